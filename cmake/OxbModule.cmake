@@ -1,0 +1,59 @@
+# Helpers every module folder uses, so that a module's CMakeLists.txt stays a few lines long.
+#
+#   oxb_module(<target> [SHARED] [DIR <folder>] [PUBLIC <libs...>] [PRIVATE <libs...>])
+#     A library of every .cpp/.c file under DIR (default: the current folder), leaving out
+#     tests/, fuzz/ and tools/ folders. Headers are included from the repository root
+#     ("RuruvavOzed/Song/Song.h").
+#
+#   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] LIBS <libs...>)
+#     One GoogleTest executable of every .cpp under DIR (default: tests/), registered with CTest
+#     under the module's label. Tests find their fixtures through OXB_SOURCE_DIR and write into
+#     OXB_TEST_TMP, and run with Qt's offscreen platform.
+
+set(OXB_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+function(oxb_module target)
+  cmake_parse_arguments(M "SHARED" "DIR" "PUBLIC;PRIVATE" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|tools)/")
+  if(M_SHARED)
+    add_library(${target} SHARED ${sources})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
+  target_include_directories(${target} PUBLIC ${OXB_ROOT})
+  if(M_PUBLIC)
+    target_link_libraries(${target} PUBLIC ${M_PUBLIC})
+  endif()
+  if(M_PRIVATE)
+    target_link_libraries(${target} PRIVATE ${M_PRIVATE})
+  endif()
+endfunction()
+
+function(oxb_tests label)
+  cmake_parse_arguments(T "" "NAME;DIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_NAME)
+    set(T_NAME ${label}_tests)
+  endif()
+  if(NOT T_DIR)
+    set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+  if(NOT T_SOURCES)
+    file(GLOB_RECURSE T_SOURCES CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${OXB_ROOT})
+  set(tmp ${CMAKE_BINARY_DIR}/test-tmp/${T_NAME})
+  file(MAKE_DIRECTORY ${tmp})
+  target_compile_definitions(${T_NAME} PRIVATE
+      OXB_SOURCE_DIR="${OXB_ROOT}" OXB_TEST_TMP="${tmp}")
+  gtest_discover_tests(${T_NAME}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${label}
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts")
+endfunction()

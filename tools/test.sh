@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (tests and benchmarks included) and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tools/install-deps.sh
+build=${OXB_BUILD_DIR:-build/test}
+jobs=${OXB_JOBS:-$(nproc)}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release ${OXB_CMAKE_ARGS:-}
+cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest --output-on-failure --timeout 900 -j "$jobs" "$@"
