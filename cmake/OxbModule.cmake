@@ -2,7 +2,7 @@
 #
 #   oxb_module(<target> [SHARED] [DIR <folder>] [PUBLIC <libs...>] [PRIVATE <libs...>])
 #     A library of every .cpp/.c file under DIR (default: the current folder), leaving out
-#     tests/, fuzz/ and tools/ folders. Headers are included from the repository root
+#     tests/, fuzz/ and tools/ folders; an interface library while the folder has no sources. Headers are included from the repository root
 #     ("RuruvavOzed/Song/Song.h").
 #
 #   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] LIBS <libs...>)
@@ -19,6 +19,13 @@ function(oxb_module target)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|tools)/")
+  if(NOT sources)
+    # A module whose first code has not landed yet still lets its dependants link against it.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${OXB_ROOT})
+    target_link_libraries(${target} INTERFACE ${M_PUBLIC})
+    return()
+  endif()
   if(M_SHARED)
     add_library(${target} SHARED ${sources})
   else()
@@ -43,6 +50,9 @@ function(oxb_tests label)
   endif()
   if(NOT T_SOURCES)
     file(GLOB_RECURSE T_SOURCES CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  endif()
+  if(NOT T_SOURCES)
+    return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
