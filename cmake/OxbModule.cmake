@@ -65,5 +65,5 @@ function(oxb_tests label)
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts")
+                 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
