@@ -1,0 +1,213 @@
+#include "RuruvavOzed/Song/WAVWriter.h"
+
+#include "RuruvavOzed/Song/WAVError.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace RuruvavOzed {
+namespace {
+
+constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull;   // every size field is 32 bits
+
+void put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+void put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+void putText(uint8_t* p, const char* text) { std::memcpy(p, text, std::strlen(text)); }
+
+// Copies UTF-8 text into a fixed field, cut after the last whole character that fits; the rest of
+// the field stays zero.
+void putField(uint8_t* p, size_t width, const std::string& text) {
+    size_t n = text.size();
+    if (n > width) {
+        n = width;
+        while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(p, text.data(), n);
+}
+
+std::system_error fileError(const std::filesystem::path& url, const char* what) {
+    return std::system_error(errno, std::generic_category(), std::string(what) + " " + url.string());
+}
+
+} // namespace
+
+int32_t WAVWriter::sampleValue(float x) {
+    // Clamping before rounding gives the same result as rounding first (the bounds are whole), and
+    // adding a half then truncating is exact in double at this magnitude: halves go away from zero.
+    const double r = double(x) * 8388608.0;
+    if (r != r) return 0;
+    if (r >= 8388607.0) return 8388607;
+    if (r <= -8388608.0) return -8388608;
+    return int32_t(r < 0 ? r - 0.5 : r + 0.5);
+}
+
+WAVWriter::WAVWriter(std::filesystem::path url, int sampleRate, int channels, int64_t timeReference,
+                     std::optional<WAVTempo> tempo, const std::string& description,
+                     std::chrono::system_clock::time_point date)
+    : url_(std::move(url)), sampleRate_(sampleRate), channels_(channels), tempo_(tempo) {
+    // Refuse what the header cannot say rather than write wrong sizes.
+    if (channels_ < 1 || channels_ > 21845)
+        throw WAVError::unsupported(std::to_string(channels_) + " channels");
+    if (sampleRate_ < 1 || int64_t(sampleRate_) * channels_ > 1431655765)
+        throw WAVError::unsupported("sample rate " + std::to_string(sampleRate_));
+    if (tempo_ && (tempo_->numerator < 0 || tempo_->numerator > 65535 || tempo_->denominator < 0 ||
+                   tempo_->denominator > 65535))
+        throw WAVError::unsupported("meter " + std::to_string(tempo_->numerator) + "/" +
+                                    std::to_string(tempo_->denominator));
+
+    headerSize_ = tempo_ ? headerSizeWithTempo : headerSizeWithoutTempo;
+    dataSizeOffset_ = headerSize_ - 4;
+
+    handle_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (handle_ < 0) throw WAVError::cannotCreate(url_);
+
+    std::vector<uint8_t> header(size_t(headerSize_), 0);
+    uint8_t* h = header.data();
+    putText(h + 0, "RIFF");
+    putText(h + 8, "WAVE");
+    putText(h + 12, "bext");
+    put32(h + 16, 602);
+    putField(h + 20, 256, description);
+    putField(h + 276, 32, "Oxbane Studio");
+
+    // Local time, written digit by digit so no locale can change the form.
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    putField(h + 340, 10, stamp);
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    putField(h + 350, 8, stamp);
+
+    const uint64_t reference = uint64_t(std::max<int64_t>(timeReference, 0));
+    put32(h + 358, uint32_t(reference));
+    put32(h + 362, uint32_t(reference >> 32));
+    put16(h + 366, 1);
+
+    putText(h + 622, "fmt ");
+    put32(h + 626, 16);
+    put16(h + 630, 1);
+    put16(h + 632, uint32_t(channels_));
+    put32(h + 634, uint32_t(sampleRate_));
+    put32(h + 638, uint32_t(sampleRate_) * uint32_t(channels_) * 3);
+    put16(h + 642, uint32_t(channels_) * 3);
+    put16(h + 644, 24);
+
+    size_t p = 646;
+    if (tempo_) {
+        putText(h + 646, "acid");
+        put32(h + 650, 24);
+        put16(h + 658, 60);
+        put16(h + 660, 0x8000);
+        put16(h + 670, uint32_t(tempo_->denominator));
+        put16(h + 672, uint32_t(tempo_->numerator));
+        const float bpm = float(tempo_->bpm);
+        uint32_t bits;
+        std::memcpy(&bits, &bpm, 4);
+        put32(h + 674, bits);
+        p = 678;
+    }
+    putText(h + p, "data");
+
+    try {
+        writeAll(header.data(), header.size());
+    } catch (...) {
+        ::close(handle_);
+        handle_ = -1;
+        finished_ = true;
+        throw;
+    }
+}
+
+WAVWriter::~WAVWriter() {
+    try {
+        finish();
+    } catch (...) {
+        // Releasing a writer finishes it as well as it can; nobody is left to tell.
+    }
+    if (handle_ >= 0) ::close(handle_);
+}
+
+void WAVWriter::writeAll(const void* bytes, size_t count) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t n = ::write(handle_, p, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw fileError(url_, "write");
+        }
+        p += n;
+        count -= size_t(n);
+    }
+}
+
+void WAVWriter::writeAt(int64_t offset, uint32_t value) {
+    if (::lseek(handle_, offset, SEEK_SET) < 0) throw fileError(url_, "seek");
+    uint8_t bytes[4];
+    put32(bytes, value);
+    writeAll(bytes, 4);
+}
+
+void WAVWriter::append(std::span<const float> samples) {
+    if (finished_) return;
+    const int64_t frames = int64_t(samples.size()) / channels_;
+    if (frames == 0) return;
+    const size_t count = size_t(frames) * size_t(channels_);
+    const size_t bytes = count * 3;
+    const uint64_t dataBytes = uint64_t(frames_ + frames) * uint64_t(channels_) * 3;
+    if (uint64_t(headerSize_) + dataBytes + (dataBytes & 1) > kMaxFileBytes)
+        throw WAVError::unsupported("file would reach 4 GiB");
+
+    if (scratch_.size() < bytes) scratch_.resize(bytes, 0);
+    uint8_t* out = scratch_.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = uint32_t(sampleValue(samples[i]));
+        out[0] = uint8_t(v);
+        out[1] = uint8_t(v >> 8);
+        out[2] = uint8_t(v >> 16);
+        out += 3;
+    }
+    writeAll(scratch_.data(), bytes);
+    frames_ += frames;
+}
+
+int64_t WAVWriter::finish() {
+    if (finished_) return frames_;
+    finished_ = true;
+    const uint64_t dataBytes = uint64_t(frames_) * uint64_t(channels_) * 3;
+    const uint64_t pad = dataBytes & 1;
+    if (pad) {
+        const uint8_t zero = 0;
+        writeAll(&zero, 1);
+    }
+    writeAt(4, uint32_t(uint64_t(headerSize_) + dataBytes + pad - 8));
+    writeAt(dataSizeOffset_, uint32_t(dataBytes));
+    if (tempo_) {
+        double beats = std::round(tempo_->bpm * double(frames_) / double(sampleRate_) / 60.0);
+        if (!(beats > 0)) beats = 0;
+        if (beats > 4294967295.0) beats = 4294967295.0;
+        writeAt(acidBeatsOffset, uint32_t(beats));
+    }
+    const int handle = handle_;
+    handle_ = -1;
+    if (::close(handle) != 0) throw fileError(url_, "close");
+    return frames_;
+}
+
+} // namespace RuruvavOzed

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "RuruvavOzed/Song/WAVTempo.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace RuruvavOzed {
+
+// Streams one 24-bit PCM WAV file: the whole header (bext, fmt, optional acid, data) goes out at
+// once with placeholder sizes, sample blocks are appended as they come, and finish() patches the
+// sizes and the acid beat count. A file whose writer never finished keeps zero sizes; the reader
+// knows how to get such a take back.
+//
+// One thread at a time uses a writer.
+class WAVWriter {
+public:
+    static constexpr int64_t acidBeatsOffset = 666;
+    static constexpr int64_t headerSizeWithTempo = 686;
+    static constexpr int64_t headerSizeWithoutTempo = 654;
+
+    // Creates (or replaces) the file and writes the header. Throws WAVError::cannotCreate when the
+    // file cannot be opened for writing, WAVError::unsupported for a format the file cannot carry,
+    // and std::system_error when the header write fails.
+    WAVWriter(std::filesystem::path url, int sampleRate, int channels, int64_t timeReference,
+              std::optional<WAVTempo> tempo, const std::string& description,
+              std::chrono::system_clock::time_point date = std::chrono::system_clock::now());
+    ~WAVWriter();
+
+    WAVWriter(const WAVWriter&) = delete;
+    WAVWriter& operator=(const WAVWriter&) = delete;
+
+    // Interleaved samples, `channels` per frame. A trailing partial frame is dropped so that the
+    // data on disk always agrees with the sizes written at finish.
+    void append(std::span<const float> samples);
+    void append(const std::vector<float>& samples) { append(std::span<const float>(samples)); }
+
+    // Completes the file and closes it. Only the first call touches the file.
+    int64_t finish();
+
+    const std::filesystem::path& url() const { return url_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    int64_t frames() const { return frames_; }
+    const std::optional<WAVTempo>& tempo() const { return tempo_; }
+    int64_t dataSizeOffset() const { return dataSizeOffset_; }
+    int64_t headerSize() const { return headerSize_; }
+    bool finished() const { return finished_; }
+
+    // One float sample as the 24-bit value stored: NaN is 0, rounding halves away from zero,
+    // clamped to the 24-bit range.
+    static int32_t sampleValue(float x);
+
+private:
+    void writeAll(const void* bytes, size_t count);
+    void writeAt(int64_t offset, uint32_t value);
+
+    std::filesystem::path url_;
+    int sampleRate_;
+    int channels_;
+    int64_t frames_ = 0;
+    int handle_ = -1;
+    std::optional<WAVTempo> tempo_;
+    int64_t dataSizeOffset_;
+    int64_t headerSize_;
+    std::vector<uint8_t> scratch_;
+    bool finished_ = false;
+};
+
+} // namespace RuruvavOzed

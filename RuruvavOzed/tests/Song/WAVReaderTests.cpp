@@ -1,0 +1,225 @@
+#include "RuruvavOzed/Song/WAVError.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+#include "RuruvavOzed/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace RuruvavOzed;
+using TestFiles::Riff;
+
+namespace {
+
+std::vector<uint8_t> pcm24(std::initializer_list<int32_t> values) {
+    std::vector<uint8_t> b;
+    for (int32_t v : values) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+        b.push_back(uint8_t(v >> 16));
+    }
+    return b;
+}
+
+WAVInfo infoOf(const Riff& riff) { return WAVFile::info(riff.data.data(), riff.data.size(), "made.wav"); }
+WAVFile::Contents readOf(const Riff& riff) { return WAVFile::read(riff.data.data(), riff.data.size(), "made.wav"); }
+
+} // namespace
+
+TEST(WAVReader, ReadsBackTheWritersFiles) {
+    const auto url = TestFiles::scratch("roundtrip.wav");
+    std::vector<std::vector<float>> channels{{0.0f, 0.5f, -0.25f, 1.0f, 1.7f, -1.0f, -2.0f, 1e-7f},
+                                             {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}};
+    WAVFile::write(url, channels, 44100, 123456789012LL, WAVTempo{120, 6, 8}, "take");
+    const auto back = WAVFile::read(url);
+    EXPECT_EQ(back.info.sampleRate, 44100);
+    EXPECT_EQ(back.info.channels, 2);
+    EXPECT_EQ(back.info.bitsPerSample, 24);
+    EXPECT_FALSE(back.info.isFloat);
+    EXPECT_EQ(back.info.frames, 8);
+    EXPECT_EQ(back.info.timeReference, 123456789012ULL);
+    EXPECT_EQ(back.info.acidTempo, 120.0f);
+    EXPECT_EQ(back.info.acidNumerator, 6);
+    EXPECT_EQ(back.info.acidDenominator, 8);
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t k = 0; k < 8; ++k) {
+            const float expected = std::clamp(channels[c][k], -1.0f, 8388607.0f / 8388608.0f);
+            EXPECT_NEAR(back.channels[c][k], expected, 0.5 / 8388608.0 + 1e-12) << c << "," << k;
+        }
+    EXPECT_EQ(WAVFile::info(url), back.info);
+}
+
+TEST(WAVReader, AbsentChunksLeaveFieldsAbsent) {
+    Riff riff;
+    riff.fmt(1, 1, 8000, 16).chunk("data", {0, 0x40, 0, 0xC0});
+    const auto contents = readOf(riff);
+    EXPECT_FALSE(contents.info.timeReference);
+    EXPECT_FALSE(contents.info.acidTempo);
+    EXPECT_FALSE(contents.info.acidNumerator);
+    EXPECT_FALSE(contents.info.acidDenominator);
+    EXPECT_EQ(contents.channels[0], (std::vector<float>{0.5f, -0.5f}));
+}
+
+TEST(WAVReader, ShortBextAndAcidAreIgnored) {
+    Riff riff;
+    riff.chunk("bext", std::vector<uint8_t>(345, 1)).chunk("acid", std::vector<uint8_t>(23, 1));
+    riff.fmt(1, 1, 8000, 16).chunk("data", {});
+    const auto info = infoOf(riff);
+    EXPECT_FALSE(info.timeReference);
+    EXPECT_FALSE(info.acidTempo);
+}
+
+TEST(WAVReader, ExtensibleTakesTheSubFormat) {
+    struct Case {
+        int subFormat;
+        size_t fmtSize;
+        bool isFloat;
+        const char* error;
+    } cases[] = {
+        {3, 40, true, nullptr},
+        {1, 40, false, nullptr},
+        {1, 24, false, "unsupported WAV: format tag 65534"},   // too short for its sub-format
+    };
+    for (const Case& c : cases) {
+        Riff riff;
+        if (c.fmtSize >= 26)
+            riff.fmt(0xFFFE, 1, 48000, 32, c.subFormat);
+        else
+            riff.fmt(0xFFFE, 1, 48000, 32, -1, c.fmtSize);
+        riff.chunk("data", {0, 0, 0x80, 0x3F});
+        if (c.error) {
+            try {
+                infoOf(riff);
+                ADD_FAILURE() << "read a short extensible header";
+            } catch (const WAVError& e) {
+                EXPECT_STREQ(e.what(), c.error);
+            }
+            continue;
+        }
+        const auto contents = readOf(riff);
+        EXPECT_EQ(contents.info.isFloat, c.isFloat);
+        EXPECT_EQ(contents.channels[0][0], c.isFloat ? 1.0f : float(0x3F800000 / 2147483648.0));
+    }
+}
+
+TEST(WAVReader, OddChunkIsFollowedByItsPadByte) {
+    Riff riff;
+    riff.chunk("junk", {1, 2, 3}).fmt(1, 1, 8000, 16).chunk("data", {0xFF, 0x7F});
+    EXPECT_EQ(readOf(riff).channels[0][0], 32767.0f / 32768.0f);
+}
+
+TEST(WAVReader, LastOccurrenceWinsAndChunksAfterDataAreRead) {
+    std::vector<uint8_t> acid(24, 0);
+    acid[16] = 4;
+    acid[18] = 3;
+    const float bpm = 97.5f;
+    std::memcpy(acid.data() + 20, &bpm, 4);
+    Riff riff;
+    riff.fmt(1, 2, 8000, 16).fmt(1, 1, 22050, 24).chunk("data", pcm24({1, 2})).chunk("acid", acid);
+    const auto info = infoOf(riff);
+    EXPECT_EQ(info.sampleRate, 22050);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.frames, 2);
+    EXPECT_EQ(info.acidTempo, 97.5f);
+    EXPECT_EQ(info.acidNumerator, 3);
+    EXPECT_EQ(info.acidDenominator, 4);
+}
+
+TEST(WAVReader, DataChunkRunningPastTheEndYieldsWholeFrames) {
+    Riff riff;
+    riff.fmt(1, 2, 48000, 24).chunk("data", std::vector<uint8_t>(10, 0), 6000, false);
+    EXPECT_EQ(infoOf(riff).frames, 1);
+}
+
+TEST(WAVReader, SignedDecodingOfEveryWidth) {
+    {
+        Riff riff;
+        riff.fmt(1, 1, 8000, 24).chunk("data", pcm24({-8388608, 8388607, -1}));
+        EXPECT_EQ(readOf(riff).channels[0], (std::vector<float>{-1.0f, 8388607.0f / 8388608.0f, -1.0f / 8388608.0f}));
+    }
+    {
+        Riff riff;
+        riff.fmt(1, 1, 8000, 32).chunk("data", {0, 0, 0, 0x80, 0, 0, 0, 0x40});
+        EXPECT_EQ(readOf(riff).channels[0], (std::vector<float>{-1.0f, 0.5f}));
+    }
+}
+
+// A take whose writer never finished (the program died while recording) still has its samples
+// on disk behind a data size of 0. It must come back.
+TEST(WAVReader, UnfinishedTakeComesBack) {
+    const auto url = TestFiles::scratch("crashed.wav");
+    const auto copy = TestFiles::scratch("crashed-copy.wav");
+    std::vector<float> samples(1001);
+    for (size_t k = 0; k < samples.size(); ++k) samples[k] = std::sin(float(k) * 0.01f) * 0.5f;
+    WAVWriter writer(url, 48000, 1, 4800, WAVTempo{120, 4, 4}, "take");
+    writer.append(samples);
+    // What is on disk now is what a crash would leave behind.
+    std::filesystem::copy_file(url, copy, std::filesystem::copy_options::overwrite_existing);
+    auto bytes = TestFiles::bytes(copy);
+    ASSERT_EQ(TestFiles::u32(bytes, 682), 0u);
+    bytes.pop_back();   // and a half-written last sample
+    TestFiles::save(copy, bytes);
+
+    const auto back = WAVFile::read(copy);
+    EXPECT_EQ(back.info.frames, 1000);
+    EXPECT_EQ(back.info.timeReference, 4800u);
+    for (size_t k = 0; k < 1000; k += 37)
+        EXPECT_EQ(back.channels[0][k], float(WAVWriter::sampleValue(samples[k])) / 8388608.0f);
+    writer.finish();
+}
+
+TEST(WAVReader, EmptyDataChunkFollowedByAChunkStaysEmpty) {
+    Riff riff;
+    riff.fmt(1, 1, 8000, 16).chunk("data", {}).chunk("LIST", {'I', 'N', 'F', 'O'});
+    EXPECT_EQ(infoOf(riff).frames, 0);
+    Riff bare;
+    bare.fmt(1, 1, 8000, 16).chunk("data", {});
+    EXPECT_EQ(infoOf(bare).frames, 0);
+}
+
+TEST(WAVReader, RefusesWithTheExactTexts) {
+    auto textOf = [](const std::vector<uint8_t>& bytes) -> std::string {
+        try {
+            WAVFile::info(bytes.data(), bytes.size(), "/songs/x/in.wav");
+        } catch (const WAVError& e) {
+            return e.what();
+        }
+        return "read";
+    };
+    auto riff = [](auto build) {
+        Riff r;
+        build(r);
+        return r.data;
+    };
+    const std::string notWAV = "in.wav is not a WAV file";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string text;
+    } cases[] = {
+        {"empty", {}, notWAV},
+        {"text", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n'}, notWAV},
+        {"RIFF but not WAVE", riff([](Riff& r) { r.data[8] = 'A'; }), notWAV},
+        {"no data", riff([](Riff& r) { r.fmt(1, 1, 8000, 16); }), notWAV},
+        {"no fmt", riff([](Riff& r) { r.chunk("data", {0, 0}); }), notWAV},
+        {"no channels", riff([](Riff& r) { r.fmt(1, 0, 8000, 16).chunk("data", {}); }), notWAV},
+        {"no rate", riff([](Riff& r) { r.fmt(1, 1, 0, 16).chunk("data", {}); }), notWAV},
+        {"short fmt", riff([](Riff& r) { r.chunk("fmt ", std::vector<uint8_t>(14, 1)).chunk("data", {}); }),
+         "unsupported WAV: short fmt chunk"},
+        {"8-bit", riff([](Riff& r) { r.fmt(1, 1, 8000, 8).chunk("data", {}); }), "unsupported WAV: 8-bit PCM"},
+        {"64-bit float", riff([](Riff& r) { r.fmt(3, 1, 8000, 64).chunk("data", {}); }),
+         "unsupported WAV: 64-bit float"},
+        {"16-bit float", riff([](Riff& r) { r.fmt(3, 1, 8000, 16).chunk("data", {}); }),
+         "unsupported WAV: 16-bit float"},
+        {"adpcm", riff([](Riff& r) { r.fmt(2, 1, 8000, 4).chunk("data", {}); }), "unsupported WAV: format tag 2"},
+        // A format chunk claiming more than the file holds is not read past the end.
+        {"fmt past the end", riff([](Riff& r) { r.chunk("data", {}).chunk("fmt ", std::vector<uint8_t>(16, 1), 4000); }),
+         notWAV},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textOf(c.bytes), c.text) << c.name;
+}
+
+TEST(WAVReader, MissingFilePassesTheSystemErrorOn) {
+    EXPECT_THROW(WAVFile::read(TestFiles::scratch("absent.wav")), std::system_error);
+}

@@ -1,0 +1,222 @@
+#include "RuruvavOzed/Song/WAVError.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+#include "RuruvavOzed/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace RuruvavOzed;
+using TestFiles::u16;
+using TestFiles::u32;
+
+TEST(WAVWriter, SampleConversionRoundsHalvesAwayAndClamps) {
+    struct Case {
+        float in;
+        int32_t out;
+    } cases[] = {
+        {1.0f, 8388607},          {1.5f, 8388607},      {-1.0f, -8388608},
+        {-3.0f, -8388608},        {0.5f, 4194304},      {0.5f / 8388608.0f, 1},
+        {-0.5f / 8388608.0f, -1}, {0.0f, 0},            {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 8388607},
+        {-std::numeric_limits<float>::infinity(), -8388608},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WAVWriter::sampleValue(c.in), c.out) << c.in;
+}
+
+TEST(WAVWriter, HeaderLayoutWithAndWithoutTempo) {
+    const auto plain = TestFiles::scratch("plain.wav");
+    const auto timed = TestFiles::scratch("timed.wav");
+    {
+        WAVWriter w(plain, 44100, 1, 0, std::nullopt, "");
+        EXPECT_EQ(w.headerSize(), 654);
+        EXPECT_EQ(w.dataSizeOffset(), 650);
+        EXPECT_EQ(w.finish(), 0);
+    }
+    {
+        WAVWriter w(timed, 48000, 2, 0, WAVTempo{120, 6, 8}, "");
+        EXPECT_EQ(w.headerSize(), 686);
+        EXPECT_EQ(w.dataSizeOffset(), 682);
+        w.finish();
+    }
+    const auto p = TestFiles::bytes(plain);
+    ASSERT_EQ(p.size(), 654u);
+    EXPECT_EQ(std::string(p.begin() + 646, p.begin() + 650), "data");
+    EXPECT_EQ(u32(p, 4), 646u);
+    EXPECT_EQ(u32(p, 650), 0u);
+    EXPECT_EQ(std::string(p.begin() + 12, p.begin() + 16), "bext");
+    EXPECT_EQ(u32(p, 16), 602u);
+    EXPECT_EQ(std::string(p.begin() + 276, p.begin() + 289), "Oxbane Studio");
+    EXPECT_EQ(u16(p, 366), 1);
+    EXPECT_EQ(u16(p, 630), 1);
+    EXPECT_EQ(u32(p, 634), 44100u);
+    EXPECT_EQ(u32(p, 638), 44100u * 3);
+    EXPECT_EQ(u16(p, 642), 3);
+    EXPECT_EQ(u16(p, 644), 24);
+
+    const auto t = TestFiles::bytes(timed);
+    ASSERT_EQ(t.size(), 686u);
+    EXPECT_EQ(u32(t, 4), 678u);
+    EXPECT_EQ(std::string(t.begin() + 646, t.begin() + 650), "acid");
+    EXPECT_EQ(u32(t, 650), 24u);
+    EXPECT_EQ(u16(t, 658), 60);
+    EXPECT_EQ(u16(t, 660), 0x8000);
+    EXPECT_EQ(u16(t, 670), 8);
+    EXPECT_EQ(u16(t, 672), 6);
+    float bpm;
+    std::memcpy(&bpm, t.data() + 674, 4);
+    EXPECT_EQ(bpm, 120.0f);
+    EXPECT_EQ(std::string(t.begin() + 678, t.begin() + 682), "data");
+}
+
+TEST(WAVWriter, OddDataGetsPadByteAndSizesAgree) {
+    const auto url = TestFiles::scratch("odd.wav");
+    WAVWriter w(url, 48000, 1, 0, std::nullopt, "");
+    w.append(std::vector<float>{0.5f, -0.5f, 1.0f});
+    EXPECT_EQ(w.finish(), 3);
+    const auto b = TestFiles::bytes(url);
+    ASSERT_EQ(b.size(), 654u + 10);
+    EXPECT_EQ(u32(b, 650), 9u);
+    EXPECT_EQ(u32(b, 4), 654u + 10 - 8);
+    EXPECT_EQ(b.back(), 0);
+    // 0.5 is 0x400000, little-endian.
+    EXPECT_EQ(b[654], 0x00);
+    EXPECT_EQ(b[655], 0x00);
+    EXPECT_EQ(b[656], 0x40);
+}
+
+TEST(WAVWriter, AcidBeatsAreCountedAtFinish) {
+    struct Case {
+        double bpm;
+        int64_t frames;
+        uint32_t beats;
+    } cases[] = {{120, 96000, 4}, {120, 0, 0}, {120, 12000, 1}, {90, 48000, 2}};
+    for (const Case& c : cases) {
+        const auto url = TestFiles::scratch("beats.wav");
+        WAVWriter w(url, 48000, 1, 0, WAVTempo{c.bpm, 4, 4}, "");
+        w.append(std::vector<float>(size_t(c.frames), 0.0f));
+        w.finish();
+        EXPECT_EQ(u32(TestFiles::bytes(url), 666), c.beats) << c.bpm << " " << c.frames;
+    }
+}
+
+TEST(WAVWriter, BextTimeReferenceAndDate) {
+    const auto url = TestFiles::scratch("bext.wav");
+    struct Case {
+        int64_t in;
+        uint64_t out;
+    } cases[] = {{-5, 0}, {0, 0}, {48000, 48000}, {0x123456789LL, 0x123456789ULL}};
+    for (const Case& c : cases) {
+        { WAVWriter(url, 48000, 1, c.in, std::nullopt, ""); }
+        const auto b = TestFiles::bytes(url);
+        EXPECT_EQ(u32(b, 358) | uint64_t(u32(b, 362)) << 32, c.out);
+    }
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 1;
+    when.tm_mday = 29;
+    when.tm_hour = 7;
+    when.tm_min = 5;
+    when.tm_sec = 9;
+    when.tm_isdst = -1;
+    const auto date = std::chrono::system_clock::from_time_t(std::mktime(&when));
+    { WAVWriter(url, 48000, 1, 0, std::nullopt, "", date); }
+    const auto b = TestFiles::bytes(url);
+    EXPECT_EQ(std::string(b.begin() + 340, b.begin() + 358), "2024-02-2907:05:09");
+}
+
+TEST(WAVWriter, DescriptionIsCutOnCharacterBoundaries) {
+    const auto url = TestFiles::scratch("desc.wav");
+    auto field = [&](const std::string& text) {
+        { WAVWriter(url, 48000, 1, 0, std::nullopt, text); }
+        const auto b = TestFiles::bytes(url);
+        return std::string(b.begin() + 20, b.begin() + 276);
+    };
+    EXPECT_EQ(field("take 1"), std::string("take 1") + std::string(250, '\0'));
+    EXPECT_EQ(field(std::string(300, 'x')), std::string(256, 'x'));
+    // "é" is two bytes; its second byte would be byte 257, so the character goes.
+    EXPECT_EQ(field(std::string(255, 'x') + "é"), std::string(255, 'x') + '\0');
+    EXPECT_EQ(field(std::string(254, 'x') + "é"), std::string(254, 'x') + "é");
+}
+
+TEST(WAVWriter, FinishTwiceAndReleaseLeaveCompleteFiles) {
+    const auto url = TestFiles::scratch("twice.wav");
+    WAVWriter w(url, 48000, 2, 0, std::nullopt, "");
+    w.append(std::vector<float>(20, 0.25f));
+    EXPECT_EQ(w.finish(), 10);
+    const auto first = TestFiles::bytes(url);
+    EXPECT_EQ(w.finish(), 10);
+    EXPECT_EQ(TestFiles::bytes(url), first);
+
+    const auto released = TestFiles::scratch("released.wav");
+    {
+        WAVWriter r(released, 48000, 2, 0, WAVTempo{120, 4, 4}, "");
+        r.append(std::vector<float>(20, 0.25f));
+    }
+    const auto info = WAVFile::info(released);
+    EXPECT_EQ(info.frames, 10);
+    EXPECT_EQ(u32(TestFiles::bytes(released), 682), 60u);
+}
+
+TEST(WAVWriter, PartialFrameIsDroppedSoSizesMatchTheData) {
+    const auto url = TestFiles::scratch("partial.wav");
+    WAVWriter w(url, 48000, 2, 0, std::nullopt, "");
+    w.append(std::vector<float>{0.1f, 0.2f, 0.3f});
+    w.append(std::vector<float>{});
+    EXPECT_EQ(w.finish(), 1);
+    EXPECT_EQ(TestFiles::bytes(url).size(), 654u + 6);
+}
+
+TEST(WAVWriter, RefusesWhatTheHeaderCannotSay) {
+    const auto url = TestFiles::scratch("refused.wav");
+    auto kindOf = [](auto make) {
+        try {
+            make();
+        } catch (const WAVError& e) {
+            return int(e.kind());
+        }
+        return -1;
+    };
+    const int unsupported = int(WAVError::Kind::unsupported);
+    EXPECT_EQ(kindOf([&] { WAVWriter(url, 48000, 0, 0, std::nullopt, ""); }), unsupported);
+    EXPECT_EQ(kindOf([&] { WAVWriter(url, 48000, 21846, 0, std::nullopt, ""); }), unsupported);
+    EXPECT_EQ(kindOf([&] { WAVWriter(url, 0, 1, 0, std::nullopt, ""); }), unsupported);
+    EXPECT_EQ(kindOf([&] { WAVWriter(url, 48000, 1, 0, WAVTempo{120, 70000, 4}, ""); }), unsupported);
+}
+
+TEST(WAVWriter, CannotCreateNamesTheFile) {
+    const auto url = TestFiles::scratch("no-such-folder") / "take.wav";
+    try {
+        WAVWriter(url, 48000, 1, 0, std::nullopt, "");
+        FAIL() << "created a file in a missing folder";
+    } catch (const WAVError& e) {
+        EXPECT_EQ(e.kind(), WAVError::Kind::cannotCreate);
+        EXPECT_STREQ(e.what(), "cannot create take.wav");
+    }
+}
+
+TEST(WAVFileWrite, InterleavesChannelsAcrossBlocks) {
+    const auto url = TestFiles::scratch("stereo.wav");
+    const size_t frames = 65536 + 1000;   // crosses the interleaving block
+    std::vector<std::vector<float>> channels(2, std::vector<float>(frames));
+    for (size_t k = 0; k < frames; ++k) {
+        channels[0][k] = float(k % 1000) / 1000.0f;
+        channels[1][k] = -float(k % 777) / 777.0f;
+    }
+    EXPECT_EQ(WAVFile::write(url, channels, 48000, 96000, WAVTempo{100, 3, 4}, "mix"), int64_t(frames));
+    const auto back = WAVFile::read(url);
+    ASSERT_EQ(back.channels.size(), 2u);
+    ASSERT_EQ(back.channels[1].size(), frames);
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t k = 0; k < frames; k += 997)
+            EXPECT_EQ(back.channels[c][k], float(WAVWriter::sampleValue(channels[c][k])) / 8388608.0f);
+    EXPECT_EQ(back.info.timeReference, 96000u);
+}
+
+TEST(WAVFileWrite, RefusesAChannelShorterThanTheFirst) {
+    const auto url = TestFiles::scratch("short.wav");
+    std::vector<std::vector<float>> channels{std::vector<float>(10), std::vector<float>(9)};
+    EXPECT_THROW(WAVFile::write(url, channels, 48000), WAVError);
+}

@@ -1,0 +1,4 @@
+# libsndfile is the reference the WAV benchmarks run beside.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE_BENCH REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(bench_${module} PRIVATE PkgConfig::SNDFILE_BENCH)
