@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace LoudnessKit {
+
+/// The oversampled peak of BS.1770-4 Annex 2: a 48-tap interpolation filter as four 12-tap phases.
+struct TruePeak {
+    using Phase = std::array<double, 12>;
+    static const std::array<Phase, 4> phases;
+
+    /// 4 below 96 kHz, 2 from 96 kHz, 1 (the sample peak) from 192 kHz.
+    static int factor(double sampleRate);
+    /// The linear true peak of one channel.
+    static double peak(std::span<const double> samples, double sampleRate);
+    /// 20·log10 of the peak; minus infinity for silence.
+    static double dBTP(std::span<const double> samples, double sampleRate);
+};
+
+} // namespace LoudnessKit
