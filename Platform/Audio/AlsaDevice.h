@@ -1,0 +1,61 @@
+#pragma once
+// An ALSA PCM ("default", or any name such as "null") as one device with one interleaved stereo
+// buffer per direction. The stream is always 32-bit float: the plug layer converts to whatever
+// the card takes, and the rate is resampled by ALSA when the card cannot run it.
+
+#include "Platform/Audio/AudioDevice.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+typedef struct _snd_pcm snd_pcm_t;
+
+namespace Platform::Audio {
+
+class AlsaDevice : public AudioDevice {
+public:
+    // The device when its playback side opens, else null.
+    static std::shared_ptr<AlsaDevice> probe(const std::string& pcm);
+    ~AlsaDevice() override;
+
+    Status uid(std::string& out) const override;
+    Status name(std::string& out) const override;
+    Status manufacturer(std::string& out) const override;
+    Status modelUID(std::string& out) const override;
+    Status transportType(uint32_t& out) const override;
+    Status streamConfiguration(Scope scope, std::vector<uint32_t>& channelsPerBuffer) const override;
+    Status latency(Scope scope, uint32_t& frames) const override;
+    Status bufferFrameSize(uint32_t& frames) const override;
+    Status setBufferFrameSize(uint32_t frames) override;
+    Status bufferFrameSizeRange(double& minimum, double& maximum) const override;
+    Status nominalSampleRate(double& rate) const override;
+    Status setNominalSampleRate(double rate) override;
+    Status availableNominalSampleRates(std::vector<RateRange>& out) const override;
+
+    uint64_t cyclesRun() const { return cycles_.load(); }
+
+protected:
+    Status startHardware() override;
+    void stopHardware() override;
+    uint32_t maxCycleFrames() const override { return kMaxFrames; }
+
+private:
+    AlsaDevice(std::string pcm, bool capture);
+    void ioLoop() noexcept;
+
+    static constexpr uint32_t kMaxFrames = 8192;
+    static constexpr uint32_t kChannels = 2;
+    std::string pcm_;
+    bool hasCapture_;
+    double rate_ = 48000;
+    std::atomic<uint32_t> frames_{256};
+    snd_pcm_t* playback_ = nullptr;
+    snd_pcm_t* capture_ = nullptr;
+    std::vector<float> inMemory_, outMemory_;
+    std::thread io_;
+    std::atomic<bool> quit_{false};
+    std::atomic<uint64_t> cycles_{0};
+};
+
+} // namespace Platform::Audio

@@ -1,0 +1,266 @@
+#include "Platform/Audio/AudioDevice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace Platform::Audio {
+
+AudioDevice::AudioDevice() = default;
+AudioDevice::~AudioDevice() = default;
+
+Status AudioDevice::manufacturer(std::string&) const { return kUnknownProperty; }
+Status AudioDevice::modelUID(std::string&) const { return kUnknownProperty; }
+Status AudioDevice::transportType(uint32_t&) const { return kUnknownProperty; }
+Status AudioDevice::channelName(Scope, uint32_t, std::string&) const { return kUnknownProperty; }
+
+Status AudioDevice::latency(Scope, uint32_t& frames) const
+{
+    frames = 0;
+    return kNoError;
+}
+
+Status AudioDevice::safetyOffset(Scope, uint32_t& frames) const
+{
+    frames = 0;
+    return kNoError;
+}
+
+Status AudioDevice::streams(Scope scope, std::vector<StreamInfo>& out) const
+{
+    // One float stream per buffer unless a backend knows better.
+    std::vector<uint32_t> config;
+    if (Status s = streamConfiguration(scope, config); s != kNoError)
+        return s;
+    out.clear();
+    for (uint32_t channels : config) {
+        StreamInfo info;
+        info.format->channels = channels;
+        out.push_back(info);
+    }
+    return kNoError;
+}
+
+Status AudioDevice::bufferFrameSizeRange(double& minimum, double& maximum) const
+{
+    uint32_t frames = 0;
+    if (Status s = bufferFrameSize(frames); s != kNoError)
+        return s;
+    minimum = maximum = frames;
+    return kNoError;
+}
+
+Status AudioDevice::availableNominalSampleRates(std::vector<RateRange>& out) const
+{
+    double rate = 0;
+    if (Status s = nominalSampleRate(rate); s != kNoError)
+        return s;
+    out = {RateRange{rate, rate}};
+    return kNoError;
+}
+
+Status AudioDevice::createIOProcID(oxb_audio_ioproc proc, void* client, IOProcID& out)
+{
+    if (!proc)
+        return kIllegalOperation;
+    std::lock_guard lock(control_);
+    if (dead_)
+        return kBadDevice;
+    if (Status s = canCreateIOProc(); s != kNoError)
+        return s;
+    for (int i = 0; i < kMaxClients; ++i) {
+        Client& c = clients_[i];
+        if (c.created)
+            continue;
+        c.created = true;
+        c.proc = proc;
+        c.client = client;
+        out = static_cast<IOProcID>(i + 1);
+        return kNoError;
+    }
+    return kTooManyClients;
+}
+
+Status AudioDevice::destroyIOProcID(IOProcID proc)
+{
+    if (Status s = stop(proc); s != kNoError)
+        return s;
+    std::lock_guard lock(control_);
+    Client& c = clients_[proc - 1];
+    c.created = false;
+    c.proc = nullptr;
+    c.client = nullptr;
+    std::vector<float>().swap(c.scratch);
+    return kNoError;
+}
+
+Status AudioDevice::start(IOProcID proc)
+{
+    std::lock_guard lock(control_);
+    if (proc < 1 || proc > kMaxClients || !clients_[proc - 1].created)
+        return kBadIOProc;
+    if (dead_)
+        return kBadDevice;
+    Client& c = clients_[proc - 1];
+    if (c.running.load())
+        return kNoError;
+    // Sized for the widest output a cycle can carry, so the I/O thread never allocates.
+    std::vector<uint32_t> outputs;
+    streamConfiguration(Scope::output, outputs);
+    size_t channels = 0;
+    for (uint32_t n : outputs)
+        channels += n;
+    c.scratch.assign(channels * std::max<uint32_t>(maxCycleFrames(), 1), 0.0f);
+    if (!hardwareRunning_) {
+        if (Status s = startHardware(); s != kNoError)
+            return s;
+        hardwareRunning_ = true;
+    }
+    c.running.store(true);
+    ++runningClients_;
+    return kNoError;
+}
+
+void AudioDevice::waitOut(const std::atomic<bool>& inCall)
+{
+    while (inCall.load())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+Status AudioDevice::stop(IOProcID proc)
+{
+    std::lock_guard lock(control_);
+    if (proc < 1 || proc > kMaxClients || !clients_[proc - 1].created)
+        return kBadIOProc;
+    Client& c = clients_[proc - 1];
+    if (!c.running.load())
+        return kNoError;
+    c.running.store(false);
+    waitOut(c.inCall);
+    if (--runningClients_ == 0 && hardwareRunning_) {
+        stopHardware();
+        hardwareRunning_ = false;
+    }
+    return kNoError;
+}
+
+Status AudioDevice::addOverloadListener(oxb_audio_listener listener, void* client)
+{
+    if (!listener)
+        return kIllegalOperation;
+    std::lock_guard lock(control_);
+    for (ListenerSlot& l : listeners_) {
+        if (l.active.load())
+            continue;
+        l.listener = listener;
+        l.client = client;
+        l.active.store(true);
+        return kNoError;
+    }
+    return kTooManyClients;
+}
+
+Status AudioDevice::removeOverloadListener(oxb_audio_listener listener, void* client)
+{
+    std::lock_guard lock(control_);
+    for (ListenerSlot& l : listeners_) {
+        if (!l.active.load() || l.listener != listener || l.client != client)
+            continue;
+        l.active.store(false);
+        waitOut(l.inCall);
+        l.listener = nullptr;
+        l.client = nullptr;
+        return kNoError;
+    }
+    return kIllegalOperation;
+}
+
+void AudioDevice::notifyOverload() noexcept
+{
+    for (ListenerSlot& l : listeners_) {
+        if (!l.active.load())
+            continue;
+        // Announce the call before checking again, so a remover that cleared `active` either
+        // sees us in the call or we see it cleared.
+        l.inCall.store(true);
+        if (l.active.load())
+            l.listener(l.client);
+        l.inCall.store(false);
+    }
+}
+
+void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+                           oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept
+{
+    if (output) {
+        for (uint32_t b = 0; b < output->count; ++b)
+            if (output->buffers[b].data)
+                std::memset(output->buffers[b].data, 0, output->buffers[b].bytes);
+    }
+    for (Client& c : clients_) {
+        if (!c.running.load())
+            continue;
+        c.inCall.store(true);
+        if (!c.running.load()) {
+            c.inCall.store(false);
+            continue;
+        }
+        if (!output) {
+            c.proc(input, inputTime, nullptr, outputTime, c.client);
+            c.inCall.store(false);
+            continue;
+        }
+        // Each client writes into its own zeroed scratch laid out like the device's output,
+        // then the device adds it in: clients never see each other's output.
+        oxb_audio_buffer_list mine;
+        mine.count = output->count;
+        size_t used = 0;
+        bool fits = true;
+        for (uint32_t b = 0; b < output->count; ++b) {
+            const oxb_audio_buffer& real = output->buffers[b];
+            size_t floats = real.bytes / sizeof(float);
+            if (used + floats > c.scratch.size()) {
+                fits = false;
+                break;
+            }
+            mine.buffers[b] = {real.channels, real.bytes, c.scratch.data() + used};
+            std::memset(c.scratch.data() + used, 0, floats * sizeof(float));
+            used += floats;
+        }
+        if (fits) {
+            c.proc(input, inputTime, &mine, outputTime, c.client);
+            for (uint32_t b = 0; b < output->count; ++b) {
+                oxb_audio_buffer& real = output->buffers[b];
+                if (!real.data)
+                    continue;
+                const float* from = mine.buffers[b].data;
+                size_t floats = real.bytes / sizeof(float);
+                for (size_t i = 0; i < floats; ++i)
+                    real.data[i] += from[i];
+            }
+        }
+        c.inCall.store(false);
+        if (!fits)
+            notifyOverload();
+    }
+}
+
+void AudioDevice::shutDown()
+{
+    std::lock_guard lock(control_);
+    dead_ = true;
+    for (Client& c : clients_) {
+        if (!c.running.load())
+            continue;
+        c.running.store(false);
+        waitOut(c.inCall);
+    }
+    runningClients_ = 0;
+    if (hardwareRunning_) {
+        stopHardware();
+        hardwareRunning_ = false;
+    }
+}
+
+} // namespace Platform::Audio

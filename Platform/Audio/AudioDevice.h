@@ -1,0 +1,133 @@
+#pragma once
+// One audio device as the studio sees it: read-only properties per scope, the few settable ones
+// (rate, buffer size), and I/O procedures that several clients of the process may install at once.
+// The device is opened once; every started client gets the same inputs and the outputs of all
+// clients are summed.
+
+#include "Platform/Audio/AudioBuffers.h"
+#include "Platform/Audio/AudioStatus.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Audio {
+
+enum class Scope { global, input, output };
+
+struct StreamFormat {
+    uint32_t formatID = kFormatLinearPCM;
+    bool isFloat = true;
+    uint32_t bitsPerChannel = 32;
+    uint32_t channels = 1;
+};
+
+// One stream of a scope; an absent field is a property whose read fails.
+struct StreamInfo {
+    std::optional<StreamFormat> format = StreamFormat{};
+    std::optional<uint32_t> latency = 0u;
+};
+
+struct RateRange {
+    double minimum = 0;
+    double maximum = 0;
+};
+
+class AudioDevice {
+public:
+    AudioDevice();
+    virtual ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    DeviceID id() const { return id_; }
+
+    virtual Status uid(std::string& out) const = 0;
+    virtual Status name(std::string& out) const = 0;
+    virtual Status manufacturer(std::string& out) const;
+    virtual Status modelUID(std::string& out) const;
+    virtual Status transportType(uint32_t& out) const;
+    // Channel count of each buffer the I/O procedure receives for the scope.
+    virtual Status streamConfiguration(Scope scope, std::vector<uint32_t>& channelsPerBuffer) const = 0;
+    // Element counts from 1; an unnamed channel answers an error.
+    virtual Status channelName(Scope scope, uint32_t element, std::string& out) const;
+    virtual Status latency(Scope scope, uint32_t& frames) const;
+    virtual Status safetyOffset(Scope scope, uint32_t& frames) const;
+    virtual Status streams(Scope scope, std::vector<StreamInfo>& out) const;
+    virtual Status bufferFrameSize(uint32_t& frames) const = 0;
+    virtual Status setBufferFrameSize(uint32_t frames) = 0;
+    virtual Status bufferFrameSizeRange(double& minimum, double& maximum) const;
+    virtual Status nominalSampleRate(double& rate) const = 0;
+    virtual Status setNominalSampleRate(double rate) = 0;
+    virtual Status availableNominalSampleRates(std::vector<RateRange>& out) const;
+
+    // I/O procedures (control thread). `start` returns once the procedure may be called; `stop`
+    // returns once it is no longer being called and will not be called again.
+    Status createIOProcID(oxb_audio_ioproc proc, void* client, IOProcID& out);
+    Status destroyIOProcID(IOProcID proc);
+    Status start(IOProcID proc);
+    Status stop(IOProcID proc);
+    bool isRunning() const { return hardwareRunning_; }
+    // False once the backend lost the device (a JACK server that quit).
+    virtual bool isAlive() const { return true; }
+
+    // Overload listeners may be called on any thread, the I/O thread included: they must not
+    // allocate or lock.
+    Status addOverloadListener(oxb_audio_listener listener, void* client);
+    Status removeOverloadListener(oxb_audio_listener listener, void* client);
+
+    static constexpr int kMaxClients = 8;
+    static constexpr int kMaxListeners = 8;
+
+protected:
+    // Begin calling runCycle from the device's I/O thread; the base holds the control lock.
+    virtual Status startHardware() = 0;
+    virtual void stopHardware() = 0;
+    // The most frames a cycle may carry, so every client's output scratch can be sized up front.
+    virtual uint32_t maxCycleFrames() const = 0;
+    // Lets a backend refuse installing an I/O procedure (a scripted failure, a lost server).
+    virtual Status canCreateIOProc() const { return kNoError; }
+
+    // Real-time: hands the inputs to every started client and sums their outputs into `output`.
+    void runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+                  oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept;
+    // Any thread, real-time safe.
+    void notifyOverload() noexcept;
+    // Stops the hardware for good (the device went away); clients stay installed but are not
+    // called again.
+    void shutDown();
+
+private:
+    friend class AudioSystem;
+    DeviceID id_ = 0;
+
+    struct Client {
+        std::atomic<bool> running{false};
+        std::atomic<bool> inCall{false};
+        bool created = false;
+        oxb_audio_ioproc proc = nullptr;
+        void* client = nullptr;
+        std::vector<float> scratch;
+    };
+    struct ListenerSlot {
+        std::atomic<bool> active{false};
+        std::atomic<bool> inCall{false};
+        oxb_audio_listener listener = nullptr;
+        void* client = nullptr;
+    };
+
+    static void waitOut(const std::atomic<bool>& inCall);
+
+    mutable std::mutex control_;
+    std::array<Client, kMaxClients> clients_;
+    std::array<ListenerSlot, kMaxListeners> listeners_;
+    int runningClients_ = 0;
+    bool hardwareRunning_ = false;
+    bool dead_ = false;
+};
+
+} // namespace Platform::Audio

@@ -1,0 +1,196 @@
+#include "Platform/Audio/AudioSystem.h"
+
+#include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/VirtualDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace Platform::Audio {
+
+namespace {
+
+bool backendWanted(const char* name)
+{
+    const char* env = std::getenv("OXB_AUDIO_BACKENDS");
+    if (!env)
+        return true;
+    std::string list = std::string(",") + env + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
+
+} // namespace
+
+AudioSystem& AudioSystem::shared()
+{
+    static AudioSystem* system = [] {
+        auto* s = new AudioSystem();
+        s->rescanHardware();
+        return s;
+    }();
+    return *system;
+}
+
+AudioSystem::AudioSystem()
+{
+    // Without a sound card the studio still runs: this device keeps time on its own thread.
+    VirtualDeviceConfig config;
+    config.name = "Virtual Device";
+    config.uid = "oxbane.virtual.default";
+    config.clock = VirtualDeviceConfig::Clock::realTime;
+    auto device = std::make_shared<VirtualDevice>(config);
+    Entry entry{device, false};
+    device->id_ = nextID_++;
+    entries_.push_back(entry);
+    builtIn_ = device->id();
+}
+
+std::vector<DeviceID> AudioSystem::devices() const
+{
+    std::lock_guard guard(lock_);
+    std::vector<DeviceID> ids;
+    for (const Entry& e : entries_)
+        ids.push_back(e.device->id());
+    return ids;
+}
+
+std::shared_ptr<AudioDevice> AudioSystem::device(DeviceID id) const
+{
+    std::lock_guard guard(lock_);
+    for (const Entry& e : entries_)
+        if (e.device->id() == id)
+            return e.device;
+    return nullptr;
+}
+
+DeviceID AudioSystem::defaultOutputDevice() const
+{
+    std::lock_guard guard(lock_);
+    if (chosenDefault_ && device(chosenDefault_))
+        return chosenDefault_;
+    for (const Entry& e : entries_) {
+        if (!e.hardware)
+            continue;
+        std::vector<uint32_t> outputs;
+        if (e.device->streamConfiguration(Scope::output, outputs) == kNoError && !outputs.empty())
+            return e.device->id();
+    }
+    return builtIn_;
+}
+
+void AudioSystem::setDefaultOutputDevice(DeviceID id)
+{
+    std::lock_guard guard(lock_);
+    chosenDefault_ = id;
+}
+
+DeviceID AudioSystem::add(std::shared_ptr<AudioDevice> device)
+{
+    DeviceID id;
+    {
+        std::lock_guard guard(lock_);
+        device->id_ = id = nextID_++;
+        entries_.push_back(Entry{std::move(device), false});
+    }
+    notifyDeviceList();
+    return id;
+}
+
+void AudioSystem::remove(DeviceID id)
+{
+    std::shared_ptr<AudioDevice> gone;
+    {
+        std::lock_guard guard(lock_);
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.device->id() == id; });
+        if (it == entries_.end())
+            return;
+        gone = it->device;
+        entries_.erase(it);
+    }
+    gone->shutDown();
+    notifyDeviceList();
+}
+
+void AudioSystem::rescanHardware()
+{
+    std::vector<std::shared_ptr<AudioDevice>> found;
+    if (backendWanted("jack"))
+        if (auto jack = JackDevice::probe())
+            found.push_back(std::move(jack));
+    if (backendWanted("alsa"))
+        if (auto alsa = AlsaDevice::probe("default"))
+            found.push_back(std::move(alsa));
+
+    std::vector<std::shared_ptr<AudioDevice>> dropped;
+    bool changed = false;
+    {
+        std::lock_guard guard(lock_);
+        // A device that is still there keeps its id (and any client using it); new ones are added.
+        std::vector<Entry> kept;
+        for (Entry& e : entries_) {
+            if (!e.hardware) {
+                kept.push_back(e);
+                continue;
+            }
+            std::string uid;
+            e.device->uid(uid);
+            auto match = std::find_if(found.begin(), found.end(), [&](const auto& d) {
+                std::string other;
+                d->uid(other);
+                return other == uid;
+            });
+            if (match != found.end() && e.device->isAlive()) {
+                kept.push_back(e);
+                found.erase(match);
+            } else {
+                dropped.push_back(e.device);
+                changed = true;
+            }
+        }
+        for (auto& d : found) {
+            d->id_ = nextID_++;
+            kept.push_back(Entry{d, true});
+            changed = true;
+        }
+        entries_ = std::move(kept);
+    }
+    for (auto& d : dropped)
+        d->shutDown();
+    if (changed)
+        notifyDeviceList();
+}
+
+Status AudioSystem::addDeviceListListener(oxb_audio_listener listener, void* client)
+{
+    if (!listener)
+        return kIllegalOperation;
+    std::lock_guard guard(lock_);
+    listeners_.emplace_back(listener, client);
+    return kNoError;
+}
+
+Status AudioSystem::removeDeviceListListener(oxb_audio_listener listener, void* client)
+{
+    std::lock_guard guard(lock_);
+    auto it = std::find(listeners_.begin(), listeners_.end(), std::make_pair(listener, client));
+    if (it == listeners_.end())
+        return kIllegalOperation;
+    listeners_.erase(it);
+    return kNoError;
+}
+
+void AudioSystem::notifyDeviceList()
+{
+    std::vector<std::pair<oxb_audio_listener, void*>> copy;
+    {
+        std::lock_guard guard(lock_);
+        copy = listeners_;
+    }
+    for (auto& [listener, client] : copy)
+        listener(client);
+}
+
+} // namespace Platform::Audio

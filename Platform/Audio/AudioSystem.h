@@ -1,0 +1,53 @@
+#pragma once
+// The process-wide list of audio devices. Virtual devices are always present (the built-in one and
+// any a test plugs in); JACK and ALSA devices appear when their server or PCM can be opened.
+// OXB_AUDIO_BACKENDS (comma list of "jack", "alsa"; empty or "none" for neither) narrows the
+// hardware probe, for headless machines and tests.
+
+#include "Platform/Audio/AudioDevice.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Platform::Audio {
+
+class AudioSystem {
+public:
+    static AudioSystem& shared();
+
+    std::vector<DeviceID> devices() const;
+    std::shared_ptr<AudioDevice> device(DeviceID id) const;
+    // The explicitly chosen default when set and still present, else the first hardware device
+    // with outputs, else the built-in virtual device.
+    DeviceID defaultOutputDevice() const;
+    void setDefaultOutputDevice(DeviceID id);
+    DeviceID builtInVirtualDevice() const { return builtIn_; }
+
+    // Registers a device and tells the device-list listeners; returns its new id.
+    DeviceID add(std::shared_ptr<AudioDevice> device);
+    // Stops and forgets a device (unplugged) and tells the listeners.
+    void remove(DeviceID id);
+    // Probes the hardware backends again, dropping hardware devices that went away.
+    void rescanHardware();
+
+    Status addDeviceListListener(oxb_audio_listener listener, void* client);
+    Status removeDeviceListListener(oxb_audio_listener listener, void* client);
+
+private:
+    AudioSystem();
+    void notifyDeviceList();
+
+    struct Entry {
+        std::shared_ptr<AudioDevice> device;
+        bool hardware = false;
+    };
+    mutable std::recursive_mutex lock_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<oxb_audio_listener, void*>> listeners_;
+    DeviceID nextID_ = 1;
+    DeviceID builtIn_ = 0;
+    DeviceID chosenDefault_ = 0;
+};
+
+} // namespace Platform::Audio

@@ -1,0 +1,229 @@
+#include "Platform/Audio/JackDevice.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+namespace Platform::Audio {
+
+namespace {
+
+void quiet(const char*) {}
+
+std::vector<std::string> physicalPorts(jack_client_t* client, unsigned long flags)
+{
+    std::vector<std::string> names;
+    const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | flags);
+    if (!ports)
+        return names;
+    for (const char** p = ports; *p && names.size() < OXB_AUDIO_MAX_BUFFERS; ++p)
+        names.emplace_back(*p);
+    jack_free(ports);
+    return names;
+}
+
+} // namespace
+
+std::shared_ptr<JackDevice> JackDevice::probe()
+{
+    // A missing server is the normal case on most machines: keep libjack from printing about it.
+    jack_set_error_function(quiet);
+    jack_set_info_function(quiet);
+    jack_status_t status;
+    jack_client_t* client = jack_client_open("Oxbane Studio", JackNoStartServer, &status);
+    if (!client)
+        return nullptr;
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    std::string server = env && *env ? env : "default";
+    auto device = std::shared_ptr<JackDevice>(new JackDevice(client, server));
+    return device;
+}
+
+JackDevice::JackDevice(jack_client_t* client, std::string server)
+    : client_(client), server_(std::move(server))
+{
+    // The server's capture ports are outputs of the graph, so they are the ones we read from.
+    capture_ = physicalPorts(client_, JackPortIsOutput);
+    playback_ = physicalPorts(client_, JackPortIsInput);
+    for (size_t i = 0; i < capture_.size(); ++i)
+        inPorts_.push_back(jack_port_register(client_, ("in_" + std::to_string(i + 1)).c_str(),
+                                              JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
+    for (size_t i = 0; i < playback_.size(); ++i)
+        outPorts_.push_back(jack_port_register(client_, ("out_" + std::to_string(i + 1)).c_str(),
+                                               JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+    jack_set_process_callback(client_, &JackDevice::process, this);
+    jack_set_xrun_callback(client_, &JackDevice::xrun, this);
+    jack_on_shutdown(client_, &JackDevice::shutdown, this);
+    inList_.count = uint32_t(inPorts_.size());
+    outList_.count = uint32_t(outPorts_.size());
+}
+
+JackDevice::~JackDevice()
+{
+    shutDown();
+    // libjack crashes closing a client whose server is gone; the few bytes it holds are let go.
+    if (!lost_.load())
+        jack_client_close(client_);
+}
+
+Status JackDevice::uid(std::string& out) const
+{
+    out = "jack:" + server_;
+    return kNoError;
+}
+
+Status JackDevice::name(std::string& out) const
+{
+    out = server_ == "default" ? "JACK" : "JACK (" + server_ + ")";
+    return kNoError;
+}
+
+Status JackDevice::manufacturer(std::string& out) const
+{
+    out = "JACK";
+    return kNoError;
+}
+
+Status JackDevice::modelUID(std::string& out) const
+{
+    out = "JACK";
+    return kNoError;
+}
+
+Status JackDevice::transportType(uint32_t& out) const
+{
+    out = kTransportVirtual;
+    return kNoError;
+}
+
+Status JackDevice::streamConfiguration(Scope scope, std::vector<uint32_t>& out) const
+{
+    if (scope == Scope::global)
+        return kUnknownProperty;
+    out.assign(scope == Scope::input ? inPorts_.size() : outPorts_.size(), 1u);
+    return kNoError;
+}
+
+Status JackDevice::channelName(Scope scope, uint32_t element, std::string& out) const
+{
+    const auto& ports = scope == Scope::input ? capture_ : playback_;
+    if (scope == Scope::global || element < 1 || element > ports.size())
+        return kUnknownProperty;
+    out = ports[element - 1];
+    return kNoError;
+}
+
+Status JackDevice::latency(Scope scope, uint32_t& frames) const
+{
+    frames = 0;
+    const auto& ports = scope == Scope::input ? capture_ : playback_;
+    if (scope == Scope::global || ports.empty() || lost_.load())
+        return kUnknownProperty;
+    jack_port_t* port = jack_port_by_name(client_, ports.front().c_str());
+    if (!port)
+        return kHardwareError;
+    jack_latency_range_t range{};
+    jack_port_get_latency_range(port, scope == Scope::input ? JackCaptureLatency : JackPlaybackLatency, &range);
+    frames = range.max;
+    return kNoError;
+}
+
+Status JackDevice::bufferFrameSize(uint32_t& frames) const
+{
+    if (lost_.load())
+        return kBadDevice;
+    frames = jack_get_buffer_size(client_);
+    return kNoError;
+}
+
+Status JackDevice::setBufferFrameSize(uint32_t frames)
+{
+    if (lost_.load())
+        return kBadDevice;
+    uint32_t current = jack_get_buffer_size(client_);
+    if (frames == current)
+        return kNoError;
+    // The server changes its period for every client, and only to powers of two.
+    uint32_t pow2 = 16;
+    while (pow2 < frames && pow2 < 8192)
+        pow2 <<= 1;
+    return jack_set_buffer_size(client_, pow2) == 0 ? kNoError : kUnsupportedOperation;
+}
+
+Status JackDevice::bufferFrameSizeRange(double& minimum, double& maximum) const
+{
+    minimum = 16;
+    maximum = 8192;
+    return kNoError;
+}
+
+Status JackDevice::nominalSampleRate(double& rate) const
+{
+    if (lost_.load())
+        return kBadDevice;
+    rate = jack_get_sample_rate(client_);
+    return kNoError;
+}
+
+Status JackDevice::setNominalSampleRate(double rate)
+{
+    double current = 0;
+    if (Status s = nominalSampleRate(current); s != kNoError)
+        return s;
+    // The server's rate is fixed while it runs.
+    return current == rate ? kNoError : kUnsupportedOperation;
+}
+
+Status JackDevice::startHardware()
+{
+    if (lost_.load())
+        return kBadDevice;
+    if (jack_activate(client_) != 0)
+        return kHardwareError;
+    active_ = true;
+    for (size_t i = 0; i < inPorts_.size(); ++i)
+        jack_connect(client_, capture_[i].c_str(), jack_port_name(inPorts_[i]));
+    for (size_t i = 0; i < outPorts_.size(); ++i)
+        jack_connect(client_, jack_port_name(outPorts_[i]), playback_[i].c_str());
+    return kNoError;
+}
+
+void JackDevice::stopHardware()
+{
+    if (active_ && !lost_.load())
+        jack_deactivate(client_);
+    active_ = false;
+}
+
+int JackDevice::process(uint32_t frames, void* self)
+{
+    auto* d = static_cast<JackDevice*>(self);
+    for (size_t i = 0; i < d->inPorts_.size(); ++i)
+        d->inList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
+                                 static_cast<float*>(jack_port_get_buffer(d->inPorts_[i], frames))};
+    for (size_t i = 0; i < d->outPorts_.size(); ++i)
+        d->outList_.buffers[i] = {1, uint32_t(frames * sizeof(float)),
+                                  static_cast<float*>(jack_port_get_buffer(d->outPorts_[i], frames))};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    oxb_audio_time t{double(jack_last_frame_time(d->client_)), uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec),
+                     OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
+    d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t);
+    return 0;
+}
+
+int JackDevice::xrun(void* self)
+{
+    static_cast<JackDevice*>(self)->notifyOverload();
+    return 0;
+}
+
+void JackDevice::shutdown(void* self)
+{
+    // The server went away; the next rescan drops this device.
+    static_cast<JackDevice*>(self)->lost_.store(true);
+}
+
+} // namespace Platform::Audio

@@ -1,0 +1,58 @@
+#pragma once
+// The JACK server (jackd, or PipeWire's JACK) as one device: its physical capture and playback
+// ports are the device's channels, one mono buffer per channel. Rates follow the server; the
+// buffer size is asked of the server.
+
+#include "Platform/Audio/AudioDevice.h"
+
+#include <atomic>
+#include <string>
+
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
+
+namespace Platform::Audio {
+
+class JackDevice : public AudioDevice {
+public:
+    // The server named by JACK_DEFAULT_SERVER (or the default one), or null when none runs.
+    static std::shared_ptr<JackDevice> probe();
+    ~JackDevice() override;
+
+    Status uid(std::string& out) const override;
+    Status name(std::string& out) const override;
+    Status manufacturer(std::string& out) const override;
+    Status modelUID(std::string& out) const override;
+    Status transportType(uint32_t& out) const override;
+    Status streamConfiguration(Scope scope, std::vector<uint32_t>& channelsPerBuffer) const override;
+    Status channelName(Scope scope, uint32_t element, std::string& out) const override;
+    Status latency(Scope scope, uint32_t& frames) const override;
+    Status bufferFrameSize(uint32_t& frames) const override;
+    Status setBufferFrameSize(uint32_t frames) override;
+    Status bufferFrameSizeRange(double& minimum, double& maximum) const override;
+    Status nominalSampleRate(double& rate) const override;
+    Status setNominalSampleRate(double rate) override;
+    bool isAlive() const override { return !lost_.load(); }
+
+protected:
+    Status startHardware() override;
+    void stopHardware() override;
+    uint32_t maxCycleFrames() const override { return 8192; }
+    Status canCreateIOProc() const override { return lost_.load() ? kBadDevice : kNoError; }
+
+private:
+    JackDevice(jack_client_t* client, std::string server);
+    static int process(uint32_t frames, void* self);
+    static int xrun(void* self);
+    static void shutdown(void* self);
+
+    jack_client_t* client_;
+    std::string server_;
+    std::vector<std::string> capture_, playback_; // the physical ports, in order
+    std::vector<jack_port_t*> inPorts_, outPorts_;
+    std::atomic<bool> lost_{false};
+    bool active_ = false;
+    oxb_audio_buffer_list inList_{}, outList_{};
+};
+
+} // namespace Platform::Audio

@@ -1,0 +1,331 @@
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/VirtualDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+using namespace Platform::Audio;
+
+namespace {
+
+// What one client saw and what it writes: a constant per client, so sums are easy to check.
+struct Probe {
+    float write = 0;
+    int calls = 0;
+    double lastInTime = -1, lastOutTime = -1;
+    uint32_t lastFrames = 0;
+    std::vector<float> firstInput; // input channel 0 of every call, in order
+    static int32_t proc(const oxb_audio_buffer_list* in, const oxb_audio_time* inTime, oxb_audio_buffer_list* out,
+                        const oxb_audio_time* outTime, void* client)
+    {
+        auto* p = static_cast<Probe*>(client);
+        ++p->calls;
+        p->lastInTime = inTime->sample_time;
+        p->lastOutTime = outTime->sample_time;
+        if (in && in->count) {
+            const oxb_audio_buffer& b = in->buffers[0];
+            uint32_t frames = b.bytes / (b.channels * 4);
+            p->lastFrames = frames;
+            for (uint32_t k = 0; k < frames; ++k)
+                p->firstInput.push_back(b.data[k * b.channels]);
+        }
+        if (out)
+            for (uint32_t i = 0; i < out->count; ++i)
+                for (uint32_t s = 0; s < out->buffers[i].bytes / 4; ++s)
+                    out->buffers[i].data[s] = p->write;
+        return 0;
+    }
+};
+
+VirtualDeviceConfig named(const std::string& uid)
+{
+    VirtualDeviceConfig c;
+    c.uid = uid;
+    c.name = uid;
+    return c;
+}
+
+} // namespace
+
+TEST(VirtualDevice, AnswersItsScriptedProperties)
+{
+    auto c = named("props");
+    c.inputBuffers = {2, 4};
+    c.inputNames = {{1, "Mic"}, {3, "Line 3"}};
+    c.inputLatency = 12;
+    c.outputSafetyOffset = 24;
+    c.inputStreams = std::vector<StreamInfo>{StreamInfo{StreamFormat{kFormatLinearPCM, false, 16, 2}, 5u}};
+    c.bufferAnswer = [](uint32_t asked) {
+        uint32_t p = 1;
+        while (p < asked)
+            p <<= 1;
+        return p;
+    };
+    VirtualDevice d(c);
+
+    std::vector<uint32_t> config;
+    ASSERT_EQ(d.streamConfiguration(Scope::input, config), kNoError);
+    EXPECT_EQ(config, (std::vector<uint32_t>{2, 4}));
+    std::string name;
+    EXPECT_EQ(d.channelName(Scope::input, 1, name), kNoError);
+    EXPECT_EQ(name, "Mic");
+    EXPECT_NE(d.channelName(Scope::input, 2, name), kNoError);
+    uint32_t frames = 0;
+    d.latency(Scope::input, frames);
+    EXPECT_EQ(frames, 12u);
+    d.safetyOffset(Scope::output, frames);
+    EXPECT_EQ(frames, 24u);
+    std::vector<StreamInfo> streams;
+    d.streams(Scope::input, streams);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_FALSE(streams[0].format->isFloat);
+    d.streams(Scope::output, streams);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_TRUE(streams[0].format->isFloat);
+    EXPECT_EQ(streams[0].format->bitsPerChannel, 32u);
+
+    d.setBufferFrameSize(500);
+    d.bufferFrameSize(frames);
+    EXPECT_EQ(frames, 512u);
+}
+
+TEST(VirtualDevice, RateSwitchesTakeTheirTimeOrNeverHappen)
+{
+    auto c = named("rates");
+    c.rateSwitch = VirtualDeviceConfig::RateSwitch::delayed;
+    c.rateSwitchSeconds = 0.1;
+    VirtualDevice slow(c);
+    slow.setNominalSampleRate(44100);
+    double rate = 0;
+    slow.nominalSampleRate(rate);
+    EXPECT_EQ(rate, 48000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    slow.nominalSampleRate(rate);
+    EXPECT_EQ(rate, 44100);
+
+    c.rateSwitch = VirtualDeviceConfig::RateSwitch::never;
+    VirtualDevice stuck(c);
+    stuck.setNominalSampleRate(44100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stuck.nominalSampleRate(rate);
+    EXPECT_EQ(rate, 48000);
+    EXPECT_EQ(stuck.rateSets(), 1);
+    EXPECT_EQ(stuck.setNominalSampleRate(12345), kUnsupportedOperation);
+}
+
+TEST(VirtualDevice, ScriptedFailuresReachTheCaller)
+{
+    auto c = named("fails");
+    c.createStatus = 1234;
+    VirtualDevice refusesProc(c);
+    Probe p;
+    IOProcID id = 0;
+    EXPECT_EQ(refusesProc.createIOProcID(&Probe::proc, &p, id), 1234);
+
+    c.createStatus = kNoError;
+    c.startStatus = fourcc("bust");
+    VirtualDevice refusesStart(c);
+    ASSERT_EQ(refusesStart.createIOProcID(&Probe::proc, &p, id), kNoError);
+    EXPECT_EQ(refusesStart.start(id), fourcc("bust"));
+    EXPECT_FALSE(refusesStart.isRunning());
+    refusesStart.runCycles(3);
+    EXPECT_EQ(p.calls, 0);
+}
+
+TEST(VirtualDevice, ClientsShareInputsAndSumOutputs)
+{
+    auto c = named("shared");
+    c.bufferFrames = 64;
+    VirtualDevice d(c);
+    d.setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+        for (uint32_t k = 0; k < frames; ++k)
+            out[k] = float(channel * 1000 + frame + k);
+    });
+    std::vector<float> heard;
+    d.setOutputSink([&](const oxb_audio_buffer_list& out, int64_t) { heard.push_back(out.buffers[0].data[0]); });
+
+    Probe a, b;
+    a.write = 0.25f;
+    b.write = 0.5f;
+    IOProcID ia = 0, ib = 0;
+    ASSERT_EQ(d.createIOProcID(&Probe::proc, &a, ia), kNoError);
+    ASSERT_EQ(d.createIOProcID(&Probe::proc, &b, ib), kNoError);
+    ASSERT_EQ(d.start(ia), kNoError);
+    ASSERT_EQ(d.start(ib), kNoError);
+    d.runCycles(2);
+    EXPECT_EQ(a.calls, 2);
+    EXPECT_EQ(b.calls, 2);
+    EXPECT_EQ(a.firstInput, b.firstInput);
+    ASSERT_EQ(a.firstInput.size(), 128u);
+    EXPECT_EQ(a.firstInput[100], 100.0f);
+    EXPECT_EQ(heard, (std::vector<float>{0.75f, 0.75f}));
+
+    // One client leaving keeps the device running for the other.
+    d.stop(ia);
+    EXPECT_TRUE(d.isRunning());
+    d.runCycles(1);
+    EXPECT_EQ(a.calls, 2);
+    EXPECT_EQ(heard.back(), 0.5f);
+    d.destroyIOProcID(ib);
+    EXPECT_FALSE(d.isRunning());
+    d.runCycles(1);
+    EXPECT_EQ(b.calls, 3);
+}
+
+TEST(VirtualDevice, SampleTimesAdvanceAndJump)
+{
+    auto c = named("clock");
+    c.bufferFrames = 100;
+    c.ioOffset = 7;
+    VirtualDevice d(c);
+    Probe p;
+    IOProcID id = 0;
+    d.createIOProcID(&Probe::proc, &p, id);
+    d.start(id);
+    d.runCycles(2);
+    EXPECT_EQ(p.lastInTime, 100);
+    EXPECT_EQ(p.lastOutTime, 107);
+    d.jumpSampleTime(0.6);
+    d.runCycles(1);
+    EXPECT_DOUBLE_EQ(p.lastInTime, 200.6);
+    d.stop(id);
+}
+
+TEST(VirtualDevice, LoopbackReturnsOutputWithKnownDelayAndGain)
+{
+    auto c = named("loop");
+    c.bufferFrames = 128;
+    c.loops = {{1, 0}};
+    c.loopDelay = 300;
+    c.loopGain = 0.5f;
+    VirtualDevice d(c);
+
+    // An impulse on output channel 1 at sample 10.
+    struct Pulse {
+        int64_t at = 0;
+        std::vector<float> input;
+        static int32_t proc(const oxb_audio_buffer_list* in, const oxb_audio_time* t, oxb_audio_buffer_list* out,
+                            const oxb_audio_time*, void* self)
+        {
+            auto* p = static_cast<Pulse*>(self);
+            uint32_t frames = out->buffers[0].bytes / 8;
+            for (uint32_t k = 0; k < frames; ++k) {
+                p->input.push_back(in->buffers[0].data[k * 2]);
+                if (int64_t(t->sample_time) + k == 10)
+                    out->buffers[0].data[k * 2 + 1] = 1.0f;
+            }
+            return 0;
+        }
+    } pulse;
+    IOProcID id = 0;
+    d.createIOProcID(&Pulse::proc, &pulse, id);
+    d.start(id);
+    d.runCycles(5);
+    d.stop(id);
+    ASSERT_EQ(pulse.input.size(), 640u);
+    for (size_t i = 0; i < pulse.input.size(); ++i)
+        EXPECT_EQ(pulse.input[i], i == 310 ? 0.5f : 0.0f) << i;
+}
+
+TEST(VirtualDevice, LoopbackNoiseStaysWithinItsAmplitude)
+{
+    auto c = named("noisy");
+    c.bufferFrames = 256;
+    c.loops = {{0, 1}};
+    c.loopDelay = 256;
+    c.loopNoise = 0.01f;
+    VirtualDevice d(c);
+    struct Grab {
+        float maxAbs = 0;
+        double sum = 0;
+        static int32_t proc(const oxb_audio_buffer_list* in, const oxb_audio_time*, oxb_audio_buffer_list*,
+                            const oxb_audio_time*, void* self)
+        {
+            auto* g = static_cast<Grab*>(self);
+            for (uint32_t k = 0; k < 256; ++k) {
+                float v = in->buffers[0].data[k * 2 + 1];
+                g->maxAbs = std::max(g->maxAbs, std::fabs(v));
+                g->sum += std::fabs(v);
+            }
+            return 0;
+        }
+    } grab;
+    IOProcID id = 0;
+    d.createIOProcID(&Grab::proc, &grab, id);
+    d.start(id);
+    d.runCycles(8);
+    d.stop(id);
+    EXPECT_LE(grab.maxAbs, 0.01f);
+    EXPECT_GT(grab.sum / 2048, 0.003); // uniform noise averages a quarter of its span
+}
+
+TEST(VirtualDevice, PlugAndUnplugTellTheListeners)
+{
+    auto& system = AudioSystem::shared();
+    int heard = 0;
+    auto listener = [](void* count) -> int32_t {
+        ++*static_cast<int*>(count);
+        return 0;
+    };
+    system.addDeviceListListener(listener, &heard);
+    auto d = VirtualDevice::plug(named("usb-plug"));
+    EXPECT_EQ(heard, 1);
+    auto ids = system.devices();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), d->id()), ids.end());
+    EXPECT_EQ(system.device(d->id()), d);
+
+    Probe p;
+    IOProcID id = 0;
+    d->createIOProcID(&Probe::proc, &p, id);
+    d->start(id);
+    d->unplug();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(system.device(d->id()), nullptr);
+    EXPECT_FALSE(d->isRunning());
+    d->runCycles(1);
+    EXPECT_EQ(p.calls, 0);
+    EXPECT_EQ(d->start(id), kBadDevice);
+    system.removeDeviceListListener(listener, &heard);
+}
+
+TEST(VirtualDevice, OverloadListenersHearOverloads)
+{
+    VirtualDevice d(named("over"));
+    int count = 0;
+    auto listener = [](void* c) -> int32_t {
+        ++*static_cast<int*>(c);
+        return 0;
+    };
+    ASSERT_EQ(d.addOverloadListener(listener, &count), kNoError);
+    d.signalOverload();
+    d.signalOverload();
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(d.removeOverloadListener(listener, &count), kNoError);
+    d.signalOverload();
+    EXPECT_EQ(count, 2);
+}
+
+TEST(VirtualDevice, BuiltInDeviceKeepsRealTime)
+{
+    auto& system = AudioSystem::shared();
+    auto d = system.device(system.builtInVirtualDevice());
+    ASSERT_NE(d, nullptr);
+    std::atomic<int> calls{0};
+    auto proc = [](const oxb_audio_buffer_list*, const oxb_audio_time*, oxb_audio_buffer_list* out,
+                   const oxb_audio_time*, void* c) -> int32_t {
+        if (out && out->count)
+            static_cast<std::atomic<int>*>(c)->fetch_add(1);
+        return 0;
+    };
+    IOProcID id = 0;
+    ASSERT_EQ(d->createIOProcID(proc, &calls, id), kNoError);
+    ASSERT_EQ(d->start(id), kNoError);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    d->destroyIOProcID(id);
+    // 256 frames at 48 kHz: about 19 cycles in 100 ms.
+    EXPECT_GE(calls.load(), 8);
+    EXPECT_LE(calls.load(), 30);
+}
