@@ -1,0 +1,121 @@
+#include "RuruvavOzed/Export/Loudness.h"
+
+#include "LoudnessKit/LoudnessMeter.h"
+#include "RuruvavOzed/Export/LoudnessError.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace RuruvavOzed {
+
+namespace {
+
+/// The package's preset from its song.json; any trouble with the file only leaves it absent.
+std::optional<std::string> presetOf(const std::filesystem::path& folder) {
+    try {
+        std::ifstream in(folder / "song.json", std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        if (doc.is_object()) {
+            auto it = doc.find("preset");
+            if (it != doc.end() && it->is_string())
+                return it->get<std::string>();
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+LoudnessReading Loudness::measure(const std::vector<std::vector<float>>& channels, int sampleRate) {
+    LoudnessKit::AudioBuffer buffer;
+    buffer.sampleRate = static_cast<double>(sampleRate);
+    buffer.channels.reserve(channels.size());
+    for (const auto& c : channels)
+        buffer.channels.emplace_back(c.begin(), c.end());
+    const LoudnessKit::LoudnessMeasurement m = LoudnessKit::LoudnessMeter::measure(buffer);
+    return {m.integratedLUFS, m.truePeakDBTP};
+}
+
+std::vector<std::filesystem::path> Loudness::trackFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    if (ec)
+        return files;
+    for (; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".wav")
+            continue;
+        if (name.size() < 3 || !isAsciiDigit(name[0]) || !isAsciiDigit(name[1]) || name[2] != ' ')
+            continue;
+        if (name.compare(3, 5, "Click") == 0)
+            continue;
+        files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    return files;
+}
+
+ExportLoudness Loudness::measure(const std::filesystem::path& folder) {
+    ExportLoudness result;
+    result.preset = presetOf(folder);
+
+    const std::filesystem::path reference = folder / referenceMixName;
+    std::error_code ec;
+    if (std::filesystem::exists(reference, ec)) {
+        const WAVFile::Contents mix = WAVFile::read(reference);
+        const LoudnessReading r = measure(mix.channels, mix.info.sampleRate);
+        result.integratedLUFS = r.integratedLUFS;
+        result.truePeakDBTP = r.truePeakDBTP;
+        result.source = referenceMixName;
+        return result;
+    }
+
+    const std::vector<std::filesystem::path> tracks = trackFiles(folder);
+    if (tracks.empty())
+        throw LoudnessError::noAudio();
+    std::vector<float> sum;
+    int rate = 0;
+    bool used = false;
+    for (const auto& file : tracks) {
+        const WAVFile::Contents track = WAVFile::read(file);
+        if (track.channels.empty())
+            continue;
+        if (!used)
+            rate = track.info.sampleRate;
+        used = true;
+        const std::vector<float>& first = track.channels.front();
+        if (first.size() > sum.size())
+            sum.resize(first.size(), 0.0f);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            sum[i] += first[i];
+    }
+    if (!used || rate < 1)
+        throw LoudnessError::noAudio();
+
+    const LoudnessReading r = measure({sum, sum}, rate);
+    result.integratedLUFS = r.integratedLUFS;
+    result.truePeakDBTP = r.truePeakDBTP;
+    const std::size_t n = tracks.size();
+    result.source = "Sum of " + std::to_string(n) + " track" + (n == 1 ? "" : "s") + " at unity";
+    return result;
+}
+
+} // namespace RuruvavOzed
