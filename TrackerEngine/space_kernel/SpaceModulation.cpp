@@ -1,0 +1,159 @@
+// Chorus (1), flanger (5), vibrato (6), phaser (4), vibe (12) and tremolo (3).
+#include "TrackerEngine/space_kernel/SpaceRecord.h"
+
+namespace TrackerEngine::Space {
+
+void runChorus(Record& r, const float* in, float* left, float* right, int32_t frames)
+{
+    const double fs = r.rate;
+    const double driftStep = 1.0 / (0.6 * fs);
+    const int32_t redraw = int32_t(0.35 * fs);
+    static constexpr double kBase[3] = {0.007, 0.011, 0.0155};
+    float u[4];
+    for (int32_t i = 0; i < frames; ++i) {
+        r.smoothKnobs(u);
+        const float x = in[i];
+        advance(r.phaseA, 0.08 * std::pow(60.0, double(u[0])), fs);
+        if (r.driftCountdown < 2) {
+            for (double& t : r.driftTarget)
+                t = r.uniformNoise();
+            r.driftCountdown = redraw;
+        } else {
+            --r.driftCountdown;
+        }
+        for (int v = 0; v < 3; ++v)
+            r.drift[v] += (r.driftTarget[v] - r.drift[v]) * driftStep;
+        r.main.push(x);
+        float voice[3];
+        for (int v = 0; v < 3; ++v) {
+            const double d = fs * 0.0032 * u[1] * (osc(r.phaseA, v / 3.0) + 0.35 * r.drift[v])
+                             + kBase[v] * fs + 2.0;
+            voice[v] = r.main.tap(d);
+        }
+        const float g = cornerG(900.0 * std::pow(14.0, double(u[2])), fs);
+        r.wet[0] += g * (0.6f * (voice[0] + voice[1]) - r.wet[0]);
+        r.wet[1] += g * (0.6f * (voice[2] + voice[1]) - r.wet[1]);
+        const float dry = (1.0f - 0.4f * u[3]) * x;
+        left[i] = dry + u[3] * r.wet[0];
+        right[i] = dry + u[3] * r.wet[1];
+    }
+}
+
+void runFlanger(Record& r, const float* in, float* left, float* right, int32_t frames)
+{
+    const double fs = r.rate;
+    float u[4];
+    for (int32_t i = 0; i < frames; ++i) {
+        r.smoothKnobs(u);
+        const float x = in[i];
+        advance(r.phaseA, 0.04 * std::pow(100.0, double(u[0])), fs);
+        float tap[2];
+        for (int side = 0; side < 2; ++side) {
+            const double sweep = u[1] * (0.5 * osc(r.phaseA, side * 0.25) + 0.5);
+            tap[side] = r.main.tap(1.0 + fs * 0.0003 * std::pow(23.0, sweep));
+        }
+        r.main.push(x + std::tanh(0.9f * u[2] * tap[0]));
+        const float norm = 1.0f + 0.5f * u[3];
+        left[i] = (x + u[3] * tap[0]) / norm;
+        right[i] = (x + u[3] * tap[1]) / norm;
+    }
+}
+
+void runVibrato(Record& r, const float* in, float* left, float* right, int32_t frames)
+{
+    const double fs = r.rate;
+    const float g60 = cornerG(60, fs);
+    const float g4 = cornerG(4, fs);
+    float u[4];
+    for (int32_t i = 0; i < frames; ++i) {
+        r.smoothKnobs(u);
+        const float x = in[i];
+        advance(r.phaseA, 1.5 * std::pow(6.0, double(u[0])), fs);
+        float& fast = r.envelope[0];
+        float& slow = r.envelope[1];
+        fast += g60 * (std::fabs(x) - fast);
+        slow += g4 * (fast - slow);
+        if (fast > 0.002f && fast > 2.5f * slow && r.rise > 0.3f)
+            r.rise = 0; // a new note: hold the depth back again
+        const double riseTime = 1.2 * u[2];
+        if (riseTime < 0.01)
+            r.rise = 1;
+        else if (r.rise < 1)
+            r.rise += float(1.0 / (fs * riseTime));
+        const float rise = std::fmin(r.rise, 1.0f);
+        r.main.push(x);
+        const double d = fs * 0.0018 * u[1] * rise * osc(r.phaseA) + 0.004 * fs + 2.0;
+        const float tap = r.main.tap(d);
+        r.wet[0] += cornerG(1200.0 * std::pow(12.0, double(u[3])), fs) * (tap - r.wet[0]);
+        left[i] = right[i] = r.wet[0];
+    }
+}
+
+void runPhaser(Record& r, const float* in, float* left, float* right, int32_t frames)
+{
+    const double fs = r.rate;
+    float u[4];
+    for (int32_t i = 0; i < frames; ++i) {
+        r.smoothKnobs(u);
+        const float x = in[i];
+        advance(r.phaseA, 0.05 * std::pow(120.0, double(u[0])), fs);
+        float* out[2] = {left + i, right + i};
+        for (int side = 0; side < 2; ++side) {
+            const double f = 220.0 * std::pow(9.0, 0.5 + 0.5 * u[1] * osc(r.phaseA, side * 0.25));
+            const float a = allpassCoefficient(f, fs);
+            float v = x + 0.85f * u[2] * r.feedback[side];
+            for (int s = 0; s < 6; ++s)
+                v = allpass(r.allpass[side * 6 + s], a, v);
+            r.feedback[side] = v;
+            *out[side] = (x + u[3] * v) / (1.0f + 0.5f * u[3]);
+        }
+    }
+}
+
+void runVibe(Record& r, const float* in, float* left, float* right, int32_t frames)
+{
+    const double fs = r.rate;
+    const float g125 = cornerG(125, fs);
+    static constexpr double kCorners[4] = {75, 260, 1100, 3900};
+    float u[4];
+    for (int32_t i = 0; i < frames; ++i) {
+        r.smoothKnobs(u);
+        const float x = in[i];
+        advance(r.phaseA, 0.6 * std::pow(14.0, double(u[0])), fs);
+        const float cool = timeG(0.008 + 0.1 * u[2], fs); // Lean slows the lamp's cooling
+        float* out[2] = {left + i, right + i};
+        for (int side = 0; side < 2; ++side) {
+            const float target = float(std::pow(0.5 * osc(r.phaseA, side * 0.12) + 0.5, 1.0 + 2.5 * u[2]));
+            float& lamp = r.lamp[side];
+            lamp += (lamp < target ? g125 : cool) * (target - lamp);
+            const double M = std::pow(6.0, u[1] * (lamp - 0.35));
+            float v = x;
+            for (int s = 0; s < 4; ++s)
+                v = allpass(r.allpass[side * 6 + s], allpassCoefficient(M * kCorners[s], fs), v);
+            *out[side] = (1.0f + 0.6f * u[3] * (1.0f - u[3])) * (u[3] * v + (1.0f - u[3]) * x);
+        }
+    }
+}
+
+void runTremolo(Record& r, const float* in, float* left, float* right, int32_t frames)
+{
+    const double fs = r.rate;
+    const float g800 = cornerG(800, fs);
+    float u[4];
+    for (int32_t i = 0; i < frames; ++i) {
+        r.smoothKnobs(u);
+        const float x = in[i];
+        advance(r.phaseA, 0.8 * std::pow(18.0, double(u[0])), fs);
+        r.crossover += g800 * (x - r.crossover);
+        const float low = r.crossover;
+        const float high = x - low;
+        const double p = 1.0 + 9.0 * u[2];
+        const double norm = std::tanh(p);
+        auto wave = [&](double offset) { return float(std::tanh(p * osc(r.phaseA, offset)) / norm); };
+        const float lowGain = 1.0f - u[1] * (0.5f * wave(0.0) + 0.5f);
+        const float highGain = 1.0f - u[1] * (0.5f * wave(0.5 * u[3]) + 0.5f);
+        left[i] = right[i] = (1.0f + 0.2f * u[1]) * (low * lowGain + high * highGain);
+    }
+}
+
+} // namespace TrackerEngine::Space

@@ -1,0 +1,176 @@
+#pragma once
+// The one instance record every kind of the space kernel shares, and the small building blocks
+// the algorithms are written in (lines with interpolated taps, one-pole steps, allpasses, noise).
+// Private to the space kernel's sources.
+
+#include "TrackerEngine/space_kernel/sk_kernel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace TrackerEngine::Space {
+
+constexpr float kGuard = 1e-18f; // keeps recursive states out of denormals
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+struct Line {
+    float* data = nullptr;
+    int32_t length = 0;
+    int32_t write = 0;
+
+    // The input d frames ago when read before the current input is written; linear
+    // interpolation with weight d - floor(d) on the older sample.
+    float tap(double d) const
+    {
+        if (d < 1.0)
+            d = 1.0;
+        if (d > double(length - 2))
+            d = double(length - 2);
+        const int32_t n = int32_t(d);
+        const float frac = float(d - double(n));
+        int32_t i0 = write - n;
+        if (i0 < 0)
+            i0 += length;
+        int32_t i1 = i0 - 1;
+        if (i1 < 0)
+            i1 += length;
+        return data[i0] + (data[i1] - data[i0]) * frac;
+    }
+    void push(float v)
+    {
+        data[write] = v + kGuard;
+        if (++write == length)
+            write = 0;
+    }
+};
+
+struct Record {
+    int32_t kind = 0;
+    double rate = 48000;
+    std::atomic<float> knobs[4];
+    float smooth[4] = {};
+    double phaseA = 0, phaseB = 0;
+    uint32_t noise = 0;
+    Line main;
+    double glided = 0;
+    float filter[2] = {};
+    double drift[3] = {}, driftTarget[3] = {};
+    int32_t driftCountdown = 0;
+    float wet[2] = {};
+    Line shortLine;
+    Line diffuser[3];
+    Line tank[8];
+    float tankDamp[8] = {};
+    float crossover = 0;
+    float allpass[12] = {};
+    float feedback[2] = {};
+    float envelope[2] = {};
+    float rise = 1;
+    float dynamicsGain = 1;
+    Line spring[2];
+    float springAllpass[2][14] = {};
+    float springDamp[2] = {};
+    float springBand[2] = {};
+    float wahLow = 0, wahBand = 0;
+    double clockPhase = 0;
+    float held = 0, lowpass2 = 0;
+    float plateLowCut = 0;
+    float lamp[2] = {};
+    int32_t gateOpen = 0;
+    float gateGain = 0, gateFade = 0;
+    float subTrack[3] = {};
+    float subPeak = 0, subSquare = 1, subLow = 0;
+    float subTone[2] = {};
+    int32_t subTrigger = 0;
+    float deessIn[2] = {}, deessOut[2] = {};
+    float deessBandEnv = 0, deessReduction = 0;
+
+    // Every frame starts here: knobs glide toward their targets; u = s / 10.
+    void smoothKnobs(float u[4])
+    {
+        for (int i = 0; i < 4; ++i) {
+            smooth[i] += 0.002f * (knobs[i].load(std::memory_order_relaxed) - smooth[i]);
+            u[i] = smooth[i] / 10.0f;
+        }
+    }
+    float uniformNoise()
+    {
+        noise = 1664525u * noise + 1013904223u;
+        return float(noise >> 8) * (1.0f / 8388608.0f) - 1.0f;
+    }
+};
+
+// One-pole step coefficient for a corner in Hz.
+inline float cornerG(double hz, double fs) { return float(1.0 - std::exp(-kTwoPi * hz / fs)); }
+// The same for a corner given as a time (f = 1/T).
+inline float timeG(double seconds, double fs) { return float(1.0 - std::exp(-kTwoPi / (seconds * fs))); }
+// Glide with time constant T.
+inline float glideG(double seconds, double fs) { return float(1.0 - std::exp(-1.0 / (seconds * fs))); }
+
+inline void advance(double& phase, double hz, double fs)
+{
+    phase += hz / fs;
+    if (phase >= 1.0)
+        phase -= 1.0;
+}
+inline float osc(double phase, double offset = 0.0) { return float(std::sin(kTwoPi * (phase + offset))); }
+
+// First-order allpass coefficient for a corner; corners at or past Nyquist are held just under it
+// so low sample rates cannot flip the section's sign.
+inline float allpassCoefficient(double hz, double fs)
+{
+    const double f = std::fmin(hz, 0.499 * fs);
+    const double t = std::tan(std::numbers::pi * f / fs);
+    return float((t - 1.0) / (t + 1.0));
+}
+inline float allpass(float& s, float a, float x)
+{
+    const float y = s + a * x;
+    s = x - a * y + kGuard;
+    return y;
+}
+inline float schroeder(Line& line, double delay, float g, float x)
+{
+    const float r = line.tap(delay);
+    const float v = x - g * r;
+    line.push(v);
+    return r + g * v;
+}
+inline float follow(float& e, float x, float attackG, float releaseG)
+{
+    const float a = std::fabs(x);
+    e += (a > e ? attackG : releaseG) * (a - e);
+    return e;
+}
+
+using Kernel = void (*)(Record&, const float*, float*, float*, int32_t);
+
+void runTape(Record&, const float*, float*, float*, int32_t);
+void runAnalog(Record&, const float*, float*, float*, int32_t);
+void runChorus(Record&, const float*, float*, float*, int32_t);
+void runFlanger(Record&, const float*, float*, float*, int32_t);
+void runVibrato(Record&, const float*, float*, float*, int32_t);
+void runPhaser(Record&, const float*, float*, float*, int32_t);
+void runVibe(Record&, const float*, float*, float*, int32_t);
+void runTremolo(Record&, const float*, float*, float*, int32_t);
+void runRoom(Record&, const float*, float*, float*, int32_t);
+void runPlate(Record&, const float*, float*, float*, int32_t);
+void runSpring(Record&, const float*, float*, float*, int32_t);
+void runCompressor(Record&, const float*, float*, float*, int32_t);
+void runAutoWah(Record&, const float*, float*, float*, int32_t);
+void runGate(Record&, const float*, float*, float*, int32_t);
+void runSubOctave(Record&, const float*, float*, float*, int32_t);
+void runDeEsser(Record&, const float*, float*, float*, int32_t);
+void runTransient(Record&, const float*, float*, float*, int32_t);
+
+constexpr double kRoomMs[8] = {29.7, 37.1, 41.1, 43.7, 53.3, 61.7, 71.9, 83.3};
+constexpr double kPlateMs[8] = {11.3, 13.9, 17.1, 19.3, 23.9, 27.7, 31.1, 37.9};
+constexpr double kSpringMs[2] = {33.1, 41.3};
+constexpr double kDiffuserMs[3] = {5.1, 7.7, 10.3};
+
+} // namespace TrackerEngine::Space
+
+struct sk_kernel : TrackerEngine::Space::Record {};
