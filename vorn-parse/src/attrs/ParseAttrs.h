@@ -1,0 +1,20 @@
+#pragma once
+// Reader of directive attribute texts such as "[type=warning title=\"Read this\" open]".
+#include "vorn-parse/src/types/AttrValue.h"
+#include "vorn-parse/src/types/ParseError.h"
+
+#include <string_view>
+#include <variant>
+
+namespace vorn_parse {
+
+// Either the map or an InvalidAttributes error (lines 0, offsets counting characters of the text
+// after trimming and removing the one outer pair of brackets).
+using AttrsResult = std::variant<AttrMap, ParseError>;
+
+AttrsResult parse_attrs(std::string_view text);
+
+// The typed value of a bare (unquoted) attribute value: true, false, null, a number or text.
+AttrValue bare_attr_value(std::string_view bare);
+
+} // namespace vorn_parse

@@ -1,0 +1,88 @@
+#include "vorn-parse/src/parse/OpeningDirective.h"
+
+#include "vorn-parse/src/text/Unicode.h"
+
+namespace vorn_parse {
+namespace {
+
+bool is_name_char(char32_t c)
+{
+    return c == '_' || c == '-' || text::is_alphabetic(c) || text::is_numeric(c);
+}
+
+// End of the bracketed attribute text that starts at `open` (a "["), or npos when unbalanced.
+std::size_t matching_bracket(std::string_view t, std::size_t open)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = open; i < t.size(); ++i) {
+        const char c = t[i];
+        if (quoted) {
+            if (c == '\\') ++i; // the next character is literal (any UTF-8 tail byte is no quote)
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == '[') ++depth;
+        else if (c == ']' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::size_t directive_name_start(std::string_view line, std::size_t pos)
+{
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    return pos;
+}
+
+std::optional<OpeningDirective> opening_directive(std::string_view t)
+{
+    if (t.size() < 2 || t[0] != ':' || t[1] != ':') return std::nullopt;
+    std::size_t colons = 0;
+    while (colons < t.size() && t[colons] == ':') ++colons;
+    const std::size_t name_start = directive_name_start(t, colons);
+    if (name_start >= t.size()) return std::nullopt;
+    const auto first = text::decode_at(t, name_start);
+    if (!text::is_alphabetic(first.code)) return std::nullopt;
+    std::size_t end = name_start;
+    while (end < t.size()) {
+        const auto c = text::decode_at(t, end);
+        if (!is_name_char(c.code)) break;
+        end += c.length;
+    }
+    OpeningDirective d;
+    d.name.assign(t.substr(name_start, end - name_start));
+    d.colons = colons;
+    if (end < t.size() && t[end] == '[') {
+        const std::size_t close = matching_bracket(t, end);
+        d.attrs_text.assign(close == std::string_view::npos ? t.substr(end) : t.substr(end, close - end + 1));
+    }
+    return d;
+}
+
+std::size_t opener_colon_count(std::string_view t)
+{
+    if (t.size() < 2 || t[0] != ':' || t[1] != ':') return 0;
+    std::size_t colons = 0;
+    while (colons < t.size() && t[colons] == ':') ++colons;
+    const std::size_t name_start = directive_name_start(t, colons);
+    if (name_start >= t.size() || !text::is_alphabetic(text::decode_at(t, name_start).code)) return 0;
+    return colons;
+}
+
+std::size_t closer_length(std::string_view t)
+{
+    if (t.size() < 2) return 0;
+    for (char c : t)
+        if (c != ':') return 0;
+    return t.size();
+}
+
+bool is_fence(std::string_view t)
+{
+    return t.size() >= 3 && (t.substr(0, 3) == "```" || t.substr(0, 3) == "~~~");
+}
+
+} // namespace vorn_parse

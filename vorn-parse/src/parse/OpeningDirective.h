@@ -1,0 +1,32 @@
+#pragma once
+// Recognising the directive lines of a VornDoc: openers ("::callout[type=info]"), colon-only
+// closers ("::") and code fences. Shared by the scanner, the container grammars and the lint.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn_parse {
+
+struct OpeningDirective {
+    std::string name;
+    std::size_t colons = 0;
+    std::string attrs_text; // "[…]" with its brackets, the rest from "[" when unbalanced, or empty
+};
+
+// `line` is expected trimmed: a line with leading blanks is not an opener.
+std::optional<OpeningDirective> opening_directive(std::string_view line);
+
+// The colon count of a trimmed line that opening_directive accepts, else 0; reads no name.
+std::size_t opener_colon_count(std::string_view trimmed);
+
+// `pos` plus the bytes of spaces and tabs that follow it.
+std::size_t directive_name_start(std::string_view line, std::size_t pos);
+
+// A trimmed line of two or more colons and nothing else; returns the colon count or 0.
+std::size_t closer_length(std::string_view trimmed);
+
+// A trimmed line that opens or closes a code fence (three backticks or "~~~").
+bool is_fence(std::string_view trimmed);
+
+} // namespace vorn_parse

@@ -1,0 +1,58 @@
+#pragma once
+// The typed block: one variant per kind of block, each with its `span`. `Markdown` and `Unknown`
+// are built by the scanner; every other variant by the grammar of its kind (src/blocks/).
+#include "vorn-parse/src/types/AttrValue.h"
+#include "vorn-parse/src/types/Span.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorn_parse {
+
+struct Block;
+
+// A run of Markdown text between directives, lines as written, without a final LF.
+struct Markdown {
+    std::string content;
+    Span span;
+};
+
+// A directive block before its grammar has run, or of a kind no grammar knows.
+struct Unknown {
+    std::string name;
+    AttrMap attrs;
+    std::string content;
+    Span span;
+};
+
+} // namespace vorn_parse
+
+// Records of the kinds, one header per family of grammars. A new family adds its header here and
+// its variants to BlockVariant below.
+#include "vorn-parse/src/blocks/builtin/BuiltinBlocks.h"
+
+namespace vorn_parse {
+
+using BlockVariant = std::variant<
+    Markdown, Unknown,
+    // built inside the dispatch
+    Alternatives, Bibliography, BlockEditor, Cite, Divider, Notes, ProblemList, Qr, SegmentedControl,
+    SuggestionChips, Tasks>;
+
+struct Block {
+    BlockVariant value;
+
+    Block() = default;
+    template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Block>>>
+    Block(T&& variant) : value(std::forward<T>(variant)) {}
+
+    // The span of whatever variant this is.
+    Span span() const;
+
+    template <typename T> bool is() const { return std::holds_alternative<T>(value); }
+    template <typename T> const T* get_if() const { return std::get_if<T>(&value); }
+    template <typename T> T* get_if() { return std::get_if<T>(&value); }
+};
+
+} // namespace vorn_parse

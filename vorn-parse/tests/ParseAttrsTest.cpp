@@ -1,0 +1,90 @@
+#include "vorn-parse/src/attrs/ParseAttrs.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn_parse;
+
+namespace {
+
+AttrValue S(const char* s) { return std::string(s); }
+
+struct AttrsCase {
+    std::string input;
+    AttrMap expected;
+};
+
+class AttrsReads : public ::testing::TestWithParam<AttrsCase> {};
+
+TEST_P(AttrsReads, TypedMap)
+{
+    const auto result = parse_attrs(GetParam().input);
+    ASSERT_TRUE(std::holds_alternative<AttrMap>(result)) << std::get<ParseError>(result).display();
+    EXPECT_EQ(std::get<AttrMap>(result), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attrs, AttrsReads, ::testing::Values(
+    AttrsCase{"", {}},
+    AttrsCase{"[]", {}},
+    AttrsCase{"[   ]", {}},
+    AttrsCase{"[type=warning title=\"Read this\"]", {{"type", S("warning")}, {"title", S("Read this")}}},
+    AttrsCase{"[open]", {{"open", true}}},
+    AttrsCase{"[open=true]", {{"open", true}}},
+    AttrsCase{"[open=\"true\"]", {{"open", S("true")}}},
+    AttrsCase{"[open=True]", {{"open", S("True")}}},
+    AttrsCase{"[count=3 ratio=0.5 neg=-2 exp=1e3]", {{"count", 3.0}, {"ratio", 0.5}, {"neg", -2.0}, {"exp", 1000.0}}},
+    AttrsCase{"[v=null]", {{"v", AttrNull{}}}},
+    AttrsCase{"[v=\"null\"]", {{"v", S("null")}}},
+    AttrsCase{"[a=1 a=2]", {{"a", 2.0}}},
+    AttrsCase{"[a=\"x\"b=1]", {{"a", S("x")}, {"b", 1.0}}},
+    AttrsCase{"[t=\"say \\\"hi\\\"\"]", {{"t", S("say \"hi\"")}}},
+    AttrsCase{"[p=C:\\dir]", {{"p", S("C:\\dir")}}},
+    AttrsCase{"[a=1, b=2]", {{"a", S("1,")}, {"b", 2.0}}},
+    AttrsCase{"[a='x']", {{"a", S("'x'")}}},
+    AttrsCase{"[a= ]", {{"a", S("")}}},
+    AttrsCase{"[a= b]", {{"a", S("")}, {"b", true}}},
+    AttrsCase{"[größe=1]", {{"größe", 1.0}}},
+    AttrsCase{"a=1 b", {{"a", 1.0}, {"b", true}}},
+    AttrsCase{"[n=007 x=.5 y=5. z=+1]", {{"n", 7.0}, {"x", 0.5}, {"y", 5.0}, {"z", 1.0}}},
+    AttrsCase{"[h=0x10 c=1_000 px=12px]", {{"h", S("0x10")}, {"c", S("1_000")}, {"px", S("12px")}}},
+    AttrsCase{"[q=\"a\\\\b\\n\"]", {{"q", S("a\\b\\n")}}}
+));
+
+struct AttrsErrorCase {
+    std::string input;
+    std::string message;
+    std::size_t from, to;
+};
+
+class AttrsFails : public ::testing::TestWithParam<AttrsErrorCase> {};
+
+TEST_P(AttrsFails, WithMessageAndCharacterSpan)
+{
+    const auto result = parse_attrs(GetParam().input);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(result));
+    const auto& error = std::get<InvalidAttributes>(std::get<ParseError>(result).value);
+    EXPECT_EQ(error.message, GetParam().message);
+    EXPECT_EQ(error.span.start_line, 0u);
+    EXPECT_EQ(error.span.start_offset, GetParam().from);
+    EXPECT_EQ(error.span.end_offset, GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attrs, AttrsFails, ::testing::Values(
+    AttrsErrorCase{"[x y=1 ,]", "unexpected character ',' at position 6", 6, 7},
+    AttrsErrorCase{"[a=]", "missing value after '=' for key 'a'", 2, 2},
+    AttrsErrorCase{"[a=\"open]", "unterminated quoted value for key 'a'", 0, 7},
+    AttrsErrorCase{"[[a]]", "unexpected character '[' at position 0", 0, 1},
+    AttrsErrorCase{"[a", "unexpected character '[' at position 0", 0, 1},
+    AttrsErrorCase{"[a=[x]]", "unexpected character ']' at position 4", 4, 5},
+    AttrsErrorCase{"[ä=1 ;]", "unexpected character ';' at position 4", 4, 5},
+    AttrsErrorCase{"[a =1]", "unexpected character '=' at position 2", 2, 3}
+));
+
+TEST(ParseError, DisplayTexts)
+{
+    EXPECT_EQ((ParseError{UnclosedBlock{"callout", 3}}.display()), "Unclosed block directive 'callout' opened at line 3");
+    EXPECT_EQ((ParseError{InvalidAttributes{{}, "missing value after '=' for key 'type'"}}.display()),
+              "Invalid attribute syntax: missing value after '=' for key 'type'");
+    EXPECT_EQ((ParseError{InvalidFrontMatter{{}, "x"}}.display()), "Invalid front matter: x");
+}
+
+} // namespace
