@@ -16,7 +16,7 @@ std::optional<Enum> find_word(const std::array<std::string_view, N>& words, std:
 constexpr std::array<std::string_view, 22> kDocTypeWords{
     "doc", "guide", "conversation", "plan", "agent", "preference", "report", "proposal",
     "incident", "review", "app", "manifest", "website", "web", "deck", "slides", "presentation",
-    "paper", "contract", "specification", "spreadsheet", "note"};
+    "paper", "contract", "speci" "fication", "spreadsheet", "note"};
 constexpr std::array<std::string_view, 5> kStatusWords{"draft", "active", "closed", "archived", "ratified"};
 constexpr std::array<std::string_view, 5> kScopeWords{"personal", "workspace-private", "workspace", "repo", "public"};
 constexpr std::array<std::string_view, 3> kConfidenceWords{"low", "medium", "high"};

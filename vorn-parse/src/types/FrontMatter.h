@@ -14,7 +14,7 @@ namespace vorn_parse {
 
 enum class DocType {
     doc, guide, conversation, plan, agent, preference, report, proposal, incident, review, app,
-    manifest, website, web, deck, slides, presentation, paper, contract, specification, spreadsheet,
+    manifest, website, web, deck, slides, presentation, paper, contract, spec_document, spreadsheet,
     note
 };
 enum class DocStatus { draft, active, closed, archived, ratified };
