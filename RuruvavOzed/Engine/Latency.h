@@ -1,0 +1,65 @@
+#pragma once
+// The round trip of the audio interface, in samples: what the device reports, what was measured
+// earlier (latency.json in the support folder) and what a recorded click says now.
+//
+// A measurement records on the main thread through the engine owner (the click plays out of an
+// output, a cable brings it back in); only the reading and the analysis of the recording run in a
+// background task, so the owner is never driven from two threads.
+
+#include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct Latency {
+    Latency() = delete;
+
+    struct Measurement {
+        std::optional<int64_t> samples;
+        std::vector<int64_t> perBeat;
+        float peak = 0;
+        bool operator==(const Measurement&) const = default;
+    };
+
+    // The click grid the measurement plays against.
+    struct Grid {
+        int numerator = 4;
+        int denominator = 4;
+        double bpm = 120;
+        double sampleRate = 48000;
+    };
+
+    // "latency.json" in the support folder: OXBANE_STUDIO_SUPPORT when set and not empty, else
+    // "Oxbane Studio" in the user's data folder. Creates nothing.
+    static std::filesystem::path storeURL();
+
+    static int64_t reported(const AudioDeviceInfo& device, int64_t ioOffset);
+    static std::string key(const std::string& uid, double sampleRate, int64_t bufferFrames);
+
+    // `movedAside` receives where an undecodable file went (empty when nothing moved).
+    static std::optional<int64_t> loadMeasured(const std::string& uid, double sampleRate, int64_t bufferFrames,
+                                               std::filesystem::path* movedAside = nullptr);
+    static void saveMeasured(int64_t samples, const std::string& uid, double sampleRate, int64_t bufferFrames,
+                             std::filesystem::path* movedAside = nullptr);
+
+    // Where a measurement records: the temporary folder, "oxbane-studio-loopback-<UUID>.wav".
+    static std::filesystem::path recordingURL();
+    // The background half of a measurement: reads the recording (throws what the WAV reader
+    // throws), analyses its first channel against 120 BPM 4/4 with a 16,384-sample search and
+    // deletes the file on every path.
+    static Measurement analyzeRecording(const std::filesystem::path& url, double sampleRate);
+
+    static Measurement analyze(const std::vector<float>& recorded, const Grid& grid, int64_t maxLag);
+
+    // What the analysis correlates against: the kernel's click voice and beat positions.
+    static int32_t clickLength(double sampleRate);
+    static void clickTable(float* destination, int32_t count, bool accent, double sampleRate);
+    static int64_t beatStart(int64_t beat, int32_t denominator, double sampleRate, double tempo);
+};
+
+} // namespace RuruvavOzed
