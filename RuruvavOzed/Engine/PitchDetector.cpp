@@ -6,6 +6,25 @@
 
 namespace RuruvavOzed {
 
+namespace {
+
+// Eight running sums side by side, so the compiler can keep them in one vector register; the
+// summation order differs from a plain loop only within single precision.
+float dot(const float* a, const float* b, int64_t count)
+{
+    float lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int64_t j = 0;
+    for (; j + 8 <= count; j += 8)
+        for (int k = 0; k < 8; ++k)
+            lanes[k] += a[j + k] * b[j + k];
+    float sum = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+    for (; j < count; ++j)
+        sum += a[j] * b[j];
+    return sum;
+}
+
+} // namespace
+
 int64_t PitchDetector::windowFor(double sampleRate)
 {
     int64_t w = 2048;
@@ -65,15 +84,8 @@ std::optional<PitchEstimate> PitchDetector::analyze(const float* x, size_t count
 
     // Autocorrelation in single precision, one lag at a time over the overlapping part.
     std::vector<float> r(size_t(n + 1));
-    for (int64_t tau = 0; tau <= n; ++tau) {
-        float sum = 0;
-        const float* a = x;
-        const float* b = x + tau;
-        const int64_t len = W - tau;
-        for (int64_t j = 0; j < len; ++j)
-            sum += a[j] * b[j];
-        r[size_t(tau)] = sum;
-    }
+    for (int64_t tau = 0; tau <= n; ++tau)
+        r[size_t(tau)] = dot(x, x + tau, W - tau);
 
     // Running sums of squares make every m(tau) a constant-time step.
     std::vector<double> P(size_t(W + 1));
@@ -89,7 +101,14 @@ std::optional<PitchEstimate> PitchDetector::analyze(const float* x, size_t count
     // Key maxima: the highest point of every positive run after the lobe around lag 0.
     std::vector<std::pair<int64_t, double>> keys;
     int64_t tau = minLag;
-    if (s[size_t(tau)] > 0) {
+    // Skip the tail of the lobe around lag 0, but only that lobe: when the function has already
+    // dipped below zero before minLag, minLag lies on the rise towards the first true period
+    // (tones above 3/4 of the highest frequency), and skipping that run would read the tone an
+    // octave low.
+    bool inZeroLobe = true;
+    for (int64_t j = 0; j <= minLag && inZeroLobe; ++j)
+        inZeroLobe = s[size_t(j)] > 0;
+    if (inZeroLobe) {
         // Positive all the way to n leaves no key maxima.
         while (tau < n && s[size_t(tau)] > 0)
             ++tau;
