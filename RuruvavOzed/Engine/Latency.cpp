@@ -2,6 +2,7 @@
 
 #include "RuruvavOzed/Engine/SupportFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "Platform/DSP/Vector.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -108,7 +109,12 @@ Latency::Measurement Latency::analyzeRecording(const std::filesystem::path& url,
     } remove{url};
     WAVFile::Contents contents = WAVFile::read(url);
     std::vector<float> first = contents.channels.empty() ? std::vector<float>() : std::move(contents.channels[0]);
-    return analyze(first, Grid{4, 4, 120, sampleRate}, 16384);
+    TempoGrid grid;
+    grid.bpm = 120;
+    grid.numerator = 4;
+    grid.denominator = 4;
+    grid.sampleRate = sampleRate;
+    return analyze(first, grid, 16384);
 }
 
 int32_t Latency::clickLength(double sampleRate)
@@ -132,17 +138,7 @@ void Latency::clickTable(float* destination, int32_t count, bool accent, double 
     }
 }
 
-int64_t Latency::beatStart(int64_t beat, int32_t denominator, double sampleRate, double tempo)
-{
-    // This order of operations, exactly: screens and the click must agree to the sample.
-    double t = double(beat) * 60.0;
-    t = sampleRate * t;
-    t = t * 4;
-    double d = tempo * denominator;
-    return static_cast<int64_t>(std::round(t / d));
-}
-
-Latency::Measurement Latency::analyze(const std::vector<float>& recorded, const Grid& grid, int64_t maxLag)
+Latency::Measurement Latency::analyze(const std::vector<float>& recorded, const TempoGrid& grid, int64_t maxLag)
 {
     Measurement m;
     const int64_t n = int64_t(recorded.size());
@@ -154,20 +150,21 @@ Latency::Measurement Latency::analyze(const std::vector<float>& recorded, const 
         return m;
 
     const int32_t length = clickLength(grid.sampleRate);
-    std::vector<float> templ(size_t(std::max(length, 0)));
+    if (maxLag < 1 || length < 1)
+        return m;
+    std::vector<float> templ(static_cast<size_t>(length));
+    std::vector<float> correlation(static_cast<size_t>(maxLag));
     for (int64_t beat = 1; beat <= 3; ++beat) {
         clickTable(templ.data(), length, grid.numerator != 0 && beat % grid.numerator == 0, grid.sampleRate);
-        int64_t start = beatStart(beat, grid.denominator, grid.sampleRate, grid.bpm);
+        int64_t start = grid.beatStart(beat);
         if (n < start + maxLag + length)
             break;
+        // c(d) = sum over k of recorded[start + d + k] * template[k], for every delay d at once.
+        Platform::DSP::conv(recorded.data() + start, templ.data(), correlation.data(), size_t(maxLag), size_t(length));
         int64_t best = 0;
-        double bestValue = 0;
+        float bestValue = 0;
         for (int64_t d = 0; d < maxLag; ++d) {
-            const float* x = recorded.data() + start + d;
-            float c = 0;
-            for (int32_t k = 0; k < length; ++k)
-                c += x[k] * templ[size_t(k)];
-            double a = std::fabs(double(c));
+            float a = std::fabs(correlation[size_t(d)]);
             if (a > bestValue) {
                 bestValue = a;
                 best = d;

@@ -7,6 +7,7 @@
 // background task, so the owner is never driven from two threads.
 
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,14 +25,6 @@ struct Latency {
         std::vector<int64_t> perBeat;
         float peak = 0;
         bool operator==(const Measurement&) const = default;
-    };
-
-    // The click grid the measurement plays against.
-    struct Grid {
-        int numerator = 4;
-        int denominator = 4;
-        double bpm = 120;
-        double sampleRate = 48000;
     };
 
     // "latency.json" in the support folder: OXBANE_STUDIO_SUPPORT when set and not empty, else
@@ -54,12 +47,11 @@ struct Latency {
     // deletes the file on every path.
     static Measurement analyzeRecording(const std::filesystem::path& url, double sampleRate);
 
-    static Measurement analyze(const std::vector<float>& recorded, const Grid& grid, int64_t maxLag);
+    static Measurement analyze(const std::vector<float>& recorded, const TempoGrid& grid, int64_t maxLag);
 
-    // What the analysis correlates against: the kernel's click voice and beat positions.
+    // What the analysis correlates against: the engine's click voice, sample for sample.
     static int32_t clickLength(double sampleRate);
     static void clickTable(float* destination, int32_t count, bool accent, double sampleRate);
-    static int64_t beatStart(int64_t beat, int32_t denominator, double sampleRate, double tempo);
 };
 
 } // namespace RuruvavOzed

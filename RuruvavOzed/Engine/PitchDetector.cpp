@@ -1,29 +1,13 @@
 #include "RuruvavOzed/Engine/PitchDetector.h"
 
+#include "Platform/DSP/Vector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace RuruvavOzed {
 
-namespace {
-
-// Eight running sums side by side, so the compiler can keep them in one vector register; the
-// summation order differs from a plain loop only within single precision.
-float dot(const float* a, const float* b, int64_t count)
-{
-    float lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int64_t j = 0;
-    for (; j + 8 <= count; j += 8)
-        for (int k = 0; k < 8; ++k)
-            lanes[k] += a[j + k] * b[j + k];
-    float sum = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
-    for (; j < count; ++j)
-        sum += a[j] * b[j];
-    return sum;
-}
-
-} // namespace
 
 int64_t PitchDetector::windowFor(double sampleRate)
 {
@@ -82,10 +66,11 @@ std::optional<PitchEstimate> PitchDetector::analyze(const float* x, size_t count
     if (minLag + 2 >= n)
         return std::nullopt;
 
-    // Autocorrelation in single precision, one lag at a time over the overlapping part.
+    // Autocorrelation in single precision: the window padded with n zeros, correlated with itself.
+    std::vector<float> padded(size_t(W + n), 0.0f);
+    std::copy(x, x + W, padded.begin());
     std::vector<float> r(size_t(n + 1));
-    for (int64_t tau = 0; tau <= n; ++tau)
-        r[size_t(tau)] = dot(x, x + tau, W - tau);
+    Platform::DSP::conv(padded.data(), x, r.data(), size_t(n + 1), size_t(W));
 
     // Running sums of squares make every m(tau) a constant-time step.
     std::vector<double> P(size_t(W + 1));

@@ -93,14 +93,16 @@ std::vector<float> recording(const std::vector<int64_t>& delays, int64_t length,
     std::vector<float> click(static_cast<size_t>(L));
     Latency::clickTable(click.data(), L, false, rate);
     for (size_t b = 0; b < delays.size(); ++b) {
-        int64_t at = Latency::beatStart(int64_t(b + 1), 4, rate, 120) + delays[b];
+        TempoGrid grid;
+        grid.sampleRate = rate;
+        int64_t at = grid.beatStart(int64_t(b + 1)) + delays[b];
         for (int32_t k = 0; k < L && at + k < length; ++k)
             out[size_t(at + k)] += 0.8f * click[size_t(k)];
     }
     return out;
 }
 
-const Latency::Grid grid{4, 4, 120, 48000};
+const TempoGrid grid{120, 4, 4, 48000};
 constexpr int64_t fullLength = 48000 * 28 / 10; // 2.8 s
 
 } // namespace
