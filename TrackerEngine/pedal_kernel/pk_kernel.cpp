@@ -1,0 +1,297 @@
+#include "TrackerEngine/pedal_kernel/PedalKernelRecord.h"
+
+#include "Platform/DSP/Vector.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+
+using namespace TrackerEngine::Pedal;
+
+namespace {
+
+double onePole(double hz, double rate)
+{
+    if (hz <= 0)
+        return 0;
+    if (hz >= 0.49 * rate)
+        return 1;
+    return 1.0 - std::exp(-2.0 * std::numbers::pi * hz / rate);
+}
+
+double curve(double v, double asymmetry, double hardness)
+{
+    double t, k;
+    if (v >= 0) {
+        t = std::tanh(v);
+        k = std::min(v, 1.0);
+    } else {
+        t = asymmetry * std::tanh(v / asymmetry);
+        k = std::max(v, -asymmetry);
+    }
+    return t + hardness * (k - t);
+}
+
+} // namespace
+
+namespace {
+
+void buildInterpolator(pk_kernel* k)
+{
+    double h[kTaps];
+    double sum = 0;
+    for (int i = 0; i < kTaps; ++i) {
+        const double a = double(i - 48) * std::numbers::pi * 0.25 * 0.9;
+        const double sinc = i == 48 ? 1.0 : std::sin(a) / a;
+        const double w = 0.42 - 0.5 * std::cos(2 * std::numbers::pi * i / 96.0)
+                         + 0.08 * std::cos(4 * std::numbers::pi * i / 96.0);
+        h[i] = w * sinc;
+        sum += h[i];
+    }
+    for (int i = 0; i < kTaps; ++i)
+        k->interp[i] = float(h[i] / sum);
+    for (int j = 0; j < 4; ++j)
+        for (int n = 0; n < kUpHistory; ++n)
+            k->branch[j][n] = j + 4 * n < kTaps ? k->interp[j + 4 * n] : 0.0f;
+}
+
+void takeUp(pk_kernel* k)
+{
+    const pk_params& p = k->active;
+    const double fs = k->rate, r4 = 4 * fs;
+    k->preHighPass = onePole(p.pre_high_pass_hz, fs);
+    k->preLowPass = onePole(p.pre_low_pass_hz, fs);
+    k->tilt = onePole(800, fs);
+    k->tiltLow = std::pow(10.0, -p.tilt_db / 40.0);
+    k->tiltHigh = std::pow(10.0, p.tilt_db / 40.0);
+    k->drive = std::pow(10.0, p.drive_db / 20.0);
+    k->level = std::pow(10.0, p.level_db / 20.0);
+    k->biasOffset = curve(p.bias, p.asymmetry, p.hardness); // the bias adds no constant
+    k->secondHighPass = onePole(p.second_high_pass_hz, r4);
+    k->secondLowPass = onePole(p.second_low_pass_hz > 0 ? p.second_low_pass_hz : fs, r4);
+    k->secondDrive = std::pow(10.0, p.second_drive_db / 20.0);
+    k->foldCoefficient = onePole(30, r4);
+    k->gateAttack = onePole(1000, fs);
+    k->gateRelease = onePole(33.33, fs);
+    k->gateOpenAt = std::pow(10.0, p.gate_db / 20.0);
+    k->gateCloseAt = 0.5 * k->gateOpenAt;
+    k->gateOpening = onePole(2000, fs);
+    k->gateClosing = onePole(p.gate_release_ms > 0 ? 1000.0 / p.gate_release_ms : 125.0, fs);
+
+    // The correlation below runs over the reversed filter, which makes it a convolution.
+    std::fill_n(k->postReversed, PK_MAX_POST_TAPS, 0.0f);
+    if (p.post_count <= 0) {
+        k->postTaps = 1;
+        k->postReversed[PK_MAX_POST_TAPS - 1] = 1.0f;
+    } else {
+        k->postTaps = std::min<int32_t>(p.post_count, PK_MAX_POST_TAPS);
+        for (int32_t j = 0; j < k->postTaps; ++j)
+            k->postReversed[PK_MAX_POST_TAPS - 1 - j] = p.post[j];
+    }
+}
+
+void clearSignal(pk_kernel* k)
+{
+    k->tiltState = 0;
+    k->gateGain = 0;
+    k->gateOpen = 0;
+    k->gateEnvelope = 0;
+    k->preState1 = k->preState2 = 0;
+    k->secondState1 = k->secondState2 = 0;
+    k->foldState = 0;
+    std::fill_n(k->clean, kCleanRing, 0.0f);
+    k->cleanPosition = 0;
+    std::fill_n(k->upHistory, 2 * kUpHistory, 0.0f);
+    k->upPosition = 0;
+    std::fill_n(k->downHistory, 2 * kTaps, 0.0f);
+    k->downPosition = 0;
+    std::fill_n(k->convHistory, std::size(k->convHistory), 0.0f);
+}
+
+void handOver(pk_kernel* k)
+{
+    if (!k->pending.load(std::memory_order_acquire) || !k->lock.tryLock())
+        return;
+    std::memcpy(&k->active, &k->pendingParams, sizeof(pk_params));
+    k->pending.store(0, std::memory_order_relaxed);
+    k->lock.unlock();
+    takeUp(k);
+}
+
+bool gateWorks(const pk_kernel* k) { return k->active.gate_db < 0; }
+
+void runGateDetector(pk_kernel* k, float x)
+{
+    const double a = std::fabs(double(x));
+    k->gateEnvelope += (a > k->gateEnvelope ? k->gateAttack : k->gateRelease) * (a - k->gateEnvelope);
+    if (k->gateEnvelope > k->gateOpenAt)
+        k->gateOpen = 1;
+    else if (k->gateEnvelope < k->gateCloseAt)
+        k->gateOpen = 0;
+    if (k->gateOpen)
+        k->gateGain += k->gateOpening * (1.0 - k->gateGain);
+    else
+        k->gateGain += k->gateClosing * (0.0 - k->gateGain);
+}
+
+// Pushes into a history stored twice in a row, so the newest `length` samples are always one
+// contiguous slice starting at the returned pointer (newest first).
+inline const float* pushHistory(float* buffer, int32_t& position, int32_t length, float v)
+{
+    position = position == 0 ? length - 1 : position - 1;
+    buffer[position] = v;
+    buffer[position + length] = v;
+    return buffer + position;
+}
+
+// Gate detector (when the gate works) and the oversampled shaper for one input sample.
+float shapeSample(pk_kernel* k, float x)
+{
+    using Platform::DSP::dot;
+    const pk_params& p = k->active;
+    const bool gate = gateWorks(k);
+    if (gate)
+        runGateDetector(k, x);
+
+    k->preState1 += k->preHighPass * (double(x) - k->preState1);
+    const double highPassed = double(x) - k->preState1;
+    k->preState2 += k->preLowPass * (highPassed - k->preState2);
+    const float* up = pushHistory(k->upHistory, k->upPosition, kUpHistory, float(k->preState2 * k->drive));
+
+    const float* down = nullptr;
+    for (int j = 0; j < 4; ++j) {
+        double u = 4.0 * dot(k->branch[j], up, j == 0 ? 25 : 24);
+        if (p.fold > 0) {
+            const double a = std::fabs(u);
+            k->foldState += k->foldCoefficient * (a - k->foldState);
+            u += p.fold * (2.0 * (a - k->foldState) - u); // rectified, centred: an octave up
+        }
+        double y = curve(u + p.bias, p.asymmetry, p.hardness) - k->biasOffset;
+        if (p.stages >= 2) {
+            k->secondState1 += k->secondHighPass * (y - k->secondState1);
+            const double hp = y - k->secondState1;
+            k->secondState2 += k->secondLowPass * (hp - k->secondState2);
+            const double z = k->secondState2 * k->secondDrive;
+            const double t = std::tanh(z);
+            y = t + p.second_hardness * (std::clamp(z, -1.0, 1.0) - t);
+        }
+        down = pushHistory(k->downHistory, k->downPosition, kTaps, float(y));
+    }
+    float out = dot(k->interp, down, kTaps);
+    if (gate)
+        out = float(out * k->gateGain);
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+pk_kernel* pk_create(double sampleRate)
+{
+    pk_kernel* k = new (std::nothrow) pk_kernel();
+    if (!k)
+        return nullptr;
+    k->rate = sampleRate > 0 ? sampleRate : 48000.0;
+    buildInterpolator(k);
+    std::memset(&k->active, 0, sizeof(pk_params));
+    k->active.pre_low_pass_hz = k->rate;
+    k->active.asymmetry = 1;
+    std::memcpy(&k->pendingParams, &k->active, sizeof(pk_params));
+    takeUp(k);
+    return k;
+}
+
+void pk_set_rate(pk_kernel* k, double sampleRate)
+{
+    if (!k || !(sampleRate > 0) || sampleRate == k->rate)
+        return;
+    k->rate = sampleRate;
+    takeUp(k);
+    clearSignal(k);
+}
+
+void pk_reset(pk_kernel* k)
+{
+    if (k)
+        clearSignal(k);
+}
+
+void pk_set(pk_kernel* k, const pk_params* params)
+{
+    if (!k || !params)
+        return;
+    k->lock.lock();
+    std::memcpy(&k->pendingParams, params, sizeof(pk_params));
+    pk_params& p = k->pendingParams;
+    // NaN falls to the low end, like an out-of-range value.
+    auto clamp = [](double v, double lo, double hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); };
+    p.asymmetry = clamp(p.asymmetry, 0.05, 1.0);
+    p.hardness = clamp(p.hardness, 0.0, 1.0);
+    p.second_hardness = clamp(p.second_hardness, 0.0, 1.0);
+    p.fold = clamp(p.fold, 0.0, 1.0);
+    k->pending.store(1, std::memory_order_release);
+    k->lock.unlock();
+}
+
+void pk_process_curve(pk_kernel* k, const float* input, float* output, int32_t frames)
+{
+    if (!k || frames <= 0)
+        return;
+    handOver(k);
+    for (int32_t i = 0; i < frames; ++i)
+        output[i] = shapeSample(k, input[i]);
+}
+
+void pk_process(pk_kernel* k, const float* input, float* output, int32_t frames)
+{
+    if (!k || frames <= 0)
+        return;
+    handOver(k);
+    const pk_params& p = k->active;
+    const int32_t taps = k->postTaps;
+    constexpr int32_t kPast = PK_MAX_POST_TAPS - 1;
+    float dry[kChunk];
+    for (int32_t at = 0; at < frames; at += kChunk) {
+        const int32_t n = std::min<int32_t>(kChunk, frames - at);
+        std::copy_n(input + at, n, dry); // output may alias input
+        for (int32_t i = 0; i < n; ++i)
+            k->shaped[i] = shapeSample(k, dry[i]);
+
+        // out[i] = sum over j of post[j] * shaped[i - j], with 2047 samples of history.
+        std::copy_n(k->shaped, n, k->convHistory + kPast);
+        const int32_t skip = PK_MAX_POST_TAPS - taps; // leading taps of the reversed filter are 0
+        Platform::DSP::conv(k->convHistory + skip, k->postReversed + skip, output + at, size_t(n), size_t(taps));
+        std::memmove(k->convHistory, k->convHistory + n, sizeof(float) * kPast);
+
+        float* out = output + at;
+        if (p.clean_gain > 0) {
+            const int32_t delay = std::clamp(p.clean_delay, 0, kCleanRing - 1);
+            for (int32_t i = 0; i < n; ++i) {
+                k->clean[k->cleanPosition] = dry[i];
+                const float delayed = k->clean[(k->cleanPosition - delay + kCleanRing) % kCleanRing];
+                k->cleanPosition = (k->cleanPosition + 1) % kCleanRing;
+                out[i] = float(out[i] + p.clean_gain * delayed);
+            }
+        }
+        if (p.tilt_db == 0) {
+            Platform::DSP::scale(out, float(k->level), out, size_t(n));
+        } else {
+            for (int32_t i = 0; i < n; ++i) {
+                k->tiltState += k->tilt * (out[i] - k->tiltState);
+                const double l = k->tiltState;
+                out[i] = float((l * k->tiltLow + (out[i] - l) * k->tiltHigh) * k->level);
+            }
+        }
+    }
+}
+
+void pk_destroy(pk_kernel* k)
+{
+    delete k;
+}
+
+} // extern "C"
