@@ -1,0 +1,135 @@
+#include "TrackerEngine/record/te_record_bank.h"
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+struct Ring {
+    std::atomic<int32_t> input{-1};
+    float* buffer = nullptr;
+    std::atomic<uint64_t> write{0};
+    std::atomic<uint64_t> read{0};
+    std::atomic<uint64_t> overflows{0};
+};
+
+constexpr uint64_t kMask = TE_RING_SAMPLES - 1;
+
+} // namespace
+
+struct te_record_bank {
+    Ring rings[TE_RECORD_RINGS];
+};
+
+extern "C" {
+
+te_record_bank* te_record_bank_create(void)
+{
+    auto* bank = new (std::nothrow) te_record_bank();
+    if (!bank)
+        return nullptr;
+    for (Ring& r : bank->rings) {
+        r.buffer = new (std::nothrow) float[TE_RING_SAMPLES]();
+        if (!r.buffer) {
+            te_record_bank_destroy(bank);
+            return nullptr;
+        }
+    }
+    return bank;
+}
+
+void te_record_bank_destroy(te_record_bank* bank)
+{
+    if (!bank)
+        return;
+    for (Ring& r : bank->rings)
+        delete[] r.buffer;
+    delete bank;
+}
+
+void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return;
+    Ring& r = bank->rings[ring];
+    // Disarmed first and armed last, so the I/O thread never writes while the counters reset.
+    r.input.store(-1);
+    r.write.store(0);
+    r.read.store(0);
+    r.overflows.store(0);
+    r.input.store(input);
+}
+
+int32_t te_bank_ring_input(const te_record_bank* bank, int32_t ring)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return -1;
+    return bank->rings[ring].input.load();
+}
+
+uint32_t te_bank_ring_read(te_record_bank* bank, int32_t ring, float* destination, uint32_t max)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return 0;
+    Ring& r = bank->rings[ring];
+    uint64_t write = r.write.load(std::memory_order_acquire);
+    uint64_t read = r.read.load(std::memory_order_relaxed);
+    uint32_t available = uint32_t(write) - uint32_t(read);
+    uint32_t n = available < max ? available : max;
+    uint64_t place = read & kMask;
+    uint32_t first = uint32_t(TE_RING_SAMPLES - place) < n ? uint32_t(TE_RING_SAMPLES - place) : n;
+    std::memcpy(destination, r.buffer + place, first * sizeof(float));
+    std::memcpy(destination + first, r.buffer, (n - first) * sizeof(float));
+    r.read.store(read + n, std::memory_order_release);
+    return n;
+}
+
+uint64_t te_bank_ring_overflows(const te_record_bank* bank, int32_t ring)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return 0;
+    return bank->rings[ring].overflows.load();
+}
+
+void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, uint32_t skip, uint32_t n)
+{
+    if (!bank || n == 0)
+        return;
+    for (Ring& r : bank->rings) {
+        int32_t channel = r.input.load(std::memory_order_acquire);
+        if (channel < 0 || !r.buffer)
+            continue;
+        uint64_t write = r.write.load(std::memory_order_relaxed);
+        uint32_t free = uint32_t(r.read.load(std::memory_order_acquire)) - uint32_t(write) + TE_RING_SAMPLES;
+        uint32_t count = n;
+        if (n > free) {
+            r.overflows.fetch_add(n - free);
+            count = free;
+        }
+        // The channel's buffer and its place within it; none when the list does not reach it.
+        const float* samples = nullptr;
+        uint32_t stride = 0;
+        if (input) {
+            uint32_t base = 0;
+            for (uint32_t b = 0; b < input->count; ++b) {
+                const oxb_audio_buffer& buf = input->buffers[b];
+                if (uint32_t(channel) < base + buf.channels) {
+                    uint32_t frames = buf.channels ? buf.bytes / (buf.channels * 4) : 0;
+                    if (buf.data && skip + count <= frames) {
+                        samples = buf.data + (uint32_t(channel) - base);
+                        stride = buf.channels;
+                    }
+                    break;
+                }
+                base += buf.channels;
+            }
+        }
+        for (uint32_t c = 0; c < count; ++c)
+            r.buffer[(write + c) & kMask] = samples ? samples[size_t(skip + c) * stride] : 0.0f;
+        r.write.store(write + count, std::memory_order_release);
+    }
+}
+
+} // extern "C"

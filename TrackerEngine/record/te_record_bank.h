@@ -1,0 +1,44 @@
+/* The eight record rings: single-producer (the device's I/O thread), single-consumer (the disk
+   thread) rings of 2^18 floats, one per armed input. The engine keeps one bank; its
+   te_set_rec_slot, te_ring_read and te_ring_overflows forward to the functions here.
+
+   Nothing in a ring is ever overwritten: a full ring keeps what fits and counts every sample it
+   had to drop as an overflow. */
+#ifndef TRACKERENGINE_RECORD_TE_RECORD_BANK_H
+#define TRACKERENGINE_RECORD_TE_RECORD_BANK_H
+
+#include "Platform/Audio/AudioBuffers.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TE_RECORD_RINGS 8
+#define TE_RING_SAMPLES 262144u /* 2^18 */
+
+typedef struct te_record_bank te_record_bank;
+
+/* Allocates the eight rings, all disarmed; null when memory runs out. Control thread. */
+te_record_bank* te_record_bank_create(void);
+void te_record_bank_destroy(te_record_bank* bank);
+
+/* Disarms the ring, clears its counters, then arms it for the input channel (-1 leaves it
+   disarmed). Rings above 7 are ignored. Control thread, while the I/O thread may run. */
+void te_bank_set_rec_slot(te_record_bank* bank, int32_t ring, int32_t input);
+int32_t te_bank_ring_input(const te_record_bank* bank, int32_t ring);
+
+/* Disk thread: copies up to `max` of the oldest samples; returns how many. */
+uint32_t te_bank_ring_read(te_record_bank* bank, int32_t ring, float* destination, uint32_t max);
+uint64_t te_bank_ring_overflows(const te_record_bank* bank, int32_t ring);
+
+/* I/O thread: appends frames skip .. skip + count - 1 of each armed ring's input channel
+   (counted across the list's buffers; silence for a channel the list does not have). */
+void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, uint32_t skip, uint32_t count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
