@@ -1,5 +1,6 @@
 // The audio thread never allocates: every process call of the kernels runs under a counting
 // allocator and must make no allocation at all, including the calls that adopt new settings.
+#include "TrackerEngine/click/te_click.h"
 #include "TrackerEngine/master_kernel/mk_kernel.h"
 #include "TrackerEngine/pedal_kernel/pk_kernel.h"
 #include "TrackerEngine/space_kernel/sk_kernel.h"
@@ -110,4 +111,20 @@ TEST(ProcessAllocations, ProfileKernelAllocatesNothingEvenWhenAdoptingSettings)
         EXPECT_EQ(scope.count(), 0);
     }
     pk_destroy(k);
+}
+
+TEST(ProcessAllocations, ClickPatternAllocatesNothing)
+{
+    if (!OXB_COUNTING_ALLOCATOR)
+        GTEST_SKIP() << "the sanitizer owns the allocator";
+    te_drum_kit kit{};
+    ASSERT_EQ(kit_make(&kit, 48000), 0);
+    std::vector<float> stereo(2 * 4800);
+    {
+        AllocationScope scope;
+        for (int64_t from = 0; from < 480000; from += 4800)
+            kit_add(&kit, TE_SOUND_DRUMS, stereo.data(), 2, from, 4800, 4, 4, 48000, 133, 0.5f);
+        EXPECT_EQ(scope.count(), 0);
+    }
+    kit_free(&kit);
 }
