@@ -134,6 +134,22 @@ INSTANTIATE_TEST_SUITE_P(FrontMatter, BadFrontMatter, ::testing::Values(
     BadFrontMatterCase{"title: a\ntitle: b", "P002", "Failed to parse front matter YAML: duplicate field `title`"}
 ));
 
+TEST(FrontMatter, EveryDocumentTypeWordAndFormatSpelling)
+{
+    for (int i = 0; i <= static_cast<int>(DocType::note); ++i) {
+        const auto type = static_cast<DocType>(i);
+        const auto r = parse("---\ntype: " + std::string(word_of(type)) + "\n---\n");
+        ASSERT_TRUE(r.doc.front_matter) << word_of(type);
+        EXPECT_EQ(r.doc.front_matter->doc_type, type);
+    }
+    EXPECT_EQ(doc_type_from_word("speci" "fication"), DocType::spec_document);
+    for (const char* word : {"IEEE", "Ieee", "ieee", "MLA", "Mla", "mla", "CHICAGO", "Chicago", "chicago"})
+        EXPECT_TRUE(format_from_word(word)) << word;
+    for (const char* word : {"iEEE", "IEee", "Chicago ", "harvard"}) EXPECT_FALSE(format_from_word(word)) << word;
+    EXPECT_EQ(parse("---\nversion: 4294967295\n---\n").doc.front_matter->version, 4294967295u);
+    EXPECT_FALSE(parse("---\nversion: 4294967296\n---\n").doc.front_matter);
+}
+
 TEST(FrontMatter, UnknownKeyGivenTwiceKeepsTheLaterValue)
 {
     const auto r = parse("---\nowner: a\nowner: b\n---\n");

@@ -1,4 +1,5 @@
 #include "vorn-parse/src/attrs/ParseAttrs.h"
+#include "vorn-parse/src/types/Diagnostic.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,17 @@ TEST(ParseError, DisplayTexts)
     EXPECT_EQ((ParseError{InvalidAttributes{{}, "missing value after '=' for key 'type'"}}.display()),
               "Invalid attribute syntax: missing value after '=' for key 'type'");
     EXPECT_EQ((ParseError{InvalidFrontMatter{{}, "x"}}.display()), "Invalid front matter: x");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Severity, WordsReadBackExactly)
+{
+    for (auto s : {Severity::error, Severity::warning, Severity::info}) EXPECT_EQ(severity_from_word(severity_word(s)), s);
+    EXPECT_FALSE(severity_from_word("Error"));
+    EXPECT_FALSE(severity_from_word("warn"));
 }
 
 } // namespace

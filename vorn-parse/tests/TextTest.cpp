@@ -42,6 +42,8 @@ TEST(Unicode, TrimsWhiteSpaceAndClassifies)
     EXPECT_FALSE(is_alphabetic(U'1'));
     EXPECT_EQ(ascii_lower("ÄBC"), "Äbc");
     EXPECT_EQ(char_count("größe"), 5u);
+    EXPECT_EQ(to_upper("größe"), "GRÖSSE");
+    EXPECT_EQ(to_lower("ÄÖÜ İ"), "äöü i\u0307");
 }
 
 TEST(Unicode, RepairsIllFormedUtf8)

@@ -1,5 +1,7 @@
 #include "vorn-parse/src/url_policy/UrlPolicy.h"
+#include "vorn-parse/src/vocab/AdaptiveMode.h"
 #include "vorn-parse/src/vocab/AppShellLayout.h"
+#include "vorn-parse/src/vocab/PanelSlotRole.h"
 #include "vorn-parse/src/vocab/PresetSpan.h"
 #include "vorn-parse/src/vocab/SizeClass.h"
 #include "vorn-parse/src/vocab/SlideLayout.h"

@@ -1,6 +1,7 @@
 #include "vorn-parse/src/parse/FrontMatterReader.h"
 
 #include "vorn-parse/src/text/Unicode.h"
+#include "vorn-parse/src/vocab/PresetSpan.h"
 
 #include <set>
 #include <vector>
@@ -49,23 +50,9 @@ std::uint32_t read_version(const YAML::Node& n)
 {
     // A plain YAML integer only: a quoted number is text, a fraction or a sign "-" is not a u32.
     if (!n.IsScalar() || n.Tag() != "?") throw ReadError{"version: invalid type: " + kind_name(n) + ", expected u32"};
-    std::string_view s = n.Scalar();
-    if (s.starts_with("+")) s.remove_prefix(1);
-    std::uint64_t value = 0;
-    bool ok = !s.empty();
-    for (char c : s) {
-        if (c < '0' || c > '9') {
-            ok = false;
-            break;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > 0xFFFFFFFFULL) {
-            ok = false;
-            break;
-        }
-    }
-    if (!ok) throw ReadError{"version: invalid value: `" + n.Scalar() + "`, expected u32"};
-    return static_cast<std::uint32_t>(value);
+    const auto value = read_u32_digits(n.Scalar());
+    if (!value) throw ReadError{"version: invalid value: `" + n.Scalar() + "`, expected u32"};
+    return *value;
 }
 
 std::vector<Related> read_related(const YAML::Node& n)

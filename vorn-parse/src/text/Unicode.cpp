@@ -1,6 +1,9 @@
 #include "vorn-parse/src/text/Unicode.h"
 
 #include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
+
+#include <memory>
 
 namespace vorn_parse::text {
 namespace {
@@ -173,6 +176,34 @@ std::string ascii_lower(std::string_view s)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     return out;
 }
+
+namespace {
+
+using CaseMapper = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+
+std::string map_case(std::string_view s, CaseMapper mapper)
+{
+    if (s.empty()) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map(ucasemap_open("", 0, &status), &ucasemap_close);
+    if (U_FAILURE(status)) return std::string(s);
+    std::string out(s.size() + s.size() / 2 + 8, '\0');
+    const auto length = static_cast<int32_t>(s.size());
+    int32_t needed = mapper(map.get(), out.data(), static_cast<int32_t>(out.size()), s.data(), length, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.assign(static_cast<std::size_t>(needed), '\0');
+        needed = mapper(map.get(), out.data(), static_cast<int32_t>(out.size()), s.data(), length, &status);
+    }
+    if (U_FAILURE(status)) return std::string(s);
+    out.resize(static_cast<std::size_t>(needed));
+    return out;
+}
+
+} // namespace
+
+std::string to_lower(std::string_view s) { return map_case(s, &ucasemap_utf8ToLower); }
+std::string to_upper(std::string_view s) { return map_case(s, &ucasemap_utf8ToUpper); }
 
 std::size_t char_count(std::string_view s)
 {

@@ -36,6 +36,10 @@ bool is_blank(std::string_view s); // empty after trimming
 // Only A–Z become small letters; every other character stays.
 std::string ascii_lower(std::string_view s);
 
+// Full Unicode case mapping, locale-independent ("ß" upper-cases to "SS").
+std::string to_lower(std::string_view s);
+std::string to_upper(std::string_view s);
+
 // Number of characters (not bytes).
 std::size_t char_count(std::string_view s);
 

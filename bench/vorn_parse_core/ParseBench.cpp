@@ -1,0 +1,139 @@
+// Parse throughput of the VornDoc parser on plain Markdown (beside md4c and cmark on the same
+// text) and on a directive-heavy document of 10,000 openers.
+//   build/bench/bench_vorn_parse_core --benchmark_min_time=1
+#include "vorn-parse/src/parse/Parse.h"
+
+#include <benchmark/benchmark.h>
+#include <cmark.h>
+#include <md4c.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// About 1 MB of ordinary Markdown: headings, paragraphs with inline markup, lists, quotes, code
+// fences and tables, the mix of an assistant's long answer.
+const std::string& markdown_corpus()
+{
+    static const std::string text = [] {
+        std::mt19937 rng(7);
+        const char* words[] = {"amp", "gain", "**drive**", "tone", "`cab`", "mix", "*reverb*", "delay", "[take](https://x.example/t)",
+                               "riff", "solo", "chorus", "tempo", "bus", "track", "the", "and", "with", "guitar", "pedal"};
+        auto sentence = [&](int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i) {
+                if (i) s += ' ';
+                s += words[rng() % 20];
+            }
+            return s + '.';
+        };
+        std::string out;
+        for (int section = 0; out.size() < 1'000'000; ++section) {
+            out += "## Section " + std::to_string(section) + "\n\n";
+            for (int p = 0; p < 3; ++p) out += sentence(40) + ' ' + sentence(25) + "\n" + sentence(30) + "\n\n";
+            for (int i = 0; i < 5; ++i) out += "- " + sentence(8) + "\n";
+            out += "\n> " + sentence(20) + "\n\n```cpp\nauto gain = db_to_linear(-6.0);\nprocess(buffer, gain);\n```\n\n";
+            out += "| Band | Freq | Gain |\n|---|---:|---:|\n| Low | 80 | +2 |\n| Mid | 800 | -1 |\n| High | 8000 | +3 |\n\n";
+        }
+        return out;
+    }();
+    return text;
+}
+
+// 10,000 openers: closed callouts with attributes, task lists, body-less markers, nested blocks
+// under a wider outer block, separated by Markdown text.
+const std::string& directive_corpus()
+{
+    static const std::string text = [] {
+        std::string out;
+        int openers = 0;
+        for (int i = 0; openers < 10'000; ++i) {
+            switch (i % 5) {
+            case 0:
+                out += "::callout[type=info id=c" + std::to_string(i) + " title=\"Note " + std::to_string(i) + "\"]\nCheck the *gain* staging.\n::\n\n";
+                openers += 1;
+                break;
+            case 1:
+                out += "::tasks\n- [x] Record DI @ana\n- [ ] Reamp the take\n2) Comp the vocal\n::\n\n";
+                openers += 1;
+                break;
+            case 2:
+                out += "::divider[label=Part" + std::to_string(i) + "]\nSome text between markers.\n\n";
+                openers += 1;
+                break;
+            case 3:
+                out += ":::section[id=s" + std::to_string(i) + "]\n::callout\ninner\n::\n::metric[label=LUFS value=-14]\n::\n:::\n\n";
+                openers += 3;
+                break;
+            default:
+                out += "Plain paragraph with **bold** text and a [link](https://x.example).\n\n";
+            }
+        }
+        return out;
+    }();
+    return text;
+}
+
+void BM_VornParse_Markdown(benchmark::State& state)
+{
+    const std::string& text = markdown_corpus();
+    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+int md4c_noop_block(MD_BLOCKTYPE, void*, void*) { return 0; }
+int md4c_noop_span(MD_SPANTYPE, void*, void*) { return 0; }
+int md4c_noop_text(MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) { return 0; }
+
+void BM_Md4c_Markdown(benchmark::State& state)
+{
+    const std::string& text = markdown_corpus();
+    MD_PARSER parser{};
+    parser.flags = MD_DIALECT_GITHUB;
+    parser.enter_block = &md4c_noop_block;
+    parser.leave_block = &md4c_noop_block;
+    parser.enter_span = &md4c_noop_span;
+    parser.leave_span = &md4c_noop_span;
+    parser.text = &md4c_noop_text;
+    for (auto _ : state) benchmark::DoNotOptimize(md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, nullptr));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Cmark_Markdown(benchmark::State& state)
+{
+    const std::string& text = markdown_corpus();
+    for (auto _ : state) {
+        cmark_node* doc = cmark_parse_document(text.data(), text.size(), CMARK_OPT_DEFAULT);
+        benchmark::DoNotOptimize(doc);
+        cmark_node_free(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_VornParse_Directives10k(benchmark::State& state)
+{
+    const std::string& text = directive_corpus();
+    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The case that was quadratic: 10,000 openers that each have no body.
+void BM_VornParse_Bodyless10k(benchmark::State& state)
+{
+    static const std::string text = [] {
+        std::string out;
+        for (int i = 0; i < 10'000; ++i) out += "::marker[id=m" + std::to_string(i) + "]\ntext\n";
+        return out;
+    }();
+    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(BM_VornParse_Markdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md4c_Markdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cmark_Markdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VornParse_Directives10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VornParse_Bodyless10k)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,2 @@
+# md4c and cmark read the same Markdown text, side by side with the VornDoc parser.
+target_link_libraries(bench_${module} PRIVATE md4c cmark)

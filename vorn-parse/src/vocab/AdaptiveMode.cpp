@@ -1,0 +1,15 @@
+#include "vorn-parse/src/vocab/AdaptiveMode.h"
+
+#include "vorn-parse/src/vocab/VocabWord.h"
+
+namespace vorn_parse {
+namespace {
+
+constexpr std::array<std::string_view, 4> kWords{"tabs", "rail", "sidebar", "panels"};
+
+} // namespace
+
+std::optional<AdaptiveMode> AdaptiveMode::parse(std::string_view w) { return vocab::lookup_word<AdaptiveMode>(kWords, w); }
+std::string_view AdaptiveMode::word() const { return kWords[value_]; }
+
+} // namespace vorn_parse
