@@ -2,15 +2,12 @@
 
 #include "RuruvavOzed/Export/DecimalText.h"
 #include "RuruvavOzed/Export/Loudness.h"
-
-#include <QStandardPaths>
-#include <QString>
+#include "RuruvavOzed/Engine/Latency.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -128,15 +125,8 @@ LoudnessCache::LoudnessCache(std::filesystem::path url) : url_(std::move(url)) {
     }
 }
 
-std::filesystem::path LoudnessCache::supportFolder() {
-    if (const char* env = std::getenv("OXBANE_STUDIO_SUPPORT"); env && *env)
-        return std::filesystem::path(env);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return std::filesystem::path(data.toStdString()) / "Oxbane Studio";
-}
-
 LoudnessCache& LoudnessCache::shared() {
-    static LoudnessCache cache(supportFolder() / "loudness.json");
+    static LoudnessCache cache(Latency::storeURL().parent_path() / "loudness.json");
     return cache;
 }
 

@@ -19,8 +19,6 @@ public:
 
     /// The process's cache: loudness.json beside the support folder's latency.json.
     static LoudnessCache& shared();
-    /// $OXBANE_STUDIO_SUPPORT when set and not empty, else the user's data folder + "Oxbane Studio".
-    static std::filesystem::path supportFolder();
 
     /// What identifies the audio a package measurement reads: the folder's normalised absolute
     /// path, its modification time in whole seconds (-62135769600 when unreadable), and a

@@ -173,7 +173,6 @@ TEST(LoudnessCache, FailuresStoreNothingAndBadFilesStartEmpty) {
 TEST(LoudnessCache, SharedUsesTheSupportFolder) {
     const fs::path support = folder("support");
     ::setenv("OXBANE_STUDIO_SUPPORT", support.c_str(), 1);
-    EXPECT_EQ(LoudnessCache::supportFolder(), support);
     EXPECT_EQ(LoudnessCache::shared().url(), support / "loudness.json");
     ::unsetenv("OXBANE_STUDIO_SUPPORT");
 }
