@@ -10,12 +10,17 @@ FFT::FFT(std::size_t n) : n_(n)
 {
     if (!isPowerOfTwo(n))
         throw std::invalid_argument("FFT size must be a power of two, at least 2");
-    cos_.resize(n / 2);
-    sin_.resize(n / 2);
-    for (std::size_t k = 0; k < n / 2; ++k) {
-        const double a = 2.0 * std::numbers::pi * double(k) / double(n);
-        cos_[k] = std::cos(a);
-        sin_[k] = std::sin(a);
+    cos_.resize(n - 1);
+    sin_.resize(n - 1);
+    for (std::size_t half = 1; half < n; half *= 2) {
+        for (std::size_t k = 0; k < half; ++k) {
+            // Each stage takes its values from the full-size table's angles, so every stage
+            // sees exactly the twiddles a single table of size n would give.
+            const std::size_t j = k * (n / (2 * half));
+            const double a = 2.0 * std::numbers::pi * double(j) / double(n);
+            cos_[half - 1 + k] = std::cos(a);
+            sin_[half - 1 + k] = std::sin(a);
+        }
     }
     std::size_t bits = 0;
     while ((std::size_t(1) << bits) < n)
@@ -40,12 +45,19 @@ void FFT::transform(double* re, double* im, double sign) const
         std::swap(re[i], re[j]);
         std::swap(im[i], im[j]);
     }
-    const double* __restrict wc = cos_.data();
-    const double* __restrict ws = sin_.data();
-    // Iterative decimation in time. For the wide stages the inner loop runs over the butterflies
-    // of one group with contiguous halves, which the compiler turns into vector code.
-    for (std::size_t half = 1; half < n; half *= 2) {
-        const std::size_t stride = n / (2 * half);
+    // First stage: every twiddle is 1.
+    for (std::size_t start = 0; start < n; start += 2) {
+        const double tr = re[start + 1], ti = im[start + 1];
+        re[start + 1] = re[start] - tr;
+        im[start + 1] = im[start] - ti;
+        re[start] += tr;
+        im[start] += ti;
+    }
+    // Iterative decimation in time. The inner loop runs over the butterflies of one group with
+    // contiguous halves and contiguous twiddles, which the compiler turns into vector code.
+    for (std::size_t half = 2; half < n; half *= 2) {
+        const double* __restrict wc = cos_.data() + (half - 1);
+        const double* __restrict ws = sin_.data() + (half - 1);
         for (std::size_t start = 0; start < n; start += 2 * half) {
             double* __restrict ar = re + start;
             double* __restrict ai = im + start;
@@ -53,8 +65,8 @@ void FFT::transform(double* re, double* im, double sign) const
             double* __restrict bi = im + start + half;
 #pragma omp simd
             for (std::size_t k = 0; k < half; ++k) {
-                const double c = wc[k * stride];
-                const double s = sign * ws[k * stride];
+                const double c = wc[k];
+                const double s = sign * ws[k];
                 const double tr = br[k] * c - bi[k] * s;
                 const double ti = br[k] * s + bi[k] * c;
                 br[k] = ar[k] - tr;

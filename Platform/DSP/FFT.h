@@ -27,8 +27,10 @@ private:
     void transform(double* re, double* im, double sign) const;
 
     std::size_t n_ = 0;
-    std::vector<double> cos_;            // cos(2*pi*k/n), k < n/2
-    std::vector<double> sin_;            // sin(2*pi*k/n), k < n/2
+    // Twiddles stage by stage, contiguous so the butterfly loops vectorise: the stage of half
+    // size h holds cos and sin of 2*pi*k/(2h), k < h, starting at index h - 1.
+    std::vector<double> cos_;
+    std::vector<double> sin_;
     std::vector<std::size_t> swaps_;     // pairs (i, j), i < j, of the bit-reversal permutation
 };
 

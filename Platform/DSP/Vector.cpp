@@ -3,16 +3,33 @@
 #include <cmath>
 #include <limits>
 
+// The two hot loops (the profile kernel's post filter and decimator) get an AVX2 clone picked at
+// load time on machines that have it; the baseline build stays plain x86-64.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define OXB_HOT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define OXB_HOT_CLONES
+#endif
+
 namespace Platform::DSP {
 
-void conv(const float* __restrict a, const float* __restrict f, float* __restrict c, std::size_t n,
+OXB_HOT_CLONES void conv(const float* __restrict a, const float* __restrict f, float* __restrict c, std::size_t n,
           std::size_t p)
 {
     for (std::size_t k = 0; k < n; ++k)
         c[k] = 0.0f;
-    // Filter taps in the outer loop: the inner loop is a plain multiply-add along the output,
-    // which vectorises without reordering any sum.
-    for (std::size_t j = 0; j < p; ++j) {
+    // Filter taps in the outer loop, four at a time: the inner loop is a multiply-add along the
+    // output, which vectorises, and each output is loaded and stored once per four taps. Every
+    // output sums its taps in the same order, so results do not depend on n.
+    std::size_t j = 0;
+    for (; j + 4 <= p; j += 4) {
+        const float w0 = f[j], w1 = f[j + 1], w2 = f[j + 2], w3 = f[j + 3];
+        const float* __restrict src = a + j;
+#pragma omp simd
+        for (std::size_t k = 0; k < n; ++k)
+            c[k] += src[k] * w0 + src[k + 1] * w1 + src[k + 2] * w2 + src[k + 3] * w3;
+    }
+    for (; j < p; ++j) {
         const float w = f[j];
         const float* __restrict src = a + j;
 #pragma omp simd
@@ -21,7 +38,7 @@ void conv(const float* __restrict a, const float* __restrict f, float* __restric
     }
 }
 
-float dot(const float* __restrict a, const float* __restrict b, std::size_t n)
+OXB_HOT_CLONES float dot(const float* __restrict a, const float* __restrict b, std::size_t n)
 {
     float s = 0.0f;
 #pragma omp simd reduction(+ : s)
