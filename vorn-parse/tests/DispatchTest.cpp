@@ -216,7 +216,7 @@ TEST(Dispatch, References)
         "editors: Jane Q Public\n"
         "kind: techreport\n"
         "::\n");
-    const citation::Reference& ref = cite.reference;
+    const citation::Reference& ref = *cite.reference;
     EXPECT_EQ(ref.key, "smith21");
     EXPECT_EQ(ref.ref_type, citation::RefType::Report);
     EXPECT_EQ(ref.authors, (std::vector<citation::Author>{{"Smith", "John"}, {"Doe", "A."}}));
@@ -227,10 +227,14 @@ TEST(Dispatch, References)
     EXPECT_FALSE(ref.pages);
     EXPECT_EQ(ref.container, "Audio Letters");
 
-    EXPECT_EQ(typed<Cite>("::reference-def[id=x]\ntitle = A: B\n::\n").reference.title, "A: B");
-    EXPECT_EQ(typed<Cite>("::reference-def[id=x]\n::\n").reference.key, "x");
+    EXPECT_EQ(typed<Cite>("::reference-def[id=x]\ntitle = A: B\n::\n").reference->title, "A: B");
+    EXPECT_EQ(typed<Cite>("::reference-def[id=x]\n::\n").reference->key, "x");
     const auto empty = typed<Cite>("::cite\n::\n").reference;
-    EXPECT_EQ(empty, citation::Reference{});
+    EXPECT_EQ(*empty, citation::Reference{});
+    Cite copy = typed<Cite>("::cite[key=a]\n::\n");
+    Cite other = copy;
+    other.reference->key = "b";
+    EXPECT_EQ(copy.reference->key, "a"); // copies are deep
 }
 
 TEST(Dispatch, NestingBeyondTheCapStaysRawWithADiagnostic)

@@ -55,4 +55,8 @@ struct Block {
     template <typename T> T* get_if() { return std::get_if<T>(&value); }
 };
 
+// Blocks are moved often (the block list grows, resolution takes and returns them): a record
+// that would make every Block large keeps its bulk in a Box.
+static_assert(sizeof(Block) <= 256, "a large record belongs in a Box");
+
 } // namespace vorn_parse

@@ -1,6 +1,7 @@
 #pragma once
 // Records of the eleven simple kinds that the dispatch builds itself.
 #include "vorn-parse/src/citation/Reference.h"
+#include "vorn-parse/src/types/Box.h"
 #include "vorn-parse/src/types/FrontMatter.h"
 #include "vorn-parse/src/types/Span.h"
 
@@ -72,7 +73,7 @@ struct SuggestionChips {
 };
 
 struct Cite {
-    citation::Reference reference;
+    Box<citation::Reference> reference; // large: kept out of line so every Block stays small
     Span span;
 };
 

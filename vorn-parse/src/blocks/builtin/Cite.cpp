@@ -42,7 +42,7 @@ Block parse_cite(const AttrMap& attrs, std::string_view body, const Span& span, 
 {
     Cite cite;
     cite.span = span;
-    citation::Reference& ref = cite.reference;
+    citation::Reference& ref = *cite.reference;
     if (auto key = attr_string(attrs, "key")) ref.key = std::move(*key);
     else if (auto id = attr_string(attrs, "id")) ref.key = std::move(*id);
     if (const auto type = attr_string(attrs, "type")) ref.ref_type = citation::RefType::from_str_lossy(*type);
