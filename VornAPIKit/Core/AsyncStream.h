@@ -1,0 +1,215 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace VornAPIKit {
+
+namespace detail {
+// One plain object per thread that suspended on a stream, so that a producer on any thread can
+// resume the consumer on the consumer's own event loop (never on the producer's stack).
+QObject *resumeContext();
+void resumeOn(QObject *context, std::coroutine_handle<> handle);
+} // namespace detail
+
+// The one asynchronous sequence of the system: an unbounded queue between one producer and one
+// consumer. The producer holds the Continuation; the consumer holds the stream (copies share it)
+// and co_awaits next(), which gives the next element or nothing once the sequence has ended. A
+// sequence may end with an error, which next() throws after the buffered elements. When the
+// consumer closes the stream or drops its last copy, the termination callback tells the producer
+// to stop (it also runs when the producer finishes), exactly once.
+template<typename T>
+class AsyncStream {
+    struct State {
+        std::mutex lock;
+        std::deque<T> buffer;
+        bool finished = false;
+        bool terminated = false;
+        std::exception_ptr error;
+        std::coroutine_handle<> waiter;
+        QPointer<QObject> waiterContext;
+        std::function<void()> onTermination;
+
+        // Called with the lock held; hands back what must run after the lock is released.
+        std::function<void()> takeTermination()
+        {
+            if (terminated)
+                return {};
+            terminated = true;
+            return std::exchange(onTermination, {});
+        }
+    };
+
+    struct ConsumerHandle {
+        explicit ConsumerHandle(std::shared_ptr<State> s) : state(std::move(s)) {}
+        ConsumerHandle(const ConsumerHandle &) = delete;
+        ConsumerHandle &operator=(const ConsumerHandle &) = delete;
+        ~ConsumerHandle() { AsyncStream::terminate(state, true); }
+        std::shared_ptr<State> state;
+    };
+
+public:
+    class Continuation {
+    public:
+        Continuation() = default;
+
+        // Appends one element; dropped silently once the consumer has gone.
+        void yield(T value) const
+        {
+            if (!state_)
+                return;
+            std::unique_lock guard(state_->lock);
+            if (state_->finished || state_->terminated)
+                return;
+            state_->buffer.push_back(std::move(value));
+            wakeLocked(guard);
+        }
+
+        void finish() const { end(nullptr); }
+        void fail(std::exception_ptr error) const { end(std::move(error)); }
+
+        // Set before the first element; runs once, when the consumer goes away or the stream ends.
+        void onTermination(std::function<void()> callback) const
+        {
+            std::unique_lock guard(state_->lock);
+            if (state_->terminated) {
+                guard.unlock();
+                callback();
+                return;
+            }
+            state_->onTermination = std::move(callback);
+        }
+
+        bool isTerminated() const
+        {
+            std::lock_guard guard(state_->lock);
+            return state_->terminated;
+        }
+
+    private:
+        friend class AsyncStream;
+        explicit Continuation(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+        void end(std::exception_ptr error) const
+        {
+            if (!state_)
+                return;
+            std::function<void()> termination;
+            {
+                std::unique_lock guard(state_->lock);
+                if (state_->finished)
+                    return;
+                state_->finished = true;
+                state_->error = std::move(error);
+                termination = state_->takeTermination();
+                wakeLocked(guard);
+            }
+            if (termination)
+                termination();
+        }
+
+        void wakeLocked(std::unique_lock<std::mutex> &guard) const
+        {
+            auto waiter = std::exchange(state_->waiter, {});
+            QPointer<QObject> context = state_->waiterContext;
+            guard.unlock();
+            if (waiter)
+                detail::resumeOn(context, waiter);
+        }
+
+        std::shared_ptr<State> state_;
+    };
+
+    // A new stream and the continuation that feeds it.
+    static std::pair<AsyncStream, Continuation> make()
+    {
+        auto state = std::make_shared<State>();
+        AsyncStream stream;
+        stream.handle_ = std::make_shared<ConsumerHandle>(state);
+        return {std::move(stream), Continuation(state)};
+    }
+
+    AsyncStream() = default;
+
+    class NextAwaiter {
+    public:
+        explicit NextAwaiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        bool await_ready()
+        {
+            std::lock_guard guard(state_->lock);
+            return readyLocked();
+        }
+        bool await_suspend(std::coroutine_handle<> handle)
+        {
+            std::lock_guard guard(state_->lock);
+            if (readyLocked())
+                return false;
+            state_->waiter = handle;
+            state_->waiterContext = detail::resumeContext();
+            return true;
+        }
+        std::optional<T> await_resume()
+        {
+            std::lock_guard guard(state_->lock);
+            if (!state_->buffer.empty()) {
+                T value = std::move(state_->buffer.front());
+                state_->buffer.pop_front();
+                return value;
+            }
+            if (state_->error)
+                std::rethrow_exception(std::exchange(state_->error, nullptr));
+            return std::nullopt;
+        }
+
+    private:
+        bool readyLocked() const
+        {
+            return !state_->buffer.empty() || state_->finished || (state_->terminated && state_->buffer.empty());
+        }
+        std::shared_ptr<State> state_;
+    };
+
+    // The next element, or nothing when the sequence has ended (or the consumer closed it).
+    NextAwaiter next() const { return NextAwaiter(handle_->state); }
+
+    // The consumer is done: buffered elements are dropped and the producer is told to stop.
+    void close() const { terminate(handle_->state, true); }
+
+    bool isValid() const { return handle_ != nullptr; }
+
+private:
+    static void terminate(const std::shared_ptr<State> &state, bool dropBuffer)
+    {
+        std::function<void()> termination;
+        std::coroutine_handle<> waiter;
+        QPointer<QObject> context;
+        {
+            std::lock_guard guard(state->lock);
+            termination = state->takeTermination();
+            if (dropBuffer && !state->finished) {
+                state->buffer.clear();
+                state->finished = true;
+            }
+            waiter = std::exchange(state->waiter, {});
+            context = state->waiterContext;
+        }
+        if (termination)
+            termination();
+        if (waiter)
+            detail::resumeOn(context, waiter);
+    }
+
+    std::shared_ptr<ConsumerHandle> handle_;
+};
+
+} // namespace VornAPIKit

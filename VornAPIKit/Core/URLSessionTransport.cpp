@@ -1,0 +1,355 @@
+#include "VornAPIKit/Core/URLSessionTransport.h"
+
+#include "VornAPIKit/Config/VornEnvironment.h"
+#include "VornAPIKit/Core/LineSplitter.h"
+#include "VornAPIKit/Core/VornError.h"
+
+#include <QCoroNetwork>
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace VornAPIKit {
+
+struct URLSessionTransport::Session {
+    std::unique_ptr<QNetworkAccessManager> manager;
+    double requestTimeout;
+    double resourceTimeout;
+};
+
+namespace {
+
+constexpr int maximumRedirects = 10;
+
+// What happened to one reply besides its own result: which of our limits ended it.
+struct ReplyWatch {
+    bool timedOut = false;
+    bool cancelled = false;
+    int cancelId = 0;
+    CancellationToken cancel;
+    QTimer *idle = nullptr;
+
+    ~ReplyWatch()
+    {
+        if (cancelId)
+            cancel.removeCallback(cancelId);
+    }
+};
+
+std::chrono::milliseconds toMillis(double seconds)
+{
+    const double ms = std::clamp(seconds * 1000.0, 1.0, double(std::numeric_limits<int>::max()));
+    return std::chrono::milliseconds(int64_t(ms));
+}
+
+// Sends one hop and arms the request's limits: `idleSeconds` without any data, `resourceSeconds`
+// for the whole transfer. Both end the reply as a time-out, the token as a cancellation.
+QNetworkReply *startReply(QNetworkAccessManager &manager, const HTTPRequest &request, double idleSeconds,
+                          double resourceSeconds, const std::shared_ptr<ReplyWatch> &watch)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name.toUtf8(), value.toUtf8());
+    QNetworkReply *reply =
+        request.body ? manager.sendCustomRequest(networkRequest, request.method.toUtf8(), *request.body)
+                     : manager.sendCustomRequest(networkRequest, request.method.toUtf8());
+
+    QPointer<QNetworkReply> guarded(reply);
+    auto expire = [guarded, weak = std::weak_ptr<ReplyWatch>(watch)] {
+        if (auto w = weak.lock())
+            w->timedOut = true;
+        if (guarded)
+            guarded->abort();
+    };
+    watch->idle = new QTimer(reply);
+    watch->idle->setSingleShot(true);
+    QObject::connect(watch->idle, &QTimer::timeout, reply, expire);
+    watch->idle->start(toMillis(idleSeconds));
+    auto *whole = new QTimer(reply);
+    whole->setSingleShot(true);
+    QObject::connect(whole, &QTimer::timeout, reply, expire);
+    whole->start(toMillis(resourceSeconds));
+    QTimer *idle = watch->idle;
+    auto restart = [idle] { idle->start(); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, restart);
+    QObject::connect(reply, &QNetworkReply::readyRead, idle, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, idle, restart);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [idle, whole] {
+        idle->stop();
+        whole->stop();
+    });
+
+    watch->cancelId = watch->cancel.onCancel([guarded, weak = std::weak_ptr<ReplyWatch>(watch)] {
+        // The token may be cancelled from any thread; the reply is touched only on its own.
+        QMetaObject::invokeMethod(
+            guarded.data() ? static_cast<QObject *>(guarded.data()) : nullptr,
+            [guarded, weak] {
+                if (auto w = weak.lock())
+                    w->cancelled = true;
+                if (guarded)
+                    guarded->abort();
+            },
+            Qt::QueuedConnection);
+    });
+    return reply;
+}
+
+int urlErrorCode(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return URLError::cannotFindHost;
+    case QNetworkReply::ConnectionRefusedError:
+        return URLError::cannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError:
+        return URLError::networkConnectionLost;
+    case QNetworkReply::TimeoutError:
+        return URLError::timedOut;
+    case QNetworkReply::OperationCanceledError:
+        return URLError::cancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+        return URLError::secureConnectionFailed;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return URLError::notConnectedToInternet;
+    case QNetworkReply::ProtocolUnknownError:
+        return URLError::unsupportedURL;
+    default:
+        return URLError::badServerResponse;
+    }
+}
+
+// The failure of a reply that brought no HTTP answer, as the platform error.
+VornError failureOf(QNetworkReply *reply, const ReplyWatch &watch)
+{
+    if (watch.timedOut)
+        return VornError::from(URLError(URLError::timedOut));
+    if (watch.cancelled)
+        return VornError::from(URLError(URLError::cancelled));
+    return VornError::from(URLError(urlErrorCode(reply->error()), reply->errorString()));
+}
+
+// Qt reports 4xx and 5xx answers as errors too; they are answers all the same.
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= 201 && error <= 299) || (error >= 401 && error <= 499);
+}
+
+bool readFailed(QNetworkReply *reply)
+{
+    return reply->error() != QNetworkReply::NoError && !isHttpStatusError(reply->error());
+}
+
+int statusOf(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+HTTPHeaders headersOf(QNetworkReply *reply)
+{
+    HTTPHeaders headers;
+    for (const auto &[name, value] : reply->rawHeaderPairs()) {
+        const QString key = QString::fromUtf8(name);
+        auto it = headers.find(key);
+        // Repeated fields are joined the way HTTP allows, so none is lost.
+        if (it == headers.end())
+            headers.emplace(key, QString::fromUtf8(value));
+        else
+            it->second += QString::fromLatin1(", ") + QString::fromUtf8(value);
+    }
+    return headers;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
+}
+
+// The request to send after a redirect answer, or nothing when it must not be followed (the answer
+// then goes back to the caller as it is).
+std::optional<HTTPRequest> followUp(const HTTPRequest &request, QNetworkReply *reply, int status)
+{
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return std::nullopt;
+    const QByteArray location = reply->rawHeader("Location");
+    if (location.isEmpty())
+        return std::nullopt;
+    const QUrl target = request.url.resolved(QUrl::fromEncoded(location));
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || (scheme != u"http" && scheme != u"https"))
+        return std::nullopt;
+    if (request.url.scheme().toLower() == u"https" && scheme == u"http")
+        return std::nullopt;
+
+    HTTPRequest next = request;
+    next.url = target;
+    if (status == 303 || ((status == 301 || status == 302) && request.method == u"POST")) {
+        next.method = QString::fromLatin1("GET");
+        next.body.reset();
+        std::erase_if(next.headers, [](const auto &entry) {
+            return entry.first.compare(QString::fromLatin1("Content-Type"), Qt::CaseInsensitive) == 0;
+        });
+    }
+    if (!sameOrigin(request.url, target)) {
+        std::erase_if(next.headers, [](const auto &entry) {
+            return entry.first.compare(QString::fromLatin1("Authorization"), Qt::CaseInsensitive) == 0 ||
+                   entry.first.compare(QString::fromLatin1("Cookie"), Qt::CaseInsensitive) == 0;
+        });
+    }
+    return next;
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+} // namespace
+
+URLSessionTransport::URLSessionTransport() : URLSessionTransport(60, 604800) {}
+
+URLSessionTransport::URLSessionTransport(double requestTimeout, double resourceTimeout)
+    : session_(std::make_shared<Session>())
+{
+    session_->manager = std::make_unique<QNetworkAccessManager>();
+    session_->manager->setCookieJar(new QNetworkCookieJar(session_->manager.get()));
+    session_->manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    session_->requestTimeout = requestTimeout;
+    session_->resourceTimeout = resourceTimeout;
+}
+
+std::shared_ptr<URLSessionTransport> URLSessionTransport::longTurn(double requestTimeout, double resourceTimeout)
+{
+    return std::shared_ptr<URLSessionTransport>(new URLSessionTransport(requestTimeout, resourceTimeout));
+}
+
+std::shared_ptr<URLSessionTransport> URLSessionTransport::liveStream() { return longTurn(60, 604800); }
+
+QNetworkCookieJar *URLSessionTransport::cookieJar() const { return session_->manager->cookieJar(); }
+double URLSessionTransport::requestTimeout() const { return session_->requestTimeout; }
+double URLSessionTransport::resourceTimeout() const { return session_->resourceTimeout; }
+
+QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, CancellationToken cancel)
+{
+    auto session = session_;
+    const double idle = request.timeout.value_or(session->requestTimeout);
+    for (int hop = 0;; ++hop) {
+        if (cancel.isCancelled())
+            throw VornError::transport(VornError::cancelledDetail);
+        auto watch = std::make_shared<ReplyWatch>();
+        watch->cancel = cancel;
+        ReplyPtr reply(startReply(*session->manager, request, idle, session->resourceTimeout, watch));
+        if (!reply->isFinished())
+            co_await qCoro(reply.get(), &QNetworkReply::finished);
+        const int status = statusOf(reply.get());
+        if (status == 0 || watch->timedOut || watch->cancelled || readFailed(reply.get()))
+            throw failureOf(reply.get(), *watch);
+        if (hop < maximumRedirects) {
+            if (auto next = followUp(request, reply.get(), status)) {
+                request = std::move(*next);
+                continue;
+            }
+        }
+        co_return HTTPResponse(status, headersOf(reply.get()), reply->readAll());
+    }
+}
+
+QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request, CancellationToken cancel)
+{
+    auto session = session_;
+    const double idle = request.timeout.value_or(session->requestTimeout);
+    for (int hop = 0;; ++hop) {
+        if (cancel.isCancelled())
+            throw VornError::transport(VornError::cancelledDetail);
+        auto watch = std::make_shared<ReplyWatch>();
+        watch->cancel = cancel;
+        QNetworkReply *reply = startReply(*session->manager, request, idle, session->resourceTimeout, watch);
+        QPointer<QNetworkReply> guarded(reply);
+
+        // Wait for the head (or the end, for an answer that fails before one).
+        if (statusOf(reply) == 0 && !reply->isFinished()) {
+            auto [events, feed] = AsyncStream<int>::make();
+            auto a = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [feed] { feed.yield(1); });
+            auto b = QObject::connect(reply, &QNetworkReply::finished, reply, [feed] { feed.yield(2); });
+            while (guarded && statusOf(reply) == 0 && !reply->isFinished()) {
+                if (!co_await events.next())
+                    break;
+            }
+            QObject::disconnect(a);
+            QObject::disconnect(b);
+        }
+        if (!guarded)
+            throw VornError::transport(VornError::cancelledDetail);
+        const int status = statusOf(reply);
+        if (status == 0 || watch->timedOut || watch->cancelled) {
+            const VornError error = failureOf(reply, *watch);
+            reply->deleteLater();
+            throw error;
+        }
+        if (hop < maximumRedirects) {
+            if (auto next = followUp(request, reply, status)) {
+                reply->abort();
+                reply->deleteLater();
+                request = std::move(*next);
+                continue;
+            }
+        }
+
+        auto [lines, feed] = AsyncStream<QString>::make();
+        auto splitter = std::make_shared<LineSplitter>();
+        auto drain = [guarded, splitter, feed] {
+            if (!guarded)
+                return;
+            const QByteArray bytes = guarded->readAll();
+            splitter->feed(bytes.constData(), bytes.size(), [&](QString line) { feed.yield(std::move(line)); });
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
+        auto onFinished = [guarded, splitter, feed, watch, drain] {
+            if (!guarded)
+                return;
+            QNetworkReply *finished = guarded.data();
+            if (!feed.isTerminated()) {
+                drain();
+                // HTTP error statuses are answers, not read failures: their body is the lines.
+                if (!readFailed(finished) && !watch->timedOut && !watch->cancelled) {
+                    splitter->finish([&](QString line) { feed.yield(std::move(line)); });
+                    feed.finish();
+                } else {
+                    // The unfinished line is dropped with the failed read.
+                    feed.fail(std::make_exception_ptr(failureOf(finished, *watch)));
+                }
+            }
+            finished->deleteLater();
+        };
+        feed.onTermination([guarded] {
+            QMetaObject::invokeMethod(
+                guarded.data(),
+                [guarded] {
+                    if (guarded && !guarded->isFinished())
+                        guarded->abort();
+                },
+                Qt::QueuedConnection);
+        });
+        drain();
+        if (reply->isFinished())
+            QTimer::singleShot(0, reply, onFinished);
+        else
+            QObject::connect(reply, &QNetworkReply::finished, reply, onFinished);
+        co_return HTTPStreamResponse{status, lines};
+    }
+}
+
+} // namespace VornAPIKit

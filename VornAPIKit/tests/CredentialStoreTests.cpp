@@ -1,0 +1,149 @@
+#include "VornAPIKit/Core/FileCredentialStore.h"
+#include "VornAPIKit/Core/JSONValue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace VornAPIKit;
+
+namespace {
+
+class FileStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir{QStringLiteral(OXB_TEST_TMP "/creds-XXXXXX")};
+    QString path = dir.filePath(QStringLiteral("vorn/credentials.json"));
+    FileCredentialStore store{path};
+
+    void write(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    JSONValue read()
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return JSONValue::parse(file.readAll());
+    }
+    static int modeOf(const QString &p)
+    {
+        struct stat info {};
+        ::stat(QFile::encodeName(p).constData(), &info);
+        return int(info.st_mode & 0777);
+    }
+};
+
+TEST_F(FileStoreTest, LoadsTheCommandLineToolsFileByItsOwnRules)
+{
+    struct Case {
+        QByteArray file;
+        std::optional<VornTokens> expected;
+    };
+    const std::vector<Case> cases{
+        {R"({"access_token":"a","refresh_token":"r","expires_at":1.9})", VornTokens{"a", "r", 1}},
+        {R"({"access_token":"a","refresh_token":"r","expires_at":-1.9})", VornTokens{"a", "r", -1}},
+        {R"({"access_token":"a","refresh_token":"r","expires_at":"1700000000"})", VornTokens{"a", "r", 0}},
+        {R"({"access_token":"a","refresh_token":"r"})", VornTokens{"a", "r", 0}},
+        {R"({"access_token":"a","refresh_token":"","expires_at":5})", std::nullopt},
+        {R"({"access_token":"a","refresh_token":7})", std::nullopt},
+        {R"(["a","r"])", std::nullopt},
+        {"{broken", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        write(c.file);
+        EXPECT_EQ(store.load(), c.expected) << c.file.constData();
+    }
+}
+
+TEST_F(FileStoreTest, SavesAtomicallyForTheOwnerOnlyAndKeepsOtherMembers)
+{
+    const VornTokens tokens{"acc", "ref", 1700000000};
+    EXPECT_EQ(store.saveReporting(tokens), CredentialSaveResult::saved());
+    EXPECT_EQ(store.load(), tokens);
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), 0700);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
+
+    write(R"({"access_token":"old","refresh_token":"old","expires_at":1,"user":{"id":"u1"}})");
+    store.save(tokens);
+    EXPECT_EQ(read(), JSONValue::parse(R"({"access_token":"acc","refresh_token":"ref","expires_at":1700000000,"user":{"id":"u1"}})"));
+
+    store.clear();
+    EXPECT_EQ(read(), JSONValue::parse(R"({"access_token":"","refresh_token":"","expires_at":0,"user":{"id":"u1"}})"));
+    EXPECT_FALSE(store.load());
+
+    write("[1,2]");
+    store.save(tokens);
+    EXPECT_EQ(read(), JSONValue::parse(R"({"access_token":"acc","refresh_token":"ref","expires_at":1700000000})"));
+}
+
+TEST_F(FileStoreTest, ClearCreatesNothing)
+{
+    store.clear();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(FileStoreTest, AFailedWriteIsReportedAndLosesNothing)
+{
+    const VornTokens first{"a1", "r1", 1};
+    ASSERT_TRUE(store.saveReporting(first).isSaved());
+    // A folder the store may not write into: the save must say so and the old file must stay.
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0500), 0);
+    if (::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0) {
+        ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0700);
+        GTEST_SKIP() << "running with rights that ignore folder permissions (root)";
+    }
+    const CredentialSaveResult result = store.saveReporting(VornTokens{"a2", "r2", 2});
+    ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0700);
+    EXPECT_FALSE(result.isSaved());
+    EXPECT_EQ(store.load(), first);
+}
+
+TEST_F(FileStoreTest, AFolderInTheWayIsReportedAsAFailure)
+{
+    // The credentials file's folder cannot be made where a plain file stands.
+    write("x");
+    FileCredentialStore blocked(path + QStringLiteral("/inner/credentials.json"));
+    EXPECT_FALSE(blocked.saveReporting(VornTokens{"a", "r", 1}).isSaved());
+}
+
+TEST(FileCredentialStore, DefaultFileLiesInTheVornFolderOfTheDataHome)
+{
+    EXPECT_TRUE(FileCredentialStore::vornspaceCLIDefault().endsWith(QStringLiteral("/vorn/credentials.json")));
+}
+
+TEST(CredentialStores, MemoryStoreAndSaveLog)
+{
+    MemoryCredentialStore memory;
+    EXPECT_FALSE(memory.load());
+    EXPECT_TRUE(memory.saveReporting(VornTokens{"a", "r", 1}).isSaved());
+    EXPECT_EQ(memory.load(), (VornTokens{"a", "r", 1}));
+    memory.clear();
+    EXPECT_FALSE(memory.load());
+
+    CredentialSaveLog log;
+    EXPECT_FALSE(log.last());
+    log.record(CredentialSaveResult::failed(-25300));
+    EXPECT_EQ(log.last()->failureStatus(), -25300);
+    log.reset();
+    EXPECT_FALSE(log.last());
+}
+
+TEST(VornTokens, NearExpiryIncludesTheWindowsEdge)
+{
+    const VornTokens tokens{"a", "r", 1000};
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(900);
+    EXPECT_TRUE(tokens.isNearExpiry(100, now));
+    EXPECT_FALSE(tokens.isNearExpiry(99, now));
+    EXPECT_TRUE(tokens.isNearExpiry(0, QDateTime::fromSecsSinceEpoch(1001)));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "VornAPIKit/Core/LineSplitter.h"
+#include "VornAPIKit/Core/SSEFrameParser.h"
+
+#include <gtest/gtest.h>
+
+using namespace VornAPIKit;
+
+namespace {
+
+std::vector<SSEFrame> framesOf(const QStringList &lines)
+{
+    SSEFrameParser parser;
+    std::vector<SSEFrame> frames;
+    for (const QString &line : lines) {
+        if (auto frame = parser.consume(line))
+            frames.push_back(*frame);
+    }
+    return frames;
+}
+
+struct ParserCase {
+    const char *name;
+    QStringList lines;
+    std::vector<SSEFrame> frames;
+};
+
+TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
+{
+    const QString message = QStringLiteral("message");
+    const std::vector<ParserCase> cases{
+        {"plain", {"data: hello", ""}, {{message, "hello"}}},
+        {"named", {"event: change", "data: x", ""}, {{"change", "x"}}},
+        {"multiLine", {"data: a", "data: b", ""}, {{message, "a\nb"}}},
+        {"noSpace", {"data:a", ""}, {{message, "a"}}},
+        {"twoSpaces", {"data:  a", ""}, {{message, " a"}}},
+        {"laterColons", {"data: a:b", ""}, {{message, "a:b"}}},
+        {"fieldWithoutColon", {"data", ""}, {{message, ""}}},
+        {"emptyValue", {"data:", ""}, {{message, ""}}},
+        {"keepAlive", {"data: a", ": keep-alive", "data: b", ""}, {{message, "a\nb"}}},
+        {"nameWithoutDataIsForgotten", {"event: x", "", "data: y", ""}, {{message, "y"}}},
+        {"idRetryAndOtherCaseIgnored", {"id: 7", "retry: 1000", "Data: x", "data: y", ""}, {{message, "y"}}},
+        {"emptyEventNameIsMessage", {"event: x", "event:", "data: y", ""}, {{message, "y"}}},
+        {"twoEmptyLines", {"data: a", "", ""}, {{message, "a"}}},
+        {"unterminatedLastFrame", {"data: a", "", "data: z"}, {{message, "a"}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(framesOf(c.lines), c.frames) << c.name;
+}
+
+QStringList linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
+{
+    LineSplitter splitter;
+    QStringList lines;
+    qsizetype start = 0;
+    auto sink = [&](QString line) { lines << line; };
+    for (qsizetype cut : cuts) {
+        splitter.feed(body.constData() + start, cut - start, sink);
+        start = cut;
+    }
+    splitter.feed(body.constData() + start, body.size() - start, sink);
+    splitter.finish(sink);
+    return lines;
+}
+
+TEST(LineSplitter, CutsLinesAtLineFeedsOnly)
+{
+    EXPECT_EQ(linesOf("a\r\nb\r\n", {}), (QStringList{"a", "b"}));
+    EXPECT_EQ(linesOf("a\rb\n", {}), (QStringList{"a\rb"}));
+    EXPECT_EQ(linesOf("a\n\nb", {}), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(linesOf("last\r", {}), (QStringList{"last\r"}));
+    EXPECT_EQ(linesOf("", {}), QStringList{});
+    EXPECT_EQ(linesOf("x\xff y\n", {}), (QStringList{QStringLiteral("x\uFFFD y")}));
+}
+
+// A body with CRLF and bare CR line ends, multi-byte characters, keep-alives and an unterminated
+// last frame: every way of cutting it into two reads, and one byte per read, gives the same frames.
+TEST(LineSplitter, EveryByteBoundaryGivesTheSameFrames)
+{
+    const QByteArray body = QByteArray("event: change\r\ndata: {\"entity\":\"doc\",\"title\":\"Gr\xc3\xbc\xc3\x9f"
+                                       "e \xf0\x9f\x8e\xb8\"}\r\n\r\n: keep-alive\n\ndata: a\rb\ndata:  two\n\n"
+                                       "event: hello\ndata: \xe6\x97\xa5\xe6\x9c\xac\n\ndata: never closed");
+    const QStringList whole = linesOf(body, {});
+    const std::vector<SSEFrame> expected{
+        {"change", QString::fromUtf8("{\"entity\":\"doc\",\"title\":\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\"}")},
+        {"message", "a\rb\n two"},
+        {"hello", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")},
+    };
+    ASSERT_EQ(framesOf(whole), expected);
+    for (qsizetype cut = 1; cut < body.size(); ++cut)
+        ASSERT_EQ(linesOf(body, {cut}), whole) << "cut at " << cut;
+    std::vector<qsizetype> everyByte;
+    for (qsizetype i = 1; i < body.size(); ++i)
+        everyByte.push_back(i);
+    EXPECT_EQ(linesOf(body, everyByte), whole);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace VornAPIKit::Test {
+
+namespace {
+
+// The tests need an event loop for the network and must never see the user's own folders.
+struct Application {
+    int argc = 1;
+    char name[16] = "vornapikit-test";
+    char *argv[2] = {name, nullptr};
+    QCoreApplication *app;
+    Application()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        app = new QCoreApplication(argc, argv);
+    }
+};
+const Application application;
+
+} // namespace
+
+ScriptedServer::ScriptedServer()
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/scripted_server.py")});
+    if (!process_.waitForStarted(10000))
+        return;
+    QByteArray line;
+    while (!line.contains('\n') && process_.waitForReadyRead(10000))
+        line += process_.readAllStandardOutput();
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.size() == 3 && words[0] == "PORTS") {
+        firstPort_ = words[1].toInt();
+        secondPort_ = words[2].toInt();
+    }
+}
+
+ScriptedServer::~ScriptedServer()
+{
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+QUrl ScriptedServer::origin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(firstPort_)); }
+QUrl ScriptedServer::otherOrigin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(secondPort_)); }
+
+void ScriptedServer::reset(const JSONValue &script)
+{
+    HTTPRequest request{QStringLiteral("POST"), QUrl(origin().toString() + QStringLiteral("/__reset")), {}, script.data(), 10.0};
+    const HTTPResponse response = run(control_.perform(request));
+    ASSERT_EQ(response.status, 200);
+}
+
+JSONValue ScriptedServer::log()
+{
+    HTTPRequest request{QStringLiteral("GET"), QUrl(origin().toString() + QStringLiteral("/__log")), {}, std::nullopt, 10.0};
+    return JSONValue::parse(run(control_.perform(request)).body);
+}
+
+JSONValue::Array ScriptedServer::requests() { return (*log()[QStringLiteral("log")]).arrayValue().value_or(JSONValue::Array{}); }
+
+std::optional<QString> loggedHeader(const JSONValue &request, const QString &name)
+{
+    for (const JSONValue &pair : (*request[QStringLiteral("headers")]).arrayValue().value_or(JSONValue::Array{})) {
+        const auto entry = *pair.arrayValue();
+        if (entry.at(0).stringValue()->compare(name, Qt::CaseInsensitive) == 0)
+            return entry.at(1).stringValue();
+    }
+    return std::nullopt;
+}
+
+QByteArray fromBase64(const JSONValue &value) { return QByteArray::fromBase64(value.stringValue().value_or(QString()).toLatin1()); }
+
+} // namespace VornAPIKit::Test
