@@ -136,15 +136,14 @@ VornError failureOf(QNetworkReply *reply, const ReplyWatch &watch)
     return VornError::from(URLError(urlErrorCode(reply->error()), reply->errorString()));
 }
 
-// Qt reports 4xx and 5xx answers as errors too; they are answers all the same.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    return (error >= 201 && error <= 299) || (error >= 401 && error <= 499);
-}
-
+// Qt reports 4xx and 5xx answers as errors too (a 400 as an "invalid operation", a 407 as a proxy
+// error); once a status came they are answers all the same. Only a broken connection or a broken
+// transfer after the head is a failed read.
 bool readFailed(QNetworkReply *reply)
 {
-    return reply->error() != QNetworkReply::NoError && !isHttpStatusError(reply->error());
+    const QNetworkReply::NetworkError error = reply->error();
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError) ||
+           error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError;
 }
 
 int statusOf(QNetworkReply *reply)

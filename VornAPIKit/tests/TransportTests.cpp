@@ -1,0 +1,217 @@
+#include "TestSupport.h"
+
+#include "VornAPIKit/Core/SSEFrameParser.h"
+
+#include <QElapsedTimer>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QTimer>
+
+using namespace VornAPIKit;
+using namespace VornAPIKit::Test;
+
+namespace {
+
+class TransportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new ScriptedServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning()) << "the scripted server did not start";
+        server->reset();
+    }
+
+    static QUrl at(const QString &pathAndQuery) { return QUrl(server->origin().toString() + pathAndQuery); }
+    static QUrl answer(int status, const QByteArray &body)
+    {
+        return at(QStringLiteral("/api/answer?status=%1&body=%2").arg(status).arg(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(body)))));
+    }
+
+    static QCoro::Task<QStringList> readLines(HTTPStreamResponse response)
+    {
+        QStringList lines;
+        while (auto line = co_await response.lines.next())
+            lines << *line;
+        co_return lines;
+    }
+
+    static inline ScriptedServer *server = nullptr;
+    URLSessionTransport transport;
+};
+
+TEST_F(TransportTest, ErrorStatusesAreAnswersNotFailures)
+{
+    const HTTPResponse response = run(transport.perform(HTTPRequest{QStringLiteral("GET"), answer(500, "broken"), {}, {}, {}}));
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "broken");
+    EXPECT_EQ(response.header(QStringLiteral("content-type")), QStringLiteral("application/json"));
+
+    const HTTPStreamResponse stream =
+        run(transport.stream(HTTPRequest{QStringLiteral("GET"), answer(500, "line one\nline two"), {}, {}, {}}));
+    EXPECT_EQ(stream.status, 500);
+    EXPECT_EQ(run(readLines(stream)), (QStringList{"line one", "line two"}));
+}
+
+TEST_F(TransportTest, SendsMethodHeadersAndBody)
+{
+    HTTPRequest request{QStringLiteral("PATCH"), at(QStringLiteral("/echo")), {{QStringLiteral("X-Probe"), QStringLiteral("1")}},
+                        QByteArray("{\"a\":1}"), 5.0};
+    const JSONValue echo = JSONValue::parse(run(transport.perform(request)).body);
+    EXPECT_EQ(echo[QStringLiteral("method")], JSONValue("PATCH"));
+    EXPECT_EQ(loggedHeader(echo, QStringLiteral("X-Probe")), QStringLiteral("1"));
+    EXPECT_EQ(fromBase64(*echo[QStringLiteral("body")]), "{\"a\":1}");
+}
+
+TEST_F(TransportTest, AStalledServerEndsAsOfflineAfterTheRequestsTimeOut)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const VornError error = errorOf(transport.perform(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/stall")), {}, {}, 1.0}));
+    EXPECT_EQ(error, VornError::offline());
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    // The same limit holds for a streamed answer whose head never comes.
+    clock.restart();
+    const VornError streamError = errorOf(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/stall")), {}, {}, 1.0}));
+    EXPECT_EQ(streamError, VornError::offline());
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(TransportTest, ABodyThatStallsEndsTheLinesWithOffline)
+{
+    server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(QByteArray("data: a\n\npartial").toBase64()))},
+                                     {QStringLiteral("chunk"), JSONValue(1000)},
+                                     {QStringLiteral("stall_after_body"), JSONValue(true)}}));
+    HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 1.0}));
+    EXPECT_EQ(response.status, 200);
+    QStringList lines;
+    auto consume = [](HTTPStreamResponse r, QStringList *out) -> QCoro::Task<> {
+        while (auto line = co_await r.lines.next())
+            *out << *line;
+    };
+    try {
+        run(consume(response, &lines));
+        ADD_FAILURE() << "the lines ended without an error";
+    } catch (const VornError &error) {
+        EXPECT_EQ(error, VornError::offline());
+    }
+    // The unfinished line goes with the failed read.
+    EXPECT_EQ(lines, (QStringList{"data: a", ""}));
+}
+
+TEST_F(TransportTest, ACancelIsACancelNotATimeOut)
+{
+    CancellationToken cancel;
+    QTimer::singleShot(200, [cancel] { cancel.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    const VornError error =
+        errorOf(transport.perform(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/stall")), {}, {}, 20.0}, cancel));
+    EXPECT_TRUE(error.isCancellation()) << error.what();
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(TransportTest, NoListenerIsOffline)
+{
+    // A port of the control server's second origin that nobody listens on any more is hard to
+    // find portably; port 9 (discard) on loopback is closed on test machines.
+    const VornError error = errorOf(transport.perform(HTTPRequest{QStringLiteral("GET"), QUrl(QStringLiteral("http://127.0.0.1:9/x")), {}, {}, 5.0}));
+    EXPECT_EQ(error, VornError::offline());
+}
+
+TEST_F(TransportTest, ACrossOriginRedirectDropsAuthorizationAndCookies)
+{
+    const QUrl target(server->otherOrigin().toString() + QStringLiteral("/echo"));
+    HTTPRequest request{QStringLiteral("GET"),
+                        at(QStringLiteral("/redirect?to=") + QString::fromLatin1(QUrl::toPercentEncoding(target.toString()))),
+                        {{QStringLiteral("Authorization"), QStringLiteral("Bearer secret")},
+                         {QStringLiteral("Cookie"), QStringLiteral("session=secret")},
+                         {QStringLiteral("X-Keep"), QStringLiteral("yes")}},
+                        {},
+                        5.0};
+    const HTTPResponse response = run(transport.perform(request));
+    ASSERT_EQ(response.status, 200);
+    const JSONValue echo = JSONValue::parse(response.body);
+    EXPECT_FALSE(loggedHeader(echo, QStringLiteral("Authorization")));
+    EXPECT_FALSE(loggedHeader(echo, QStringLiteral("Cookie")));
+    EXPECT_EQ(loggedHeader(echo, QStringLiteral("X-Keep")), QStringLiteral("yes"));
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1][QStringLiteral("port")]->intValue(), server->otherOrigin().port());
+
+    // Within one origin the sign-in goes along.
+    request.url = at(QStringLiteral("/redirect?status=307&to=") + QString::fromLatin1(QUrl::toPercentEncoding(at(QStringLiteral("/echo")).toString())));
+    const JSONValue sameOrigin = JSONValue::parse(run(transport.perform(request)).body);
+    EXPECT_EQ(loggedHeader(sameOrigin, QStringLiteral("Authorization")), QStringLiteral("Bearer secret"));
+}
+
+TEST_F(TransportTest, StreamsTheBodyAsLinesAndClosingStopsTheRead)
+{
+    QByteArray body;
+    for (int i = 0; i < 2000; ++i)
+        body += "data: " + QByteArray::number(i) + "\r\n\r\n";
+    server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(body.toBase64()))},
+                                     {QStringLiteral("chunk"), JSONValue(64)},
+                                     {QStringLiteral("chunk_delay"), JSONValue(0.002)}}));
+    HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+    ASSERT_EQ(response.status, 200);
+    auto firstFrames = [](AsyncStream<QString> lines) -> QCoro::Task<std::vector<SSEFrame>> {
+        SSEFrameParser parser;
+        std::vector<SSEFrame> frames;
+        while (frames.size() < 3) {
+            auto line = co_await lines.next();
+            if (!line)
+                break;
+            if (auto frame = parser.consume(*line))
+                frames.push_back(*frame);
+        }
+        lines.close();
+        co_return frames;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const auto frames = run(firstFrames(response.lines));
+    EXPECT_EQ(frames, (std::vector<SSEFrame>{{"message", "0"}, {"message", "1"}, {"message", "2"}}));
+    // The whole body would take seconds at this pace; closing ended the read long before.
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(TransportTest, ServerSentEventsCutIntoSingleBytesDecodeToTheSameFrames)
+{
+    const QByteArray body("event: change\r\ndata: Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\r\n\r\n: keep-alive\n\ndata: a\rb\n\nevent: x\ndata: last\n\ndata: never closed");
+    server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(body.toBase64()))},
+                                     {QStringLiteral("chunk"), JSONValue(1)},
+                                     {QStringLiteral("chunk_delay"), JSONValue(0.001)}}));
+    HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+    SSEFrameParser parser;
+    std::vector<SSEFrame> frames;
+    for (const QString &line : run(readLines(response))) {
+        if (auto frame = parser.consume(line))
+            frames.push_back(*frame);
+    }
+    EXPECT_EQ(frames, (std::vector<SSEFrame>{{"change", QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8")},
+                                             {"message", "a\rb"},
+                                             {"x", "last"}}));
+}
+
+TEST_F(TransportTest, CookiesStayWithTheirTransport)
+{
+    URLSessionTransport other;
+    const QUrl url = at(QStringLiteral("/echo"));
+    QNetworkCookie cookie("session", "abc");
+    cookie.setDomain(url.host());
+    cookie.setPath(QStringLiteral("/"));
+    transport.cookieJar()->insertCookie(cookie);
+    const JSONValue mine = JSONValue::parse(run(transport.perform(HTTPRequest{QStringLiteral("GET"), url, {}, {}, 5.0})).body);
+    const JSONValue theirs = JSONValue::parse(run(other.perform(HTTPRequest{QStringLiteral("GET"), url, {}, {}, 5.0})).body);
+    EXPECT_EQ(loggedHeader(mine, QStringLiteral("Cookie")), QStringLiteral("session=abc"));
+    EXPECT_FALSE(loggedHeader(theirs, QStringLiteral("Cookie")));
+}
+
+} // namespace
