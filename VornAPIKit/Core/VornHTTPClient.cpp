@@ -251,12 +251,15 @@ QCoro::Task<std::optional<QString>> VornHTTPClient::refreshedAccessToken()
 {
     auto self = shared_from_this();
     std::weak_ptr<VornHTTPClient> weak = self;
-    co_return co_await refreshGate_.refreshOnce([weak]() -> QCoro::Task<std::optional<QString>> {
+    // Built as a named value: GCC 12 destroys some temporaries of a co_await expression twice.
+    RefreshGate::Work work = [weak]() -> QCoro::Task<std::optional<QString>> {
         // A plain function body, not a coroutine lambda: the lambda object dies before the work ends.
         if (auto client = weak.lock())
             return client->performRefresh();
         return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
-    });
+    };
+    std::optional<QString> token = co_await refreshGate_.refreshOnce(std::move(work));
+    co_return token;
 }
 
 QCoro::Task<std::optional<QString>> VornHTTPClient::performRefresh()

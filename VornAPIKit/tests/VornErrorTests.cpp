@@ -35,6 +35,7 @@ TEST(VornError, CodesThatShareASentence)
     for (const char *code : {"not_a_member", "forbidden", "read_only_role", "insufficient_scope"})
         EXPECT_EQ(VornError::userMessage(QString::fromLatin1(code)), QStringLiteral("You can't do that in this workspace."));
     EXPECT_FALSE(VornError::userMessage(QStringLiteral("teapot")));
+    EXPECT_EQ(VornError::userMessage(QStringLiteral("backend_invalid"))->size(), 67);
 }
 
 TEST(VornError, FromKeepsTimeOutsCancelsAndOtherFailuresApart)
