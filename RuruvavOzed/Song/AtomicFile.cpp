@@ -1,0 +1,140 @@
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RuruvavOzed {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const fs::path& path, int error)
+{
+    throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int close()
+    {
+        if (fd_ < 0)
+            return 0;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+std::string utcStamp()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+} // namespace
+
+void AtomicFile::write(const fs::path& path, std::string_view bytes)
+{
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor fd(::mkstemp(temporary.data()));
+    if (fd.get() < 0)
+        fail("Cannot create a temporary file", temporary, errno);
+
+    auto abandon = [&](const char* what, int error) {
+        fd.close();
+        ::unlink(temporary.c_str());
+        fail(what, path, error);
+    };
+
+    // mkstemp makes the file 0600; a song file is an ordinary document of the user.
+    if (::fchmod(fd.get(), 0644) != 0)
+        abandon("Cannot set the permissions of a temporary file", errno);
+
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd.get(), data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon("Cannot write", errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(fd.get()) != 0)
+        abandon("Cannot flush to disk", errno);
+    if (fd.close() != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail("Cannot close", path, error);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail("Cannot replace", path, error);
+    }
+    // Make the rename itself durable; a failure here leaves a correct file, so it is not reported.
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+        ::fsync(directory.get());
+}
+
+std::string AtomicFile::read(const fs::path& path)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        fail("Cannot open", path, errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail("Cannot read", path, errno);
+    if (!S_ISREG(info.st_mode))
+        fail("Not a file", path, EISDIR);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("Cannot read", path, errno);
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
+
+fs::path AtomicFile::moveAside(const fs::path& path)
+{
+    const std::string base = path.string() + ".bad-" + utcStamp();
+    for (int counter = 1;; ++counter) {
+        const fs::path target = counter == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno != EEXIST || counter >= 1000)
+            fail("Cannot move aside", path, errno);
+    }
+}
+
+} // namespace RuruvavOzed

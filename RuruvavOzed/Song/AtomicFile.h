@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes. A write goes to a temporary file in the same
+// folder, is flushed to the disk and then renamed over the target, so a reader (or a restart after a
+// crash or a full disk) sees either the old file or the new one, never a mixture.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace RuruvavOzed {
+
+class AtomicFile {
+public:
+    // Replaces `path` by `bytes`. Throws std::filesystem::filesystem_error with the system's error on
+    // any failure, in which case the old file is untouched and the temporary file removed.
+    static void write(const std::filesystem::path& path, std::string_view bytes);
+
+    // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
+    static std::string read(const std::filesystem::path& path);
+
+    // Renames `path` to a free name beside it, `<name>.bad-<UTC time>` (a counter is added when
+    // that name is taken), without replacing anything, and returns the new path. A symlink is moved
+    // as the link itself. Throws std::filesystem::filesystem_error on failure.
+    static std::filesystem::path moveAside(const std::filesystem::path& path);
+};
+
+} // namespace RuruvavOzed

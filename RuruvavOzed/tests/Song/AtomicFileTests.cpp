@@ -1,0 +1,124 @@
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder(const std::string& name)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "AtomicFile" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::size_t fileCount(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+} // namespace
+
+TEST(AtomicFile, WritesReplacesAndReads)
+{
+    const fs::path folder = freshFolder("basic");
+    const fs::path file = folder / "a.json";
+    AtomicFile::write(file, "first");
+    AtomicFile::write(file, "second, longer");
+    EXPECT_EQ(AtomicFile::read(file), "second, longer");
+    EXPECT_EQ(fileCount(folder), 1u);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::others_read, fs::perms::others_read);
+    EXPECT_THROW(AtomicFile::read(folder / "missing"), fs::filesystem_error);
+    EXPECT_THROW(AtomicFile::read(folder), fs::filesystem_error);
+    EXPECT_THROW(AtomicFile::write(folder / "no" / "such" / "folder.json", "x"), fs::filesystem_error);
+}
+
+TEST(AtomicFile, MoveAsideNeverReplaces)
+{
+    const fs::path folder = freshFolder("aside");
+    const fs::path file = folder / "song.json";
+    AtomicFile::write(file, "one");
+    const fs::path first = AtomicFile::moveAside(file);
+    AtomicFile::write(file, "two");
+    const fs::path second = AtomicFile::moveAside(file);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(AtomicFile::read(first), "one");
+    EXPECT_EQ(AtomicFile::read(second), "two");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_THROW(AtomicFile::moveAside(file), fs::filesystem_error);
+}
+
+TEST(AtomicFile, AFullDiskLeavesTheOldFileAndNoTemporary)
+{
+    const fs::path folder = freshFolder("full");
+    const fs::path file = folder / "a.json";
+    AtomicFile::write(file, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            AtomicFile::write(file, std::string(5000, 'n'));
+        } catch (const fs::filesystem_error&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
+    EXPECT_EQ(AtomicFile::read(file), "old");
+    EXPECT_EQ(fileCount(folder), 1u);
+}
+
+TEST(AtomicFile, AWriterKilledMidWriteLeavesTheOldOrTheNewContent)
+{
+    // Large contents, so that most kills land while the bytes are being written.
+    const fs::path folder = freshFolder("killed");
+    const fs::path file = folder / "a.json";
+    const std::string a(24 << 20, 'a'), b(24 << 20, 'b');
+    const auto started = std::chrono::steady_clock::now();
+    AtomicFile::write(file, a);
+    const auto writeTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+    std::mt19937 random(99);
+    std::uniform_int_distribution<long> delay(writeTime.count() / 4, writeTime.count() * 2);
+    int sawB = 0;
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (int i = 0;; ++i)
+                    AtomicFile::write(file, i % 2 ? a : b);
+            } catch (...) {
+            }
+            _exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writing child stopped on its own";
+        const std::string now = AtomicFile::read(file);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes of mixed content";
+        sawB += now == b;
+    }
+    EXPECT_GT(sawB, 0) << "the child never completed a write; the test proves nothing";
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove(entry.path());
+}
