@@ -54,7 +54,9 @@ std::string utcStamp()
 void AtomicFile::write(const fs::path& path, std::string_view bytes)
 {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string hidden(".");
+    hidden.append(path.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / hidden).string();
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
         fail("Cannot create a temporary file", temporary, errno);

@@ -66,8 +66,8 @@ public:
         case T::number_float: {
             const double number = value.get<double>();
             if (!std::isfinite(number))
-                throw JSONWriter::Error("The number at " + (where.empty() ? std::string("the top") : where)
-                                        + " is not finite and cannot be written.");
+                throw JSONWriter::Error(std::string("The number at ").append(where.empty() ? "the top" : where)
+                                            .append(" is not finite and cannot be written."));
             const auto narrow = static_cast<float>(number);
             out += floats && static_cast<double>(narrow) == number ? JSONWriter::number(narrow)
                                                                    : JSONWriter::number(number);
@@ -83,7 +83,7 @@ public:
             std::size_t index = 0;
             for (const auto& element : value) {
                 const auto mark = where.size();
-                where += "[" + std::to_string(index) + "]";
+                where.append("[").append(std::to_string(index)).append("]");
                 indent(depth + 1);
                 write(element, depth + 1, floats, where);
                 where.resize(mark);
@@ -103,7 +103,9 @@ public:
             // nlohmann's object is a std::map: iteration is already in ascending byte order.
             for (const auto& [key, element] : value.items()) {
                 const auto mark = where.size();
-                where += (where.empty() ? "" : ".") + key;
+                if (!where.empty())
+                    where += '.';
+                where += key;
                 indent(depth + 1);
                 appendString(out, key);
                 out += " : ";
@@ -117,7 +119,7 @@ public:
         }
         case T::binary:
         case T::discarded:
-            throw JSONWriter::Error("A value at " + where + " has no JSON form.");
+            throw JSONWriter::Error(std::string("A value at ").append(where).append(" has no JSON form."));
         }
     }
 
