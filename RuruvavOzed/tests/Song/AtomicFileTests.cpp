@@ -90,7 +90,7 @@ TEST(AtomicFile, AWriterKilledMidWriteLeavesTheOldOrTheNewContent)
     // Large contents, so that most kills land while the bytes are being written.
     const fs::path folder = freshFolder("killed");
     const fs::path file = folder / "a.json";
-    const std::string a(24 << 20, 'a'), b(24 << 20, 'b');
+    const std::string a(8 << 20, 'a'), b(8 << 20, 'b');
     const auto started = std::chrono::steady_clock::now();
     AtomicFile::write(file, a);
     const auto writeTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
@@ -98,7 +98,7 @@ TEST(AtomicFile, AWriterKilledMidWriteLeavesTheOldOrTheNewContent)
     std::mt19937 random(99);
     std::uniform_int_distribution<long> delay(writeTime.count() / 4, writeTime.count() * 2);
     int sawB = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 6; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

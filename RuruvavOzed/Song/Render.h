@@ -1,0 +1,23 @@
+#pragma once
+// A track's dry audio as one buffer: the audible pieces of its takes laid at their song positions,
+// silence elsewhere; and the peaks drawn in the track lanes.
+
+#include <cstdint>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct SongDocument;
+class TakeCache;
+
+namespace Render {
+
+// `length` samples of the track from the song start (empty for a length below 1). Takes play as
+// recorded, mono, without gain, fade or rate conversion; a missing file leaves its pieces silent.
+std::vector<float> track(std::int64_t track, const SongDocument& document, std::int64_t length, TakeCache& cache);
+
+// The largest absolute sample of each bucket of `bucket` samples, the last bucket possibly shorter.
+std::vector<float> overview(const std::vector<float>& samples, std::int64_t bucket);
+
+} // namespace Render
+} // namespace RuruvavOzed

@@ -1,0 +1,46 @@
+#pragma once
+// A song folder and the song record read from or written to it. The folder holds song.json, the
+// audio folder with the takes' WAV files and the exports folder.
+
+#include "RuruvavOzed/Song/Song.h"
+#include "RuruvavOzed/Song/SongFileError.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct SongDocument {
+    std::filesystem::path url; // the song folder
+    Song song;
+
+    static constexpr std::string_view folderExtension = "talvek";
+
+    // Makes the folder (with missing parents), a new one-track song, the audio and exports folders,
+    // and saves. Throws SongFileError; folders already made stay.
+    static SongDocument create(const std::filesystem::path& at, const std::string& name);
+
+    // Writes song.json atomically after making the audio folder again if it is missing. A song.json
+    // already on disk that cannot be read back as a song is never replaced: it is first moved aside
+    // to song.json.bad-<time>, and that path is returned so the caller can tell the user. Throws
+    // SongFileError, leaving the file on disk as it was.
+    std::optional<std::filesystem::path> save() const;
+
+    // Reads and normalises the song of a folder; the file is not rewritten. Takes refused on reading
+    // are described in `notices` when given. Throws SongFileError; a file that does not decode is
+    // left as it is.
+    static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr);
+
+    std::filesystem::path jsonURL() const { return url / "song.json"; }
+    std::filesystem::path audioURL() const { return url / "audio"; }
+    std::filesystem::path exportsURL() const { return url / "exports"; }
+    // The take's file in the audio folder; none for a name that is not a bare file name.
+    std::optional<std::filesystem::path> audioFile(const Take& take) const;
+
+    bool operator==(const SongDocument&) const = default;
+};
+
+} // namespace RuruvavOzed

@@ -1,0 +1,66 @@
+#include "RuruvavOzed/Song/TakeCache.h"
+
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+namespace RuruvavOzed {
+
+namespace {
+
+// What an entry costs beyond its samples (the name, the map and list nodes), so that many failed,
+// empty entries are counted too.
+constexpr std::size_t kEntryOverhead = 128;
+
+} // namespace
+
+TakeCache::TakeCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+TakeCache::Samples TakeCache::samples(const Take& take, const SongDocument& document)
+{
+    if (const auto found = store_.find(take.file); found != store_.end()) {
+        recent_.splice(recent_.begin(), recent_, found->second.recent);
+        return found->second.samples;
+    }
+    Samples loaded = read(take, document);
+    const std::size_t cost = loaded->size() * sizeof(float) + take.file.size() + kEntryOverhead;
+    evictFor(cost);
+    recent_.push_front(take.file);
+    store_.emplace(take.file, Entry{loaded, cost, recent_.begin()});
+    bytes_ += cost;
+    return loaded;
+}
+
+void TakeCache::forget(const std::string& file)
+{
+    const auto found = store_.find(file);
+    if (found == store_.end())
+        return;
+    bytes_ -= found->second.bytes;
+    recent_.erase(found->second.recent);
+    store_.erase(found);
+}
+
+void TakeCache::evictFor(std::size_t incoming)
+{
+    while (!recent_.empty() && bytes_ + incoming > budget_)
+        forget(recent_.back());
+}
+
+TakeCache::Samples TakeCache::read(const Take& take, const SongDocument& document)
+{
+    static const Samples empty = std::make_shared<const std::vector<float>>();
+    const auto path = document.audioFile(take);
+    if (!path)
+        return empty;
+    try {
+        WAVFile::Contents contents = WAVFile::read(*path);
+        if (contents.channels.empty())
+            return empty;
+        return std::make_shared<const std::vector<float>>(std::move(contents.channels.front()));
+    } catch (const std::exception&) {
+        // Missing, not a WAV file or an unsupported format: the take plays as silence.
+        return empty;
+    }
+}
+
+} // namespace RuruvavOzed

@@ -1,0 +1,57 @@
+#pragma once
+// The decoded audio of take files, so that repeated renders of a song read each file once. Keyed by
+// the take's file name in the song's audio folder; the first channel only. A file that cannot be
+// read is remembered as empty audio. One cache is used by one thread at a time.
+//
+// The cache keeps within a memory budget: when a new file would take it past the budget, the files
+// used least recently leave it first (they are read again when next needed). A single file larger
+// than the whole budget is still handed out and kept until the next file arrives.
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct SongDocument;
+struct Take;
+
+class TakeCache {
+public:
+    using Samples = std::shared_ptr<const std::vector<float>>;
+
+    // About 93 minutes of mono audio at 48 kHz: a full sixteen-track song with room for its
+    // alternative takes, while a long session of many songs no longer grows without end.
+    static constexpr std::size_t defaultBudgetBytes = std::size_t{1} << 30;
+
+    explicit TakeCache(std::size_t budgetBytes = defaultBudgetBytes);
+
+    // The take file's samples, read from the document's audio folder when not cached. Never null.
+    Samples samples(const Take& take, const SongDocument& document);
+    // Drops a file's entry so that its next use reads the file again.
+    void forget(const std::string& file);
+
+    bool contains(const std::string& file) const { return store_.count(file) != 0; }
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budgetBytes() const { return budget_; }
+
+private:
+    struct Entry {
+        Samples samples;
+        std::size_t bytes;
+        std::list<std::string>::iterator recent;
+    };
+
+    static Samples read(const Take& take, const SongDocument& document);
+    void evictFor(std::size_t incoming);
+
+    std::unordered_map<std::string, Entry> store_;
+    std::list<std::string> recent_; // most recently used first
+    std::size_t bytes_ = 0;
+    std::size_t budget_;
+};
+
+} // namespace RuruvavOzed

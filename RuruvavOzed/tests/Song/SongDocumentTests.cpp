@@ -1,0 +1,274 @@
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder(const std::string& name)
+{
+    const fs::path folder = fs::path(OXB_TEST_TMP) / "SongDocument" / name;
+    fs::remove_all(folder);
+    return folder;
+}
+
+std::string contents(const fs::path& path) { return AtomicFile::read(path); }
+
+void overwrite(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sixteen tracks, each with all four rides, a role, sends and a take.
+Song bigSong(const std::string& name, int pointsPerRide)
+{
+    Song song(name, 16);
+    for (Track& track : song.tracks) {
+        track.role = track.id % 2 ? TrackRole::electric : TrackRole::snare;
+        track.room = 0.01 * static_cast<double>(track.id);
+        track.pan = -1 + 0.125 * static_cast<double>(track.id - 1);
+        for (const RideParam param : allRideParams) {
+            RidePoints points;
+            for (int i = 0; i < pointsPerRide; ++i)
+                points.push_back({i * 4800, static_cast<double>((i * 7 + track.id) % 11) / 10.0 - 0.5});
+            track.setRide(param, points);
+        }
+        song.takes.emplace_back(track.id, song.nextTakeFile(track.id), 0, 480000);
+    }
+    song.setReturn(ReturnBus(ReturnKind::room, 0.8));
+    song.setMaster(Master(true, 3, 5, 5, 0, 0, 1.5, 0, -1, "spotify"));
+    song.setDrumBus(Master(true, 4, 4, 4, 0, 0, 0, 0, 0, std::nullopt));
+    return song;
+}
+
+} // namespace
+
+TEST(SongDocument, CreateMakesTheFolderAndOpensEqual)
+{
+    const fs::path folder = freshFolder("create") / "deep" / "down" / ("My Song." + std::string(SongDocument::folderExtension));
+    const SongDocument created = SongDocument::create(folder, "My Song");
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"}));
+    EXPECT_TRUE(fs::is_empty(created.audioURL()));
+    EXPECT_TRUE(fs::is_empty(created.exportsURL()));
+    EXPECT_EQ(created.song, Song("My Song", 1));
+    EXPECT_EQ(SongDocument::open(folder), created);
+    EXPECT_EQ(created.jsonURL(), folder / "song.json");
+}
+
+TEST(SongDocument, ASongOfSixteenTracksWithRidesRoundTripsThroughItsFolder)
+{
+    const fs::path folder = freshFolder("sixteen");
+    SongDocument document = SongDocument::create(folder, "Sixteen");
+    document.song = bigSong("Sixteen", 40);
+    document.song.normalize();
+    EXPECT_FALSE(document.save());
+    const SongDocument opened = SongDocument::open(folder);
+    EXPECT_EQ(opened, document);
+    EXPECT_EQ(opened.song.tracks.size(), 16u);
+    EXPECT_EQ(opened.song.tracks[15].ride(RideParam::plate).size(), 40u);
+    // Saving what was opened writes the same bytes again.
+    const std::string before = contents(document.jsonURL());
+    opened.save();
+    EXPECT_EQ(contents(document.jsonURL()), before);
+}
+
+TEST(SongDocument, SaveRemakesTheAudioFolderButNotExports)
+{
+    const fs::path folder = freshFolder("remake");
+    const SongDocument document = SongDocument::create(folder, "Remake");
+    fs::remove_all(document.audioURL());
+    fs::remove_all(document.exportsURL());
+    document.save();
+    EXPECT_TRUE(fs::is_directory(document.audioURL()));
+    EXPECT_FALSE(fs::exists(document.exportsURL()));
+}
+
+TEST(SongDocument, OpenNormalisesWithoutRewritingTheFile)
+{
+    const fs::path folder = freshFolder("normalise");
+    const SongDocument document = SongDocument::create(folder, "Fast");
+    std::string text = contents(document.jsonURL());
+    text.replace(text.find("\"bpm\" : 120"), 11, "\"bpm\" : 500");
+    overwrite(document.jsonURL(), text);
+    std::vector<std::string> notices;
+    EXPECT_EQ(SongDocument::open(folder, &notices).song.bpm, 300);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_NE(contents(document.jsonURL()).find("\"bpm\" : 500"), std::string::npos);
+}
+
+TEST(SongDocument, OpenFailures)
+{
+    const fs::path folder = freshFolder("failures");
+    fs::create_directories(folder);
+    try {
+        SongDocument::open(folder);
+        FAIL();
+    } catch (const SongFileError& error) {
+        EXPECT_EQ(error.kind(), SongFileError::Kind::read);
+    }
+    overwrite(folder / "song.json", "{\"name\": \"no version\"}");
+    try {
+        SongDocument::open(folder);
+        FAIL();
+    } catch (const SongFileError& error) {
+        EXPECT_EQ(error.kind(), SongFileError::Kind::decode);
+        EXPECT_NE(std::string(error.what()).find("version"), std::string::npos) << error.what();
+    }
+    // A failed open changes nothing on disk.
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"song.json"});
+}
+
+TEST(SongDocument, OpenReportsRefusedTakes)
+{
+    const fs::path folder = freshFolder("refused");
+    SongDocument document = SongDocument::create(folder, "Refused");
+    document.song.takes.emplace_back(1, "T01-track-1-take01.wav", 0, 100);
+    document.song.takes.emplace_back(1, "../../outside.wav", 0, 100);
+    EXPECT_FALSE(document.audioFile(document.song.takes[1]));
+    EXPECT_EQ(document.audioFile(document.song.takes[0]), folder / "audio" / "T01-track-1-take01.wav");
+    document.save();
+    std::vector<std::string> notices;
+    const SongDocument opened = SongDocument::open(folder, &notices);
+    ASSERT_EQ(opened.song.takes.size(), 1u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("outside.wav"), std::string::npos);
+}
+
+TEST(SongDocument, ADamagedSongFileIsMovedAsideNeverOverwritten)
+{
+    const fs::path folder = freshFolder("damaged");
+    SongDocument document = SongDocument::create(folder, "Damaged");
+    const std::string damaged = contents(document.jsonURL()).substr(0, 200); // cut off halfway
+    overwrite(document.jsonURL(), damaged);
+    EXPECT_THROW(SongDocument::open(folder), SongFileError);
+
+    document.song.name = "Saved after";
+    const auto aside = document.save();
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(aside->parent_path(), folder);
+    EXPECT_EQ(aside->filename().string().rfind("song.json.bad-", 0), 0u) << *aside;
+    EXPECT_EQ(contents(*aside), damaged);
+    EXPECT_EQ(SongDocument::open(folder).song.name, "Saved after");
+    // The next save finds a good file and moves nothing.
+    EXPECT_FALSE(document.save());
+
+    // Two damaged files in the same second are both kept.
+    overwrite(document.jsonURL(), "damaged again");
+    const auto second = document.save();
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *aside);
+    EXPECT_EQ(contents(*second), "damaged again");
+    EXPECT_EQ(contents(*aside), damaged);
+}
+
+TEST(SongDocument, ASongThatCannotBeEncodedLeavesTheFileAlone)
+{
+    const fs::path folder = freshFolder("encode");
+    SongDocument document = SongDocument::create(folder, "Encode");
+    const std::string before = contents(document.jsonURL());
+    document.song.tracks[0].rides = Rides();
+    document.song.tracks[0].rides->pan = {{0, std::numeric_limits<double>::quiet_NaN()}};
+    try {
+        document.save();
+        FAIL();
+    } catch (const SongFileError& error) {
+        EXPECT_EQ(error.kind(), SongFileError::Kind::encode);
+        EXPECT_NE(std::string(error.what()).find("tracks[0].rides.pan[0].value"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(contents(document.jsonURL()), before);
+}
+
+TEST(SongDocument, AWriteThatFailsHalfwayLeavesTheOldFile)
+{
+    const fs::path folder = freshFolder("fails");
+    SongDocument document = SongDocument::create(folder, "Small");
+    const std::string before = contents(document.jsonURL());
+    document.song = bigSong("Too big to fit", 100);
+
+    // The child may write only 4 KiB per file, as on a disk that fills up during the save.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            document.save();
+        } catch (const SongFileError& error) {
+            _exit(error.kind() == SongFileError::Kind::write ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failing save did not report a write error";
+    EXPECT_EQ(contents(document.jsonURL()), before);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"})) << "a temporary file was left";
+}
+
+TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
+{
+    const fs::path folder = freshFolder("killed");
+    SongDocument document = SongDocument::create(folder, "Killed");
+    const Song first = [] { Song s = bigSong("First", 40); s.normalize(); return s; }();
+    const Song second = [] { Song s = bigSong("Second", 41); s.normalize(); return s; }();
+    document.song = first;
+    // The kills land anywhere from a third of one save to three saves in, whatever this machine's
+    // speed: some mid-write, some between saves.
+    const auto started = std::chrono::steady_clock::now();
+    document.save();
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<long> delayMicros(saveTime.count() / 3, saveTime.count() * 3);
+    int sawSecond = 0;
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SongDocument writer = document;
+            try {
+                for (int i = 0;; ++i) {
+                    writer.song = i % 2 ? first : second;
+                    writer.save();
+                }
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "save failed in the child: %s\n", error.what());
+            }
+            _exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own";
+        const Song onDisk = SongDocument::open(folder).song;
+        ASSERT_TRUE(onDisk == first || onDisk == second) << "round " << round << ": a broken song.json";
+        sawSecond += onDisk == second;
+    }
+    // Only hidden temporary files may be left by a kill; the song file itself is whole.
+    for (const auto& name : entries(folder))
+        EXPECT_TRUE(name == "audio" || name == "exports" || name == "song.json" || name.rfind(".song.json.", 0) == 0)
+            << name;
+    EXPECT_GT(sawSecond, 0) << "the child never completed a save; the test proves nothing";
+}

@@ -1,0 +1,150 @@
+#include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/TakeCache.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sample i of every test file is (i + 1) / 2^20, exact in 24 bits, so positions can be read back.
+float sampleAt(std::int64_t i) { return static_cast<float>(i + 1) / 1048576.0f; }
+
+class TakeCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path folder = fs::path(OXB_TEST_TMP) / "TakeCache"
+                              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        document = SongDocument::create(folder, "Cache");
+    }
+
+    void writeTake(const std::string& file, std::int64_t frames)
+    {
+        std::vector<float> samples(static_cast<std::size_t>(frames));
+        for (std::int64_t i = 0; i < frames; ++i)
+            samples[static_cast<std::size_t>(i)] = sampleAt(i);
+        WAVFile::write(document.audioURL() / file, {samples}, 48000);
+    }
+
+    Take& addTake(const std::string& file, std::int64_t start, std::int64_t length, std::int64_t offset = 0)
+    {
+        document.song.takes.emplace_back(1, file, start, length);
+        document.song.takes.back().fileOffset = offset;
+        return document.song.takes.back();
+    }
+
+    SongDocument document{fs::path(), Song("Cache", 1)};
+};
+
+} // namespace
+
+TEST_F(TakeCacheTest, ATrackWithoutTakesIsSilence)
+{
+    TakeCache cache;
+    EXPECT_EQ(Render::track(1, document, 100, cache), std::vector<float>(100, 0.0f));
+    EXPECT_TRUE(Render::track(1, document, 0, cache).empty());
+}
+
+TEST_F(TakeCacheTest, SegmentsAreLaidAtTheirPositions)
+{
+    writeTake("a.wav", 1000);
+    addTake("a.wav", 100, 1500); // the file ends 500 samples before the take
+    TakeCache cache;
+    const auto out = Render::track(1, document, 2000, cache);
+    EXPECT_EQ(out[99], 0.0f);
+    EXPECT_EQ(out[100], sampleAt(0));
+    EXPECT_EQ(out[1099], sampleAt(999));
+    EXPECT_EQ(out[1100], 0.0f);
+    EXPECT_EQ(out[1599], 0.0f);
+}
+
+TEST_F(TakeCacheTest, ClippingAndOffsets)
+{
+    writeTake("a.wav", 1000);
+    writeTake("b.wav", 1000);
+    addTake("a.wav", -50, 200);        // starts before the song: cut at 0
+    addTake("b.wav", 300, 100, 250);   // half of a split take: plays from its offset
+    addTake("a.wav", 5000, 100);       // beyond the buffer
+    TakeCache cache;
+    const auto out = Render::track(1, document, 1000, cache);
+    EXPECT_EQ(out[0], sampleAt(50));
+    EXPECT_EQ(out[149], sampleAt(199));
+    EXPECT_EQ(out[150], 0.0f);
+    EXPECT_EQ(out[300], sampleAt(250));
+    EXPECT_EQ(out[399], sampleAt(349));
+    EXPECT_EQ(out[400], 0.0f);
+    // A later take covers an earlier one.
+    addTake("b.wav", 120, 10);
+    const auto covered = Render::track(1, document, 1000, cache);
+    EXPECT_EQ(covered[119], sampleAt(169));
+    EXPECT_EQ(covered[120], sampleAt(0));
+}
+
+TEST_F(TakeCacheTest, CachedAudioStaysUntilForgotten)
+{
+    writeTake("a.wav", 100);
+    addTake("a.wav", 0, 100);
+    TakeCache cache;
+    EXPECT_EQ(Render::track(1, document, 100, cache)[5], sampleAt(5));
+    fs::remove(document.audioURL() / "a.wav");
+    EXPECT_EQ(Render::track(1, document, 100, cache)[5], sampleAt(5));
+    cache.forget("a.wav");
+    EXPECT_FALSE(cache.contains("a.wav"));
+    EXPECT_EQ(Render::track(1, document, 100, cache)[5], 0.0f);
+    EXPECT_TRUE(cache.contains("a.wav")); // remembered as empty
+}
+
+TEST_F(TakeCacheTest, UnreadableFilesAndForeignPathsAreSilent)
+{
+    std::ofstream(document.audioURL() / "broken.wav") << "RIFF nonsense";
+    addTake("broken.wav", 0, 10);
+    // A file beside the song folder, reachable only by a path.
+    WAVFile::write(document.url / "outside.wav", {std::vector<float>(10, 0.5f)}, 48000);
+    Take& outside = addTake("../outside.wav", 20, 10);
+    TakeCache cache;
+    EXPECT_TRUE(cache.samples(outside, document)->empty());
+    EXPECT_EQ(Render::track(1, document, 40, cache), std::vector<float>(40, 0.0f));
+}
+
+TEST_F(TakeCacheTest, StaysWithinItsBudget)
+{
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        writeTake(name, 10000); // 40 kB each in memory
+    const Take a(1, "a.wav", 0, 1), b(1, "b.wav", 0, 1), c(1, "c.wav", 0, 1);
+    TakeCache cache(100000);
+    cache.samples(a, document);
+    cache.samples(b, document);
+    cache.samples(a, document); // a is now the most recent
+    const auto held = cache.samples(c, document);
+    EXPECT_LE(cache.bytes(), cache.budgetBytes());
+    EXPECT_TRUE(cache.contains("a.wav"));
+    EXPECT_FALSE(cache.contains("b.wav"));
+    EXPECT_TRUE(cache.contains("c.wav"));
+    EXPECT_EQ((*held)[9999], sampleAt(9999));
+
+    // A file larger than the whole budget is still handed out whole.
+    TakeCache tiny(1000);
+    EXPECT_EQ(tiny.samples(a, document)->size(), 10000u);
+    EXPECT_EQ(tiny.samples(b, document)->size(), 10000u);
+    EXPECT_FALSE(tiny.contains("a.wav"));
+}
+
+TEST(RenderOverview, PeaksPerBucket)
+{
+    std::vector<float> samples(1000, 0.0f);
+    samples[999] = -0.75f;
+    samples[10] = 0.5f;
+    const auto peaks = Render::overview(samples, 256);
+    ASSERT_EQ(peaks.size(), 4u);
+    EXPECT_EQ(peaks[0], 0.5f);
+    EXPECT_EQ(peaks[3], 0.75f);
+    EXPECT_EQ(Render::overview({-0.5f, 0.25f}, 256), std::vector<float>{0.5f});
+    EXPECT_TRUE(Render::overview({}, 256).empty());
+}
