@@ -207,6 +207,15 @@ std::optional<HTTPRequest> followUp(const HTTPRequest &request, QNetworkReply *r
     return next;
 }
 
+// Qt Network also speaks file: (and would write a local file for a PUT) and other schemes; this
+// transport carries HTTP only, so a URL that arrived from a server can never reach the disk.
+void requireHTTP(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        throw VornError::from(URLError(URLError::unsupportedURL, url.scheme()));
+}
+
 struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const
     {
@@ -248,6 +257,7 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
     for (int hop = 0;; ++hop) {
         if (cancel.isCancelled())
             throw VornError::transport(VornError::cancelledDetail);
+        requireHTTP(request.url);
         auto watch = std::make_shared<ReplyWatch>();
         watch->cancel = cancel;
         ReplyPtr reply(startReply(*session->manager, request, idle, session->resourceTimeout, watch));
@@ -273,6 +283,7 @@ QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request,
     for (int hop = 0;; ++hop) {
         if (cancel.isCancelled())
             throw VornError::transport(VornError::cancelledDetail);
+        requireHTTP(request.url);
         auto watch = std::make_shared<ReplyWatch>();
         watch->cancel = cancel;
         QNetworkReply *reply = startReply(*session->manager, request, idle, session->resourceTimeout, watch);
@@ -310,7 +321,7 @@ QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request,
         auto [lines, feed] = AsyncStream<QString>::make();
         auto splitter = std::make_shared<LineSplitter>();
         auto drain = [guarded, splitter, feed] {
-            if (!guarded)
+            if (!guarded || !guarded->isOpen())
                 return;
             const QByteArray bytes = guarded->readAll();
             splitter->feed(bytes.constData(), bytes.size(), [&](QString line) { feed.yield(std::move(line)); });

@@ -146,6 +146,35 @@ TEST_F(ClientTest, ARefreshDoneMeanwhileIsUsedWithoutAnother)
     EXPECT_EQ(refreshCount(), 0);
 }
 
+TEST_F(ClientTest, TheRepairIsTriedOnceAndEveryRefreshIsANewOne)
+{
+    // The refreshed token is refused as well: the caller gets unauthorized after two tries.
+    server->reset(JSONValue::object({{QStringLiteral("accept"), "never"}, {QStringLiteral("refresh_delay"), 0}}));
+    auto client = makeClient(QStringLiteral("studio"));
+    EXPECT_EQ(errorOf(client->get<JSONValue>(QStringLiteral("/api/protected"))), VornError::unauthorized());
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/protected")).size(), 2u);
+    EXPECT_EQ(refreshCount(), 1);
+
+    // A refresh that starts after the last one ended is a new request, never a cached answer.
+    EXPECT_EQ(run(client->refreshedAccessToken()), QStringLiteral("new-access"));
+    EXPECT_EQ(refreshCount(), 2);
+    const auto refreshes = requestsTo(QStringLiteral("/api/auth/refresh"));
+    ASSERT_EQ(refreshes.size(), 2u);
+    EXPECT_EQ(loggedHeader(refreshes[0], QStringLiteral("X-Vorn-Channel")), QStringLiteral("studio"));
+    EXPECT_FALSE(loggedHeader(refreshes[0], QStringLiteral("Authorization")));
+}
+
+TEST_F(ClientTest, AnyStatusExchangeReturnsTheFirstAnswerWhenNoTokenCanBeHad)
+{
+    server->reset(JSONValue::object({{QStringLiteral("refresh_mode"), "500:oops"}, {QStringLiteral("refresh_delay"), 0}}));
+    auto client = makeClient();
+    const HTTPResponse response =
+        run(client->exchangeAnyStatus(QStringLiteral("GET"), QStringLiteral("/api/protected"), {}, std::nullopt, true, true));
+    EXPECT_EQ(response.status, 401);
+    EXPECT_EQ(refreshCount(), 1);
+    EXPECT_FALSE(client->lastDoor());
+}
+
 TEST_F(ClientTest, RefusalsBecomeErrorsAndDoorsAreCaptured)
 {
     auto client = makeClient();

@@ -85,6 +85,9 @@ TEST(VornEnvironment, BuildsURLsFromPathAndQuery)
         {"https://api.example.com", "/a?b=1", {{"c", "2"}}, "https://api.example.com/a?b=1&c=2"},
         {"https://api.example.com", "/k", {{"k", "1"}, {"k", "2"}}, "https://api.example.com/k?k=1&k=2"},
         {"https://api.example.com//", "/x", {}, "https://api.example.com//x"},
+        // Letters of every script stay unescaped by encode(); on the wire they go as UTF-8 escapes.
+        {"https://api.example.com", "/api/docs/Gr\xc3\xbc\xc3\x9f" "e", {{"q", "\xc3\xa4"}},
+         "https://api.example.com/api/docs/Gr%C3%BC%C3%9Fe?q=%C3%A4"},
         // A raw space makes the URL unparsable: the base comes back.
         {"https://api.example.com/", "/a b", {}, "https://api.example.com/"},
     };

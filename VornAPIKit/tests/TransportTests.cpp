@@ -3,6 +3,7 @@
 #include "VornAPIKit/Core/SSEFrameParser.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTimer>
@@ -198,6 +199,16 @@ TEST_F(TransportTest, ServerSentEventsCutIntoSingleBytesDecodeToTheSameFrames)
     EXPECT_EQ(frames, (std::vector<SSEFrame>{{"change", QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8")},
                                              {"message", "a\rb"},
                                              {"x", "last"}}));
+}
+
+TEST_F(TransportTest, OnlyHttpIsCarriedSoNoURLCanWriteALocalFile)
+{
+    const QString target = QStringLiteral(OXB_TEST_TMP "/written-by-put.txt");
+    QFile::remove(target);
+    const HTTPRequest put{QStringLiteral("PUT"), QUrl::fromLocalFile(target), {}, QByteArray("part bytes"), 5.0};
+    EXPECT_EQ(errorOf(transport.perform(put)), VornError::unreachable());
+    EXPECT_EQ(errorOf(transport.stream(put)), VornError::unreachable());
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(TransportTest, CookiesStayWithTheirTransport)

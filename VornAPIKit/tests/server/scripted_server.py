@@ -84,7 +84,7 @@ class Handler(BaseHTTPRequestHandler):
             status, body = mode.split(":", 1)
             return self.answer(int(status), body)
         if path == "/api/protected":
-            if self.headers.get("Authorization") == "Bearer " + script("access", "new-access"):
+            if self.headers.get("Authorization") == "Bearer " + script("accept", script("access", "new-access")):
                 return self.answer(200, {"ok": True})
             return self.answer(401, {"error": "token_expired"})
         if path == "/api/answer":
@@ -140,10 +140,19 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = handle_any
 
 
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # Clients that stop reading on purpose (a closed stream, a time-out) are part of the tests.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
-    servers = [ThreadingHTTPServer(("127.0.0.1", 0), Handler) for _ in range(2)]
+    servers = [Server(("127.0.0.1", 0), Handler) for _ in range(2)]
     for server in servers:
-        server.daemon_threads = True
         threading.Thread(target=server.serve_forever, daemon=True).start()
     print("PORTS %d %d" % tuple(s.server_port for s in servers), flush=True)
     # Ends with the test: the test closes this process's standard input.
