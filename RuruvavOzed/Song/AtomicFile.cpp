@@ -134,6 +134,17 @@ fs::path AtomicFile::moveAside(const fs::path& path)
         const fs::path target = counter == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
             return target;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace rename: a hard link also refuses to replace.
+            if (::link(path.c_str(), target.c_str()) == 0) {
+                if (::unlink(path.c_str()) != 0) {
+                    const int error = errno;
+                    ::unlink(target.c_str());
+                    fail("Cannot move aside", path, error);
+                }
+                return target;
+            }
+        }
         if (errno != EEXIST || counter >= 1000)
             fail("Cannot move aside", path, errno);
     }

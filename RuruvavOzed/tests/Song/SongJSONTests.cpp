@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 using namespace RuruvavOzed;
 using nlohmann::json;
@@ -296,4 +297,48 @@ TEST(SongJSON, NormalizeMakesEverySavedNumberFinite)
     EXPECT_EQ(song.drums->ceiling, 0);
     EXPECT_EQ(song.tracks[0].rides->level, (RidePoints{{10, 1}}));
     EXPECT_EQ(Song::decode(text), song);
+}
+
+TEST(SongJSON, DamagedBytesNeverCrashTheReader)
+{
+    // Every mutation of a real song file either reads or fails with the song file's own error.
+    Song song = fullSong();
+    song.attach(Board("Drive", {}), 1);
+    const std::string text = song.encode();
+    std::mt19937 random(7);
+    const std::string alphabet = "{}[]\",:0123456789.eE-+tfnul \\/abcdef";
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string damaged = text;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % damaged.size();
+            switch (random() % 3) {
+            case 0: damaged[at] = alphabet[random() % alphabet.size()]; break;
+            case 1: damaged.erase(at, 1 + random() % 8); break;
+            case 2: damaged.insert(at, 1, alphabet[random() % alphabet.size()]); break;
+            }
+            if (damaged.empty())
+                damaged.assign(1, '{');
+        }
+        try {
+            Song::decode(damaged);
+            ++read;
+        } catch (const SongFileError& error) {
+            EXPECT_EQ(error.kind(), SongFileError::Kind::decode);
+        }
+    }
+    EXPECT_GT(read, 0);
+
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_THROW(Song::decode(deep), SongFileError);
+    // Deep nesting under a key the song ignores, or where a text belongs.
+    const std::string plain = Song("A", 1).encode();
+    const std::string nesting = std::string(100000, '[') + std::string(100000, ']');
+    std::string ignored = plain;
+    ignored.insert(1, std::string("\"future\" : ").append(nesting).append(","));
+    EXPECT_EQ(Song::decode(ignored), Song("A", 1));
+    std::string misplaced = plain;
+    misplaced.replace(misplaced.find("\"notes\" : \"\""), 12, std::string("\"notes\" : ").append(nesting));
+    EXPECT_THROW(Song::decode(misplaced), SongFileError);
 }
