@@ -81,6 +81,8 @@ public:
         // Set before the first element; runs once, when the consumer goes away or the stream ends.
         void onTermination(std::function<void()> callback) const
         {
+            if (!state_)
+                return;
             std::unique_lock guard(state_->lock);
             if (state_->terminated) {
                 guard.unlock();
@@ -92,6 +94,8 @@ public:
 
         bool isTerminated() const
         {
+            if (!state_)
+                return true;
             std::lock_guard guard(state_->lock);
             return state_->terminated;
         }
@@ -180,14 +184,27 @@ public:
     };
 
     // The next element, or nothing when the sequence has ended (or the consumer closed it).
-    NextAwaiter next() const { return NextAwaiter(handle_->state); }
+    // (A default-made stream has no producer and is simply at its end.)
+    NextAwaiter next() const { return NextAwaiter(handle_ ? handle_->state : endedState()); }
 
     // The consumer is done: buffered elements are dropped and the producer is told to stop.
-    void close() const { terminate(handle_->state, true); }
+    void close() const
+    {
+        if (handle_)
+            terminate(handle_->state, true);
+    }
 
     bool isValid() const { return handle_ != nullptr; }
 
 private:
+    static std::shared_ptr<State> endedState()
+    {
+        auto state = std::make_shared<State>();
+        state->finished = true;
+        state->terminated = true;
+        return state;
+    }
+
     static void terminate(const std::shared_ptr<State> &state, bool dropBuffer)
     {
         std::function<void()> termination;

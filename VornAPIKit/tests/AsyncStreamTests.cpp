@@ -96,6 +96,12 @@ TEST(AsyncStream, AProducerOnAnotherThreadResumesTheConsumerOnItsOwn)
     producer.join();
 }
 
+TEST(AsyncStream, ADefaultMadeStreamIsAtItsEnd)
+{
+    EXPECT_EQ(run(drain(AsyncStream<int>())), std::vector<int>{});
+    AsyncStream<int>().close();
+}
+
 TEST(CancellationToken, CallbacksRunOnceAndCopiesShareTheState)
 {
     CancellationToken token;
