@@ -130,10 +130,25 @@ void BM_VornParse_Bodyless10k(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// Hostile input for a look-ahead per colon count: hundreds of different counts, then a long tail
+// of stray closers that every count has to consider.
+void BM_VornParse_ManyColonCounts(benchmark::State& state)
+{
+    static const std::string text = [] {
+        std::string out;
+        for (int c = 2; c < 580; ++c) out += std::string(c, ':') + "a\n" + std::string(c, ':') + "\n";
+        while (out.size() < 1'000'000) out += "::\n";
+        return out;
+    }();
+    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 BENCHMARK(BM_VornParse_Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Md4c_Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cmark_Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VornParse_Directives10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VornParse_Bodyless10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VornParse_ManyColonCounts)->Unit(benchmark::kMillisecond);
 
 } // namespace

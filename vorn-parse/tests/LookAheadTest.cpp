@@ -34,11 +34,12 @@ LookAhead::Result plain_rule(const std::vector<DirectiveLine>& lines, std::size_
 TEST(LookAhead, AgreesWithThePlainRuleOnRandomDirectiveLines)
 {
     std::mt19937 rng(20261216);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         std::vector<DirectiveLine> lines;
-        const int n = 1 + static_cast<int>(rng() % 40);
+        const int n = 1 + static_cast<int>(rng() % 60);
+        const std::size_t counts = 1 + rng() % 5;
         for (int i = 0; i < n; ++i) {
-            const std::size_t count = 2 + rng() % 3;
+            const std::size_t count = 2 + rng() % counts;
             if (rng() % 2) lines.push_back({static_cast<std::size_t>(i * 2), count, 0});
             else lines.push_back({static_cast<std::size_t>(i * 2), 0, count});
         }

@@ -1,11 +1,12 @@
 #pragma once
 // The scanner's look-ahead for a top-level opener: is there a matching closer further down, and
-// does a later opener have the same colon count? Answered for all openers of one colon count in a
-// single backward pass over the directive lines, so a document of many body-less openers costs
-// linear time instead of one scan to the end per opener.
+// does a later opener have the same colon count? Walking the later lines for every opener costs
+// quadratic time on documents of many body-less openers; this answers all openers of one colon
+// count at once, touching only the directive lines that can matter for that count, so a whole
+// document costs O(n log n) in its directive lines whatever their colon counts.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,11 +33,18 @@ public:
 
 private:
     void answer_all(std::size_t colons);
+    std::size_t first_free_closer(std::size_t rank);
 
     std::vector<DirectiveLine> events_;
+    std::vector<std::size_t> closers_;                           // event indexes of all closers
+    std::map<std::size_t, std::vector<std::size_t>> openers_by_count_; // count → event indexes
+    std::map<std::size_t, std::vector<std::size_t>> closers_by_count_;
     std::vector<std::int8_t> closer_found_; // per event; set for openers once their count is answered
     std::unordered_set<std::size_t> answered_counts_;
-    std::unordered_map<std::size_t, std::size_t> last_opener_of_count_; // colon count → event index
+
+    // "Next closer not yet matched" by closer rank (union-find), reset after every pass.
+    std::vector<std::size_t> next_free_;
+    std::vector<std::size_t> touched_;
 };
 
 } // namespace vorn_parse
