@@ -93,6 +93,15 @@ uint64_t te_bank_ring_overflows(const te_record_bank* bank, int32_t ring)
     return bank->rings[ring].overflows.load();
 }
 
+uint32_t te_bank_ring_pending(const te_record_bank* bank, int32_t ring)
+{
+    if (!bank || ring < 0 || ring >= TE_RECORD_RINGS)
+        return 0;
+    const Ring& r = bank->rings[ring];
+    uint64_t read = r.read.load(std::memory_order_acquire);
+    return uint32_t(r.write.load(std::memory_order_acquire)) - uint32_t(read);
+}
+
 void te_bank_record(te_record_bank* bank, const oxb_audio_buffer_list* input, uint32_t skip, uint32_t n)
 {
     if (!bank || n == 0)

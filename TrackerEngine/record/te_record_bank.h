@@ -32,6 +32,8 @@ int32_t te_bank_ring_input(const te_record_bank* bank, int32_t ring);
 /* Disk thread: copies up to `max` of the oldest samples; returns how many. */
 uint32_t te_bank_ring_read(te_record_bank* bank, int32_t ring, float* destination, uint32_t max);
 uint64_t te_bank_ring_overflows(const te_record_bank* bank, int32_t ring);
+/* Samples written and not yet read. */
+uint32_t te_bank_ring_pending(const te_record_bank* bank, int32_t ring);
 
 /* I/O thread: appends frames skip .. skip + count - 1 of each armed ring's input channel
    (counted across the list's buffers; silence for a channel the list does not have). */

@@ -322,10 +322,13 @@ TEST(VirtualDevice, BuiltInDeviceKeepsRealTime)
     };
     IOProcID id = 0;
     ASSERT_EQ(d->createIOProcID(proc, &calls, id), kNoError);
+    auto begin = std::chrono::steady_clock::now();
     ASSERT_EQ(d->start(id), kNoError);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     d->destroyIOProcID(id);
-    // 256 frames at 48 kHz: about 19 cycles in 100 ms.
-    EXPECT_GE(calls.load(), 8);
-    EXPECT_LE(calls.load(), 30);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    // 256 frames at 48 kHz; a late clock catches up, so the count follows the time that passed.
+    double expected = elapsed * 48000 / 256;
+    EXPECT_GE(calls.load(), int(expected * 0.5) - 2);
+    EXPECT_LE(calls.load(), int(expected) + 2);
 }

@@ -207,13 +207,17 @@ TEST(DiskWriterChild, RecordsUntilKilled)
         // Ten times real time.
         std::this_thread::sleep_until(begin + std::chrono::microseconds((at + 256) * 100000 / 48000));
     }
+    // What still waits in each ring now is all the disk thread can still miss, besides the block
+    // it may hold in its scratch; the parent checks against it.
+    std::ofstream(std::filesystem::path(dir) / "pending") << te_bank_ring_pending(bank, 0) << " "
+                                                          << te_bank_ring_pending(bank, 1) << std::flush;
     kill(getpid(), SIGKILL);
 }
 
 TEST(DiskWriter, KilledMidTakeLeavesReadableTakes)
 {
     auto dir = scratch("killed");
-    const int64_t frames = 48000 * 3;
+    const int64_t frames = 48000 * 8; // more than a ring holds
     pid_t child = fork();
     if (child == 0) {
         setenv("OXB_DISK_CHILD_DIR", dir.c_str(), 1);
@@ -225,14 +229,17 @@ TEST(DiskWriter, KilledMidTakeLeavesReadableTakes)
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the helper should have died by SIGKILL";
+    uint32_t pending[2] = {0, 0};
+    std::ifstream(dir / "pending") >> pending[0] >> pending[1];
 
     for (uint32_t i = 0; i < 2; ++i) {
         auto contents = WAVFile::read(dir / ("take-" + std::to_string(i) + ".wav"));
         const auto& samples = contents.channels.at(0);
-        // At most what sat in the ring since the last 10 ms drain is lost: at ten times real time
-        // that is about 4,800 frames; allow one full scratch block of the drain on top.
+        // Lost at most: what was still in the ring, and the block the disk thread had taken out of
+        // it but not yet written.
         EXPECT_LE(samples.size(), size_t(frames));
-        EXPECT_GE(samples.size(), size_t(frames - int64_t(DiskWriter::scratchSamples) - 9600)) << "input " << i;
+        EXPECT_LE(frames - int64_t(samples.size()), int64_t(pending[i] + DiskWriter::scratchSamples)) << "input " << i;
+        EXPECT_LT(pending[i], TE_RING_SAMPLES);
         size_t wrong = 0;
         for (size_t k = 0; k < samples.size(); ++k)
             wrong += samples[k] != known(i, int64_t(k));

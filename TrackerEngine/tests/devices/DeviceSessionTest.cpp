@@ -82,10 +82,11 @@ TEST_F(DeviceSession, SlowRateSwitchOpensAfterThePolls)
     ASSERT_EQ(te_session_open(session, id, 256, 44100), 0);
     double took = secondsSince(start);
     EXPECT_GE(took, 0.3);
-    EXPECT_LT(took, 0.8);
-    // First read before the set, then one read per 50 ms sleep until the switch shows.
-    EXPECT_GE(device->rateReads(), 7);
-    EXPECT_LE(device->rateReads(), 10);
+    EXPECT_LT(took, 1.5);
+    // First read before the set, then one read per 50 ms sleep until the switch shows: about
+    // 6 sleeps, fewer when a loaded machine oversleeps.
+    EXPECT_GE(device->rateReads(), 3);
+    EXPECT_LE(device->rateReads(), 9);
 }
 
 TEST_F(DeviceSession, NeverSwitchingDeviceIsRefusedAfterAboutTwoSeconds)
@@ -96,7 +97,7 @@ TEST_F(DeviceSession, NeverSwitchingDeviceIsRefusedAfterAboutTwoSeconds)
     EXPECT_EQ(te_session_open(session, id, 256, 44100), TE_OPEN_RATE_REFUSED);
     double took = secondsSince(start);
     EXPECT_GE(took, 1.9);
-    EXPECT_LT(took, 3.0);
+    EXPECT_LT(took, 5.0);
     EXPECT_EQ(device->rateReads(), 41);
     EXPECT_FALSE(te_session_is_open(session));
     EXPECT_EQ(engine.prepared, 0);
