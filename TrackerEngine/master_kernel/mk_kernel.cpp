@@ -262,7 +262,7 @@ void mk_set(mk_kernel* k, uint32_t index, float value)
     if (!k || index >= MK_PARAM_COUNT)
         return;
     if (std::isnan(value))
-        value = kRest[index];
+        return; // no range to clamp it into: keep the last good value
     k->params[index].store(std::clamp(value, kLo[index], kHi[index]), std::memory_order_release);
 }
 
