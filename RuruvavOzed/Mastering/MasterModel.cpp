@@ -8,7 +8,7 @@
 
 namespace RuruvavOzed {
 
-MasterModel::MasterModel(const MasterSettings& master, int sampleRate)
+MasterModel::MasterModel(const Master& master, int sampleRate)
     : kernel_(mk_create(double(sampleRate))), sampleRate_(sampleRate)
 {
     if (!kernel_)
@@ -51,7 +51,7 @@ std::pair<std::vector<float>, std::vector<float>> MasterModel::render(const std:
     return {std::move(l), std::move(r)};
 }
 
-LoudnessReading MasterModel::measure(const MasterSettings& master, const std::vector<float>& left,
+LoudnessReading MasterModel::measure(const Master& master, const std::vector<float>& left,
                                      const std::vector<float>& right, int sampleRate)
 {
     MasterModel model(master, sampleRate);
@@ -59,12 +59,12 @@ LoudnessReading MasterModel::measure(const MasterSettings& master, const std::ve
     return Loudness::measure({std::move(l), std::move(r)}, sampleRate);
 }
 
-MasterModel::Match MasterModel::match(const MasterSettings& master, const LoudnessTarget& target,
+MasterModel::Match MasterModel::match(const Master& master, const LoudnessTarget& target,
                                       const std::vector<float>& left, const std::vector<float>& right,
                                       int sampleRate)
 {
-    // The master's on flag is never consulted here: the model always processes.
-    MasterSettings settings = master;
+    Master settings = master;
+    settings.on = true;
     LoudnessReading reading = measure(settings, left, right, sampleRate);
     if (!reading.integratedLUFS)
         return {master.gain, std::nullopt, reading.truePeakDBTP};

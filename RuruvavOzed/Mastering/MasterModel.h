@@ -2,6 +2,7 @@
 
 #include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Song/Master.h"
 
 #include <optional>
 #include <utility>
@@ -10,19 +11,6 @@
 struct mk_kernel;
 
 namespace RuruvavOzed {
-
-/// The eight settings of a bus processor, in its parameter order. Any record with these fields
-/// (the song's `Master`) converts through `of`.
-struct MasterSettings {
-    double glue = 0, attack = 5, release = 5, low = 0, mid = 0, high = 0, gain = 0, ceiling = -1;
-
-    template <typename MasterRecord>
-    static MasterSettings of(const MasterRecord& m)
-    {
-        return {double(m.glue), double(m.attack), double(m.release), double(m.low),
-                double(m.mid),  double(m.high),   double(m.gain),    double(m.ceiling)};
-    }
-};
 
 /// The master bus processor (mk_) run over whole stereo buffers outside real time, with the
 /// engine's own code and settings, so an export, an analysis or a loudness match sounds exactly
@@ -36,10 +24,10 @@ public:
         std::optional<double> truePeakDBTP;
     };
 
-    /// Throws std::bad_alloc when the processor cannot be made.
-    MasterModel(const MasterSettings& master, int sampleRate);
-    template <typename MasterRecord>
-    MasterModel(const MasterRecord& master, int sampleRate) : MasterModel(MasterSettings::of(master), sampleRate) {}
+    /// The song's master settings at a rate; the processor clamps them. Its `on` flag and target
+    /// are not consulted: the model always processes. Throws std::bad_alloc when the processor
+    /// cannot be made.
+    MasterModel(const Master& master, int sampleRate);
     ~MasterModel();
     MasterModel(const MasterModel&) = delete;
     MasterModel& operator=(const MasterModel&) = delete;
@@ -51,24 +39,12 @@ public:
     std::pair<std::vector<float>, std::vector<float>> render(const std::vector<float>& left,
                                                              const std::vector<float>& right);
 
-    static LoudnessReading measure(const MasterSettings& master, const std::vector<float>& left,
+    /// Renders through a fresh model and measures the result.
+    static LoudnessReading measure(const Master& master, const std::vector<float>& left,
                                    const std::vector<float>& right, int sampleRate);
     /// The master gain that brings the rendered mix to the target (up to three corrections).
-    static Match match(const MasterSettings& master, const LoudnessTarget& target, const std::vector<float>& left,
+    static Match match(const Master& master, const LoudnessTarget& target, const std::vector<float>& left,
                        const std::vector<float>& right, int sampleRate);
-
-    template <typename MasterRecord>
-    static LoudnessReading measure(const MasterRecord& master, const std::vector<float>& left,
-                                   const std::vector<float>& right, int sampleRate)
-    {
-        return measure(MasterSettings::of(master), left, right, sampleRate);
-    }
-    template <typename MasterRecord>
-    static Match match(const MasterRecord& master, const LoudnessTarget& target, const std::vector<float>& left,
-                       const std::vector<float>& right, int sampleRate)
-    {
-        return match(MasterSettings::of(master), target, left, right, sampleRate);
-    }
 
 private:
     mk_kernel* kernel_ = nullptr;

@@ -7,16 +7,11 @@
 
 using RuruvavOzed::LoudnessTarget;
 using RuruvavOzed::MasterModel;
-using RuruvavOzed::MasterSettings;
+using RuruvavOzed::Master;
 
 namespace {
 
-// A record shaped like the song's master settings, with fields the model must not need.
-struct SongMaster {
-    bool on = false;
-    double glue = 0, attack = 5, release = 5, low = 0, mid = 0, high = 0, gain = 0, ceiling = -1;
-    std::string target = "spotify";
-};
+Master SongMaster() { return Master::defaultMaster(); }
 
 struct Mix {
     std::vector<float> l, r;
@@ -51,7 +46,7 @@ LoudnessTarget target(double lufs, double tolerance)
 
 TEST(MasterModel, RenderIsAsLongAsTheShorterInputAndAligned)
 {
-    MasterModel model(SongMaster{}, 48000);
+    MasterModel model(SongMaster(), 48000);
     EXPECT_EQ(model.latency(), 78);
     const Mix m = mix(0.05f, 1000);
     const auto [l, r] = model.render(m.l, std::vector<float>(m.r.begin(), m.r.begin() + 900));
@@ -67,9 +62,9 @@ TEST(MasterModel, RenderIsAsLongAsTheShorterInputAndAligned)
 TEST(MasterModel, MeasureRendersThroughTheMaster)
 {
     const Mix m = mix(0.05f);
-    SongMaster hot;
+    Master hot = SongMaster();
     hot.gain = 6;
-    const auto plain = MasterModel::measure(SongMaster{}, m.l, m.r, 48000);
+    const auto plain = MasterModel::measure(SongMaster(), m.l, m.r, 48000);
     const auto louder = MasterModel::measure(hot, m.l, m.r, 48000);
     ASSERT_TRUE(plain.integratedLUFS && louder.integratedLUFS);
     EXPECT_NEAR(*louder.integratedLUFS - *plain.integratedLUFS, 6.0, 0.05);
@@ -77,7 +72,7 @@ TEST(MasterModel, MeasureRendersThroughTheMaster)
 
 TEST(MasterModel, SilenceKeepsTheMastersGain)
 {
-    SongMaster m;
+    Master m = SongMaster();
     m.gain = 1.234;
     const std::vector<float> silent(48000, 0.0f);
     const auto result = MasterModel::match(m, target(-14, 1), silent, silent, 48000);
@@ -88,7 +83,7 @@ TEST(MasterModel, SilenceKeepsTheMastersGain)
 TEST(MasterModel, WithinAQuarterOfTheToleranceOnlyQuantises)
 {
     const Mix m = mix(0.05f);
-    SongMaster master;
+    Master master = SongMaster();
     master.gain = 1.26;
     const auto measured = MasterModel::measure(master, m.l, m.r, 48000);
     ASSERT_TRUE(measured.integratedLUFS);
@@ -100,10 +95,10 @@ TEST(MasterModel, WithinAQuarterOfTheToleranceOnlyQuantises)
 TEST(MasterModel, TooQuietMixIsRaisedTowardTheTarget)
 {
     const Mix m = mix(0.05f);
-    const auto measured = MasterModel::measure(SongMaster{}, m.l, m.r, 48000);
+    const auto measured = MasterModel::measure(SongMaster(), m.l, m.r, 48000);
     ASSERT_TRUE(measured.integratedLUFS);
     const double wanted = *measured.integratedLUFS + 3;
-    const auto result = MasterModel::match(SongMaster{}, target(wanted, 1), m.l, m.r, 48000);
+    const auto result = MasterModel::match(SongMaster(), target(wanted, 1), m.l, m.r, 48000);
     ASSERT_TRUE(result.integratedLUFS);
     EXPECT_NEAR(*result.integratedLUFS, wanted, 0.25);
     EXPECT_NEAR(result.gain, 3.0, 0.3);
@@ -111,7 +106,7 @@ TEST(MasterModel, TooQuietMixIsRaisedTowardTheTarget)
     ASSERT_TRUE(result.truePeakDBTP);
 
     // A miss of 40 dB is held at the +24 dB limit; the limiter then keeps it under the target.
-    const auto far = MasterModel::match(SongMaster{}, target(*measured.integratedLUFS + 40, 1), m.l, m.r, 48000);
+    const auto far = MasterModel::match(SongMaster(), target(*measured.integratedLUFS + 40, 1), m.l, m.r, 48000);
     EXPECT_EQ(far.gain, 24.0);
     ASSERT_TRUE(far.truePeakDBTP);
     EXPECT_LE(*far.truePeakDBTP, -0.9);
