@@ -1,0 +1,84 @@
+#include "vorn-parse/src/blocks/containers/PageChildren.h"
+
+#include "vorn-parse/src/blocks/BodyText.h"
+#include "vorn-parse/src/types/Block.h"
+
+namespace vorn_parse::blocks {
+
+namespace {
+
+AttrMap attrs_or_empty(std::string_view attrs_text) {
+    auto parsed = parse_attrs(attrs_text);
+    if (auto* map = std::get_if<AttrMap>(&parsed)) return std::move(*map);
+    return {};
+}
+
+// A two-colon opener line without a closer: "::divider[label=Or]". Returns the name and the
+// attribute text (from "[" to the first "]", or to the end of the line).
+std::optional<std::pair<std::string, std::string_view>> bodyless_opener(std::string_view t) {
+    if (t.size() < 3 || t[0] != ':' || t[1] != ':' || t[2] == ':') return std::nullopt;
+    std::size_t pos = directive_name_start(t, 2);
+    if (pos >= t.size()) return std::nullopt;
+    auto first = text::decode_at(t, pos);
+    if (!text::is_alphabetic(first.code)) return std::nullopt;
+    std::size_t end = pos;
+    while (end < t.size()) {
+        auto ch = text::decode_at(t, end);
+        if (!text::is_alphabetic(ch.code) && !text::is_numeric(ch.code) && ch.code != '_' &&
+            ch.code != '-')
+            break;
+        end += ch.length;
+    }
+    std::string_view attrs;
+    if (end < t.size() && t[end] == '[') {
+        std::size_t close = t.find(']', end);
+        attrs = close == std::string_view::npos ? t.substr(end) : t.substr(end, close - end + 1);
+    }
+    return std::make_pair(std::string(t.substr(pos, end - pos)), attrs);
+}
+
+}  // namespace
+
+std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
+                                          const ResolveContext& context) {
+    std::vector<Block> out;
+    const std::vector<std::string_view> lines = text::body_lines(body);
+    auto offset_of = [&](std::size_t i) { return static_cast<std::size_t>(lines[i].data() - body.data()); };
+    auto child_span = [&](std::size_t first, std::size_t last) {
+        if (!base) return Span{};
+        return Span{base->second + first, base->second + last, base->first + offset_of(first),
+                    base->first + offset_of(last) + lines[last].size()};
+    };
+
+    std::vector<std::string> pending;
+    bool fence = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view t = text::trim(lines[i]);
+        if (is_fence(t)) fence = !fence;
+        if (auto opener = opening_directive(t);
+            opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
+            if (auto closed = scan_container_close(lines, i + 1, opener->colons)) {
+                flush_md_lines(pending, out);
+                Unknown raw{opener->name, attrs_or_empty(opener->attrs_text), std::move(closed->first),
+                            child_span(i, closed->second)};
+                out.push_back(resolve_block(Block(std::move(raw)), context));
+                i = closed->second;
+                continue;
+            }
+            if (auto bodyless = bodyless_opener(t)) {
+                flush_md_lines(pending, out);
+                Unknown raw{std::move(bodyless->first), attrs_or_empty(bodyless->second), {},
+                            child_span(i, i)};
+                out.push_back(resolve_block(Block(std::move(raw)), context));
+                continue;
+            }
+        } else if (!fence && closer_length(t) >= 2) {
+            continue;  // a stray closer never reaches the rendered text
+        }
+        pending.emplace_back(lines[i]);
+    }
+    flush_md_lines(pending, out);
+    return out;
+}
+
+}  // namespace vorn_parse::blocks
