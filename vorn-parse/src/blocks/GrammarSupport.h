@@ -19,6 +19,8 @@
 #include "vorn-parse/src/types/AttrValue.h"
 #include "vorn-parse/src/types/Span.h"
 #include "vorn-parse/src/url_policy/UrlPolicy.h"
+#include "vorn-parse/src/vocab/AdaptiveMode.h"
 #include "vorn-parse/src/vocab/AppShellLayout.h"
+#include "vorn-parse/src/vocab/PanelSlotRole.h"
 #include "vorn-parse/src/vocab/PresetSpan.h"
 #include "vorn-parse/src/vocab/SizeClass.h"

@@ -20,10 +20,10 @@ TEST(DataGrammar, PipeTableWithTotalLine)
     EXPECT_EQ(d.rows, (Rows{{"North", "4", "8"}}));
     EXPECT_EQ(d.total, (Texts{"", "10", "20"}));
     EXPECT_EQ(d.raw_content, body);
-    EXPECT_EQ(d.id, "sales");
+    EXPECT_EQ(d.info->id, "sales");
     EXPECT_TRUE(d.sortable);
-    EXPECT_EQ(d.row_count, 3u);
-    EXPECT_FALSE(d.col_count);
+    EXPECT_EQ(d.info->row_count, 3u);
+    EXPECT_FALSE(d.info->col_count);
 
     // "total:" alone stays a row; the last total line wins.
     const Data t = parse_data({}, "a|b\ntotal:\nTOTAL: 1 | 2\nTotal: 3", {});

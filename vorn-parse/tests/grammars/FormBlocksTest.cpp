@@ -13,8 +13,8 @@ namespace {
 FormField one_field(const std::string& line, const std::string& attr_text = "")
 {
     const Form f = parse_form(attrs(attr_text), line, {});
-    EXPECT_EQ(f.fields.size(), 1u) << line;
-    return f.fields.empty() ? FormField{} : f.fields[0];
+    EXPECT_EQ(f.fields->size(), 1u) << line;
+    return f.fields->empty() ? FormField{} : f.fields->front();
 }
 } // namespace
 
@@ -57,13 +57,13 @@ TEST(FormGrammar, StepsAndGroups)
 {
     const Form f = parse_form({}, ":::step[title=Contact]\n- Name\n:::\n- Loose\n:::step\n- Phone (tel)\n"
                                   "- group: Extra\n- Note\ngroup:\n- Last\n::::ignored\nx\n- \n", {});
-    ASSERT_EQ(f.fields.size(), 5u);
-    EXPECT_EQ(f.fields[0].group, "Contact");
-    EXPECT_FALSE(f.fields[1].group);
-    EXPECT_EQ(f.fields[2].group, "Step 2");
-    EXPECT_EQ(f.fields[2].field_type, FormFieldType::Tel);
-    EXPECT_EQ(f.fields[3].group, "Extra");
-    EXPECT_FALSE(f.fields[4].group);
+    ASSERT_EQ(f.fields->size(), 5u);
+    EXPECT_EQ((*f.fields)[0].group, "Contact");
+    EXPECT_FALSE((*f.fields)[1].group);
+    EXPECT_EQ((*f.fields)[2].group, "Step 2");
+    EXPECT_EQ((*f.fields)[2].field_type, FormFieldType::Tel);
+    EXPECT_EQ((*f.fields)[3].group, "Extra");
+    EXPECT_FALSE((*f.fields)[4].group);
 }
 
 TEST(FormGrammar, Attributes)
@@ -87,24 +87,24 @@ TEST(FormGrammar, ModelBinding)
                               "- age: int [min=0]\n- first-name: string\n- role: enum(admin, user) required\n"
                               "- bio: text [prompt=\"About you\"]\n- when: datetime\n- Plain (email)",
                               {});
-    ASSERT_EQ(f.fields.size(), 6u);
-    EXPECT_EQ(f.fields[0].label, "Age");
-    EXPECT_EQ(f.fields[0].name, "age");
-    EXPECT_EQ(f.fields[0].field_type, FormFieldType::Number);
-    EXPECT_EQ(f.fields[0].constraints, std::vector<FieldConstraint>{constraint::Min{0}});
-    EXPECT_EQ(f.fields[1].label, "first-name: string");
-    EXPECT_EQ(f.fields[1].name, "first_name__string");
-    EXPECT_EQ(f.fields[2].field_type, FormFieldType::Select);
-    EXPECT_EQ(f.fields[2].options, (Texts{"admin", "user"}));
-    EXPECT_TRUE(f.fields[2].required);
-    EXPECT_TRUE(f.fields[2].constraints.empty());
-    EXPECT_EQ(f.fields[3].field_type, FormFieldType::Textarea);
-    EXPECT_EQ(f.fields[3].placeholder, "About you");
-    EXPECT_EQ(f.fields[4].field_type, FormFieldType::Date);
-    EXPECT_EQ(f.fields[5].field_type, FormFieldType::Email);
+    ASSERT_EQ(f.fields->size(), 6u);
+    EXPECT_EQ((*f.fields)[0].label, "Age");
+    EXPECT_EQ((*f.fields)[0].name, "age");
+    EXPECT_EQ((*f.fields)[0].field_type, FormFieldType::Number);
+    EXPECT_EQ((*f.fields)[0].constraints, std::vector<FieldConstraint>{constraint::Min{0}});
+    EXPECT_EQ((*f.fields)[1].label, "first-name: string");
+    EXPECT_EQ((*f.fields)[1].name, "first_name__string");
+    EXPECT_EQ((*f.fields)[2].field_type, FormFieldType::Select);
+    EXPECT_EQ((*f.fields)[2].options, (Texts{"admin", "user"}));
+    EXPECT_TRUE((*f.fields)[2].required);
+    EXPECT_TRUE((*f.fields)[2].constraints.empty());
+    EXPECT_EQ((*f.fields)[3].field_type, FormFieldType::Textarea);
+    EXPECT_EQ((*f.fields)[3].placeholder, "About you");
+    EXPECT_EQ((*f.fields)[4].field_type, FormFieldType::Date);
+    EXPECT_EQ((*f.fields)[5].field_type, FormFieldType::Email);
 
     // Without the model attribute the same line is an ordinary field.
-    EXPECT_EQ(parse_form({}, "- age: int [min=0]", {}).fields.at(0).label, "age: int [min=0]");
+    EXPECT_EQ(parse_form({}, "- age: int [min=0]", {}).fields->at(0).label, "age: int [min=0]");
     EXPECT_EQ(humanize_field_name("_id"), "Id");
     EXPECT_EQ(humanize_field_name("first_name"), "First name");
     EXPECT_EQ(humanize_field_name("___"), "");

@@ -48,15 +48,15 @@ TEST(RowGrammar, TitleDescriptionAndActions)
     EXPECT_EQ(plain.description, "Second");
 
     const Row acts = parse_row({}, "action: Archive | archive:item\naction: Open\naction:\naction: | x\nTitle", {});
-    EXPECT_EQ(acts.actions, (std::vector<RowAction>{{"Archive", "archive:item"}, {"Open", "Open"}, {"| x", "| x"}}));
+    EXPECT_EQ(acts.detail->actions, (std::vector<RowAction>{{"Archive", "archive:item"}, {"Open", "Open"}, {"| x", "| x"}}));
     EXPECT_EQ(acts.title, "Title");
 }
 
 TEST(RowGrammar, AvatarProgressAndLink)
 {
-    EXPECT_EQ(parse_row(attrs("[avatar=auto title=\"field notes archive\"]"), "", {}).avatar, "FN");
-    EXPECT_EQ(parse_row(attrs("[avatar=AUTO]"), "", {}).avatar, "AUTO");
-    EXPECT_EQ(parse_row(attrs("[avatar=auto]"), "ßeta", {}).avatar, "SS");
+    EXPECT_EQ(parse_row(attrs("[avatar=auto title=\"field notes archive\"]"), "", {}).detail->avatar, "FN");
+    EXPECT_EQ(parse_row(attrs("[avatar=AUTO]"), "", {}).detail->avatar, "AUTO");
+    EXPECT_EQ(parse_row(attrs("[avatar=auto]"), "ßeta", {}).detail->avatar, "SS");
     EXPECT_EQ(derive_initials(""), "");
 
     struct Case { const char* value; std::optional<float> progress; };
@@ -67,9 +67,9 @@ TEST(RowGrammar, AvatarProgressAndLink)
     const Row r = parse_row(attrs("[unread unread-count=3 rtime=2h trailing-label=New action=open:x href=/docs/a]"), "", {});
     EXPECT_TRUE(r.unread);
     EXPECT_EQ(r.unread_count, 3u);
-    EXPECT_EQ(r.rtime, "2h");
-    EXPECT_EQ(r.trailing_label, "New");
-    EXPECT_EQ(r.action, "open:x");
+    EXPECT_EQ(r.detail->rtime, "2h");
+    EXPECT_EQ(r.detail->trailing_label, "New");
+    EXPECT_EQ(r.detail->action, "open:x");
     EXPECT_EQ(r.href, "/docs/a");
     // A row's link passes the one URL gate: a refused link becomes "#".
     EXPECT_EQ(parse_row(attrs("[href=\"javascript:alert(1)\"]"), "", {}).href, "#");

@@ -281,9 +281,9 @@ TEST(MixedDocuments, GuidePageParsesToTheTypedTree)
     EXPECT_EQ(when->children.at(0).get_if<Chart>()->chart_type, ChartType::Pie);
     const Form* form = when->children.at(1).get_if<Form>();
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->fields.size(), 2u);
-    EXPECT_EQ(form->fields[0].field_type, FormFieldType::Email);
-    EXPECT_TRUE(form->fields[0].required);
+    ASSERT_EQ(form->fields->size(), 2u);
+    EXPECT_EQ(form->fields->at(0).field_type, FormFieldType::Email);
+    EXPECT_TRUE(form->fields->at(0).required);
 
     int checked = 0;
     for (const Block& b : result.doc.blocks) expect_child_spans(result.doc.source, b, checked);

@@ -70,7 +70,7 @@ TEST(InfoCardGrammar, BodyLinesBecomeTitleSubtitleSummaryStepsAndFacts)
     EXPECT_EQ(card.subtitle, "New customer setup");
     EXPECT_EQ(card.summary, "Walk through the checklist.");
     EXPECT_EQ(card.steps, (std::vector<std::string>{"Create a workspace", "Invite your team"}));
-    EXPECT_TRUE(card.facts.empty());
+    EXPECT_TRUE(card.facts->empty());
     EXPECT_EQ(card.intent, "general");
     EXPECT_EQ(card.state, InfoCardState::Default);
 }
@@ -82,7 +82,7 @@ TEST(InfoCardGrammar, SubtitleSearchAndLineRules)
     EXPECT_EQ(a.title, "Launch plan");
     EXPECT_EQ(a.subtitle, "");
     using Fact = std::pair<std::string, std::string>;
-    EXPECT_EQ(a.facts, (std::vector<Fact>{{"Founded", "2019"}, {"One", "two: three"}}));
+    EXPECT_EQ(*a.facts, (std::vector<Fact>{{"Founded", "2019"}, {"One", "two: three"}}));
     EXPECT_EQ(a.steps, std::vector<std::string>{"Ship"});
     EXPECT_EQ(a.summary, "Release:");
 
@@ -96,7 +96,7 @@ TEST(InfoCardGrammar, SubtitleSearchAndLineRules)
     // Labels of 30 bytes or more are prose.
     const InfoCard b = parse_infocard(attrs("[title=T subtitle=S summary=Start]"),
                                       "abcdefghijklmnopqrstuvwxyz0123: long\nmore prose", {});
-    EXPECT_TRUE(b.facts.empty());
+    EXPECT_TRUE(b.facts->empty());
     EXPECT_EQ(b.summary, "Start abcdefghijklmnopqrstuvwxyz0123: long more prose");
 }
 

@@ -12,7 +12,9 @@
 #include "vorn-parse/src/types/Span.h"
 #include "vorn-parse/src/blocks/AttrReaders.h"
 #include "vorn-parse/src/blocks/ClassGate.h"
+#include "vorn-parse/src/vocab/AdaptiveMode.h"
 #include "vorn-parse/src/vocab/AppShellLayout.h"
+#include "vorn-parse/src/vocab/PanelSlotRole.h"
 #include "vorn-parse/src/vocab/PresetSpan.h"
 #include "vorn-parse/src/vocab/SizeClass.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorn-parse/src/types/AttrValue.h"
+#include "vorn-parse/src/types/Box.h"
 #include "vorn-parse/src/types/Span.h"
 
 namespace vorn_parse {
@@ -28,19 +29,25 @@ struct ChartData {
     bool operator==(const ChartData&) const = default;
 };
 
-struct Data {
-    std::vector<std::string> headers;
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> total;  // empty when there is no total line
-    std::string raw_content;
+// The naming and sizing attributes of a data table.
+struct DataInfo {
     std::optional<std::string> id;
-    bool sortable = false;
-    DataFormat format = DataFormat::Table;
     std::optional<std::string> caption;
     std::optional<std::string> name;
     std::optional<std::string> source;
     std::optional<std::size_t> row_count;  // attribute "rows"
     std::optional<std::size_t> col_count;  // attribute "cols"
+    bool operator==(const DataInfo&) const = default;
+};
+
+struct Data {
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> total;  // empty when there is no total line
+    std::string raw_content;
+    bool sortable = false;
+    DataFormat format = DataFormat::Table;
+    Box<DataInfo> info;  // boxed so that every Block stays small
     Span span;
     bool operator==(const Data&) const = default;
 };

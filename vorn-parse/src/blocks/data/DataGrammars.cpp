@@ -31,16 +31,16 @@ std::optional<std::vector<std::string>> total_cells(std::string_view raw) {
 Data parse_data(const AttrMap& attrs, std::string_view body, const Span& span) {
     Data out;
     out.span = span;
-    out.id = attr_string(attrs, "id");
-    out.caption = attr_string(attrs, "caption");
-    out.name = attr_string(attrs, "name");
-    out.source = attr_string(attrs, "source");
+    out.info->id = attr_string(attrs, "id");
+    out.info->caption = attr_string(attrs, "caption");
+    out.info->name = attr_string(attrs, "name");
+    out.info->source = attr_string(attrs, "source");
     out.sortable = attr_is_true(attrs, "sortable");
     auto format = attr_string(attrs, "format");
     if (format == "csv") out.format = DataFormat::Csv;
     if (format == "json") out.format = DataFormat::Json;
-    out.row_count = attr_usize(attrs, "rows");
-    out.col_count = attr_usize(attrs, "cols");
+    out.info->row_count = attr_usize(attrs, "rows");
+    out.info->col_count = attr_usize(attrs, "cols");
     out.raw_content = std::string(body);
 
     std::vector<std::string_view> kept;

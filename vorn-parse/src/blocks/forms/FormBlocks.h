@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorn-parse/src/types/AttrValue.h"
+#include "vorn-parse/src/types/Box.h"
 #include "vorn-parse/src/types/Span.h"
 #include "vorn-parse/src/blocks/models/ModelBlocks.h"
 
@@ -45,7 +46,7 @@ struct FlowStep {
 };
 
 struct Form {
-    std::vector<FormField> fields;
+    Box<std::vector<FormField>> fields;  // boxed so that every Block stays small
     std::optional<std::string> submit_label;  // attribute "submit"
     std::optional<std::string> action;
     std::optional<std::string> method;

@@ -267,7 +267,7 @@ Form parse_form(const AttrMap& attrs, std::string_view body, const Span& span) {
         std::string_view item = text::trim(line.substr(2));
         if (out.model) {
             if (auto field = model_form_field(item, group)) {
-                out.fields.push_back(std::move(*field));
+                out.fields->push_back(std::move(*field));
                 continue;
             }
         }
@@ -275,7 +275,7 @@ Form parse_form(const AttrMap& attrs, std::string_view body, const Span& span) {
         std::size_t open = item.find('(');
         if (open != std::string_view::npos) {
             auto [label, spec] = label_and_spec(item, open);
-            out.fields.push_back(field_from(label, spec, required, group));
+            out.fields->push_back(field_from(label, spec, required, group));
             continue;
         }
         std::size_t colon = item.find(':');
@@ -283,11 +283,11 @@ Form parse_form(const AttrMap& attrs, std::string_view body, const Span& span) {
             std::string key = text::ascii_lower(text::trim(item.substr(0, colon)));
             std::string_view rest = text::trim(item.substr(colon + 1));
             if (is_form_type_keyword(key) && !rest.empty()) {
-                out.fields.push_back(field_from(rest, std::string_view(key), required, group));
+                out.fields->push_back(field_from(rest, std::string_view(key), required, group));
                 continue;
             }
         }
-        out.fields.push_back(field_from(strip_required_marks(item), std::nullopt, required, group));
+        out.fields->push_back(field_from(strip_required_marks(item), std::nullopt, required, group));
     }
     return out;
 }

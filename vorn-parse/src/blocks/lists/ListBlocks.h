@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorn-parse/src/types/AttrValue.h"
+#include "vorn-parse/src/types/Box.h"
 #include "vorn-parse/src/types/Span.h"
 
 namespace vorn_parse {
@@ -40,10 +41,11 @@ struct RelatedItem {
 
 struct List {
     std::string source;  // empty when missing or refused
-    ListDisplay display = ListDisplay::Card;
     std::string item_template;
     std::vector<ListFilter> filters;
     std::optional<std::string> sort_field;
+    // The three small fields sit together so that every Block stays small.
+    ListDisplay display = ListDisplay::Card;
     bool sort_descending = false;
     bool preload = false;
     std::optional<std::string> stream;
@@ -52,21 +54,27 @@ struct List {
     bool operator==(const List&) const = default;
 };
 
+// The parts of a row beyond its icon, texts, link and state.
+struct RowDetail {
+    std::optional<std::string> avatar;
+    std::optional<std::string> rtime;
+    std::vector<RowAction> actions;
+    std::optional<std::string> trailing_label;
+    std::optional<std::string> trailing_action;
+    std::optional<std::string> action;
+    bool operator==(const RowDetail&) const = default;
+};
+
 struct Row {
     std::string icon = "doc";
     std::string title;
     std::string description;
-    std::optional<std::string> href;
+    std::optional<std::string> href;  // through the URL gate; "#" when refused
     RowState state = RowState::Default;
-    std::optional<std::string> avatar;
-    std::optional<std::string> rtime;
-    std::optional<std::uint32_t> unread_count;
-    std::vector<RowAction> actions;
     bool unread = false;
-    std::optional<std::string> trailing_label;
-    std::optional<std::string> trailing_action;
-    std::optional<std::string> action;
+    std::optional<std::uint32_t> unread_count;
     std::optional<float> progress;  // 0 to 1
+    Box<RowDetail> detail;          // boxed so that every Block stays small
     Span span;
     bool operator==(const Row&) const = default;
 };

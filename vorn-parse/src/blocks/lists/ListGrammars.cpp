@@ -100,11 +100,11 @@ Row parse_row(const AttrMap& attrs, std::string_view body, const Span& span) {
                 std::string_view label = text::trim(rest.substr(0, bar));
                 std::string_view action = text::trim(rest.substr(bar + 1));
                 if (!label.empty() && !action.empty()) {
-                    out.actions.push_back(RowAction{std::string(label), std::string(action)});
+                    out.detail->actions.push_back(RowAction{std::string(label), std::string(action)});
                     continue;
                 }
             }
-            out.actions.push_back(RowAction{std::string(rest), std::string(rest)});
+            out.detail->actions.push_back(RowAction{std::string(rest), std::string(rest)});
             continue;
         }
         text_lines.push_back(raw);
@@ -123,13 +123,13 @@ Row parse_row(const AttrMap& attrs, std::string_view body, const Span& span) {
     }
 
     if (auto avatar = attr_string(attrs, "avatar"))
-        out.avatar = *avatar == "auto" ? derive_initials(out.title) : *avatar;
+        out.detail->avatar = *avatar == "auto" ? derive_initials(out.title) : *avatar;
     out.unread = attr_is_true(attrs, "unread");
-    out.rtime = attr_string(attrs, "rtime");
+    out.detail->rtime = attr_string(attrs, "rtime");
     out.unread_count = attr_u32(attrs, "unread-count");
-    out.trailing_label = attr_string(attrs, "trailing-label");
-    out.trailing_action = attr_string(attrs, "trailing-action");
-    out.action = attr_string(attrs, "action");
+    out.detail->trailing_label = attr_string(attrs, "trailing-label");
+    out.detail->trailing_action = attr_string(attrs, "trailing-action");
+    out.detail->action = attr_string(attrs, "action");
     out.progress = read_progress(attr_string(attrs, "progress"));
     return out;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vorn-parse/src/types/AttrValue.h"
+#include "vorn-parse/src/types/Box.h"
 #include "vorn-parse/src/types/Span.h"
 
 namespace vorn_parse {
@@ -70,7 +71,8 @@ struct InfoCard {
     std::string subtitle;
     std::string summary;
     std::optional<std::string> image;
-    std::vector<std::pair<std::string, std::string>> facts;  // label, value
+    // label, value; boxed so that every Block stays small
+    Box<std::vector<std::pair<std::string, std::string>>> facts;
     std::vector<std::string> steps;
     InfoCardState state = InfoCardState::Default;
     Span span;

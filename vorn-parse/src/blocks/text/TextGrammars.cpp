@@ -164,7 +164,7 @@ InfoCard parse_infocard(const AttrMap& attrs, std::string_view body, const Span&
         if (auto step = info_step(line)) {
             out.steps.push_back(std::move(*step));
         } else if (auto fact = info_fact(line)) {
-            out.facts.push_back(std::move(*fact));
+            out.facts->push_back(std::move(*fact));
         } else {
             if (!out.summary.empty()) out.summary += ' ';
             out.summary += line;
