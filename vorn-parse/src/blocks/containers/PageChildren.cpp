@@ -1,6 +1,7 @@
 #include "vorn-parse/src/blocks/containers/PageChildren.h"
 
 #include "vorn-parse/src/blocks/BodyText.h"
+#include "vorn-parse/src/blocks/containers/CloserIndex.h"
 #include "vorn-parse/src/types/Block.h"
 
 namespace vorn_parse::blocks {
@@ -50,6 +51,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
                     base->first + offset_of(last) + lines[last].size()};
     };
 
+    CloserIndex closers(lines);
     std::vector<std::string> pending;
     bool fence = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -57,7 +59,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
         if (is_fence(t)) fence = !fence;
         if (auto opener = opening_directive(t);
             opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
-            if (auto closed = scan_container_close(lines, i + 1, opener->colons)) {
+            if (auto closed = closers.close(i, opener->colons)) {
                 flush_md_lines(pending, out);
                 Unknown raw{opener->name, attrs_or_empty(opener->attrs_text), std::move(closed->first),
                             child_span(i, closed->second)};

@@ -5,6 +5,7 @@
 
 #include "vorn-parse/src/blocks/BodyText.h"
 #include "vorn-parse/src/blocks/models/ModelGrammars.h"
+#include "vorn-parse/src/blocks/containers/CloserIndex.h"
 #include "vorn-parse/src/blocks/containers/PageChildren.h"
 #include "vorn-parse/src/types/Block.h"
 
@@ -337,10 +338,11 @@ FlowStep flow_step(std::optional<std::string> title, bool repeat,
     step.title = std::move(title);
     step.repeat = repeat;
     std::vector<std::string_view> content;
+    CloserIndex closers(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view t = text::trim(lines[i]);
         if (auto opener = opening_directive(t)) {
-            if (auto closed = scan_container_close(lines, i + 1, opener->colons)) {
+            if (auto closed = closers.close(i, opener->colons)) {
                 for (std::size_t k = i; k <= closed->second; ++k) content.push_back(lines[k]);
                 i = closed->second;
                 continue;

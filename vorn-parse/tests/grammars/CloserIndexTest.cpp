@@ -1,0 +1,46 @@
+// The closer index gives exactly the answers of the one-scan-per-opener reader, in linear time.
+#include "vorn-parse/src/blocks/NestedDirectives.h"
+#include "vorn-parse/src/blocks/containers/CloserIndex.h"
+#include "vorn-parse/src/blocks/containers/PageChildren.h"
+#include "vorn-parse/src/parse/OpeningDirective.h"
+#include "vorn-parse/src/text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+using namespace vorn_parse;
+using namespace vorn_parse::blocks;
+
+TEST(CloserIndex, AgreesWithScanContainerCloseOnRandomBodies)
+{
+    const std::vector<std::string> vocabulary = {"::a", ":::b", "::::c", ":: d", "::: e", "::", ":::", "::::",
+                                                 "```", "~~~", "text", "", "  ::  ", "::x[y=1]", ":"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> storage(1 + rng() % 14);
+        for (auto& line : storage) line = vocabulary[rng() % vocabulary.size()];
+        const std::vector<std::string_view> lines(storage.begin(), storage.end());
+        CloserIndex index(lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto opener = opening_directive(text::trim(lines[i]));
+            if (!opener) continue;
+            const auto expected = scan_container_close(lines, i + 1, opener->colons);
+            const auto actual = index.close(i, opener->colons);
+            ASSERT_EQ(actual, expected) << "round " << round << " line " << i;
+        }
+    }
+}
+
+TEST(CloserIndex, ThousandsOfUnclosedOpenersStayFast)
+{
+    std::string body;
+    for (int i = 0; i < 40000; ++i) body += "::a\n:::b\n";
+    body += "::\n";
+    const auto start = std::chrono::steady_clock::now();
+    const auto children = parse_page_children_at(body, std::nullopt);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(children.size(), 80000u);
+    EXPECT_LT(seconds, 5.0);
+}
