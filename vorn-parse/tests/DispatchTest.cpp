@@ -58,11 +58,13 @@ TEST(Dispatch, BuiltInKindsHaveGrammarsAndOthersStayRaw)
     std::size_t built = 0;
     for (std::size_t i = 0; i < kBlockKindCount; ++i) {
         const auto kind = static_cast<BlockKind>(i);
-        EXPECT_EQ(has_grammar(kind), block_kind_family(kind) == "builtin") << block_kind_name(kind);
+        const std::set<std::string_view> built_families = {"builtin", "containers", "data", "forms",
+                                                           "lists",   "logic",      "models", "text"};
+        EXPECT_EQ(has_grammar(kind), built_families.contains(block_kind_family(kind))) << block_kind_name(kind);
         built += has_grammar(kind);
     }
-    EXPECT_EQ(built, 16u);
-    for (const char* name : {"Callout", "pane", "my-widget", "callout"}) {
+    EXPECT_EQ(built, 64u);
+    for (const char* name : {"Callout", "pane", "my-widget", "hero"}) {
         const Block b = first_block(std::string("::") + name + "[id=x]\nbody\n::\n");
         const auto* raw = b.get_if<Unknown>();
         ASSERT_NE(raw, nullptr) << name;
@@ -253,16 +255,26 @@ TEST(Dispatch, NestingBeyondTheCapStaysRawWithADiagnostic)
     EXPECT_EQ(shallow.deeper().depth, kMaxNestingDepth);
 }
 
+template <std::size_t I> Block variant_with_span(const Span& s)
+{
+    std::variant_alternative_t<I, BlockVariant> record{};
+    record.span = s;
+    return Block(std::move(record));
+}
+
+template <std::size_t... I> std::vector<Block> one_of_each_variant(const Span& s, std::index_sequence<I...>)
+{
+    return {variant_with_span<I>(s)...};
+}
+
 TEST(Block, SpanOfEveryVariant)
 {
     const Span s{2, 3, 4, 5};
-    const std::vector<Block> blocks{Markdown{"", s}, Unknown{"x", {}, "", s}, Alternatives{{}, {}, s},
-                                    Bibliography{std::nullopt, s}, BlockEditor{std::nullopt, s}, Cite{{}, s},
-                                    Divider{std::nullopt, s}, Notes{"", s}, ProblemList{std::nullopt, s},
-                                    Qr{"show", std::nullopt, s}, SegmentedControl{{}, "compact", {}, "never", {}, {}, s},
-                                    SuggestionChips{std::nullopt, std::nullopt, false, s}, Tasks{{}, s}};
-    EXPECT_EQ(blocks.size(), std::variant_size_v<BlockVariant>);
-    for (const Block& b : blocks) EXPECT_EQ(b.span(), s);
+    const auto blocks = one_of_each_variant(s, std::make_index_sequence<std::variant_size_v<BlockVariant>>{});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].value.index(), i);
+        EXPECT_EQ(blocks[i].span(), s);
+    }
 }
 
 } // namespace

@@ -25,6 +25,13 @@ using FamilyBindings = std::span<const GrammarBinding> (*)();
 
 constexpr FamilyBindings kFamilies[] = {
     &builtin_grammars,
+    &containers_grammars,
+    &data_grammars,
+    &forms_grammars,
+    &lists_grammars,
+    &logic_grammars,
+    &models_grammars,
+    &text_grammars,
 };
 
 const std::array<Grammar, kBlockKindCount>& dispatch_table()

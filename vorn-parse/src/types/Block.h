@@ -31,6 +31,13 @@ struct Unknown {
 // Records of the kinds, one header per family of grammars. A new family adds its header here and
 // its variants to BlockVariant below.
 #include "vorn-parse/src/blocks/builtin/BuiltinBlocks.h"
+#include "vorn-parse/src/blocks/containers/ContainerBlocks.h"
+#include "vorn-parse/src/blocks/data/DataBlocks.h"
+#include "vorn-parse/src/blocks/forms/FormBlocks.h"
+#include "vorn-parse/src/blocks/lists/ListBlocks.h"
+#include "vorn-parse/src/blocks/logic/LogicBlocks.h"
+#include "vorn-parse/src/blocks/models/ModelBlocks.h"
+#include "vorn-parse/src/blocks/text/TextBlocks.h"
 
 namespace vorn_parse {
 
@@ -38,7 +45,22 @@ using BlockVariant = std::variant<
     Markdown, Unknown,
     // built inside the dispatch
     Alternatives, Bibliography, BlockEditor, Cite, Divider, Notes, ProblemList, Qr, SegmentedControl,
-    SuggestionChips, Tasks>;
+    SuggestionChips, Tasks,
+    // containers
+    AppShell, Columns, Drawer, Modal, Page, Panel, PanelSlot, Preset, Section, Sidebar, SplitPane, TabContent,
+    // data
+    Chart, Data, Diagram, Figure,
+    // forms
+    Action, Flow, Form,
+    // lists
+    List, RelatedBlock, Row,
+    // logic
+    Binding, CodeEditor, Compute, Dashboard, Editor, Feed, Metric, Picker, Progress, Schedule, Stats, Steps,
+    Summary, Timeline, When,
+    // models
+    Model, Schema,
+    // text
+    AiContext, AiGenerated, Callout, Code, Decision, Details, Footnote, InfoCard>;
 
 struct Block {
     BlockVariant value;

@@ -76,7 +76,10 @@ std::string describe(const Block& b)
 std::string describe(const std::vector<Block>& blocks)
 {
     std::string out;
-    for (const Block& b : blocks) out += (out.empty() ? "" : " ") + describe(b);
+    for (const Block& b : blocks) {
+        if (!out.empty()) out += ' ';
+        out += describe(b);
+    }
     return out;
 }
 
