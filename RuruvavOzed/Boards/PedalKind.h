@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,3 +31,8 @@ void to_json(nlohmann::json& json, const PedalKind& kind);
 void from_json(const nlohmann::json& json, PedalKind& kind);
 
 } // namespace RuruvavOzed
+
+template <>
+struct std::hash<RuruvavOzed::PedalKind> {
+    size_t operator()(const RuruvavOzed::PedalKind& value) const noexcept { return std::hash<int>()(int(value)); }
+};

@@ -3,6 +3,8 @@
 #include "RuruvavOzed/MixReference/MixReferenceNames.h"
 #include "RuruvavOzed/MixReference/NameText.h"
 
+#include "RuruvavOzed/Song/JSONFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -73,8 +75,9 @@ StemRole StemRole::of(const std::string& fileName, const std::vector<ReferenceSo
 void to_json(nlohmann::json& json, const StemRole& role) { json = role.rawValue(); }
 
 void from_json(const nlohmann::json& json, StemRole& role) {
+    if (!json.is_string()) throw JSONFields::DecodingError("a stem role is text");
     const auto decoded = StemRole::fromRawValue(json.get<std::string>());
-    if (!decoded) throw std::invalid_argument("not a stem role: " + json.get<std::string>());
+    if (!decoded) throw JSONFields::DecodingError("not a stem role: " + json.get<std::string>());
     role = *decoded;
 }
 

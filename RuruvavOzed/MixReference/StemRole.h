@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,3 +42,8 @@ void to_json(nlohmann::json& json, const StemRole& role);
 void from_json(const nlohmann::json& json, StemRole& role);
 
 } // namespace RuruvavOzed
+
+template <>
+struct std::hash<RuruvavOzed::StemRole> {
+    size_t operator()(const RuruvavOzed::StemRole& value) const noexcept { return std::hash<int>()(int(value)); }
+};

@@ -4,6 +4,8 @@
 #include "RuruvavOzed/MixReference/NameText.h"
 #include "RuruvavOzed/Sources/SourceCatalog.h"
 
+#include "RuruvavOzed/Song/JSONFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -140,8 +142,9 @@ TrackRole TrackRole::of(const std::string& name) {
 void to_json(nlohmann::json& json, const TrackRole& role) { json = role.rawValue(); }
 
 void from_json(const nlohmann::json& json, TrackRole& role) {
+    if (!json.is_string()) throw JSONFields::DecodingError("a track role is text");
     const auto decoded = TrackRole::fromRawValue(json.get<std::string>());
-    if (!decoded) throw std::invalid_argument("not a track role: " + json.get<std::string>());
+    if (!decoded) throw JSONFields::DecodingError("not a track role: " + json.get<std::string>());
     role = *decoded;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,3 +53,8 @@ void to_json(nlohmann::json& json, const TrackRole& role);
 void from_json(const nlohmann::json& json, TrackRole& role);
 
 } // namespace RuruvavOzed
+
+template <>
+struct std::hash<RuruvavOzed::TrackRole> {
+    size_t operator()(const RuruvavOzed::TrackRole& value) const noexcept { return std::hash<int>()(int(value)); }
+};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unordered_set>
+
 using namespace RuruvavOzed;
 
 TEST(TrackRole, GuessedFromNames) {
@@ -73,4 +75,10 @@ TEST(TrackRole, JSONUsesRawValues) {
     }
     EXPECT_THROW(nlohmann::json("Lead vocal").get<TrackRole>(), std::exception);
     EXPECT_THROW(nlohmann::json(3).get<TrackRole>(), std::exception);
+}
+
+TEST(TrackRole, Hashable) {
+    std::unordered_set<TrackRole> roles(TrackRole::allCases().begin(), TrackRole::allCases().end());
+    EXPECT_EQ(roles.size(), 14u);
+    EXPECT_TRUE(roles.count(TrackRole::kick));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace RuruvavOzed;
 using TestFiles::Riff;
@@ -222,4 +223,38 @@ TEST(WAVReader, RefusesWithTheExactTexts) {
 
 TEST(WAVReader, MissingFilePassesTheSystemErrorOn) {
     EXPECT_THROW(WAVFile::read(TestFiles::scratch("absent.wav")), std::system_error);
+}
+
+// Broken files from elsewhere: every truncation and many corruptions of a real file either read or
+// fail with a WAVError, and never read past the bytes they were given.
+TEST(WAVReader, DamagedFilesFailCleanly) {
+    const auto url = TestFiles::scratch("damaged-source.wav");
+    WAVFile::write(url, {std::vector<float>(40, 0.5f), std::vector<float>(40, -0.5f)}, 48000, 7, WAVTempo{120, 4, 4});
+    const std::vector<uint8_t> good = TestFiles::bytes(url);
+
+    auto readCopy = [](std::vector<uint8_t> bytes) {
+        // An exact-size heap copy, so a read past the end is caught by the sanitizers.
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
+        try {
+            const auto contents = WAVFile::read(exact.get(), bytes.size(), "damaged.wav");
+            for (const auto& channel : contents.channels) EXPECT_EQ(int64_t(channel.size()), contents.info.frames);
+        } catch (const WAVError&) {
+        }
+    };
+    for (size_t length = 0; length <= good.size(); ++length)
+        readCopy(std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length)));
+
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        const int flips = 1 + int(next() % 6);
+        for (int i = 0; i < flips; ++i) {
+            // Aim at the headers, where sizes and formats live.
+            const size_t at = next() % 2 ? next() % 700 : next() % bytes.size();
+            bytes[std::min(at, bytes.size() - 1)] = uint8_t(next() >> 24);
+        }
+        readCopy(bytes);
+    }
 }

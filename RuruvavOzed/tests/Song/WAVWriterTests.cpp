@@ -220,3 +220,9 @@ TEST(WAVFileWrite, RefusesAChannelShorterThanTheFirst) {
     std::vector<std::vector<float>> channels{std::vector<float>(10), std::vector<float>(9)};
     EXPECT_THROW(WAVFile::write(url, channels, 48000), WAVError);
 }
+
+TEST(WAVWriter, AFailingHeaderWriteIsPassedOn) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // Every write to /dev/full fails as on a full disk.
+    EXPECT_THROW(WAVWriter("/dev/full", 48000, 1, 0, std::nullopt, ""), std::system_error);
+}
