@@ -1,0 +1,87 @@
+#include "Platform/Units/EffectUnit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace Platform::Units {
+
+EffectUnit::EffectUnit(ComponentDescription component, std::string name)
+    : component_(component), name_(std::move(name)) {}
+
+EffectUnit::~EffectUnit() = default;
+
+const UnitParameter* EffectUnit::parameter(uint64_t address) const {
+    for (const UnitParameter& p : parameters_)
+        if (p.address == address) return &p;
+    return nullptr;
+}
+
+void EffectUnit::setFormats(StreamFormat input, StreamFormat output) {
+    input_ = input;
+    output_ = output;
+}
+
+void EffectUnit::allocateRenderResources() {
+    deallocateRenderResources();
+    if (input_.channels != output_.channels || input_.sampleRate != output_.sampleRate || input_.channels == 0 ||
+        input_.channels > BufferList::maxChannels || !(output_.sampleRate > 0))
+        throw UnitError(Status::formatNotSupported, describe(Status::formatNotSupported));
+    try {
+        inputMemory_.assign(size_t(maximumFrames_) * input_.channels, 0.0f);
+        prepare(output_.sampleRate, maximumFrames_);
+    } catch (const std::bad_alloc&) {
+        inputMemory_ = {};
+        throw UnitError(Status::failedInitialization, describe(Status::failedInitialization));
+    } catch (...) {
+        inputMemory_ = {};
+        throw;
+    }
+    capacity_ = maximumFrames_;
+    allocated_ = true;
+}
+
+void EffectUnit::deallocateRenderResources() {
+    if (allocated_) unprepare();
+    allocated_ = false;
+    capacity_ = 0;
+    inputMemory_ = {};
+}
+
+UnitStatus EffectUnit::render(uint32_t frames, const PullInput* pull, BufferList& output) noexcept {
+    if (pull == nullptr || !*pull || !allocated_) return Status::noConnection;
+    if (frames > capacity_) return Status::tooManyFramesToProcess;
+
+    BufferList input;
+    input.count = input_.channels;
+    for (uint32_t c = 0; c < input.count; ++c)
+        input.buffers[c] = {inputMemory_.data() + size_t(c) * capacity_, uint32_t(4 * frames)};
+    UnitStatus status = Status::noError;
+    try {
+        status = (*pull)(frames, input);
+    } catch (...) {
+        return Status::noConnection;
+    }
+    if (status != Status::noError) return status;
+    if (input.count == 0 || input.buffers[0].data == nullptr) return Status::noConnection;
+
+    for (uint32_t c = 0; c < output.count; ++c)
+        if (output.buffers[c].data == nullptr) {
+            const uint32_t from = std::min(c, input.count - 1);
+            output.buffers[c] = {input.buffers[from].data, uint32_t(4 * frames)};
+        }
+
+    if (shouldBypassEffect()) {
+        for (uint32_t c = 0; c < output.count; ++c) {
+            uint32_t from = std::min(c, input.count - 1);
+            if (input.buffers[from].data == nullptr) from = 0;
+            if (output.buffers[c].data != input.buffers[from].data)
+                std::memcpy(output.buffers[c].data, input.buffers[from].data, sizeof(float) * frames);
+        }
+        return Status::noError;
+    }
+    process(input, output, frames);
+    return Status::noError;
+}
+
+} // namespace Platform::Units
