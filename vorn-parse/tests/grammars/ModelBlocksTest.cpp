@@ -2,6 +2,8 @@
 #include "vorn-parse/src/blocks/models/ModelGrammars.h"
 #include "vorn-parse/tests/grammars/GrammarTestSupport.h"
 
+#include <chrono>
+
 using namespace vorn_parse;
 using namespace vorn_parse::blocks;
 using vorn_parse::grammar_tests::attrs;
@@ -93,4 +95,18 @@ TEST(ConstraintReaders, UnquoteAndPipes)
     EXPECT_FALSE(parse_schema_field_type("date"));
     EXPECT_FALSE(parse_schema_constraint("pk"));
     EXPECT_EQ(parse_schema_constraint("MAX:+7"), FieldConstraint{c::Max{7}});
+}
+
+TEST(ModelFieldLine, LongLinesOfConstraintWordsStayLinear)
+{
+    std::string line = "x: enum(a, b)";
+    for (int i = 0; i < 50000; ++i) line += i % 2 ? " required" : " unique";
+    const auto start = std::chrono::steady_clock::now();
+    const auto field = parse_model_field_line(line);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->constraints.size(), 50000u);
+    EXPECT_EQ(field->constraints.front(), FieldConstraint{c::Unique{}});
+    EXPECT_EQ(field->field_type, ModelFieldType{(t::Enum{{"a", "b"}})});
+    EXPECT_LT(seconds, 2.0);
 }

@@ -194,21 +194,36 @@ std::optional<ModelField> parse_model_field_line(std::string_view line) {
         type_text = text::trim(type_text.substr(0, eq));
     }
 
+    // Trailing constraint words come off from the right. The search for the last blank only walks
+    // back over the last word and the bracket balance is kept as a running count, so a hostile line
+    // of thousands of words still costs linear time.
     std::vector<FieldConstraint> peeled;
     type_text = text::trim_end(type_text);
+    auto balance_of = [](std::string_view s) {
+        return std::count(s.begin(), s.end(), '(') - std::count(s.begin(), s.end(), ')');
+    };
+    auto balance = balance_of(type_text);
     while (true) {
-        auto [at, len] = body_text::last_white(type_text);
+        std::size_t at = std::string_view::npos, len = 0;
+        for (std::size_t pos = type_text.size(); pos > 0;) {
+            auto ch = text::decode_before(type_text, pos);
+            pos -= ch.length;
+            if (text::is_white_space(ch.code)) {
+                at = pos;
+                len = ch.length;
+                break;
+            }
+        }
         if (at == std::string_view::npos) break;
-        std::string_view word = type_text.substr(at + len);
-        std::string_view prefix = type_text.substr(0, at);
-        if (std::count(prefix.begin(), prefix.end(), '(') !=
-            std::count(prefix.begin(), prefix.end(), ')'))
-            break;
-        auto c = bare_constraint(word);
+        const auto prefix_balance = balance - balance_of(type_text.substr(at));
+        if (prefix_balance != 0) break;
+        auto c = bare_constraint(type_text.substr(at + len));
         if (!c) break;
-        peeled.insert(peeled.begin(), std::move(*c));
-        type_text = text::trim_end(prefix);
+        peeled.push_back(std::move(*c));
+        balance = prefix_balance;
+        type_text = text::trim_end(type_text.substr(0, at));
     }
+    std::reverse(peeled.begin(), peeled.end());
 
     field.constraints = std::move(peeled);
     for (auto& c : bracketed) field.constraints.push_back(std::move(c));
