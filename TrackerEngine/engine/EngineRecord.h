@@ -1,0 +1,133 @@
+#pragma once
+// The engine's private record, shared by the control side (te_engine.cpp) and the cycle
+// (te_cycle.cpp). Words the two threads share are atomics; the rest belongs to one side only.
+
+#include "TrackerEngine/click/te_click.h"
+#include "TrackerEngine/devices/te_device_session.h"
+#include "TrackerEngine/ear_kernel/ek_kernel.h"
+#include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/master_kernel/mk_kernel.h"
+#include "TrackerEngine/record/te_record_bank.h"
+#include "TrackerEngine/space_kernel/sk_kernel.h"
+
+#include <atomic>
+#include <cstdint>
+
+// One ride curve block: the count, then that many points.
+struct te_ride_curve {
+    int32_t count;
+    te_ride_point points[1];
+};
+
+struct te_track_half {
+    std::atomic<const float*> samples{nullptr};
+    std::atomic<int64_t> length{0};
+};
+
+struct te_track_slot {
+    te_track_half halves[2];
+    std::atomic<te_ride_curve*> curves[TE_RIDE_COUNT] = {};
+    std::atomic<int32_t> generation{0};
+    std::atomic<int32_t> fadeFrames{0};
+    std::atomic<int32_t> seenGeneration{0};
+    std::atomic<int32_t> busy{0};
+    // I/O thread only.
+    int32_t activeGeneration = 0;
+    int32_t fadeTotal = 0;
+    int32_t fadeRemaining = 0;
+    std::atomic<float> gain{1.0f};
+    std::atomic<float> panLeft{1.0f};
+    std::atomic<float> panRight{1.0f};
+    std::atomic<float> roomSend{0.0f};
+    std::atomic<float> plateSend{0.0f};
+    std::atomic<int32_t> drumBus{0};
+    std::atomic<float> peak{0.0f};
+};
+
+struct te_retired_curve {
+    te_ride_curve* curve;
+    uint64_t stamp;
+};
+
+struct te_engine {
+    // Device
+    te_device_session* session = nullptr;
+    std::atomic<double> sampleRate{0};
+    std::atomic<uint32_t> bufferFrames{0};
+
+    // Drum kit
+    te_drum_kit kit{};
+    bool kitBuilt = false;
+
+    // Tempo, click and routing
+    std::atomic<double> tempo{120};
+    std::atomic<int32_t> numerator{4};
+    std::atomic<int32_t> denominator{4};
+    std::atomic<int32_t> clickOn{1};
+    std::atomic<float> clickGain{0.5f};
+    std::atomic<int32_t> clickPair{0};
+    std::atomic<int32_t> clickDrums{0};
+    std::atomic<int32_t> musicPair{0};
+
+    // Tuner tap
+    float* tapRing = nullptr;
+    std::atomic<int32_t> tapInput{-1};
+    std::atomic<uint64_t> tapWrite{0};
+    std::atomic<uint64_t> tapRead{0};
+
+    te_track_slot tracks[TE_TRACKS];
+    te_record_bank* rings = nullptr;
+
+    // Returns: 0 room, 1 plate
+    sk_kernel* space[2] = {nullptr, nullptr};
+    std::atomic<float> returnLevel[2] = {1.0f, 1.0f};
+    std::atomic<float> returnKnobs[2][4] = {};
+    float* sendBus[2] = {nullptr, nullptr};
+    float* returnLeft = nullptr;
+    float* returnRight = nullptr;
+    bool returnActive[2] = {false, false};
+    int32_t returnSilentCycles[2] = {0, 0};
+    std::atomic<float> returnPeak[2] = {0.0f, 0.0f};
+
+    // Master
+    mk_kernel* master = nullptr;
+    std::atomic<int32_t> masterOn{0};
+    std::atomic<float> masterParams[MK_PARAM_COUNT] = {};
+    std::atomic<float> masterPeak[2] = {0.0f, 0.0f};
+    float* scratchLeft = nullptr;
+    float* scratchRight = nullptr;
+
+    // Drum bus
+    mk_kernel* drums = nullptr;
+    std::atomic<int32_t> drumsOn{0};
+    std::atomic<float> drumsParams[MK_PARAM_COUNT] = {};
+    std::atomic<float> drumsPeak[2] = {0.0f, 0.0f};
+    float* drumLeft = nullptr;
+    float* drumRight = nullptr;
+
+    // Loudness meter
+    ek_state* meter = nullptr;
+    int64_t lastHops = 0;
+    std::atomic<float> momentary{0};
+    std::atomic<float> shortTerm{0};
+    std::atomic<float> integrated{0};
+
+    // Transport
+    std::atomic<int32_t> playing{0};
+    std::atomic<int32_t> recording{0};
+    std::atomic<int64_t> pendingSeek{-1};
+    std::atomic<int64_t> punchIn{0};
+    std::atomic<int64_t> publishedPosition{0};
+    int64_t position = 0;
+    std::atomic<uint64_t> cycles{0};
+
+    // Retired ride curves (control thread only)
+    te_retired_curve retired[TE_RETIRED_CURVES] = {};
+    int32_t retiredCount = 0;
+
+    std::atomic<float> inputPeaks[TE_INPUT_PEAKS] = {};
+};
+
+static_assert(std::atomic<double>::is_always_lock_free, "the engine's shared words must be lock-free");
+static_assert(std::atomic<int64_t>::is_always_lock_free, "the engine's shared words must be lock-free");
+static_assert(std::atomic<float>::is_always_lock_free, "the engine's shared words must be lock-free");

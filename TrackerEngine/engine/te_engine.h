@@ -1,0 +1,114 @@
+/* The real-time engine: one instance record driven through plain functions. The control thread
+   (the engine owner) calls the setters and getters; the device's I/O thread runs te_cycle. Every
+   value that crosses between them is one aligned word stored and loaded atomically; buffers the
+   cycle may still read are handed over by a generation handshake (track audio) or retired for
+   two cycles before they are freed (ride curves). The cycle never allocates, locks or blocks. */
+#ifndef TRACKERENGINE_ENGINE_TE_ENGINE_H
+#define TRACKERENGINE_ENGINE_TE_ENGINE_H
+
+#include "Platform/Audio/AudioBuffers.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TE_TRACKS 16
+#define TE_BUS_FRAMES 8192
+#define TE_TAP_SAMPLES 65536u
+#define TE_INPUT_PEAKS 64
+#define TE_RETIRED_CURVES 64
+
+/* Ridden parameters, in the song's order. */
+enum { TE_RIDE_LEVEL = 0, TE_RIDE_PAN = 1, TE_RIDE_ROOM = 2, TE_RIDE_PLATE = 3, TE_RIDE_COUNT = 4 };
+
+typedef struct te_ride_point {
+    int64_t sample;
+    float value; /* level: dB over the track gain; pan: -1..1; sends: 0..1 */
+} te_ride_point;
+
+typedef struct te_engine te_engine;
+
+/* Life cycle (control thread). te_create allocates every buffer the cycle needs; null only when
+   memory runs out. te_prepare rebuilds the rate-dependent kernels while no cycle runs. */
+te_engine* te_create(void);
+void te_prepare(te_engine* e, double sampleRate);
+void te_destroy(te_engine* e);
+
+/* Device (control thread). Statuses as te_session_open. */
+int32_t te_open(te_engine* e, uint32_t device, uint32_t bufferFrames, double sampleRate);
+void te_close(te_engine* e);
+uint64_t te_xruns(const te_engine* e);
+int64_t te_io_offset(const te_engine* e);
+
+/* Getters (any thread). */
+int32_t te_is_open(const te_engine* e);
+double te_sample_rate(const te_engine* e);
+uint32_t te_buffer_frames(const te_engine* e);
+int32_t te_is_playing(const te_engine* e);
+int64_t te_position(const te_engine* e);
+float te_meter_momentary(const te_engine* e);
+float te_meter_short_term(const te_engine* e);
+float te_meter_integrated(const te_engine* e);
+float te_drums_reduction(te_engine* e);
+float te_master_reduction(te_engine* e);
+
+/* Peaks: read-and-reset; out-of-range indexes give 0. */
+float te_input_peak(te_engine* e, int32_t channel);
+float te_track_peak(te_engine* e, int32_t track);
+float te_return_peak(te_engine* e, int32_t index);
+float te_drums_peak(te_engine* e, int32_t channel);
+float te_master_peak(te_engine* e, int32_t channel);
+
+/* Setters (control thread); out-of-range indexes change nothing. */
+void te_set_tempo(te_engine* e, int32_t numerator, int32_t denominator, double tempo);
+void te_set_click(te_engine* e, int32_t on, int32_t outputPair, float gain);
+void te_set_click_sound(te_engine* e, int32_t sound);
+void te_set_music_out(te_engine* e, int32_t outputPair);
+void te_set_track_gain(te_engine* e, int32_t track, float gain);
+void te_set_track_pan(te_engine* e, int32_t track, float pan);
+void te_set_send(te_engine* e, int32_t track, int32_t ret, float level);
+void te_set_track_bus(te_engine* e, int32_t track, int32_t on);
+void te_set_return_level(te_engine* e, int32_t ret, float level);
+void te_set_return_knob(te_engine* e, int32_t ret, int32_t knob, float value);
+void te_set_drums_on(te_engine* e, int32_t on);
+void te_set_master_on(te_engine* e, int32_t on);
+void te_set_drums(te_engine* e, int32_t parameter, float value);
+void te_set_master(te_engine* e, int32_t parameter, float value);
+
+/* Tuner tap: one input channel copied into a ring the tuner drains. */
+void te_set_tap(te_engine* e, int32_t input);
+uint32_t te_tap_read(te_engine* e, float* destination, uint32_t maxCount);
+
+/* Track audio (mono, owned by the caller, kept alive until te_track_swap_busy reads 0). */
+void te_set_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length);
+int32_t te_swap_track_buffer(te_engine* e, int32_t track, const float* samples, int64_t length, int32_t fadeFrames);
+int32_t te_track_swap_busy(const te_engine* e, int32_t track);
+/* Copies the points; a null list or a count below 1 removes the curve. */
+void te_set_track_rides(te_engine* e, int32_t track, int32_t parameter, const te_ride_point* points, int32_t count);
+
+/* Waits (1 ms polls, at most 500) for the I/O thread to finish `cycles` more cycles. */
+void te_wait_cycles(te_engine* e, int32_t cycles);
+
+/* Transport. */
+void te_play(te_engine* e, int64_t from, int32_t recording, int64_t punchIn);
+void te_stop(te_engine* e);
+void te_seek(te_engine* e, int64_t position);
+
+/* Record rings: arm a ring for an input channel (-1 disarms); the disk thread drains them. */
+void te_set_rec_slot(te_engine* e, int32_t ring, int32_t input);
+uint32_t te_ring_read(te_engine* e, int32_t ring, float* destination, uint32_t maxCount);
+uint64_t te_ring_overflows(const te_engine* e, int32_t ring);
+
+/* One cycle of `frames` frames (I/O thread). Either list may be null. */
+void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);
+/* The same over one interleaved buffer each way, for callers without a device. */
+void te_test_cycle(te_engine* e, const float* input, uint32_t inputChannels, float* output, uint32_t outputChannels,
+                   uint32_t frames);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

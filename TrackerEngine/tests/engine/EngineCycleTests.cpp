@@ -1,0 +1,391 @@
+// The engine without a device: state and setters, then whole cycles through te_test_cycle.
+#include "TrackerEngine/click/te_click.h"
+#include "TrackerEngine/engine/te_beat.h"
+#include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/master_kernel/mk_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 48000;
+
+struct Engine {
+    te_engine* e = te_create();
+    Engine(bool click = false)
+    {
+        te_prepare(e, kRate);
+        if (!click)
+            te_set_click(e, 0, 0, 0.5f);
+    }
+    ~Engine() { te_destroy(e); }
+    operator te_engine*() const { return e; }
+
+    // Runs `cycles` cycles of `frames` on a stereo output; returns the left channel, or the
+    // right one when asked.
+    std::vector<float> run(uint32_t frames, int cycles, int channel = 0, const float* input = nullptr,
+                           uint32_t inputChannels = 0)
+    {
+        std::vector<float> out, buf(size_t(frames) * 2);
+        for (int c = 0; c < cycles; ++c) {
+            te_test_cycle(e, input ? input + size_t(c) * frames * inputChannels : nullptr, inputChannels, buf.data(),
+                          2, frames);
+            for (uint32_t i = 0; i < frames; ++i)
+                out.push_back(buf[size_t(i) * 2 + size_t(channel)]);
+        }
+        return out;
+    }
+};
+
+std::vector<float> constant(size_t n, float v)
+{
+    return std::vector<float>(n, v);
+}
+
+} // namespace
+
+TEST(EngineState, NewEngineHasTheSongDefaults)
+{
+    te_engine* e = te_create();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(te_sample_rate(e), 0);
+    EXPECT_EQ(te_position(e), 0);
+    EXPECT_EQ(te_is_playing(e), 0);
+    EXPECT_EQ(te_is_open(e), 0);
+    EXPECT_TRUE(std::isinf(te_meter_momentary(e)) && te_meter_momentary(e) < 0);
+    EXPECT_TRUE(std::isinf(te_meter_integrated(e)));
+    EXPECT_EQ(te_master_reduction(e), 0.0f); // no processor before the first preparation
+    te_prepare(e, kRate);
+    EXPECT_EQ(te_sample_rate(e), kRate);
+    // Click on at 0.5 on outputs 0/1, tick sound: a cycle at the start carries the downbeat.
+    std::vector<float> out(2 * 4800);
+    te_play(e, 0, 0, 0);
+    te_test_cycle(e, nullptr, 0, out.data(), 2, 4800);
+    std::vector<float> click(4800, 0.0f);
+    te_click_render(click.data(), 0, 4800, 4, 4, TE_SOUND_TICK, kRate, 120, 0.5f);
+    for (size_t i = 0; i < click.size(); ++i)
+        ASSERT_EQ(out[2 * i], click[i]) << i;
+    te_destroy(e);
+    te_destroy(nullptr);
+}
+
+TEST(EngineState, SettersClampAndIgnoreOutOfRange)
+{
+    Engine e;
+    // Sends clamp to 0..1: a full send of a unit track into a silent room shows on the room peak
+    // only as the level allows; use the track peak to see gains instead.
+    auto one = constant(4096, 1.0f);
+    te_set_track_buffer(e, 0, one.data(), int64_t(one.size()));
+    struct { float pan, left, right; } pans[] = {{0, 1, 1}, {1, 0, float(std::sqrt(2.0))}, {-1, float(std::sqrt(2.0)), 0}};
+    for (const auto& p : pans) {
+        te_set_track_pan(e, 0, p.pan);
+        te_play(e, 0, 0, 0);
+        std::vector<float> out(2 * 64);
+        te_test_cycle(e, nullptr, 0, out.data(), 2, 64);
+        EXPECT_NEAR(out[0], p.left, 1e-6) << p.pan;
+        EXPECT_NEAR(out[1], p.right, 1e-6) << p.pan;
+    }
+    // Out-of-range indexes change nothing and read 0.
+    te_set_track_gain(e, -1, 0);
+    te_set_track_gain(e, 16, 0);
+    te_set_send(e, 0, 2, 1);
+    te_set_return_knob(e, 0, 4, 1);
+    te_set_master(e, 8, 1);
+    EXPECT_EQ(te_track_peak(e, 16), 0.0f);
+    EXPECT_EQ(te_input_peak(e, 64), 0.0f);
+    EXPECT_EQ(te_return_peak(e, 2), 0.0f);
+    EXPECT_EQ(te_master_peak(e, 2), 0.0f);
+    EXPECT_EQ(te_drums_peak(e, -1), 0.0f);
+    EXPECT_EQ(te_track_swap_busy(e, 99), 0);
+    // Peaks are read-and-reset.
+    EXPECT_GT(te_track_peak(e, 0), 0.99f);
+    EXPECT_EQ(te_track_peak(e, 0), 0.0f);
+}
+
+TEST(EngineState, SendsAndReturnLevelsAreClamped)
+{
+    Engine e;
+    auto one = constant(48000, 0.5f);
+    te_set_track_buffer(e, 0, one.data(), int64_t(one.size()));
+    te_set_track_gain(e, 0, 1);
+    te_set_return_level(e, 0, -1); // stored as 0: the room runs but its peak reads 0
+    te_set_send(e, 0, 0, 1.5f);
+    te_play(e, 0, 0, 0);
+    auto withRoomMuted = e.run(256, 20);
+    EXPECT_EQ(te_return_peak(e, 0), 0.0f);
+    for (size_t i = 0; i < withRoomMuted.size(); ++i)
+        ASSERT_FLOAT_EQ(withRoomMuted[i], 0.5f) << i;
+    te_set_return_level(e, 0, 3);
+    e.run(256, 20);
+    EXPECT_GT(te_return_peak(e, 0), 0.0f);
+    te_set_send(e, 0, 0, -0.2f); // 0: no more room
+    // The tail rings on, then the kernel stops and the peak stays 0.
+    int quietReads = 0;
+    for (int read = 0; read < 400 && quietReads < 5; ++read) {
+        e.run(256, 20);
+        quietReads = te_return_peak(e, 0) == 0.0f ? quietReads + 1 : 0;
+    }
+    EXPECT_EQ(quietReads, 5);
+}
+
+TEST(EngineCycle, StoppedEngineIsSilentButMeasuresInputsAndTap)
+{
+    Engine e(true);
+    auto one = constant(4096, 1.0f);
+    te_set_track_buffer(e, 0, one.data(), 4096);
+    te_set_tap(e, 1);
+    std::vector<float> input(2 * 128);
+    for (size_t i = 0; i < 128; ++i) {
+        input[2 * i] = 0.25f;
+        input[2 * i + 1] = float(i) / 128.0f;
+    }
+    std::vector<float> out(2 * 128, 9.0f);
+    te_test_cycle(e, input.data(), 2, out.data(), 2, 128);
+    for (float v : out)
+        ASSERT_EQ(v, 0.0f);
+    EXPECT_EQ(te_position(e), 0);
+    EXPECT_FLOAT_EQ(te_input_peak(e, 0), 0.25f);
+    EXPECT_FLOAT_EQ(te_input_peak(e, 1), 127.0f / 128.0f);
+    std::vector<float> tap(1000);
+    ASSERT_EQ(te_tap_read(e, tap.data(), 1000), 128u);
+    for (size_t i = 0; i < 128; ++i)
+        ASSERT_EQ(tap[i], input[2 * i + 1]);
+    EXPECT_EQ(te_tap_read(e, tap.data(), 1000), 0u);
+    te_set_tap(e, 0);
+    EXPECT_EQ(te_tap_read(e, tap.data(), 1000), 0u);
+}
+
+TEST(EngineCycle, CrossfadeRisesLinearlyThenReleasesTheOldBuffer)
+{
+    Engine e;
+    auto oldAudio = constant(48000, 1.0f);
+    auto newAudio = constant(48000, 0.0f);
+    te_set_track_buffer(e, 0, oldAudio.data(), 48000);
+    te_play(e, 0, 0, 0);
+    e.run(64, 2);
+    ASSERT_EQ(te_swap_track_buffer(e, 0, newAudio.data(), 48000, 256), 1);
+    EXPECT_EQ(te_swap_track_buffer(e, 0, oldAudio.data(), 48000, 256), 0) << "busy until taken up";
+    EXPECT_EQ(te_track_swap_busy(e, 0), 1);
+    std::vector<float> out;
+    for (int c = 0; c < 4; ++c) {
+        auto part = e.run(64, 1);
+        out.insert(out.end(), part.begin(), part.end());
+        EXPECT_EQ(te_track_swap_busy(e, 0), c < 3 ? 1 : 0) << c;
+    }
+    // new × t + old × (1 − t), t from 1/256 to 1: the old level falls by exactly 1/256 a frame.
+    for (int i = 0; i < 256; ++i)
+        ASSERT_NEAR(out[size_t(i)], 1.0f - float(i + 1) / 256.0f, 1e-6) << i;
+    float steepest = 1.0f - out[0];
+    for (size_t i = 1; i < out.size(); ++i)
+        steepest = std::max(steepest, std::fabs(out[i] - out[i - 1]));
+    EXPECT_LE(steepest, 1.0f / 256.0f + 1e-6f);
+    EXPECT_EQ(te_swap_track_buffer(e, 0, oldAudio.data(), 48000, 256), 1);
+}
+
+TEST(EngineCycle, SwapsThatCannotFadeCutOver)
+{
+    struct { const char* name; bool playing; int replacements; bool stopMidFade; } cases[] = {
+        {"two replacements before a cycle", true, 2, false},
+        {"a replacement while stopped", false, 1, false},
+        {"a stop during the crossfade", true, 1, true},
+    };
+    for (const auto& c : cases) {
+        Engine e;
+        auto a = constant(48000, 1.0f), b = constant(48000, 0.5f), z = constant(48000, 0.25f);
+        te_set_track_buffer(e, 0, a.data(), 48000);
+        te_play(e, 0, 0, 0);
+        e.run(64, 1);
+        if (!c.playing)
+            te_stop(e);
+        if (c.replacements == 2) {
+            te_set_track_buffer(e, 0, z.data(), 48000);
+            te_set_track_buffer(e, 0, b.data(), 48000);
+        } else {
+            ASSERT_EQ(te_swap_track_buffer(e, 0, b.data(), 48000, 1024), 1) << c.name;
+        }
+        if (c.stopMidFade) {
+            e.run(64, 1);
+            EXPECT_EQ(te_track_swap_busy(e, 0), 1) << c.name;
+            te_stop(e);
+        }
+        auto out = e.run(64, 1);
+        EXPECT_EQ(te_track_swap_busy(e, 0), 0) << c.name;
+        te_play(e, 4096, 0, 0);
+        out = e.run(64, 1);
+        EXPECT_FLOAT_EQ(out[0], 0.5f) << c.name;
+    }
+}
+
+TEST(EngineCycle, TracksReadAheadByTheMasterLatency)
+{
+    for (int masterOn = 0; masterOn < 2; ++masterOn) {
+        Engine e;
+        te_set_master_on(e, masterOn);
+        std::vector<float> impulse(48000, 0.0f);
+        impulse[3000] = 0.5f;
+        te_set_track_buffer(e, 0, impulse.data(), 48000);
+        te_play(e, 0, 0, 0);
+        auto out = e.run(256, 24);
+        size_t loudest = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::fabs(out[i]) > std::fabs(out[loudest]))
+                loudest = i;
+        EXPECT_EQ(loudest, 3000u) << "master " << masterOn;
+    }
+}
+
+TEST(EngineCycle, DrumBusTracksReachTheMusicOnlyThroughTheBus)
+{
+    for (int drumsOn = 0; drumsOn < 2; ++drumsOn) {
+        Engine e;
+        te_set_drums_on(e, drumsOn);
+        std::vector<float> impulse(48000, 0.0f);
+        impulse[3000] = 0.5f;
+        te_set_track_buffer(e, 0, impulse.data(), 48000);
+        te_set_track_bus(e, 0, 1);
+        te_play(e, 0, 0, 0);
+        auto out = e.run(256, 24);
+        size_t loudest = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::fabs(out[i]) > std::fabs(out[loudest]))
+                loudest = i;
+        // Read ahead by the bus's own delay, so the bus output lands on the same sample.
+        EXPECT_EQ(loudest, 3000u) << "drums " << drumsOn;
+        EXPECT_EQ(te_drums_peak(e, 0) > 0.1f, drumsOn == 1);
+    }
+}
+
+TEST(EngineCycle, LevelRidesMoveAtBlocksOf128)
+{
+    // A kink at 200, off the 128 grid: the gain runs straight between the block ends at 128 and 256.
+    const te_ride_point level[] = {{0, 0.0f}, {200, -12.0f}, {1000, -12.0f}, {1500, -6.0206f}};
+    auto curve = [&](int64_t x) {
+        if (x <= 0)
+            return 0.0;
+        if (x >= 1500)
+            return -6.0206;
+        int k = x < 200 ? 0 : (x < 1000 ? 1 : 2);
+        double f = double(x - level[k].sample) / double(level[k + 1].sample - level[k].sample);
+        return double(level[k].value) + (double(level[k + 1].value) - double(level[k].value)) * f;
+    };
+    Engine e;
+    auto one = constant(48000, 1.0f);
+    te_set_track_buffer(e, 0, one.data(), 48000);
+    te_set_track_gain(e, 0, 0.8f);
+    te_set_track_rides(e, 0, TE_RIDE_LEVEL, level, 4);
+    te_play(e, 0, 0, 0);
+    auto out = e.run(96, 20); // cycles that end off the grid
+    for (size_t i = 0; i < out.size(); ++i) {
+        int64_t a0 = int64_t(i) / 128 * 128;
+        double g0 = 0.8 * std::pow(10.0, curve(a0) / 20.0), g1 = 0.8 * std::pow(10.0, curve(a0 + 128) / 20.0);
+        double expected = g0 + (g1 - g0) * double(int64_t(i) - a0) / 128.0;
+        ASSERT_NEAR(out[i], expected, 2e-6) << i;
+    }
+    EXPECT_NEAR(out.back(), 0.4f, 1e-5); // −6.0206 dB halves the gain
+    // Removing the curve restores the plain gain.
+    te_set_track_rides(e, 0, TE_RIDE_LEVEL, nullptr, 0);
+    out = e.run(64, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.8f);
+    // Many replacements in a row with no device: retired curves are freed at once.
+    for (int r = 0; r < 200; ++r)
+        te_set_track_rides(e, 0, TE_RIDE_PAN, level, 2);
+}
+
+TEST(EngineCycle, RecordRingHoldsTheInputFromThePunchIn)
+{
+    Engine e;
+    constexpr uint32_t F = 512;
+    std::vector<float> input(size_t(F) * 6 * 2);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = float(i) * 1e-5f;
+    te_set_rec_slot(e, 3, 1);
+    te_play(e, 0, 1, 1000);
+    e.run(F, 6, 0, input.data(), 2);
+    std::vector<float> got(8192);
+    uint32_t n = te_ring_read(e, 3, got.data(), 8192);
+    ASSERT_EQ(n, 6 * F - 1000);
+    for (uint32_t k = 0; k < n; ++k)
+        ASSERT_EQ(got[k], input[size_t(1000 + k) * 2 + 1]) << k;
+    EXPECT_EQ(te_ring_overflows(e, 3), 0u);
+    // Seeking during a recording is ignored; after a stop it moves the play head.
+    te_seek(e, 0);
+    e.run(F, 1, 0, input.data(), 2);
+    EXPECT_EQ(te_position(e), 7 * int64_t(F));
+    te_play(e, 100, 0, 0);
+    te_seek(e, 50);
+    e.run(F, 1);
+    EXPECT_EQ(te_position(e), 50 + int64_t(F));
+}
+
+TEST(EngineCycle, ClickLandsOnTheBeatsAcrossTempoChanges)
+{
+    Engine e(true);
+    te_set_music_out(e, -1);
+    const struct { double tempo; int32_t numerator, denominator; int cycles; } spans[] = {
+        {120, 4, 4, 200}, {97.3, 7, 8, 300}, {180, 3, 4, 150}};
+    te_play(e, 0, 0, 0);
+    constexpr uint32_t F = 128;
+    for (const auto& s : spans) {
+        te_set_tempo(e, s.numerator, s.denominator, s.tempo);
+        const int64_t start = te_position(e);
+        const auto got = e.run(F, s.cycles);
+        std::vector<float> want(got.size(), 0.0f);
+        te_click_render(want.data(), start, int64_t(want.size()), s.numerator, s.denominator, TE_SOUND_TICK, kRate,
+                        s.tempo, 0.5f);
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << s.tempo << " at " << start + int64_t(i);
+        // Every onset inside the span carries the voice's first sample on its exact sample.
+        for (int64_t beat = te_beat_index_at(start, s.denominator, kRate, s.tempo) + 1;; ++beat) {
+            const int64_t onset = te_beat_start(beat, s.denominator, kRate, s.tempo);
+            if (onset >= start + int64_t(got.size()))
+                break;
+            EXPECT_NE(got[size_t(onset - start)], 0.0f) << onset;
+            EXPECT_EQ(got[size_t(onset - start - 1)], want[size_t(onset - start - 1)]);
+        }
+    }
+}
+
+TEST(EngineCycle, MusicPairSpansBuffersAndNegativePairSilencesMusic)
+{
+    Engine e;
+    auto one = constant(4096, 0.5f);
+    te_set_track_buffer(e, 0, one.data(), 4096);
+    te_set_track_pan(e, 0, 1); // all right
+    te_play(e, 0, 0, 0);
+    std::vector<float> first(64), second(64);
+    oxb_audio_buffer_list out{};
+    out.count = 2;
+    out.buffers[0] = {1, 64 * 4, first.data()};
+    out.buffers[1] = {1, 64 * 4, second.data()};
+    te_cycle(e, nullptr, &out, 64);
+    EXPECT_EQ(first[10], 0.0f);
+    EXPECT_NEAR(second[10], 0.5f * std::sqrt(2.0f), 1e-6);
+    te_set_music_out(e, -1);
+    te_cycle(e, nullptr, &out, 64);
+    EXPECT_EQ(second[10], 0.0f);
+    EXPECT_EQ(te_position(e), 128);
+}
+
+TEST(EngineCycle, LoudnessFollowsTheMeterHopsAndRestartsOnSeek)
+{
+    Engine e;
+    std::vector<float> sine(48000 * 2);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = 0.5f * float(std::sin(2 * M_PI * 997 * double(i) / kRate));
+    te_set_track_buffer(e, 0, sine.data(), int64_t(sine.size()));
+    te_play(e, 0, 0, 0);
+    e.run(480, 30); // 300 ms: three hops
+    EXPECT_TRUE(std::isinf(te_meter_momentary(e)));
+    e.run(480, 10);
+    EXPECT_TRUE(std::isfinite(te_meter_momentary(e)));
+    EXPECT_TRUE(std::isinf(te_meter_short_term(e)));
+    // A centred mono track in both channels at amplitude 0.5: about −6 LUFS.
+    EXPECT_NEAR(te_meter_momentary(e), -6.02, 0.1);
+    te_seek(e, 0);
+    e.run(480, 1);
+    EXPECT_TRUE(std::isinf(te_meter_momentary(e)));
+}

@@ -1,0 +1,80 @@
+// Interposes the pthread lock functions for this test program: each call is counted while the
+// calling thread has a LockScope open, then forwarded to the C library's own function.
+#include "TrackerEngine/tests/realtime/LockCounter.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <semaphore.h>
+
+namespace {
+
+thread_local bool counting = false;
+thread_local long locks = 0;
+
+inline void note()
+{
+    if (counting)
+        ++locks;
+}
+
+template <typename F>
+F next(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+using MutexFn = int (*)(pthread_mutex_t*);
+using RwFn = int (*)(pthread_rwlock_t*);
+using SpinFn = int (*)(pthread_spinlock_t*);
+using SemFn = int (*)(sem_t*);
+
+// Resolved before main, so no lookup runs inside a scope.
+MutexFn realLock = next<MutexFn>("pthread_mutex_lock");
+MutexFn realTryLock = next<MutexFn>("pthread_mutex_trylock");
+RwFn realRead = next<RwFn>("pthread_rwlock_rdlock");
+RwFn realWrite = next<RwFn>("pthread_rwlock_wrlock");
+SpinFn realSpin = next<SpinFn>("pthread_spin_lock");
+SemFn realSemWait = next<SemFn>("sem_wait");
+
+} // namespace
+
+LockScope::LockScope()
+{
+    locks = 0;
+    counting = true;
+}
+LockScope::~LockScope() { counting = false; }
+long LockScope::count() const { return locks; }
+
+extern "C" {
+int pthread_mutex_lock(pthread_mutex_t* m)
+{
+    note();
+    return realLock(m);
+}
+int pthread_mutex_trylock(pthread_mutex_t* m)
+{
+    note();
+    return realTryLock(m);
+}
+int pthread_rwlock_rdlock(pthread_rwlock_t* l)
+{
+    note();
+    return realRead(l);
+}
+int pthread_rwlock_wrlock(pthread_rwlock_t* l)
+{
+    note();
+    return realWrite(l);
+}
+int pthread_spin_lock(pthread_spinlock_t* l)
+{
+    note();
+    return realSpin(l);
+}
+int sem_wait(sem_t* s)
+{
+    note();
+    return realSemWait(s);
+}
+}
