@@ -60,6 +60,26 @@ struct EffectsRegistry {
     // Renames the studio's own pedals (maker "Oxbn") whose names the look table has since changed.
     void adoptCurrentNames();
 
+    // Boards (EffectsRegistryBoards.cpp). Operations on "the current board" do nothing without
+    // one, except addToBoard, which makes "Board 1".
+    std::optional<Board> board(const QUuid& id) const;
+    std::vector<QUuid> board() const;        // the current board's pedal ids, in slot order
+    std::vector<Pedal> boardPedals() const;
+    std::vector<Pedal> shelf() const;        // pedals not on the current board
+    std::optional<BoardSlot> slot(const QUuid& pedal) const;
+    Board newBoard();
+    std::optional<Board> duplicateBoard(const QUuid& id, const std::optional<std::string>& name = std::nullopt);
+    void renameBoard(const QUuid& id, const std::string& to);
+    void deleteBoard(const QUuid& id);
+    void replaceBoard(const Board& board);
+    void selectBoard(const QUuid& id);
+    void adopt(const Board& board);
+    void addToBoard(const QUuid& pedal, const ParameterValues& turned = {});
+    void removeFromBoard(const QUuid& pedal);
+    void moveOnBoardBy(const QUuid& pedal, int64_t offset);   // swaps with the slot that far away
+    void moveOnBoardTo(const QUuid& pedal, int64_t index);    // takes out, puts back at the clamped index
+    void setOn(const QUuid& pedal, bool on);
+
     bool operator==(const EffectsRegistry&) const = default;
 };
 
