@@ -1,0 +1,90 @@
+// The engine on a running virtual device: the I/O thread takes up what the control thread hands
+// over, and the control thread's bounded waits follow the device's cycles.
+#include "TrackerEngine/engine/te_engine.h"
+
+#include "Platform/Audio/VirtualDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+using namespace Platform::Audio;
+
+namespace {
+
+class EngineOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VirtualDeviceConfig config;
+        config.uid = "engine-device";
+        config.clock = VirtualDeviceConfig::Clock::realTime;
+        device = VirtualDevice::plug(config);
+        engine = te_create();
+        ASSERT_NE(engine, nullptr);
+    }
+    void TearDown() override
+    {
+        te_destroy(engine);
+        device->unplug();
+    }
+    te_engine* engine = nullptr;
+    std::shared_ptr<VirtualDevice> device;
+};
+
+} // namespace
+
+TEST_F(EngineOnDevice, OpenPreparesAndCyclesRunOnTheDeviceThread)
+{
+    ASSERT_EQ(te_open(engine, device->id(), 256, 48000), 0);
+    EXPECT_EQ(te_is_open(engine), 1);
+    EXPECT_EQ(te_sample_rate(engine), 48000);
+    EXPECT_EQ(te_buffer_frames(engine), 256u);
+    std::vector<float> audio(48000 * 10, 0.25f);
+    te_set_track_buffer(engine, 0, audio.data(), int64_t(audio.size()));
+    te_play(engine, 0, 0, 0);
+    te_wait_cycles(engine, 4);
+    EXPECT_GE(te_position(engine), 3 * 256);
+    EXPECT_GT(te_track_peak(engine, 0), 0.2f);
+
+    // A swap is taken up and its crossfade played by the I/O thread, then the old audio is free.
+    std::vector<float> other(audio.size(), 0.5f);
+    ASSERT_EQ(te_swap_track_buffer(engine, 0, other.data(), int64_t(other.size()), 300), 1);
+    for (int wait = 0; wait < 20 && te_track_swap_busy(engine, 0); ++wait)
+        te_wait_cycles(engine, 1);
+    EXPECT_EQ(te_track_swap_busy(engine, 0), 0);
+
+    // Replacing a curve many times within a few cycles: the retired list fills, the 65th waits
+    // for the device instead of freeing what a cycle may still read.
+    const te_ride_point points[] = {{0, -6}, {96000, 0}};
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < 200; ++r)
+        te_set_track_rides(engine, 0, TE_RIDE_LEVEL, points, 2);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+
+    te_close(engine);
+    EXPECT_EQ(te_is_open(engine), 0);
+    EXPECT_EQ(te_is_playing(engine), 0);
+    const auto before = std::chrono::steady_clock::now();
+    te_wait_cycles(engine, 100); // closed: returns at once
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 0.05);
+}
+
+TEST_F(EngineOnDevice, ReopeningRestartsTheTransportAndKeepsTheSettings)
+{
+    ASSERT_EQ(te_open(engine, device->id(), 128, 48000), 0);
+    te_set_track_gain(engine, 2, 0.5f);
+    std::vector<float> audio(48000 * 10, 1.0f);
+    te_set_track_buffer(engine, 2, audio.data(), int64_t(audio.size()));
+    te_play(engine, 1000, 0, 0);
+    te_wait_cycles(engine, 3);
+    ASSERT_EQ(te_open(engine, device->id(), 256, 44100), 0);
+    EXPECT_EQ(te_sample_rate(engine), 44100);
+    EXPECT_EQ(te_is_playing(engine), 0);
+    EXPECT_EQ(te_position(engine), 0);
+    te_track_peak(engine, 2);
+    te_play(engine, 0, 0, 0);
+    te_wait_cycles(engine, 3);
+    EXPECT_FLOAT_EQ(te_track_peak(engine, 2), 0.5f);
+}
