@@ -389,3 +389,24 @@ TEST(EngineCycle, LoudnessFollowsTheMeterHopsAndRestartsOnSeek)
     e.run(480, 1);
     EXPECT_TRUE(std::isinf(te_meter_momentary(e)));
 }
+
+TEST(EngineCycle, CyclesLongerThanTheBusesSendTheRestStraightToTheMusic)
+{
+    Engine e;
+    te_set_drums_on(e, 1);
+    te_set_master_on(e, 1);
+    auto half = constant(48000, 0.5f);
+    te_set_track_buffer(e, 0, half.data(), 48000);
+    te_set_track_bus(e, 0, 1);
+    te_set_send(e, 0, 0, 1.0f);
+    te_set_master(e, 7, 0); // ceiling 0 dBFS: the limiter leaves 0.5 alone
+    te_play(e, 0, 0, 0);
+    constexpr uint32_t F = 10000;
+    auto out = e.run(F, 1);
+    EXPECT_GT(te_drums_peak(e, 0), 0.0f);
+    EXPECT_GT(te_master_peak(e, 0), 0.0f);
+    // Past the bus length the drum-bus track bypasses the bus; the room adds nothing there.
+    out = e.run(F, 1);
+    EXPECT_NEAR(out[9000], 0.5f, 0.02f);
+    EXPECT_EQ(te_position(e), 2 * int64_t(F));
+}
