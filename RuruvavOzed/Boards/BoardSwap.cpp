@@ -1,0 +1,64 @@
+#include "RuruvavOzed/Boards/BoardSwap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace RuruvavOzed::BoardSwap {
+
+int fadeFrames(double sampleRate) { return std::max(1, int(std::round(sampleRate * fadeSeconds))); }
+
+std::optional<Window> forwardWindow(int64_t playhead, int64_t total, double sampleRate) {
+    if (total < 1 || playhead >= total || !(sampleRate * wholeAtOnceSeconds < double(total))) return std::nullopt;
+    Window w;
+    w.keepFrom = std::max<int64_t>(playhead, 0);
+    w.end = std::min<int64_t>(w.keepFrom + int64_t(sampleRate * forwardSeconds), total);
+    if (w.keepFrom >= w.end) return std::nullopt;
+    w.renderFrom = std::max<int64_t>(w.keepFrom - int64_t(sampleRate), 0);
+    return w;
+}
+
+std::optional<Window> bridgeWindow(const Window& after, double elapsed, int64_t total, double sampleRate) {
+    if (after.end >= total) return std::nullopt;
+    if (after.rendered() < 1 || !(elapsed > 0)) return std::nullopt;
+    const double speed = (double(after.rendered()) / sampleRate) / elapsed;
+    const double whole = (double(total) / sampleRate) / speed;
+    const double remaining = double(after.end - after.keepFrom) / sampleRate - elapsed;
+    if (remaining >= whole + 0.5) return std::nullopt;
+    const int64_t fade = fadeFrames(sampleRate);
+    Window w;
+    w.keepFrom = std::max(after.end - 2 * fade, after.keepFrom);
+    w.end = std::min<int64_t>(after.end + int64_t(std::round(sampleRate * (2 * whole + 2))), total);
+    w.renderFrom = std::max<int64_t>(w.keepFrom - int64_t(sampleRate), 0);
+    return w;
+}
+
+std::vector<float> patch(const std::vector<float>& base, const std::vector<float>& segment, int64_t at, int64_t total,
+                         int fade) {
+    std::vector<float> out(base.begin(), base.begin() + std::min<int64_t>(int64_t(base.size()), std::max<int64_t>(total, 0)));
+    out.resize(size_t(std::max<int64_t>(total, 0)), 0.0f);
+    const int64_t length = int64_t(segment.size());
+    const int64_t start = std::max<int64_t>(at, 0);
+    const int64_t stop = std::min(at + length, total);
+    const int64_t n = stop - start;
+    if (n <= 0) return out;
+    const int64_t m = fade < 0 ? 0 : std::min<int64_t>(n / 2, fade);
+    const int64_t fadeIn = at > 0 ? m : 0;
+    const int64_t fadeOut = at + length < total ? m : 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const float s = segment[size_t(start + i - at)];
+        const float b = out[size_t(start + i)];
+        double g = 1;
+        if (i < fadeIn) g = double(i + 1) / double(fadeIn + 1);
+        if (i >= n - fadeOut) g = std::min(g, double(n - i) / double(fadeOut + 1));
+        out[size_t(start + i)] = g == 1 ? s : float(g) * s + (1 - float(g)) * b;
+    }
+    return out;
+}
+
+float crossfade(float old, float new_, int sample, int fade) {
+    if (fade < 1 || sample >= fade) return new_;
+    const float g = float(sample + 1) / float(fade);
+    return new_ * g + old * (1 - g);
+}
+
+} // namespace RuruvavOzed::BoardSwap

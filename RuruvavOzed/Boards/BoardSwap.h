@@ -1,0 +1,36 @@
+#pragma once
+// The arithmetic that lets a changed board be heard at once while the song plays: print the next
+// few seconds first and splice them into the playing buffer, bridge until the whole print is in.
+// Plain values; no audio processing of its own.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace RuruvavOzed::BoardSwap {
+
+inline constexpr double fadeSeconds = 0.04;
+inline constexpr double preRollSeconds = 1;
+inline constexpr double forwardSeconds = 6;
+inline constexpr double wholeAtOnceSeconds = 10;
+
+// A stretch to print, in samples: printed from renderFrom, kept from keepFrom, up to end (exclusive).
+struct Window {
+    int64_t renderFrom = 0;
+    int64_t keepFrom = 0;
+    int64_t end = 0;
+    int64_t preRoll() const { return keepFrom - renderFrom; }
+    int64_t rendered() const { return end - renderFrom; }
+    bool operator==(const Window&) const = default;
+};
+
+int fadeFrames(double sampleRate);
+std::optional<Window> forwardWindow(int64_t playhead, int64_t total, double sampleRate);
+// `elapsed`: the wall-clock seconds the print of `after` took.
+std::optional<Window> bridgeWindow(const Window& after, double elapsed, int64_t total, double sampleRate);
+// `base` fitted to `total`, with `segment` written from `at` and linear fades of `fade` samples.
+std::vector<float> patch(const std::vector<float>& base, const std::vector<float>& segment, int64_t at, int64_t total,
+                         int fade);
+float crossfade(float old, float new_, int sample, int fade);
+
+} // namespace RuruvavOzed::BoardSwap
