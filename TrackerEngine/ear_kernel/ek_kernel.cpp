@@ -36,10 +36,12 @@ inline double filter(ek_biquad& f, double x)
     return y;
 }
 
+// Callers pass loudness above −70; everything from +10 LUFS up (infinite input included) shares
+// the top bin, so the conversion to an integer never overflows.
 inline int binOf(double loudness)
 {
-    int bin = int((loudness + 70.0) / 0.02);
-    return bin > ek_state::kBins - 1 ? ek_state::kBins - 1 : bin;
+    const double place = (loudness + 70.0) / 0.02;
+    return place < double(ek_state::kBins - 1) ? int(place) : ek_state::kBins - 1;
 }
 
 inline double binCentre(int bin)
@@ -300,7 +302,14 @@ double ek_integrated(const ek_state* m)
     const double gate = e / n > 0 ? -0.691 + 10.0 * std::log10(e / n) - 10.0 : kNegInf;
     double gn = 0, ge = 0;
     for (int i = 0; i < ek_state::kBins; ++i) {
-        if (m->momentaryCount[i] && binCentre(i) > gate) {
+        if (m->momentaryCount[i] == 0)
+            continue;
+        // The top bin is open-ended: its centre says nothing of blocks far above +10 LUFS, which
+        // would otherwise all fall below their own relative gate. Its blocks' mean loudness does.
+        const double level = i == ek_state::kBins - 1
+                                 ? loudnessOf(m->momentaryEnergy[i] / double(m->momentaryCount[i]))
+                                 : binCentre(i);
+        if (level > gate) {
             gn += double(m->momentaryCount[i]);
             ge += m->momentaryEnergy[i];
         }

@@ -257,3 +257,13 @@ TEST(EarBands, SineLandsInItsBandAndGroup)
     EXPECT_LT(ek_band(high, 27), -40);
     EXPECT_LT(ek_five(high, 4), -40);
 }
+
+TEST(EarMeter, OverloadedInputLandsInTheTopBin)
+{
+    // Far above full scale: every block is above +10 LUFS and the integrated value stays finite.
+    Meter m(0, 48000);
+    auto loud = sine(997, 1000.0, 48000, 48000 * 2);
+    ek_feed(m, loud.data(), loud.data(), int32_t(loud.size()));
+    EXPECT_NEAR(ek_integrated(m), 60.0, 0.1);
+    EXPECT_NEAR(ek_max_momentary(m), 60.0, 0.1);
+}
