@@ -104,24 +104,31 @@ TEST(EngineCycleRealtime, FullSessionAllocatesAndLocksNothing)
     EXPECT_GT(te_ring_overflows(s.e, 0), 0u); // nobody drains the rings here
 }
 
+enum class Calls { none, some, unknown };
+
 // Runs `work` in a child under strict seccomp, which allows only read, write and exit: any other
-// system call kills the child before it can report that the work finished.
+// system call kills the child before it can report that the work finished. `unknown` when the
+// kernel or a container does not offer strict seccomp.
 template <typename Work>
-bool runsWithoutSystemCalls(Work work)
+Calls systemCallsOf(Work work)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return false;
+        return Calls::unknown;
     pid_t child = fork();
     if (child < 0)
-        return false;
+        return Calls::unknown;
     if (child == 0) {
         close(fds[0]);
-        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0)
+        char verdict = 'u';
+        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0) {
+            if (write(fds[1], &verdict, 1) != 1)
+                syscall(SYS_exit, 3);
             syscall(SYS_exit, 2);
+        }
         work();
-        const char ok = 'k';
-        if (write(fds[1], &ok, 1) != 1)
+        verdict = 'k';
+        if (write(fds[1], &verdict, 1) != 1)
             syscall(SYS_exit, 3);
         syscall(SYS_exit, 0);
     }
@@ -131,7 +138,9 @@ bool runsWithoutSystemCalls(Work work)
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return n == 1 && got == 'k';
+    if (n == 1 && got == 'u')
+        return Calls::unknown;
+    return n == 1 && got == 'k' ? Calls::none : Calls::some;
 }
 
 TEST(EngineCycleRealtime, CountersSeeLocksAndSystemCalls)
@@ -141,8 +150,10 @@ TEST(EngineCycleRealtime, CountersSeeLocksAndSystemCalls)
     pthread_mutex_lock(&mutex);
     pthread_mutex_unlock(&mutex);
     EXPECT_EQ(scope.count(), 1);
-    EXPECT_FALSE(runsWithoutSystemCalls([] { syscall(SYS_getppid); }));
-    EXPECT_TRUE(runsWithoutSystemCalls([] {}));
+    if (systemCallsOf([] {}) == Calls::unknown)
+        GTEST_SKIP() << "strict seccomp is not available here";
+    EXPECT_EQ(systemCallsOf([] { syscall(SYS_getppid); }), Calls::some);
+    EXPECT_EQ(systemCallsOf([] {}), Calls::none);
 }
 
 TEST(EngineCycleRealtime, FullSessionMakesNoSystemCall)
@@ -150,5 +161,8 @@ TEST(EngineCycleRealtime, FullSessionMakesNoSystemCall)
     if (!OXB_COUNTING_ALLOCATOR)
         GTEST_SKIP() << "the sanitizer's runtime makes system calls of its own";
     Session s;
-    EXPECT_TRUE(runsWithoutSystemCalls([&] { s.cycle(2000); }));
+    const Calls calls = systemCallsOf([&] { s.cycle(2000); });
+    if (calls == Calls::unknown)
+        GTEST_SKIP() << "strict seccomp is not available here";
+    EXPECT_EQ(calls, Calls::none);
 }
