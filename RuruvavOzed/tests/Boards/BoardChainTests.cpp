@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Boards/SpacePedalUnit.h"
 
@@ -60,6 +61,22 @@ private:
 
 const EffectComponent lateComponent{EffectComponent::code("aufx"), EffectComponent::code("late"), EffectComponent::code("Test")};
 
+PedalDesign fittedDesign() {
+    PedalProfile p;
+    p.id = "chain-fuzz";
+    p.name = "Chain Fuzz";
+    p.rate = 48000;
+    p.preHighPassHz = 120;
+    p.preLowPassHz = 5000;
+    p.driveDB = 20;
+    p.asymmetry = 1;
+    p.hardness = 0.4;
+    p.levelDB = -12;
+    p.post = {0.1f, 0.3f, 0.4f, 0.3f, 0.1f};
+    p.postDelay = 2;
+    return PedalDesign(p.id, p.name, {p}, "");
+}
+
 Units::UnitRegistry& registry() {
     static Units::UnitRegistry* r = [] {
         auto* registry = new Units::UnitRegistry;
@@ -71,6 +88,8 @@ Units::UnitRegistry& registry() {
                                         return std::unique_ptr<Units::EffectUnit>(new LateUnit(d));
                                     });
         SpacePedals::registerInto(*registry);
+        ProfilePedals::registerDesign(fittedDesign());
+        ProfilePedals::registerUnitsInto(*registry);
         return registry;
     }();
     return *r;
@@ -81,7 +100,8 @@ BoardSlot slot(const std::string& name, const EffectComponent& component, Parame
 }
 
 Board spaceBoard(bool on = true) {
-    return Board("Space", {slot("Dust", SpacePedals::component(SpacePedal::tape), {{"3", 6}}, on),
+    return Board("Space", {slot("Chain Fuzz", ProfilePedals::component("chain-fuzz"), {{"0", 7}}, on),
+                           slot("Dust", SpacePedals::component(SpacePedal::tape), {{"3", 6}}, on),
                            slot("Mirage", SpacePedals::component(SpacePedal::chorus), {}, on),
                            slot("Mesa Squeeze", SpacePedals::component(SpacePedal::compressor), {}, on),
                            slot("Canyon", SpacePedals::component(SpacePedal::reverb), {{"3", 4}}, on),
@@ -99,15 +119,16 @@ std::vector<float> guitarish(size_t frames) {
 
 } // namespace
 
-TEST(BoardChain, SixtySecondsThroughSpacePedalsComeOutExactlyAsLong) {
+TEST(BoardChain, SixtySecondsThroughSpaceAndFittedPedalsComeOutExactlyAsLong) {
     BoardChain chain(spaceBoard(), 48000, registry());
-    ASSERT_EQ(chain.units().size(), 6u);
+    ASSERT_EQ(chain.units().size(), 7u);
+    EXPECT_GT(chain.latencyPad(), 100);   // the fitted pedal reports its filter's delay too
     const auto input = guitarish(60 * 48000);
     int calls = 0;
     double last = 0;
     const auto out = chain.render(input, [&](double f) { ++calls, last = f; });
     EXPECT_EQ(out.size(), input.size());
-    EXPECT_EQ(calls, int((input.size() + 100 + 4095) / 4096));
+    EXPECT_EQ(calls, int((int64_t(input.size()) + chain.latencyPad() + 4095) / 4096));
     EXPECT_DOUBLE_EQ(last, 1.0);
     bool changed = false, finite = true;
     for (size_t i = 0; i < out.size(); ++i) {

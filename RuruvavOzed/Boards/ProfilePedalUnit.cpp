@@ -1,0 +1,83 @@
+#include "RuruvavOzed/Boards/ProfilePedalUnit.h"
+
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstring>
+
+namespace RuruvavOzed {
+namespace Units = Platform::Units;
+namespace {
+
+PedalDesign designFor(const Units::ComponentDescription& d) {
+    if (auto found = ProfilePedals::design(d.subType)) return *found;
+    PedalDesign empty;
+    empty.id = "empty";
+    empty.name = "Empty pedal";
+    empty.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    return empty;
+}
+
+} // namespace
+
+ProfilePedalUnit::ProfilePedalUnit(const Units::ComponentDescription& d)
+    : EffectUnit(d, "Oxbane: " + designFor(d).name), design_(designFor(d)) {
+    kernel_ = pk_create(48000);
+    if (kernel_ == nullptr) throw Units::UnitError(Units::Status::failedInitialization, "no memory for the pedal");
+    positions_.fill(5.0f);
+    if (design_.voices.size() > 1) positions_[size_t(PedalKnob::voice)] = 0;
+    setFormats({48000, 2}, {48000, 2});
+    for (PedalKnob knob : PedalKnobs::shown(design_))
+        parameters_.push_back({PedalKnobs::identifier(knob), PedalKnobs::name(knob, design_), uint64_t(knob), 0, 10,
+                               Units::UnitParameter::readable | Units::UnitParameter::writable,
+                               positions_[size_t(knob)]});
+    push();
+}
+
+ProfilePedalUnit::~ProfilePedalUnit() { pk_destroy(kernel_); }
+
+float ProfilePedalUnit::value(uint64_t address) const { return address < positions_.size() ? positions_[address] : 0; }
+
+void ProfilePedalUnit::setValue(uint64_t address, float value) {
+    if (address >= positions_.size()) return;
+    positions_[address] = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 10.0f);
+    push();
+}
+
+void ProfilePedalUnit::push() {
+    // A design without voices has nothing to fit: the kernel keeps the settings it was made with.
+    if (design_.voices.empty()) return;
+    const auto s = PedalKnobs::setting(design_, std::vector<float>(positions_.begin(), positions_.end()));
+    const pk_params params = s.profile.kernelSettings(rate_, s.turn, true);
+    late_ = s.profile.latency(rate_);
+    pk_set(kernel_, &params);
+}
+
+void ProfilePedalUnit::reset() { pk_reset(kernel_); }
+
+void ProfilePedalUnit::prepare(double sampleRate, uint32_t capacity) {
+    rate_ = int(std::lround(sampleRate));
+    pk_set_rate(kernel_, sampleRate);
+    pk_reset(kernel_);
+    push();
+    mono_.assign(capacity, 0.0f);
+}
+
+void ProfilePedalUnit::unprepare() { mono_ = {}; }
+
+void ProfilePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
+    const float* a = in.buffers[0].data;
+    const float* b = in.count > 1 ? in.buffers[1].data : nullptr;
+    if (b != nullptr && b != a)
+        for (uint32_t i = 0; i < n; ++i) mono_[i] = 0.5f * (a[i] + b[i]);
+    else
+        std::memcpy(mono_.data(), a, sizeof(float) * n);
+    pk_process(kernel_, mono_.data(), mono_.data(), int32_t(n));
+    for (uint32_t c = 0; c < out.count; ++c)
+        if (out.buffers[c].data && out.buffers[c].data != mono_.data())
+            std::memcpy(out.buffers[c].data, mono_.data(), sizeof(float) * n);
+}
+
+} // namespace RuruvavOzed

@@ -1,0 +1,138 @@
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+
+#include "PedalKit/Look/PedalLooks.h"
+#include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/ProfilePedalUnit.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace RuruvavOzed::ProfilePedals {
+namespace {
+
+struct Table {
+    std::mutex mutex;
+    std::map<uint32_t, PedalDesign> designs;       // subtype -> design
+    std::map<std::string, uint32_t> assigned;      // design id -> its subtype
+};
+
+Table& table() {
+    static Table* t = new Table;
+    return *t;
+}
+
+uint32_t fnv1a(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (unsigned char byte : text) h = (h ^ byte) * 16777619u;
+    return h;
+}
+
+uint32_t subtypeOf(uint32_t h) {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string text{'P', alphabet[h % 36], alphabet[(h / 36) % 36], alphabet[(h / 1296) % 36]};
+    return EffectComponent::code(text);
+}
+
+Platform::Units::UnitRegistry::Factory factory() {
+    return [](const Platform::Units::ComponentDescription& d) {
+        return std::unique_ptr<Platform::Units::EffectUnit>(new ProfilePedalUnit(d));
+    };
+}
+
+} // namespace
+
+uint32_t manufacturer() { return EffectComponent::code("Oxbn"); }
+
+uint32_t hashedSubtype(const std::string& id) { return subtypeOf(fnv1a(id)); }
+
+EffectComponent component(const std::string& id) {
+    uint32_t subtype = hashedSubtype(id);
+    {
+        std::lock_guard lock(table().mutex);
+        const auto it = table().assigned.find(id);
+        if (it != table().assigned.end()) subtype = it->second;
+    }
+    return {EffectComponent::code("aufx"), subtype, manufacturer()};
+}
+
+std::optional<PedalDesign> design(uint32_t subtype) {
+    std::lock_guard lock(table().mutex);
+    const auto it = table().designs.find(subtype);
+    if (it == table().designs.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<PedalDesign> design(const EffectComponent& c) {
+    if (c.type != EffectComponent::code("aufx") || c.manufacturer != manufacturer()) return std::nullopt;
+    return design(c.subType);
+}
+
+bool isRegistered(const EffectComponent& c) { return design(c).has_value(); }
+
+std::optional<PedalDesign> design(const CaptureFolder& folder) {
+    std::optional<PedalDesign> found = PedalDesign::load(folder);
+    if (!found) {
+        if (auto profile = PedalProfile::load(folder.root))
+            found = PedalDesign(profile->id, profile->name, {*profile}, "");
+    }
+    if (found) found->name = PedalKit::PedalLooks::currentName(QString::fromStdString(found->name)).toStdString();
+    return found;
+}
+
+EffectComponent registerDesign(const PedalDesign& d) {
+    uint32_t subtype = 0;
+    bool fresh = false;
+    {
+        std::lock_guard lock(table().mutex);
+        auto& t = table();
+        const auto known = t.assigned.find(d.id);
+        if (known != t.assigned.end()) {
+            subtype = known->second;
+        } else {
+            // Probe from the hashed subtype: the first one no other id holds. The probe depends only
+            // on the id and on which subtypes are taken, and the library registers in sorted order.
+            subtype = hashedSubtype(d.id);
+            for (uint32_t attempt = 1; t.designs.count(subtype) && t.designs.at(subtype).id != d.id; ++attempt)
+                subtype = subtypeOf(fnv1a(d.id + "#" + std::to_string(attempt)));
+            t.assigned[d.id] = subtype;
+        }
+        fresh = !t.designs.count(subtype);
+        t.designs[subtype] = d;
+    }
+    const EffectComponent c{EffectComponent::code("aufx"), subtype, manufacturer()};
+    if (fresh)
+        Platform::Units::UnitRegistry::shared().registerComponent({c.type, c.subType, c.manufacturer},
+                                                                  "Oxbane: " + d.name, factory());
+    return c;
+}
+
+std::vector<PedalDesign> registerAll(const std::filesystem::path& library) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(library, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<PedalDesign> designs;
+    for (const std::string& name : names) {
+        const CaptureFolder folder = CaptureFolder::in(library, name);
+        if (folder.root.empty()) continue;
+        if (auto d = design(folder)) designs.push_back(std::move(*d));
+    }
+    for (const PedalDesign& d : designs) registerDesign(d);
+    return designs;
+}
+
+void registerUnitsInto(Platform::Units::UnitRegistry& registry) {
+    std::vector<std::pair<uint32_t, std::string>> entries;
+    {
+        std::lock_guard lock(table().mutex);
+        for (const auto& [subtype, d] : table().designs) entries.emplace_back(subtype, d.name);
+    }
+    for (const auto& [subtype, name] : entries)
+        registry.registerComponent({EffectComponent::code("aufx"), subtype, manufacturer()}, "Oxbane: " + name, factory());
+}
+
+} // namespace RuruvavOzed::ProfilePedals

@@ -1,0 +1,44 @@
+#pragma once
+// Every fitted model pedal plays as a unit of the studio's own: each design gets a component from
+// its id, a process-wide table maps subtypes to designs, and the library is registered at start.
+//
+// Subtypes are a hash of the id into 36^3 values, so two ids can land on one subtype. A later
+// design must never silently take over another's subtype (a captured pedal would then play a
+// different pedal's model): a colliding id is moved to the next free subtype of a deterministic
+// probe, and every id that does not collide keeps the subtype the hash gives.
+
+#include "RuruvavOzed/Boards/EffectComponent.h"
+#include "RuruvavOzed/Boards/PedalDesign.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Units {
+class UnitRegistry;
+}
+
+namespace RuruvavOzed::ProfilePedals {
+
+uint32_t manufacturer();   // "Oxbn"
+// The subtype the hash gives an id: "P" and three characters of the FNV-1a hash.
+uint32_t hashedSubtype(const std::string& id);
+// The id's component: its assigned subtype once registered, else the hashed one.
+EffectComponent component(const std::string& id);
+
+std::optional<PedalDesign> design(uint32_t subtype);
+std::optional<PedalDesign> design(const EffectComponent& component);
+// design.json, else a single-voice design from profile.json; named by the pedal's current name.
+std::optional<PedalDesign> design(const CaptureFolder& folder);
+bool isRegistered(const EffectComponent& component);
+
+// Stores the design and registers its unit with the shared unit registry (once per subtype).
+EffectComponent registerDesign(const PedalDesign& design);
+// Every design of the library's folders, in sorted name order, registered.
+std::vector<PedalDesign> registerAll(const std::filesystem::path& library);
+
+// Adds the unit for every registered subtype to another registry (tests, a private host).
+void registerUnitsInto(Platform::Units::UnitRegistry& registry);
+
+} // namespace RuruvavOzed::ProfilePedals
