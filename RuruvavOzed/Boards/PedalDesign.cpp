@@ -12,12 +12,12 @@
 namespace RuruvavOzed {
 namespace {
 
-std::string now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
-
 double geometric(double a, double b, double t) { return a > 0 && b > 0 ? a * std::pow(b / a, t) : a + t * (b - a); }
 double linear(double a, double b, double t) { return a + t * (b - a); }
 
 } // namespace
+
+std::string PedalDesign::now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
 
 PedalDesign::PedalDesign(std::string id, std::string name, std::vector<PedalProfile> voices, std::string note)
     : id(std::move(id)), name(std::move(name)), voices(std::move(voices)), note(std::move(note)), createdAt(now()) {}

@@ -24,7 +24,10 @@ struct PedalDesign {
     std::vector<PedalProfile> voices;
     std::string note;
     std::optional<std::string> kind;   // "drive" marks a drive pedal
-    std::string createdAt;             // ISO 8601, UTC, to the second
+    std::string createdAt = now();     // ISO 8601, UTC, to the second
+
+    // The current time as createdAt holds it: "2024-05-01T18:30:00Z".
+    static std::string now();
 
     PedalDesign() = default;
     // Version 1, no kind, made now.
