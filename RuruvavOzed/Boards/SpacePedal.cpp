@@ -1,8 +1,11 @@
 #include "RuruvavOzed/Boards/SpacePedal.h"
 
+#include "PedalKit/Look/PedalTypes.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/SpacePedalUnit.h"
 #include "TrackerEngine/space_kernel/sk_kernel.h"
+
+#include <QString>
 
 #include <mutex>
 
@@ -71,6 +74,11 @@ double tailTime(SpacePedal p) { return row(p).tail; }
 const std::array<std::string, 4>& knobs(SpacePedal p) { return row(p).knobs; }
 std::string own(SpacePedal p) { return row(p).own; }
 float rest(SpacePedal p, int knob) { return sk_default(uint32_t(p), uint32_t(knob)); }
+
+std::string kind(SpacePedal p) {
+    const auto word = PedalKit::PedalTypes::of(QString::fromStdString(name(p)));
+    return word ? word->toStdString() : "Effect";
+}
 
 EffectComponent component(SpacePedal p) {
     return {EffectComponent::code("aufx"), EffectComponent::code(row(p).code), EffectComponent::code("Oxbn")};

@@ -33,6 +33,8 @@ double tailTime(SpacePedal pedal);      // seconds
 const std::array<std::string, 4>& knobs(SpacePedal pedal);
 std::string own(SpacePedal pedal);      // the one-line description
 float rest(SpacePedal pedal, int knob); // the kernel's resting value
+// The type word the look model gives the pedal's name, or "Effect".
+std::string kind(SpacePedal pedal);
 EffectComponent component(SpacePedal pedal);
 std::optional<SpacePedal> of(const EffectComponent& component);
 

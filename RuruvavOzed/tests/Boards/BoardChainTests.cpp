@@ -266,3 +266,20 @@ TEST(SpacePedals, TableAndComponents) {
     for (float v : l) EXPECT_NEAR(v, 0.0f, 1e-6f);
     EXPECT_EQ(gate->render(8192, &pull, out), Units::Status::tooManyFramesToProcess);
 }
+
+#include "RuruvavOzed/Boards/SpaceModel.h"
+
+TEST(SpaceModel, SetsKnobsAndRendersBothSides) {
+    SpaceModel plate(SpacePedal::plate, 48000);
+    plate.set({7, 5, 5, 10, 3});   // a fifth value is ignored
+    EXPECT_TRUE(plate.render({}).first.empty());
+    std::vector<float> impulse(4800, 0.0f);
+    impulse[0] = 1;
+    const auto [left, right] = plate.render(impulse);
+    ASSERT_EQ(left.size(), impulse.size());
+    ASSERT_EQ(right.size(), impulse.size());
+    double energy = 0;
+    for (size_t i = 100; i < left.size(); ++i) energy += double(left[i]) * left[i];
+    EXPECT_GT(energy, 0);   // the plate rings on after the impulse
+    EXPECT_FALSE(SpacePedals::kind(SpacePedal::plate).empty());
+}
