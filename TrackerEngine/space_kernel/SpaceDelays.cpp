@@ -13,7 +13,9 @@ void runTape(Record& r, const float* in, float* left, float* right, int32_t fram
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        const double target = fs * 0.045 * std::pow(20.0, double(u[0]));
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = fs * 0.045 * std::pow(20.0, double(u[0]));
+        const double target = r.memo[0].wide[0];
         if (r.glided <= 0)
             r.glided = target;
         r.glided += (target - r.glided) * windG;
@@ -40,10 +42,16 @@ void runAnalog(Record& r, const float* in, float* left, float* right, int32_t fr
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        const double T = 0.03 * std::pow(15.0, double(u[0]));
-        const double buckets = 4096.0 / (1.0 + 3.0 * u[2]);
-        const double clock = std::fmin(buckets / (2.0 * T), fs);
-        const float g = cornerG(std::fmin(0.45 * clock, 3000.0), fs);
+        KnobMemo& m = r.memo[0];
+        if (m.stale(fs, u[0], u[2])) {
+            m.wide[0] = 0.03 * std::pow(15.0, double(u[0]));
+            const double buckets = 4096.0 / (1.0 + 3.0 * u[2]);
+            m.wide[1] = std::fmin(buckets / (2.0 * m.wide[0]), fs);
+            m.value[0] = cornerG(std::fmin(0.45 * m.wide[1], 3000.0), fs);
+        }
+        const double T = m.wide[0];
+        const double clock = m.wide[1];
+        const float g = m.value[0];
         if (r.glided <= 0)
             r.glided = fs * T;
         r.glided += (fs * T - r.glided) * windG;

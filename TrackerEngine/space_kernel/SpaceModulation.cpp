@@ -13,7 +13,9 @@ void runChorus(Record& r, const float* in, float* left, float* right, int32_t fr
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        advance(r.phaseA, 0.08 * std::pow(60.0, double(u[0])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = 0.08 * std::pow(60.0, double(u[0]));
+        advance(r.phaseA, r.memo[0].wide[0], fs);
         if (r.driftCountdown < 2) {
             for (double& t : r.driftTarget)
                 t = r.uniformNoise();
@@ -30,7 +32,9 @@ void runChorus(Record& r, const float* in, float* left, float* right, int32_t fr
                              + kBase[v] * fs + 2.0;
             voice[v] = r.main.tap(d);
         }
-        const float g = cornerG(900.0 * std::pow(14.0, double(u[2])), fs);
+        if (r.memo[2].stale(fs, u[2]))
+            r.memo[2].value[0] = cornerG(900.0 * std::pow(14.0, double(u[2])), fs);
+        const float g = r.memo[2].value[0];
         r.wet[0] += g * (0.6f * (voice[0] + voice[1]) - r.wet[0]);
         r.wet[1] += g * (0.6f * (voice[2] + voice[1]) - r.wet[1]);
         const float dry = (1.0f - 0.4f * u[3]) * x;
@@ -46,7 +50,9 @@ void runFlanger(Record& r, const float* in, float* left, float* right, int32_t f
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        advance(r.phaseA, 0.04 * std::pow(100.0, double(u[0])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = 0.04 * std::pow(100.0, double(u[0]));
+        advance(r.phaseA, r.memo[0].wide[0], fs);
         float tap[2];
         for (int side = 0; side < 2; ++side) {
             const double sweep = u[1] * (0.5 * osc(r.phaseA, side * 0.25) + 0.5);
@@ -68,7 +74,9 @@ void runVibrato(Record& r, const float* in, float* left, float* right, int32_t f
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        advance(r.phaseA, 1.5 * std::pow(6.0, double(u[0])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = 1.5 * std::pow(6.0, double(u[0]));
+        advance(r.phaseA, r.memo[0].wide[0], fs);
         float& fast = r.envelope[0];
         float& slow = r.envelope[1];
         fast += g60 * (std::fabs(x) - fast);
@@ -84,7 +92,9 @@ void runVibrato(Record& r, const float* in, float* left, float* right, int32_t f
         r.main.push(x);
         const double d = fs * 0.0018 * u[1] * rise * osc(r.phaseA) + 0.004 * fs + 2.0;
         const float tap = r.main.tap(d);
-        r.wet[0] += cornerG(1200.0 * std::pow(12.0, double(u[3])), fs) * (tap - r.wet[0]);
+        if (r.memo[3].stale(fs, u[3]))
+            r.memo[3].value[0] = cornerG(1200.0 * std::pow(12.0, double(u[3])), fs);
+        r.wet[0] += r.memo[3].value[0] * (tap - r.wet[0]);
         left[i] = right[i] = r.wet[0];
     }
 }
@@ -96,7 +106,9 @@ void runPhaser(Record& r, const float* in, float* left, float* right, int32_t fr
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        advance(r.phaseA, 0.05 * std::pow(120.0, double(u[0])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = 0.05 * std::pow(120.0, double(u[0]));
+        advance(r.phaseA, r.memo[0].wide[0], fs);
         float* out[2] = {left + i, right + i};
         for (int side = 0; side < 2; ++side) {
             const double f = 220.0 * std::pow(9.0, 0.5 + 0.5 * u[1] * osc(r.phaseA, side * 0.25));
@@ -119,8 +131,12 @@ void runVibe(Record& r, const float* in, float* left, float* right, int32_t fram
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        advance(r.phaseA, 0.6 * std::pow(14.0, double(u[0])), fs);
-        const float cool = timeG(0.008 + 0.1 * u[2], fs); // Lean slows the lamp's cooling
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = 0.6 * std::pow(14.0, double(u[0]));
+        advance(r.phaseA, r.memo[0].wide[0], fs);
+        if (r.memo[2].stale(fs, u[2]))
+            r.memo[2].value[0] = timeG(0.008 + 0.1 * u[2], fs); // Lean slows the lamp's cooling
+        const float cool = r.memo[2].value[0];
         float* out[2] = {left + i, right + i};
         for (int side = 0; side < 2; ++side) {
             const float target = float(std::pow(0.5 * osc(r.phaseA, side * 0.12) + 0.5, 1.0 + 2.5 * u[2]));
@@ -143,12 +159,16 @@ void runTremolo(Record& r, const float* in, float* left, float* right, int32_t f
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        advance(r.phaseA, 0.8 * std::pow(18.0, double(u[0])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            r.memo[0].wide[0] = 0.8 * std::pow(18.0, double(u[0]));
+        advance(r.phaseA, r.memo[0].wide[0], fs);
         r.crossover += g800 * (x - r.crossover);
         const float low = r.crossover;
         const float high = x - low;
         const double p = 1.0 + 9.0 * u[2];
-        const double norm = std::tanh(p);
+        if (r.memo[2].stale(fs, u[2]))
+            r.memo[2].wide[0] = std::tanh(p);
+        const double norm = r.memo[2].wide[0];
         auto wave = [&](double offset) { return float(std::tanh(p * osc(r.phaseA, offset)) / norm); };
         const float lowGain = 1.0f - u[1] * (0.5f * wave(0.0) + 0.5f);
         const float highGain = 1.0f - u[1] * (0.5f * wave(0.5 * u[3]) + 0.5f);

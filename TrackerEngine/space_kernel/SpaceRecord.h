@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace TrackerEngine::Space {
@@ -44,6 +45,27 @@ struct Line {
         data[write] = v + kGuard;
         if (++write == length)
             write = 0;
+    }
+};
+
+// Coefficients a kind derives from one or two smoothed knobs (and the rate), kept until one of
+// those inputs moves. A smoothed knob settles on a fixed float soon after its target stops
+// changing, so the transcendental functions behind these run only while a knob glides; the
+// numbers used are exactly those a per-frame computation would give. A fresh memo is stale.
+struct KnobMemo {
+    float key[2] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    double rate = 0;
+    float value[8] = {};
+    double wide[2] = {};
+
+    bool stale(double fs, float u, float v = 0.0f)
+    {
+        if (u == key[0] && v == key[1] && fs == rate)
+            return false;
+        key[0] = u;
+        key[1] = v;
+        rate = fs;
+        return true;
     }
 };
 
@@ -87,6 +109,7 @@ struct Record {
     int32_t subTrigger = 0;
     float deessIn[2] = {}, deessOut[2] = {};
     float deessBandEnv = 0, deessReduction = 0;
+    KnobMemo memo[4]; // one per knob; the kind is fixed, so each kind gives them its own meaning
 
     // Every frame starts here: knobs glide toward their targets; u = s / 10.
     void smoothKnobs(float u[4])

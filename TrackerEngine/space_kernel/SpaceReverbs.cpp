@@ -5,16 +5,23 @@ namespace TrackerEngine::Space {
 
 namespace {
 
+// Per-pass gain of each tank line so that it loses 60 dB in t60 seconds.
+void lineGains(float gain[8], const double* nominalMs, double t60)
+{
+    for (int i = 0; i < 8; ++i)
+        gain[i] = float(std::pow(10.0, -3.0 * (nominalMs[i] / 1000.0) / t60));
+}
+
 // Eight-line feedback delay network with a Householder mix; returns the wet pair.
-void network(Record& r, float z, const double delay[8], const double* nominalMs, double t60,
-             float dampG, float& wetL, float& wetR)
+void network(Record& r, float z, const double delay[8], const float gain[8], float dampG, float& wetL,
+             float& wetR)
 {
     float y[8];
     float sum = 0;
     for (int i = 0; i < 8; ++i) {
         const float tap = r.tank[i].tap(delay[i]);
         r.tankDamp[i] += dampG * (tap - r.tankDamp[i]) + kGuard;
-        y[i] = r.tankDamp[i] * float(std::pow(10.0, -3.0 * (nominalMs[i] / 1000.0) / t60));
+        y[i] = r.tankDamp[i] * gain[i];
         sum += y[i];
     }
     for (int i = 0; i < 8; ++i)
@@ -45,10 +52,12 @@ void runRoom(Record& r, const float* in, float* left, float* right, int32_t fram
         const double m = fs * 0.0009 * u[2];
         delay[2] = fs * kRoomMs[2] / 1000.0 + (osc(r.phaseA) + 1.0) * m;
         delay[5] = fs * kRoomMs[5] / 1000.0 + (osc(r.phaseB) + 1.0) * m;
-        const double t60 = 0.3 * std::pow(40.0, double(u[0]));
-        const float dampG = cornerG(1200.0 * std::pow(10.0, double(u[1])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            lineGains(r.memo[0].value, kRoomMs, 0.3 * std::pow(40.0, double(u[0])));
+        if (r.memo[1].stale(fs, u[1]))
+            r.memo[1].value[0] = cornerG(1200.0 * std::pow(10.0, double(u[1])), fs);
         float wetL, wetR;
-        network(r, z, delay, kRoomMs, t60, dampG, wetL, wetR);
+        network(r, z, delay, r.memo[0].value, r.memo[1].value[0], wetL, wetR);
         left[i] = x + u[3] * wetL;
         right[i] = x + u[3] * wetR;
     }
@@ -65,15 +74,19 @@ void runPlate(Record& r, const float* in, float* left, float* right, int32_t fra
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        r.plateLowCut += cornerG(60.0 * std::pow(12.0, double(u[2])), fs) * (x - r.plateLowCut) + kGuard;
+        if (r.memo[2].stale(fs, u[2]))
+            r.memo[2].value[0] = cornerG(60.0 * std::pow(12.0, double(u[2])), fs);
+        r.plateLowCut += r.memo[2].value[0] * (x - r.plateLowCut) + kGuard;
         float z = x - r.plateLowCut;
         z = schroeder(r.shortLine, firstDelay, 0.7f, z);
         for (Line& d : r.diffuser)
             z = schroeder(d, double(d.length - 3), 0.7f, z);
-        const double t60 = 0.4 * std::pow(15.0, double(u[0]));
-        const float dampG = cornerG(2500.0 * std::pow(6.4, double(u[1])), fs);
+        if (r.memo[0].stale(fs, u[0]))
+            lineGains(r.memo[0].value, kPlateMs, 0.4 * std::pow(15.0, double(u[0])));
+        if (r.memo[1].stale(fs, u[1]))
+            r.memo[1].value[0] = cornerG(2500.0 * std::pow(6.4, double(u[1])), fs);
         float wetL, wetR;
-        network(r, z, delay, kPlateMs, t60, dampG, wetL, wetR);
+        network(r, z, delay, r.memo[0].value, r.memo[1].value[0], wetL, wetR);
         left[i] = x + u[3] * wetL;
         right[i] = x + u[3] * wetR;
     }
@@ -92,8 +105,14 @@ void runSpring(Record& r, const float* in, float* left, float* right, int32_t fr
         r.springBand[0] += g4200 * (x - r.springBand[0]) + kGuard;
         r.springBand[1] += g180 * (r.springBand[0] - r.springBand[1]) + kGuard;
         const float band = r.springBand[0] - r.springBand[1];
-        const double t60 = 0.6 * std::pow(7.0, double(u[0]));
-        const float toneG = cornerG(1500.0 * std::pow(5.0, double(u[1])), fs);
+        if (r.memo[0].stale(fs, u[0])) {
+            const double t60 = 0.6 * std::pow(7.0, double(u[0]));
+            for (int s = 0; s < 2; ++s)
+                r.memo[0].value[s] = float(std::pow(10.0, -3.0 * (kSpringMs[s] / 1000.0) / t60));
+        }
+        if (r.memo[1].stale(fs, u[1]))
+            r.memo[1].value[0] = cornerG(1500.0 * std::pow(5.0, double(u[1])), fs);
+        const float toneG = r.memo[1].value[0];
         const float a = 0.25f + 0.5f * u[2];
         float w[2];
         for (int s = 0; s < 2; ++s) {
@@ -105,8 +124,7 @@ void runSpring(Record& r, const float* in, float* left, float* right, int32_t fr
             }
             r.springDamp[s] += toneG * (v - r.springDamp[s]) + kGuard;
             w[s] = r.springDamp[s];
-            const float loop = float(std::pow(10.0, -3.0 * (kSpringMs[s] / 1000.0) / t60));
-            r.spring[s].push(band + loop * w[s]);
+            r.spring[s].push(band + r.memo[0].value[s] * w[s]);
         }
         left[i] = x + u[3] * 1.15f * (w[0] + 0.4f * w[1]);
         right[i] = x + u[3] * 1.15f * (w[1] + 0.4f * w[0]);

@@ -305,3 +305,49 @@ TEST(SpaceKernel, TransientBoostNeverExceedsTwelveDecibelsOverLevel)
         }
     }
 }
+
+// Kinds keep the coefficients they derive from the smoothed knobs until a knob or the rate moves.
+// A kernel that ran settled at other settings (or another rate) and is then brought to the same
+// settings must sound exactly like a fresh one; a coefficient kept too long would show here.
+// The chorus is left out: its drift draws on noise that a reset does not restore.
+TEST(SpaceKernel, DerivedCoefficientsFollowKnobChangesAndTheRate)
+{
+    const std::vector<float> in = [] {
+        auto v = noise(6000, 0.4f, 7);
+        const auto s = sine(6000, 220, 0.4f);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = (i / 1500) % 2 ? 0.001f * v[i] : v[i] + s[i];
+        return v;
+    }();
+    const std::vector<float> settled(24000, 0.1f); // long enough for every smoothed knob to settle
+    for (uint32_t kind = 0; kind < SK_KIND_COUNT; ++kind) {
+        if (kind == SK_CHORUS)
+            continue;
+        SCOPED_TRACE(kind);
+        const std::initializer_list<float> target = {7.3f, 2.1f, 8.6f, 6.4f};
+
+        auto fresh = make(kind, target);
+        const Stereo expected = run(fresh.get(), in);
+
+        auto turned = make(kind, {1.0f, 9.0f, 0.5f, 3.0f});
+        run(turned.get(), settled);
+        uint32_t knob = 0;
+        for (float v : target)
+            sk_set(turned.get(), knob++, v);
+        run(turned.get(), settled);
+        sk_reset(turned.get());
+        const Stereo afterTurn = run(turned.get(), in);
+
+        auto moved = make(kind, target, 44100);
+        run(moved.get(), settled);
+        sk_set_rate(moved.get(), 48000);
+        const Stereo afterMove = run(moved.get(), in);
+
+        for (size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(afterTurn.l[i], expected.l[i]) << i;
+            ASSERT_EQ(afterTurn.r[i], expected.r[i]) << i;
+            ASSERT_EQ(afterMove.l[i], expected.l[i]) << i;
+            ASSERT_EQ(afterMove.r[i], expected.r[i]) << i;
+        }
+    }
+}
