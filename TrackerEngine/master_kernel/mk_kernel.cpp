@@ -331,6 +331,11 @@ void mk_process(mk_kernel* k, float* left, float* right, int32_t frames)
     const float threshold = -6.0f - 2.4f * k->glue;
     const float makeUp = curveReduction(-10.0f - threshold, slope);
     const bool compress = k->glue > 0.001f;
+    // Below the knee the curve is flat: no reduction, only the make-up. An envelope clearly under
+    // it (the 0.1 dB margin is far wider than log10's rounding) skips the logarithm and powers,
+    // which quiet passages would otherwise pay on every frame for the same two numbers.
+    const float kneeFloor = std::pow(10.0f, (threshold - 3.1f) / 20.0f) - 1e-9f;
+    const float restGain = std::pow(10.0f, makeUp / 20.0f);
 
     const int32_t n = k->lookahead;
     const int32_t windowLen = k->window;
@@ -351,10 +356,14 @@ void mk_process(mk_kernel* k, float* left, float* right, int32_t frames)
             const float in = std::max(std::fabs(l), std::fabs(r));
             const float a = in > k->envelope ? aAtt : aRel;
             k->envelope += (1.0f - a) * (in - k->envelope);
-            const float level = 20.0f * std::log10(k->envelope + 1e-9f);
-            const float rc = curveReduction(level - threshold, slope);
-            compGain = std::pow(10.0f, (makeUp - rc) / 20.0f);
-            reductionFactor = std::pow(10.0f, -rc / 20.0f);
+            if (k->envelope < kneeFloor) {
+                compGain = restGain;
+            } else {
+                const float level = 20.0f * std::log10(k->envelope + 1e-9f);
+                const float rc = curveReduction(level - threshold, slope);
+                compGain = std::pow(10.0f, (makeUp - rc) / 20.0f);
+                reductionFactor = std::pow(10.0f, -rc / 20.0f);
+            }
         }
 
         k->outGain += gainStep;
