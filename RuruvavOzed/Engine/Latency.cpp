@@ -1,8 +1,10 @@
 #include "RuruvavOzed/Engine/Latency.h"
 
+#include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Engine/SupportFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "Platform/DSP/Vector.h"
+#include "TrackerEngine/engine/te_engine.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <thread>
 
 namespace RuruvavOzed {
 
@@ -95,6 +98,44 @@ std::filesystem::path Latency::recordingURL()
 {
     QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     return std::filesystem::path(QDir::tempPath().toStdString()) / ("oxbane-studio-loopback-" + uuid.toStdString() + ".wav");
+}
+
+Latency::Recording Latency::startMeasuring(AudioEngine& engine, int32_t output, int32_t input)
+{
+    Recording recording{recordingURL(), te_sample_rate(engine.kernel())};
+    te_engine* e = engine.kernel();
+    te_set_tempo(e, 4, 4, 120);
+    te_set_click(e, 1, output, 0.9f);
+    te_set_click_sound(e, 0);
+    RecordTarget target;
+    target.input = input;
+    target.url = recording.url;
+    try {
+        engine.record(0, 0, {target});
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(recording.url, ignored);
+        throw;
+    }
+    return recording;
+}
+
+Latency::Measurement Latency::measure(AudioEngine& engine, int32_t output, int32_t input, const Wait& wait)
+{
+    const Recording recording = startMeasuring(engine, output, input);
+    try {
+        if (wait)
+            wait(measureLength);
+        else
+            std::this_thread::sleep_for(measureLength);
+    } catch (...) {
+        engine.stop();
+        std::error_code ignored;
+        std::filesystem::remove(recording.url, ignored);
+        throw;
+    }
+    engine.stop();
+    return analyzeRecording(recording.url, recording.sampleRate);
 }
 
 Latency::Measurement Latency::analyzeRecording(const std::filesystem::path& url, double sampleRate)

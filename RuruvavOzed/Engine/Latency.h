@@ -9,13 +9,17 @@
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace RuruvavOzed {
+
+class AudioEngine;
 
 struct Latency {
     Latency() = delete;
@@ -39,6 +43,27 @@ struct Latency {
                                                std::filesystem::path* movedAside = nullptr);
     static void saveMeasured(int64_t samples, const std::string& uid, double sampleRate, int64_t bufferFrames,
                              std::filesystem::path* movedAside = nullptr);
+
+    // How long a measurement records: long enough for beats 1 to 3 at 120 BPM and the search.
+    static constexpr std::chrono::milliseconds measureLength{2800};
+
+    // The main-thread half of a measurement, on the engine owner's own thread: sets 120 BPM in 4/4
+    // and the plain tick on `output` at gain 0.9 (left in place for the caller to restore), and
+    // records `input` from sample 0 into a fresh recordingURL(). Throws what the owner's record
+    // throws, with the file removed. After measureLength the caller stops the engine (stop()) and
+    // hands the returned file and the rate to analyzeRecording, in the background if it likes.
+    struct Recording {
+        std::filesystem::path url;
+        double sampleRate = 0;
+    };
+    static Recording startMeasuring(AudioEngine& engine, int32_t output, int32_t input);
+
+    // The whole measurement on the calling thread, which must be the engine owner's: start, let
+    // measureLength pass through `wait` (by default a sleep; a caller with an event loop passes one
+    // that keeps it turning), stop, analyse. Throws what the owner's recording and the WAV reader
+    // throw; the recording is removed on every path.
+    using Wait = std::function<void(std::chrono::milliseconds)>;
+    static Measurement measure(AudioEngine& engine, int32_t output, int32_t input, const Wait& wait = {});
 
     // Where a measurement records: the temporary folder, "oxbane-studio-loopback-<UUID>.wav".
     static std::filesystem::path recordingURL();

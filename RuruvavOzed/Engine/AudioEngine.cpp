@@ -1,0 +1,289 @@
+#include "RuruvavOzed/Engine/AudioEngine.h"
+
+#include "RuruvavOzed/Engine/AudioDevices.h"
+#include "RuruvavOzed/Engine/EngineError.h"
+
+#include "TrackerEngine/engine/te_engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+namespace RuruvavOzed {
+
+namespace {
+
+// Callers pass indexes and positions the kernel holds in 32 bits; anything wider is a caller's bug.
+int32_t narrow(int64_t value)
+{
+    assert(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max());
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+DiskWriter::RingAccess ringsOf(te_engine* e)
+{
+    DiskWriter::RingAccess access;
+    access.source = e;
+    access.read = [](void* s, int32_t ring, float* destination, uint32_t max) {
+        return te_ring_read(static_cast<te_engine*>(s), ring, destination, max);
+    };
+    access.overflows = [](void* s, int32_t ring) { return te_ring_overflows(static_cast<te_engine*>(s), ring); };
+    return access;
+}
+
+const float* dataOrNull(const std::vector<float>& samples)
+{
+    return samples.empty() ? nullptr : samples.data();
+}
+
+} // namespace
+
+AudioEngine::AudioEngine() : e_(te_create())
+{
+    // Without its kernel the studio cannot do anything at all.
+    if (!e_)
+        std::abort();
+}
+
+AudioEngine::~AudioEngine()
+{
+    // The disk thread reads the kernel's rings: it ends before the kernel goes.
+    if (disk_) {
+        te_stop(e_);
+        te_wait_cycles(e_, 2);
+        disk_->finish();
+        disk_.reset();
+    }
+    te_destroy(e_);
+    // buffers_ and retired_ go now: no cycle can read them any more.
+}
+
+bool AudioEngine::isOpen() const { return te_is_open(e_) != 0; }
+double AudioEngine::sampleRate() const { return te_sample_rate(e_); }
+int AudioEngine::bufferFrames() const { return int(te_buffer_frames(e_)); }
+bool AudioEngine::isPlaying() const { return te_is_playing(e_) != 0; }
+int64_t AudioEngine::position() const { return te_position(e_); }
+int64_t AudioEngine::ioOffset() const { return te_io_offset(e_); }
+uint64_t AudioEngine::xruns() const { return te_xruns(e_); }
+float AudioEngine::drumBusReduction() const { return te_drums_reduction(e_); }
+float AudioEngine::masterReduction() const { return te_master_reduction(e_); }
+
+AudioEngine::MeterLoudness AudioEngine::meterLoudness() const
+{
+    return {te_meter_momentary(e_), te_meter_short_term(e_), te_meter_integrated(e_)};
+}
+
+void AudioEngine::open(uint32_t deviceID, double sampleRate, int64_t bufferFrames)
+{
+    if (bufferFrames < 0 || bufferFrames > int64_t(std::numeric_limits<uint32_t>::max()))
+        throw std::out_of_range("buffer frames out of range");
+    const int32_t status = te_open(e_, deviceID, uint32_t(bufferFrames), sampleRate);
+    if (status != 0) {
+        device_.reset();
+        throw EngineError::open(status);
+    }
+    device_ = AudioDevices::info(deviceID);
+}
+
+void AudioEngine::close()
+{
+    stop();
+    te_close(e_);
+    device_.reset();
+}
+
+void AudioEngine::play(int64_t from)
+{
+    if (!isOpen())
+        throw EngineError::notOpen();
+    te_play(e_, from, 0, 0);
+    te_wait_cycles(e_, 2);
+}
+
+void AudioEngine::seek(int64_t to)
+{
+    if (isOpen())
+        te_seek(e_, to);
+}
+
+std::vector<RecordedFile> AudioEngine::stop()
+{
+    te_stop(e_);
+    te_wait_cycles(e_, 2);
+    if (!disk_)
+        return {};
+    std::unique_ptr<DiskWriter> disk = std::move(disk_);
+    // Reopening the device restarts its xrun count; then no extra drop-outs can be told.
+    const uint64_t now = te_xruns(e_);
+    const uint64_t xruns = now >= xrunsAtStart_ ? now - xrunsAtStart_ : 0;
+    std::vector<RecordedFile> files;
+    for (const DiskWriter::Finished& f : disk->finish())
+        files.push_back({f.url, f.frames, f.overflows + xruns});
+    for (int32_t ring = 0; ring < int32_t(maxTargets); ++ring)
+        te_set_rec_slot(e_, ring, -1);
+    return files;
+}
+
+void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<RecordTarget>& targets)
+{
+    if (!isOpen())
+        throw EngineError::notOpen();
+    if (isPlaying())
+        stop();
+    const int rate = int(te_sample_rate(e_));
+    const size_t kept = std::min(targets.size(), maxTargets);
+    std::vector<DiskWriter::Slot> slots;
+    const auto date = std::chrono::system_clock::now();
+    for (size_t i = 0; i < kept; ++i) {
+        const RecordTarget& t = targets[i];
+        // A file that cannot be created ends here, before any ring is armed.
+        slots.push_back({int32_t(i), std::make_unique<WAVWriter>(t.url, rate, 1, t.timeReference, t.tempo, "", date),
+                         t.skipFrames});
+    }
+    for (size_t ring = 0; ring < maxTargets; ++ring)
+        te_set_rec_slot(e_, int32_t(ring), ring < kept ? targets[ring].input : -1);
+    xrunsAtStart_ = te_xruns(e_);
+    disk_ = std::make_unique<DiskWriter>(ringsOf(e_), std::move(slots));
+    disk_->start();
+    te_play(e_, std::min(punchAt, playFrom), 1, punchAt);
+    te_wait_cycles(e_, 2);
+}
+
+void AudioEngine::setGrid(const TempoGrid& grid)
+{
+    te_set_tempo(e_, narrow(grid.numerator), narrow(grid.denominator), grid.bpm);
+}
+
+void AudioEngine::setClick(bool on, double gain, int32_t output)
+{
+    te_set_click(e_, on ? 1 : 0, output, float(gain));
+}
+
+void AudioEngine::setClickSound(ClickSound sound)
+{
+    te_set_click_sound(e_, sound == ClickSound::drums ? 1 : 0);
+}
+
+void AudioEngine::setMusicOutput(int32_t firstChannelOfPair) { te_set_music_out(e_, firstChannelOfPair); }
+void AudioEngine::setTrackGain(int32_t track, double gain) { te_set_track_gain(e_, track, float(gain)); }
+void AudioEngine::setTrackPan(int32_t track, double pan) { te_set_track_pan(e_, track, float(pan)); }
+
+void AudioEngine::setSend(int32_t track, ReturnKind kind, double level)
+{
+    te_set_send(e_, track, engineIndex(kind), float(level));
+}
+
+void AudioEngine::setTrackBus(int32_t track, bool drums) { te_set_track_bus(e_, track, drums ? 1 : 0); }
+
+void AudioEngine::setTrackRides(int32_t track, RideParam param, const std::vector<RidePoint>& points)
+{
+    std::vector<te_ride_point> converted;
+    converted.reserve(points.size());
+    for (const RidePoint& p : points)
+        converted.push_back({p.sample, float(p.value)});
+    te_set_track_rides(e_, track, engineIndex(param), converted.empty() ? nullptr : converted.data(),
+                       narrow(int64_t(converted.size())));
+}
+
+void AudioEngine::setReturn(const ReturnBus& bus)
+{
+    const int32_t index = engineIndex(bus.kind);
+    te_set_return_level(e_, index, float(bus.level));
+    for (size_t k = 0; k < std::min<size_t>(4, bus.knobs.size()); ++k)
+        te_set_return_knob(e_, index, int32_t(k), float(bus.knobs[k]));
+}
+
+void AudioEngine::setMaster(const Master& master)
+{
+    const auto values = master.engineValues();
+    for (int32_t p = 0; p < 8; ++p)
+        te_set_master(e_, p, values[size_t(p)]);
+    te_set_master_on(e_, master.on ? 1 : 0);
+}
+
+void AudioEngine::setDrumBus(const Master& drumBus)
+{
+    const auto values = drumBus.engineValues();
+    for (int32_t p = 0; p < 8; ++p)
+        te_set_drums(e_, p, values[size_t(p)]);
+    te_set_drums_on(e_, drumBus.on ? 1 : 0);
+}
+
+float AudioEngine::drumBusPeak(int32_t channel) { return te_drums_peak(e_, channel); }
+float AudioEngine::masterPeak(int32_t channel) { return te_master_peak(e_, channel); }
+float AudioEngine::returnPeak(ReturnKind kind) { return te_return_peak(e_, engineIndex(kind)); }
+float AudioEngine::inputPeak(int32_t channel) { return te_input_peak(e_, channel); }
+float AudioEngine::trackPeak(int32_t track) { return te_track_peak(e_, track); }
+
+void AudioEngine::setTap(std::optional<int32_t> input) { te_set_tap(e_, input.value_or(-1)); }
+
+int AudioEngine::readTap(std::vector<float>& into, int max)
+{
+    if (max <= 0)
+        return 0;
+    std::vector<float> read(static_cast<size_t>(max));
+    const uint32_t n = te_tap_read(e_, read.data(), uint32_t(max));
+    into.insert(into.end(), read.begin(), read.begin() + n);
+    return int(n);
+}
+
+void AudioEngine::prepareHeadless(double sampleRate) { te_prepare(e_, sampleRate); }
+
+void AudioEngine::testCycle(const float* input, uint32_t inputChannels, uint32_t frames)
+{
+    std::vector<float> output(size_t(frames) * 2, 0.0f);
+    te_test_cycle(e_, input, input ? inputChannels : 0, output.data(), 2, frames);
+}
+
+void AudioEngine::setTrackAudio(int track, const std::vector<float>& samples)
+{
+    if (track < 0 || track >= tracks)
+        return;
+    if (isPlaying())
+        stop();
+    std::vector<float> copy(samples);
+    te_set_track_buffer(e_, track, dataOrNull(copy), int64_t(copy.size()));
+    std::vector<float> old = std::exchange(buffers_[size_t(track)], std::move(copy));
+    if (!old.empty()) {
+        te_wait_cycles(e_, 2);
+        old = {};
+    } else if (retired_.empty()) {
+        return;
+    } else {
+        te_wait_cycles(e_, 2);
+    }
+    retired_.clear();
+}
+
+bool AudioEngine::swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames)
+{
+    if (track < 0 || track >= tracks)
+        return false;
+    if (!isOpen() || !isPlaying()) {
+        setTrackAudio(track, samples);
+        return true;
+    }
+    releaseRetired();
+    if (te_track_swap_busy(e_, track))
+        return false;
+    std::vector<float> copy(samples);
+    const int32_t fade = int32_t(std::clamp<int64_t>(fadeFrames, 0, std::numeric_limits<int32_t>::max()));
+    if (!te_swap_track_buffer(e_, track, dataOrNull(copy), int64_t(copy.size()), fade))
+        return false;
+    std::vector<float> old = std::exchange(buffers_[size_t(track)], std::move(copy));
+    if (!old.empty())
+        retired_.emplace_back(track, std::move(old));
+    return true;
+}
+
+void AudioEngine::releaseRetired()
+{
+    // The kernel reads the old half of a slot only while it crossfades and clears busy after the
+    // fade's last frame, so a buffer whose track is no longer busy can go.
+    std::erase_if(retired_, [this](const auto& entry) { return te_track_swap_busy(e_, entry.first) == 0; });
+}
+
+} // namespace RuruvavOzed

@@ -1,0 +1,121 @@
+#pragma once
+// The one object through which the studio uses the real-time engine: it owns the kernel instance,
+// opens and closes the audio device, keeps every track's audio alive while the kernel plays it,
+// turns the song's settings into kernel parameters, runs recordings with their disk thread and
+// reads the meters.
+//
+// Main thread only. play, stop, record and setTrackAudio wait up to two device cycles (500 ms at
+// most per wait) so that the I/O thread has seen a change before they return or free memory.
+
+#include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Engine/DiskWriter.h"
+#include "RuruvavOzed/Engine/RecordTarget.h"
+#include "RuruvavOzed/Engine/RecordedFile.h"
+#include "RuruvavOzed/Song/ClickSound.h"
+#include "RuruvavOzed/Song/Master.h"
+#include "RuruvavOzed/Song/ReturnBus.h"
+#include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+typedef struct te_engine te_engine;
+
+namespace RuruvavOzed {
+
+class AudioEngine {
+public:
+    struct MeterLoudness {
+        float momentary = 0, shortTerm = 0, integrated = 0; // LUFS
+    };
+
+    static constexpr int tracks = 16;
+    static constexpr size_t maxTargets = 8;
+
+    AudioEngine();
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    bool isOpen() const;
+    double sampleRate() const;
+    int bufferFrames() const;
+    bool isPlaying() const;
+    bool isRecording() const { return disk_ != nullptr; }
+    int64_t position() const;
+    int64_t ioOffset() const;
+    uint64_t xruns() const;
+    float drumBusReduction() const;
+    float masterReduction() const;
+    MeterLoudness meterLoudness() const;
+    const std::optional<AudioDeviceInfo>& device() const { return device_; }
+
+    // Throws EngineError::open with the kernel's status (the device is then forgotten), and
+    // std::out_of_range for a buffer size no device can have. A running recording goes on.
+    void open(uint32_t deviceID, double sampleRate, int64_t bufferFrames);
+    void close();
+
+    // Throws EngineError::notOpen without a device.
+    void play(int64_t from);
+    void seek(int64_t to);
+    // Stops the transport; when recording, finishes every take file and reports them in target order.
+    std::vector<RecordedFile> stop();
+    // Records the first eight targets from the punch-in on, playing from the earlier of the two
+    // positions. Throws EngineError::notOpen without a device and the WAV writer's error for a file
+    // that cannot be created; nothing has started then.
+    void record(int64_t playFrom, int64_t punchAt, const std::vector<RecordTarget>& targets);
+
+    void setGrid(const TempoGrid& grid);
+    void setClick(bool on, double gain, int32_t output);
+    void setClickSound(ClickSound sound);
+    void setMusicOutput(int32_t firstChannelOfPair);
+    void setTrackGain(int32_t track, double gain);
+    void setTrackPan(int32_t track, double pan);
+    void setSend(int32_t track, ReturnKind kind, double level);
+    void setTrackBus(int32_t track, bool drums);
+    void setTrackRides(int32_t track, RideParam param, const std::vector<RidePoint>& points);
+    void setReturn(const ReturnBus& bus);
+    void setMaster(const Master& master);
+    void setDrumBus(const Master& drumBus);
+
+    // Read-and-reset peaks.
+    float drumBusPeak(int32_t channel);
+    float masterPeak(int32_t channel);
+    float returnPeak(ReturnKind kind);
+    float inputPeak(int32_t channel);
+    float trackPeak(int32_t track);
+
+    void setTap(std::optional<int32_t> input);
+    // Appends up to `max` tapped samples to `into`; returns how many.
+    int readTap(std::vector<float>& into, int max);
+
+    // Without a device, for offline and test use.
+    void prepareHeadless(double sampleRate);
+    void testCycle(const float* input, uint32_t inputChannels, uint32_t frames);
+
+    // Replaces a track's audio at once (stopping the transport first); tracks outside 0 to 15 are ignored.
+    void setTrackAudio(int track, const std::vector<float>& samples);
+    // Crossfades to new audio while playing; false when the track is out of range, the previous
+    // crossfade still runs or the kernel refuses.
+    bool swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames);
+
+    // For callers that set kernel parameters directly (the latency measurement).
+    te_engine* kernel() const { return e_; }
+
+private:
+    void releaseRetired();
+
+    te_engine* e_;
+    std::array<std::vector<float>, tracks> buffers_;
+    std::vector<std::pair<int, std::vector<float>>> retired_;
+    std::unique_ptr<DiskWriter> disk_;
+    uint64_t xrunsAtStart_ = 0;
+    std::optional<AudioDeviceInfo> device_;
+};
+
+} // namespace RuruvavOzed

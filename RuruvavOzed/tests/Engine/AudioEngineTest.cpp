@@ -1,0 +1,312 @@
+// The engine owner on virtual devices whose cycles a test thread runs faster than real time.
+#include "RuruvavOzed/Engine/AudioEngine.h"
+#include "RuruvavOzed/Engine/EngineError.h"
+#include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include "Platform/Audio/VirtualDevice.h"
+#include "TrackerEngine/engine/te_engine.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace RuruvavOzed;
+using namespace Platform::Audio;
+
+namespace {
+
+// What every input carries at every device frame; exact in a 24-bit file. As 31 is odd, the value
+// tells the frame back (modulo 65,536), so a take shows where in device time it began.
+float known(uint32_t channel, int64_t frame)
+{
+    int64_t v = (frame * 31 + int64_t(channel) * 1009) % 65536 - 32768;
+    return float(v) / 8388608.0f;
+}
+
+int64_t frameOf(uint32_t channel, float value)
+{
+    int64_t v = int64_t(std::llround(double(value) * 8388608.0)) + 32768 - int64_t(channel) * 1009;
+    const int64_t inverse31 = 31711; // 31 × 31,711 = 1 (mod 65,536)
+    return (((v % 65536) + 65536) % 65536) * inverse31 % 65536;
+}
+
+std::filesystem::path scratch(const std::string& name)
+{
+    auto dir = std::filesystem::path(OXB_TEST_TMP) / "owner" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Plays the device's I/O thread: runs cycles at `speed` times real time until stopped.
+class Driver {
+public:
+    Driver(VirtualDevice& device, double speed) : device_(device), speed_(speed)
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Driver() { halt(); }
+    void halt()
+    {
+        quit_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void run()
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        const double cycleSeconds = 256.0 / 48000.0 / speed_;
+        for (int64_t n = 1; !quit_; ++n) {
+            device_.runCycles(1);
+            std::this_thread::sleep_until(begin + std::chrono::duration<double>(cycleSeconds * double(n)));
+        }
+    }
+    VirtualDevice& device_;
+    double speed_;
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+};
+
+class EngineOwner : public ::testing::Test {
+protected:
+    void start(VirtualDeviceConfig config, double speed, bool source = true)
+    {
+        config.bufferFrames = 256;
+        device = VirtualDevice::plug(config);
+        if (source)
+            device->setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+            for (uint32_t k = 0; k < frames; ++k)
+                out[k] = known(channel, frame + k);
+        });
+        driver = std::make_unique<Driver>(*device, speed);
+        engine.open(device->id(), 48000, 256);
+    }
+    void TearDown() override
+    {
+        engine.close();
+        if (driver)
+            driver->halt();
+        if (device)
+            device->unplug();
+    }
+    // Waits until the transport has played `frames` frames.
+    void playFor(int64_t frames)
+    {
+        const int64_t until = engine.position() + frames;
+        while (engine.position() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    AudioEngine engine;
+    std::shared_ptr<VirtualDevice> device;
+    std::unique_ptr<Driver> driver;
+};
+
+VirtualDeviceConfig eightInputs()
+{
+    VirtualDeviceConfig c;
+    c.uid = "owner-eight";
+    c.inputBuffers = {8};
+    c.outputBuffers = {2};
+    return c;
+}
+
+size_t loopbackFiles()
+{
+    return size_t(QDir(QDir::tempPath()).entryList({"oxbane-studio-loopback-*"}, QDir::Files).size());
+}
+
+} // namespace
+
+TEST(EngineOwnerClosed, TransportNeedsADevice)
+{
+    AudioEngine engine;
+    EXPECT_FALSE(engine.isOpen());
+    try {
+        engine.play(0);
+        FAIL() << "play without a device";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.kind(), EngineError::Kind::notOpen);
+        EXPECT_STREQ(e.what(), "No audio device is open.");
+    }
+    EXPECT_THROW(engine.record(0, 0, {}), EngineError);
+    engine.seek(1000);
+    EXPECT_EQ(engine.position(), 0);
+    EXPECT_TRUE(engine.stop().empty());
+    EXPECT_FALSE(engine.isRecording());
+
+    // A measurement without a device fails like the recording and leaves no file behind.
+    const size_t before = loopbackFiles();
+    EXPECT_THROW(Latency::measure(engine, 0, 0, [](auto) {}), EngineError);
+    EXPECT_EQ(loopbackFiles(), before);
+}
+
+TEST(EngineOwnerClosed, RefusedDeviceIsForgotten)
+{
+    VirtualDeviceConfig c;
+    c.uid = "owner-refusing";
+    c.startStatus = 1852797029;
+    auto device = VirtualDevice::plug(c);
+    AudioEngine engine;
+    try {
+        engine.open(device->id(), 48000, 256);
+        FAIL() << "the device refuses to start";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.kind(), EngineError::Kind::open);
+        EXPECT_EQ(e.status(), 1852797029);
+    }
+    EXPECT_FALSE(engine.device().has_value());
+    EXPECT_FALSE(engine.isOpen());
+    EXPECT_THROW(engine.open(device->id(), 48000, int64_t(1) << 33), std::out_of_range);
+    device->unplug();
+}
+
+TEST(EngineOwnerClosed, EmptyAudioSilencesTheTrack)
+{
+    AudioEngine engine;
+    engine.prepareHeadless(48000);
+    engine.setTrackAudio(3, std::vector<float>(4096, 0.5f));
+    engine.setTrackAudio(16, std::vector<float>(4096, 1.0f)); // ignored
+    EXPECT_FALSE(engine.swapTrackAudio(-1, {1.0f}, 0));
+    // Stopped: a swap replaces at once.
+    EXPECT_TRUE(engine.swapTrackAudio(5, std::vector<float>(4096, 0.25f), 64));
+
+    te_play(engine.kernel(), 0, 0, 0);
+    engine.testCycle(nullptr, 0, 256);
+    EXPECT_FLOAT_EQ(engine.trackPeak(3), 0.5f);
+    EXPECT_FLOAT_EQ(engine.trackPeak(5), 0.25f);
+
+    engine.setTrackAudio(3, {}); // stops the transport first
+    EXPECT_FALSE(engine.isPlaying());
+    te_play(engine.kernel(), 0, 0, 0);
+    engine.testCycle(nullptr, 0, 256);
+    EXPECT_EQ(engine.trackPeak(3), 0.0f);
+    EXPECT_FLOAT_EQ(engine.trackPeak(5), 0.25f);
+}
+
+TEST_F(EngineOwner, EightInputsRecordSampleIdenticalTakes)
+{
+    start(eightInputs(), 30);
+    auto dir = scratch("eight");
+    std::vector<RecordTarget> targets;
+    for (int32_t i = 0; i < 9; ++i) {
+        RecordTarget t;
+        t.input = i % 8;
+        t.url = dir / ("take-" + std::to_string(i) + ".wav");
+        targets.push_back(t);
+    }
+    engine.record(0, 0, targets);
+    EXPECT_TRUE(engine.isRecording());
+    playFor(20 * 48000); // 20 s of audio, at 30 times real time
+    const auto files = engine.stop();
+    EXPECT_FALSE(engine.isRecording());
+
+    ASSERT_EQ(files.size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(targets[8].url)) << "only eight inputs record";
+    for (uint32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(files[i].url, targets[i].url);
+        EXPECT_EQ(files[i].dropouts, 0u);
+        const auto samples = WAVFile::read(files[i].url).channels.at(0);
+        ASSERT_GE(samples.size(), size_t(20 * 48000));
+        EXPECT_EQ(int64_t(samples.size()), files[i].frames);
+        const int64_t first = frameOf(i, samples[0]);
+        EXPECT_EQ(first % 256, 0) << "the take begins on the cycle that took up the transport";
+        size_t wrong = 0;
+        for (size_t k = 0; k < samples.size(); ++k)
+            wrong += samples[k] != known(i, first + int64_t(k));
+        EXPECT_EQ(wrong, 0u) << "input " << i;
+    }
+}
+
+TEST_F(EngineOwner, PunchInSkipAndXrunsReachTheTakes)
+{
+    start(eightInputs(), 20);
+    auto dir = scratch("punch");
+    RecordTarget plain, compensated;
+    plain.input = compensated.input = 5;
+    plain.url = dir / "plain.wav";
+    compensated.url = dir / "compensated.wav";
+    compensated.skipFrames = 512;
+    // Pre-roll from 0, the punch-in falls inside the fourth cycle.
+    engine.record(0, 1000, {plain, compensated});
+    playFor(48000);
+    device->jumpSampleTime(2000);
+    playFor(48000);
+    const auto files = engine.stop();
+
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].url, plain.url);
+    EXPECT_EQ(files[1].url, compensated.url);
+    for (const RecordedFile& f : files)
+        EXPECT_EQ(f.dropouts, 1u) << "one xrun while recording";
+    const auto a = WAVFile::read(plain.url).channels.at(0);
+    const auto b = WAVFile::read(compensated.url).channels.at(0);
+    EXPECT_EQ(b.size() + 512, a.size());
+    EXPECT_EQ(frameOf(5, a[0]) % 256, 1000 % 256) << "nothing before the punch-in";
+    EXPECT_EQ(frameOf(5, b[0]), frameOf(5, a[512]));
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), a.begin() + 512));
+
+    // Nothing recording: stop reports nothing.
+    engine.play(0);
+    EXPECT_TRUE(engine.stop().empty());
+}
+
+TEST_F(EngineOwner, SecondSwapWaitsForTheFirstCrossfade)
+{
+    start(eightInputs(), 4);
+    engine.setTrackAudio(0, std::vector<float>(480000, 0.5f));
+    engine.play(0);
+    EXPECT_TRUE(engine.swapTrackAudio(0, std::vector<float>(480000, 0.25f), 4800));
+    EXPECT_FALSE(engine.swapTrackAudio(0, std::vector<float>(480000, 0.125f), 4800));
+    playFor(4800 + 512);
+    EXPECT_TRUE(engine.swapTrackAudio(0, std::vector<float>(480000, 0.125f), 0));
+    playFor(512);
+    engine.trackPeak(0);
+    playFor(512);
+    EXPECT_FLOAT_EQ(engine.trackPeak(0), 0.125f);
+}
+
+TEST_F(EngineOwner, LatencyOnALoopbackEqualsItsDelay)
+{
+    struct Case {
+        bool cable;
+        uint32_t delay;
+    };
+    const size_t before = loopbackFiles();
+    for (Case c : {Case{true, 300}, Case{true, 411}, Case{true, 1000}, Case{false, 300}}) {
+        VirtualDeviceConfig config;
+        config.uid = "owner-loop";
+        config.inputBuffers = {2};
+        if (c.cable)
+            config.loops = {{0, 0}};
+        config.loopDelay = c.delay;
+        config.loopGain = 0.6f;
+        config.loopNoise = 0.001f;
+        start(config, 40, false);
+        // The recording's length is counted in device time, not wall time.
+        auto m = Latency::measure(engine, 0, 0, [this](std::chrono::milliseconds length) {
+            playFor(int64_t(length.count()) * 48);
+        });
+        if (c.cable) {
+            EXPECT_EQ(m.samples, int64_t(c.delay));
+            EXPECT_EQ(m.perBeat, std::vector<int64_t>(3, c.delay));
+        } else {
+            // No cable: only the noise floor comes back, which counts as silence.
+            EXPECT_EQ(m.samples, std::nullopt);
+            EXPECT_TRUE(m.perBeat.empty());
+            EXPECT_LE(m.peak, 0.003f);
+        }
+        EXPECT_FALSE(engine.isRecording());
+        EXPECT_FALSE(engine.isPlaying());
+        TearDown();
+        driver.reset();
+        device.reset();
+    }
+    EXPECT_EQ(loopbackFiles(), before);
+}
