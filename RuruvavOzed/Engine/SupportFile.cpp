@@ -1,23 +1,11 @@
 #include "RuruvavOzed/Engine/SupportFile.h"
 
 #include "RuruvavOzed/Engine/Latency.h"
-
-#include <QDateTime>
-#include <QFile>
-#include <QSaveFile>
+#include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <system_error>
 
 namespace RuruvavOzed::SupportFile {
-
-namespace {
-
-QString qpath(const std::filesystem::path& p)
-{
-    return QString::fromStdString(p.string());
-}
-
-} // namespace
 
 std::filesystem::path url(const std::string& name)
 {
@@ -27,15 +15,17 @@ std::filesystem::path url(const std::string& name)
 JSONRead readJSON(const std::filesystem::path& url)
 {
     JSONRead result;
-    QFile file(qpath(url));
-    if (!file.exists())
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(url, missing)))
         return result;
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string bytes;
+    try {
+        bytes = AtomicFile::read(url);
+    } catch (const std::filesystem::filesystem_error&) {
         result.undecodable = true;
         return result;
     }
-    QByteArray bytes = file.readAll();
-    auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    auto json = nlohmann::json::parse(bytes, nullptr, false);
     if (json.is_discarded())
         result.undecodable = true;
     else
@@ -45,31 +35,23 @@ JSONRead readJSON(const std::filesystem::path& url)
 
 std::filesystem::path moveAside(const std::filesystem::path& url)
 {
-    QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    std::filesystem::path target = url;
-    target += ".bad-" + stamp.toStdString();
-    for (int n = 2; std::filesystem::exists(target) && n < 100; ++n) {
-        target = url;
-        target += ".bad-" + stamp.toStdString() + "-" + std::to_string(n);
+    try {
+        return AtomicFile::moveAside(url);
+    } catch (const std::filesystem::filesystem_error&) {
+        return {};
     }
-    std::error_code error;
-    std::filesystem::rename(url, target, error);
-    return error ? std::filesystem::path() : target;
 }
 
 bool writeAtomically(const std::filesystem::path& url, const std::string& bytes)
 {
-    std::error_code error;
-    if (url.has_parent_path())
-        std::filesystem::create_directories(url.parent_path(), error);
-    QSaveFile file(qpath(url));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
+    try {
+        if (url.has_parent_path())
+            std::filesystem::create_directories(url.parent_path());
+        AtomicFile::write(url, bytes);
+        return true;
+    } catch (const std::filesystem::filesystem_error&) {
         return false;
     }
-    return file.commit();
 }
 
 std::string pretty(const nlohmann::json& json)

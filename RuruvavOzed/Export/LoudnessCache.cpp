@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Export/DecimalText.h"
 #include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Engine/SupportFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,33 +78,6 @@ std::string encode(const std::map<std::string, ExportLoudness>& entries) {
     }
     out += "\n}";
     return out;
-}
-
-bool writeAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::string temp = file.string() + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += std::size_t(n);
-    }
-    ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temp.c_str(), file.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
 }
 
 } // namespace
@@ -183,11 +157,8 @@ ExportLoudness LoudnessCache::loudness(const std::filesystem::path& folder) {
 }
 
 void LoudnessCache::save(const std::map<std::string, ExportLoudness>& snapshot) const {
-    std::error_code ec;
-    std::filesystem::create_directories(url_.parent_path(), ec);
-    if (ec)
-        return;
-    writeAtomically(url_, encode(snapshot));
+    // A cache that cannot be written only costs measurements next time.
+    SupportFile::writeAtomically(url_, encode(snapshot));
 }
 
 } // namespace RuruvavOzed

@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Fitting/PedalProfile.h"
 
+#include "RuruvavOzed/Song/AtomicFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <unistd.h>
 
 namespace RuruvavOzed {
 
@@ -206,25 +207,10 @@ PedalProfile decodeObject(const json& o)
 
 void writeAtomically(const std::filesystem::path& target, const std::string& bytes)
 {
-    std::string tempName = ".";
-    tempName += target.filename().string();
-    tempName += ".tmp-";
-    tempName += std::to_string(::getpid());
-    const std::filesystem::path temp = target.parent_path() / tempName;
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        throw PedalProfileError("Could not write " + target.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0
-                         && ::fsync(fileno(f)) == 0;
-    const int savedErrno = errno;
-    if (std::fclose(f) != 0 || !written) {
-        std::filesystem::remove(temp);
-        throw PedalProfileError("Could not write " + target.string() + ": " + std::strerror(savedErrno ? savedErrno : EIO));
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        const int e = errno;
-        std::filesystem::remove(temp);
-        throw PedalProfileError("Could not write " + target.string() + ": " + std::strerror(e));
+    try {
+        AtomicFile::write(target, bytes);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw PedalProfileError("Could not write " + target.string() + ": " + error.code().message());
     }
 }
 
