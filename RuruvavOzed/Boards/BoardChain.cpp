@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Boards/BoardChain.h"
 
+#include "RuruvavOzed/Export/DecimalText.h"
 #include "Platform/Units/OfflineRenderGraph.h"
 
 #include <cmath>
@@ -47,9 +48,7 @@ std::vector<float> BoardChain::render(const std::vector<float>& input, const std
     try {
         graph = std::make_unique<Units::OfflineRenderGraph>(Units::StreamFormat{sampleRate_, 2}, maximumFrames);
     } catch (const Units::UnitError&) {
-        char rate[64];
-        std::snprintf(rate, sizeof rate, "%.1f", sampleRate_);
-        throw BoardRenderError::engine(std::string("no format at ") + rate + " Hz");
+        throw BoardRenderError::engine("no format at " + DecimalText::fixed(sampleRate_, 1) + " Hz");
     }
     std::vector<Units::EffectUnit*> chain;
     for (const auto& unit : units_) {

@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Boards/EQShape.h"
 
+#include "RuruvavOzed/Export/DecimalText.h"
 #include "RuruvavOzed/Song/JSONFields.h"
 
 #include <cmath>
@@ -27,15 +28,9 @@ double decimals(float value, double scale) { return std::round(double(value) * s
 
 std::string key(int address) { return std::to_string(address); }
 
-std::string format(const char* pattern, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
 // "%.1f" without a trailing ".0": 3 reads "3", 1.5 reads "1.5".
 std::string spokenNumber(double value) {
-    std::string text = format("%.1f", value);
+    std::string text = DecimalText::fixed(value, 1);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
     return text;
 }
@@ -199,11 +194,15 @@ std::string EQShape::spoken(size_t index) const {
 }
 
 std::string EQShape::frequencyText(double hz) {
-    if (hz >= 1000) return format(hz / 1000 < 10 ? "%.1f" : "%.0f", hz / 1000) + " kHz";
-    return format("%.0f", hz) + " Hz";
+    if (hz >= 1000) return DecimalText::fixed(hz / 1000, hz / 1000 < 10 ? 1 : 0) + " kHz";
+    return DecimalText::fixed(hz, 0) + " Hz";
 }
 
-std::string EQShape::gainText(double dB) { return format("%+.1f", dB == 0 ? 0.0 : dB) + " dB"; }
+std::string EQShape::gainText(double dB) {
+    // printf's "%+.1f": a plus for zero and above, including a value that rounds to zero.
+    const std::string digits = DecimalText::fixed(dB == 0 ? 0.0 : dB, 1);
+    return (digits.front() == '-' ? digits : "+" + digits) + " dB";
+}
 
 EQShape EQShape::shaped(const std::function<void(std::vector<EQBand>&)>& edit) {
     EQShape shape = flat();

@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/Master.h"
 
+#include "RuruvavOzed/Export/DecimalText.h"
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Song/FieldReader.h"
@@ -126,8 +127,7 @@ std::string Master::dbText(double value)
 {
     const double rounded = std::round(value * 10) / 10;
     const double magnitude = std::fabs(rounded);
-    char digits[64];
-    std::snprintf(digits, sizeof digits, magnitude == std::trunc(magnitude) ? "%.0f" : "%.1f", magnitude);
+    const std::string digits = DecimalText::fixed(magnitude, magnitude == std::trunc(magnitude) ? 0 : 1);
     const std::string sign = rounded > 0 ? "+" : rounded < 0 ? kMinus : "";
     return sign + digits + " dB";
 }
