@@ -2,9 +2,11 @@
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Engine/EngineError.h"
 #include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include "Platform/Audio/VirtualDevice.h"
+#include "TrackerEngine/engine/EngineRecord.h"
 #include "TrackerEngine/engine/te_engine.h"
 
 #include <QDir>
@@ -190,6 +192,52 @@ TEST(EngineOwnerClosed, EmptyAudioSilencesTheTrack)
     EXPECT_FLOAT_EQ(engine.trackPeak(5), 0.25f);
 }
 
+TEST(EngineOwnerClosed, SongSettingsReachTheKernel)
+{
+    AudioEngine engine;
+    const te_engine& k = *engine.kernel();
+
+    // A return with two knobs sets its level and those two knobs only.
+    const float third = k.returnKnobs[1][2].load(), fourth = k.returnKnobs[1][3].load();
+    engine.setReturn(ReturnBus(ReturnKind::plate, 0.7, {1.25, 2.75}));
+    EXPECT_FLOAT_EQ(k.returnLevel[1].load(), 0.7f);
+    EXPECT_FLOAT_EQ(k.returnKnobs[1][0].load(), 1.25f);
+    EXPECT_FLOAT_EQ(k.returnKnobs[1][1].load(), 2.75f);
+    EXPECT_EQ(k.returnKnobs[1][2].load(), third);
+    EXPECT_EQ(k.returnKnobs[1][3].load(), fourth);
+    EXPECT_FLOAT_EQ(k.returnLevel[0].load(), 1.0f);
+
+    // Bus parameters 0 to 7 in the record's order, then the switch.
+    const Master master(true, 4, 5, 6, 2, -1, 3, -1.5, -1, std::nullopt);
+    const Master drums(false, 1, 2, 3, 4, 5, 6, 7, 0, std::nullopt);
+    engine.setMaster(master);
+    engine.setDrumBus(drums);
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_FLOAT_EQ(k.masterParams[p].load(), master.engineValues()[size_t(p)]) << p;
+        EXPECT_FLOAT_EQ(k.drumsParams[p].load(), drums.engineValues()[size_t(p)]) << p;
+    }
+    EXPECT_EQ(k.masterOn.load(), 1);
+    EXPECT_EQ(k.drumsOn.load(), 0);
+
+    TempoGrid grid;
+    grid.bpm = 93.5;
+    grid.numerator = 7;
+    grid.denominator = 8;
+    engine.setGrid(grid);
+    EXPECT_EQ(k.numerator.load(), 7);
+    EXPECT_EQ(k.denominator.load(), 8);
+    EXPECT_DOUBLE_EQ(k.tempo.load(), 93.5);
+
+    engine.setClick(true, 0.25, 1);
+    engine.setClickSound(ClickSound::drums);
+    EXPECT_EQ(k.clickOn.load(), 1);
+    EXPECT_FLOAT_EQ(k.clickGain.load(), 0.25f);
+    EXPECT_EQ(k.clickPair.load(), 1);
+    EXPECT_EQ(k.clickDrums.load(), 1);
+    engine.setClickSound(ClickSound::tick);
+    EXPECT_EQ(k.clickDrums.load(), 0);
+}
+
 TEST_F(EngineOwner, EightInputsRecordSampleIdenticalTakes)
 {
     start(eightInputs(), 30);
@@ -255,6 +303,55 @@ TEST_F(EngineOwner, PunchInSkipAndXrunsReachTheTakes)
     // Nothing recording: stop reports nothing.
     engine.play(0);
     EXPECT_TRUE(engine.stop().empty());
+}
+
+TEST_F(EngineOwner, RecordingsThatCannotOrNeedNotWrite)
+{
+    start(eightInputs(), 20);
+    auto dir = scratch("edges");
+
+    // A take file that cannot be created: the error comes back and nothing has started.
+    RecordTarget good, bad;
+    good.url = dir / "good.wav";
+    bad.url = dir / "missing-folder" / "bad.wav";
+    EXPECT_THROW(engine.record(0, 0, {good, bad}), WAVError);
+    EXPECT_FALSE(engine.isRecording());
+    EXPECT_FALSE(engine.isPlaying());
+
+    // No targets: the transport plays, no file, nothing to report.
+    engine.record(480, 480, {});
+    EXPECT_TRUE(engine.isPlaying());
+    EXPECT_GE(engine.position(), 480);
+    EXPECT_TRUE(engine.stop().empty());
+    EXPECT_FALSE(engine.isPlaying());
+}
+
+TEST_F(EngineOwner, ClosingMidTakeLeavesCompleteFiles)
+{
+    start(eightInputs(), 20);
+    auto dir = scratch("closing");
+    RecordTarget t;
+    t.input = 2;
+    t.url = dir / "take.wav";
+    engine.record(0, 0, {t});
+    playFor(24000);
+    engine.close();
+    EXPECT_FALSE(engine.isRecording());
+    EXPECT_FALSE(engine.device().has_value());
+    const auto info = WAVFile::info(t.url);
+    EXPECT_GE(info.frames, 24000);
+
+    // The owner going away mid-take finishes the file too.
+    engine.open(device->id(), 48000, 256);
+    {
+        AudioEngine other;
+        other.open(device->id(), 48000, 256);
+        other.record(0, 0, {t});
+        const int64_t until = other.position() + 24000;
+        while (other.position() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(WAVFile::info(t.url).frames, 24000);
 }
 
 TEST_F(EngineOwner, SecondSwapWaitsForTheFirstCrossfade)
