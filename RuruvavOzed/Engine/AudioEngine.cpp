@@ -131,7 +131,9 @@ void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<Re
 {
     if (!isOpen())
         throw EngineError::notOpen();
-    if (isPlaying())
+    // A take whose transport was stopped behind the owner's back is finished too, before its
+    // rings are re-armed for the new one.
+    if (isPlaying() || disk_)
         stop();
     const int rate = int(te_sample_rate(e_));
     const size_t kept = std::min(targets.size(), maxTargets);

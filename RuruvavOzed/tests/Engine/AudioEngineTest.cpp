@@ -333,7 +333,14 @@ TEST_F(EngineOwner, ClosingMidTakeLeavesCompleteFiles)
     RecordTarget t;
     t.input = 2;
     t.url = dir / "take.wav";
+    // A transport stopped directly on the kernel: the next recording finishes this take first.
+    RecordTarget earlier = t;
+    earlier.url = dir / "earlier.wav";
+    engine.record(0, 0, {earlier});
+    playFor(12000);
+    te_stop(engine.kernel());
     engine.record(0, 0, {t});
+    EXPECT_GE(WAVFile::info(earlier.url).frames, 12000);
     playFor(24000);
     engine.close();
     EXPECT_FALSE(engine.isRecording());
