@@ -119,6 +119,16 @@ VirtualDeviceConfig eightInputs()
     return c;
 }
 
+// A measurement records into the system's temporary folder. Tests that count those files get a
+// folder of their own: other tests measure beside them.
+void usePrivateTemp()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString dir = QStringLiteral(OXB_TEST_TMP "/tmp-%1-%2").arg(test->test_suite_name(), test->name());
+    QDir().mkpath(dir);
+    qputenv("TMPDIR", dir.toLocal8Bit());
+}
+
 size_t loopbackFiles()
 {
     return size_t(QDir(QDir::tempPath()).entryList({"oxbane-studio-loopback-*"}, QDir::Files).size());
@@ -144,6 +154,7 @@ TEST(EngineOwnerClosed, TransportNeedsADevice)
     EXPECT_FALSE(engine.isRecording());
 
     // A measurement without a device fails like the recording and leaves no file behind.
+    usePrivateTemp();
     const size_t before = loopbackFiles();
     EXPECT_THROW(Latency::measure(engine, 0, 0, [](auto) {}), EngineError);
     EXPECT_EQ(loopbackFiles(), before);
@@ -382,6 +393,7 @@ TEST_F(EngineOwner, LatencyOnALoopbackEqualsItsDelay)
         bool cable;
         uint32_t delay;
     };
+    usePrivateTemp();
     const size_t before = loopbackFiles();
     for (Case c : {Case{true, 300}, Case{true, 411}, Case{true, 1000}, Case{false, 300}}) {
         VirtualDeviceConfig config;
