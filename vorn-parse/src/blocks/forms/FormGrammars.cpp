@@ -56,7 +56,7 @@ std::string strip_required_marks(std::string_view item) {
     return std::string(item);
 }
 
-// "Label (spec) tail": the label before the first "(", the spec up to the first ")" after it.
+// "Label (type) tail": the label before the first "(", the type text up to the first ")" after it.
 std::pair<std::string_view, std::string_view> label_and_spec(std::string_view item, std::size_t open) {
     std::string_view label = text::trim(item.substr(0, open));
     std::size_t close = item.find(')', open + 1);
