@@ -4,6 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-deps.sh
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build=${OXB_BUILD_DIR:-build/run}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOXB_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"

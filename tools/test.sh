@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-deps.sh
+# Let ccache share results between clones of the repository in different folders.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build=${OXB_BUILD_DIR:-build/test}
 jobs=${OXB_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release ${OXB_CMAKE_ARGS:-}
