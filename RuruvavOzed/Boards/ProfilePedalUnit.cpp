@@ -2,7 +2,6 @@
 
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 
-#include <QDateTime>
 
 #include <cmath>
 #include <cstring>
@@ -16,7 +15,7 @@ PedalDesign designFor(const Units::ComponentDescription& d) {
     PedalDesign empty;
     empty.id = "empty";
     empty.name = "Empty pedal";
-    empty.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    empty.createdAt = PedalDesign::now();
     return empty;
 }
 

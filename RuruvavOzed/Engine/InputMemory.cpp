@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Engine/InputMemory.h"
 
 #include "RuruvavOzed/Engine/SupportFile.h"
+#include "RuruvavOzed/Song/JSONFields.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ nlohmann::json toJSON(const InputMemory& memory)
         if (unit.noiseFloor) {
             nlohmann::json floor = nlohmann::json::array();
             for (float f : *unit.noiseFloor)
-                floor.push_back(SupportFile::floatValue(f));
+                floor.push_back(JSONFields::floatValue(f));
             u["noiseFloor"] = floor;
         }
         units[uid] = u;

@@ -61,21 +61,3 @@ std::string pretty(const nlohmann::json& json)
 }
 
 } // namespace RuruvavOzed::SupportFile
-
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
-namespace RuruvavOzed::SupportFile {
-
-nlohmann::json floatValue(float value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15f)
-        return nlohmann::json(static_cast<int64_t>(value));
-    char text[64];
-    auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-    *end = 0;
-    return nlohmann::json(std::strtod(text, nullptr));
-}
-
-} // namespace RuruvavOzed::SupportFile

@@ -32,11 +32,3 @@ bool writeAtomically(const std::filesystem::path& url, const std::string& bytes)
 std::string pretty(const nlohmann::json& json);
 
 } // namespace RuruvavOzed::SupportFile
-
-namespace RuruvavOzed::SupportFile {
-
-// A 32-bit float as the support files write it: whole values without a fraction, others in the
-// shortest decimal form that reads back as the same float.
-nlohmann::json floatValue(float value);
-
-} // namespace RuruvavOzed::SupportFile
