@@ -2,7 +2,6 @@
 
 #include "RuruvavOzed/Export/DecimalText.h"
 #include "RuruvavOzed/Export/Loudness.h"
-#include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Engine/SupportFile.h"
 
 #include <nlohmann/json.hpp>
@@ -83,24 +82,21 @@ std::string encode(const std::map<std::string, ExportLoudness>& entries) {
 } // namespace
 
 LoudnessCache::LoudnessCache(std::filesystem::path url) : url_(std::move(url)) {
+    // A damaged cache only costs measurements; it is replaced by the next store.
+    const SupportFile::JSONRead file = SupportFile::readJSON(url_);
+    if (!file.json || !file.json->is_object())
+        return;
     try {
-        std::ifstream in(url_, std::ios::binary);
-        if (!in)
-            return;
-        const nlohmann::json doc = nlohmann::json::parse(in);
-        if (!doc.is_object())
-            return;
         std::map<std::string, ExportLoudness> read;
-        for (const auto& [key, value] : doc.items())
+        for (const auto& [key, value] : file.json->items())
             read.emplace(key, ExportLoudness::fromJSON(value));
         entries_ = std::move(read);
     } catch (const std::exception&) {
-        // A damaged cache only costs measurements; it is replaced by the next store.
     }
 }
 
 LoudnessCache& LoudnessCache::shared() {
-    static LoudnessCache cache(Latency::storeURL().parent_path() / "loudness.json");
+    static LoudnessCache cache(SupportFile::url("loudness.json"));
     return cache;
 }
 
