@@ -243,22 +243,36 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
     std::uniform_int_distribution<long> delayMicros(saveTime.count() / 3, saveTime.count() * 3);
     int sawSecond = 0;
     for (int round = 0; round < 10; ++round) {
+        // The child tells each finished save through a pipe, so that on a loaded machine the last
+        // rounds can still wait for one finished save before killing.
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved[0]);
             SongDocument writer = document;
             try {
                 for (int i = 0;; ++i) {
                     writer.song = i % 2 ? first : second;
                     writer.save();
+                    if (i == 0)
+                        (void)!write(saved[1], "s", 1);
                 }
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "save failed in the child: %s\n", error.what());
             }
             _exit(3);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        close(saved[1]);
+        if (round >= 7 && sawSecond == 0) {
+            char done;
+            (void)!read(saved[0], &done, 1);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        }
         kill(child, SIGKILL);
+        close(saved[0]);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own";
