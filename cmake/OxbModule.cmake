@@ -1,7 +1,7 @@
 # Helpers every module folder uses, so that a module's CMakeLists.txt stays a few lines long.
 #
-#   oxb_module(<target> [SHARED] [DIR <folder>] [PUBLIC <libs...>] [PRIVATE <libs...>])
-#     A library of every .cpp/.c file under DIR (default: the current folder), leaving out
+#   oxb_module(<target> [SHARED] [DIR <folder> | DIRS <folders...>] [PUBLIC <libs...>] [PRIVATE <libs...>])
+#     A library of every .cpp/.c file under DIR or the DIRS (default: the current folder), leaving out
 #     tests/, fuzz/ and tools/ folders; an interface library while the folder has no sources. Headers are included from the repository root
 #     ("RuruvavOzed/Song/Song.h").
 #
@@ -13,11 +13,18 @@
 set(OXB_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 function(oxb_module target)
-  cmake_parse_arguments(M "SHARED" "DIR" "PUBLIC;PRIVATE" ${ARGN})
-  if(NOT M_DIR)
+  cmake_parse_arguments(M "SHARED" "DIR" "DIRS;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT M_DIR AND NOT M_DIRS)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.c)
+  set(patterns)
+  foreach(dir IN LISTS M_DIR M_DIRS)
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+    list(APPEND patterns ${dir}/*.cpp ${dir}/*.c)
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|tools)/")
   if(NOT sources)
     # A module whose first code has not landed yet still lets its dependants link against it.
