@@ -58,12 +58,12 @@ TEST(Dispatch, BuiltInKindsHaveGrammarsAndOthersStayRaw)
     std::size_t built = 0;
     for (std::size_t i = 0; i < kBlockKindCount; ++i) {
         const auto kind = static_cast<BlockKind>(i);
-        const std::set<std::string_view> built_families = {"builtin", "containers", "data", "forms",
+        const std::set<std::string_view> built_families = {"builtin", "chrome", "containers", "conversation", "data", "forms", "navigation",
                                                            "lists",   "logic",      "models", "text"};
         EXPECT_EQ(has_grammar(kind), built_families.contains(block_kind_family(kind))) << block_kind_name(kind);
         built += has_grammar(kind);
     }
-    EXPECT_EQ(built, 64u);
+    EXPECT_EQ(built, 82u);
     for (const char* name : {"Callout", "pane", "my-widget", "hero"}) {
         const Block b = first_block(std::string("::") + name + "[id=x]\nbody\n::\n");
         const auto* raw = b.get_if<Unknown>();

@@ -1,5 +1,6 @@
 #include "vorn-parse/src/blocks/AttrReaders.h"
 
+#include "vorn-parse/src/attrs/ParseAttrs.h"
 #include "vorn-parse/src/text/Decimal.h"
 #include "vorn-parse/src/text/Unicode.h"
 #include "vorn-parse/src/vocab/PresetSpan.h"
@@ -40,6 +41,13 @@ std::optional<std::size_t> read_usize_digits(std::string_view s)
 }
 
 } // namespace
+
+AttrMap attrs_or_empty(std::string_view attrs_text)
+{
+    auto parsed = parse_attrs(attrs_text);
+    if (auto* map = std::get_if<AttrMap>(&parsed)) return std::move(*map);
+    return {};
+}
 
 std::vector<std::string_view> split_white_space(std::string_view s)
 {

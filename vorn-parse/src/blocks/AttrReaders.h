@@ -47,6 +47,9 @@ inline std::vector<double> attr_fractions(const AttrMap& a, std::string_view k) 
 inline std::optional<PerClassU32> attr_per_class_u32(const AttrMap& a, std::string_view k) { return attr_per_class_u32(&a, k); }
 inline bool attr_is_true(const AttrMap& a, std::string_view k) { return attr_is_true(&a, k); }
 
+// The map of an attribute text ("label=Save icon=disk"), or the empty map when it cannot be read.
+AttrMap attrs_or_empty(std::string_view attrs_text);
+
 // Pieces of a text split at Unicode white space.
 std::vector<std::string_view> split_white_space(std::string_view s);
 

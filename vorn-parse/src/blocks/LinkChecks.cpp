@@ -1,5 +1,6 @@
 #include "vorn-parse/src/blocks/LinkChecks.h"
 
+#include "vorn-parse/src/media/Media.h"
 #include "vorn-parse/src/text/Unicode.h"
 #include "vorn-parse/src/url_policy/UrlPolicy.h"
 
@@ -10,6 +11,24 @@ std::string sanitize_href(std::string_view link)
     const std::string_view trimmed = text::trim(link);
     if (auto accepted = url_policy::safe_url(trimmed)) return *accepted;
     return "#";
+}
+
+std::string policy_link(std::string_view link)
+{
+    if (url_policy::safe_url(text::trim(link))) return std::string(link);
+    return "#";
+}
+
+std::optional<std::string> policy_image(std::string_view src)
+{
+    if (url_policy::safe_url(text::trim(src))) return std::string(src);
+    return std::nullopt;
+}
+
+std::optional<std::string> policy_media(std::string_view src)
+{
+    if (media::classify_media_src(src).kind == media::MediaSrc::Class::Media) return std::string(src);
+    return policy_image(src);
 }
 
 std::string safe_url(std::string_view link)

@@ -25,12 +25,15 @@ using FamilyBindings = std::span<const GrammarBinding> (*)();
 
 constexpr FamilyBindings kFamilies[] = {
     &builtin_grammars,
+    &chrome_grammars,
     &containers_grammars,
+    &conversation_grammars,
     &data_grammars,
     &forms_grammars,
     &lists_grammars,
     &logic_grammars,
     &models_grammars,
+    &navigation_grammars,
     &text_grammars,
 };
 

@@ -31,12 +31,15 @@ struct Unknown {
 // Records of the kinds, one header per family of grammars. A new family adds its header here and
 // its variants to BlockVariant below.
 #include "vorn-parse/src/blocks/builtin/BuiltinBlocks.h"
+#include "vorn-parse/src/blocks/chrome/ChromeBlocks.h"
 #include "vorn-parse/src/blocks/containers/ContainerBlocks.h"
+#include "vorn-parse/src/blocks/conversation/ConversationBlocks.h"
 #include "vorn-parse/src/blocks/data/DataBlocks.h"
 #include "vorn-parse/src/blocks/forms/FormBlocks.h"
 #include "vorn-parse/src/blocks/lists/ListBlocks.h"
 #include "vorn-parse/src/blocks/logic/LogicBlocks.h"
 #include "vorn-parse/src/blocks/models/ModelBlocks.h"
+#include "vorn-parse/src/blocks/navigation/NavigationBlocks.h"
 #include "vorn-parse/src/blocks/text/TextBlocks.h"
 
 namespace vorn_parse {
@@ -46,8 +49,12 @@ using BlockVariant = std::variant<
     // built inside the dispatch
     Alternatives, Bibliography, BlockEditor, Cite, Divider, Notes, ProblemList, Qr, SegmentedControl,
     SuggestionChips, Tasks,
+    // chrome
+    Badge, CommandPalette, DropdownSelect, FilterBar,
     // containers
     AppShell, Columns, Drawer, Modal, Page, Panel, PanelSlot, Preset, Section, Sidebar, SplitPane, TabContent,
+    // conversation
+    Board, ChatInput, ChatInputSimple, ChatThread, ChipInput, RecipientPicker, Turn,
     // data
     Chart, Data, Diagram, Figure,
     // forms
@@ -59,6 +66,8 @@ using BlockVariant = std::variant<
     Summary, Timeline, When,
     // models
     Model, Schema,
+    // navigation
+    Nav, NavTree, Search, TabBar, Tabs, Toc, Toolbar,
     // text
     AiContext, AiGenerated, Callout, Code, Decision, Details, Footnote, InfoCard>;
 

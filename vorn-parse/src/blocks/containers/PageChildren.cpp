@@ -8,12 +8,6 @@ namespace vorn_parse::blocks {
 
 namespace {
 
-AttrMap attrs_or_empty(std::string_view attrs_text) {
-    auto parsed = parse_attrs(attrs_text);
-    if (auto* map = std::get_if<AttrMap>(&parsed)) return std::move(*map);
-    return {};
-}
-
 // A two-colon opener line without a closer: "::divider[label=Or]". Returns the name and the
 // attribute text (from "[" to the first "]", or to the end of the line).
 std::optional<std::pair<std::string, std::string_view>> bodyless_opener(std::string_view t) {
