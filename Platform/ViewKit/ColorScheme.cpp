@@ -1,0 +1,85 @@
+#include "Platform/ViewKit/ColorScheme.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace Platform::ViewKit {
+
+namespace {
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString schemeKey = QStringLiteral("color-scheme");
+
+// The portal wraps the value in one or two variants depending on its version (Read vs ReadOne).
+uint unwrap(QVariant v) {
+    while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
+        v = v.value<QDBusVariant>().variant();
+    return v.toUInt();
+}
+}  // namespace
+
+ColorScheme& ColorScheme::shared() {
+    static ColorScheme* instance = new ColorScheme;  // lives as long as the process
+    return *instance;
+}
+
+ColorScheme::ColorScheme() {
+    auto bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                    SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    }
+    refreshFromPortal();
+}
+
+std::optional<Scheme> ColorScheme::fromPortalValue(uint value) {
+    if (value == 1) return Scheme::dark;
+    if (value == 2) return Scheme::light;
+    return std::nullopt;
+}
+
+void ColorScheme::refreshFromPortal() {
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return setDesktop(std::nullopt);
+    auto call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    call << appearanceGroup << schemeKey;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return setDesktop(std::nullopt);
+    setDesktop(fromPortalValue(unwrap(reply.arguments().constFirst())));
+}
+
+void ColorScheme::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+    if (group != appearanceGroup || key != schemeKey) return;
+    setDesktop(fromPortalValue(unwrap(value.variant())));
+}
+
+void ColorScheme::setDesktop(std::optional<Scheme> scheme) {
+    const Scheme before = effective();
+    desktop_ = scheme;
+    if (effective() != before) emit changed();
+}
+
+void ColorScheme::force(std::optional<Scheme> scheme) {
+    const Scheme before = effective();
+    forced_ = scheme;
+    if (effective() != before) emit changed();
+}
+
+Scheme ColorScheme::effective() const {
+    if (forced_) return *forced_;
+    if (desktop_) return *desktop_;
+    return fromPalette();
+}
+
+Scheme ColorScheme::fromPalette() const {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? Scheme::dark : Scheme::light;
+}
+
+}  // namespace Platform::ViewKit

@@ -1,0 +1,29 @@
+#pragma once
+// Environment values: a widget sets a value under a key and every widget below it reads it; the nearest
+// setter wins. Setting a different value repaints the whole subtree and sends each widget in it an
+// environment-change event, so views that cache something derived from a value can refresh it.
+#include <QEvent>
+#include <QVariant>
+
+class QWidget;
+
+namespace Platform::ViewKit {
+
+class Environment {
+public:
+    static void set(QWidget* widget, const char* key, const QVariant& value);
+    static void remove(QWidget* widget, const char* key);
+    // The value of the nearest widget at or above `widget` that set `key`; invalid when none did.
+    static QVariant lookup(const QWidget* widget, const char* key);
+
+    template <class T>
+    static T value(const QWidget* widget, const char* key, const T& fallback) {
+        const QVariant v = lookup(widget, key);
+        return v.canConvert<T>() ? v.value<T>() : fallback;
+    }
+
+    // The type of the event sent to every widget of a subtree whose environment changed.
+    static QEvent::Type changeEventType();
+};
+
+}  // namespace Platform::ViewKit

@@ -1,0 +1,131 @@
+#include "Platform/ViewKit/Presenter.h"
+#include "Platform/ViewKit/ScriptedPresenter.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace Platform::ViewKit {
+
+namespace {
+std::shared_ptr<Presenter>& installed() {
+    static std::shared_ptr<Presenter> presenter;
+    return presenter;
+}
+
+template <class T>
+T takeFront(std::deque<T>& queue, T fallback) {
+    if (!queue.empty()) {
+        fallback = std::move(queue.front());
+        queue.pop_front();
+    }
+    return fallback;
+}
+}  // namespace
+
+Presenter& Presenter::current() {
+    if (auto& p = installed()) return *p;
+    static WidgetPresenter builtIn;
+    return builtIn;
+}
+
+std::shared_ptr<Presenter> Presenter::install(std::shared_ptr<Presenter> presenter) {
+    auto previous = std::move(installed());
+    installed() = std::move(presenter);
+    return previous;
+}
+
+AlertAnswer WidgetPresenter::alert(const AlertRequest& request) {
+    QMessageBox box(request.parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(request.title);
+    box.setInformativeText(request.text);
+    auto* first = box.addButton(request.firstButton, QMessageBox::AcceptRole);
+    auto* second = box.addButton(request.secondButton, QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    box.setEscapeButton(second);
+    box.exec();
+    return box.clickedButton() == first ? AlertAnswer::first : AlertAnswer::second;
+}
+
+QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
+    QFileDialog dialog(request.parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (request.directories) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
+    if (!request.message.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.message);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {
+    QFileDialog dialog(request.parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
+    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.nameFieldLabel.isEmpty()) dialog.setLabelText(QFileDialog::FileName, request.nameFieldLabel);
+    dialog.selectFile(request.suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> WidgetPresenter::prompt(const PromptRequest& request) {
+    QInputDialog dialog(request.parent);
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.detail);
+    dialog.setTextValue(request.initialText);
+    dialog.setOkButtonText(request.okButton);
+    dialog.setCancelButtonText(request.cancelButton);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+void WidgetPresenter::reveal(const QString& path) {
+    // The file manager's own interface selects the item; without it, open the folder that holds it.
+    auto message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    message << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    auto reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 2000);
+    if (reply.type() == QDBusMessage::ReplyMessage) return;
+    QFileInfo info(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
+}
+
+void WidgetPresenter::open(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+AlertAnswer ScriptedPresenter::alert(const AlertRequest& request) {
+    alerts << request;
+    return takeFront(alertAnswers, AlertAnswer::second);
+}
+
+QStringList ScriptedPresenter::openPanel(const OpenPanelRequest& request) {
+    openPanels << request;
+    return takeFront(openAnswers, QStringList{});
+}
+
+std::optional<QString> ScriptedPresenter::savePanel(const SavePanelRequest& request) {
+    savePanels << request;
+    return takeFront(saveAnswers, std::optional<QString>{});
+}
+
+std::optional<QString> ScriptedPresenter::prompt(const PromptRequest& request) {
+    prompts << request;
+    return takeFront(promptAnswers, std::optional<QString>{});
+}
+
+}  // namespace Platform::ViewKit

@@ -1,0 +1,87 @@
+#pragma once
+// One place through which the studio asks the user something modally: two-button alerts, open and
+// save panels and name prompts, and the hand-off to the file manager. Tests install a presenter of their
+// own (see ScriptedPresenter) so that nothing modal ever opens under them.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace Platform::ViewKit {
+
+struct AlertRequest {
+    QString title{};         // the message text, in bold
+    QString text{};          // the informative text under it
+    QString firstButton{};   // the default button, e.g. "Delete Takes"
+    QString secondButton{};  // e.g. "Cancel"
+    QWidget* parent = nullptr;
+};
+
+enum class AlertAnswer { first, second };
+
+struct OpenPanelRequest {
+    QString title{};
+    QString message{};
+    bool directories = false;      // choose folders instead of files
+    bool multiple = false;
+    QStringList nameFilters{};       // "Audio files (*.wav *.aif *.aiff)"
+    QString directory{};             // where the panel starts; empty for the last place
+    QWidget* parent = nullptr;
+};
+
+struct SavePanelRequest {
+    QString title{};
+    QString prompt{};                // the confirming button, e.g. "Create"
+    QString nameFieldLabel{};        // "Song name:"
+    QString suggestedName{};         // "Untitled"
+    QStringList nameFilters{};
+    QString directory{};
+    QWidget* parent = nullptr;
+};
+
+struct PromptRequest {
+    QString title{};
+    QString detail{};
+    QString initialText{};
+    QString okButton = QStringLiteral("OK");
+    QString cancelButton = QStringLiteral("Cancel");
+    QWidget* parent = nullptr;
+};
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    virtual AlertAnswer alert(const AlertRequest& request) = 0;
+    // The chosen paths; empty when cancelled.
+    virtual QStringList openPanel(const OpenPanelRequest& request) = 0;
+    // The chosen path; none when cancelled.
+    virtual std::optional<QString> savePanel(const SavePanelRequest& request) = 0;
+    // The text as typed (untrimmed); none when cancelled.
+    virtual std::optional<QString> prompt(const PromptRequest& request) = 0;
+    // Shows a file or folder in the file manager.
+    virtual void reveal(const QString& path) = 0;
+    // Opens a file or folder with the desktop's default application.
+    virtual void open(const QString& path) = 0;
+
+    // The presenter every caller uses: the widget presenter unless one was installed.
+    static Presenter& current();
+    // Installs a presenter for the whole process and returns the one it replaces (null for the
+    // built-in one). Passing null restores the built-in presenter.
+    static std::shared_ptr<Presenter> install(std::shared_ptr<Presenter> presenter);
+};
+
+// The real presenter: QMessageBox, QFileDialog and QInputDialog, run modally on the main thread.
+class WidgetPresenter final : public Presenter {
+public:
+    AlertAnswer alert(const AlertRequest& request) override;
+    QStringList openPanel(const OpenPanelRequest& request) override;
+    std::optional<QString> savePanel(const SavePanelRequest& request) override;
+    std::optional<QString> prompt(const PromptRequest& request) override;
+    void reveal(const QString& path) override;
+    void open(const QString& path) override;
+};
+
+}  // namespace Platform::ViewKit

@@ -1,0 +1,54 @@
+#include "Platform/ViewKit/Environment.h"
+#include "TestApp.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using Platform::ViewKit::Environment;
+
+namespace {
+
+class ChangeCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int changes = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == Environment::changeEventType()) ++changes;
+        return QWidget::event(e);
+    }
+};
+
+TEST(Environment, NearestSetterWinsAndDefaultsApplyWithoutOne) {
+    testApp();
+    QWidget root;
+    auto* middle = new QWidget(&root);
+    auto* leaf = new QWidget(middle);
+    EXPECT_EQ(Environment::value(leaf, "size", 7), 7);
+
+    Environment::set(&root, "size", 1);
+    EXPECT_EQ(Environment::value(leaf, "size", 7), 1);
+    Environment::set(middle, "size", 2);
+    EXPECT_EQ(Environment::value(leaf, "size", 7), 2);
+    EXPECT_EQ(Environment::value(&root, "size", 7), 1);
+
+    Environment::remove(middle, "size");
+    EXPECT_EQ(Environment::value(leaf, "size", 7), 1);
+}
+
+TEST(Environment, OnlyARealChangeNotifiesTheSubtree) {
+    testApp();
+    QWidget root;
+    auto* child = new ChangeCounter(&root);
+    auto* grandChild = new ChangeCounter(child);
+    Environment::set(&root, "tint", QStringLiteral("green"));
+    EXPECT_EQ(child->changes, 1);
+    EXPECT_EQ(grandChild->changes, 1);
+    Environment::set(&root, "tint", QStringLiteral("green"));
+    EXPECT_EQ(grandChild->changes, 1);
+    Environment::set(&root, "tint", QStringLiteral("red"));
+    EXPECT_EQ(grandChild->changes, 2);
+}
+
+}  // namespace
