@@ -103,14 +103,18 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes)
 
 std::string AtomicFile::read(const fs::path& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a named pipe waits for a writer that may never come; for a
+    // regular file the flag changes nothing.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         fail("Cannot open", path, errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         fail("Cannot read", path, errno);
-    if (!S_ISREG(info.st_mode))
+    if (S_ISDIR(info.st_mode))
         fail("Not a file", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        fail("Not a regular file", path, ENODEV);
     std::string content;
     char buffer[65536];
     for (;;) {

@@ -16,6 +16,8 @@ public:
     static void write(const std::filesystem::path& path, std::string_view bytes);
 
     // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
+    // Only regular files are read: a directory fails with EISDIR, a pipe, socket or device with
+    // ENODEV, at once (a pipe without a writer is never waited on).
     static std::string read(const std::filesystem::path& path);
 
     // Renames `path` to a free name beside it, `<name>.bad-<UTC time>` (a counter is added when

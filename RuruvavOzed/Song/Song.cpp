@@ -128,6 +128,13 @@ Song Song::fromJSON(const json& value, std::vector<std::string>* notices)
     song.denominator = fields.integer("denominator");
     song.countInBars = fields.integer("countInBars");
     song.sampleRate = fields.integer("sampleRate");
+    if (song.sampleRate < 1 || song.sampleRate > 768000) {
+        // Every length in samples derives from the rate; a song must play at a rate some device has.
+        if (notices)
+            notices->push_back("The song's sample rate of " + std::to_string(song.sampleRate)
+                               + " Hz cannot be used; the song was set to 48000 Hz.");
+        song.sampleRate = 48000;
+    }
     song.bitDepth = fields.integer("bitDepth");
     song.key = fields.text("key");
     song.notes = fields.text("notes");
@@ -149,6 +156,14 @@ Song Song::fromJSON(const json& value, std::vector<std::string>* notices)
     const json& tracks = FieldReader::array(fields.require("tracks"), "tracks");
     for (std::size_t i = 0; i < tracks.size(); ++i)
         song.tracks.push_back(Track::fromJSON(tracks[i], indexed("tracks", i)));
+    if (song.tracks.size() > static_cast<std::size_t>(trackCount)) {
+        // Everything past the song's sixteen rows (the mixer, the engine, the exporter) assumes no more.
+        if (notices)
+            notices->push_back("The song file lists " + std::to_string(song.tracks.size()) + " tracks; a song holds "
+                               + std::to_string(trackCount) + ", so the tracks after \"" + song.tracks[15].name
+                               + "\" were left out.");
+        song.tracks.erase(song.tracks.begin() + trackCount, song.tracks.end());
+    }
 
     const json& takes = FieldReader::array(fields.require("takes"), "takes");
     for (std::size_t i = 0; i < takes.size(); ++i) {
@@ -200,6 +215,10 @@ Song Song::decode(std::string_view bytes, std::vector<std::string>* notices)
         throw SongFileError(SongFileError::Kind::decode,
                             "The song file is damaged: it is not valid JSON (at byte " + std::to_string(error.byte)
                                 + ").");
+    } catch (const json::exception&) {
+        // The parser's other refusal: a number beyond the range of a double (1e999).
+        throw SongFileError(SongFileError::Kind::decode,
+                            "The song file is damaged: it holds a number too large to read.");
     }
     return fromJSON(value, notices);
 }

@@ -13,7 +13,26 @@ namespace {
 
 std::string describe(const fs::filesystem_error& error)
 {
+    if (error.code() == std::errc::no_such_device)
+        return "it is not a regular file";
     return error.code().message();
+}
+
+// A take file reached through a symbolic link (the link itself, or an audio folder that is one)
+// would be read from wherever the link points; such takes are refused like names with a path.
+void refuseLinkedTakes(Song& song, const fs::path& audio, std::vector<std::string>& notices)
+{
+    std::error_code error;
+    const bool folderIsLink = fs::symlink_status(audio, error).type() == fs::file_type::symlink;
+    std::erase_if(song.takes, [&](const Take& take) {
+        std::error_code missing;
+        const bool linked =
+            folderIsLink || fs::symlink_status(audio / take.file, missing).type() == fs::file_type::symlink;
+        if (linked)
+            notices.push_back("A take on track " + std::to_string(take.track) + " names \"" + take.file
+                              + "\", which is a link rather than a file of the song's audio folder; the take was left out.");
+        return linked;
+    });
 }
 
 void makeFolder(const fs::path& folder)
@@ -93,8 +112,17 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     std::vector<std::string> refused;
     // A file that does not decode stays where it is (a newer version of the studio may have written
     // it); the next save of this folder moves it aside instead of replacing it.
-    Song song = Song::decode(bytes, &refused);
+    Song song("", 1);
+    try {
+        song = Song::decode(bytes, &refused);
+    } catch (const SongFileError&) {
+        throw;
+    } catch (const std::exception& error) {
+        // Whatever else refuses the file, the caller hears it as the song-file error it expects.
+        throw SongFileError(SongFileError::Kind::decode, std::string("The song file is damaged: ") + error.what());
+    }
     song.normalize();
+    refuseLinkedTakes(song, folder / "audio", refused);
     if (notices)
         notices->insert(notices->end(), refused.begin(), refused.end());
     return SongDocument{folder, std::move(song)};

@@ -53,12 +53,12 @@ TakeCache::Samples TakeCache::read(const Take& take, const SongDocument& documen
     if (!path)
         return empty;
     try {
-        WAVFile::Contents contents = WAVFile::read(*path);
+        WAVFile::Contents contents = WAVFile::readInFolder(document.audioURL(), take.file);
         if (contents.channels.empty())
             return empty;
         return std::make_shared<const std::vector<float>>(std::move(contents.channels.front()));
     } catch (const std::exception&) {
-        // Missing, not a WAV file or an unsupported format: the take plays as silence.
+        // Missing, a link, not a WAV file or an unsupported format: the take plays as silence.
         return empty;
     }
 }

@@ -133,14 +133,20 @@ Contents decode(const uint8_t* bytes, size_t size, const std::filesystem::path& 
     return contents;
 }
 
-// The whole file, mapped; empty files have nothing to map.
+// The whole file, mapped; empty files have nothing to map. Only regular files are mapped: a named
+// pipe would otherwise hold the reader until some writer came along.
 class MappedFile {
 public:
-    explicit MappedFile(const std::filesystem::path& url) {
-        fd_ = ::open(url.c_str(), O_RDONLY | O_CLOEXEC);
+    // Takes over `fd` (which may be -1 after a failed open).
+    MappedFile(int fd, const std::filesystem::path& url) : fd_(fd) {
         if (fd_ < 0) throw error(url);
         struct stat st{};
         if (::fstat(fd_, &st) != 0) throw error(url);
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw WAVError::notWAV(url);
+        }
         size_ = size_t(st.st_size);
         if (size_ == 0) return;
         void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
@@ -148,6 +154,8 @@ public:
         ::madvise(p, size_, MADV_SEQUENTIAL);
         bytes_ = static_cast<const uint8_t*>(p);
     }
+    explicit MappedFile(const std::filesystem::path& url)
+        : MappedFile(::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), url) {}
     ~MappedFile() {
         if (bytes_) ::munmap(const_cast<uint8_t*>(bytes_), size_);
         if (fd_ >= 0) ::close(fd_);
@@ -171,6 +179,17 @@ private:
     size_t size_ = 0;
 };
 
+// Opens `name` inside `folder` without following a symbolic link at either step.
+int openInFolder(const std::filesystem::path& folder, const std::string& name) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int saved = errno;
+    ::close(dir);
+    errno = saved;
+    return fd;
+}
+
 } // namespace
 
 Contents read(const uint8_t* bytes, size_t size, const std::filesystem::path& url) {
@@ -183,6 +202,14 @@ WAVInfo info(const uint8_t* bytes, size_t size, const std::filesystem::path& url
 
 Contents read(const std::filesystem::path& url) {
     MappedFile file(url);
+    return decode(file.bytes(), file.size(), url);
+}
+
+Contents readInFolder(const std::filesystem::path& folder, const std::string& name) {
+    const std::filesystem::path url = folder / name;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        throw WAVError::notWAV(url);
+    MappedFile file(openInFolder(folder, name), url);
     return decode(file.bytes(), file.size(), url);
 }
 

@@ -20,8 +20,13 @@ struct Contents {
     std::vector<std::vector<float>> channels;   // one array per channel, each info.frames long
 };
 
-// Reads and decodes a file. Throws WAVError, or std::system_error when the file cannot be read.
+// Reads and decodes a file. Throws WAVError (also for a pipe, device or folder: only regular files
+// are read), or std::system_error when the file cannot be read.
 Contents read(const std::filesystem::path& url);
+
+// Reads the file `name` of `folder` as `read` does, following no symbolic link: neither `folder`
+// nor the file may be one (std::system_error with ELOOP or ENOTDIR), and `name` must be a bare name.
+Contents readInFolder(const std::filesystem::path& folder, const std::string& name);
 
 // The description alone; nothing is decoded.
 WAVInfo info(const std::filesystem::path& url);

@@ -4,6 +4,7 @@
 // running the independent command-line readers.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <future>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TestFiles {
 
@@ -99,6 +105,28 @@ inline std::string quoted(const std::filesystem::path& path) {
     text += path.string();
     text += '\'';
     return text;
+}
+
+// Makes a named pipe at `path` (replacing what is there).
+inline void makePipe(const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+    ::mkfifo(path.c_str(), 0644);
+}
+
+// Runs `work`, which may open the named pipe `pipe` for reading. True when it returns by itself;
+// a reader stuck waiting for a writer is let go (a writer opens and closes the pipe) and the
+// answer is false. The wait is generous: a reader that refuses pipes returns at once.
+template <typename Work>
+bool returnsBesidePipe(const std::filesystem::path& pipe, Work work) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+    done.wait();
+    return false;
 }
 
 } // namespace TestFiles

@@ -1,10 +1,13 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "../TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -135,6 +138,112 @@ TEST(SongDocument, OpenFailures)
     }
     // A failed open changes nothing on disk.
     EXPECT_EQ(entries(folder), std::vector<std::string>{"song.json"});
+}
+
+// Song folders as a crash, a hand edit or a download may leave them: each open ends with the
+// song-file error and a sentence, never another exception and never a wait.
+TEST(SongDocument, OpenRefusesUnreadableSongFilesWithItsError)
+{
+    const fs::path folder = freshFolder("unreadable");
+    const SongDocument document = SongDocument::create(folder, "Huge");
+    const std::string good = contents(document.jsonURL());
+    std::string huge = good;
+    huge.replace(huge.find("\"bpm\" : 120"), 11, "\"bpm\" : 1e999");
+
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        SongFileError::Kind kind;
+        const char* says;
+    } cases[] = {
+        {"number beyond a double", [&] { overwrite(document.jsonURL(), huge); }, SongFileError::Kind::decode,
+         "too large"},
+        {"named pipe", [&] { TestFiles::makePipe(document.jsonURL()); }, SongFileError::Kind::read,
+         "not a regular file"},
+        {"folder", [&] { fs::remove(document.jsonURL()); fs::create_directory(document.jsonURL()); },
+         SongFileError::Kind::read, "song.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(document.jsonURL());
+        c.prepare();
+        std::string message = "no error";
+        std::optional<SongFileError::Kind> kind;
+        const bool returned = TestFiles::returnsBesidePipe(document.jsonURL(), [&] {
+            try {
+                SongDocument::open(folder);
+            } catch (const SongFileError& error) {
+                kind = error.kind();
+                message = error.what();
+            } catch (const std::exception& error) {
+                message = std::string("foreign error: ") + error.what();
+            }
+        });
+        EXPECT_TRUE(returned) << "open waited on the pipe";
+        EXPECT_EQ(kind, c.kind) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+}
+
+TEST(SongDocument, OpenNormalisesValuesThatCannotPlay)
+{
+    const fs::path folder = freshFolder("cannot-play");
+    SongDocument document = SongDocument::create(folder, "Wide");
+    while (document.song.tracks.size() < 16)
+        document.song.addTrack();
+    nlohmann::json extra = document.song.toJSON();
+    extra["tracks"].push_back(Track(17, "Seventeen").toJSON());
+    extra["tracks"].push_back(Track(18, "Eighteen").toJSON());
+
+    struct Case {
+        std::int64_t rate;
+        bool tooManyTracks;
+        std::int64_t rateRead;
+        std::size_t notices;
+    } cases[] = {{0, false, 48000, 1}, {-44100, false, 48000, 1}, {44100, true, 44100, 1}, {-1, true, 48000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + (c.tooManyTracks ? " with 18 tracks" : ""));
+        nlohmann::json written = c.tooManyTracks ? extra : document.song.toJSON();
+        written["sampleRate"] = c.rate;
+        overwrite(document.jsonURL(), written.dump());
+        std::vector<std::string> notices;
+        const Song opened = SongDocument::open(folder, &notices).song;
+        EXPECT_EQ(opened.sampleRate, c.rateRead);
+        EXPECT_EQ(opened.tracks.size(), 16u);
+        EXPECT_EQ(opened.tracks.back().name, document.song.tracks.back().name);
+        EXPECT_EQ(notices.size(), c.notices);
+    }
+}
+
+// A take that is a link, or an audio folder that is one, would be read from wherever it points.
+TEST(SongDocument, OpenRefusesTakesReachedThroughLinks)
+{
+    const fs::path folder = freshFolder("links");
+    const fs::path elsewhere = freshFolder("links-elsewhere");
+    fs::create_directories(elsewhere);
+    overwrite(elsewhere / "secret.wav", "not for the song");
+    SongDocument document = SongDocument::create(folder, "Links");
+    overwrite(document.audioURL() / "real.wav", "a take");
+    fs::create_symlink(elsewhere / "secret.wav", document.audioURL() / "linked.wav");
+    fs::create_symlink("/etc/passwd", document.audioURL() / "passwd.wav");
+    for (const char* file : {"real.wav", "linked.wav", "passwd.wav", "missing.wav"})
+        document.song.takes.emplace_back(1, file, 0, 100);
+    document.save();
+
+    std::vector<std::string> notices;
+    std::vector<std::string> kept;
+    for (const Take& take : SongDocument::open(folder, &notices).song.takes)
+        kept.push_back(take.file);
+    EXPECT_EQ(kept, (std::vector<std::string>{"real.wav", "missing.wav"}));
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("linked.wav"), std::string::npos) << notices[0];
+
+    // The whole audio folder as a link.
+    fs::remove_all(document.audioURL());
+    fs::create_directory_symlink(elsewhere, document.audioURL());
+    notices.clear();
+    EXPECT_TRUE(SongDocument::open(folder, &notices).song.takes.empty());
+    EXPECT_EQ(notices.size(), 4u);
 }
 
 TEST(SongDocument, OpenReportsRefusedTakes)

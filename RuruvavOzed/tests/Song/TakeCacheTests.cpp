@@ -2,6 +2,7 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "../TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,34 @@ TEST_F(TakeCacheTest, UnreadableFilesAndForeignPathsAreSilent)
     TakeCache cache;
     EXPECT_TRUE(cache.samples(outside, document)->empty());
     EXPECT_EQ(Render::track(1, document, 40, cache), std::vector<float>(40, 0.0f));
+}
+
+// Takes reached through links play as silence, and a take that is a named pipe does not hold the
+// render up waiting for a writer.
+TEST_F(TakeCacheTest, LinksAndPipesAreSilentAndNeverWaitedOn)
+{
+    const fs::path elsewhere = document.url.parent_path() / (document.url.filename().string() + "-elsewhere");
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    WAVFile::write(elsewhere / "outside.wav", {std::vector<float>(10, 0.5f)}, 48000);
+    fs::create_symlink(elsewhere / "outside.wav", document.audioURL() / "link.wav");
+    TestFiles::makePipe(document.audioURL() / "pipe.wav");
+    addTake("link.wav", 0, 10);
+    addTake("pipe.wav", 10, 10);
+    TakeCache cache;
+    std::vector<float> rendered;
+    EXPECT_TRUE(TestFiles::returnsBesidePipe(document.audioURL() / "pipe.wav",
+                                             [&] { rendered = Render::track(1, document, 20, cache); }));
+    EXPECT_EQ(rendered, std::vector<float>(20, 0.0f));
+
+    // An audio folder that is itself a link.
+    writeTake("real.wav", 10);
+    fs::rename(document.audioURL(), elsewhere / "audio");
+    fs::create_directory_symlink(elsewhere / "audio", document.audioURL());
+    document.song.takes.clear();
+    addTake("real.wav", 0, 10);
+    TakeCache fresh;
+    EXPECT_EQ(Render::track(1, document, 10, fresh), std::vector<float>(10, 0.0f));
 }
 
 TEST_F(TakeCacheTest, StaysWithinItsBudget)
