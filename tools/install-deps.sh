@@ -11,12 +11,36 @@ for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-# jackd2 asks whether to enable real-time scheduling; answer for it.
-echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  # jackd2 asks whether to enable real-time scheduling; answer for it.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm packages (data the build compiles in, such as icon SVGs), pinned in tools/npm-packages.txt and
+# installed without running any package scripts.
+npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}
+mapfile -t npm_wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/npm-packages.txt" | grep -v '^$')
+npm_missing=()
+for spec in "${npm_wanted[@]}"; do
+  name=${spec%@*} version=${spec##*@}
+  manifest="$npm_dir/node_modules/$name/package.json"
+  if [[ ! -f "$manifest" ]] || ! grep -q "\"version\": *\"$version\"" "$manifest"; then
+    npm_missing+=("$spec")
+  fi
+done
+if [[ ${#npm_missing[@]} -gt 0 ]]; then
+  echo "Installing from npm: ${npm_missing[*]}"
+  # Debian's npm client, unless a Node.js install already brought one.
+  if ! command -v npm >/dev/null; then
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  "${sudo[@]}" mkdir -p "$npm_dir"
+  "${sudo[@]}" npm install --prefix "$npm_dir" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error \
+    "${npm_wanted[@]}"
+fi

@@ -1,6 +1,8 @@
 #pragma once
 // One QApplication for the studio's widget tests, with settings redirected into the test folder so that
-// nothing reads or writes the user's own.
+// nothing reads or writes the user's own, the Fusion style and the bundled faces.
+#include "OxbaneStudio/Theme/Fonts.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,5 +19,6 @@ inline QApplication& studioTestApp() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(OXB_TEST_TMP "/settings"));
     static QApplication* app = new QApplication(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    OxbaneStudio::Fonts::registerBundled();
     return *app;
 }

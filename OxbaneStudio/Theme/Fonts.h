@@ -1,0 +1,17 @@
+#pragma once
+// The studio's faces: Inter as the system font and JetBrains Mono as its monospaced design, both bundled
+// in the app's resource and registered at start-up so that every machine (and every test) draws the same
+// text. Sizes are in points, one point per device-independent pixel.
+#include <QFont>
+
+namespace OxbaneStudio::Fonts {
+
+inline constexpr const char* systemFamily = "Inter";
+inline constexpr const char* monoFamily = "JetBrains Mono";
+
+// Registers the bundled faces once and makes Inter the application font; true when both families loaded.
+bool registerBundled();
+QFont system(qreal size, QFont::Weight weight = QFont::Normal);
+QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
+
+}  // namespace OxbaneStudio::Fonts
