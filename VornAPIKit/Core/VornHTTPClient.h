@@ -6,6 +6,7 @@
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/Multipart.h"
 #include "VornAPIKit/Core/RefreshGate.h"
+#include "VornAPIKit/Core/SSEFrame.h"
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Models/VornDoor.h"
 
@@ -120,6 +121,10 @@ public:
                                                 std::optional<double> timeout = std::nullopt);
     QCoro::Task<HTTPResponse> performUnauthenticated(HTTPRequest request);
 
+    // One authorised streamed request through the stream transport, with at most one retry after a
+    // 401: the raw frames of that one answer, ending with it. Closing the sequence stops the read.
+    AsyncStream<SSEFrame> sseFrames(QString path, QString method, HTTPHeaders headers, std::optional<QByteArray> body);
+
     // Downloads and uploads
     QCoro::Task<RawDownload> download(QString path, QueryPairs query = {});
 
@@ -181,6 +186,9 @@ private:
     // The token of a repair: the stored one when it differs from what was sent, else a refresh.
     QCoro::Task<std::optional<QString>> repairToken(std::optional<QString> sent);
     void captureDoor(const HTTPResponse &response);
+    // The open 2xx answer of one authorised streamed request, or nothing; never throws.
+    QCoro::Task<std::optional<HTTPStreamResponse>> openStream(QString path, QString method, HTTPHeaders headers,
+                                                              std::optional<QByteArray> body, CancellationToken cancel);
     HTTPRequest buildRequest(QString method, const QUrl &url, HTTPHeaders headers, std::optional<QByteArray> body,
                              std::optional<double> timeout, const std::optional<QString> &token) const;
 

@@ -23,11 +23,11 @@ const Application application;
 
 } // namespace
 
-ScriptedServer::ScriptedServer()
+ScriptedServer::ScriptedServer(const char *script)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("python3"),
-                   {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/scripted_server.py")});
+                   {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/") + QString::fromLatin1(script)});
     if (!process_.waitForStarted(10000))
         return;
     QByteArray line;

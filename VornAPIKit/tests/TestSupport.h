@@ -84,7 +84,8 @@ VornError errorOf(QCoro::Task<T> &&task)
 // The scripted Python server on two loopback ports (two origins), one per test fixture.
 class ScriptedServer {
 public:
-    ScriptedServer();
+    // `script` names a server in tests/server/.
+    explicit ScriptedServer(const char *script = "scripted_server.py");
     ~ScriptedServer();
 
     bool isRunning() const { return firstPort_ != 0; }

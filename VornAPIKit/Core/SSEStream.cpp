@@ -1,0 +1,170 @@
+#include "VornAPIKit/Core/SSEStream.h"
+
+#include "VornAPIKit/Core/SSEFrameParser.h"
+#include "VornAPIKit/Core/VornError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VornAPIKit {
+
+namespace {
+
+bool isCancellation(std::exception_ptr error)
+{
+    return VornError::from(std::move(error)).isCancellation();
+}
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// How one attempt to connect ended.
+struct Connection {
+    std::optional<HTTPStreamResponse> answer; // a 2xx answer, open
+    bool cancelled = false;
+};
+
+QCoro::Task<HTTPStreamResponse> open(std::shared_ptr<const SSEStreamFields> fields, std::optional<QString> token,
+                                     CancellationToken cancel)
+{
+    HTTPStreamResponse response = co_await fields->transport->stream(fields->makeRequest(std::move(token)), cancel);
+    co_return response;
+}
+
+QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> fields, CancellationToken cancel)
+{
+    Connection result;
+    std::optional<HTTPStreamResponse> response;
+    try {
+        response = co_await open(fields, fields->accessToken(), cancel);
+    } catch (...) {
+        result.cancelled = isCancellation(std::current_exception());
+        co_return result;
+    }
+    if (response->status == 401) {
+        // The refused answer's body is never read.
+        response->lines.close();
+        response.reset();
+        std::optional<QString> fresh = co_await fields->refreshAccessToken();
+        if (!fresh || cancel.isCancelled()) {
+            result.cancelled = cancel.isCancelled();
+            co_return result;
+        }
+        try {
+            response = co_await open(fields, std::move(fresh), cancel);
+        } catch (...) {
+            result.cancelled = isCancellation(std::current_exception());
+            co_return result;
+        }
+    }
+    if (!isSuccess(response->status)) {
+        response->lines.close();
+        co_return result;
+    }
+    result.answer = std::move(response);
+    co_return result;
+}
+
+// How reading one open answer ended.
+struct Reading {
+    bool delivered = false;
+    bool cancelled = false;
+};
+
+QCoro::Task<Reading> readAnswer(AsyncStream<QString> lines, const SSERunSink *sink, CancellationToken cancel)
+{
+    Reading result;
+    // Cancelling the run closes the lines, which ends a read that is waiting for the network.
+    const int callback = cancel.onCancel([lines] { lines.close(); });
+    SSEFrameParser parser;
+    while (true) {
+        if (cancel.isCancelled()) {
+            result.cancelled = true;
+            break;
+        }
+        std::optional<QString> line;
+        try {
+            line = co_await lines.next();
+        } catch (...) {
+            result.cancelled = isCancellation(std::current_exception());
+            break;
+        }
+        if (!line)
+            break;
+        if (auto frame = parser.consume(*line); frame && sink->deliver(*frame))
+            result.delivered = true;
+    }
+    cancel.removeCallback(callback);
+    lines.close();
+    result.cancelled = result.cancelled || cancel.isCancelled();
+    co_return result;
+}
+
+QCoro::Task<bool> wait(const SSEStreamFields &fields, double seconds, CancellationToken cancel)
+{
+    if (cancel.isCancelled())
+        co_return false;
+    try {
+        co_await fields.sleeper(seconds, cancel);
+    } catch (...) {
+        co_return false;
+    }
+    co_return !cancel.isCancelled();
+}
+
+} // namespace
+
+double sseReconnectDelay(int afterAttempt)
+{
+    return std::min(std::pow(2.0, std::max(afterAttempt, 0)), 30.0);
+}
+
+QCoro::Task<> runSSEStream(std::shared_ptr<const SSEStreamFields> fields, SSERunSink sink, CancellationToken cancel)
+{
+    int attempt = 0;
+    int coldFailures = 0;
+    bool everDelivered = false;
+    bool wasOpen = false;
+    auto gaveUp = [&] {
+        return fields->coldFailureLimit && coldFailures >= *fields->coldFailureLimit && sink.giveUp();
+    };
+
+    while (!cancel.isCancelled()) {
+        Connection connection = co_await connectOnce(fields, cancel);
+        if (connection.cancelled || cancel.isCancelled())
+            break;
+        if (!connection.answer) {
+            if (!everDelivered) {
+                ++coldFailures;
+                if (gaveUp())
+                    break;
+            }
+            if (!co_await wait(*fields, sseReconnectDelay(attempt), cancel))
+                break;
+            ++attempt;
+            continue;
+        }
+
+        if (wasOpen)
+            sink.resumed();
+        const Reading reading = co_await readAnswer(connection.answer->lines, &sink, cancel);
+        connection.answer.reset();
+        if (reading.cancelled)
+            break;
+        if (reading.delivered) {
+            everDelivered = true;
+            coldFailures = 0;
+        } else if (!everDelivered) {
+            ++coldFailures;
+            if (gaveUp())
+                break;
+        }
+        wasOpen = true;
+        attempt = 0;
+        if (!co_await wait(*fields, 1.0, cancel))
+            break;
+        attempt = 1;
+    }
+    sink.finish();
+}
+
+} // namespace VornAPIKit

@@ -1,0 +1,111 @@
+// The client's one-shot event streams.
+#include "VornAPIKit/Core/SSEFrameParser.h"
+#include "VornAPIKit/Core/VornHTTPClient.h"
+
+namespace VornAPIKit {
+
+namespace {
+
+QCoro::Task<std::optional<HTTPStreamResponse>> sendStream(std::shared_ptr<HTTPTransport> transport, HTTPRequest request,
+                                                          CancellationToken cancel)
+{
+    std::optional<HTTPStreamResponse> response;
+    try {
+        response = co_await transport->stream(std::move(request), cancel);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    co_return response;
+}
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// Reads the answer being opened into frames; a frame without its closing empty line is lost.
+QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPStreamResponse>> opening, AsyncStream<SSEFrame>::Continuation feed,
+                         CancellationToken cancel)
+{
+    std::optional<HTTPStreamResponse> answer = co_await opening;
+    if (answer) {
+        AsyncStream<QString> lines = answer->lines;
+        const int callback = cancel.onCancel([lines] { lines.close(); });
+        SSEFrameParser parser;
+        while (!cancel.isCancelled()) {
+            std::optional<QString> line;
+            try {
+                line = co_await lines.next();
+            } catch (...) {
+                break;
+            }
+            if (!line)
+                break;
+            if (auto frame = parser.consume(*line))
+                feed.yield(std::move(*frame));
+        }
+        cancel.removeCallback(callback);
+        lines.close();
+    }
+    feed.finish();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QString path, QString method, HTTPHeaders headers,
+                                                                          std::optional<QByteArray> body,
+                                                                          CancellationToken cancel)
+{
+    auto self = shared_from_this();
+    std::erase_if(headers, [](const auto &entry) {
+        return entry.first.compare(QString::fromLatin1("Authorization"), Qt::CaseInsensitive) == 0;
+    });
+    headers[QString::fromLatin1("Accept")] = QString::fromLatin1("text/event-stream");
+    const QUrl url = environment_.url(path);
+    auto requestWith = [&](const std::optional<QString> &token) -> std::optional<HTTPRequest> {
+        try {
+            return buildRequest(method, url, headers, body, std::nullopt, token);
+        } catch (const VornError &) {
+            return std::nullopt;
+        }
+    };
+
+    const std::optional<QString> first = accessToken();
+    auto request = requestWith(first);
+    if (!request)
+        co_return std::nullopt;
+    std::optional<HTTPStreamResponse> response = co_await sendStream(streamTransport_, std::move(*request), cancel);
+    if (!response)
+        co_return std::nullopt;
+    if (isSuccess(response->status))
+        co_return response;
+    response->lines.close();
+    if (response->status != 401 || cancel.isCancelled())
+        co_return std::nullopt;
+
+    // The one retry: with a token another request stored meanwhile, else with a refreshed one.
+    std::optional<QString> retryToken = accessToken();
+    if (!retryToken || retryToken == first)
+        retryToken = co_await refreshedAccessToken();
+    if (!retryToken || cancel.isCancelled())
+        co_return std::nullopt;
+    auto retry = requestWith(retryToken);
+    if (!retry)
+        co_return std::nullopt;
+    response = co_await sendStream(streamTransport_, std::move(*retry), cancel);
+    if (!response)
+        co_return std::nullopt;
+    if (isSuccess(response->status))
+        co_return response;
+    response->lines.close();
+    co_return std::nullopt;
+}
+
+AsyncStream<SSEFrame> VornHTTPClient::sseFrames(QString path, QString method, HTTPHeaders headers,
+                                                std::optional<QByteArray> body)
+{
+    auto [frames, feed] = AsyncStream<SSEFrame>::make();
+    CancellationToken cancel;
+    feed.onTermination([cancel] { cancel.cancel(); });
+    pumpFrames(openStream(std::move(path), std::move(method), std::move(headers), std::move(body), cancel), feed, cancel);
+    return frames;
+}
+
+} // namespace VornAPIKit

@@ -1,0 +1,29 @@
+#include "LiveTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace VornAPIKit::Test {
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+JSONValue serverState(const ScriptedServer &server)
+{
+    URLSessionTransport transport;
+    HTTPRequest request{QStringLiteral("GET"), QUrl(server.origin().toString() + QStringLiteral("/__state")), {},
+                        std::nullopt, 10.0};
+    return JSONValue::parse(run(transport.perform(request)).body);
+}
+
+} // namespace VornAPIKit::Test
