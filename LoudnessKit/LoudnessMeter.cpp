@@ -2,7 +2,7 @@
 
 #include "LoudnessKit/KWeighting.h"
 #include "LoudnessKit/TruePeak.h"
-#include "LoudnessKit/WAVFile.h"
+#include "LoudnessKit/WAVStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,140 +67,157 @@ Scan scanChannel(std::span<const double> x) {
     return s;
 }
 
-/// Adds weight × (mean square of the K-weighted hop) to every hop's power. Two channels are
-/// filtered in lockstep: each filter is a serial recursion, so interleaving two independent
-/// ones keeps the multiply-add units busy; the sums are added in channel order all the same.
-void addHopPowers(const std::vector<const std::vector<double>*>& chans, const std::vector<double>& weights,
-                  double fs, std::size_t hop, std::size_t hops, std::vector<double>& power) {
-    const KWeighting::Sections design = KWeighting::design(fs);
-    std::size_t c = 0;
-    for (; c + 2 <= chans.size(); c += 2) {
-        const double* x0 = chans[c]->data();
-        const double* x1 = chans[c + 1]->data();
-        const double w0 = weights[c], w1 = weights[c + 1];
-        Biquad p0 = design.pre, r0 = design.rlb, p1 = design.pre, r1 = design.rlb;
-        for (std::size_t h = 0; h < hops; ++h) {
-            double s0 = 0, s1 = 0;
-            const std::size_t base = h * hop;
-            for (std::size_t i = 0; i < hop; ++i) {
-                const double y0 = r0.process(p0.process(x0[base + i]));
-                const double y1 = r1.process(p1.process(x1[base + i]));
-                s0 += y0 * y0;
-                s1 += y1 * y1;
-            }
-            power[h] += w0 * s0 / static_cast<double>(hop);
-            power[h] += w1 * s1 / static_cast<double>(hop);
-        }
+/// The running state of one measurement: samples arrive a block of frames at a time, in order,
+/// and every value comes out the same whatever the split.
+class Accumulator {
+public:
+    Accumulator(double fs, std::size_t channels, const std::vector<double>& weights, bool truePeak)
+        : fs_(fs), rateValid_(std::isfinite(fs) && fs > 0), channels_(channels),
+          hop_(std::max<std::size_t>(1, roundHalfAway(rateValid_ ? fs * 0.1 : 1))) {
+        const KWeighting::Sections design = rateValid_ ? KWeighting::design(fs) : KWeighting::Sections{};
+        for (std::size_t c = 0; c < channels; ++c)
+            if (weights[c] > 0)
+                weighted_.push_back({c, weights[c], design.pre, design.rlb, 0.0});
+        if (truePeak && rateValid_)
+            truePeaks_.assign(channels, TruePeak::Running(fs));
     }
-    for (; c < chans.size(); ++c) {
-        const double* x = chans[c]->data();
-        const double w = weights[c];
-        Biquad p = design.pre, r = design.rlb;
-        for (std::size_t h = 0; h < hops; ++h) {
-            double s = 0;
-            const std::size_t base = h * hop;
-            for (std::size_t i = 0; i < hop; ++i) {
-                const double y = r.process(p.process(x[base + i]));
-                s += y * y;
-            }
-            power[h] += w * s / static_cast<double>(hop);
+
+    /// `frames` frames, channel c at chans[c][0…frames).
+    void add(const std::vector<const double*>& chans, std::size_t frames) {
+        for (std::size_t c = 0; c < channels_; ++c) {
+            const std::span<const double> x(chans[c], frames);
+            const Scan s = scanChannel(x);
+            samplePeak_ = std::max(samplePeak_, s.peak);
+            overs_ += s.overs;
+            scanSound(x);
+            if (!truePeaks_.empty())
+                truePeaks_[c].add(x);
         }
+        if (rateValid_)
+            addPowers(chans, frames);
+        frames_ += frames;
     }
-}
 
-} // namespace
+    LoudnessMeasurement finish() const;
 
-std::vector<double> LoudnessMeter::channelWeights(int channelCount) {
-    if (channelCount == 5)
-        return {1.0, 1.0, 1.0, 1.41, 1.41};
-    if (channelCount == 6)
-        return {1.0, 1.0, 1.0, 0.0, 1.41, 1.41};
-    return std::vector<double>(static_cast<std::size_t>(std::max(channelCount, 0)), 1.0);
-}
+private:
+    struct Weighted {
+        std::size_t channel;
+        double weight;
+        Biquad pre, rlb;
+        double sum;  // of the squared filtered samples of the hop under way
+    };
 
-LoudnessMeasurement LoudnessMeter::measure(const AudioBuffer& buffer) {
-    LoudnessMeasurement m;
-    const double fs = buffer.sampleRate;
-    const bool rateValid = std::isfinite(fs) && fs > 0;
-    const std::size_t C = buffer.channelCount();
-    const std::size_t F = buffer.frameCount();
-    m.sampleRate = fs;
-    m.channelCount = static_cast<int>(C);
-    m.durationSeconds = fs > 0 ? static_cast<double>(F) / fs : 0.0;
-    const double msPerSample = rateValid ? 1000.0 / fs : 0.0;
-
-    // Every channel is taken as F samples long: a longer one is cut, a shorter one is measured
-    // as if padded with silence (never read past its end).
-    std::vector<std::vector<double>> padded;
-    std::vector<const std::vector<double>*> chans(C);
-    for (std::size_t c = 0; c < C; ++c) {
-        if (buffer.channels[c].size() >= F) {
-            chans[c] = &buffer.channels[c];
-        } else {
-            padded.push_back(buffer.channels[c]);
-            padded.back().resize(F, 0.0);
-            chans[c] = nullptr;
-        }
-    }
-    for (std::size_t c = 0, k = 0; c < C; ++c)
-        if (!chans[c])
-            chans[c] = &padded[k++];
-
-    // Peaks, overs and sound positions.
-    double samplePeak = 0, truePeak = 0;
-    std::size_t firstSound = F, lastSound = 0;
-    bool anySound = false;
-    for (std::size_t c = 0; c < C; ++c) {
-        const std::span<const double> x(chans[c]->data(), F);
-        const Scan s = scanChannel(x);
-        samplePeak = std::max(samplePeak, s.peak);
-        m.overCount += s.overs;
-        // Only the stretch not yet known to hold sound needs looking at.
-        for (std::size_t i = 0; i < std::min(F, firstSound); ++i)
+    /// Only the stretch not yet known to hold sound needs looking at.
+    void scanSound(std::span<const double> x) {
+        const std::size_t F = x.size();
+        const std::size_t before = firstSound_ > frames_ ? std::min(F, firstSound_ - frames_) : 0;
+        for (std::size_t i = 0; i < before; ++i)
             if (std::fabs(x[i]) > soundThreshold) {
-                firstSound = i;
-                anySound = true;
+                firstSound_ = frames_ + i;
+                anySound_ = true;
                 break;
             }
-        const std::size_t stop = anySound ? lastSound + 1 : 0;
+        const std::size_t stop = anySound_ && lastSound_ + 1 > frames_ ? lastSound_ + 1 - frames_ : 0;
         for (std::size_t i = F; i > stop; --i)
             if (std::fabs(x[i - 1]) > soundThreshold) {
-                lastSound = i - 1;
+                lastSound_ = frames_ + i - 1;
+                anySound_ = true;
                 break;
             }
-        if (rateValid && s.peak > 0)
-            truePeak = std::max(truePeak, TruePeak::peak(x, fs));
     }
+
+    /// Adds weight × (mean square of the K-weighted hop) to every whole hop's power, in channel
+    /// order. Two channels are filtered in lockstep: each filter is a serial recursion, so
+    /// interleaving two independent ones keeps the multiply-add units busy.
+    void addPowers(const std::vector<const double*>& chans, std::size_t frames) {
+        std::size_t at = 0;
+        while (at < frames) {
+            const std::size_t len = std::min(frames - at, hop_ - inHop_);
+            std::size_t k = 0;
+            for (; k + 2 <= weighted_.size(); k += 2) {
+                Weighted& a = weighted_[k];
+                Weighted& b = weighted_[k + 1];
+                const double* x0 = chans[a.channel] + at;
+                const double* x1 = chans[b.channel] + at;
+                double s0 = a.sum, s1 = b.sum;
+                for (std::size_t i = 0; i < len; ++i) {
+                    const double y0 = a.rlb.process(a.pre.process(x0[i]));
+                    const double y1 = b.rlb.process(b.pre.process(x1[i]));
+                    s0 += y0 * y0;
+                    s1 += y1 * y1;
+                }
+                a.sum = s0;
+                b.sum = s1;
+            }
+            for (; k < weighted_.size(); ++k) {
+                Weighted& a = weighted_[k];
+                const double* x = chans[a.channel] + at;
+                double s = a.sum;
+                for (std::size_t i = 0; i < len; ++i) {
+                    const double y = a.rlb.process(a.pre.process(x[i]));
+                    s += y * y;
+                }
+                a.sum = s;
+            }
+            inHop_ += len;
+            at += len;
+            if (inHop_ == hop_) {
+                double p = 0;
+                for (Weighted& w : weighted_) {
+                    p += w.weight * w.sum / static_cast<double>(hop_);
+                    w.sum = 0;
+                }
+                power_.push_back(p);
+                inHop_ = 0;
+            }
+        }
+    }
+
+    double fs_;
+    bool rateValid_;
+    std::size_t channels_;
+    std::size_t hop_;
+    std::size_t inHop_ = 0;
+    std::vector<Weighted> weighted_;
+    std::vector<TruePeak::Running> truePeaks_;
+    std::vector<double> power_;  // one per whole hop: 10 a second, small even for hours
+    std::size_t frames_ = 0;
+    double samplePeak_ = 0;
+    long long overs_ = 0;
+    std::size_t firstSound_ = SIZE_MAX, lastSound_ = 0;
+    bool anySound_ = false;
+};
+
+LoudnessMeasurement Accumulator::finish() const {
+    LoudnessMeasurement m;
+    const double fs = fs_;
+    const std::size_t F = frames_;
+    m.sampleRate = fs;
+    m.channelCount = static_cast<int>(channels_);
+    m.durationSeconds = fs > 0 ? static_cast<double>(F) / fs : 0.0;
+    m.overCount = overs_;
+    const double msPerSample = rateValid_ ? 1000.0 / fs : 0.0;
     if (F == 0) {
         m.leadingSilenceMs = m.trailingSilenceMs = 0;
-    } else if (!anySound) {
+    } else if (!anySound_) {
         m.leadingSilenceMs = m.trailingSilenceMs = static_cast<double>(F) * msPerSample;
     } else {
-        m.leadingSilenceMs = static_cast<double>(std::min(F, firstSound)) * msPerSample;
-        m.trailingSilenceMs = static_cast<double>(F - 1 - lastSound) * msPerSample;
+        m.leadingSilenceMs = static_cast<double>(std::min(F, firstSound_)) * msPerSample;
+        m.trailingSilenceMs = static_cast<double>(F - 1 - lastSound_) * msPerSample;
     }
-    if (samplePeak > 0)
-        m.samplePeakDBFS = 20 * std::log10(samplePeak);
+    if (samplePeak_ > 0)
+        m.samplePeakDBFS = 20 * std::log10(samplePeak_);
+    double truePeak = 0;
+    for (const TruePeak::Running& r : truePeaks_)
+        truePeak = std::max(truePeak, r.peak());
     if (truePeak > 0)
         m.truePeakDBTP = 20 * std::log10(truePeak);
-    if (!rateValid)
+    if (!rateValid_)
         return m;
 
-    // Hop powers of the K-weighted, channel-weighted signal.
-    const std::size_t hop = std::max<std::size_t>(1, roundHalfAway(fs * 0.1));
-    const std::size_t hops = F / hop;
-    if (hops == 0)
-        return m;
-    const std::vector<double> allWeights = channelWeights(static_cast<int>(C));
-    std::vector<const std::vector<double>*> weighted;
-    std::vector<double> weights;
-    for (std::size_t c = 0; c < C; ++c)
-        if (allWeights[c] > 0) {
-            weighted.push_back(chans[c]);
-            weights.push_back(allWeights[c]);
-        }
-    std::vector<double> power(hops, 0.0);
-    addHopPowers(weighted, weights, fs, hop, hops, power);
+    const std::vector<double>& power = power_;
+    const std::size_t hops = power.size();
 
     // Momentary blocks and the gated integrated loudness.
     if (hops >= 4) {
@@ -258,9 +275,75 @@ LoudnessMeasurement LoudnessMeter::measure(const AudioBuffer& buffer) {
     return m;
 }
 
-std::pair<LoudnessMeasurement, WAVFormat> LoudnessMeter::measure(const std::filesystem::path& file) {
-    auto [buffer, format] = WAVFile::read(file);
-    return {measure(buffer), format};
+} // namespace
+
+std::vector<double> LoudnessMeter::channelWeights(int channelCount, std::uint32_t mask) {
+    constexpr std::uint32_t lfe = 0x8, backPair = 0x10 | 0x20, sidePair = 0x200 | 0x400;
+    // The back pair is the surround pair (±110°) unless a side pair takes that place (7.1), when it
+    // sits further back (±135° to 150°), outside the band BS.1770 weighs 1.41.
+    const std::uint32_t surrounds = (mask & sidePair) ? sidePair : backPair;
+    std::vector<double> weights(static_cast<std::size_t>(std::max(channelCount, 0)), 1.0);
+    std::uint32_t left = mask;
+    for (double& w : weights) {
+        if (left == 0)
+            break;  // channels past the speakers the mask names weigh 1.0
+        const std::uint32_t speaker = left & (~left + 1);
+        left &= left - 1;
+        if (speaker == lfe)
+            w = 0.0;
+        else if (speaker & surrounds)
+            w = 1.41;
+    }
+    return weights;
+}
+
+std::vector<double> LoudnessMeter::channelWeights(int channelCount) {
+    return channelWeights(channelCount, WAVFormat::defaultChannelMask(channelCount));
+}
+
+LoudnessMeasurement LoudnessMeter::measure(const AudioBuffer& buffer, Scope scope) {
+    const std::size_t C = buffer.channelCount();
+    const std::size_t F = buffer.frameCount();
+    Accumulator total(buffer.sampleRate, C, channelWeights(static_cast<int>(C)), scope == Scope::everything);
+    // Every channel is taken as F samples long: a longer one is cut, a shorter one is measured
+    // as if padded with silence (never read past its end). Blocks keep the padding small.
+    constexpr std::size_t blockFrames = 1 << 16;
+    std::vector<std::vector<double>> padded(C);
+    std::vector<const double*> chans(C);
+    for (std::size_t start = 0; start < F; start += blockFrames) {
+        const std::size_t n = std::min(blockFrames, F - start);
+        for (std::size_t c = 0; c < C; ++c) {
+            const std::vector<double>& x = buffer.channels[c];
+            if (x.size() >= start + n) {
+                chans[c] = x.data() + start;
+                continue;
+            }
+            padded[c].assign(n, 0.0);
+            if (x.size() > start)
+                std::copy(x.begin() + static_cast<std::ptrdiff_t>(start), x.end(), padded[c].begin());
+            chans[c] = padded[c].data();
+        }
+        total.add(chans, n);
+    }
+    return total.finish();
+}
+
+std::pair<LoudnessMeasurement, WAVFormat> LoudnessMeter::measure(const std::filesystem::path& file, Scope scope) {
+    WAVStream stream(file);
+    const WAVFormat format = stream.format();
+    const std::size_t C = std::size_t(format.channels);
+    const std::uint32_t mask = format.channelMask ? format.channelMask : WAVFormat::defaultChannelMask(format.channels);
+    Accumulator total(format.sampleRate, C, channelWeights(format.channels, mask), scope == Scope::everything);
+    // Small enough to stay in the caches between decoding and filtering.
+    constexpr std::size_t blockFrames = 4096;
+    std::vector<std::vector<double>> block;
+    std::vector<const double*> chans(C);
+    while (const std::size_t n = stream.read(blockFrames, block)) {
+        for (std::size_t c = 0; c < C; ++c)
+            chans[c] = block[c].data();
+        total.add(chans, n);
+    }
+    return {total.finish(), format};
 }
 
 } // namespace LoudnessKit

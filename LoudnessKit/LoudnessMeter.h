@@ -4,6 +4,7 @@
 #include "LoudnessKit/LoudnessMeasurement.h"
 #include "LoudnessKit/WAVFormat.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -17,15 +18,28 @@ struct LoudnessMeter {
     static constexpr double absoluteGateLUFS = -70;
     static constexpr double relativeGateLU = -10;
 
+    /// What a measurement works out. `integratedOnly` leaves the true peak out (its oversampling
+    /// is most of the work) for callers that need the loudness alone.
+    enum class Scope { everything, integratedOnly };
+
     /// Never fails: what cannot be measured comes back absent. A buffer whose rate is not a
     /// finite positive number has no loudness and no true peak (only sample peaks, overs and
-    /// silence counts in samples are meaningful there).
-    static LoudnessMeasurement measure(const AudioBuffer& buffer);
+    /// silence counts in samples are meaningful there). Channels weigh as channelWeights(count).
+    static LoudnessMeasurement measure(const AudioBuffer& buffer, Scope scope = Scope::everything);
 
-    /// Reads the file with WAVFile::read and measures it; reading failures reach the caller.
-    static std::pair<LoudnessMeasurement, WAVFormat> measure(const std::filesystem::path& file);
+    /// Measures a WAV file a block at a time, as it reads it (never holding it whole); channels
+    /// weigh by the file's channel mask. Reading failures (WAVError, filesystem_error) reach the
+    /// caller.
+    static std::pair<LoudnessMeasurement, WAVFormat> measure(const std::filesystem::path& file,
+                                                             Scope scope = Scope::everything);
 
-    /// BS.1770 channel weights: 5.0 and 5.1 surround orders weigh the rear pair 1.41 and the LFE 0.
+    /// BS.1770 channel weights by speaker position. Channel i takes the speaker of the i-th bit
+    /// set in the mask: the LFE weighs 0; the surrounds at the sides (60° to 120°) 1.41 — the side
+    /// pair, or the back pair of a layout without a side pair (5.0, 5.1); every other speaker,
+    /// and a channel the mask names no speaker for, 1.0.
+    static std::vector<double> channelWeights(int channelCount, std::uint32_t channelMask);
+    /// Without a mask: the default layout of the count (WAVFormat::defaultChannelMask), so 5.0 and
+    /// 5.1 weigh their rear pair 1.41, 5.1, 6.1 and 7.1 leave the LFE out, other counts weigh 1.0.
     static std::vector<double> channelWeights(int channelCount);
 };
 

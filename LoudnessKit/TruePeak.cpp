@@ -26,51 +26,27 @@ int TruePeak::factor(double sampleRate) {
 }
 
 namespace {
-
 constexpr std::size_t taps = 12;
-constexpr std::size_t block = 256;
-
-double absMax(std::span<const double> x) {
-    double m = 0;
-    for (double v : x)
-        m = std::max(m, std::fabs(v));
-    return m;
-}
-
-/// |h·x| for one output whose history starts before the channel (the missing samples count as 0).
-double headOutput(const TruePeak::Phase& h, std::span<const double> x, std::size_t n) {
-    double acc = 0;
-    for (std::size_t k = 0; k <= n && k < taps; ++k)
-        acc += h[k] * x[n - k];
-    return std::fabs(acc);
-}
-
 } // namespace
 
-double TruePeak::peak(std::span<const double> x, double sampleRate) {
-    const int f = factor(sampleRate);
-    double best = absMax(x);
-    if (f == 1 || x.empty())
-        return best;
+TruePeak::Running::Running(double sampleRate) : factor_(factor(sampleRate)) {}
+
+void TruePeak::Running::add(std::span<const double> x) {
     const std::size_t used[4] = {0, 2, 1, 3};  // factor 2 uses phases 0 and 2
-    const std::size_t phaseCount = f == 2 ? 2 : 4;
-
-    const std::size_t n = x.size();
-    const std::size_t head = std::min(n, taps - 1);
-    for (std::size_t i = 0; i < head; ++i)
-        for (std::size_t p = 0; p < phaseCount; ++p)
-            best = std::max(best, headOutput(phases[used[p]], x, i));
-
-    // The bulk runs a block of outputs at a time, tap by tap, so that every inner loop is a
-    // straight multiply-add over contiguous samples that the compiler vectorises; the sums
-    // still add the taps in order, so each output is the same as the direct formula's.
+    const std::size_t phaseCount = factor_ == 1 ? 0 : factor_ == 2 ? 2 : 4;
+    // Samples before the channel's start count as 0, which is what the zeroed history holds.
+    // Each block runs tap by tap so that every inner loop is a straight multiply-add over
+    // contiguous samples that the compiler vectorises; the taps are still added in order, so each
+    // output is the same as the direct formula's.
     double y[block];
-    double lane[4] = {0, 0, 0, 0};
-    for (std::size_t start = head; start < n; start += block) {
-        const std::size_t len = std::min(block, n - start);
+    for (std::size_t start = 0; start < x.size(); start += block) {
+        const std::size_t len = std::min(block, x.size() - start);
+        double* src = window_.data() + history;
+        std::copy(x.data() + start, x.data() + start + len, src);
+        for (std::size_t i = 0; i < len; ++i)
+            best_ = std::max(best_, std::fabs(src[i]));
         for (std::size_t p = 0; p < phaseCount; ++p) {
             const Phase& h = phases[used[p]];
-            const double* src = x.data() + start;
             for (std::size_t i = 0; i < len; ++i)
                 y[i] = h[0] * src[i];
             for (std::size_t k = 1; k < taps; ++k) {
@@ -83,15 +59,27 @@ double TruePeak::peak(std::span<const double> x, double sampleRate) {
             for (; i + 4 <= len; i += 4)
                 for (std::size_t j = 0; j < 4; ++j) {
                     const double v = std::fabs(y[i + j]);
-                    lane[j] = lane[j] > v ? lane[j] : v;
+                    lane_[j] = lane_[j] > v ? lane_[j] : v;
                 }
             for (; i < len; ++i)
-                best = std::max(best, std::fabs(y[i]));
+                best_ = std::max(best_, std::fabs(y[i]));
         }
+        // Keep the newest 11 samples (some may still be history when the block was short).
+        std::copy(src + len - history, src + len, window_.data());
     }
-    for (double v : lane)
+}
+
+double TruePeak::Running::peak() const {
+    double best = best_;
+    for (double v : lane_)
         best = std::max(best, v);
     return best;
+}
+
+double TruePeak::peak(std::span<const double> x, double sampleRate) {
+    Running running(sampleRate);
+    running.add(x);
+    return running.peak();
 }
 
 double TruePeak::dBTP(std::span<const double> samples, double sampleRate) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace LoudnessKit {
 
@@ -16,6 +17,23 @@ struct TruePeak {
     static double peak(std::span<const double> samples, double sampleRate);
     /// 20·log10 of the peak; minus infinity for silence.
     static double dBTP(std::span<const double> samples, double sampleRate);
+
+    /// The true peak of one channel that arrives a block at a time: after any split of the
+    /// samples into blocks, the same value as `peak` of them all.
+    class Running {
+    public:
+        explicit Running(double sampleRate);
+        void add(std::span<const double> samples);
+        double peak() const;
+
+    private:
+        static constexpr std::size_t history = 11;
+        static constexpr std::size_t block = 256;
+        int factor_;
+        std::array<double, history + block> window_{};  // the last 11 samples, then the block
+        std::array<double, 4> lane_{};
+        double best_ = 0;
+    };
 };
 
 } // namespace LoudnessKit

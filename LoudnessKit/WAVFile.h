@@ -13,12 +13,13 @@
 namespace LoudnessKit {
 
 /// The kit's own RIFF/WAVE codec: integer PCM (16 to 32 bits) and 32-bit float, plain or
-/// extensible. Only the "fmt " and "data" chunks are read; every other chunk is skipped.
-/// Stateless; every operation may run on any thread.
+/// extensible. Only the "fmt " and "data" chunks are read; every other chunk is skipped. Integer
+/// samples are read and written with one scale, 2^(bits−1) per full scale, so a file read and
+/// written again keeps every sample. Stateless; every operation may run on any thread.
 struct WAVFile {
     using Decoded = std::pair<AudioBuffer, WAVFormat>;
 
-    /// Reads the whole file and decodes it. File-system failures throw
+    /// Decodes a file (through WAVStream, never holding its bytes whole). File-system failures throw
     /// std::filesystem::filesystem_error; decoding failures throw WAVError.
     static Decoded read(const std::filesystem::path& file);
 

@@ -16,8 +16,23 @@ std::string WAVFormat::toJSON() const {
     out += std::to_string(bitDepth) + ",";
     JSONText::appendKey(out, "isFloat");
     out += isFloat ? "true" : "false";
+    if (channelMask != 0) {
+        out += ",";
+        JSONText::appendKey(out, "channelMask");
+        out += std::to_string(channelMask);
+    }
     out += "}";
     return out;
+}
+
+std::uint32_t WAVFormat::defaultChannelMask(int channels) {
+    switch (channels) {
+    case 5: return 0x37;   // 5.0: L R C and the surround pair
+    case 6: return 0x3F;   // 5.1: L R C LFE Ls Rs
+    case 7: return 0x70F;  // 6.1: L R C LFE, back centre, side pair
+    case 8: return 0x63F;  // 7.1: L R C LFE, back pair, side pair
+    default: return 0;
+    }
 }
 
 namespace {
@@ -36,6 +51,11 @@ WAVFormat WAVFormat::fromJSON(std::string_view text) {
     f.channels = wholeNumber(o, "channels");
     f.bitDepth = wholeNumber(o, "bitDepth");
     f.isFloat = o.boolean("isFloat");
+    if (const auto mask = o.optionalNumber("channelMask")) {
+        if (*mask != std::floor(*mask) || *mask < 0 || *mask > 4294967295.0)
+            throw JSONTextError("JSON: \"channelMask\" is not a channel mask");
+        f.channelMask = static_cast<std::uint32_t>(*mask);
+    }
     return f;
 }
 

@@ -57,6 +57,43 @@ Reference referenceOf(const AudioBuffer& b) {
     return r;
 }
 
+/// libebur128's integrated loudness of a buffer with its channels set to the given speakers.
+double referenceIntegrated(const AudioBuffer& b, const std::vector<int>& speakers) {
+    const unsigned C = static_cast<unsigned>(b.channelCount());
+    ebur128_state* st = ebur128_init(C, static_cast<unsigned long>(b.sampleRate), EBUR128_MODE_I);
+    for (unsigned c = 0; c < C; ++c)
+        ebur128_set_channel(st, c, speakers[c]);
+    const std::size_t F = b.frameCount();
+    std::vector<double> interleaved(F * C);
+    for (std::size_t f = 0; f < F; ++f)
+        for (unsigned c = 0; c < C; ++c)
+            interleaved[f * C + c] = b.channels[c][f];
+    ebur128_add_frames_double(st, interleaved.data(), F);
+    double integrated = 0;
+    ebur128_loudness_global(st, &integrated);
+    ebur128_destroy(&st);
+    return integrated;
+}
+
+/// Pink-ish noise (white noise through Paul Kellett's economy filter) with the given peak.
+std::vector<double> pinkNoise(double rate, double seconds, double peakDB, std::uint32_t seed) {
+    std::vector<double> x(static_cast<std::size_t>(rate * seconds));
+    double b0 = 0, b1 = 0, b2 = 0, peak = 0;
+    for (double& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        const double white = static_cast<double>(seed >> 8) / 8388608.0 - 1;
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        v = b0 + b1 + b2 + white * 0.1848;
+        peak = std::max(peak, std::fabs(v));
+    }
+    const double gain = std::pow(10.0, peakDB / 20) / peak;
+    for (double& v : x)
+        v *= gain;
+    return x;
+}
+
 struct ReferenceCase {
     const char* name;
     AudioBuffer buffer;
@@ -223,6 +260,65 @@ TEST(LoudnessMeter, LFEChannelHasPeaksButNoLoudness) {
     EXPECT_NEAR(m.leadingSilenceMs, 500, 0.1);
     EXPECT_EQ(LoudnessMeter::channelWeights(6), (std::vector<double>{1, 1, 1, 0, 1.41, 1.41}));
     EXPECT_EQ(LoudnessMeter::channelWeights(2), (std::vector<double>{1, 1}));
+}
+
+// Surround files weigh their channels by the speakers the channel mask names; a loud LFE adds
+// nothing, the surround pair (and only it) weighs 1.41.
+TEST(LoudnessMeterReference, SurroundFilesWeighChannelsBySpeaker) {
+    const double fs = 48000;
+    const int L = EBUR128_LEFT, R = EBUR128_RIGHT, C = EBUR128_CENTER, none = EBUR128_UNUSED;
+    struct Case {
+        const char* name;
+        std::uint32_t mask;
+        int channels;
+        std::vector<int> speakers;
+        std::vector<double> weights;
+    };
+    const Case cases[] = {
+        {"7.1", 0x63F, 8, {L, R, C, none, EBUR128_Mp135, EBUR128_Mm135, EBUR128_Mp090, EBUR128_Mm090},
+         {1, 1, 1, 0, 1, 1, 1.41, 1.41}},
+        {"8 channels without a mask (7.1)", 0, 8, {L, R, C, none, EBUR128_Mp135, EBUR128_Mm135, EBUR128_Mp090, EBUR128_Mm090},
+         {1, 1, 1, 0, 1, 1, 1.41, 1.41}},
+        {"5.1 with side surrounds", 0x60F, 6, {L, R, C, none, EBUR128_Mp090, EBUR128_Mm090}, {1, 1, 1, 0, 1.41, 1.41}},
+        {"stereo named by mask", 0x3, 2, {L, R}, {1, 1}},
+    };
+    const auto file = std::filesystem::path(OXB_TEST_TMP) / "meter-surround.wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoudnessMeter::channelWeights(c.channels, c.mask ? c.mask : WAVFormat::defaultChannelMask(c.channels)),
+                  c.weights);
+        std::vector<std::vector<double>> chans;
+        for (int ch = 0; ch < c.channels; ++ch)
+            chans.push_back(pinkNoise(fs, 4, ch == 3 && c.channels > 4 ? -6 : -20, 17u + std::uint32_t(ch)));
+        WAVFile::write(buffer(fs, chans), WAVFormat{48000, c.channels, 24, false, c.mask}, file);
+        const auto [m, format] = LoudnessMeter::measure(file);
+        EXPECT_EQ(format.channelMask, c.mask ? c.mask : WAVFormat::defaultChannelMask(c.channels));
+        ASSERT_TRUE(m.integratedLUFS);
+        EXPECT_NEAR(*m.integratedLUFS, referenceIntegrated(WAVFile::read(file).first, c.speakers), 0.01);
+    }
+}
+
+// Measuring from the file, a block at a time, gives exactly what measuring the decoded buffer
+// gives; the integrated-only scope leaves out the true peak alone.
+TEST(LoudnessMeter, AFileMeasuredInBlocksEqualsItsWholeBuffer) {
+    const double fs = 44100;
+    const auto left = concat({silence(fs, 0.3), pinkNoise(fs, 6.2, -3, 5), silence(fs, 0.25)});
+    const auto right = concat({silence(fs, 0.5), pinkNoise(fs, 6, -8, 6), silence(fs, 0.25)});
+    const auto file = std::filesystem::path(OXB_TEST_TMP) / "meter-blocks.wav";
+    WAVFile::write(buffer(fs, {left, right}), WAVFormat{44100, 2, 24, false}, file);
+    const AudioBuffer decoded = WAVFile::read(file).first;
+    const LoudnessMeasurement whole = LoudnessMeter::measure(decoded);
+    EXPECT_EQ(LoudnessMeter::measure(file).first, whole);
+    LoudnessMeasurement withoutPeak = whole;
+    withoutPeak.truePeakDBTP.reset();
+    EXPECT_EQ(LoudnessMeter::measure(file, LoudnessMeter::Scope::integratedOnly).first, withoutPeak);
+    EXPECT_EQ(LoudnessMeter::measure(decoded, LoudnessMeter::Scope::integratedOnly), withoutPeak);
+
+    // The true peak is the same over any split into blocks.
+    TruePeak::Running running(fs);
+    for (std::size_t at = 0, step = 1; at < left.size(); at += step, step = step * 7 % 1000 + 3)
+        running.add(std::span<const double>(left).subspan(at, std::min(step, left.size() - at)));
+    EXPECT_EQ(running.peak(), TruePeak::peak(left, fs));
 }
 
 TEST(LoudnessMeter, HopLengthRoundsHalvesAway) {

@@ -76,6 +76,8 @@ std::string readError(const Bytes& bytes) {
         WAVFile::read(std::span<const std::uint8_t>(bytes));
     } catch (const WAVError& e) {
         return e.what();
+    } catch (const std::exception& e) {
+        return std::string("foreign error: ") + e.what();
     }
     return "no error";
 }
@@ -127,6 +129,10 @@ TEST(WAVFileRead, RefusesBrokenFilesWithTheirError) {
                chunk("data", Bytes(4))}),
          "unsupported WAV: extensible fmt without a sub-format"},
         {riff({chunk("fmt ", fmtBody(1, 1, 48000, 40, 5)), chunk("data", Bytes(10))}), "unsupported WAV: 40-bit"},
+        // Nothing past a short chunk's end is read (its bits field would be the next chunk's id).
+        {riff({chunk("fmt ", [] { Bytes b = fmtBody(1, 1, 48000, 16); b.resize(14); return b; }()),
+               chunk("data", Bytes(4))}),
+         "unsupported WAV: short fmt chunk"},
     };
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(expected);
@@ -163,7 +169,8 @@ TEST(WAVFileRead, TwentyFourBitExtremesAndExtensibleFormats) {
     const Bytes ext = riff({chunk("fmt ", extensibleBody(1, 1, 24)), chunk("data", samples)});
     const auto [eb, ef] = WAVFile::read(std::span<const std::uint8_t>(ext));
     EXPECT_EQ(eb, b);
-    EXPECT_EQ(ef, f);
+    EXPECT_EQ(ef.channelMask, 3u);
+    EXPECT_EQ((WAVFormat{ef.sampleRate, ef.channels, ef.bitDepth, ef.isFloat}), f);
 
     float x = -0.25f;
     Bytes fl(4);
@@ -174,21 +181,45 @@ TEST(WAVFileRead, TwentyFourBitExtremesAndExtensibleFormats) {
     EXPECT_EQ(fb.channels[0][0], -0.25);
 }
 
-TEST(WAVFileRead, TwentyBitSamplesUseTheirThreeByteSlot) {
-    // 20-bit audio sits left-justified in 3 bytes (block align 6 for stereo).
-    const Bytes samples{0x00, 0x00, 0x40, 0x00, 0x00, 0xC0};
-    const Bytes file = riff({chunk("fmt ", fmtBody(1, 2, 48000, 20, 6)), chunk("data", samples)});
+TEST(WAVFileRead, SamplesSitInTheSlotTheBlockAlignGives) {
+    // Samples sit left-justified in their slot: 20 bits in 3 bytes, 24 bits in 4.
+    const Bytes in3{0x00, 0x00, 0x40, 0x00, 0x00, 0xC0};
+    const Bytes in4{0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xC0};
+    const Bytes files[] = {riff({chunk("fmt ", fmtBody(1, 2, 48000, 20, 6)), chunk("data", in3)}),
+                           riff({chunk("fmt ", fmtBody(1, 2, 48000, 24, 8)), chunk("data", in4)})};
+    for (const Bytes& file : files) {
+        const auto [b, f] = WAVFile::read(std::span<const std::uint8_t>(file));
+        EXPECT_EQ(b.frameCount(), 1u);
+        EXPECT_EQ(b.channels[0][0], 0.5);
+        EXPECT_EQ(b.channels[1][0], -0.5);
+    }
+}
+
+// A writer killed while recording leaves 0 in both size fields; the samples after the data header
+// run to the end, and are never taken for chunks even when they look like one.
+TEST(WAVFileRead, AnUnfinishedDataChunkRunsToTheEnd) {
+    Bytes file;
+    addText(file, "RIFF");
+    add32(file, 0);
+    addText(file, "WAVE");
+    const Bytes fmt = chunk("fmt ", fmtBody(1, 1, 48000, 16));
+    file.insert(file.end(), fmt.begin(), fmt.end());
+    addText(file, "data");
+    add32(file, 0);
+    addText(file, "JUNK");  // samples 0x554A, 0x4B4E
+    add32(file, 2);         // and a "size" that fits the file
+    const Bytes rest = pcm16({100, -100});
+    file.insert(file.end(), rest.begin(), rest.end());
     const auto [b, f] = WAVFile::read(std::span<const std::uint8_t>(file));
-    EXPECT_EQ(f.bitDepth, 20);
-    EXPECT_EQ(b.frameCount(), 1u);
-    EXPECT_EQ(b.channels[0][0], 0.5);
-    EXPECT_EQ(b.channels[1][0], -0.5);
+    ASSERT_EQ(b.frameCount(), 6u);
+    EXPECT_EQ(b.channels[0][0], 0x554A / 32768.0);
+    EXPECT_EQ(b.channels[0][5], -100 / 32768.0);
 }
 
 TEST(WAVFileWrite, EncodesSamplesAndLayout) {
     const Bytes b16 = WAVFile::data(buffer(48000, {{1.0, -1.0, -1.5, 0.5}}), WAVFormat{48000, 1, 16, false});
     ASSERT_EQ(b16.size(), 44u + 8);
-    EXPECT_EQ(Bytes(b16.begin() + 44, b16.end()), pcm16({32767, -32767, -32768, 16384}));
+    EXPECT_EQ(Bytes(b16.begin() + 44, b16.end()), pcm16({32767, -32768, -32768, 16384}));
 
     const Bytes stereo = WAVFile::data(buffer(48000, {{0, 0, 0}, {0, 0, 0}}), WAVFormat{48000, 2, 24, false});
     EXPECT_EQ(stereo.size(), 44u + 18);
@@ -205,7 +236,7 @@ TEST(WAVFileWrite, EncodesSamplesAndLayout) {
 TEST(WAVFileWrite, RefusesWhatItCannotStore) {
     const AudioBuffer mono = buffer(48000, {{0.0}});
     EXPECT_EQ(writeError(mono, WAVFormat{48000, 2, 16, false}), "unsupported WAV: format names 2 channels, buffer has 1");
-    EXPECT_EQ(writeError(mono, WAVFormat{48000, 1, 32, false}), "unsupported WAV: 32-bit PCM writer");
+    EXPECT_EQ(writeError(mono, WAVFormat{48000, 1, 33, false}), "unsupported WAV: 33-bit PCM writer");
     EXPECT_EQ(writeError(mono, WAVFormat{48000, 1, 8, false}), "unsupported WAV: 8-bit PCM writer");
     EXPECT_EQ(writeError(mono, WAVFormat{48000, 1, 64, true}), "unsupported WAV: 64-bit float writer");
     EXPECT_EQ(writeError(buffer(48000, {{0.0}}), WAVFormat{48000, 2, 64, true}),
@@ -236,6 +267,62 @@ TEST(WAVFileRoundTrip, EveryWrittenDepthReadsBack) {
         ASSERT_EQ(b.frameCount(), x.size());
         for (std::size_t i = 0; i < x.size(); ++i)
             EXPECT_NEAR(b.channels[0][i], x[i], c.tolerance);
+    }
+}
+
+// The writer scales as every reader divides, so what was read is written back sample for sample;
+// full scale clips to the largest positive value.
+TEST(WAVFileRoundTrip, ReadThenWriteKeepsEverySample) {
+    struct Case {
+        int bits;
+        Bytes samples;
+    };
+    const Case cases[] = {
+        {16, {0x00, 0x80, 0xFF, 0x7F, 0x01, 0x00, 0xFF, 0xFF, 0x34, 0x12}},
+        {24, {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x56, 0x34, 0x12}},
+        {32, {0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        const Bytes file = riff({chunk("fmt ", fmtBody(1, 1, 48000, unsigned(c.bits))), chunk("data", c.samples)});
+        const auto [b, f] = WAVFile::read(std::span<const std::uint8_t>(file));
+        EXPECT_EQ(WAVFile::data(b, f), file);
+        const Bytes full = WAVFile::data(buffer(48000, {{1.0}}), f);
+        const Bytes largest(c.samples.begin() + c.bits / 8, c.samples.begin() + c.bits / 4);
+        EXPECT_EQ(Bytes(full.begin() + 44, full.begin() + 44 + c.bits / 8), largest);
+    }
+}
+
+// Float files carry the fmt extension size and a fact chunk; named speakers, more than two
+// channels or a part-filled slot go out as WAVE_FORMAT_EXTENSIBLE, and read back the same.
+TEST(WAVFileWrite, HeadersPeersExpect) {
+    const AudioBuffer mono = buffer(48000, {{0.25, -0.5}});
+    const Bytes fl = WAVFile::data(mono, WAVFormat{48000, 1, 32, true});
+    EXPECT_EQ(fl[16], 18);                            // fmt size
+    EXPECT_EQ(fl[20], 3);                             // IEEE float
+    EXPECT_EQ(std::memcmp(fl.data() + 38, "fact", 4), 0);
+    EXPECT_EQ(fl[46], 2);                             // frames
+
+    struct Case {
+        WAVFormat format;
+        std::size_t channels;
+    };
+    const Case extensible[] = {
+        {{48000, 8, 24, false, 0x63F}, 8},
+        {{48000, 6, 32, true}, 6},
+        {{48000, 2, 20, false}, 2},
+    };
+    for (const Case& c : extensible) {
+        SCOPED_TRACE(c.format.toJSON());
+        const Bytes bytes = WAVFile::data(buffer(48000, std::vector<std::vector<double>>(c.channels, {0.5, -0.25})), c.format);
+        EXPECT_EQ(bytes[16], 40);
+        EXPECT_EQ(bytes[20] | (bytes[21] << 8), 0xFFFE);
+        const auto [b, f] = WAVFile::read(std::span<const std::uint8_t>(bytes));
+        WAVFormat expected = c.format;
+        if (!expected.channelMask)
+            expected.channelMask = WAVFormat::defaultChannelMask(expected.channels);
+        EXPECT_EQ(f, expected);
+        EXPECT_EQ(b.channels[c.channels - 1], (std::vector<double>{0.5, -0.25}));
     }
 }
 

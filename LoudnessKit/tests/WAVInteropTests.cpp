@@ -60,7 +60,7 @@ TEST(WAVInterop, ReadsSoxExtensibleFiles) {
         const auto file = scratch("sox.wav");
         ASSERT_EQ(sox(std::string("-n ") + c.options + " " + quoted(file) + " synth 0.25 sine 1000 vol 0.5"), 0);
         const auto [buffer, format] = WAVFile::read(file);
-        EXPECT_EQ(format, c.format);
+        EXPECT_EQ((WAVFormat{format.sampleRate, format.channels, format.bitDepth, format.isFloat}), c.format);
         EXPECT_EQ(buffer.frameCount(), static_cast<std::size_t>(c.format.sampleRate / 4));
         for (const auto& channel : buffer.channels)
             EXPECT_NEAR(peakOf(channel), 0.5, 0.001);

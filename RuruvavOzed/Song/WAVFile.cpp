@@ -3,6 +3,8 @@
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
+#include "LoudnessKit/WAVChunks.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -21,10 +23,6 @@ uint32_t get32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-bool isChunkID(const uint8_t* p) {
-    return std::all_of(p, p + 4, [](uint8_t c) { return c >= 0x20 && c <= 0x7E; });
-}
-
 // Where the samples are, next to the description.
 struct Layout {
     WAVInfo info;
@@ -40,59 +38,53 @@ Layout walk(const uint8_t* bytes, size_t size, const std::filesystem::path& url)
     WAVInfo& info = layout.info;
     bool haveData = false;
     uint64_t dataLength = 0;
-    int formatTag = 0;
+    int blockAlign = 0;
 
-    uint64_t p = 12;
-    while (p + 8 <= size) {
-        const uint8_t* id = bytes + p;
-        const uint64_t declared = get32(bytes + p + 4);
-        const uint64_t body = p + 8;
-        const uint64_t end = body + declared;
-
+    // The chunk walk, the recovery of a take whose writer never finished and the sample slot are
+    // the rules the loudness kit's reader follows too.
+    const auto readAt = [bytes](uint64_t offset, uint8_t* out, size_t count) {
+        std::memcpy(out, bytes + offset, count);
+    };
+    LoudnessKit::WAVChunks::walk(size, readAt, [&](const LoudnessKit::WAVChunks::Chunk& chunk) {
+        const char* id = chunk.id.data();
         if (std::memcmp(id, "data", 4) == 0) {
             haveData = true;
-            layout.dataStart = size_t(body);
-            // A writer that never finished (the program died while recording) leaves the size at
-            // 0 with the samples after it. When nothing that looks like a chunk follows, the
-            // chunk runs to the end of the file so the take comes back.
-            const bool unfinished =
-                declared == 0 && body < size &&
-                !(body + 8 <= size && isChunkID(bytes + body) && body + 8 + get32(bytes + body + 4) <= size);
-            if (unfinished) {
-                dataLength = size - body;
-                break;
-            }
-            dataLength = std::min<uint64_t>(end, size) - body;
-        } else if (end <= size) {
-            // Other chunks are read only when their whole body is in the file.
-            const uint8_t* b = bytes + body;
-            if (std::memcmp(id, "fmt ", 4) == 0) {
-                if (declared < 16) throw WAVError::unsupported("short fmt chunk");
-                formatTag = get16(b);
-                if (formatTag == 0xFFFE && declared >= 26) formatTag = get16(b + 24);
-                if (formatTag != 1 && formatTag != 3)
-                    throw WAVError::unsupported("format tag " + std::to_string(formatTag));
-                info.channels = get16(b + 2);
-                info.sampleRate = int(std::min<uint32_t>(get32(b + 4), 0x7FFFFFFF));
-                info.bitsPerSample = get16(b + 14);
-                info.isFloat = formatTag == 3;
-            } else if (std::memcmp(id, "bext", 4) == 0 && declared >= 346) {
-                info.timeReference = uint64_t(get32(b + 338)) | (uint64_t(get32(b + 342)) << 32);
-            } else if (std::memcmp(id, "acid", 4) == 0 && declared >= 24) {
-                info.acidDenominator = get16(b + 16);
-                info.acidNumerator = get16(b + 18);
-                float tempo;
-                std::memcpy(&tempo, b + 20, 4);
-                info.acidTempo = tempo;
-            }
+            layout.dataStart = size_t(chunk.body);
+            dataLength = chunk.present;
+            return;
         }
-        p = end + (declared & 1);
-    }
+        // Other chunks are read only when their whole body is in the file.
+        if (chunk.present < chunk.declared) return;
+        const uint64_t declared = chunk.declared;
+        const uint8_t* b = bytes + chunk.body;
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            if (declared < 16) throw WAVError::unsupported("short fmt chunk");
+            int formatTag = get16(b);
+            if (formatTag == 0xFFFE && declared >= 26) formatTag = get16(b + 24);
+            if (formatTag != 1 && formatTag != 3)
+                throw WAVError::unsupported("format tag " + std::to_string(formatTag));
+            info.channels = get16(b + 2);
+            info.sampleRate = int(std::min<uint32_t>(get32(b + 4), 0x7FFFFFFF));
+            blockAlign = get16(b + 12);
+            info.bitsPerSample = get16(b + 14);
+            info.isFloat = formatTag == 3;
+        } else if (std::memcmp(id, "bext", 4) == 0 && declared >= 346) {
+            info.timeReference = uint64_t(get32(b + 338)) | (uint64_t(get32(b + 342)) << 32);
+        } else if (std::memcmp(id, "acid", 4) == 0 && declared >= 24) {
+            info.acidDenominator = get16(b + 16);
+            info.acidNumerator = get16(b + 18);
+            float tempo;
+            std::memcpy(&tempo, b + 20, 4);
+            info.acidTempo = tempo;
+        }
+    });
 
     if (!haveData || info.channels < 1 || info.sampleRate < 1) throw WAVError::notWAV(url);
 
-    const int bytesPerSample = info.bitsPerSample / 8;
-    const bool accepted = info.isFloat ? bytesPerSample == 4 : (bytesPerSample >= 2 && bytesPerSample <= 4);
+    const int bytesPerSample =
+        info.isFloat ? info.bitsPerSample / 8
+                     : LoudnessKit::WAVChunks::sampleSlotBytes(info.bitsPerSample, info.channels, blockAlign);
+    const bool accepted = info.isFloat ? info.bitsPerSample == 32 : (bytesPerSample >= 2 && bytesPerSample <= 4);
     if (!accepted)
         throw WAVError::unsupported(std::to_string(info.bitsPerSample) + "-bit " +
                                     (info.isFloat ? "float" : "PCM"));

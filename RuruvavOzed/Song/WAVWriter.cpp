@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -169,21 +170,25 @@ void WAVWriter::append(std::span<const float> samples) {
     const int64_t frames = int64_t(samples.size()) / channels_;
     if (frames == 0) return;
     const size_t count = size_t(frames) * size_t(channels_);
-    const size_t bytes = count * 3;
     const uint64_t dataBytes = uint64_t(frames_ + frames) * uint64_t(channels_) * 3;
     if (uint64_t(headerSize_) + dataBytes + (dataBytes & 1) > kMaxFileBytes)
         throw WAVError::unsupported("file would reach 4 GiB");
 
-    if (scratch_.size() < bytes) scratch_.resize(bytes, 0);
-    uint8_t* out = scratch_.data();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = uint32_t(sampleValue(samples[i]));
-        out[0] = uint8_t(v);
-        out[1] = uint8_t(v >> 8);
-        out[2] = uint8_t(v >> 16);
-        out += 3;
+    // Converted and written a block at a time: a long take never needs a second copy of itself.
+    constexpr size_t blockSamples = size_t(1) << 15;
+    if (scratch_.size() < std::min(count, blockSamples) * 3) scratch_.resize(std::min(count, blockSamples) * 3, 0);
+    for (size_t start = 0; start < count; start += blockSamples) {
+        const size_t n = std::min(blockSamples, count - start);
+        uint8_t* out = scratch_.data();
+        for (size_t i = start; i < start + n; ++i) {
+            const uint32_t v = uint32_t(sampleValue(samples[i]));
+            out[0] = uint8_t(v);
+            out[1] = uint8_t(v >> 8);
+            out[2] = uint8_t(v >> 16);
+            out += 3;
+        }
+        writeAll(scratch_.data(), n * 3);
     }
-    writeAll(scratch_.data(), bytes);
     frames_ += frames;
 }
 
@@ -196,8 +201,10 @@ int64_t WAVWriter::finish() {
         const uint8_t zero = 0;
         writeAll(&zero, 1);
     }
-    writeAt(4, uint32_t(uint64_t(headerSize_) + dataBytes + pad - 8));
+    // The data size first: a writer killed between the two leaves a RIFF size of 0, which readers
+    // take as the mark of an unfinished file, never a finished header with an empty data chunk.
     writeAt(dataSizeOffset_, uint32_t(dataBytes));
+    writeAt(4, uint32_t(uint64_t(headerSize_) + dataBytes + pad - 8));
     if (tempo_) {
         double beats = std::round(tempo_->bpm * double(frames_) / double(sampleRate_) / 60.0);
         if (!(beats > 0)) beats = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace RuruvavOzed;
@@ -170,9 +171,55 @@ TEST(WAVReader, UnfinishedTakeComesBack) {
     writer.finish();
 }
 
+// A take killed before its first patch whose first samples happen to spell a chunk header: the
+// samples are audio all the same.
+TEST(WAVReader, UnfinishedTakeStartingLikeAChunkComesBack) {
+    std::vector<float> samples = {0.0f, 0.0f, 0.25f, -0.25f};
+    // "JUNK" and a size of 6 as 24-bit samples, so that the old walk saw a whole chunk.
+    const std::vector<uint8_t> lookalike{'J', 'U', 'N', 'K', 6, 0, 0, 0, 0x12, 0x34, 0x56, 0x78};
+    const auto url = TestFiles::scratch("killed-junk.wav");
+    {
+        WAVWriter writer(url, 48000, 1, 0, std::nullopt, "take");
+        writer.append(samples);
+        auto bytes = TestFiles::bytes(url);
+        std::copy(lookalike.begin(), lookalike.end(), bytes.begin() + WAVWriter::headerSizeWithoutTempo);
+        TestFiles::save(TestFiles::scratch("killed-junk-copy.wav"), bytes);
+    }
+    const auto back = WAVFile::read(TestFiles::scratch("killed-junk-copy.wav"));
+    ASSERT_EQ(back.info.frames, 4);
+    EXPECT_EQ(back.channels[0][0], float(0x4E554A) / 8388608.0f);  // "JUN", little-endian
+}
+
+// Integer samples sit left-justified in the slot the block align gives: 20 bits in 3 bytes,
+// 24 bits in 4.
+TEST(WAVReader, SamplesSitInTheSlotTheBlockAlignGives) {
+    struct Case {
+        int bits;
+        int slot;
+        std::vector<uint8_t> samples;
+    } cases[] = {
+        {20, 3, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}},
+        {24, 4, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xC0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        Riff riff;
+        riff.fmt(1, 2, 48000, c.bits);
+        riff.data[12 + 8 + 12] = uint8_t(2 * c.slot);  // block align
+        riff.chunk("data", c.samples);
+        const auto contents = readOf(riff);
+        ASSERT_EQ(contents.info.frames, 1);
+        EXPECT_EQ(contents.info.bitsPerSample, c.bits);
+        EXPECT_EQ(contents.channels[0][0], 0.5f);
+        EXPECT_EQ(contents.channels[1][0], -0.5f);
+    }
+}
+
 TEST(WAVReader, EmptyDataChunkFollowedByAChunkStaysEmpty) {
     Riff riff;
     riff.fmt(1, 1, 8000, 16).chunk("data", {}).chunk("LIST", {'I', 'N', 'F', 'O'});
+    const uint32_t riffSize = uint32_t(riff.data.size() - 8);   // a finished file says how long it is
+    std::memcpy(riff.data.data() + 4, &riffSize, 4);
     EXPECT_EQ(infoOf(riff).frames, 0);
     Riff bare;
     bare.fmt(1, 1, 8000, 16).chunk("data", {});

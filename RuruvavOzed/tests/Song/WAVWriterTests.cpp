@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <limits>
 
 using namespace RuruvavOzed;
@@ -225,4 +228,28 @@ TEST(WAVWriter, AFailingHeaderWriteIsPassedOn) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     // Every write to /dev/full fails as on a full disk.
     EXPECT_THROW(WAVWriter("/dev/full", 48000, 1, 0, std::nullopt, ""), std::system_error);
+}
+
+namespace {
+// Kilobytes of /proc/self/status's `field`.
+long statusKB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+} // namespace
+
+// A long mono take goes to disk a block at a time: writing it needs no second copy of it.
+TEST(WAVFileWrite, ALongMonoTakeIsWrittenWithoutACopyOfIt) {
+    const std::vector<std::vector<float>> take{std::vector<float>(48000 * 120, 0.25f)};  // two minutes, 23 MB
+    const auto url = TestFiles::scratch("long-mono.wav");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak resident size starts again from here
+    const long before = statusKB("VmRSS:");
+    ASSERT_GT(before, 0);
+    WAVFile::write(url, take, 48000);
+    const long growth = statusKB("VmHWM:") - before;
+    EXPECT_LT(growth, 4096) << "kB more resident while writing";
+    EXPECT_EQ(WAVFile::info(url).frames, int64_t(take[0].size()));
 }
