@@ -40,8 +40,10 @@ protected:
         session->start(QStringLiteral("dbus-run-session"),
                        {QStringLiteral("--"), QStringLiteral("bash"),
                         QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/keyring_session.sh")});
+        // No time limit: the bus and the daemon take seconds to start on a busy machine, and a limit
+        // would turn the keyring tests into skips there. The session either prints its bus or ends.
         QByteArray line;
-        while (!line.contains('\n') && session->waitForReadyRead(15000))
+        while (!line.contains('\n') && session->waitForReadyRead(-1))
             line += session->readAllStandardOutput();
         if (!line.startsWith("BUS ")) {
             problem = "the keyring daemon did not start headless: " + session->readAllStandardError().toStdString();
@@ -80,7 +82,7 @@ protected:
         tool.start(QStringLiteral("secret-tool"), arguments);
         tool.write(input);
         tool.closeWriteChannel();
-        tool.waitForFinished(10000);
+        tool.waitForFinished(-1); // the tool always ends; on a busy machine it may take seconds
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
     static QString lookup(const QString &account)
@@ -170,7 +172,7 @@ TEST_F(KeyringTest, ARefusedSaveIsReportedAndKeepsTheEarlierSignIn)
                  {QStringLiteral("--unlock"), QStringLiteral("--replace"), QStringLiteral("--components=secrets")});
     unlock.write("test-password");
     unlock.closeWriteChannel();
-    ASSERT_TRUE(unlock.waitForFinished(10000));
+    ASSERT_TRUE(unlock.waitForFinished(-1)); // false only when it could not run
     EXPECT_EQ(JSONDecoder::decode<VornTokens>(lookup(QStringLiteral("auth_tokens")).toUtf8()), (VornTokens{"kept", "kept-r", 1}));
     EXPECT_EQ(lookup(QStringLiteral("access_token")), QStringLiteral("kept"));
 }

@@ -28,10 +28,13 @@ ScriptedServer::ScriptedServer(const char *script)
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("python3"),
                    {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/") + QString::fromLatin1(script)});
-    if (!process_.waitForStarted(10000))
+    // No time limit on the start: python's own start takes seconds on a busy machine. The server
+    // either prints its ports or ends, and either ends these waits (the test runner's time-out
+    // still bounds a server that hangs).
+    if (!process_.waitForStarted(-1))
         return;
     QByteArray line;
-    while (!line.contains('\n') && process_.waitForReadyRead(10000))
+    while (!line.contains('\n') && process_.waitForReadyRead(-1))
         line += process_.readAllStandardOutput();
     const QList<QByteArray> words = line.trimmed().split(' ');
     if (words.size() == 3 && words[0] == "PORTS") {

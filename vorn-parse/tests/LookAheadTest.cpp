@@ -2,10 +2,10 @@
 // later lines with a depth counter) on any arrangement of openers and closers.
 #include "vorn-parse/src/parse/LookAhead.h"
 #include "vorn-parse/src/parse/Parse.h"
+#include "vorn-parse/tests/CpuTime.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 using namespace vorn_parse;
@@ -59,10 +59,7 @@ TEST(LookAhead, AgreesWithThePlainRuleOnRandomDirectiveLines)
 
 double seconds_to_parse(const std::string& text)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto r = parse(text);
-    EXPECT_FALSE(r.doc.blocks.empty());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return vorn_parse::testing::cpu_seconds_of([&] { EXPECT_FALSE(parse(text).doc.blocks.empty()); });
 }
 
 // Body-less openers each needed a walk to the end of the text: doubling their number must not

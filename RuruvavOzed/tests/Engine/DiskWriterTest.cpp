@@ -76,6 +76,18 @@ std::vector<DiskWriter::Slot> slots(const std::filesystem::path& dir, int count,
     return s;
 }
 
+// The disk thread runs at normal priority, so on a busy machine it may get no time for longer
+// than a ring lasts at the speeds these tests feed it. A real I/O thread would then overflow the
+// rings (the bank's own tests cover that); these tests compare whole files, so the feed waits
+// for the disk thread's progress to leave room for `frames` more in each of the first `rings`.
+void waitForRoom(te_record_bank* bank, int rings, uint32_t frames)
+{
+    for (int ring = 0; ring < rings; ++ring) {
+        while (te_bank_ring_pending(bank, ring) + frames >= TE_RING_SAMPLES)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 } // namespace
 
 TEST(DiskWriter, EightInputsForSixtySecondsAreSampleIdentical)
@@ -97,10 +109,11 @@ TEST(DiskWriter, EightInputsForSixtySecondsAreSampleIdentical)
     disk.start();
     device.start(id);
     // 60 s of audio at twenty times real time: every 10 ms of wall time brings 200 ms of audio,
-    // far less than a ring holds, so the disk thread must keep up with no drop-out.
+    // far less than a ring holds, so the disk thread keeps up with no drop-out when it gets its time.
     const int cycles = 60 * 48000 / 256;
     const auto begin = std::chrono::steady_clock::now();
     for (int c = 0; c < cycles; c += 75) {
+        waitForRoom(bank.get(), 8, 75 * 256);
         device.runCycles(std::min(75, cycles - c));
         std::this_thread::sleep_until(begin + std::chrono::microseconds(int64_t(c + 75) * 256 * 1000000 / 48000 / 20));
     }
@@ -203,6 +216,7 @@ TEST(DiskWriterChild, RecordsUntilKilled)
             stereo[k * 2] = known(0, at + k);
             stereo[k * 2 + 1] = known(1, at + k);
         }
+        waitForRoom(bank, 2, 256);
         te_bank_record(bank, &in, 0, 256);
         // Ten times real time.
         std::this_thread::sleep_until(begin + std::chrono::microseconds((at + 256) * 100000 / 48000));

@@ -99,23 +99,41 @@ TEST(AtomicFile, AWriterKilledMidWriteLeavesTheOldOrTheNewContent)
     std::uniform_int_distribution<long> delay(writeTime.count() / 4, writeTime.count() * 2);
     int sawB = 0;
     for (int round = 0; round < 6; ++round) {
+        // On a loaded machine every kill may land before the child's first write is done. So once the
+        // last rounds come with no write seen, the child writes only b, tells the parent through a pipe
+        // when its first write is done, and is killed only then: the file must hold b.
+        const bool waitForAWrite = round >= 4 && sawB == 0;
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(written[0]);
             try {
-                for (int i = 0;; ++i)
-                    AtomicFile::write(file, i % 2 ? a : b);
+                for (int i = 0;; ++i) {
+                    AtomicFile::write(file, i % 2 && !waitForAWrite ? a : b);
+                    if (i == 0)
+                        (void)!::write(written[1], "w", 1);
+                }
             } catch (...) {
             }
             _exit(3);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        close(written[1]);
+        if (waitForAWrite) {
+            char done;
+            ASSERT_EQ(read(written[0], &done, 1), 1) << "the writing child ended before its first write";
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        }
         kill(child, SIGKILL);
+        close(written[0]);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writing child stopped on its own";
         const std::string now = AtomicFile::read(file);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes of mixed content";
+        ASSERT_TRUE(!waitForAWrite || now == b) << "round " << round << ": a finished write was lost";
         sawB += now == b;
     }
     EXPECT_GT(sawB, 0) << "the child never completed a write; the test proves nothing";

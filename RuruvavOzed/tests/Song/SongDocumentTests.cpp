@@ -352,8 +352,10 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
     std::uniform_int_distribution<long> delayMicros(saveTime.count() / 3, saveTime.count() * 3);
     int sawSecond = 0;
     for (int round = 0; round < 10; ++round) {
-        // The child tells each finished save through a pipe, so that on a loaded machine the last
-        // rounds can still wait for one finished save before killing.
+        // On a loaded machine every kill may land before the child's first save is done. So once the
+        // last rounds come with no second song seen, the child saves only the second song, tells its
+        // first finished save through a pipe, and is killed only then: the file must hold that song.
+        const bool waitForASave = round >= 7 && sawSecond == 0;
         int saved[2];
         ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
@@ -363,7 +365,7 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
             SongDocument writer = document;
             try {
                 for (int i = 0;; ++i) {
-                    writer.song = i % 2 ? first : second;
+                    writer.song = i % 2 && !waitForASave ? first : second;
                     writer.save();
                     if (i == 0)
                         (void)!write(saved[1], "s", 1);
@@ -374,9 +376,9 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
             _exit(3);
         }
         close(saved[1]);
-        if (round >= 7 && sawSecond == 0) {
+        if (waitForASave) {
             char done;
-            (void)!read(saved[0], &done, 1);
+            ASSERT_EQ(read(saved[0], &done, 1), 1) << "the saving child ended before its first save";
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         }
@@ -387,6 +389,7 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own";
         const Song onDisk = SongDocument::open(folder).song;
         ASSERT_TRUE(onDisk == first || onDisk == second) << "round " << round << ": a broken song.json";
+        ASSERT_TRUE(!waitForASave || onDisk == second) << "round " << round << ": a finished save was lost";
         sawSecond += onDisk == second;
     }
     // Only hidden temporary files may be left by a kill; the song file itself is whole.

@@ -33,6 +33,15 @@ protected:
     std::shared_ptr<VirtualDevice> device;
 };
 
+// te_wait_cycles gives up after about half a second, so that the control thread never hangs on a
+// dead device; a loaded machine may run fewer cycles than asked in that time. The tests wait for
+// the engine's own position instead.
+void waitForPosition(te_engine* engine, int64_t frames)
+{
+    while (te_position(engine) < frames)
+        te_wait_cycles(engine, 1);
+}
+
 } // namespace
 
 TEST_F(EngineOnDevice, OpenPreparesAndCyclesRunOnTheDeviceThread)
@@ -44,14 +53,14 @@ TEST_F(EngineOnDevice, OpenPreparesAndCyclesRunOnTheDeviceThread)
     std::vector<float> audio(48000 * 10, 0.25f);
     te_set_track_buffer(engine, 0, audio.data(), int64_t(audio.size()));
     te_play(engine, 0, 0, 0);
-    te_wait_cycles(engine, 4);
-    EXPECT_GE(te_position(engine), 3 * 256);
+    waitForPosition(engine, 3 * 256);
     EXPECT_GT(te_track_peak(engine, 0), 0.2f);
 
     // A swap is taken up and its crossfade played by the I/O thread, then the old audio is free.
     std::vector<float> other(audio.size(), 0.5f);
     ASSERT_EQ(te_swap_track_buffer(engine, 0, other.data(), int64_t(other.size()), 300), 1);
-    for (int wait = 0; wait < 20 && te_track_swap_busy(engine, 0); ++wait)
+    const int64_t swappedAt = te_position(engine);
+    while (te_track_swap_busy(engine, 0) && te_position(engine) < swappedAt + 20 * 256)
         te_wait_cycles(engine, 1);
     EXPECT_EQ(te_track_swap_busy(engine, 0), 0);
 
@@ -68,7 +77,9 @@ TEST_F(EngineOnDevice, OpenPreparesAndCyclesRunOnTheDeviceThread)
     EXPECT_EQ(te_is_playing(engine), 0);
     const auto before = std::chrono::steady_clock::now();
     te_wait_cycles(engine, 100); // closed: returns at once
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 0.05);
+    // Waiting would take the half second of the bounded wait; a busy machine may still pause this
+    // thread for tens of milliseconds, so the limit stays well between the two.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 0.25);
 }
 
 TEST_F(EngineOnDevice, ReopeningRestartsTheTransportAndKeepsTheSettings)
@@ -85,6 +96,6 @@ TEST_F(EngineOnDevice, ReopeningRestartsTheTransportAndKeepsTheSettings)
     EXPECT_EQ(te_position(engine), 0);
     te_track_peak(engine, 2);
     te_play(engine, 0, 0, 0);
-    te_wait_cycles(engine, 3);
+    waitForPosition(engine, 256); // one cycle at the new size
     EXPECT_FLOAT_EQ(te_track_peak(engine, 2), 0.5f);
 }

@@ -4,10 +4,10 @@
 #include "vorn-parse/src/blocks/containers/PageChildren.h"
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/text/Unicode.h"
+#include "vorn-parse/tests/CpuTime.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 using namespace vorn_parse;
@@ -38,9 +38,8 @@ TEST(CloserIndex, ThousandsOfUnclosedOpenersStayFast)
     std::string body;
     for (int i = 0; i < 40000; ++i) body += "::a\n:::b\n";
     body += "::\n";
-    const auto start = std::chrono::steady_clock::now();
-    const auto children = parse_page_children_at(body, std::nullopt);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<Block> children;
+    const double seconds = vorn_parse::testing::cpu_seconds_of([&] { children = parse_page_children_at(body, std::nullopt); });
     EXPECT_EQ(children.size(), 80000u);
     EXPECT_LT(seconds, 5.0);
 }

@@ -1,8 +1,7 @@
 // Data models and schemas: field lines, type words and constraints.
 #include "vorn-parse/src/blocks/models/ModelGrammars.h"
+#include "vorn-parse/tests/CpuTime.h"
 #include "vorn-parse/tests/grammars/GrammarTestSupport.h"
-
-#include <chrono>
 
 using namespace vorn_parse;
 using namespace vorn_parse::blocks;
@@ -101,9 +100,8 @@ TEST(ModelFieldLine, LongLinesOfConstraintWordsStayLinear)
 {
     std::string line = "x: enum(a, b)";
     for (int i = 0; i < 50000; ++i) line += i % 2 ? " required" : " unique";
-    const auto start = std::chrono::steady_clock::now();
-    const auto field = parse_model_field_line(line);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::optional<ModelField> field;
+    const double seconds = vorn_parse::testing::cpu_seconds_of([&] { field = parse_model_field_line(line); });
     ASSERT_TRUE(field);
     EXPECT_EQ(field->constraints.size(), 50000u);
     EXPECT_EQ(field->constraints.front(), FieldConstraint{c::Unique{}});
