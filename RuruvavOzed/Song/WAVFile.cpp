@@ -6,7 +6,6 @@
 #include "LoudnessKit/WAVChunks.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,8 +29,13 @@ struct Layout {
     int bytesPerSample = 0;
 };
 
-Layout walk(const uint8_t* bytes, size_t size, const std::filesystem::path& url) {
-    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+// Reads `count` bytes at `offset` of the file, a range known to lie inside it.
+using ReadAt = LoudnessKit::WAVChunks::ReadAt;
+
+Layout walk(uint64_t size, const ReadAt& readAt, const std::filesystem::path& url) {
+    uint8_t head[12];
+    if (size >= 12) readAt(0, head, 12);
+    if (size < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
         throw WAVError::notWAV(url);
 
     Layout layout;
@@ -42,9 +46,6 @@ Layout walk(const uint8_t* bytes, size_t size, const std::filesystem::path& url)
 
     // The chunk walk, the recovery of a take whose writer never finished and the sample slot are
     // the rules the loudness kit's reader follows too.
-    const auto readAt = [bytes](uint64_t offset, uint8_t* out, size_t count) {
-        std::memcpy(out, bytes + offset, count);
-    };
     LoudnessKit::WAVChunks::walk(size, readAt, [&](const LoudnessKit::WAVChunks::Chunk& chunk) {
         const char* id = chunk.id.data();
         if (std::memcmp(id, "data", 4) == 0) {
@@ -56,9 +57,14 @@ Layout walk(const uint8_t* bytes, size_t size, const std::filesystem::path& url)
         // Other chunks are read only when their whole body is in the file.
         if (chunk.present < chunk.declared) return;
         const uint64_t declared = chunk.declared;
-        const uint8_t* b = bytes + chunk.body;
+        uint8_t b[26];
+        const auto body = [&](size_t at, size_t count) {
+            readAt(chunk.body + at, b, count);
+            return b;
+        };
         if (std::memcmp(id, "fmt ", 4) == 0) {
             if (declared < 16) throw WAVError::unsupported("short fmt chunk");
+            body(0, size_t(std::min<uint64_t>(declared, 26)));
             int formatTag = get16(b);
             if (formatTag == 0xFFFE && declared >= 26) formatTag = get16(b + 24);
             if (formatTag != 1 && formatTag != 3)
@@ -69,8 +75,10 @@ Layout walk(const uint8_t* bytes, size_t size, const std::filesystem::path& url)
             info.bitsPerSample = get16(b + 14);
             info.isFloat = formatTag == 3;
         } else if (std::memcmp(id, "bext", 4) == 0 && declared >= 346) {
-            info.timeReference = uint64_t(get32(b + 338)) | (uint64_t(get32(b + 342)) << 32);
+            body(338, 8);
+            info.timeReference = uint64_t(get32(b)) | (uint64_t(get32(b + 4)) << 32);
         } else if (std::memcmp(id, "acid", 4) == 0 && declared >= 24) {
+            body(0, 24);
             info.acidDenominator = get16(b + 16);
             info.acidNumerator = get16(b + 18);
             float tempo;
@@ -93,83 +101,111 @@ Layout walk(const uint8_t* bytes, size_t size, const std::filesystem::path& url)
     return layout;
 }
 
-Contents decode(const uint8_t* bytes, size_t size, const std::filesystem::path& url) {
-    const Layout layout = walk(bytes, size, url);
-    Contents contents;
-    contents.info = layout.info;
+// Decodes `frames` whole frames from `in` into every channel from frame `at` on.
+void decodeFrames(const uint8_t* in, size_t frames, const Layout& layout, Contents& contents, size_t at) {
     const int channels = layout.info.channels;
-    const size_t frames = size_t(layout.info.frames);
     const int width = layout.bytesPerSample;
     const size_t stride = size_t(channels) * size_t(width);
-    contents.channels.resize(size_t(channels));
-    for (auto& channel : contents.channels) channel.resize(frames);
-
     for (int c = 0; c < channels; ++c) {
-        float* out = contents.channels[size_t(c)].data();
-        const uint8_t* in = bytes + layout.dataStart + size_t(c) * size_t(width);
+        float* out = contents.channels[size_t(c)].data() + at;
+        const uint8_t* p = in + size_t(c) * size_t(width);
         if (width == 2) {
-            for (size_t k = 0; k < frames; ++k, in += stride)
-                out[k] = float(int16_t(get16(in))) / 32768.0f;
+            for (size_t k = 0; k < frames; ++k, p += stride)
+                out[k] = float(int16_t(get16(p))) / 32768.0f;
         } else if (width == 3) {
-            for (size_t k = 0; k < frames; ++k, in += stride) {
-                const int32_t v = int32_t(uint32_t(in[0]) << 8 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 24) >> 8;
+            for (size_t k = 0; k < frames; ++k, p += stride) {
+                const int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
                 out[k] = float(v) / 8388608.0f;
             }
         } else if (layout.info.isFloat) {
-            for (size_t k = 0; k < frames; ++k, in += stride) std::memcpy(&out[k], in, 4);
+            for (size_t k = 0; k < frames; ++k, p += stride) std::memcpy(&out[k], p, 4);
         } else {
-            for (size_t k = 0; k < frames; ++k, in += stride)
-                out[k] = float(double(int32_t(get32(in))) / 2147483648.0);
+            for (size_t k = 0; k < frames; ++k, p += stride)
+                out[k] = float(double(int32_t(get32(p))) / 2147483648.0);
         }
     }
+}
+
+Contents allocate(const Layout& layout) {
+    Contents contents;
+    contents.info = layout.info;
+    contents.channels.resize(size_t(layout.info.channels));
+    for (auto& channel : contents.channels) channel.resize(size_t(layout.info.frames));
     return contents;
 }
 
-// The whole file, mapped; empty files have nothing to map. Only regular files are mapped: a named
-// pipe would otherwise hold the reader until some writer came along.
-class MappedFile {
+// An open regular file, read with pread: a named pipe or a device is refused at once rather than
+// waited on.
+class File {
 public:
     // Takes over `fd` (which may be -1 after a failed open).
-    MappedFile(int fd, const std::filesystem::path& url) : fd_(fd) {
-        if (fd_ < 0) throw error(url);
+    File(int fd, const std::filesystem::path& url) : fd_(fd), url_(url) {
+        if (fd_ < 0) throw error();
         struct stat st{};
-        if (::fstat(fd_, &st) != 0) throw error(url);
+        if (::fstat(fd_, &st) != 0) {
+            const std::system_error failure = error();
+            ::close(fd_);
+            throw failure;
+        }
         if (!S_ISREG(st.st_mode)) {
             ::close(fd_);
-            fd_ = -1;
-            throw WAVError::notWAV(url);
+            throw WAVError::notWAV(url_);
         }
-        size_ = size_t(st.st_size);
-        if (size_ == 0) return;
-        void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (p == MAP_FAILED) throw error(url);
-        ::madvise(p, size_, MADV_SEQUENTIAL);
-        bytes_ = static_cast<const uint8_t*>(p);
+        size_ = uint64_t(st.st_size);
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    explicit MappedFile(const std::filesystem::path& url)
-        : MappedFile(::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), url) {}
-    ~MappedFile() {
-        if (bytes_) ::munmap(const_cast<uint8_t*>(bytes_), size_);
+    explicit File(const std::filesystem::path& url) : File(::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), url) {}
+    ~File() {
         if (fd_ >= 0) ::close(fd_);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
 
-    const uint8_t* bytes() const { return bytes_; }
-    size_t size() const { return size_; }
+    uint64_t size() const { return size_; }
+    ReadAt reader() const {
+        return [this](uint64_t offset, uint8_t* out, size_t count) { readAt(offset, out, count); };
+    }
+    void readAt(uint64_t offset, uint8_t* out, size_t count) const {
+        while (count > 0) {
+            const ssize_t n = ::pread(fd_, out, count, off_t(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw error();
+            if (n == 0) throw WAVError::notWAV(url_);  // the file shrank while being read
+            out += n;
+            offset += uint64_t(n);
+            count -= size_t(n);
+        }
+    }
+
+    Contents decode() const {
+        const Layout layout = walk(size_, reader(), url_);
+        Contents contents = allocate(layout);
+        const size_t stride = size_t(layout.info.channels) * size_t(layout.bytesPerSample);
+        const size_t frames = size_t(layout.info.frames);
+        // Blocks small enough to stay in the cache between the read and the conversion.
+        const size_t blockFrames = std::max<size_t>(1, (size_t(1) << 16) / stride);
+        std::vector<uint8_t> block(std::min(frames, blockFrames) * stride);
+        for (size_t at = 0; at < frames; at += blockFrames) {
+            const size_t n = std::min(blockFrames, frames - at);
+            readAt(layout.dataStart + uint64_t(at) * stride, block.data(), n * stride);
+            decodeFrames(block.data(), n, layout, contents, at);
+        }
+        return contents;
+    }
 
 private:
-    std::system_error error(const std::filesystem::path& url) {
-        const int code = errno;
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        return std::system_error(code, std::generic_category(), "read " + url.string());
+    std::system_error error() const {
+        return std::system_error(errno, std::generic_category(), "read " + url_.string());
     }
 
-    int fd_ = -1;
-    const uint8_t* bytes_ = nullptr;
-    size_t size_ = 0;
+    int fd_;
+    std::filesystem::path url_;
+    uint64_t size_ = 0;
 };
+
+ReadAt memoryReader(const uint8_t* bytes) {
+    return [bytes](uint64_t offset, uint8_t* out, size_t count) { std::memcpy(out, bytes + offset, count); };
+}
 
 // Opens `name` inside `folder` without following a symbolic link at either step.
 int openInFolder(const std::filesystem::path& folder, const std::string& name) {
@@ -185,29 +221,28 @@ int openInFolder(const std::filesystem::path& folder, const std::string& name) {
 } // namespace
 
 Contents read(const uint8_t* bytes, size_t size, const std::filesystem::path& url) {
-    return decode(bytes, size, url);
+    const Layout layout = walk(size, memoryReader(bytes), url);
+    Contents contents = allocate(layout);
+    decodeFrames(bytes + layout.dataStart, size_t(layout.info.frames), layout, contents, 0);
+    return contents;
 }
 
 WAVInfo info(const uint8_t* bytes, size_t size, const std::filesystem::path& url) {
-    return walk(bytes, size, url).info;
+    return walk(size, memoryReader(bytes), url).info;
 }
 
-Contents read(const std::filesystem::path& url) {
-    MappedFile file(url);
-    return decode(file.bytes(), file.size(), url);
-}
+Contents read(const std::filesystem::path& url) { return File(url).decode(); }
 
 Contents readInFolder(const std::filesystem::path& folder, const std::string& name) {
     const std::filesystem::path url = folder / name;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         throw WAVError::notWAV(url);
-    MappedFile file(openInFolder(folder, name), url);
-    return decode(file.bytes(), file.size(), url);
+    return File(openInFolder(folder, name), url).decode();
 }
 
 WAVInfo info(const std::filesystem::path& url) {
-    MappedFile file(url);
-    return walk(file.bytes(), file.size(), url).info;
+    const File file(url);
+    return walk(file.size(), file.reader(), url).info;
 }
 
 int64_t write(const std::filesystem::path& url, const std::vector<std::vector<float>>& channels,
