@@ -4,10 +4,12 @@
 // in a child process so that nothing the benchmark itself holds is counted.
 //
 // Run pinned to one core, with the default allocator settings, and note the load average:
-//   cat /proc/loadavg; taskset -c 6 build/dev/bench/bench_LoudnessKit \
-//       --benchmark_filter='File|WholeBuffer' --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//   cat /proc/loadavg
+//   taskset -c 6 build/dev/bench/bench_LoudnessKit --benchmark_filter='File|WholeBuffer'
+//       --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include "LoudnessKit/LoudnessMeter.h"
 #include "LoudnessKit/WAVFile.h"
+#include "BenchMix.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
@@ -27,27 +29,14 @@
 
 namespace {
 
-constexpr int rate = 48000;
-constexpr std::size_t frames = std::size_t(rate) * 300;
+constexpr int rate = int(BenchMix::rate);
+constexpr std::size_t frames = BenchMix::frames;
 
-/// The file, written once per run: tones under a pulsing envelope with noise, different per side.
+/// The mix as a 24-bit file, written once per run.
 const std::filesystem::path& mixFile() {
     static const std::filesystem::path path = [] {
         const auto p = std::filesystem::temp_directory_path() / ("oxb-bench-loudness-" + std::to_string(getpid()) + ".wav");
-        LoudnessKit::AudioBuffer b;
-        b.sampleRate = rate;
-        b.channels.assign(2, std::vector<double>(frames));
-        std::uint32_t seed = 1;
-        for (std::size_t i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            const double env = 0.3 + 0.2 * std::sin(2 * std::numbers::pi * 0.5 * t);
-            seed = seed * 1664525u + 1013904223u;
-            const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.1;
-            const double tones = std::sin(2 * std::numbers::pi * 110 * t) + 0.5 * std::sin(2 * std::numbers::pi * 440.7 * t) +
-                                 0.25 * std::sin(2 * std::numbers::pi * 2630 * t);
-            b.channels[0][i] = env * tones * 0.5 + noise;
-            b.channels[1][i] = env * tones * 0.45 - noise;
-        }
+        const LoudnessKit::AudioBuffer b = BenchMix::make();
         LoudnessKit::WAVFile::write(b, LoudnessKit::WAVFormat{rate, 2, 24, false}, p);
         std::atexit([] { std::filesystem::remove(mixFile()); });
         return p;
