@@ -25,6 +25,10 @@ std::optional<QUrl> acceptableBase(const QString &text)
     auto url = parseURL(text);
     if (!url || url->host().isEmpty())
         return std::nullopt;
+    // Every request goes over HTTP: a WebSocket or any other scheme would fail each one.
+    const QString scheme = url->scheme().toLower();
+    if (scheme != u"https" && scheme != u"http")
+        return std::nullopt;
     if (!VornEnvironment::isSecureOrigin(*url))
         return std::nullopt;
     return url;

@@ -3,6 +3,7 @@
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Core/VornHouse.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -10,7 +11,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,40 @@ std::optional<JSONValue::Object> readObject(const QString &path)
         return JSONValue::parse(file.readAll()).objectValue();
     } catch (const std::exception &) {
         return std::nullopt;
+    }
+}
+
+// Moves a file that cannot be read as the store's object out of the way of the next save, to
+// "<name>.bad-<UTC time>", so that what else it held is not lost. False when it cannot be moved.
+bool moveAside(const QString &path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QString base = path + QStringLiteral(".bad-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+    for (int counter = 1; counter < 1000; ++counter) {
+        const QByteArray to = QFile::encodeName(counter == 1 ? base : base + u'-' + QString::number(counter));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The temporary files of saves that never finished (the process died between creating one and
+// renaming it): a writer holds a lock on its temporary file, so one that can be locked is stale.
+void removeStaleTemporaries(const QFileInfo &target)
+{
+    const QDir folder = target.absoluteDir();
+    const QStringList names = folder.entryList({u'.' + target.fileName() + QStringLiteral(".??????")},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
     }
 }
 
@@ -59,6 +96,10 @@ QString FileCredentialStore::vornspaceCLIDefault()
 std::optional<VornTokens> FileCredentialStore::load()
 {
     std::lock_guard guard(lock_);
+    if (!swept_) {
+        swept_ = true;
+        removeStaleTemporaries(QFileInfo(path_));
+    }
     return loadLocked();
 }
 
@@ -86,7 +127,14 @@ void FileCredentialStore::save(const VornTokens &tokens) { saveReporting(tokens)
 CredentialSaveResult FileCredentialStore::saveReporting(const VornTokens &tokens)
 {
     std::lock_guard guard(lock_);
-    JSONValue::Object object = readObject(path_).value_or(JSONValue::Object{});
+    swept_ = true;
+    removeStaleTemporaries(QFileInfo(path_));
+    std::optional<JSONValue::Object> existing = readObject(path_);
+    // A file that is there but unreadable (not JSON, not an object, nested past the limit) is kept
+    // aside rather than replaced by a file holding only the tokens.
+    if (!existing && QFileInfo::exists(path_) && !moveAside(path_))
+        return CredentialSaveResult::failed(QFileDevice::RenameError);
+    JSONValue::Object object = existing.value_or(JSONValue::Object{});
     object[QStringLiteral("access_token")] = JSONValue(tokens.accessToken);
     object[QStringLiteral("refresh_token")] = JSONValue(tokens.refreshToken);
     object[QStringLiteral("expires_at")] = JSONValue(tokens.expiresAt);
@@ -113,7 +161,20 @@ CredentialSaveResult FileCredentialStore::writeLocked(const QByteArray &bytes) c
     // over the target: a reader (the command-line tool too) never sees half a file.
     const QFileInfo target(path_);
     QByteArray temp = QFile::encodeName(target.absolutePath() + u'/' + u'.' + target.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temp.data());
+    int fd = -1;
+    for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(target.absolutePath() + u'/' + u'.' + target.fileName() + QStringLiteral(".XXXXXX"));
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return CredentialSaveResult::failed(QFileDevice::OpenError);
+        // The lock marks the file as in use until it is renamed (or this process dies). A sweeper
+        // that locked it first has removed it: start again with a new one.
+        struct stat info {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
         return CredentialSaveResult::failed(QFileDevice::OpenError);
     ::fchmod(fd, 0600);

@@ -49,8 +49,45 @@ JSONDecoder::JSONDecoder(const nlohmann::json &value, std::vector<CodingKey> pat
 {
 }
 
+namespace {
+
+// True when no array or object of the text lies deeper than `limit` levels. Exact for every text
+// the parser accepts (and for the accepted start of one it refuses), so the parser never builds a
+// value deeper than this.
+bool nestsWithin(const QByteArray &bytes, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 nlohmann::json JSONDecoder::parseBytes(const QByteArray &bytes)
 {
+    // Converting, comparing and writing values recurse once per level: a text nested deeper than
+    // anything the platform sends is refused before it is read.
+    if (!nestsWithin(bytes, maximumNestingDepth))
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
+                            QStringLiteral("The given data was not valid JSON. (nested deeper than %1 levels)").arg(maximumNestingDepth));
     try {
         return nlohmann::json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::json::exception &error) {

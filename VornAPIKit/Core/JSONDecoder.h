@@ -45,6 +45,9 @@ class JSONDecoder {
 public:
     JSONDecoder(const nlohmann::json &value, std::vector<CodingKey> path = {});
 
+    // Arrays and objects nest at most this deep in a text that parseBytes accepts.
+    static constexpr int maximumNestingDepth = 512;
+
     // Parses bytes (DecodingError of kind dataCorrupted when they are not JSON) and decodes a T.
     template<typename T>
     static T decode(const QByteArray &bytes)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace VornAPIKit {
 
@@ -12,40 +13,68 @@ namespace VornAPIKit {
 // carriage return before it along); a carriage return anywhere else stays in the line. Lines are
 // decoded as UTF-8 with ill-formed sequences replaced, so a character split between two network
 // reads is still whole. The buffer keeps its capacity from line to line.
+//
+// A line longer than the limit is refused: feed() returns false and the splitter takes nothing
+// more, so a server that never sends a line feed cannot grow the buffer without end.
 class LineSplitter {
 public:
-    template<typename Sink>
-    void feed(const char *bytes, qsizetype size, Sink &&sink)
+    explicit LineSplitter(qsizetype maximumLineSize = std::numeric_limits<qsizetype>::max())
+        : maximumLineSize_(maximumLineSize)
     {
+    }
+
+    // False once a line has gone past the limit.
+    template<typename Sink>
+    bool feed(const char *bytes, qsizetype size, Sink &&sink)
+    {
+        if (overflowed_)
+            return false;
         qsizetype start = 0;
         while (start < size) {
             const void *found = std::memchr(bytes + start, '\n', size_t(size - start));
+            const qsizetype end = found ? static_cast<const char *>(found) - bytes : size;
+            // The line's bytes before its line feed (a carriage return among them) count.
+            if (end - start > maximumLineSize_ - buffer_.size()) {
+                overflowed_ = true;
+                buffer_ = QByteArray();
+                return false;
+            }
             if (!found) {
                 buffer_.append(bytes + start, size - start);
-                return;
+                return true;
             }
-            const qsizetype end = static_cast<const char *>(found) - bytes;
-            buffer_.append(bytes + start, end - start);
-            if (!buffer_.isEmpty() && buffer_.back() == '\r')
-                buffer_.chop(1);
-            sink(QString::fromUtf8(buffer_));
-            buffer_.resize(0);
+            if (buffer_.isEmpty()) {
+                // The whole line is in this read: decode it in place, without a copy.
+                qsizetype length = end - start;
+                if (length > 0 && bytes[end - 1] == '\r')
+                    --length;
+                sink(QString::fromUtf8(bytes + start, length));
+            } else {
+                buffer_.append(bytes + start, end - start);
+                if (buffer_.back() == '\r')
+                    buffer_.chop(1);
+                sink(QString::fromUtf8(buffer_));
+                buffer_.resize(0);
+            }
             start = end + 1;
         }
+        return true;
     }
-    void feed(const QByteArray &bytes, const std::function<void(QString)> &sink) { feed(bytes.data(), bytes.size(), sink); }
+    bool feed(const QByteArray &bytes, const std::function<void(QString)> &sink) { return feed(bytes.data(), bytes.size(), sink); }
 
     // At the end of the body: the unfinished last line, if any (a carriage return at its end stays).
     template<typename Sink>
     void finish(Sink &&sink)
     {
-        if (!buffer_.isEmpty())
+        if (!buffer_.isEmpty() && !overflowed_)
             sink(QString::fromUtf8(buffer_));
         buffer_.resize(0);
     }
 
 private:
     QByteArray buffer_;
+    qsizetype maximumLineSize_;
+    bool overflowed_ = false;
 };
 
 } // namespace VornAPIKit

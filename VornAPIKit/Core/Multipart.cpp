@@ -12,6 +12,8 @@ QByteArray quotedName(const QString &name)
     for (char c : name.toUtf8()) {
         if (c == '"')
             out += "%22";
+        else if (c == '\\')
+            out += "%5C";
         else if (c == '\r')
             out += "%0D";
         else if (c == '\n')

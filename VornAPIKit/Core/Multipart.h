@@ -29,8 +29,8 @@ struct MultipartFile {
 namespace Multipart {
 
 // A multipart/form-data body: the fields in order, then the file part, then the closing delimiter.
-// Names go between double quotes; a quote or a line break in a name is percent-escaped (as browsers
-// do) and line breaks are dropped from the content type, so no name can add a header of its own.
+// Names go between double quotes; a quote, a backslash or a line break in a name is percent-escaped
+// (as browsers escape quotes) and line breaks are dropped from the content type, so no name can add a header of its own.
 QByteArray body(const QString &boundary, const QueryPairs &fields, const MultipartFile &file);
 // "vornapikit-" and a fresh upper-case UUID.
 QString makeBoundary();

@@ -1,18 +1,22 @@
 #include "VornAPIKit/Core/SSEFrameParser.h"
 
+#include "VornAPIKit/Core/ByteSize.h"
+#include "VornAPIKit/Core/VornError.h"
+
 namespace VornAPIKit {
 
 std::optional<SSEFrame> SSEFrameParser::consume(QStringView line)
 {
     if (line.isEmpty()) {
-        if (dataLines_.isEmpty()) {
+        if (!hasData_) {
             // A frame with a name but no data is dropped, name and all.
             eventName_.clear();
             return std::nullopt;
         }
-        SSEFrame frame{eventName_.isEmpty() ? QStringLiteral("message") : eventName_, dataLines_.join(u'\n')};
-        eventName_.clear();
-        dataLines_.clear();
+        SSEFrame frame{eventName_.isEmpty() ? QStringLiteral("message") : std::move(eventName_), std::move(data_)};
+        eventName_ = QString();
+        data_ = QString();
+        hasData_ = false;
         return frame;
     }
     if (line.front() == u':')
@@ -26,10 +30,17 @@ std::optional<SSEFrame> SSEFrameParser::consume(QStringView line)
         if (value.startsWith(u' '))
             value = value.mid(1);
     }
-    if (field == u"event")
+    if (field == u"event") {
         eventName_ = value.toString();
-    else if (field == u"data")
-        dataLines_.append(value.toString());
+    } else if (field == u"data") {
+        if (value.size() + (hasData_ ? 1 : 0) > maximumEventSize_ - data_.size())
+            throw VornError::invalidResponse(
+                QStringLiteral("one of its events is larger than %1.").arg(byteSizeText(maximumEventSize_)));
+        if (hasData_)
+            data_ += u'\n';
+        data_ += value;
+        hasData_ = true;
+    }
     return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 
 #include "VornAPIKit/Core/SSEFrame.h"
 
-#include <QStringList>
+#include <QString>
 
 #include <optional>
 
@@ -11,14 +11,24 @@ namespace VornAPIKit {
 // Turns the lines of a server-sent-event body, fed one at a time and without their line ends, into
 // frames. Only the event and data fields count; comments, ids and retry hints are dropped. Make a
 // fresh parser for every answer, so nothing of a dropped answer reaches the next.
+//
+// An event whose data grows past the limit (in characters) ends the answer: consume() throws
+// VornError::invalidResponse, so a server cannot grow one event without end.
 class SSEFrameParser {
 public:
+    static constexpr qsizetype defaultMaximumEventSize = 16 * 1024 * 1024;
+
+    explicit SSEFrameParser(qsizetype maximumEventSize = defaultMaximumEventSize) : maximumEventSize_(maximumEventSize) {}
+
     // The finished frame when `line` is the empty line that closes a frame with data.
     std::optional<SSEFrame> consume(QStringView line);
 
 private:
     QString eventName_;
-    QStringList dataLines_;
+    // The data lines so far, joined with line feeds as they come.
+    QString data_;
+    bool hasData_ = false;
+    qsizetype maximumEventSize_;
 };
 
 } // namespace VornAPIKit

@@ -82,15 +82,19 @@ QCoro::Task<Reading> readAnswer(AsyncStream<QString> lines, const SSERunSink *si
             break;
         }
         std::optional<QString> line;
+        std::optional<SSEFrame> frame;
         try {
             line = co_await lines.next();
+            // An event past the parser's size limit ends this answer like a failed read.
+            if (line)
+                frame = parser.consume(*line);
         } catch (...) {
             result.cancelled = isCancellation(std::current_exception());
             break;
         }
         if (!line)
             break;
-        if (auto frame = parser.consume(*line); frame && sink->deliver(*frame))
+        if (frame && sink->deliver(*frame))
             result.delivered = true;
     }
     cancel.removeCallback(callback);

@@ -1,6 +1,8 @@
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
 #include "VornAPIKit/Config/VornEnvironment.h"
+#include "VornAPIKit/Core/ByteSize.h"
+#include "VornAPIKit/Core/ContentDecoder.h"
 #include "VornAPIKit/Core/LineSplitter.h"
 #include "VornAPIKit/Core/VornError.h"
 
@@ -19,6 +21,8 @@ struct URLSessionTransport::Session {
     std::unique_ptr<QNetworkAccessManager> manager;
     double requestTimeout;
     double resourceTimeout;
+    qint64 maximumBodySize = URLSessionTransport::defaultMaximumBodySize;
+    qint64 maximumLineSize = URLSessionTransport::defaultMaximumLineSize;
 };
 
 namespace {
@@ -46,6 +50,45 @@ std::chrono::milliseconds toMillis(double seconds)
     return std::chrono::milliseconds(int64_t(ms));
 }
 
+bool isIdempotent(const QString &method)
+{
+    static const QStringList methods{QStringLiteral("GET"), QStringLiteral("HEAD"), QStringLiteral("OPTIONS"),
+                                     QStringLiteral("TRACE"), QStringLiteral("PUT"), QStringLiteral("DELETE")};
+    return methods.contains(method.toUpper());
+}
+
+// The body of a request that must reach the server at most once. Qt sends a request again by
+// itself when a connection drops before the answer, after rewinding its body; this body refuses
+// to rewind, so Qt gives up with ContentReSendError instead of sending it twice.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes_.size(); }
+    // Only a second sending rewinds the body.
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, bytes_.size() - pos());
+        if (count <= 0)
+            return count == 0 ? 0 : -1;
+        std::memcpy(data, bytes_.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+};
+
+bool hasHeader(const HTTPHeaders &headers, const char *name)
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto &entry) { return entry.first.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
+}
+
 // Sends one hop and arms the request's limits: `idleSeconds` without any data, `resourceSeconds`
 // for the whole transfer. Both end the reply as a time-out, the token as a cancellation.
 QNetworkReply *startReply(QNetworkAccessManager &manager, const HTTPRequest &request, double idleSeconds,
@@ -54,11 +97,24 @@ QNetworkReply *startReply(QNetworkAccessManager &manager, const HTTPRequest &req
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
+    // Asking for the codings ourselves keeps Qt from decoding the body (see ContentDecoder).
+    if (!hasHeader(request.headers, "Accept-Encoding"))
+        networkRequest.setRawHeader("Accept-Encoding", ContentDecoder::acceptEncoding());
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name.toUtf8(), value.toUtf8());
-    QNetworkReply *reply =
-        request.body ? manager.sendCustomRequest(networkRequest, request.method.toUtf8(), *request.body)
-                     : manager.sendCustomRequest(networkRequest, request.method.toUtf8());
+    QNetworkReply *reply = nullptr;
+    const QByteArray verb = request.method.toUtf8();
+    if (!isIdempotent(request.method)) {
+        // Also without a body: an empty one is what keeps Qt from sending the request again.
+        auto *body = new OneShotBody(request.body.value_or(QByteArray()));
+        networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        reply = manager.sendCustomRequest(networkRequest, verb, body);
+        body->setParent(reply);
+    } else {
+        reply = request.body ? manager.sendCustomRequest(networkRequest, verb, *request.body)
+                             : manager.sendCustomRequest(networkRequest, verb);
+    }
 
     QPointer<QNetworkReply> guarded(reply);
     auto expire = [guarded, weak = std::weak_ptr<ReplyWatch>(watch)] {
@@ -108,6 +164,7 @@ int urlErrorCode(QNetworkReply::NetworkError error)
     case QNetworkReply::ConnectionRefusedError:
         return URLError::cannotConnectToHost;
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // dropped before the answer, and not to be sent twice
         return URLError::networkConnectionLost;
     case QNetworkReply::TimeoutError:
         return URLError::timedOut;
@@ -174,7 +231,8 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 }
 
 // The request to send after a redirect answer, or nothing when it must not be followed (the answer
-// then goes back to the caller as it is).
+// then goes back to the caller as it is). Throws for a redirect that would carry a body to another
+// origin.
 std::optional<HTTPRequest> followUp(const HTTPRequest &request, QNetworkReply *reply, int status)
 {
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
@@ -199,6 +257,10 @@ std::optional<HTTPRequest> followUp(const HTTPRequest &request, QNetworkReply *r
         });
     }
     if (!sameOrigin(request.url, target)) {
+        // A body can hold a secret as well as a header can (a refresh token, a password): it never
+        // goes to an origin the caller did not name.
+        if (next.body)
+            throw VornError::invalidResponse(QStringLiteral("it redirected a request with a body to another origin."));
         std::erase_if(next.headers, [](const auto &entry) {
             return entry.first.compare(QString::fromLatin1("Authorization"), Qt::CaseInsensitive) == 0 ||
                    entry.first.compare(QString::fromLatin1("Cookie"), Qt::CaseInsensitive) == 0;
@@ -225,6 +287,101 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
+// Aborts from the event loop, never inside one of the reply's own signals.
+void abortLater(const QPointer<QNetworkReply> &reply)
+{
+    QMetaObject::invokeMethod(
+        reply.data(),
+        [reply] {
+            if (reply && !reply->isFinished())
+                reply->abort();
+        },
+        Qt::QueuedConnection);
+}
+
+VornError tooLarge(qint64 limit)
+{
+    return VornError::invalidResponse(QStringLiteral("its body is larger than %1.").arg(byteSizeText(limit)));
+}
+
+// The decoder for the answer's Content-Encoding; a coding that was not asked for is refused.
+std::unique_ptr<ContentDecoder> decoderFor(QNetworkReply *reply, std::optional<VornError> &failure)
+{
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    const auto coding = ContentDecoder::codingOf(encoding);
+    if (!coding) {
+        failure = VornError::invalidResponse(
+            QStringLiteral("its body is coded as \"%1\", which was not asked for.").arg(QString::fromLatin1(encoding)));
+        return nullptr;
+    }
+    return std::make_unique<ContentDecoder>(*coding);
+}
+
+// Collects a whole body as it arrives, decoding it and holding it once: Qt's buffer is drained at
+// every read, and past the limit the rest is refused rather than buffered.
+struct BodyCollector {
+    explicit BodyCollector(qint64 limit) : limit(limit) {}
+
+    qint64 limit;
+    std::unique_ptr<ContentDecoder> decoder;
+    bool begun = false;
+    std::optional<VornError> failure;
+    QByteArray body;
+
+    // At the head: a declared length past the limit fails at once.
+    bool begin(QNetworkReply *reply)
+    {
+        if (begun)
+            return !failure;
+        begun = true;
+        decoder = decoderFor(reply, failure);
+        if (!decoder)
+            return false;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limit) {
+            failure = tooLarge(limit);
+            return false;
+        }
+        return true;
+    }
+
+    // Takes what has arrived; false once the body is refused.
+    bool take(QNetworkReply *reply)
+    {
+        if (failure || !begin(reply)) {
+            reply->readAll();
+            return false;
+        }
+        const QByteArray bytes = reply->readAll();
+        if (body.isEmpty() && decoder->isIdentity() && bytes.size() <= limit) {
+            body = bytes; // shared, not copied
+            return true;
+        }
+        const bool fed = decoder->feed(bytes.constData(), bytes.size(), [this](const char *data, qsizetype size) {
+            if (size > limit - body.size()) {
+                failure = tooLarge(limit);
+                return false;
+            }
+            body.append(data, size);
+            return true;
+        });
+        if (!fed && !failure)
+            failure = VornError::invalidResponse(decoder->error());
+        return fed;
+    }
+
+    bool finish(QNetworkReply *reply)
+    {
+        if (!take(reply))
+            return false;
+        if (!decoder->finish()) {
+            failure = VornError::invalidResponse(decoder->error());
+            return false;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 URLSessionTransport::URLSessionTransport() : URLSessionTransport(60, 604800) {}
@@ -249,6 +406,10 @@ std::shared_ptr<URLSessionTransport> URLSessionTransport::liveStream() { return 
 QNetworkCookieJar *URLSessionTransport::cookieJar() const { return session_->manager->cookieJar(); }
 double URLSessionTransport::requestTimeout() const { return session_->requestTimeout; }
 double URLSessionTransport::resourceTimeout() const { return session_->resourceTimeout; }
+qint64 URLSessionTransport::maximumBodySize() const { return session_->maximumBodySize; }
+void URLSessionTransport::setMaximumBodySize(qint64 bytes) { session_->maximumBodySize = std::max<qint64>(bytes, 0); }
+qint64 URLSessionTransport::maximumLineSize() const { return session_->maximumLineSize; }
+void URLSessionTransport::setMaximumLineSize(qint64 bytes) { session_->maximumLineSize = std::max<qint64>(bytes, 0); }
 
 QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, CancellationToken cancel)
 {
@@ -261,8 +422,20 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
         auto watch = std::make_shared<ReplyWatch>();
         watch->cancel = cancel;
         ReplyPtr reply(startReply(*session->manager, request, idle, session->resourceTimeout, watch));
+        auto collector = std::make_shared<BodyCollector>(session->maximumBodySize);
+        QPointer<QNetworkReply> guarded(reply.get());
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [collector, guarded] {
+            if (guarded && statusOf(guarded) != 0 && !collector->begin(guarded))
+                abortLater(guarded);
+        });
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [collector, guarded] {
+            if (guarded && !collector->take(guarded))
+                abortLater(guarded);
+        });
         if (!reply->isFinished())
             co_await qCoro(reply.get(), &QNetworkReply::finished);
+        if (collector->failure)
+            throw *collector->failure;
         const int status = statusOf(reply.get());
         if (status == 0 || watch->timedOut || watch->cancelled || readFailed(reply.get()))
             throw failureOf(reply.get(), *watch);
@@ -272,9 +445,67 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
                 continue;
             }
         }
-        co_return HTTPResponse(status, headersOf(reply.get()), reply->readAll());
+        if (!collector->finish(reply.get()))
+            throw *collector->failure;
+        co_return HTTPResponse(status, headersOf(reply.get()), std::move(collector->body));
     }
 }
+
+namespace {
+
+// Decodes and splits a streamed body into lines, feeding them to the consumer, and ends the lines
+// with an error once the body is refused (a corrupt coding, a line past the limit).
+struct LineReader {
+    LineReader(std::unique_ptr<ContentDecoder> decoder, qint64 maximumLineSize, AsyncStream<QString>::Continuation feed)
+        : decoder(std::move(decoder)), splitter(qsizetype(maximumLineSize)), maximumLineSize(maximumLineSize),
+          feed(std::move(feed))
+    {
+    }
+
+    std::unique_ptr<ContentDecoder> decoder;
+    LineSplitter splitter;
+    qint64 maximumLineSize;
+    AsyncStream<QString>::Continuation feed;
+    bool failed = false;
+
+    // False once the body is refused; the lines have then ended with the error.
+    bool take(const QByteArray &bytes)
+    {
+        if (failed)
+            return false;
+        bool lineTooLong = false;
+        const bool fed = decoder->feed(bytes.constData(), bytes.size(), [&](const char *data, qsizetype size) {
+            if (!splitter.feed(data, size, [this](QString line) { feed.yield(std::move(line)); })) {
+                lineTooLong = true;
+                return false;
+            }
+            return true;
+        });
+        if (fed)
+            return true;
+        fail(lineTooLong ? VornError::invalidResponse(QStringLiteral("one of its lines is longer than %1.").arg(byteSizeText(maximumLineSize)))
+                         : VornError::invalidResponse(decoder->error()));
+        return false;
+    }
+
+    void finish()
+    {
+        if (failed)
+            return;
+        if (!decoder->finish())
+            return fail(VornError::invalidResponse(decoder->error()));
+        splitter.finish([this](QString line) { feed.yield(std::move(line)); });
+        feed.finish();
+    }
+
+    void fail(const VornError &error)
+    {
+        failed = true;
+        feed.fail(std::make_exception_ptr(error));
+    }
+};
+
+} // namespace
 
 QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request, CancellationToken cancel)
 {
@@ -309,38 +540,47 @@ QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request,
             reply->deleteLater();
             throw error;
         }
-        if (hop < maximumRedirects) {
-            if (auto next = followUp(request, reply, status)) {
-                reply->abort();
-                reply->deleteLater();
-                request = std::move(*next);
-                continue;
-            }
+        std::optional<HTTPRequest> next;
+        std::optional<VornError> refused;
+        try {
+            if (hop < maximumRedirects)
+                next = followUp(request, reply, status);
+        } catch (const VornError &error) {
+            refused = error;
+        }
+        std::unique_ptr<ContentDecoder> decoder;
+        if (!next && !refused)
+            decoder = decoderFor(reply, refused);
+        if (next || refused) {
+            reply->abort();
+            reply->deleteLater();
+            if (refused)
+                throw *refused;
+            request = std::move(*next);
+            continue;
         }
 
         auto [lines, feed] = AsyncStream<QString>::make();
-        auto splitter = std::make_shared<LineSplitter>();
-        auto drain = [guarded, splitter, feed] {
+        auto reader = std::make_shared<LineReader>(std::move(decoder), session->maximumLineSize, feed);
+        auto drain = [guarded, reader] {
             if (!guarded || !guarded->isOpen())
                 return;
-            const QByteArray bytes = guarded->readAll();
-            splitter->feed(bytes.constData(), bytes.size(), [&](QString line) { feed.yield(std::move(line)); });
+            if (!reader->take(guarded->readAll()))
+                abortLater(guarded);
         };
         QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
-        auto onFinished = [guarded, splitter, feed, watch, drain] {
+        auto onFinished = [guarded, reader, feed, watch, drain] {
             if (!guarded)
                 return;
             QNetworkReply *finished = guarded.data();
             if (!feed.isTerminated()) {
                 drain();
                 // HTTP error statuses are answers, not read failures: their body is the lines.
-                if (!readFailed(finished) && !watch->timedOut && !watch->cancelled) {
-                    splitter->finish([&](QString line) { feed.yield(std::move(line)); });
-                    feed.finish();
-                } else {
-                    // The unfinished line is dropped with the failed read.
-                    feed.fail(std::make_exception_ptr(failureOf(finished, *watch)));
-                }
+                // The unfinished line is dropped with a failed read.
+                if (!readFailed(finished) && !watch->timedOut && !watch->cancelled)
+                    reader->finish();
+                else if (!reader->failed)
+                    reader->fail(failureOf(finished, *watch));
             }
             finished->deleteLater();
         };

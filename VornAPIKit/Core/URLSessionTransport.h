@@ -13,7 +13,9 @@ namespace VornAPIKit {
 //
 // Redirects are followed here rather than by Qt, because Qt forwards "Authorization" and cookies to
 // whatever origin a redirect names: a redirect to another origin drops both, and a redirect from
-// https down to http is not followed. A time-out is reported as a time-out, never as a cancel.
+// https down to http is not followed, and neither is a redirect that would carry a body to another
+// origin. A time-out is reported as a time-out, never as a cancel. A request that is not idempotent
+// is sent at most once: Qt's own resend after a dropped connection is refused.
 class URLSessionTransport : public HTTPTransport {
 public:
     // Plain transport: 60 s without data ends a request; no limit on a whole transfer worth naming.
@@ -27,6 +29,16 @@ public:
 
     double requestTimeout() const;
     double resourceTimeout() const;
+
+    // The largest whole body perform() collects (after decoding); a longer answer fails with
+    // VornError::invalidResponse instead of being held in memory.
+    static constexpr qint64 defaultMaximumBodySize = 64 * 1024 * 1024;
+    qint64 maximumBodySize() const;
+    void setMaximumBodySize(qint64 bytes);
+    // The longest line of a streamed body; a longer one ends the lines with VornError::invalidResponse.
+    static constexpr qint64 defaultMaximumLineSize = 16 * 1024 * 1024;
+    qint64 maximumLineSize() const;
+    void setMaximumLineSize(qint64 bytes);
 
     struct Session;
 

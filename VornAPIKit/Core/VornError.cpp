@@ -173,6 +173,8 @@ QString VornError::errorDescription() const
     case Kind::unauthorized:
         return QStringLiteral("Sign in to continue.");
     case Kind::invalidResponse:
+        if (!text_.isEmpty())
+            return QStringLiteral("The server answered with something unexpected: ") + text_;
         return QStringLiteral("The server answered with something unexpected.");
     }
     return {};

@@ -53,7 +53,9 @@ public:
     static VornError fabric(QString message) { return VornError(Kind::fabric, 0, std::move(message)); }
     static VornError offline() { return VornError(Kind::offline, 0, {}); }
     static VornError unauthorized() { return VornError(Kind::unauthorized, 0, {}); }
-    static VornError invalidResponse() { return VornError(Kind::invalidResponse, 0, {}); }
+    // `detail` is a sentence saying what was wrong with the answer (a corrupt compressed body, a
+    // body past its size limit, ...); empty for a non-HTTP answer.
+    static VornError invalidResponse(QString detail = {}) { return VornError(Kind::invalidResponse, 0, std::move(detail)); }
 
     static inline const QString cancelledDetail = QStringLiteral("cancelled");
     static inline const QString unreachableDetail = QStringLiteral("the server could not be reached");
@@ -69,7 +71,8 @@ public:
     Kind kind() const { return kind_; }
     // The status of `rejected` and `http`.
     int status() const { return status_; }
-    // The body of `paymentRequired`, the code of `rejected`, the text of `decoding`, `transport` and `fabric`.
+    // The body of `paymentRequired`, the code of `rejected`, the text of `decoding`, `transport`,
+    // `fabric` and `invalidResponse`.
     const QString &text() const { return text_; }
     bool isCancellation() const { return kind_ == Kind::transport && text_ == cancelledDetail; }
 

@@ -88,16 +88,19 @@ QByteArray VornHTTPClient::encodeBody(const JSONValue &value)
 
 HTTPRequest VornHTTPClient::buildRequest(QString method, const QUrl &url, HTTPHeaders headers,
                                          std::optional<QByteArray> body, std::optional<double> timeout,
-                                         const std::optional<QString> &token) const
+                                         const std::optional<QString> &token, bool bodyIsSecret) const
 {
     HTTPHeaders all = defaultHeaders_;
     layOver(all, headers);
-    if (token) {
-        // The bearer token goes to https origins only (plain http only on this machine).
-        if (!VornEnvironment::isSecureOrigin(url))
-            throw VornError::transport(QString::fromLatin1("the sign-in is only sent over a secure connection"));
+    if (token)
         all[QString::fromLatin1("Authorization")] = QString::fromLatin1("Bearer ") + *token;
-    }
+    // A credential, in a header or in the body, goes to https origins only (plain http only on
+    // this machine).
+    const bool carriesCredential = bodyIsSecret || std::any_of(all.begin(), all.end(), [](const auto &entry) {
+        return isAuthorizationHeader(entry.first) || entry.first.compare(QString::fromLatin1("Cookie"), Qt::CaseInsensitive) == 0;
+    });
+    if (carriesCredential && !VornEnvironment::isSecureOrigin(url))
+        throw VornError::transport(QString::fromLatin1("the sign-in is only sent over a secure connection"));
     return HTTPRequest{std::move(method), url, std::move(all), std::move(body), timeout};
 }
 
@@ -296,7 +299,7 @@ QCoro::Task<VornTokens> VornHTTPClient::refreshTokens(QString refreshToken)
     headers[QString::fromLatin1("Accept")] = QString::fromLatin1("application/json");
     headers[QString::fromLatin1("Content-Type")] = QString::fromLatin1("application/json");
     HTTPRequest request = buildRequest(QString::fromLatin1("POST"), environment_.url(QString::fromLatin1("/api/auth/refresh")),
-                                       std::move(headers), body, std::nullopt, std::nullopt);
+                                       std::move(headers), body, std::nullopt, std::nullopt, true);
     HTTPResponse response;
     try {
         response = co_await transport_->perform(std::move(request));

@@ -189,8 +189,11 @@ private:
     // The open 2xx answer of one authorised streamed request, or nothing; never throws.
     QCoro::Task<std::optional<HTTPStreamResponse>> openStream(QString path, QString method, HTTPHeaders headers,
                                                               std::optional<QByteArray> body, CancellationToken cancel);
+    // Refuses (VornError::transport) to carry a credential to an origin that is neither https nor
+    // loopback: the token, an Authorization or Cookie header, or a body the caller marks secret.
     HTTPRequest buildRequest(QString method, const QUrl &url, HTTPHeaders headers, std::optional<QByteArray> body,
-                             std::optional<double> timeout, const std::optional<QString> &token) const;
+                             std::optional<double> timeout, const std::optional<QString> &token,
+                             bool bodyIsSecret = false) const;
 
     VornEnvironment environment_;
     std::shared_ptr<CredentialStore> credentials_;

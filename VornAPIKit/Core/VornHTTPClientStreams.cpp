@@ -31,14 +31,18 @@ QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPStreamResponse>> opening,
         SSEFrameParser parser;
         while (!cancel.isCancelled()) {
             std::optional<QString> line;
+            std::optional<SSEFrame> frame;
             try {
                 line = co_await lines.next();
+                // An event past the parser's size limit ends the answer like a failed read.
+                if (line)
+                    frame = parser.consume(*line);
             } catch (...) {
                 break;
             }
             if (!line)
                 break;
-            if (auto frame = parser.consume(*line))
+            if (frame)
                 feed.yield(std::move(*frame));
         }
         cancel.removeCallback(callback);

@@ -98,11 +98,8 @@ TEST_P(RefreshOutcomeTest, OnlyARefusedRefreshTokenEndsTheSession)
                                      {QStringLiteral("refresh_delay"), JSONValue(0)}}));
     auto client = makeClient();
     EXPECT_EQ(errorOf(client->get<JSONValue>(QStringLiteral("/api/protected"))), VornError::unauthorized());
-    // Qt itself sends a request again once when a kept-alive connection drops before any answer.
-    if (std::string(GetParam().mode) == "drop")
-        EXPECT_GE(refreshCount(), 1);
-    else
-        EXPECT_EQ(refreshCount(), 1);
+    // A connection that drops before the answer does not make the refresh reach the server twice.
+    EXPECT_EQ(refreshCount(), 1);
     if (GetParam().sessionEnds) {
         EXPECT_FALSE(store->load());
         EXPECT_EQ(expiredPosts, 1);
@@ -244,12 +241,42 @@ TEST_F(ClientTest, ACrossOriginRedirectReachesTheOtherPortWithoutTheToken)
     EXPECT_FALSE(loggedHeader(requests[1], QStringLiteral("Authorization")));
 }
 
-TEST_F(ClientTest, TheTokenIsNeverSentOverPlainHttpToAnotherMachine)
+TEST_F(ClientTest, NoCredentialIsSentOverPlainHttpToAnotherMachine)
 {
     auto client = VornHTTPClient::create(VornEnvironment{QUrl(QStringLiteral("http://api.example.com")), QUrl()},
                                          URLSessionTransport::longTurn(5, 30), nullptr, store);
-    const VornError error = errorOf(client->get<JSONValue>(QStringLiteral("/api/x")));
-    EXPECT_EQ(error.kind(), VornError::Kind::transport);
+    const VornError refused = VornError::transport(QStringLiteral("the sign-in is only sent over a secure connection"));
+    EXPECT_EQ(errorOf(client->get<JSONValue>(QStringLiteral("/api/x"))), refused);
+    // The refresh token in a body, and a cookie laid by the caller, are credentials as well.
+    EXPECT_EQ(errorOf(client->refreshTokens(QStringLiteral("old-refresh"))), refused);
+    EXPECT_EQ(errorOf(client->exchangeAnyStatus(QStringLiteral("GET"), QStringLiteral("/api/x"),
+                                                {{QStringLiteral("cookie"), QStringLiteral("session=1")}}, std::nullopt, false, false)),
+              refused);
+    EXPECT_EQ(store->load(), (VornTokens{"old-access", "old-refresh", 1}));
+}
+
+TEST_F(ClientTest, ARefreshRedirectedToAnotherOriginNeverCarriesTheRefreshToken)
+{
+    server->reset(JSONValue::object({{QStringLiteral("refresh_mode"), "redirect"},
+                                     {QStringLiteral("refresh_delay"), 0},
+                                     {QStringLiteral("redirect_to"), server->otherOrigin().toString() + QStringLiteral("/api/auth/refresh")}}));
+    auto client = makeClient();
+    EXPECT_EQ(errorOf(client->get<JSONValue>(QStringLiteral("/api/protected"))), VornError::unauthorized());
+    for (const JSONValue &request : server->requests())
+        EXPECT_NE(request[QStringLiteral("port")]->intValue(), server->otherOrigin().port());
+    EXPECT_EQ(refreshCount(), 1);
+    // Not a refusal of the refresh token: the sign-in stays.
+    EXPECT_EQ(store->load(), (VornTokens{"old-access", "old-refresh", 1}));
+}
+
+TEST_F(ClientTest, AnAnswerNestedTooDeeplyIsADecodingError)
+{
+    auto client = makeClient();
+    // 16,000 levels in 32 kB: converting it recursively would overflow the stack.
+    const VornError error = errorOf(client->get<JSONValue>(QStringLiteral("/deep"), {{"depth", "16000"}}));
+    EXPECT_EQ(error.kind(), VornError::Kind::decoding) << error.what();
+    const JSONValue fine = run(client->get<JSONValue>(QStringLiteral("/deep"), {{"depth", "100"}}));
+    EXPECT_EQ(fine.kind(), JSONValue::Kind::array);
 }
 
 TEST_F(ClientTest, DownloadKeepsTheNamedFileAndType)
@@ -306,6 +333,20 @@ TEST_F(ClientTest, NamesInAMultipartBodyCannotAddHeaders)
             EXPECT_NE((*header.arrayValue())[0], JSONValue("X-Injected"));
     }
     EXPECT_EQ(fromBase64(*parts[0][QStringLiteral("data")]), "v");
+    EXPECT_EQ(fromBase64(*parts[1][QStringLiteral("data")]), "bytes");
+}
+
+TEST_F(ClientTest, BackslashesInMultipartNamesKeepTheirQuotesClosed)
+{
+    auto client = makeClient();
+    const JSONValue answer = run(client->upload<JSONValue>(QStringLiteral("/upload"), {}, {{"back\\slash\\", "v"}},
+                                                           MultipartFile{"f", "C:\\takes\\", "audio/wav", "bytes"}));
+    const auto parts = *answer[QStringLiteral("parts")]->arrayValue();
+    ASSERT_EQ(parts.size(), 2u);
+    // Escaped as quotes are, a trailing backslash cannot swallow the closing quote.
+    EXPECT_EQ(parts[0][QStringLiteral("name")], JSONValue("back%5Cslash%5C"));
+    EXPECT_EQ(parts[1][QStringLiteral("name")], JSONValue("f"));
+    EXPECT_EQ(parts[1][QStringLiteral("filename")], JSONValue("C:%5Ctakes%5C"));
     EXPECT_EQ(fromBase64(*parts[1][QStringLiteral("data")]), "bytes");
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace VornAPIKit;
@@ -56,6 +57,8 @@ TEST_F(FileStoreTest, LoadsTheCommandLineToolsFileByItsOwnRules)
         {R"({"access_token":"a","refresh_token":7})", std::nullopt},
         {R"(["a","r"])", std::nullopt},
         {"{broken", std::nullopt},
+        // 16,000 nested arrays in 32 kB: unreadable, not a crash.
+        {QByteArray(16000, '[') + QByteArray(16000, ']'), std::nullopt},
     };
     for (const auto &c : cases) {
         write(c.file);
@@ -83,6 +86,54 @@ TEST_F(FileStoreTest, SavesAtomicallyForTheOwnerOnlyAndKeepsOtherMembers)
     write("[1,2]");
     store.save(tokens);
     EXPECT_EQ(read(), JSONValue::parse(R"({"access_token":"acc","refresh_token":"ref","expires_at":1700000000})"));
+}
+
+TEST_F(FileStoreTest, AnUnreadableFileIsKeptAsideNotReplaced)
+{
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QByteArray unreadable = "{\"user\":{\"id\":\"u1\"}," + QByteArray(16000, '[');
+    write(unreadable);
+    EXPECT_FALSE(store.load());
+    EXPECT_TRUE(folder.entryList({QStringLiteral("credentials.json.bad-*")}, QDir::Files).isEmpty()) << "loading moves nothing";
+
+    const VornTokens tokens{"acc", "ref", 5};
+    EXPECT_TRUE(store.saveReporting(tokens).isSaved());
+    EXPECT_EQ(store.load(), tokens);
+    const QStringList aside = folder.entryList({QStringLiteral("credentials.json.bad-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), unreadable);
+}
+
+TEST_F(FileStoreTest, TemporariesOfSavesThatDiedAreRemoved)
+{
+    ASSERT_TRUE(store.saveReporting(VornTokens{"a", "r", 1}).isSaved());
+    const QDir folder(QFileInfo(path).absolutePath());
+    // What a save killed between creating its temporary file and renaming it leaves behind.
+    for (const char *name : {".credentials.json.Ab3xYz", ".credentials.json.000000", ".credentials.json.q9Q9q9"}) {
+        QFile leftover(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write(R"({"access_token":"secret")");
+    }
+    // A save in progress elsewhere holds a lock on its temporary file; it is left alone.
+    const QString busy = folder.filePath(QStringLiteral(".credentials.json.Busy00"));
+    QFile busyFile(busy);
+    ASSERT_TRUE(busyFile.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(busyFile.handle(), LOCK_EX), 0);
+    // Names of other files are not the store's.
+    QFile other(folder.filePath(QStringLiteral(".credentials.json.toolong")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    FileCredentialStore fresh(path);
+    EXPECT_EQ(fresh.load(), (VornTokens{"a", "r", 1}));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".credentials.json.Busy00", ".credentials.json.toolong", "credentials.json"}));
+
+    busyFile.close();
+    EXPECT_TRUE(fresh.saveReporting(VornTokens{"b", "r", 2}).isSaved());
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), (QStringList{".credentials.json.toolong", "credentials.json"}));
 }
 
 TEST_F(FileStoreTest, ClearCreatesNothing)

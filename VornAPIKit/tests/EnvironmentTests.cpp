@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("http://127.0.0.1:9000")},
         ResolveCase{"plainHttpOnLocalhostIsTaken", std::nullopt, QVariant(QStringLiteral("http://localhost:9000")),
                     std::nullopt, QStringLiteral("http://localhost:9000")},
+        ResolveCase{"webSocketBaseIsRefused", QStringLiteral("wss://api.example.com"), std::nullopt, std::nullopt, std::nullopt},
+        ResolveCase{"loopbackWebSocketBaseIsRefused", std::nullopt, QVariant(QStringLiteral("ws://127.0.0.1:9000")),
+                    QVariant(QStringLiteral("ftp://127.0.0.1")), std::nullopt},
         ResolveCase{"nothingGivesProduction", std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -117,4 +117,17 @@ TEST(JSONDecoder, NamesThePathOfWhatWasWrong)
     }
 }
 
+TEST(JSONValue, NestingIsCappedWhereTextIsRead)
+{
+    const int limit = JSONDecoder::maximumNestingDepth;
+    auto nested = [](int depth, const QByteArray &inner = {}) { return QByteArray(depth, '[') + inner + QByteArray(depth, ']'); };
+    EXPECT_NO_THROW(JSONValue::parse(nested(limit)));
+    EXPECT_THROW(JSONValue::parse(nested(limit + 1)), DecodingError);
+    EXPECT_THROW(JSONValue::parse(nested(16000)), DecodingError);
+    EXPECT_THROW(JSONValue::parse(QByteArray(100000, '{')), DecodingError);
+    // Brackets inside strings, escaped quotes among them, are text and do not count.
+    const QByteArray inString = "\"\\\"" + QByteArray(limit * 2, '[') + "\"";
+    EXPECT_EQ(JSONValue::parse(nested(limit, inString)).kind(), JSONValue::Kind::array);
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "VornAPIKit/Core/LineSplitter.h"
 #include "VornAPIKit/Core/SSEFrameParser.h"
+#include "VornAPIKit/Core/VornError.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,24 @@ TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
     };
     for (const auto &c : cases)
         EXPECT_EQ(framesOf(c.lines), c.frames) << c.name;
+}
+
+TEST(SSEFrameParser, AnEventPastTheLimitEndsTheAnswer)
+{
+    SSEFrameParser parser(10);
+    // Ten characters, the line feed between the data lines included, are still one event.
+    EXPECT_FALSE(parser.consume(u"data: 12345"));
+    EXPECT_FALSE(parser.consume(u"data: 6789"));
+    EXPECT_EQ(parser.consume(u""), (SSEFrame{"message", "12345\n6789"}));
+    // Many small lines add up as one long one does.
+    EXPECT_FALSE(parser.consume(u"data: 12345"));
+    try {
+        parser.consume(u"data: 67890");
+        ADD_FAILURE() << "an event of eleven characters was taken";
+    } catch (const VornError &error) {
+        EXPECT_EQ(error.kind(), VornError::Kind::invalidResponse);
+        EXPECT_EQ(error.text(), QStringLiteral("one of its events is larger than 10 bytes."));
+    }
 }
 
 QStringList linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)

@@ -225,4 +225,117 @@ TEST_F(TransportTest, CookiesStayWithTheirTransport)
     EXPECT_FALSE(loggedHeader(theirs, QStringLiteral("Cookie")));
 }
 
+TEST_F(TransportTest, BrokenCompressionIsAnInvalidResponseNeverASuccess)
+{
+    const HTTPResponse fine = run(transport.perform(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/gzip?kind=ok")), {}, {}, 10.0}));
+    EXPECT_EQ(fine.status, 200);
+    EXPECT_EQ(JSONValue::parse(fine.body), JSONValue::object({{QStringLiteral("ok"), true}}));
+
+    for (const char *kind : {"corrupt", "bomb"}) {
+        for (const char *status : {"200", "404"}) {
+            const QUrl url = at(QStringLiteral("/gzip?kind=%1&status=%2").arg(QLatin1String(kind), QLatin1String(status)));
+            const VornError error = errorOf(transport.perform(HTTPRequest{QStringLiteral("GET"), url, {}, {}, 20.0}));
+            EXPECT_EQ(error.kind(), VornError::Kind::invalidResponse) << kind << " " << status << ": " << error.what();
+            EXPECT_FALSE(error.text().isEmpty()) << kind;
+        }
+    }
+}
+
+TEST_F(TransportTest, ARequestThatIsNotIdempotentIsSentAtMostOnce)
+{
+    // The server reads the request whole and resets the connection instead of answering.
+    for (const char *method : {"POST", "PATCH"}) {
+        server->reset();
+        for (const std::optional<QByteArray> &body : {std::optional<QByteArray>(QByteArray("{\"n\":1}")), std::optional<QByteArray>()}) {
+            const VornError error =
+                errorOf(transport.perform(HTTPRequest{QString::fromLatin1(method), at(QStringLiteral("/reset")), {}, body, 10.0}));
+            EXPECT_EQ(error, VornError::offline()) << method << ": " << error.what();
+        }
+        EXPECT_EQ(server->requests().size(), 2u) << method << " reached the server again";
+    }
+    // Streams alike.
+    server->reset();
+    EXPECT_EQ(errorOf(transport.stream(HTTPRequest{QStringLiteral("POST"), at(QStringLiteral("/reset")), {}, QByteArray("x"), 10.0})),
+              VornError::offline());
+    EXPECT_EQ(server->requests().size(), 1u);
+}
+
+TEST_F(TransportTest, ABodyIsNeverCarriedToAnotherOriginByARedirect)
+{
+    const QUrl target(server->otherOrigin().toString() + QStringLiteral("/echo"));
+    for (int status : {307, 308}) {
+        server->reset();
+        const QUrl url = at(QStringLiteral("/redirect?status=%1&to=%2").arg(status).arg(QString::fromLatin1(QUrl::toPercentEncoding(target.toString()))));
+        const HTTPRequest request{QStringLiteral("POST"), url, {}, QByteArray("{\"refresh_token\":\"secret\"}"), 5.0};
+        const VornError error = errorOf(transport.perform(request));
+        EXPECT_EQ(error.kind(), VornError::Kind::invalidResponse) << status << ": " << error.what();
+        EXPECT_EQ(errorOf(transport.stream(request)).kind(), VornError::Kind::invalidResponse) << status;
+        for (const JSONValue &seen : server->requests())
+            EXPECT_NE(seen[QStringLiteral("port")]->intValue(), server->otherOrigin().port()) << status;
+    }
+    // A redirect that turns the request into a GET carries no body, and may change origin.
+    const QUrl seeOther = at(QStringLiteral("/redirect?status=303&to=") + QString::fromLatin1(QUrl::toPercentEncoding(target.toString())));
+    EXPECT_EQ(run(transport.perform(HTTPRequest{QStringLiteral("POST"), seeOther, {}, QByteArray("x"), 5.0})).status, 200);
+}
+
+TEST_F(TransportTest, AnAnswerPastTheBodyLimitFailsWithoutBufferingIt)
+{
+    transport.setMaximumBodySize(1 << 20);
+    for (const QString &query : {QStringLiteral("/endless"), QStringLiteral("/endless?length=99999999999")}) {
+        const VornError error = errorOf(transport.perform(HTTPRequest{QStringLiteral("GET"), at(query), {}, {}, 20.0}));
+        EXPECT_EQ(error.kind(), VornError::Kind::invalidResponse) << query.toStdString() << ": " << error.what();
+        EXPECT_TRUE(error.text().contains(QStringLiteral("1 MiB"))) << error.what();
+    }
+    // An answer of exactly the limit is whole.
+    const QUrl exact = at(QStringLiteral("/endless?limit=%1").arg(1 << 20));
+    EXPECT_EQ(run(transport.perform(HTTPRequest{QStringLiteral("GET"), exact, {}, {}, 20.0})).body.size(), 1 << 20);
+}
+
+QCoro::Task<QStringList> linesUntilTheEnd(HTTPStreamResponse response, std::exception_ptr *failure)
+{
+    QStringList lines;
+    try {
+        while (auto line = co_await response.lines.next())
+            lines << *line;
+    } catch (...) {
+        *failure = std::current_exception();
+    }
+    co_return lines;
+}
+
+TEST_F(TransportTest, ALinePastTheLineLimitEndsTheStreamWithAnError)
+{
+    transport.setMaximumLineSize(1000);
+    const QByteArray body = "data: short\n\ndata: " + QByteArray(2000, 'x') + "\n\ndata: never\n\n";
+    server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(body.toBase64()))},
+                                     {QStringLiteral("chunk"), JSONValue(300)}}));
+    HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+    std::exception_ptr failure;
+    EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), (QStringList{"data: short", ""}));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const VornError &error) {
+        EXPECT_EQ(error.kind(), VornError::Kind::invalidResponse) << error.what();
+    }
+}
+
+TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
+{
+    // A body with a declared end (chunks, or a length) that a reset cuts is a failed read, not the
+    // end of the body. (A body that only the closing of the connection ends cannot be told from a
+    // reset: Qt Network reads a reset as the end of the data.)
+    for (const char *framing : {"chunked", "length"}) {
+        server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(QByteArray("data: a\n\npartial").toBase64()))},
+                                         {QStringLiteral("chunk"), JSONValue(1000)},
+                                         {QStringLiteral("framing"), JSONValue(QString::fromLatin1(framing))},
+                                         {QStringLiteral("length"), JSONValue(1000)},
+                                         {QStringLiteral("reset_after_body"), JSONValue(true)}}));
+        HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+        std::exception_ptr failure;
+        EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), (QStringList{"data: a", ""})) << framing;
+        EXPECT_TRUE(failure) << framing << ": the stream ended as if finished";
+    }
+}
+
 } // namespace

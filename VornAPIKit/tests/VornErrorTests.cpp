@@ -23,6 +23,8 @@ TEST(VornError, SentencesPerCase)
     EXPECT_EQ(VornError::offline().errorDescription(), QStringLiteral("You're offline."));
     EXPECT_EQ(VornError::unauthorized().errorDescription(), QStringLiteral("Sign in to continue."));
     EXPECT_EQ(VornError::invalidResponse().errorDescription(), QStringLiteral("The server answered with something unexpected."));
+    EXPECT_EQ(VornError::invalidResponse(QStringLiteral("its body is larger than 1 MiB.")).errorDescription(),
+              QStringLiteral("The server answered with something unexpected: its body is larger than 1 MiB."));
     EXPECT_EQ(VornError::decoding(QStringLiteral("missing a")).errorDescription(),
               QStringLiteral("Could not read the server's answer: missing a"));
     EXPECT_STREQ(VornError::unreachable().what(), "Connection failed: the server could not be reached");

@@ -4,9 +4,13 @@ Prints "PORTS <first> <second>" once both listen, then serves until killed. Ever
 the /__ control paths is logged; /__log answers the log, /__reset clears it and sets the script.
 """
 import base64
+import gzip
 import json
+import socket
+import struct
 import sys
 import threading
+import zlib
 import time
 import urllib.parse
 from email import policy
@@ -14,6 +18,23 @@ from email.parser import BytesParser
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
+# A gzip member whose header is fine and whose deflate data is not.
+CORRUPT_GZIP = gzip.compress(b'{"ok": true}')[:10] + b"\xff" * 32
+
+
+def gzip_bomb(cache={}):
+    """100 MiB of one byte: a few hundred kilobytes on the wire, far past any decompression limit."""
+    if "bomb" not in cache:
+        packer = zlib.compressobj(6, zlib.DEFLATED, 31)
+        block = b"0" * (1 << 20)
+        cache["bomb"] = b"".join(packer.compress(block) for _ in range(100)) + packer.flush()
+    return cache["bomb"]
+
+
+def reset(connection):
+    """Ends the connection with a TCP reset instead of an orderly close."""
+    connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    connection.close()
 state = {"log": [], "refresh_count": 0, "script": {}}
 
 
@@ -77,6 +98,8 @@ class Handler(BaseHTTPRequestHandler):
             if mode == "ok":
                 return self.answer(200, {"access_token": script("access", "new-access"),
                                          "refresh_token": "new-refresh", "expires_at": 2000000000})
+            if mode == "redirect":
+                return self.answer(int(script("redirect_status", 307)), b"", {"Location": script("redirect_to")})
             if mode == "drop":
                 self.close_connection = True
                 self.connection.shutdown(2)
@@ -96,6 +119,38 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, {"method": self.command, "path": self.path,
                                      "headers": [[k, v] for k, v in self.headers.items()],
                                      "body": base64.b64encode(data).decode()})
+        if path == "/deep":
+            depth = int(query.get("depth", "1"))
+            return self.answer(200, b"[" * depth + b"]" * depth)
+        if path == "/reset":
+            # The request was read whole; the answer never comes.
+            self.close_connection = True
+            return reset(self.connection)
+        if path == "/gzip":
+            kind = query.get("kind", "ok")
+            body = {"ok": gzip.compress(b'{"ok": true}'), "corrupt": CORRUPT_GZIP, "bomb": None}[kind] or gzip_bomb()
+            return self.answer(int(query.get("status", "200")), body, {"Content-Encoding": "gzip"})
+        if path == "/endless":
+            # A JSON array that never closes, in 64 KiB writes, until the client goes away.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            if "length" in query:
+                self.send_header("Content-Length", query["length"])
+            self.end_headers()
+            filler = b"[" + b"0," * (32 << 10)
+            # "limit" ends the body after exactly that many bytes.
+            remaining = int(query.get("limit", "0")) or None
+            try:
+                while remaining is None or remaining > 0:
+                    piece = filler if remaining is None else filler[:remaining]
+                    self.wfile.write(piece)
+                    if remaining is not None:
+                        remaining -= len(piece)
+                    filler = b"0," * (32 << 10)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         if path == "/stall":
             time.sleep(30)
             return
@@ -105,15 +160,27 @@ class Handler(BaseHTTPRequestHandler):
             self.send_response(int(query.get("status", "200")))
             self.send_header("Content-Type", "text/event-stream")
             self.send_header("Connection", "close")
+            framing = script("framing", "close")
+            if framing == "chunked":
+                self.send_header("Transfer-Encoding", "chunked")
+            elif framing == "length":
+                self.send_header("Content-Length", str(int(script("length", len(body)))))
             self.end_headers()
             self.wfile.flush()
             for start in range(0, len(body), chunk):
-                self.wfile.write(body[start:start + chunk])
+                piece = body[start:start + chunk]
+                if framing == "chunked":
+                    piece = b"%x\r\n%s\r\n" % (len(piece), piece)
+                self.wfile.write(piece)
                 self.wfile.flush()
                 time.sleep(float(script("chunk_delay", 0)))
+            if framing == "chunked" and not script("reset_after_body") and not script("unterminated"):
+                self.wfile.write(b"0\r\n\r\n")
             if script("stall_after_body"):
                 time.sleep(30)
             self.close_connection = True
+            if script("reset_after_body"):
+                reset(self.connection)
             return
         if path == "/upload":
             content_type = self.headers["Content-Type"]
