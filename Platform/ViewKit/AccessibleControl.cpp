@@ -1,0 +1,57 @@
+#include "Platform/ViewKit/AccessibleControl.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace Platform::ViewKit {
+
+namespace {
+class Interface final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    Interface(QWidget* widget, AccessibleControl* control)
+        : QAccessibleWidget(widget, control->accessibleRole()), control_(control) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name: return control_->accessibleLabel();
+        case QAccessible::Value: return control_->accessibleValueText();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (control_->accessibleHidden()) s.invisible = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && control_->accessibleRole() == QAccessible::Slider)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return control_->accessibleCurrent(); }
+    void setCurrentValue(const QVariant& value) override { control_->setAccessibleCurrent(value.toDouble()); }
+    QVariant maximumValue() const override { return control_->accessibleMaximum(); }
+    QVariant minimumValue() const override { return control_->accessibleMinimum(); }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+private:
+    AccessibleControl* control_;
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* control = dynamic_cast<AccessibleControl*>(object);
+    if (!widget || !control) return nullptr;
+    return new Interface(widget, control);
+}
+}  // namespace
+
+void AccessibleControl::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace Platform::ViewKit

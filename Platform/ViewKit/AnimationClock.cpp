@@ -1,0 +1,50 @@
+#include "Platform/ViewKit/AnimationClock.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::ViewKit {
+
+namespace {
+class MonotonicClock final : public AnimationClock {
+public:
+    MonotonicClock() { timer_.start(); }
+    double now() const override { return static_cast<double>(timer_.nsecsElapsed()) / 1e9; }
+
+private:
+    QElapsedTimer timer_;
+};
+
+std::shared_ptr<AnimationClock>& installed() {
+    static std::shared_ptr<AnimationClock> clock;
+    return clock;
+}
+}  // namespace
+
+AnimationClock& AnimationClock::current() {
+    if (auto& c = installed()) return *c;
+    static MonotonicClock monotonic;
+    return monotonic;
+}
+
+void AnimationClock::install(std::shared_ptr<AnimationClock> clock) { installed() = std::move(clock); }
+
+bool AnimationClock::isManual() { return dynamic_cast<ManualClock*>(installed().get()) != nullptr; }
+
+double easeInOut(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    // Solve x(u) = t for the cubic Bézier with control points 0.42 and 0.58, then return y(u).
+    auto bezier = [](double u, double p1, double p2) {
+        const double v = 1 - u;
+        return 3 * v * v * u * p1 + 3 * v * u * u * p2 + u * u * u;
+    };
+    double lo = 0, hi = 1, u = t;
+    for (int i = 0; i < 40; ++i) {
+        u = (lo + hi) / 2;
+        if (bezier(u, 0.42, 0.58) < t) lo = u; else hi = u;
+    }
+    return bezier(u, 0.0, 1.0);
+}
+
+}  // namespace Platform::ViewKit
