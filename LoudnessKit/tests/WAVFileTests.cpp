@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -340,6 +346,29 @@ TEST(WAVFileWrite, ReplacesTheFileWhole) {
     EXPECT_THROW(WAVFile::write(buffer(48000, {{0.0}}), WAVFormat{48000, 1, 16, false}, dir / "no" / "such.wav"),
                  std::filesystem::filesystem_error);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// Only regular files are read: a named pipe is refused at once, never waited on for a writer.
+TEST(WAVFileRead, ANamedPipeIsRefusedWithoutWaiting) {
+    const std::filesystem::path pipe = std::filesystem::path(OXB_TEST_TMP) / "wav-pipe.wav";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        try {
+            WAVFile::read(pipe);
+        } catch (const std::filesystem::filesystem_error&) {
+            return true;
+        }
+        return false;
+    });
+    if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // lets the stuck reader go
+        if (writer >= 0)
+            ::close(writer);
+        FAIL() << "the read waited on the pipe";
+    }
+    EXPECT_TRUE(reading.get());
+    std::filesystem::remove(pipe);
 }
 
 TEST(WAVFormat, JSONHasAllFourKeys) {
