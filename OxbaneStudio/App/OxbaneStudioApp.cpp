@@ -1,0 +1,99 @@
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+
+#include "OxbaneStudio/App/StudioWindows.h"
+#include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/StudioCommands.h"
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace OxbaneStudio {
+
+OxbaneStudioApp::OxbaneStudioApp() = default;
+OxbaneStudioApp::~OxbaneStudioApp()
+{
+    delete main_;
+    delete about_;
+    delete settings_;
+    delete createPedal_;
+}
+
+void OxbaneStudioApp::start()
+{
+    model_ = new AppModel(AppModel::Launch::fromProcess(), this);
+    rack_ = new EffectsRack(RuruvavOzed::EffectsRegistry::storeURL(), this);
+    main_ = StudioWindows::makeMain(*this);
+    buildMenus(main_->menuBar());
+    connectWindow();
+    main_->show();
+}
+
+void OxbaneStudioApp::connectWindow()
+{
+    AppModel& model = *model_;
+    model.window.savePanel = [this](const AppModel::SavePanel& panel) { return StudioWindows::savePanel(main_, panel); };
+    model.window.openPanel = [this](const AppModel::OpenPanel& panel) { return StudioWindows::openPanel(main_, panel); };
+    model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
+}
+
+void OxbaneStudioApp::buildMenus(QMenuBar* bar)
+{
+    // One QAction per command, refreshed from the controller's state whenever it changes.
+    auto attach = [this](QMenu* menu, std::vector<StudioCommand> (*read)(const AppModel&)) {
+        std::vector<QAction*> actions;
+        for (const StudioCommand& command : read(*model_)) {
+            if (command.id == StudioCommand::ID::separator) {
+                actions.push_back(menu->addSeparator());
+                continue;
+            }
+            QAction* action = menu->addAction(command.title);
+            if (!command.shortcut.isEmpty())
+                action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+            const StudioCommand::ID id = command.id;
+            connect(action, &QAction::triggered, this, [this, id] { StudioCommands::run(*model_, id); });
+            actions.push_back(action);
+        }
+        auto refresh = [this, actions, read] {
+            const std::vector<StudioCommand> commands = read(*model_);
+            for (size_t i = 0; i < commands.size() && i < actions.size(); ++i) {
+                if (commands[i].id == StudioCommand::ID::separator)
+                    continue;
+                actions[i]->setText(commands[i].title);
+                actions[i]->setEnabled(commands[i].enabled);
+            }
+        };
+        refresh();
+        connect(model_, &AppModel::changed, this, refresh);
+    };
+
+    QMenu* file = bar->addMenu("&File");
+    attach(file, &StudioCommands::fileMenu);
+
+    QMenu* edit = bar->addMenu("&Edit");
+    attach(edit, &StudioCommands::editMenu);
+    edit->addSeparator();
+    QAction* settings = edit->addAction("Settings…");
+    settings->setShortcut(QKeySequence("Ctrl+,"));
+    connect(settings, &QAction::triggered, this, &OxbaneStudioApp::openSettings);
+
+    QMenu* help = bar->addMenu("&Help");
+    connect(help->addAction("About Oxbane Studio"), &QAction::triggered, this, &OxbaneStudioApp::openAbout);
+}
+
+void OxbaneStudioApp::openAbout() { StudioWindows::bringForward(about_, [this] { return StudioWindows::makeAbout(*this); }); }
+void OxbaneStudioApp::openSettings()
+{
+    StudioWindows::bringForward(settings_, [this] { return StudioWindows::makeSettings(*this); });
+}
+void OxbaneStudioApp::openCreatePedal()
+{
+    StudioWindows::bringForward(createPedal_, [this] { return StudioWindows::makeCreatePedal(*this); });
+}
+
+} // namespace OxbaneStudio

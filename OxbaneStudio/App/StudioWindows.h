@@ -1,0 +1,38 @@
+#pragma once
+// The windows of the application and the platform's panels as the controller asks for them.
+
+#include "OxbaneStudio/Controller/AppModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QMainWindow;
+
+namespace OxbaneStudio {
+
+class OxbaneStudioApp;
+
+namespace StudioWindows {
+
+inline constexpr int defaultWidth = 1180, defaultHeight = 760;
+inline constexpr int minimumWidth = 800, minimumHeight = 520;
+
+QMainWindow* makeMain(OxbaneStudioApp& app);
+QWidget* makeAbout(OxbaneStudioApp& app);
+QWidget* makeSettings(OxbaneStudioApp& app);
+QWidget* makeCreatePedal(OxbaneStudioApp& app);
+
+// Shows the window in `slot`, making it first when there is none: one window of each kind.
+void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make);
+
+std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel);
+std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::OpenPanel& panel);
+// No text field keeps the keyboard focus.
+void releaseTextFocus();
+
+} // namespace StudioWindows
+} // namespace OxbaneStudio

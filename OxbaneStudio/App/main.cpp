@@ -1,0 +1,21 @@
+// The studio's process entry: the application object, quitting on SIGTERM and SIGINT as from the
+// menu, then the studio's windows and the event loop.
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Controller/TerminationSignals.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Oxbane");
+    QApplication::setApplicationName("Oxbane Studio");
+    QApplication::setApplicationDisplayName("Oxbane Studio");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    OxbaneStudio::TerminationSignals::install();
+    OxbaneStudio::OxbaneStudioApp studio;
+    studio.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,261 @@
+#pragma once
+// The studio controller: one object for the life of the process. It owns the open song, the
+// engine owner, the tuner, the take cache and the undo history; it runs the 30 Hz tick and the key
+// monitor, and turns menu commands, keys and screen actions into changes of the song that reach the
+// engine and the disk. Main thread only.
+//
+// Operations are grouped by topic in the AppModel*.cpp files beside this one. Views read the
+// public state below and listen to `changed()`; the meters and playhead live in `live`.
+
+#include "OxbaneStudio/Controller/ChunkSelection.h"
+#include "OxbaneStudio/Controller/EditHistory.h"
+#include "OxbaneStudio/Controller/KeyPress.h"
+#include "OxbaneStudio/Controller/LiveState.h"
+#include "OxbaneStudio/Controller/StudioClock.h"
+#include "OxbaneStudio/Controller/StudioSection.h"
+#include "OxbaneStudio/Controller/TunerModel.h"
+#include "RuruvavOzed/Boards/Board.h"
+#include "RuruvavOzed/Boards/RenderCancel.h"
+#include "RuruvavOzed/Boards/RenderTickets.h"
+#include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Engine/AudioEngine.h"
+#include "RuruvavOzed/Engine/InputActivity.h"
+#include "RuruvavOzed/Engine/InputKind.h"
+#include "RuruvavOzed/Engine/InputMemory.h"
+#include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/TakeCache.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace OxbaneStudio {
+
+class AppModel : public QObject {
+    Q_OBJECT
+public:
+    enum class MicrophoneAccess { authorized, notDetermined, denied, restricted };
+
+    struct SavePanel {
+        QString title, prompt, nameLabel, suggestedName;
+    };
+    struct OpenPanel {
+        QString title, message;
+    };
+
+    // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
+    // tests build their own.
+    struct Launch {
+        QStringList arguments;                 // after the program path
+        std::map<QString, QString> environment;
+        std::shared_ptr<StudioClock> clock;
+        bool tickTimer = true;                 // the 1/30 s timer (tests call onTick themselves)
+        bool monitors = true;                  // key monitor and termination observer
+        MicrophoneAccess microphone = MicrophoneAccess::authorized; // Linux: granted
+        std::function<void(std::function<void(bool granted)>)> requestMicrophone;
+
+        static Launch fromProcess();
+    };
+
+    // The platform's windows as the controller needs them; the application entry fills them in.
+    struct Window {
+        std::function<std::optional<std::filesystem::path>(const SavePanel&)> savePanel;
+        std::function<std::optional<std::filesystem::path>(const OpenPanel&)> openPanel;
+        std::function<QString()> keyWindowTitle;   // default: the focused window's title
+        std::function<bool()> textEditing;         // default: the focus object takes text input
+        std::function<bool(bool redo)> textUndo;   // default: the focused text field's own undo
+        std::function<void()> releaseFocus;        // no text field keeps the keyboard focus
+    };
+
+    static constexpr const char* mainWindowTitle = "Oxbane Studio";
+    static constexpr double tickInterval = 1.0 / 30;
+    static constexpr double saveDelay = 0.8;
+    static constexpr int historyLimit = 100;
+    static constexpr int maxRecents = 8;
+
+    explicit AppModel(Launch launch = Launch::fromProcess(), QObject* parent = nullptr);
+    ~AppModel() override;
+
+    Window window;
+
+    // ----- published state (announced by `changed()`)
+    std::optional<RuruvavOzed::SongDocument> doc;
+    std::vector<RuruvavOzed::AudioDeviceInfo> devices;
+    std::optional<RuruvavOzed::AudioDeviceInfo> device;
+    std::optional<std::string> deviceError;
+    bool isPlaying = false;
+    bool isRecording = false;
+    std::optional<std::int64_t> recordStart;
+    std::vector<std::vector<float>> overviews = std::vector<std::vector<float>>(16);
+    int timelineBars = 32;
+    double laneGutter = 0;
+    std::string message;
+    std::optional<std::string> busy;
+    bool exportSheet = false;
+    std::optional<std::filesystem::path> freshExport;
+    std::optional<int> measured;
+    int reported = 0;
+    int xruns = 0;
+    bool micDenied = false;
+    StudioSection section = StudioSection::songs;
+    std::optional<std::int64_t> lastTouched;
+    std::optional<ChunkSelection> selectedChunk;
+    EditHistory<RuruvavOzed::Song> history;
+    std::set<std::int64_t> liveInputs;
+    std::set<std::int64_t> seenInputs;
+    std::vector<std::int64_t> offeredInputs;
+    std::vector<RuruvavOzed::InputKind> inputKinds;
+    std::set<std::int64_t> rendering;
+
+    // ----- the controller's own state
+    std::vector<RuruvavOzed::Board> myBoards;
+    RuruvavOzed::RenderTickets tickets;
+    std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
+    std::map<int, std::vector<float>> heard;
+    std::map<int, std::vector<float>> pendingSwap;
+    std::set<int> staleBoardTracks;
+    RuruvavOzed::InputActivity activity{0.001f, 3};
+    RuruvavOzed::InputMemory memory;
+    bool memoryDirty = false;
+    std::set<std::int64_t> dismissedInputs;
+    std::optional<int> autoRowsAtTick;
+    struct FloorMeasurement {
+        int until = 0;
+        std::vector<float> peaks;
+    };
+    std::optional<FloorMeasurement> floorMeasurement;
+    std::vector<std::string> recents; // published
+    bool listening = false;           // published
+    struct PendingTake {
+        std::int64_t track = 0;
+        std::string file;
+        std::int64_t start = 0;
+    };
+    std::vector<PendingTake> pending;
+    std::vector<double> taps;
+    int tick = 0;
+    bool scrubbing = false;
+    std::optional<std::int64_t> ridePass;
+
+    LiveState* const live;
+    RuruvavOzed::AudioEngine engine;
+    TunerModel* const tuner;
+    RuruvavOzed::TakeCache cache;
+
+    // ----- derived values
+    StudioSection shownSection() const;
+    std::int64_t timelineEnd() const;
+    RuruvavOzed::TempoGrid grid() const; // the open song's, else 120 BPM 4/4 at 48 kHz
+
+    // Stores a published value and tells observers, when it differs.
+    template <class T>
+    void publish(T AppModel::*field, T value)
+    {
+        if (this->*field == value)
+            return;
+        this->*field = std::move(value);
+        emit changed();
+    }
+    void setSection(StudioSection value) { publish(&AppModel::section, value); }
+    void setBusy(std::optional<std::string> value) { publish(&AppModel::busy, std::move(value)); }
+    void setMessage(std::string value) { publish(&AppModel::message, std::move(value)); }
+
+    // ----- start-up and shut-down
+    // What quitting runs: stop, save, and only after a good save the orphan sweep; then the device closes.
+    void terminate();
+
+    // ----- tick and keys
+    void onTick();
+    bool handleKey(const KeyPress& key);
+
+    // ----- song documents
+    void newSong();
+    void openSong();
+    void openSong(const std::filesystem::path& folder);
+    // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
+    RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
+    void load(RuruvavOzed::SongDocument document, bool isNew);
+    void closeSong();
+
+    struct SongBinding {
+        AppModel* model;
+        RuruvavOzed::Song get() const;
+        void set(RuruvavOzed::Song value) const;
+    };
+    SongBinding songBinding() { return {this}; }
+
+    void songChanged();
+    // True when song.json was written (or no song is open); false after a failed write.
+    bool saveNow();
+    void sweepOrphanAudio();
+    void resyncTracks();
+    void pushParams();
+    void updateTimeline();
+
+    // ----- undo
+    void remember(const std::string& label);
+    void rememberEdit(const std::string& label) { remember(label); }
+    void undo();
+    void redo();
+
+    // ----- transport
+    void play();
+    void stop();
+    void record();
+    void seek(std::int64_t to, bool snap);
+    void scrub(std::int64_t to);
+    void nudge(int bars);
+
+    // ----- devices, inputs, takes, boards, import and export: the least the start-up, the keys and
+    // the menus call; each grows into its full behaviour with its own screens.
+    void watchDevices();
+    void openDevice();
+    void showTuner();
+    void rebuild(const std::vector<std::int64_t>& tracks);
+    void forgetRenders();
+    void boardsChanged(const std::vector<RuruvavOzed::Board>& boards);
+    void followLiveInputs();
+    void setRowsFromLiveInputs();
+    void addTrack();
+    void splitAtPlayhead(std::optional<std::int64_t> track = std::nullopt);
+    void deleteChunk(std::int64_t track, const QUuid& take);
+    void deleteLastTake();
+    void importAudio();
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    void beginExport();
+
+signals:
+    void changed();
+
+private:
+    void startUp(const Launch& launch);
+    void installMonitors();
+    void apply(RuruvavOzed::Song snapshot);
+    void step(bool redo);
+    void writeRecents();
+    void readInputs(const std::vector<float>& peaks);
+    void tickSong(const std::vector<float>& peaks);
+    void tickMixMeters();
+    std::vector<float> inputPeaks(const std::optional<RuruvavOzed::AudioDeviceInfo>& of);
+    bool textEditing() const;
+    void releaseFocus();
+
+    std::shared_ptr<StudioClock> clock_;
+    std::shared_ptr<StudioClock::Pending> saveWork_;
+    std::shared_ptr<StudioClock::Pending> focusWork_;
+    std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
+    std::set<int> pushedRidesKnown_;
+};
+
+} // namespace OxbaneStudio

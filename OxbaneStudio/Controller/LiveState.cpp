@@ -1,0 +1,1 @@
+#include "OxbaneStudio/Controller/LiveState.h"

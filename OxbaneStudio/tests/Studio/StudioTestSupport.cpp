@@ -1,0 +1,89 @@
+#include "StudioTestSupport.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace StudioTest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path root() { return fs::path(OXB_TEST_TMP) / "studio"; }
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "oxbane-studio-tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QApplication::setOrganizationName("Oxbane");
+        QApplication::setApplicationName("Oxbane Studio");
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+// Runs before main: the folders must be in place before Qt or the studio first looks them up.
+const bool prepared = [] {
+    fs::remove_all(root());
+    fs::create_directories(configHome());
+    fs::create_directories(dataHome());
+    fs::create_directories(supportFolder());
+    setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+    setenv("OXBANE_STUDIO_SUPPORT", supportFolder().c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::AddGlobalTestEnvironment(new Environment);
+    return true;
+}();
+
+} // namespace
+
+fs::path configHome() { return root() / "config"; }
+fs::path dataHome() { return root() / "data"; }
+fs::path supportFolder() { return root() / "support"; }
+
+fs::path scratch(const std::string& name)
+{
+    const fs::path dir = root() / "scratch" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void clearSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+Studio::Studio(QStringList arguments, std::map<QString, QString> environment)
+{
+    OxbaneStudio::AppModel::Launch launch;
+    launch.arguments = std::move(arguments);
+    launch.environment = std::move(environment);
+    launch.clock = clock;
+    launch.tickTimer = false;
+    launch.monitors = false;
+    model = std::make_unique<OxbaneStudio::AppModel>(std::move(launch));
+    model->window.keyWindowTitle = [] { return QString("Oxbane Studio"); };
+    model->window.textEditing = [] { return false; };
+}
+
+RuruvavOzed::SongDocument makeSong(const fs::path& folder, const std::string& name)
+{
+    return RuruvavOzed::SongDocument::create(folder, name);
+}
+
+} // namespace StudioTest

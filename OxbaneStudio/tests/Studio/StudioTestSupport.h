@@ -1,0 +1,35 @@
+#pragma once
+// What the studio's tests share: one application object, private settings, data and support
+// folders under the build's test output, and a controller on a manual clock.
+
+#include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/StudioClock.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace StudioTest {
+
+// A fresh, empty folder under the test output.
+std::filesystem::path scratch(const std::string& name);
+
+// The private folders the tests run with (set before anything reads them).
+std::filesystem::path configHome();
+std::filesystem::path dataHome();
+std::filesystem::path supportFolder();
+
+// Forgets every setting the studio keeps.
+void clearSettings();
+
+struct Studio {
+    std::shared_ptr<OxbaneStudio::ManualClock> clock = std::make_shared<OxbaneStudio::ManualClock>();
+    std::unique_ptr<OxbaneStudio::AppModel> model;
+
+    // A controller without timer or monitors whose key window is the main window, nothing typed in.
+    explicit Studio(QStringList arguments = {}, std::map<QString, QString> environment = {});
+};
+
+// A song folder with a song of one track written to disk.
+RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");
+
+} // namespace StudioTest

@@ -1,0 +1,193 @@
+// SIGTERM to the running studio ends it as quitting does: the song is saved and the WAV files no
+// take names go to the desktop's trash (read back with trash-cli). After a save that failed, or
+// with an audio folder that is a link, nothing moves.
+
+#include "StudioTestSupport.h"
+
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifdef OXB_STUDIO_EXE
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+void touch(const fs::path& path) { std::ofstream(path) << "RIFF"; }
+
+// True once the process has a handler for SIGTERM: from then on the signal quits it cleanly.
+bool catchesTerm(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int status = 0;
+};
+
+// Starts the studio on `song` with private folders; `fileSizeLimit` > 0 makes every larger write fail.
+Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit)
+{
+    std::vector<std::string> environment = {
+        "XDG_DATA_HOME=" + (home / "data").string(),       "XDG_CONFIG_HOME=" + (home / "config").string(),
+        "XDG_CACHE_HOME=" + (home / "cache").string(),     "OXBANE_STUDIO_SUPPORT=" + (home / "support").string(),
+        "QT_QPA_PLATFORM=offscreen",                       "OXB_AUDIO_BACKENDS=none",
+        "HOME=" + home.string(),                           "PATH=/usr/bin:/bin",
+    };
+    std::vector<std::string> arguments = {OXB_STUDIO_EXE, song.string()};
+    std::vector<char*> argv, envp;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (fileSizeLimit > 0) {
+            // Root ignores permissions; a size limit makes the write fail for anyone.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// SIGTERM once the studio handles it (and `ready` says so), then its exit. A signal that comes while
+// the studio is still starting up waits for its event loop.
+void terminate(Child& child, const std::function<bool()>& ready = [] { return true; })
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!catchesTerm(child.pid) || !ready()) {
+        ASSERT_EQ(waitpid(child.pid, &child.status, WNOHANG), 0) << "the studio ended before it was asked to";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the studio never installed its handler";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(child.pid, SIGTERM);
+    ASSERT_EQ(waitpid(child.pid, &child.status, 0), child.pid);
+    EXPECT_TRUE(WIFEXITED(child.status)) << "ended by a signal instead of quitting";
+    EXPECT_EQ(WEXITSTATUS(child.status), 0);
+}
+
+std::string trashList(const fs::path& home)
+{
+    const std::string command = "XDG_DATA_HOME='" + (home / "data").string() + "' trash-list 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Song folder with one take named by the song, two orphans, a text file.
+fs::path makeSong(const fs::path& where)
+{
+    const fs::path folder = where / "Term.talvek";
+    SongDocument document = SongDocument::create(folder, "Term");
+    document.song.takes.push_back(Take(1, "T01-track-take01.wav", 0, 48000));
+    document.save();
+    for (const char* name : {"T01-track-take01.wav", "T01-track-take02.wav", "T01-LOUD.WAV", "notes.txt"})
+        touch(document.audioURL() / name);
+    return folder;
+}
+
+int songReplacements(int fd)
+{
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            if (std::string(reinterpret_cast<inotify_event*>(p)->name) == "song.json")
+                ++count;
+    return count;
+}
+
+TEST(Termination, SIGTERMSavesAndTrashesOrphanedTakes)
+{
+    const fs::path home = StudioTest::scratch("term-saves");
+    const fs::path song = makeSong(home);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, song.c_str(), IN_MOVED_TO);
+
+    // inotify folds identical events that were not read yet into one: read the load's write first.
+    Child child = launch(song, home, 0);
+    terminate(child, [&] { return songReplacements(watch) == 1; });
+
+    EXPECT_EQ(songReplacements(watch), 1) << "written again when the studio quit";
+    close(watch);
+    EXPECT_EQ(Song::decode(AtomicFile::read(song / "song.json")).takes.size(), 1u);
+    const fs::path audio = song / "audio";
+    EXPECT_TRUE(fs::exists(audio / "T01-track-take01.wav"));
+    EXPECT_TRUE(fs::exists(audio / "notes.txt"));
+    EXPECT_FALSE(fs::exists(audio / "T01-track-take02.wav"));
+    EXPECT_FALSE(fs::exists(audio / "T01-LOUD.WAV"));
+
+    const std::string listed = trashList(home);
+    EXPECT_NE(listed.find((audio / "T01-track-take02.wav").string()), std::string::npos) << listed;
+    EXPECT_NE(listed.find((audio / "T01-LOUD.WAV").string()), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("take01"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("notes.txt"), std::string::npos) << listed;
+}
+
+TEST(Termination, AFailedSaveMovesNothing)
+{
+    const fs::path home = StudioTest::scratch("term-failed");
+    const fs::path song = makeSong(home);
+    const std::string before = AtomicFile::read(song / "song.json");
+
+    Child child = launch(song, home, 64);
+    terminate(child);
+
+    EXPECT_EQ(AtomicFile::read(song / "song.json"), before);
+    for (const char* name : {"T01-track-take01.wav", "T01-track-take02.wav", "T01-LOUD.WAV", "notes.txt"})
+        EXPECT_TRUE(fs::exists(song / "audio" / name)) << name;
+    EXPECT_FALSE(fs::exists(home / "data" / "Trash" / "files"));
+}
+
+TEST(Termination, ALinkedAudioFolderIsLeftAlone)
+{
+    const fs::path home = StudioTest::scratch("term-linked");
+    const fs::path song = makeSong(home);
+    const fs::path elsewhere = home / "elsewhere";
+    fs::rename(song / "audio", elsewhere);
+    fs::create_directory_symlink(elsewhere, song / "audio");
+
+    Child child = launch(song, home, 0);
+    terminate(child);
+
+    for (const char* name : {"T01-track-take01.wav", "T01-track-take02.wav", "T01-LOUD.WAV", "notes.txt"})
+        EXPECT_TRUE(fs::exists(elsewhere / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(song / "audio"));
+    EXPECT_FALSE(fs::exists(home / "data" / "Trash" / "files"));
+}
+
+} // namespace
+
+#endif
