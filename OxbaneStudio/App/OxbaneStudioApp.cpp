@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/Controller/StudioCommands.h"
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Shell/LaunchFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@ void OxbaneStudioApp::start()
     buildMenus(main_->menuBar());
     connectWindow();
     main_->show();
+    LaunchFrame::attach(main_);
 }
 
 void OxbaneStudioApp::connectWindow()

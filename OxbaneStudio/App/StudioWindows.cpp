@@ -2,9 +2,12 @@
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
+#include "OxbaneStudio/Shell/ContentView.h"
+#include "OxbaneStudio/Shell/Placeholder.h"
+#include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/Presenter.h"
+
 #include <QApplication>
-#include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -15,15 +18,16 @@ namespace OxbaneStudio::StudioWindows {
 
 namespace {
 
-QWidget* placeholder(const QString& title, const QString& text)
+// A window whose view comes with its own screen: it shows the view's name meanwhile.
+QWidget* placeholder(const QString& title, const QString& view)
 {
     auto* window = new QWidget;
     window->setWindowTitle(title);
     auto* layout = new QVBoxLayout(window);
-    auto* label = new QLabel(text, window);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Placeholder(view, 0, window));
     window->resize(420, 260);
+    themed(window);
     return window;
 }
 
@@ -36,28 +40,28 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     window->setObjectName("main");
     window->setMinimumSize(minimumWidth, minimumHeight);
     window->resize(defaultWidth, defaultHeight);
-    window->setCentralWidget(new QLabel("Oxbane Studio"));
-    (void)app;
+    window->setCentralWidget(new ContentView(app.model(), app.rack(), window));
+    themed(window);
     return window;
 }
 
 QWidget* makeAbout(OxbaneStudioApp&)
 {
-    QWidget* window = placeholder("About Oxbane Studio", "Oxbane Studio");
+    QWidget* window = placeholder("About Oxbane Studio", "AboutView");
     window->setObjectName("about");
     return window;
 }
 
 QWidget* makeSettings(OxbaneStudioApp&)
 {
-    QWidget* window = placeholder("Settings", "Settings");
+    QWidget* window = placeholder("Settings", "SettingsView");
     window->setObjectName("settings");
     return window;
 }
 
 QWidget* makeCreatePedal(OxbaneStudioApp&)
 {
-    QWidget* window = placeholder("Create pedal", "Create pedal");
+    QWidget* window = placeholder("Create pedal", "CreatePedalView");
     window->setObjectName("create-pedal");
     return window;
 }
@@ -73,26 +77,29 @@ void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make
 
 std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel)
 {
-    QFileDialog dialog(parent, panel.title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::Accept, panel.prompt);
-    dialog.setLabelText(QFileDialog::FileName, panel.nameLabel);
-    dialog.selectFile(panel.suggestedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    Platform::ViewKit::SavePanelRequest request;
+    request.title = panel.title;
+    request.prompt = panel.prompt;
+    request.nameFieldLabel = panel.nameLabel;
+    request.suggestedName = panel.suggestedName;
+    request.parent = parent;
+    const auto chosen = Platform::ViewKit::Presenter::current().savePanel(request);
+    if (!chosen)
         return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    return std::filesystem::path(chosen->toStdString());
 }
 
 std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::OpenPanel& panel)
 {
-    QFileDialog dialog(parent, panel.title);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setLabelText(QFileDialog::LookIn, panel.message);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    Platform::ViewKit::OpenPanelRequest request;
+    request.title = panel.title;
+    request.message = panel.message;
+    request.directories = true;
+    request.parent = parent;
+    const QStringList chosen = Platform::ViewKit::Presenter::current().openPanel(request);
+    if (chosen.isEmpty())
         return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    return std::filesystem::path(chosen.front().toStdString());
 }
 
 void releaseTextFocus()

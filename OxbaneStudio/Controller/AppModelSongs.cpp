@@ -21,7 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string folderExtension() { return std::string(".") + std::string(SongDocument::folderExtension); }
+std::string folderExtension()
+{
+    std::string extension(1, '.');
+    return extension += SongDocument::folderExtension;
+}
 
 } // namespace
 
@@ -262,7 +266,8 @@ void AppModel::pushParams()
         engine.setTrackPan(slot, track.pan);
         engine.setSend(slot, ReturnKind::room, track.room);
         engine.setSend(slot, ReturnKind::plate, track.plate);
-        const std::optional<Rides> rides = song.ridesOn ? track.rides : std::nullopt;
+        static const std::optional<Rides> noRides;
+        const std::optional<Rides>& rides = song.ridesOn ? track.rides : noRides;
         const auto pushed = pushedRides_.find(slot);
         if (pushed == pushedRides_.end() || pushed->second != rides || !pushedRidesKnown_.count(slot)) {
             for (const RideParam param : {RideParam::level, RideParam::pan, RideParam::room, RideParam::plate})

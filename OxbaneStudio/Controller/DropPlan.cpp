@@ -15,7 +15,8 @@ DropPlan DropPlan::of(bool songOpen, bool busy, const std::vector<std::filesyste
         plan.kind = Kind::refuse;
         return plan;
     }
-    const std::string songExtension = "." + std::string(RuruvavOzed::SongDocument::folderExtension);
+    std::string songExtension(1, '.');
+    songExtension += RuruvavOzed::SongDocument::folderExtension;
     for (const auto& url : urls) {
         // A folder dropped with a trailing slash still names its extension.
         const std::filesystem::path named = url.has_filename() ? url : url.parent_path();

@@ -1,0 +1,238 @@
+#include "OxbaneStudio/Shell/ContentView.h"
+
+#include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/DropPlan.h"
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Shell/BusyCover.h"
+#include "OxbaneStudio/Shell/Placeholder.h"
+#include "OxbaneStudio/Theme/Rule.h"
+#include "OxbaneStudio/Theme/ThemeRoot.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace OxbaneStudio {
+
+namespace {
+
+constexpr int topBarHeight = 44;
+constexpr int barHeight = 40;
+constexpr int scrubHeight = 28;
+constexpr int sideWidth = 176;
+
+const char* title(StudioSection section)
+{
+    switch (section) {
+    case StudioSection::songs: return "Songs";
+    case StudioSection::tracks: return "Tracks";
+    case StudioSection::mix: return "Mix";
+    case StudioSection::tuner: return "Tuner";
+    case StudioSection::effects: return "Effects";
+    case StudioSection::zorlo: return "Zorlo";
+    case StudioSection::interface: return "Interface";
+    case StudioSection::exports: return "Exports";
+    }
+    return "";
+}
+
+std::vector<std::filesystem::path> paths(const QMimeData* data)
+{
+    std::vector<std::filesystem::path> list;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            list.emplace_back(url.toLocalFile().toStdString());
+    return list;
+}
+
+} // namespace
+
+ContentView::ContentView(AppModel& model, EffectsRack& rack, QWidget* parent)
+    : QWidget(parent), model_(model), rack_(rack)
+{
+    setObjectName("ContentView");
+    setAcceptDrops(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new Placeholder("TopBar", topBarHeight, this));
+    outer->addWidget(new Rule(false, this));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+    row->addWidget(makeSideNavbar());
+    row->addWidget(new Rule(true, this));
+
+    column_ = new QWidget(this);
+    column_->setObjectName("SectionColumn");
+    columnLayout_ = new QVBoxLayout(column_);
+    columnLayout_->setContentsMargins(0, 0, 0, 0);
+    columnLayout_->setSpacing(0);
+    row->addWidget(column_, 1);
+
+    cover_ = new BusyCover(this);
+
+    connect(&model_, &AppModel::changed, this, &ContentView::follow);
+    connect(&rack_, &EffectsRack::detailsChanged, this, &ContentView::followDetails);
+    connect(&rack_, &EffectsRack::registryChanged, this, &ContentView::followBoards);
+    connect(this, &ContentView::sectionPicked, this, [this](StudioSection section) { model_.setSection(section); });
+    follow();
+}
+
+QWidget* ContentView::makeSideNavbar()
+{
+    // Until the side navigation is drawn, plain buttons switch sections.
+    auto* side = new Placeholder("SideNavbar", 0, this);
+    side->setFixedWidth(sideWidth);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(10, 12, 10, 12);
+    layout->setSpacing(4);
+    for (const StudioSection section : allStudioSections) {
+        auto* button = new QPushButton(title(section), side);
+        button->setObjectName(QString("section-") + QString::fromUtf8(rawValue(section).data(), int(rawValue(section).size())));
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, section] { emit sectionPicked(section); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return side;
+}
+
+QWidget* ContentView::makeScreen(StudioSection section)
+{
+    switch (section) {
+    case StudioSection::songs: {
+        auto* welcome = new Placeholder("WelcomeView", 0, column_);
+        welcome->setDetail(QString::fromStdString(model_.message));
+        return welcome;
+    }
+    case StudioSection::tracks: {
+        auto* stack = new QWidget(column_);
+        auto* layout = new QVBoxLayout(stack);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new Placeholder("TracksView", 0, stack), 1);
+        layout->addWidget(new Rule(false, stack));
+        layout->addWidget(new Placeholder("StatusBar", barHeight, stack));
+        layout->addWidget(new Rule(false, stack));
+        layout->addWidget(new Placeholder("DeviceLine", barHeight, stack));
+        return stack;
+    }
+    case StudioSection::mix: return new Placeholder("MixView", 0, column_);
+    case StudioSection::tuner: return new Placeholder("TunerView", 0, column_);
+    case StudioSection::effects: return new Placeholder("EffectsView", 0, column_);
+    case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
+    case StudioSection::interface: return new Placeholder("InterfaceView", 0, column_);
+    case StudioSection::exports: return new Placeholder("ExportsView", 0, column_);
+    }
+    return new QWidget(column_);
+}
+
+void ContentView::follow()
+{
+    const StudioSection shown = model_.shownSection();
+    rebuildColumn({model_.doc.has_value() && shown != StudioSection::songs, shown});
+    if (auto* welcome = column_->findChild<Placeholder*>("WelcomeView"))
+        welcome->setDetail(QString::fromStdString(model_.message));
+    cover_->setText(model_.busy ? QString::fromStdString(*model_.busy) : QString());
+}
+
+void ContentView::rebuildColumn(Built wanted)
+{
+    if (built_ == wanted)
+        return;
+    // Screens do not outlive a switch: each is built fresh when its section is shown again.
+    while (QLayoutItem* item = columnLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (wanted.bars) {
+        columnLayout_->addWidget(new Placeholder("SongBar", barHeight, column_));
+        columnLayout_->addWidget(new Rule(false, column_));
+        columnLayout_->addWidget(new Placeholder("TransportBar", barHeight, column_));
+        columnLayout_->addWidget(new Placeholder("ScrubBar", scrubHeight, column_));
+    }
+    columnLayout_->addWidget(makeScreen(wanted.section), 1);
+    built_ = wanted;
+    if (pedalPage_)
+        pedalPage_->raise();
+    cover_->raise();
+}
+
+void ContentView::followDetails()
+{
+    const auto& subject = rack_.details();
+    if (pedalPage_ && (!subject || pedalPage_->property("key").toString().toStdString() != subject->key)) {
+        pedalPage_->deleteLater();
+        pedalPage_ = nullptr;
+    }
+    if (subject && !pedalPage_) {
+        auto* page = new Placeholder("PedalDetailsView", 0, column_);
+        page->setProperty("key", QString::fromStdString(subject->key));
+        page->setGeometry(column_->rect());
+        page->show();
+        page->raise();
+        pedalPage_ = page;
+    }
+}
+
+void ContentView::followBoards()
+{
+    if (!boardsSent_)
+        return;
+    const std::vector<RuruvavOzed::Board>& boards = rack_.registry().boards;
+    if (boards == sentBoards_)
+        return;
+    sentBoards_ = boards;
+    model_.boardsChanged(boards);
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (boardsSent_)
+        return;
+    boardsSent_ = true;
+    sentBoards_ = rack_.registry().boards;
+    model_.boardsChanged(sentBoards_);
+}
+
+void ContentView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && DropPlan::accepts(model_.doc.has_value(), model_.busy.has_value()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ContentView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (DropPlan::accepts(model_.doc.has_value(), model_.busy.has_value()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ContentView::dropEvent(QDropEvent* event)
+{
+    const DropPlan plan = DropPlan::of(model_.doc.has_value(), model_.busy.has_value(), paths(event->mimeData()));
+    if (plan.kind == DropPlan::Kind::refuse) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (plan.kind == DropPlan::Kind::openSong)
+        model_.openSong(plan.song);
+    else if (plan.kind == DropPlan::Kind::importFiles)
+        model_.importFiles(plan.audio);
+}
+
+} // namespace OxbaneStudio
