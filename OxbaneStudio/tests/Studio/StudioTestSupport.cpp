@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace StudioTest {
 
@@ -13,7 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path root() { return fs::path(OXB_TEST_TMP) / "studio"; }
+// One folder per process: CTest runs the tests of this program side by side.
+fs::path root()
+{
+    static const fs::path folder = fs::path(OXB_TEST_TMP) / ("studio-" + std::to_string(getpid()));
+    return folder;
+}
 
 class Environment : public ::testing::Environment {
 public:
@@ -26,7 +32,12 @@ public:
         QApplication::setOrganizationName("Oxbane");
         QApplication::setApplicationName("Oxbane Studio");
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override
+    {
+        app_.reset();
+        std::error_code ignored;
+        fs::remove_all(root(), ignored);
+    }
 
 private:
     std::unique_ptr<QApplication> app_;

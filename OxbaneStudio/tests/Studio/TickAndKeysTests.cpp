@@ -146,6 +146,8 @@ struct KeyCase {
     bool playingAfter = false;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 struct KeyTest : TickTest, ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTest, Key)
