@@ -244,6 +244,7 @@ private:
     void apply(RuruvavOzed::Song snapshot);
     void step(bool redo);
     void writeRecents();
+    std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);
     void tickMixMeters();

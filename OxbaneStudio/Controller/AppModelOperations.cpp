@@ -76,10 +76,7 @@ void AppModel::openDevice()
     emit changed();
 
     pushParams();
-    std::vector<std::int64_t> ids;
-    for (const Track& track : doc->song.tracks)
-        ids.push_back(track.id);
-    rebuild(ids);
+    rebuild(trackIDs());
 }
 
 void AppModel::showTuner()

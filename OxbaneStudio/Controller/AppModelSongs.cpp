@@ -113,10 +113,7 @@ void AppModel::load(SongDocument document, bool isNew)
     emit changed();
 
     openDevice();
-    std::vector<std::int64_t> ids;
-    for (const Track& track : doc->song.tracks)
-        ids.push_back(track.id);
-    rebuild(ids);
+    rebuild(trackIDs());
 
     const std::string path = doc->url.string();
     recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());
@@ -233,10 +230,7 @@ void AppModel::resyncTracks()
 {
     if (!doc)
         return;
-    std::vector<std::int64_t> ids;
-    for (const Track& track : doc->song.tracks)
-        ids.push_back(track.id);
-    rebuild(ids);
+    rebuild(trackIDs());
     for (size_t slot = doc->song.tracks.size(); slot < size_t(AudioEngine::tracks); ++slot) {
         engine.setTrackAudio(int(slot), {});
         overviews[slot].clear();
@@ -303,6 +297,15 @@ void AppModel::updateTimeline()
     const std::int64_t m = std::max(e + 9, p + 5);
     const int bars = m <= 32 ? 32 : int((m + 7) / 8 * 8);
     publish(&AppModel::timelineBars, bars);
+}
+
+std::vector<std::int64_t> AppModel::trackIDs() const
+{
+    std::vector<std::int64_t> ids;
+    if (doc)
+        for (const Track& track : doc->song.tracks)
+            ids.push_back(track.id);
+    return ids;
 }
 
 void AppModel::writeRecents()
