@@ -23,6 +23,23 @@ uint unwrap(QVariant v) {
 }
 }  // namespace
 
+// Receives the portal's change signal and reads its arguments from the message itself.
+class PortalListener : public QObject {
+    Q_OBJECT
+public:
+    explicit PortalListener(ColorScheme* scheme) : QObject(scheme), scheme_(scheme) {}
+
+public slots:
+    void settingChanged(const QDBusMessage& message) {
+        const QVariantList args = message.arguments();
+        if (args.size() < 3 || args[0].toString() != appearanceGroup || args[1].toString() != schemeKey) return;
+        scheme_->setDesktop(ColorScheme::fromPortalValue(unwrap(args[2])));
+    }
+
+private:
+    ColorScheme* scheme_;
+};
+
 ColorScheme& ColorScheme::shared() {
     static ColorScheme* instance = new ColorScheme;  // lives as long as the process
     return *instance;
@@ -31,8 +48,9 @@ ColorScheme& ColorScheme::shared() {
 ColorScheme::ColorScheme() {
     auto bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+        auto* listener = new PortalListener(this);
+        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), listener,
+                    SLOT(settingChanged(QDBusMessage)));
     }
     refreshFromPortal();
 }
@@ -52,11 +70,6 @@ void ColorScheme::refreshFromPortal() {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return setDesktop(std::nullopt);
     setDesktop(fromPortalValue(unwrap(reply.arguments().constFirst())));
-}
-
-void ColorScheme::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-    if (group != appearanceGroup || key != schemeKey) return;
-    setDesktop(fromPortalValue(unwrap(value.variant())));
 }
 
 void ColorScheme::setDesktop(std::optional<Scheme> scheme) {
@@ -83,3 +96,5 @@ Scheme ColorScheme::fromPalette() const {
 }
 
 }  // namespace Platform::ViewKit
+
+#include "ColorScheme.moc"

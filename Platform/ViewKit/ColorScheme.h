@@ -5,7 +5,6 @@
 #include <QObject>
 #include <optional>
 
-class QDBusVariant;
 
 namespace Platform::ViewKit {
 
@@ -32,10 +31,8 @@ public:
 signals:
     void changed();
 
-private slots:
-    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
+    friend class PortalListener;
     ColorScheme();
     void setDesktop(std::optional<Scheme> scheme);
     Scheme fromPalette() const;
