@@ -2,25 +2,14 @@
 
 #include "VornAPIKit/Core/JSONDecoder.h"
 
-#include <cmath>
-
 namespace VornAPIKit {
 
 namespace {
 
-// Wire numbers are doubles; integers are read by truncation toward zero. A number that is not
-// finite or lies outside the 64-bit range counts as absent.
+// Wire numbers are doubles; integers are read by truncation toward zero (saturating beyond 64 bits).
 std::optional<int64_t> integerOf(const std::optional<JSONValue> &value)
 {
-    if (!value)
-        return std::nullopt;
-    const std::optional<double> number = value->doubleValue();
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    const double whole = std::trunc(*number);
-    if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0)
-        return std::nullopt;
-    return int64_t(whole);
+    return value ? value->intValue() : std::nullopt;
 }
 
 std::optional<QString> stringOf(const std::optional<JSONValue> &value)

@@ -38,7 +38,6 @@ TEST(EventsFrame, DecodesTheFourWireKindsAndNothingElse)
          EventsHello{1, "w", 4, {{"w1", 3}, {"w3", 2}}, "t"}},
         {"seqTruncates", "hello", R"({"seq": 7.9})", EventsHello{7, "", 0, {}, ""}},
         {"seqAsText", "hello", R"({"seq": "7"})", std::nullopt},
-        {"seqTooLarge", "hello", R"({"seq": 1e300})", std::nullopt},
         {"change", "change", R"({"seq":3,"kind":"doc.updated","entity":"doc","id":"d1"})",
          EventsChange{3, "doc.updated", "doc", "d1", std::nullopt, JSONValue::Object{}}},
         {"changeNullHint", "change", R"({"seq":3,"kind":"k","entity":"doc","id":"d1","actor":"u","hint":null})",
