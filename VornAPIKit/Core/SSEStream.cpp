@@ -26,7 +26,9 @@ struct Connection {
 QCoro::Task<HTTPStreamResponse> open(std::shared_ptr<const SSEStreamFields> fields, std::optional<QString> token,
                                      CancellationToken cancel)
 {
-    HTTPStreamResponse response = co_await fields->transport->stream(fields->makeRequest(std::move(token)), cancel);
+    // (Named before it is awaited: GCC 12 destroys a co_await call's argument copies twice.)
+    auto opening = fields->transport->stream(fields->makeRequest(std::move(token)), cancel);
+    HTTPStreamResponse response = co_await opening;
     co_return response;
 }
 
@@ -35,7 +37,8 @@ QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> field
     Connection result;
     std::optional<HTTPStreamResponse> response;
     try {
-        response = co_await open(fields, fields->accessToken(), cancel);
+        auto opening = open(fields, fields->accessToken(), cancel);
+        response = co_await opening;
     } catch (...) {
         result.cancelled = isCancellation(std::current_exception());
         co_return result;
@@ -50,7 +53,8 @@ QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> field
             co_return result;
         }
         try {
-            response = co_await open(fields, std::move(fresh), cancel);
+            auto opening = open(fields, std::move(fresh), cancel);
+            response = co_await opening;
         } catch (...) {
             result.cancelled = isCancellation(std::current_exception());
             co_return result;
@@ -108,7 +112,8 @@ QCoro::Task<bool> wait(const SSEStreamFields &fields, double seconds, Cancellati
     if (cancel.isCancelled())
         co_return false;
     try {
-        co_await fields.sleeper(seconds, cancel);
+        auto sleeping = fields.sleeper(seconds, cancel);
+        co_await sleeping;
     } catch (...) {
         co_return false;
     }
@@ -133,7 +138,8 @@ QCoro::Task<> runSSEStream(std::shared_ptr<const SSEStreamFields> fields, SSERun
     };
 
     while (!cancel.isCancelled()) {
-        Connection connection = co_await connectOnce(fields, cancel);
+        auto connecting = connectOnce(fields, cancel);
+        Connection connection = co_await connecting;
         if (connection.cancelled || cancel.isCancelled())
             break;
         if (!connection.answer) {
@@ -142,7 +148,8 @@ QCoro::Task<> runSSEStream(std::shared_ptr<const SSEStreamFields> fields, SSERun
                 if (gaveUp())
                     break;
             }
-            if (!co_await wait(*fields, sseReconnectDelay(attempt), cancel))
+            auto waiting = wait(*fields, sseReconnectDelay(attempt), cancel);
+            if (!co_await waiting)
                 break;
             ++attempt;
             continue;
@@ -150,11 +157,12 @@ QCoro::Task<> runSSEStream(std::shared_ptr<const SSEStreamFields> fields, SSERun
 
         if (wasOpen)
             sink.resumed();
-        const Reading reading = co_await readAnswer(connection.answer->lines, &sink, cancel);
+        auto reading = readAnswer(connection.answer->lines, &sink, cancel);
+        const Reading read = co_await reading;
         connection.answer.reset();
-        if (reading.cancelled)
+        if (read.cancelled)
             break;
-        if (reading.delivered) {
+        if (read.delivered) {
             everDelivered = true;
             coldFailures = 0;
         } else if (!everDelivered) {
@@ -164,7 +172,8 @@ QCoro::Task<> runSSEStream(std::shared_ptr<const SSEStreamFields> fields, SSERun
         }
         wasOpen = true;
         attempt = 0;
-        if (!co_await wait(*fields, 1.0, cancel))
+        auto waiting = wait(*fields, 1.0, cancel);
+        if (!co_await waiting)
             break;
         attempt = 1;
     }

@@ -11,7 +11,9 @@ QCoro::Task<std::optional<HTTPStreamResponse>> sendStream(std::shared_ptr<HTTPTr
 {
     std::optional<HTTPStreamResponse> response;
     try {
-        response = co_await transport->stream(std::move(request), cancel);
+        // (Named before it is awaited: GCC 12 destroys a co_await call's argument copies twice.)
+        auto opening = transport->stream(std::move(request), cancel);
+        response = co_await opening;
     } catch (...) {
         co_return std::nullopt;
     }
@@ -75,7 +77,8 @@ QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QStrin
     auto request = requestWith(first);
     if (!request)
         co_return std::nullopt;
-    std::optional<HTTPStreamResponse> response = co_await sendStream(streamTransport_, std::move(*request), cancel);
+    auto sending = sendStream(streamTransport_, std::move(*request), cancel);
+    std::optional<HTTPStreamResponse> response = co_await sending;
     if (!response)
         co_return std::nullopt;
     if (isSuccess(response->status))
@@ -93,7 +96,8 @@ QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QStrin
     auto retry = requestWith(retryToken);
     if (!retry)
         co_return std::nullopt;
-    response = co_await sendStream(streamTransport_, std::move(*retry), cancel);
+    auto second = sendStream(streamTransport_, std::move(*retry), cancel);
+    response = co_await second;
     if (!response)
         co_return std::nullopt;
     if (isSuccess(response->status))

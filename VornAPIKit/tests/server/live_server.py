@@ -14,7 +14,7 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-lock = threading.Lock()
+lock = threading.RLock()
 state = {}
 stream_refused = threading.Event()
 

@@ -1,0 +1,301 @@
+#include "VornAPIKit/Live/LiveFilesService.h"
+
+#include "VornAPIKit/Core/Sleeper.h"
+#include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/FilePartReader.h"
+#include "VornAPIKit/Live/ResourcePath.h"
+#include "VornAPIKit/Models/FileRefusal.h"
+#include "VornAPIKit/Models/FileUploads.h"
+
+#include <QFileInfo>
+
+#include <map>
+#include <stdexcept>
+
+namespace VornAPIKit {
+
+namespace {
+
+using Client = std::shared_ptr<VornHTTPClient>;
+const QString uploadsPrefix = QStringLiteral("/api/files/uploads/");
+constexpr double partTimeout = 600;
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+// The files service's JSON exchange: a refusal with a code becomes a FileRefusal (never for 401).
+QCoro::Task<QByteArray> filesJSON(Client client, QString method, QString path, std::optional<JSONValue::Object> body)
+{
+    HTTPHeaders headers;
+    std::optional<QByteArray> bytes;
+    if (body) {
+        headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");
+        bytes = JSONValue(*body).data();
+    }
+    auto exchange = client->exchangeAnyStatus(std::move(method), std::move(path), std::move(headers), std::move(bytes), true, true);
+    const HTTPResponse response = co_await exchange;
+    if (isSuccess(response.status))
+        co_return response.body;
+    if (response.status != 401) {
+        if (auto refusal = FileRefusal::of(response.status, response.body))
+            throw *refusal;
+    }
+    VornHTTPClient::check(response);
+    throw VornError::http(response.status);
+}
+
+template<typename T>
+T decodeAnswer(const QByteArray &body)
+{
+    try {
+        return JSONDecoder::decode<T>(body);
+    } catch (const std::exception &error) {
+        throw VornError::transport(QString::fromUtf8(error.what()));
+    }
+}
+
+// The bytes of one part go only where a token may go: https, or http on this machine. Anything
+// else (http to another host, file:, other schemes) would send the user's file in the clear or
+// somewhere no upload belongs.
+bool isAcceptablePartURL(const QString &url)
+{
+    if (!FileUploads::isAbsoluteURL(url))
+        return true;
+    const QUrl parsed(url, QUrl::StrictMode);
+    return parsed.isValid() && !parsed.host().isEmpty() && VornEnvironment::isSecureOrigin(parsed);
+}
+
+QCoro::Task<HTTPResponse> putAbsolute(Client client, QString url, QByteArray bytes, CancellationToken cancel)
+{
+    const QUrl target(url, QUrl::StrictMode);
+    if (!target.isValid() || !isAcceptablePartURL(url))
+        throw VornError::invalidResponse();
+    // Straight to the storage address: no token, no headers of our own.
+    HTTPRequest request{QStringLiteral("PUT"), target, {}, std::move(bytes), partTimeout};
+    try {
+        auto sending = client->transport()->perform(std::move(request), cancel);
+        co_return co_await sending;
+    } catch (...) {
+        throw VornError::from(std::current_exception());
+    }
+}
+
+QCoro::Task<HTTPResponse> putPath(Client client, QString path, QByteArray bytes)
+{
+    HTTPHeaders headers{{QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream")}};
+    auto sending = client->exchangeAnyStatus(QStringLiteral("PUT"), std::move(path), std::move(headers), std::move(bytes), true,
+                                             true, partTimeout);
+    HTTPResponse response = co_await sending;
+    co_return response;
+}
+
+// One attempt of a part send: the answer, or the failure of reading or sending.
+struct Attempt {
+    std::optional<HTTPResponse> response;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<Attempt> attemptOnce(Client client, QString url, const std::function<QByteArray()> *read, CancellationToken cancel)
+{
+    Attempt attempt;
+    try {
+        QByteArray bytes = (*read)();
+        // (Two statements, not one conditional expression: GCC 12 mishandles co_await inside ?:.)
+        auto sending = FileUploads::isAbsoluteURL(url) ? putAbsolute(client, url, std::move(bytes), cancel)
+                                                       : putPath(client, url, std::move(bytes));
+        attempt.response = co_await sending;
+    } catch (...) {
+        attempt.failure = std::current_exception();
+    }
+    co_return attempt;
+}
+
+// (Every coroutine called here is made as a named task before it is awaited: GCC 12 destroys the
+// argument copies of a call inside a co_await expression twice.)
+
+// Sends one part with retries: 408, 429, 5xx and network failures (a file that changed included)
+// are tried again after 0.5, 1 and 2 seconds; the bytes are read anew for every attempt.
+QCoro::Task<> sendBytes(Client client, QString url, std::function<QByteArray()> read, CancellationToken cancel)
+{
+    for (int attempt = 0;; ++attempt) {
+        cancel.throwIfCancelled();
+        auto attempting = attemptOnce(client, url, &read, cancel);
+        Attempt outcome = co_await attempting;
+        bool retry = false;
+        if (outcome.response) {
+            const HTTPResponse &response = *outcome.response;
+            if (isSuccess(response.status))
+                co_return;
+            if (FileUploads::isRetryablePartStatus(response.status) && attempt < FileUploads::partRetries) {
+                retry = true;
+            } else if (auto refusal = FileRefusal::of(response.status, response.body)) {
+                throw *refusal;
+            } else {
+                throw VornError::http(response.status);
+            }
+        } else {
+            if (FileUploads::isRetryableFailure(outcome.failure) && attempt < FileUploads::partRetries && !cancel.isCancelled())
+                retry = true;
+            else
+                std::rethrow_exception(outcome.failure);
+        }
+        if (retry) {
+            auto waiting = sleepFor(FileUploads::retryDelay(attempt + 1), cancel);
+            co_await waiting;
+        }
+    }
+}
+
+// How one part ended, handed from the part's task to the driver.
+struct PartResult {
+    FilePartRange range;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<> sendPart(Client client, FilePartRange range, QString url, QString filePath, CancellationToken cancel,
+                       AsyncStream<PartResult>::Continuation done)
+{
+    PartResult result{range, nullptr};
+    try {
+        auto sending = sendBytes(client, url, [filePath, range] { return FilePartReader::read(filePath, range); }, cancel);
+        co_await sending;
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    done.yield(std::move(result));
+}
+
+QCoro::Task<> sendParts(Client client, FileUploadPlan plan, QString filePath, int64_t size, LiveFilesService::OnProgress onProgress,
+                        CancellationToken cancel)
+{
+    const std::vector<FilePartRange> ranges = FileUploads::partRanges(size, plan.partSize);
+    std::map<int64_t, QString> urls;
+    for (const FileUploadPart &part : plan.parts)
+        urls.emplace(part.number, part.url); // the first address of a number wins
+    for (const FilePartRange &range : ranges) {
+        auto it = urls.find(range.number);
+        if (it == urls.end() || !isAcceptablePartURL(it->second))
+            throw VornError::invalidResponse();
+    }
+
+    FileUploadTally tally(size, int64_t(ranges.size()));
+    if (onProgress)
+        onProgress(tally.snapshot());
+
+    // The parts' own token: the first failure stops the others, and so does the caller's cancel.
+    CancellationToken parts;
+    const int forward = cancel.onCancel([parts] { parts.cancel(); });
+    auto [finished, done] = AsyncStream<PartResult>::make();
+    size_t next = 0;
+    int inFlight = 0;
+    auto launch = [&] {
+        if (next >= ranges.size())
+            return;
+        const FilePartRange range = ranges[next++];
+        ++inFlight;
+        sendPart(client, range, urls.at(range.number), filePath, parts, done);
+    };
+    for (int i = 0; i < FileUploads::partConcurrency; ++i)
+        launch();
+
+    std::exception_ptr failure;
+    while (inFlight > 0) {
+        std::optional<PartResult> result = co_await finished.next();
+        --inFlight;
+        if (result->failure) {
+            if (!failure) {
+                failure = result->failure;
+                parts.cancel();
+            }
+            continue;
+        }
+        if (failure)
+            continue;
+        tally.add(result->range);
+        if (onProgress)
+            onProgress(tally.snapshot());
+        launch();
+    }
+    cancel.removeCallback(forward);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> deleteUpload(Client client, QString uploadId)
+{
+    try {
+        auto deleting = client->exchangeAnyStatus(QStringLiteral("DELETE"), resourcePath(uploadsPrefix, uploadId, {}), {},
+                                                  std::nullopt, true, true);
+        co_await deleting;
+    } catch (...) {
+        // The clean-up is best effort: the failure that caused it is what the caller hears about.
+    }
+}
+
+QCoro::Task<FileUploadPlan> openUploadWith(Client client, FileUploadRequest request)
+{
+    auto opening = filesJSON(client, QStringLiteral("POST"), QStringLiteral("/api/files/uploads"), request.body());
+    const QByteArray body = co_await opening;
+    co_return decodeAnswer<FileUploadPlan>(body);
+}
+
+QCoro::Task<StoredFile> completeUploadWith(Client client, QString id)
+{
+    auto completing = filesJSON(client, QStringLiteral("POST"), resourcePath(uploadsPrefix, id, QStringLiteral("/complete")), std::nullopt);
+    const QByteArray body = co_await completing;
+    co_return decodeAnswer<StoredFile>(body);
+}
+
+QCoro::Task<StoredFile> uploadInPartsWith(Client client, QString filePath, FileUploadRequest request,
+                                          LiveFilesService::OnProgress onProgress, CancellationToken cancel)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists())
+        throw std::runtime_error(QStringLiteral("%1: no such file").arg(filePath).toStdString());
+    request.sizeBytes = info.size();
+    auto opening = openUploadWith(client, request);
+    const FileUploadPlan plan = co_await opening;
+
+    std::exception_ptr failure;
+    try {
+        auto sending = sendParts(client, plan, filePath, request.sizeBytes, std::move(onProgress), cancel);
+        co_await sending;
+        auto completing = completeUploadWith(client, plan.uploadId);
+        StoredFile stored = co_await completing;
+        co_return stored;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto deleting = deleteUpload(client, plan.uploadId);
+    co_await deleting;
+    std::rethrow_exception(failure);
+}
+
+} // namespace
+
+QCoro::Task<FileUploadPlan> LiveFilesService::openUpload(FileUploadRequest request) const
+{
+    return openUploadWith(client, std::move(request));
+}
+
+QCoro::Task<StoredFile> LiveFilesService::completeUpload(QString id) const { return completeUploadWith(client, std::move(id)); }
+
+QCoro::Task<> LiveFilesService::abortUpload(QString id) const
+{
+    return [](Client client, QString id) -> QCoro::Task<> {
+        auto deleting = filesJSON(client, QStringLiteral("DELETE"), resourcePath(uploadsPrefix, id, {}), std::nullopt);
+        co_await deleting;
+    }(client, std::move(id));
+}
+
+QCoro::Task<StoredFile> LiveFilesService::uploadInParts(QString filePath, FileUploadRequest request, OnProgress onProgress,
+                                                        CancellationToken cancel) const
+{
+    return uploadInPartsWith(client, std::move(filePath), std::move(request), std::move(onProgress), std::move(cancel));
+}
+
+QCoro::Task<> LiveFilesService::uploadPart(FileUploadPart part, QByteArray data) const
+{
+    return sendBytes(client, std::move(part.url), [data] { return data; }, {});
+}
+
+} // namespace VornAPIKit
