@@ -75,6 +75,268 @@ const std::string& directive_corpus()
     return text;
 }
 
+// About 1 MB of blocks of every kind, each with a small typical body, nested pages and slides
+// among them, so that every grammar's reader runs.
+const std::string& every_kind_corpus()
+{
+    static const std::string text = [] {
+        const std::string unit = R"(::nav[brand=Acme cta-label=Start cta-href=/signup]
+- [Home](/)
+## Product
+- [Pricing](/pricing) {icon=tag}
+::
+::nav-tree[source=files on-select=open:file]
+::
+::search[source=docs.pages]
+::
+::tab-bar[active=inbox]
+- inbox Inbox {icon=tray unread}
+::
+::tabs
+## One
+a
+## Two
+b
+::
+::toc[depth=2]
+::
+::toolbar[title=Doc]
+- button[label=Save action=save:doc]
+- separator
+- text[value=Ready size=12]
+::
+::command-palette
+- "Open file" action=open:file icon=doc
+::
+::dropdown-select[label=Sort]
+- "Newest" action=sort:new
+::
+::filter-bar[target=#t]
+- Status (select: Open | Closed)
+::
+::badge[value=3 color=red]
+::
+::board[source=/cards]
+columns: To do | Doing | Done
+::
+::chat-input[action=/chat modes=ask|build]
+::
+::chat-input-simple[placeholder=Say]
+::
+::chat-thread
+- them[sender=support time=1:42 reactions="👍:3"] Shipping today.
+- me On it.
+::
+::chip-input[label=To]
+- ada
+::
+::recipient-picker[source=people mode=multi]
+::
+::turn[participant=Ada role=user]
+Hello **there**.
+::
+::deck[theme=dark]
+audience: staff
+::
+::::slide[layout=cover kicker=Intro]
+# Title
+::callout
+Hi
+::
+::notes
+Say hello
+::
+::::
+::hero[image=/h.png]
+# Build faster
+Less code.
+[Start](/start){.primary}
+::
+::hero-image[src=/h.png]
+::
+::banner
+# Join
+[Go](/go)
+::
+::cta[label=Go href=/go primary]
+::
+::features
+### Fast {icon=bolt}
+Quick.
+[More](/fast)
+::
+::faq
+## Why?
+Because.
+::
+::footer
+## Company
+- [About](/about)
+@github /code
+© 2026 Acme
+::
+::before-after
+- Slow | 10 s
+## After
+- Fast | 1 s
+::
+::comparison
+| Plan | A | B |
+| Seats | 1 | 2 |
+::
+::carousel
+## One
+![Shot](/one.png)
+Text
+::
+::embed[src=https://www.youtube.com/watch?v=1]
+::
+::video[src=media:clip_01 controls]
+::
+::logo[src=/logo.svg size=48]
+::
+::logo-cloud
+- /a.svg | Alpha
+::
+::marquee
+- News
+::
+::quote[by=Ada]
+Be brief.
+::
+::testimonial[author=Bob]
+Great.
+::
+::post-grid
+- [Launch](/blog/launch) | Mar 3 | News
+::
+::pricing-table
+| | Free | Pro |
+|---|---|---|
+| Seats | 1 | 10 |
+::
+::product-card
+## Pro
+For teams
+- Unlimited seats
+[Buy](/buy)
+::
+::product-grid[tiles]
+### Platforms {cols=2}
+- Workspace | /ws.svg | /workspace | Home | dark | [Try](/signup)
+::
+::store
+category: Coffee
+- item: Flat white | 4.50
+::
+::subscribe[action=/join]
+::
+::gallery
+![Shop](/img/front.jpg) Exterior: At dusk
+::
+::booking
+- service: Cut | 30 min
+- day: 2026-10-01 | 9:00, 10:00
+::
+::countdown[date=2027-01-01]
+::
+::gate[action=/unlock]
+Enter the code.
+::
+::hours
+- Monday: 11am - 9pm
+- Sunday: Closed
+::
+::database[name=main]
+engine: pg
+::
+::kernel[lang=python]
+packages: numpy pandas
+::
+::log-stream[tail=100]
+::
+::output[exit=0]
+ok
+::
+::pipeline
+- Build | compile
+::
+::route[method=get path=/items]
+returns: Item
+::
+::site[domain=docs]
+name: Docs
+::
+::smoke
+GET /health -> 200
+::
+::style[accent=teal]
+::
+::terminal[shell=zsh]
+::
+::use
+- netkit 1.1 [json]
+::
+::volumes
+data -> /data
+::
+:::app[name=api port=8080]
+::build[base=debian]
+cmd: make
+::
+:::
+::app-deploy[region=fra]
+::
+::app-env
+- TOKEN "Secret" *
+::
+::auth[provider=oauth]
+::
+::cicd[provider=gh]
+::
+::concurrency[force_https]
+::
+::crates
+mylib (github: org/mylib, branch: main)
+::
+::css
+.a { color: red }
+::
+::deploy[app=api]
+::
+::deploy-urls
+prod: https://a.example
+::
+::domains
+a.example (primary)
+::
+::env
+PORT=8080
+::
+::health[path=/up]
+::
+Plain paragraph with **bold** text between the blocks.
+
+)";
+        // The kinds of the other families, with a one-line body each.
+        std::string others;
+        for (const char* name : {"action", "action-items", "ai-context", "ai-generated", "alternatives", "app-shell",
+                                 "bibliography", "binding", "block-editor", "callout", "chart", "cite", "code",
+                                 "code-editor", "columns", "compute", "dashboard", "data", "decision", "details",
+                                 "diagram", "divider", "drawer", "editor", "feed", "figure", "flow", "footnote", "form",
+                                 "info-card", "infocard", "list", "metric", "modal", "model", "notes", "page", "panel",
+                                 "panel-slot", "picker", "preset", "presenter-notes", "problem-list", "progress", "qr",
+                                 "reference-def", "references", "related", "row", "schedule", "schema", "section",
+                                 "segmented-control", "sidebar", "speaker-notes", "split-pane", "stats", "steps",
+                                 "suggestion-chips", "summary", "tab-content", "tasks", "timeline", "when"})
+            others += std::string("::") + name + "\n- one item\n::\n";
+        std::string out;
+        while (out.size() < 1'000'000) out += unit + others;
+        return out;
+    }();
+    return text;
+}
+
 void BM_VornParse_Markdown(benchmark::State& state)
 {
     const std::string& text = markdown_corpus();
@@ -118,6 +380,13 @@ void BM_VornParse_Directives10k(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+void BM_VornParse_EveryKind(benchmark::State& state)
+{
+    const std::string& text = every_kind_corpus();
+    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 // The case that was quadratic: 10,000 openers that each have no body.
 void BM_VornParse_Bodyless10k(benchmark::State& state)
 {
@@ -148,6 +417,7 @@ BENCHMARK(BM_VornParse_Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Md4c_Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cmark_Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VornParse_Directives10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VornParse_EveryKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VornParse_Bodyless10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VornParse_ManyColonCounts)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace vorn_parse;
@@ -53,18 +54,23 @@ TEST(KindList, EveryRegisteredKindButPaneIsDispatched)
         EXPECT_EQ(block_kind_from_name(name).has_value(), name != "pane") << name;
 }
 
-TEST(Dispatch, BuiltInKindsHaveGrammarsAndOthersStayRaw)
+TEST(Dispatch, EveryKindParsesToItsOwnVariant)
 {
-    std::size_t built = 0;
+    // Kinds that share a variant in the list (aliases) share it in the tree, and no two variants
+    // of the list share one in the tree.
+    std::map<std::string_view, std::size_t> index_of_variant;
+    std::set<std::size_t> indices;
     for (std::size_t i = 0; i < kBlockKindCount; ++i) {
         const auto kind = static_cast<BlockKind>(i);
-        const std::set<std::string_view> built_families = {"builtin", "chrome", "containers", "conversation", "data", "forms", "navigation",
-                                                           "lists",   "logic",      "models", "text"};
-        EXPECT_EQ(has_grammar(kind), built_families.contains(block_kind_family(kind))) << block_kind_name(kind);
-        built += has_grammar(kind);
+        EXPECT_TRUE(has_grammar(kind)) << block_kind_name(kind);
+        const Block b = first_block(std::string("::") + std::string(block_kind_name(kind)) + "\nx\n::\n");
+        EXPECT_FALSE(b.is<Unknown>() || b.is<Markdown>()) << block_kind_name(kind);
+        const auto [it, fresh] = index_of_variant.emplace(block_kind_variant(kind), b.value.index());
+        EXPECT_EQ(it->second, b.value.index()) << block_kind_name(kind);
+        if (fresh) EXPECT_TRUE(indices.insert(b.value.index()).second) << block_kind_name(kind);
     }
-    EXPECT_EQ(built, 82u);
-    for (const char* name : {"Callout", "pane", "my-widget", "hero"}) {
+    EXPECT_EQ(indices.size(), 132u);
+    for (const char* name : {"Callout", "pane", "my-widget"}) {
         const Block b = first_block(std::string("::") + name + "[id=x]\nbody\n::\n");
         const auto* raw = b.get_if<Unknown>();
         ASSERT_NE(raw, nullptr) << name;

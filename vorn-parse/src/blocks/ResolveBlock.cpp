@@ -26,15 +26,21 @@ using FamilyBindings = std::span<const GrammarBinding> (*)();
 constexpr FamilyBindings kFamilies[] = {
     &builtin_grammars,
     &chrome_grammars,
+    &commerce_grammars,
     &containers_grammars,
     &conversation_grammars,
     &data_grammars,
+    &devcards_grammars,
     &forms_grammars,
     &lists_grammars,
     &logic_grammars,
+    &manifest_grammars,
+    &marketing_grammars,
     &models_grammars,
     &navigation_grammars,
+    &slides_grammars,
     &text_grammars,
+    &widgets_grammars,
 };
 
 const std::array<Grammar, kBlockKindCount>& dispatch_table()

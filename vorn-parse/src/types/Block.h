@@ -32,15 +32,21 @@ struct Unknown {
 // its variants to BlockVariant below.
 #include "vorn-parse/src/blocks/builtin/BuiltinBlocks.h"
 #include "vorn-parse/src/blocks/chrome/ChromeBlocks.h"
+#include "vorn-parse/src/blocks/commerce/CommerceBlocks.h"
 #include "vorn-parse/src/blocks/containers/ContainerBlocks.h"
 #include "vorn-parse/src/blocks/conversation/ConversationBlocks.h"
 #include "vorn-parse/src/blocks/data/DataBlocks.h"
+#include "vorn-parse/src/blocks/devcards/DevCardBlocks.h"
 #include "vorn-parse/src/blocks/forms/FormBlocks.h"
 #include "vorn-parse/src/blocks/lists/ListBlocks.h"
+#include "vorn-parse/src/blocks/manifest/ManifestBlocks.h"
+#include "vorn-parse/src/blocks/marketing/MarketingBlocks.h"
 #include "vorn-parse/src/blocks/logic/LogicBlocks.h"
 #include "vorn-parse/src/blocks/models/ModelBlocks.h"
 #include "vorn-parse/src/blocks/navigation/NavigationBlocks.h"
+#include "vorn-parse/src/blocks/slides/SlideBlocks.h"
 #include "vorn-parse/src/blocks/text/TextBlocks.h"
+#include "vorn-parse/src/blocks/widgets/WidgetBlocks.h"
 
 namespace vorn_parse {
 
@@ -51,12 +57,16 @@ using BlockVariant = std::variant<
     SuggestionChips, Tasks,
     // chrome
     Badge, CommandPalette, DropdownSelect, FilterBar,
+    // commerce
+    Logo, LogoCloud, Marquee, PostGrid, PricingTable, ProductCard, ProductGrid, Quote, Store, Subscribe, Testimonial,
     // containers
     AppShell, Columns, Drawer, Modal, Page, Panel, PanelSlot, Preset, Section, Sidebar, SplitPane, TabContent,
     // conversation
     Board, ChatInput, ChatInputSimple, ChatThread, ChipInput, RecipientPicker, Turn,
     // data
     Chart, Data, Diagram, Figure,
+    // developer cards
+    InfraDatabase, Kernel, LogStream, Output, Pipeline, Route, Site, Smoke, Style, Terminal, Use, Volumes,
     // forms
     Action, Flow, Form,
     // lists
@@ -64,12 +74,20 @@ using BlockVariant = std::variant<
     // logic
     Binding, CodeEditor, Compute, Dashboard, Editor, Feed, Metric, Picker, Progress, Schedule, Stats, Steps,
     Summary, Timeline, When,
+    // manifest cards
+    App, AppDeploy, AppEnv, Auth, Build, Cicd, Concurrency, Crates, Css, Deploy, DeployUrls, Domains, Health, InfraEnv,
+    // marketing
+    Banner, BeforeAfter, Carousel, Comparison, Cta, Embed, Faq, Features, Footer, Hero, HeroImage, Video,
     // models
     Model, Schema,
     // navigation
     Nav, NavTree, Search, TabBar, Tabs, Toc, Toolbar,
+    // slides
+    Deck, Slide,
     // text
-    AiContext, AiGenerated, Callout, Code, Decision, Details, Footnote, InfoCard>;
+    AiContext, AiGenerated, Callout, Code, Decision, Details, Footnote, InfoCard,
+    // widgets
+    Booking, Countdown, Gallery, Gate, Hours>;
 
 struct Block {
     BlockVariant value;

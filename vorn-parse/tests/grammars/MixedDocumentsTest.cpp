@@ -47,6 +47,8 @@ std::vector<std::pair<const std::vector<Block>*, bool>> child_lists(const Block&
     if (auto* p = b.get_if<AppShell>()) add(p->children);
     if (auto* p = b.get_if<Drawer>()) add(p->children);
     if (auto* p = b.get_if<When>()) add(p->children);
+    if (auto* p = b.get_if<Slide>()) add(p->children);
+    if (auto* p = b.get_if<App>()) add(p->children);
     if (auto* p = b.get_if<SplitPane>()) {
         add(p->left);
         add(p->right);
@@ -262,7 +264,300 @@ A --> B
 :::::::
 )";
 
+// Site chrome, marketing, commerce, widgets and conversation kinds, seven containers deep.
+const char* kSite = R"(::::::::page[route=/ title=Home]
+::nav[brand=Acme cta-label=Start cta-href=/signup]
+- [Home](/)
+## Product
+- [Pricing](/pricing)
+::
+::toolbar
+- button[label=Save action=save:doc]
+- spacer
+::
+:::::::section
+## Welcome
+::hero
+# Build faster
+Less code.
+[Start](/start){.primary}
+::
+::::::slide[layout=cover kicker=Launch]
+Slide text.
+:::::app[name=site port=8080]
+::::section
+::banner
+# Join
+::
+::cta[label=Go href=/go]
+::
+:::slide
+::features
+## Fast
+Quick.
+::
+::faq
+## Why?
+Because.
+::
+::notes
+Remember the demo.
+::
+:::
+::::
+:::::
+::footer
+## Company
+- [About](/about)
+(c) 2026 Acme
+::
+::::::
+::before-after
+- Slow | 10 s
+## After
+- Fast | 1 s
+::
+::comparison
+| Plan | A |
+| Seats | 1 |
+::
+::carousel
+## One
+Text
+::
+::embed[src=/clips/a.mp4]
+::
+::video[src=media:clip_01]
+::
+::hero-image[src=/h.png]
+::
+:::::::
+::logo[src=/logo.svg]
+::
+::logo-cloud
+- /a.svg
+::
+::marquee
+- News
+::
+::quote[by=Ada]
+Be brief.
+::
+::testimonial[author=Bob]
+Great.
+::
+::post-grid
+- [Post](/p)
+::
+::pricing-table
+| | Free |
+| Seats | 1 |
+::
+::product-card
+## Pro
+For teams
+::
+::product-grid
+- Solo | /s.svg | /solo
+::
+::store
+item: Tea | 3
+::
+::subscribe[action=/join]
+::
+::gallery
+![A](/a.png)
+::
+::booking
+service: Cut | 30 min
+::
+::countdown[date=2027-01-01]
+::
+::gate[action=/unlock]
+Enter the code.
+::
+::hours
+Mon: 9-17
+::
+::nav-tree[source=files]
+::
+::search[source=docs]
+::
+::tab-bar
+- home
+::
+::tabs
+## A
+a
+::
+::toc
+::
+::badge[value=3]
+::
+::command-palette
+- "Open"
+::
+::dropdown-select
+- "One"
+::
+::filter-bar
+- Status (select:Open|Closed)
+::
+::board
+columns: a | b
+::
+::chat-input[action=/chat]
+::
+::chat-input-simple
+::
+::chat-thread
+- me Hi
+::
+::chip-input
+- ada
+::
+::recipient-picker[source=people]
+::
+::turn[participant=Ada]
+Hello.
+::
+::::::::
+)";
+
+// Manifest and developer cards inside apps and slides, with a deck beside them.
+const char* kManifest = R"(::deck[theme=dark]
+audience: staff
+::
+:::::::app[name=api region=fra]
+::::::slide[notes=Short]
+:::::page[route=/ops]
+::::app[name=worker]
+::build[base=debian]
+cmd: make
+::
+::app-deploy[region=fra]
+::
+::app-env
+- TOKEN "Secret" *
+::
+::auth[provider=oauth]
+::
+::cicd[provider=gh]
+::
+::concurrency[force_https]
+::
+::crates
+corelib
+::
+::css
+.a {}
+::
+::deploy[app=api]
+::
+::deploy-urls
+prod: https://a.example
+::
+::deploy_urls
+dev: https://d.example
+::
+::domains
+a.example (primary)
+::
+::env
+PORT=8080
+::
+::health[path=/up]
+::
+::::
+:::::
+::notes
+Long notes.
+::
+::::::
+::database[name=main]
+::
+::kernel[lang=python]
+::
+::log-stream[tail=10]
+::
+::output[for=c1]
+ok
+::
+::pipeline
+- Build | compile
+::
+::route[path=/items]
+::
+::site[domain=docs]
+::
+::smoke
+GET /up -> 200
+::
+::style[accent=teal]
+::
+::terminal
+::
+::use
+- netkit 1.1
+::
+::volumes
+data -> /data
+::
+:::::::
+)";
+
 } // namespace
+
+TEST(MixedDocuments, SiteKindsNestedSevenDeep)
+{
+    const auto result = parse(kSite);
+    EXPECT_EQ(describe(result.doc.blocks),
+              "Page[Nav,Toolbar,Section[Hero,Slide[Markdown,App[Section[Banner,Cta,Slide[Features,Faq]]],Footer],"
+              "BeforeAfter,Comparison,Carousel,Embed,Video,HeroImage],"
+              "Logo,LogoCloud,Marquee,Quote,Testimonial,PostGrid,PricingTable,ProductCard,ProductGrid,Store,Subscribe,"
+              "Gallery,Booking,Countdown,Gate,Hours,NavTree,Search,TabBar,Tabs,Toc,Badge,CommandPalette,DropdownSelect,"
+              "FilterBar,Board,ChatInput,ChatInputSimple,ChatThread,ChipInput,RecipientPicker,Turn]");
+    int checked = 0;
+    for (const Block& b : result.doc.blocks) expect_child_spans(result.doc.source, b, checked);
+    EXPECT_EQ(checked, 51);
+
+    const Page& page = *result.doc.blocks.at(0).get_if<Page>();
+    const Section& section = *page.children.at(2).get_if<Section>();
+    EXPECT_EQ(section.headline, "Welcome");
+    const Slide& cover = *section.children.at(1).get_if<Slide>();
+    EXPECT_EQ(cover.kicker, "Launch");
+    EXPECT_FALSE(cover.notes);
+    const App& app = *cover.children.at(1).get_if<App>();
+    EXPECT_EQ(app.port, 8080u);
+    const Slide& inner = *app.children.at(0).get_if<Section>()->children.at(2).get_if<Slide>();
+    EXPECT_EQ(inner.notes, "Remember the demo.");
+    EXPECT_NE(inner.content.find("::notes"), std::string::npos);
+    EXPECT_EQ(inner.children.at(1).span().start_line, 32u);
+    ASSERT_TRUE(page.children.at(0).is<Nav>());
+    EXPECT_EQ(page.children.at(0).get_if<Nav>()->groups.at(0).label, "Product");
+}
+
+TEST(MixedDocuments, ManifestCardsInAppsAndSlides)
+{
+    const auto result = parse(kManifest);
+    EXPECT_EQ(describe(result.doc.blocks),
+              "Deck App[Slide[Page[App[Build,AppDeploy,AppEnv,Auth,Cicd,Concurrency,Crates,Css,Deploy,DeployUrls,"
+              "DeployUrls,Domains,InfraEnv,Health]]],InfraDatabase,Kernel,LogStream,Output,Pipeline,Route,Site,Smoke,"
+              "Style,Terminal,Use,Volumes]");
+    int checked = 0;
+    for (const Block& b : result.doc.blocks) expect_child_spans(result.doc.source, b, checked);
+    EXPECT_EQ(checked, 29);
+
+    const App& api = *result.doc.blocks.at(1).get_if<App>();
+    EXPECT_EQ(api.name, "api");
+    const Slide& slide = *api.children.at(0).get_if<Slide>();
+    EXPECT_EQ(slide.notes, "Short");
+    ASSERT_EQ(slide.children.size(), 1u);
+    const App& worker = *slide.children.at(0).get_if<Page>()->children.at(0).get_if<App>();
+    EXPECT_EQ(worker.name, "worker");
+    EXPECT_EQ(worker.children.at(0).span(), (Span{8, 10, 138, 171}));
+    EXPECT_EQ(worker.children.at(2).get_if<AppEnv>()->vars.at(0).required, true);
+}
 
 TEST(MixedDocuments, GuidePageParsesToTheTypedTree)
 {

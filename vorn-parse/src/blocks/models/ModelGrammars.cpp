@@ -149,7 +149,7 @@ ModelFieldType parse_model_field_type(std::string_view raw) {
         {"json", Json{}},         {"jsonb", Json{}},        {"money", Money{}},
         {"price", Money{}},       {"currency", Money{}},    {"img", Image{}},
         {"image", Image{}},       {"photo", Image{}},       {"picture", Image{}},
-        {"video", Video{}},       {"movie", Video{}},       {"clip", Video{}},
+        {"video", field_type::Video{}}, {"movie", field_type::Video{}}, {"clip", field_type::Video{}},
         {"email", Email{}},       {"email_address", Email{}}, {"url", Url{}},
         {"uri", Url{}},           {"link", Url{}},          {"href", Url{}},
         {"date", Date{}},         {"range", Range{}},
@@ -261,8 +261,8 @@ std::optional<ModelFieldType> parse_schema_field_type(std::string_view raw) {
         {"float", Float{}},   {"double", Float{}},   {"bool", Bool{}},       {"boolean", Bool{}},
         {"datetime", DateTime{}}, {"timestamp", DateTime{}}, {"text", Text{}}, {"json", Json{}},
         {"jsonb", Json{}},    {"money", Money{}},    {"cents", Money{}},     {"price", Money{}},
-        {"img", Image{}},     {"image", Image{}},    {"photo", Image{}},     {"video", Video{}},
-        {"movie", Video{}},   {"clip", Video{}},     {"email", Email{}},     {"url", Url{}},
+        {"img", Image{}},     {"image", Image{}},    {"photo", Image{}},     {"video", field_type::Video{}},
+        {"movie", field_type::Video{}},   {"clip", field_type::Video{}},     {"email", Email{}},     {"url", Url{}},
         {"uri", Url{}},       {"link", Url{}},
     };
     for (const auto& [word, type] : words)
