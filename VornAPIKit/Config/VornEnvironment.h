@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct VornEnvironment {
     static VornEnvironment resolveForProcess(const QSettings *defaults, const QVariantMap &bundleInfo = {});
 
     QUrl url(const QString &path, const QueryPairs &query = {}) const;
+    // The socket address of an API path: https and wss give wss, http and ws give ws; any other
+    // scheme gives none. The fragment is dropped.
+    std::optional<QUrl> webSocketURL(const QString &path, const QueryPairs &query = {}) const;
     static QString encode(const QString &text);
 
     // True for https, and for http to a loopback host: the only origins that may see a token.

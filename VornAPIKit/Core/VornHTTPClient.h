@@ -125,6 +125,12 @@ public:
     // 401: the raw frames of that one answer, ending with it. Closing the sequence stops the read.
     AsyncStream<SSEFrame> sseFrames(QString path, QString method, HTTPHeaders headers, std::optional<QByteArray> body);
 
+    // A socket over the API base with the stored bearer token as it is (not refreshed) and no
+    // other header of ours; nothing when no tokens are stored or the address is not wss (ws only
+    // on this machine).
+    std::shared_ptr<class WebSocketConnection> webSocket(const QString &path, std::optional<double> requestTimeout,
+                                                         class WebSocketTransport &transport) const;
+
     // Downloads and uploads
     QCoro::Task<RawDownload> download(QString path, QueryPairs query = {});
 
