@@ -26,7 +26,7 @@ const Application application;
 ScriptedServer::ScriptedServer(const char *script)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("python3"),
+    process_.start(QStringLiteral(OXB_TEST_PYTHON),
                    {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/") + QString::fromLatin1(script)});
     // No time limit on the start: python's own start takes seconds on a busy machine. The server
     // either prints its ports or ends, and either ends these waits (the test runner's time-out
