@@ -554,4 +554,9 @@ uint64_t te_ring_overflows(const te_engine* e, int32_t ring)
     return e ? te_bank_ring_overflows(e->rings, ring) : 0;
 }
 
+uint32_t te_ring_pending(const te_engine* e, int32_t ring)
+{
+    return e ? te_bank_ring_pending(e->rings, ring) : 0;
+}
+
 } // extern "C"

@@ -100,6 +100,8 @@ void te_seek(te_engine* e, int64_t position);
 void te_set_rec_slot(te_engine* e, int32_t ring, int32_t input);
 uint32_t te_ring_read(te_engine* e, int32_t ring, float* destination, uint32_t maxCount);
 uint64_t te_ring_overflows(const te_engine* e, int32_t ring);
+/* Samples the I/O thread wrote into the ring that the disk thread has not read yet. */
+uint32_t te_ring_pending(const te_engine* e, int32_t ring);
 
 /* One cycle of `frames` frames (I/O thread). Either list may be null. */
 void te_cycle(te_engine* e, const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output, uint32_t frames);

@@ -1,6 +1,6 @@
 /* The eight record rings: single-producer (the device's I/O thread), single-consumer (the disk
    thread) rings of 2^18 floats, one per armed input. The engine keeps one bank; its
-   te_set_rec_slot, te_ring_read and te_ring_overflows forward to the functions here.
+   te_set_rec_slot, te_ring_read, te_ring_overflows and te_ring_pending forward to the functions here.
 
    Nothing in a ring is ever overwritten: a full ring keeps what fits and counts every sample it
    had to drop as an overflow. */

@@ -8,6 +8,7 @@
 #include "Platform/Audio/VirtualDevice.h"
 #include "TrackerEngine/engine/EngineRecord.h"
 #include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/record/te_record_bank.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -45,9 +46,14 @@ std::filesystem::path scratch(const std::string& name)
 }
 
 // Plays the device's I/O thread: runs cycles at `speed` times real time until stopped.
+// The disk thread runs at normal priority, so on a busy machine it may get no time for longer than
+// a record ring lasts at these speeds; a real I/O thread would then overflow the rings (the bank's
+// own tests cover that). So before each cycle the driver waits for the disk thread's progress to
+// leave room for the cycle in every ring of `engine`.
 class Driver {
 public:
-    Driver(VirtualDevice& device, double speed) : device_(device), speed_(speed)
+    Driver(VirtualDevice& device, double speed, const te_engine* engine)
+        : device_(device), speed_(speed), engine_(engine)
     {
         thread_ = std::thread([this] { run(); });
     }
@@ -65,12 +71,21 @@ private:
         const auto begin = std::chrono::steady_clock::now();
         const double cycleSeconds = 256.0 / 48000.0 / speed_;
         for (int64_t n = 1; !quit_; ++n) {
+            waitForRoom(256);
             device_.runCycles(1);
             std::this_thread::sleep_until(begin + std::chrono::duration<double>(cycleSeconds * double(n)));
         }
     }
+    void waitForRoom(uint32_t frames)
+    {
+        for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring) {
+            while (!quit_ && te_ring_pending(engine_, ring) + frames >= TE_RING_SAMPLES)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     VirtualDevice& device_;
     double speed_;
+    const te_engine* engine_;
     std::atomic<bool> quit_{false};
     std::thread thread_;
 };
@@ -86,7 +101,7 @@ protected:
             for (uint32_t k = 0; k < frames; ++k)
                 out[k] = known(channel, frame + k);
         });
-        driver = std::make_unique<Driver>(*device, speed);
+        driver = std::make_unique<Driver>(*device, speed, engine.kernel());
         engine.open(device->id(), 48000, 256);
     }
     void TearDown() override
