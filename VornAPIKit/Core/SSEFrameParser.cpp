@@ -5,7 +5,15 @@
 
 namespace VornAPIKit {
 
-std::optional<SSEFrame> SSEFrameParser::consume(QStringView line)
+std::optional<SSEFrame> SSEFrameParser::consume(QStringView line) { return consume(line, nullptr); }
+
+std::optional<SSEFrame> SSEFrameParser::consume(QString &&line)
+{
+    QString owned = std::move(line);
+    return consume(QStringView(owned), &owned);
+}
+
+std::optional<SSEFrame> SSEFrameParser::consume(QStringView line, QString *owned)
 {
     if (line.isEmpty()) {
         if (!hasData_) {
@@ -36,9 +44,17 @@ std::optional<SSEFrame> SSEFrameParser::consume(QStringView line)
         if (value.size() + (hasData_ ? 1 : 0) > maximumEventSize_ - data_.size())
             throw VornError::invalidResponse(
                 QStringLiteral("one of its events is larger than %1.").arg(byteSizeText(maximumEventSize_)));
-        if (hasData_)
+        if (hasData_) {
             data_ += u'\n';
-        data_ += value;
+            data_ += value;
+        } else if (owned && owned->isDetached()) {
+            // Dropping the front of a string of one's own moves its start, not its characters.
+            const qsizetype start = value.data() - owned->constData();
+            data_ = std::move(*owned);
+            data_.remove(0, start);
+        } else {
+            data_ = value.toString();
+        }
         hasData_ = true;
     }
     return std::nullopt;

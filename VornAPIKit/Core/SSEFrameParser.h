@@ -22,8 +22,13 @@ public:
 
     // The finished frame when `line` is the empty line that closes a frame with data.
     std::optional<SSEFrame> consume(QStringView line);
+    // The same for a line the caller gives up: the first data line of a frame becomes the frame's
+    // data without a copy, which is what keeps one huge event from being copied again.
+    std::optional<SSEFrame> consume(QString &&line);
 
 private:
+    std::optional<SSEFrame> consume(QStringView line, QString *owned);
+
     QString eventName_;
     // The data lines so far, joined with line feeds as they come.
     QString data_;

@@ -91,7 +91,7 @@ QCoro::Task<Reading> readAnswer(AsyncStream<QString> lines, const SSERunSink *si
             line = co_await lines.next();
             // An event past the parser's size limit ends this answer like a failed read.
             if (line)
-                frame = parser.consume(*line);
+                frame = parser.consume(std::move(*line));
         } catch (...) {
             result.cancelled = isCancellation(std::current_exception());
             break;

@@ -28,6 +28,7 @@ struct URLSessionTransport::Session {
 namespace {
 
 constexpr int maximumRedirects = 10;
+constexpr qint64 readAheadSize = 1024 * 1024;
 
 // What happened to one reply besides its own result: which of our limits ended it.
 struct ReplyWatch {
@@ -115,6 +116,10 @@ QNetworkReply *startReply(QNetworkAccessManager &manager, const HTTPRequest &req
         reply = request.body ? manager.sendCustomRequest(networkRequest, verb, *request.body)
                              : manager.sendCustomRequest(networkRequest, verb);
     }
+
+    // Qt's network thread stops reading the socket once this much waits for us, so a server that
+    // sends faster than the answer is read (or without end) cannot fill memory behind our back.
+    reply->setReadBufferSize(readAheadSize);
 
     QPointer<QNetworkReply> guarded(reply);
     auto expire = [guarded, weak = std::weak_ptr<ReplyWatch>(watch)] {

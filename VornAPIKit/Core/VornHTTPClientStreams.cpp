@@ -38,7 +38,7 @@ QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPStreamResponse>> opening,
                 line = co_await lines.next();
                 // An event past the parser's size limit ends the answer like a failed read.
                 if (line)
-                    frame = parser.consume(*line);
+                    frame = parser.consume(std::move(*line));
             } catch (...) {
                 break;
             }

@@ -46,8 +46,17 @@ TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
         {"twoEmptyLines", {"data: a", "", ""}, {{message, "a"}}},
         {"unterminatedLastFrame", {"data: a", "", "data: z"}, {{message, "a"}}},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(framesOf(c.lines), c.frames) << c.name;
+        // Lines handed over rather than viewed make the same frames.
+        SSEFrameParser parser;
+        std::vector<SSEFrame> frames;
+        for (QString line : c.lines) {
+            if (auto frame = parser.consume(std::move(line)))
+                frames.push_back(*frame);
+        }
+        EXPECT_EQ(frames, c.frames) << c.name << " (handed over)";
+    }
 }
 
 TEST(SSEFrameParser, AnEventPastTheLimitEndsTheAnswer)

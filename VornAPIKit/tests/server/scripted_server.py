@@ -36,6 +36,7 @@ def reset(connection):
     connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
     connection.close()
 state = {"log": [], "refresh_count": 0, "script": {}}
+generated = {}
 
 
 def script(key, default=None):
@@ -119,6 +120,25 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, {"method": self.command, "path": self.path,
                                      "headers": [[k, v] for k, v in self.headers.items()],
                                      "body": base64.b64encode(data).decode()})
+        if path == "/sse-gen":
+            # "count" events of "size" bytes of data each, with a declared length, in large writes.
+            # Made once per shape, so that sending, not making, is what a reader's speed is measured against.
+            shape = (int(query.get("count", "1")), int(query.get("size", "10")))
+            with lock:
+                body = generated.get(shape)
+                if body is None:
+                    body = generated[shape] = (b"data: " + b"x" * shape[1] + b"\n\n") * shape[0]
+            self.send_response(200)
+            self.send_header("Content-Type", "text/event-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            view = memoryview(body)
+            try:
+                for start in range(0, len(body), 1 << 20):
+                    self.wfile.write(view[start:start + (1 << 20)])
+            except OSError:
+                pass
+            return
         if path == "/deep":
             depth = int(query.get("depth", "1"))
             return self.answer(200, b"[" * depth + b"]" * depth)

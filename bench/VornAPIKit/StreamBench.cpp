@@ -1,0 +1,167 @@
+// Streamed answers through the real transport from the tests' loopback server: server-sent events
+// (one 50 MB event, 100,000 small ones) against `curl -N` reading the same stream in the same run,
+// and the peak memory of a JSON call whose server never stops sending.
+#include "VornAPIKit/Core/SSEFrameParser.h"
+#include "VornAPIKit/Core/URLSessionTransport.h"
+#include "VornAPIKit/Core/VornError.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+using namespace VornAPIKit;
+
+namespace {
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_VornAPIKit";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+// The scripted server of the tests, started once for the whole run.
+QString origin()
+{
+    static QProcess *process = nullptr;
+    static QString base;
+    if (!process) {
+        application();
+        process = new QProcess;
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral("python3"), {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/scripted_server.py")});
+        process->waitForStarted(-1);
+        QByteArray line;
+        while (!line.contains('\n') && process->waitForReadyRead(-1))
+            line += process->readAllStandardOutput();
+        base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.trimmed().split(' ').value(1));
+    }
+    return base;
+}
+
+template<typename T>
+T run(QCoro::Task<T> &&task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    auto wrapper = [](QCoro::Task<T> task, std::optional<T> *out, QEventLoop *loop) -> QCoro::Task<> {
+        *out = co_await task;
+        loop->quit();
+    }(std::move(task), &result, &loop);
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+struct Read {
+    qint64 bytes = 0;
+    qint64 frames = 0;
+};
+
+QCoro::Task<Read> readEvents(std::shared_ptr<URLSessionTransport> transport, QUrl url)
+{
+    // Named, not a temporary: GCC 12 destroys some temporaries of a co_await expression twice.
+    HTTPRequest request{QStringLiteral("GET"), url, {}, {}, 60.0};
+    HTTPStreamResponse response = co_await transport->stream(std::move(request));
+    SSEFrameParser parser(64 * 1024 * 1024);
+    Read read;
+    while (auto line = co_await response.lines.next()) {
+        read.bytes += line->size() + 1;
+        if (auto frame = parser.consume(std::move(*line))) {
+            ++read.frames;
+            benchmark::DoNotOptimize(frame->data.size());
+        }
+    }
+    co_return read;
+}
+
+// curl's own bytes per second for the same answer, body thrown away as it arrives.
+double curlBytesPerSecond(const QUrl &url)
+{
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-sN"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                        QStringLiteral("-w"), QStringLiteral("%{speed_download}"), url.toString()});
+    curl.waitForFinished(-1);
+    return curl.readAllStandardOutput().trimmed().toDouble();
+}
+
+void sseAgainstCurl(benchmark::State &state, int count, int size)
+{
+    const QUrl url(origin() + QStringLiteral("/sse-gen?count=%1&size=%2").arg(count).arg(size));
+    auto transport = URLSessionTransport::longTurn(60, 600);
+    // Past the default limits on purpose: this measures the machinery, not the refusal.
+    transport->setMaximumLineSize(64 * 1024 * 1024);
+    double curlTotal = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const Read read = run(readEvents(transport, url));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (read.frames != count)
+            state.SkipWithError("frames went missing");
+        bytes = read.bytes;
+        curlTotal += curlBytesPerSecond(url);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["curl_MBps"] = curlTotal / double(state.iterations()) / 1e6;
+    state.counters["ours_MBps"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_OneHugeEventAgainstCurl(benchmark::State &state) { sseAgainstCurl(state, 1, 50 * 1000 * 1000); }
+BENCHMARK(BM_OneHugeEventAgainstCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ManySmallEventsAgainstCurl(benchmark::State &state) { sseAgainstCurl(state, 100000, 64); }
+BENCHMARK(BM_ManySmallEventsAgainstCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+QCoro::Task<bool> refused(std::shared_ptr<URLSessionTransport> transport, QUrl url)
+{
+    try {
+        HTTPRequest request{QStringLiteral("GET"), url, {}, {}, 60.0};
+        co_await transport->perform(std::move(request));
+    } catch (const VornError &) {
+        co_return true;
+    }
+    co_return false;
+}
+
+// A JSON call whose server sends an endless body: the peak resident memory it adds is the body
+// limit plus a small constant, not whatever the server sends.
+void BM_EndlessJSONBodyPeakMemory(benchmark::State &state)
+{
+    const QUrl url(origin() + QStringLiteral("/endless"));
+    auto transport = URLSessionTransport::longTurn(60, 600);
+    double growthMiB = 0;
+    for (auto _ : state) {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5"); // the peak starts again from the present
+        reset.close();
+        const qint64 before = statusKiB("VmRSS:");
+        if (!run(refused(transport, url)))
+            state.SkipWithError("the endless body was taken");
+        growthMiB = double(statusKiB("VmHWM:") - before) / 1024;
+    }
+    state.counters["limit_MiB"] = double(transport->maximumBodySize()) / (1024 * 1024);
+    state.counters["peak_growth_MiB"] = growthMiB;
+}
+BENCHMARK(BM_EndlessJSONBodyPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
