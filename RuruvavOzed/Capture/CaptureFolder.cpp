@@ -2,10 +2,13 @@
 
 namespace RuruvavOzed {
 
+bool isBareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 CaptureFolder CaptureFolder::in(const std::filesystem::path& library, const std::string& name) {
-    const bool bare = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-                      name.find('\0') == std::string::npos;
-    return {bare ? library / name : std::filesystem::path(), name};
+    return {isBareName(name) ? library / name : std::filesystem::path(), name};
 }
 
 } // namespace RuruvavOzed

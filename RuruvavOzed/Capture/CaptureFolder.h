@@ -2,8 +2,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace RuruvavOzed {
+
+// True for a name that can be one step of a path inside a folder: not empty, not "." or "..",
+// no separator and no NUL. Names read from capture documents and listings go through this.
+bool isBareName(std::string_view name);
 
 // One captured pedal's folder in the pedal library: its files (profile.json, design.json, the
 // takes) lie directly under `root`; `pedalID` is the folder's name in the library.

@@ -1,0 +1,60 @@
+#include "RuruvavOzed/Fitting/PedalFFT.h"
+
+#include "Platform/DSP/Vector.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace RuruvavOzed {
+
+namespace {
+
+std::size_t checkedSize(std::size_t n)
+{
+    if (!Platform::DSP::FFT::isPowerOfTwo(n))
+        throw std::invalid_argument("an FFT length must be a power of two, at least 2");
+    return n;
+}
+
+} // namespace
+
+PedalFFT::PedalFFT(std::size_t n)
+    : n_(checkedSize(n)), log2n_(std::size_t(std::countr_zero(n))), setup_(n)
+{
+}
+
+ComplexSpectrum PedalFFT::forward(std::span<const double> input) const
+{
+    ComplexSpectrum out{std::vector<double>(n_, 0.0), std::vector<double>(n_, 0.0)};
+    std::copy_n(input.begin(), std::min(n_, input.size()), out.re.begin());
+    setup_.forward(out.re.data(), out.im.data());
+    return out;
+}
+
+ComplexSpectrum PedalFFT::forward(std::span<const float> input) const
+{
+    ComplexSpectrum out{std::vector<double>(n_, 0.0), std::vector<double>(n_, 0.0)};
+    std::copy_n(input.begin(), std::min(n_, input.size()), out.re.begin());
+    setup_.forward(out.re.data(), out.im.data());
+    return out;
+}
+
+std::vector<double> PedalFFT::inverse(std::vector<double> re, std::vector<double> im) const
+{
+    if (re.size() != n_ || im.size() != n_)
+        throw std::invalid_argument("an inverse FFT needs n real and n imaginary values");
+    setup_.inverse(re.data(), im.data());
+    Platform::DSP::scale(re.data(), 1.0 / double(n_), re.data(), n_);
+    return re;
+}
+
+std::size_t PedalFFT::length(std::size_t atLeast)
+{
+    std::size_t n = 2;
+    while (n < atLeast)
+        n *= 2;
+    return n;
+}
+
+} // namespace RuruvavOzed
