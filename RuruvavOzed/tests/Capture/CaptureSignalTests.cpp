@@ -151,16 +151,19 @@ TEST(CaptureCalibration, ReadsToneLevelPeakAndClipping)
 
 TEST(CaptureCalibration, SkipsTheFirstTenthOnlyOfLongerRecordings)
 {
-    // A 1 kHz tone at 0.1 with a full-scale click at sample 0: the click lies in the skipped part
-    // when the recording is longer than half a second, and then the tone alone is read.
+    // A 1 kHz tone at 0.1 that starts twice as loud for its first tenth of a second, with a
+    // full-scale click at sample 0: the loud start lies in the skipped part when the recording is
+    // longer than half a second, and then the steady tone alone is read. The click always counts.
     for (std::size_t count : {std::size_t(24000), std::size_t(24001)}) {
         auto x = CaptureSignals::tone(1000, -20, double(count) / 48000, 48000);
+        for (std::size_t i = 0; i < 4800; ++i)
+            x[i] *= 2;
         x[0] = 1.0f;
         const auto level = CaptureCalibration::read(x.data(), x.size(), 48000, 1000);
         EXPECT_TRUE(level.clipped) << count;
         EXPECT_EQ(level.peakDBFS, 0) << count;
         if (count == 24000)
-            EXPECT_GT(std::abs(level.toneDBFS + 20), 1e-3);
+            EXPECT_GT(level.toneDBFS, -19);
         else
             EXPECT_NEAR(level.toneDBFS, -20, 1e-6);
     }
