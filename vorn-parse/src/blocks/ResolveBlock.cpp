@@ -91,7 +91,20 @@ void report_capped(const Unknown& raw, const ResolveContext& context)
     context.diagnostics->push_back(std::move(d));
 }
 
+struct TraceSlot {
+    ResolveTrace trace = nullptr;
+    void* user = nullptr;
+};
+
+TraceSlot& trace_slot()
+{
+    thread_local TraceSlot slot;
+    return slot;
+}
+
 } // namespace
+
+void set_resolve_trace(ResolveTrace trace, void* user) { trace_slot() = {trace, user}; }
 
 bool has_grammar(BlockKind kind) { return dispatch_table()[static_cast<std::size_t>(kind)] != nullptr; }
 
@@ -101,6 +114,7 @@ Block resolve_block(Block block, const ResolveContext& context)
     if (!raw) return block;
     apply_attribute_line_fallback(*raw);
     block_meta::record(raw->span, raw->name, raw->attrs);
+    if (const TraceSlot& slot = trace_slot(); slot.trace) slot.trace(raw->name, raw->attrs, raw->content, raw->span, context.depth, slot.user);
     const auto kind = block_kind_from_name(raw->name);
     if (!kind) return block;
     const Grammar grammar = dispatch_table()[static_cast<std::size_t>(*kind)];

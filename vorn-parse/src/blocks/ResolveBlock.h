@@ -3,6 +3,8 @@
 #include "vorn-parse/src/blocks/Grammar.h"
 #include "vorn-parse/src/types/Block.h"
 
+#include <string_view>
+
 namespace vorn_parse::blocks {
 
 // Applies the attribute-line fallback, records the block's metadata and runs its kind's grammar.
@@ -12,5 +14,12 @@ Block resolve_block(Block block);
 
 // Whether the kind's grammar is built (otherwise its blocks stay raw).
 bool has_grammar(BlockKind kind);
+
+// Sees every raw block of the calling thread just before its kind's grammar runs (after the
+// attribute-line fallback), with its nesting depth. Tools that compare two parses use it; null
+// (the default) turns it off.
+using ResolveTrace = void (*)(std::string_view name, const AttrMap& attrs, std::string_view body, const Span& span,
+                              std::size_t depth, void* user);
+void set_resolve_trace(ResolveTrace trace, void* user);
 
 } // namespace vorn_parse::blocks
