@@ -1,22 +1,13 @@
 #pragma once
 // The scanner's look-ahead for a top-level opener: is there a matching closer further down, and
-// does a later opener have the same colon count? Walking the later lines for every opener costs
-// quadratic time on documents of many body-less openers; this answers all openers of one colon
-// count at once, touching only the directive lines that can matter for that count, so a whole
-// document costs O(n log n) in its directive lines whatever their colon counts.
+// does a later opener have the same colon count? Answered for all openers of one count at once
+// (ColonMatcher), so documents of many body-less openers stay O(n log n).
+#include "vorn-parse/src/parse/ColonMatcher.h"
+
 #include <cstddef>
-#include <cstdint>
-#include <map>
-#include <unordered_set>
 #include <vector>
 
 namespace vorn_parse {
-
-struct DirectiveLine {
-    std::size_t line = 0;   // 0-based line index
-    std::size_t opener = 0; // colon count when the line is an opener, else 0
-    std::size_t closer = 0; // colon count when the line is a closer, else 0
-};
 
 class LookAhead {
 public:
@@ -26,25 +17,18 @@ public:
     };
 
     // `directives` in line order: every opener and closer line of the body.
-    explicit LookAhead(std::vector<DirectiveLine> directives);
+    explicit LookAhead(std::vector<DirectiveLine> directives) : matcher_(std::move(directives), false) {}
 
     // For the opener at `line` with `colons` colons (the line must be one of the openers).
-    Result query(std::size_t line, std::size_t colons);
+    Result query(std::size_t line, std::size_t colons)
+    {
+        const std::size_t e = matcher_.event_at(line);
+        if (e == ColonMatcher::npos || matcher_.events()[e].opener != colons) return {};
+        return {matcher_.closer_of(e) != ColonMatcher::npos, matcher_.same_count_after(e)};
+    }
 
 private:
-    void answer_all(std::size_t colons);
-    std::size_t first_free_closer(std::size_t rank);
-
-    std::vector<DirectiveLine> events_;
-    std::vector<std::size_t> closers_;                           // event indexes of all closers
-    std::map<std::size_t, std::vector<std::size_t>> openers_by_count_; // count → event indexes
-    std::map<std::size_t, std::vector<std::size_t>> closers_by_count_;
-    std::vector<std::int8_t> closer_found_; // per event; set for openers once their count is answered
-    std::unordered_set<std::size_t> answered_counts_;
-
-    // "Next closer not yet matched" by closer rank (union-find), reset after every pass.
-    std::vector<std::size_t> next_free_;
-    std::vector<std::size_t> touched_;
+    ColonMatcher matcher_;
 };
 
 } // namespace vorn_parse

@@ -5,11 +5,6 @@
 namespace vorn_parse {
 namespace {
 
-bool is_name_char(char32_t c)
-{
-    return c == '_' || c == '-' || text::is_alphabetic(c) || text::is_numeric(c);
-}
-
 // End of the bracketed attribute text that starts at `open` (a "["), or npos when unbalanced.
 std::size_t matching_bracket(std::string_view t, std::size_t open)
 {
@@ -31,6 +26,13 @@ std::size_t matching_bracket(std::string_view t, std::size_t open)
 
 } // namespace
 
+bool is_name_start(char32_t c) { return c == kReplacementChar || text::is_alphabetic(c); }
+
+bool is_name_char(char32_t c)
+{
+    return c == '_' || c == '-' || c == kReplacementChar || text::is_alphabetic(c) || text::is_numeric(c);
+}
+
 std::size_t directive_name_start(std::string_view line, std::size_t pos)
 {
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
@@ -44,8 +46,7 @@ std::optional<OpeningDirective> opening_directive(std::string_view t)
     while (colons < t.size() && t[colons] == ':') ++colons;
     const std::size_t name_start = directive_name_start(t, colons);
     if (name_start >= t.size()) return std::nullopt;
-    const auto first = text::decode_at(t, name_start);
-    if (!text::is_alphabetic(first.code)) return std::nullopt;
+    if (!is_name_start(text::decode_at(t, name_start).code)) return std::nullopt;
     std::size_t end = name_start;
     while (end < t.size()) {
         const auto c = text::decode_at(t, end);
@@ -68,7 +69,7 @@ std::size_t opener_colon_count(std::string_view t)
     std::size_t colons = 0;
     while (colons < t.size() && t[colons] == ':') ++colons;
     const std::size_t name_start = directive_name_start(t, colons);
-    if (name_start >= t.size() || !text::is_alphabetic(text::decode_at(t, name_start).code)) return 0;
+    if (name_start >= t.size() || !is_name_start(text::decode_at(t, name_start).code)) return 0;
     return colons;
 }
 

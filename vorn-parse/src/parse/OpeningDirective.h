@@ -14,6 +14,13 @@ struct OpeningDirective {
     std::string attrs_text; // "[…]" with its brackets, the rest from "[" when unbalanced, or empty
 };
 
+// A kind name begins with a letter and runs over letters, numbers, "_" and "-". U+FFFD, which
+// stands for bytes that were not UTF-8, counts as a letter: a name that holds such bytes stays
+// whole (with the attributes after it) and matches no kind, instead of being cut short there.
+bool is_name_start(char32_t c);
+bool is_name_char(char32_t c);
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
 // `line` is expected trimmed: a line with leading blanks is not an opener.
 std::optional<OpeningDirective> opening_directive(std::string_view line);
 

@@ -10,6 +10,7 @@
 #include "vorn-parse/src/text/Unicode.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace vorn_parse {
 namespace {
@@ -81,6 +82,9 @@ private:
     void on_opener(std::size_t i, const OpeningDirective& opener);
     void on_text(std::size_t i);
     void close_at_end();
+    void push(OpenBlock entry);
+    OpenBlock pop();
+
 
     const std::string& source_;
     std::vector<text::Line> lines_;
@@ -88,6 +92,9 @@ private:
     ParseResult& result_;
 
     std::vector<OpenBlock> stack_;
+    // Stack positions of the open entries by colon count, lowest first, so that a closer finds
+    // the nearest entry of its count without walking a deep stack.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> open_by_count_;
     bool fenced_ = false;
     std::optional<std::pair<std::size_t, std::size_t>> pending_markdown_; // (line index, offset)
     std::optional<LookAhead> look_ahead_;
@@ -165,14 +172,8 @@ void Scanner::flush_markdown(std::size_t end_index)
 void Scanner::on_closer(std::size_t i, std::size_t colons)
 {
     const text::Line& line = lines_[i];
-    std::size_t found = stack_.size();
-    for (std::size_t k = stack_.size(); k-- > 0;) {
-        if (stack_[k].colons == colons) {
-            found = k;
-            break;
-        }
-    }
-    if (found == stack_.size()) {
+    const auto same_count = open_by_count_.find(colons);
+    if (same_count == open_by_count_.end() || same_count->second.empty()) {
         if (fenced_ || !stack_.empty()) {
             on_text(i);
             return;
@@ -182,13 +183,12 @@ void Scanner::on_closer(std::size_t i, std::size_t colons)
                                               span_of_lines(i, i)));
         return;
     }
+    const std::size_t found = same_count->second.back();
     while (stack_.size() > found + 1) {
-        const OpenBlock& top = stack_.back();
+        const OpenBlock top = pop();
         result_.diagnostics.push_back(warning("P001", unclosed_message(top), Span{top.line, i + 1, top.offset, line.end()}));
-        stack_.pop_back();
     }
-    OpenBlock entry = std::move(stack_.back());
-    stack_.pop_back();
+    OpenBlock entry = pop();
     if (!stack_.empty()) return; // an inner block: its lines stay in the outer block's body
     std::string content = body_until(entry, line.start);
     result_.doc.blocks.emplace_back(Unknown{std::move(entry.name), std::move(entry.attrs), std::move(content),
@@ -199,6 +199,10 @@ void Scanner::on_closer(std::size_t i, std::size_t colons)
 void Scanner::on_opener(std::size_t i, const OpeningDirective& opener)
 {
     const text::Line& line = lines_[i];
+    if (opener.name.find("\xEF\xBF\xBD") != std::string::npos)
+        result_.diagnostics.push_back(warning("P008", "Block directive name '::" + opener.name + "' at line " + std::to_string(i + 1)
+                                                          + " holds bytes that are not UTF-8; the block is kept as an unknown kind",
+                                              span_of_lines(i, i)));
     const bool page_like = opener.name == "page" || opener.name == "footer";
     if (!stack_.empty()) {
         OpenBlock& bottom = stack_.front();
@@ -208,8 +212,9 @@ void Scanner::on_opener(std::size_t i, const OpeningDirective& opener)
             result_.doc.blocks.emplace_back(Unknown{std::move(bottom.name), std::move(bottom.attrs), std::move(content),
                                                     Span{bottom.line, i + 1, bottom.offset, line.start}});
             stack_.clear();
+            open_by_count_.clear();
         } else {
-            stack_.push_back(OpenBlock{opener.name, {}, opener.colons, i + 1, line.start, 0});
+            push(OpenBlock{opener.name, {}, opener.colons, i + 1, line.start, 0});
             return;
         }
     }
@@ -231,8 +236,7 @@ void Scanner::on_opener(std::size_t i, const OpeningDirective& opener)
             return;
         }
     }
-    stack_.push_back(OpenBlock{opener.name, std::move(attrs), opener.colons, i + 1, line.start,
-                               std::min(line.end() + 1, source_.size())});
+    push(OpenBlock{opener.name, std::move(attrs), opener.colons, i + 1, line.start, std::min(line.end() + 1, source_.size())});
 }
 
 void Scanner::on_text(std::size_t i)
@@ -244,8 +248,7 @@ void Scanner::close_at_end()
 {
     const std::size_t last_line = lines_.size();
     while (!stack_.empty()) {
-        OpenBlock entry = std::move(stack_.back());
-        stack_.pop_back();
+        OpenBlock entry = pop();
         const Span span{entry.line, last_line, entry.offset, source_.size()};
         result_.diagnostics.push_back(warning("P001", unclosed_message(entry), span));
         if (stack_.empty()) {
@@ -253,6 +256,20 @@ void Scanner::close_at_end()
             result_.doc.blocks.emplace_back(Unknown{std::move(entry.name), std::move(entry.attrs), std::move(content), span});
         }
     }
+}
+
+void Scanner::push(OpenBlock entry)
+{
+    open_by_count_[entry.colons].push_back(stack_.size());
+    stack_.push_back(std::move(entry));
+}
+
+OpenBlock Scanner::pop()
+{
+    OpenBlock entry = std::move(stack_.back());
+    stack_.pop_back();
+    open_by_count_[entry.colons].pop_back();
+    return entry;
 }
 
 } // namespace

@@ -14,14 +14,11 @@ std::optional<std::pair<std::string, std::string_view>> bodyless_opener(std::str
     if (t.size() < 3 || t[0] != ':' || t[1] != ':' || t[2] == ':') return std::nullopt;
     std::size_t pos = directive_name_start(t, 2);
     if (pos >= t.size()) return std::nullopt;
-    auto first = text::decode_at(t, pos);
-    if (!text::is_alphabetic(first.code)) return std::nullopt;
+    if (!is_name_start(text::decode_at(t, pos).code)) return std::nullopt;
     std::size_t end = pos;
     while (end < t.size()) {
         auto ch = text::decode_at(t, end);
-        if (!text::is_alphabetic(ch.code) && !text::is_numeric(ch.code) && ch.code != '_' &&
-            ch.code != '-')
-            break;
+        if (!is_name_char(ch.code)) break;
         end += ch.length;
     }
     std::string_view attrs;

@@ -1,0 +1,116 @@
+#include "vorn-parse/src/parse/ColonMatcher.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace vorn_parse {
+
+ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
+    : events_(std::move(directives)), fences_(fences), closer_of_(events_.size(), npos), answered_(events_.size(), 0)
+{
+    for (std::size_t e = 0; e < events_.size(); ++e) {
+        if (events_[e].closer) {
+            closers_.push_back(e);
+            closers_by_count_[events_[e].closer].push_back(e);
+        } else if (events_[e].opener) {
+            openers_by_count_[events_[e].opener].push_back(e);
+        }
+    }
+    next_free_.resize(closers_.size() + 1);
+    for (std::size_t r = 0; r < next_free_.size(); ++r) next_free_[r] = r;
+}
+
+std::size_t ColonMatcher::event_at(std::size_t line) const
+{
+    const auto it = std::lower_bound(events_.begin(), events_.end(), line,
+                                     [](const DirectiveLine& d, std::size_t l) { return d.line < l; });
+    return it != events_.end() && it->line == line ? static_cast<std::size_t>(it - events_.begin()) : npos;
+}
+
+std::size_t ColonMatcher::first_free_closer(std::size_t rank)
+{
+    std::size_t root = rank;
+    while (next_free_[root] != root) root = next_free_[root];
+    while (next_free_[rank] != root) { // path compression; only claimed ranks are ever rewritten
+        const std::size_t next = next_free_[rank];
+        next_free_[rank] = root;
+        rank = next;
+    }
+    return root;
+}
+
+// Seen from count c, an opener of at least c colons and the closer that balances it (bracket
+// matching over those openers and all closers) enclose lines the walk passes at depth > 0, so the
+// walk jumps from the opener to just after that closer; an opener without one ends the walk
+// without a match. Closers that no such opener claims are met at depth 0, where only those of
+// exactly c colons matter.
+void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
+{
+    auto counted = [&](std::size_t e) {
+        const DirectiveLine& d = events_[e];
+        return !(fences_ && d.blank_after_colons && (d.fence_parity ^ parity) != 0);
+    };
+    std::vector<std::size_t> openers; // counted openers of at least c colons, in line order
+    for (auto it = openers_by_count_.lower_bound(c); it != openers_by_count_.end(); ++it)
+        for (const std::size_t e : it->second)
+            if (counted(e)) openers.push_back(e);
+    std::sort(openers.begin(), openers.end());
+
+    // Bracket matching from the last opener back: each claims the first unclaimed closer after it.
+    std::vector<std::size_t> claimed(openers.size(), npos);
+    for (std::size_t k = openers.size(); k-- > 0;) {
+        const auto first = static_cast<std::size_t>(
+            std::lower_bound(closers_.begin(), closers_.end(), openers[k]) - closers_.begin());
+        const std::size_t rank = first_free_closer(first);
+        if (rank == closers_.size()) continue;
+        claimed[k] = closers_[rank];
+        next_free_[rank] = rank + 1;
+        touched_.push_back(rank);
+    }
+    for (const std::size_t rank : touched_) next_free_[rank] = rank;
+    touched_.clear();
+
+    // The events the walk can stop at, in line order: those openers and the closers of c colons.
+    static const std::vector<std::size_t> none;
+    const auto by_count = closers_by_count_.find(c);
+    const std::vector<std::size_t>& exact = by_count == closers_by_count_.end() ? none : by_count->second;
+    std::vector<std::size_t> stops;
+    stops.reserve(openers.size() + exact.size());
+    std::merge(openers.begin(), openers.end(), exact.begin(), exact.end(), std::back_inserter(stops));
+
+    // reach[k]: the closer a walk that reaches stops[k] at depth 0 ends at.
+    std::vector<std::size_t> reach(stops.size() + 1, npos);
+    std::size_t opener_index = openers.size();
+    for (std::size_t k = stops.size(); k-- > 0;) {
+        const std::size_t e = stops[k];
+        if (events_[e].closer) {
+            reach[k] = e;
+            continue;
+        }
+        --opener_index; // the stops hold the openers in the same order
+        const DirectiveLine& d = events_[e];
+        if (d.opener == c && (!fences_ || d.fence_parity == parity)) {
+            closer_of_[e] = reach[k + 1];
+            answered_[e] = 1;
+        }
+        const std::size_t balance = claimed[opener_index];
+        if (balance == npos) continue; // the walk never climbs back to depth 0
+        const auto after = static_cast<std::size_t>(std::upper_bound(stops.begin(), stops.end(), balance) - stops.begin());
+        reach[k] = reach[after];
+    }
+}
+
+std::size_t ColonMatcher::closer_of(std::size_t e)
+{
+    if (e >= events_.size() || !events_[e].opener) return npos;
+    if (!answered_[e]) answer(events_[e].opener, fences_ ? events_[e].fence_parity : 0);
+    return closer_of_[e];
+}
+
+bool ColonMatcher::same_count_after(std::size_t e) const
+{
+    const auto it = openers_by_count_.find(events_[e].opener);
+    return it != openers_by_count_.end() && it->second.back() > e;
+}
+
+} // namespace vorn_parse

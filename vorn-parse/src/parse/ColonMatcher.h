@@ -1,0 +1,63 @@
+#pragma once
+// Pairs openers with the closers that end them, for every walk the markup defines over directive
+// lines: from an opener of c colons, a later opener of c or more colons goes one level down, a
+// closer of exactly c colons met at depth 0 is the match, and any other closer goes one level up
+// (never above 0). The scanner's look-ahead and the container body reader both walk this way; the
+// body reader also skips openers written with a blank after their colons while a fence is open.
+//
+// Walking the later lines for every opener costs quadratic time. Here the answers for one colon
+// count c come from one pass over only the lines that can matter to it: the openers of c or more
+// colons, the closers they claim and the closers of exactly c colons. An opener of o colons takes
+// part in at most o passes, so all answers together cost O(n log n) in the directive lines' bytes.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace vorn_parse {
+
+struct DirectiveLine {
+    std::size_t line = 0;   // 0-based line index
+    std::size_t opener = 0; // colon count when the line is an opener, else 0
+    std::size_t closer = 0; // colon count when the line is a closer, else 0
+    // An opener with a blank between its colons and its name: inside a fence it is text.
+    bool blank_after_colons = false;
+    // Fence lines up to and including this one, modulo 2 (a fence opened before the walk's start
+    // does not count for it, so what matters is the parity relative to the start's).
+    std::uint8_t fence_parity = 0;
+};
+
+class ColonMatcher {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // `directives` in line order: every opener and closer line of the text. With `fences` off the
+    // fence rule plays no part (the scanner's look-ahead).
+    ColonMatcher(std::vector<DirectiveLine> directives, bool fences);
+
+    const std::vector<DirectiveLine>& events() const { return events_; }
+    // Index of the event on `line`, or npos.
+    std::size_t event_at(std::size_t line) const;
+    // For the opener event `e`: the event index of the closer its walk ends at, or npos.
+    std::size_t closer_of(std::size_t e);
+    // Whether an opener of the same colon count follows the opener event `e`.
+    bool same_count_after(std::size_t e) const;
+
+private:
+    void answer(std::size_t colons, std::uint8_t parity);
+    std::size_t first_free_closer(std::size_t rank);
+
+    std::vector<DirectiveLine> events_;
+    bool fences_ = false;
+    std::vector<std::size_t> closers_; // event indexes of all closers, in order
+    std::map<std::size_t, std::vector<std::size_t>> openers_by_count_; // count → event indexes
+    std::map<std::size_t, std::vector<std::size_t>> closers_by_count_;
+    std::vector<std::size_t> closer_of_; // per event; npos until answered or when none
+    std::vector<std::uint8_t> answered_; // per opener event: its (count, parity) pass has run
+
+    // "Next closer not yet claimed" by closer rank (union-find), reset after every pass.
+    std::vector<std::size_t> next_free_;
+    std::vector<std::size_t> touched_;
+};
+
+} // namespace vorn_parse
