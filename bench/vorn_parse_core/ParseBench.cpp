@@ -1,79 +1,60 @@
-// Parse throughput of the VornDoc parser on plain Markdown (beside md4c and cmark on the same
-// text) and on a directive-heavy document of 10,000 openers.
-//   build/bench/bench_vorn_parse_core --benchmark_min_time=1
+// Parse speed and peak memory of the VornDoc parser, beside md4c and cmark on the same bytes.
+//
+//   build/bench/bench_vorn_parse_core --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//
+// The process pins itself to the core it starts on (VORN_BENCH_NO_PIN=1 turns that off), so the
+// figures of one run are comparable. Every VornDoc benchmark also reports `peak_x`: the most heap
+// memory one parse held, the result included, as a multiple of the input's size (measured once,
+// outside the timed loop, on a fresh thread so that no earlier parse's buffers hide any of it).
+// `ns_per_byte` reads across sizes: a linear shape keeps it flat from 1x to 100x.
+#include "Corpora.h"
+#include "CountingAllocator.h"
+
 #include "vorn-parse/src/parse/Parse.h"
 
 #include <benchmark/benchmark.h>
 #include <cmark.h>
+#include <malloc.h>
 #include <md4c.h>
+#include <sched.h>
 
-#include <random>
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
-// About 1 MB of ordinary Markdown: headings, paragraphs with inline markup, lists, quotes, code
-// fences and tables, the mix of an assistant's long answer.
-const std::string& markdown_corpus()
+// Every parser here allocates and frees buffers of the input's size on each call; glibc would hand
+// those back to the kernel and fault fresh pages in on the next call, so the page faults, not the
+// parsers, would decide the figures. Keep freed memory in the process for every parser alike.
+[[maybe_unused]] const bool malloc_kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+
+[[maybe_unused]] const bool pinned = [] {
+    if (std::getenv("VORN_BENCH_NO_PIN")) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(sched_getcpu(), &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}();
+
+using Maker = std::function<std::string(std::size_t)>;
+
+const std::string& corpus(const std::string& name, std::size_t size, const Maker& make)
 {
-    static const std::string text = [] {
-        std::mt19937 rng(7);
-        const char* words[] = {"amp", "gain", "**drive**", "tone", "`cab`", "mix", "*reverb*", "delay", "[take](https://x.example/t)",
-                               "riff", "solo", "chorus", "tempo", "bus", "track", "the", "and", "with", "guitar", "pedal"};
-        auto sentence = [&](int n) {
-            std::string s;
-            for (int i = 0; i < n; ++i) {
-                if (i) s += ' ';
-                s += words[rng() % 20];
-            }
-            return s + '.';
-        };
-        std::string out;
-        for (int section = 0; out.size() < 1'000'000; ++section) {
-            out += "## Section " + std::to_string(section) + "\n\n";
-            for (int p = 0; p < 3; ++p) out += sentence(40) + ' ' + sentence(25) + "\n" + sentence(30) + "\n\n";
-            for (int i = 0; i < 5; ++i) out += "- " + sentence(8) + "\n";
-            out += "\n> " + sentence(20) + "\n\n```cpp\nauto gain = db_to_linear(-6.0);\nprocess(buffer, gain);\n```\n\n";
-            out += "| Band | Freq | Gain |\n|---|---:|---:|\n| Low | 80 | +2 |\n| Mid | 800 | -1 |\n| High | 8000 | +3 |\n\n";
-        }
-        return out;
-    }();
+    static std::map<std::pair<std::string, std::size_t>, std::string> cache;
+    auto& text = cache[{name, size}];
+    if (text.empty()) text = make(size);
     return text;
 }
 
-// 10,000 openers: closed callouts with attributes, task lists, body-less markers, nested blocks
-// under a wider outer block, separated by Markdown text.
-const std::string& directive_corpus()
-{
-    static const std::string text = [] {
-        std::string out;
-        int openers = 0;
-        for (int i = 0; openers < 10'000; ++i) {
-            switch (i % 5) {
-            case 0:
-                out += "::callout[type=info id=c" + std::to_string(i) + " title=\"Note " + std::to_string(i) + "\"]\nCheck the *gain* staging.\n::\n\n";
-                openers += 1;
-                break;
-            case 1:
-                out += "::tasks\n- [x] Record DI @ana\n- [ ] Reamp the take\n2) Comp the vocal\n::\n\n";
-                openers += 1;
-                break;
-            case 2:
-                out += "::divider[label=Part" + std::to_string(i) + "]\nSome text between markers.\n\n";
-                openers += 1;
-                break;
-            case 3:
-                out += ":::section[id=s" + std::to_string(i) + "]\n::callout\ninner\n::\n::metric[label=LUFS value=-14]\n::\n:::\n\n";
-                openers += 3;
-                break;
-            default:
-                out += "Plain paragraph with **bold** text and a [link](https://x.example).\n\n";
-            }
-        }
-        return out;
-    }();
-    return text;
-}
+const std::string& markdown() { return corpus("markdown", 1'000'000, vorn_bench::markdown_corpus); }
+const std::string& directives() { return corpus("directives", 10'000, vorn_bench::directive_corpus); }
 
 // About 1 MB of blocks of every kind, each with a small typical body, nested pages and slides
 // among them, so that every grammar's reader runs.
@@ -337,20 +318,33 @@ Plain paragraph with **bold** text between the blocks.
     return text;
 }
 
-void BM_VornParse_Markdown(benchmark::State& state)
+double peak_multiple(const std::string& text)
 {
-    const std::string& text = markdown_corpus();
+    std::size_t peak = 0;
+    std::thread([&] {
+        vorn_bench::PeakCount count;
+        { const auto result = vorn_parse::parse(text); }
+        peak = count.peak();
+    }).join();
+    return static_cast<double>(peak) / static_cast<double>(text.size());
+}
+
+void run_vorn(benchmark::State& state, const std::string& text)
+{
     for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["ns_per_byte"] =
+        benchmark::Counter(static_cast<double>(text.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_x"] = peak_multiple(text);
+    state.counters["bytes"] = static_cast<double>(text.size());
 }
 
 int md4c_noop_block(MD_BLOCKTYPE, void*, void*) { return 0; }
 int md4c_noop_span(MD_SPANTYPE, void*, void*) { return 0; }
 int md4c_noop_text(MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) { return 0; }
 
-void BM_Md4c_Markdown(benchmark::State& state)
+void run_md4c(benchmark::State& state, const std::string& text)
 {
-    const std::string& text = markdown_corpus();
     MD_PARSER parser{};
     parser.flags = MD_DIALECT_GITHUB;
     parser.enter_block = &md4c_noop_block;
@@ -362,9 +356,8 @@ void BM_Md4c_Markdown(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Cmark_Markdown(benchmark::State& state)
+void run_cmark(benchmark::State& state, const std::string& text)
 {
-    const std::string& text = markdown_corpus();
     for (auto _ : state) {
         cmark_node* doc = cmark_parse_document(text.data(), text.size(), CMARK_OPT_DEFAULT);
         benchmark::DoNotOptimize(doc);
@@ -373,52 +366,49 @@ void BM_Cmark_Markdown(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_VornParse_Directives10k(benchmark::State& state)
+void BM_Markdown_Vorn(benchmark::State& s) { run_vorn(s, markdown()); }
+void BM_Markdown_Md4c(benchmark::State& s) { run_md4c(s, markdown()); }
+void BM_Markdown_Cmark(benchmark::State& s) { run_cmark(s, markdown()); }
+void BM_Directives_Vorn(benchmark::State& s) { run_vorn(s, directives()); }
+void BM_Directives_Md4c(benchmark::State& s) { run_md4c(s, directives()); }
+void BM_Directives_Cmark(benchmark::State& s) { run_cmark(s, directives()); }
+void BM_EveryKind_Vorn(benchmark::State& s) { run_vorn(s, every_kind_corpus()); }
+
+BENCHMARK(BM_Markdown_Vorn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Markdown_Md4c)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Markdown_Cmark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_Vorn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_Md4c)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_Cmark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryKind_Vorn)->Unit(benchmark::kMillisecond);
+
+// The hostile shapes at 1x, 10x and 100x of 64 KiB (the argument is the size in bytes).
+void BM_Hostile_ClosersOfAbsentCount(benchmark::State& s)
 {
-    const std::string& text = directive_corpus();
-    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    run_vorn(s, corpus("closers", static_cast<std::size_t>(s.range(0)), vorn_bench::closers_of_absent_count));
+}
+void BM_Hostile_ManyColonCounts(benchmark::State& s)
+{
+    run_vorn(s, corpus("counts", static_cast<std::size_t>(s.range(0)), vorn_bench::many_colon_counts));
+}
+void BM_Hostile_UnclosedOpeners(benchmark::State& s)
+{
+    run_vorn(s, corpus("unclosed", static_cast<std::size_t>(s.range(0)), vorn_bench::unclosed_openers));
+}
+void BM_Hostile_DeepNesting48(benchmark::State& s)
+{
+    run_vorn(s, corpus("deep", static_cast<std::size_t>(s.range(0)), vorn_bench::deep_nesting));
+}
+void BM_Hostile_MarkdownReference(benchmark::State& s)
+{
+    run_vorn(s, corpus("markdown", static_cast<std::size_t>(s.range(0)), vorn_bench::markdown_corpus));
 }
 
-void BM_VornParse_EveryKind(benchmark::State& state)
-{
-    const std::string& text = every_kind_corpus();
-    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-// The case that was quadratic: 10,000 openers that each have no body.
-void BM_VornParse_Bodyless10k(benchmark::State& state)
-{
-    static const std::string text = [] {
-        std::string out;
-        for (int i = 0; i < 10'000; ++i) out += "::marker[id=m" + std::to_string(i) + "]\ntext\n";
-        return out;
-    }();
-    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-// Hostile input for a look-ahead per colon count: hundreds of different counts, then a long tail
-// of stray closers that every count has to consider.
-void BM_VornParse_ManyColonCounts(benchmark::State& state)
-{
-    static const std::string text = [] {
-        std::string out;
-        for (int c = 2; c < 580; ++c) out += std::string(c, ':') + "a\n" + std::string(c, ':') + "\n";
-        while (out.size() < 1'000'000) out += "::\n";
-        return out;
-    }();
-    for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-BENCHMARK(BM_VornParse_Markdown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Md4c_Markdown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cmark_Markdown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VornParse_Directives10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VornParse_EveryKind)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VornParse_Bodyless10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VornParse_ManyColonCounts)->Unit(benchmark::kMillisecond);
+#define VORN_HOSTILE(fn) BENCHMARK(fn)->Arg(64 << 10)->Arg(640 << 10)->Arg(6400 << 10)->Unit(benchmark::kMillisecond)
+VORN_HOSTILE(BM_Hostile_MarkdownReference);
+VORN_HOSTILE(BM_Hostile_ClosersOfAbsentCount);
+VORN_HOSTILE(BM_Hostile_ManyColonCounts);
+VORN_HOSTILE(BM_Hostile_UnclosedOpeners);
+VORN_HOSTILE(BM_Hostile_DeepNesting48);
 
 } // namespace
