@@ -9,23 +9,12 @@
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/text/Unicode.h"
 
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
 namespace vorn_parse {
 namespace {
-
-std::string normalise(std::string_view input)
-{
-    const std::string valid = text::make_valid_utf8(input);
-    std::string out;
-    out.reserve(valid.size());
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        if (valid[i] == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n') continue;
-        out.push_back(valid[i]);
-    }
-    return out;
-}
 
 struct OpenBlock {
     std::string name;
@@ -51,17 +40,64 @@ std::string unclosed_message(const OpenBlock& entry)
     return ParseError{UnclosedBlock{entry.name, entry.line}}.display();
 }
 
-class Scanner {
+// The lines of the text one after another: where each starts, its length and its trimmed text.
+// Nothing per line is kept, so the walk's memory does not grow with the number of lines.
+class LineCursor {
 public:
-    Scanner(const std::string& source, ParseResult& result)
-        : source_(source), lines_(text::split_lines(source)), result_(result)
+    LineCursor(std::string_view text, std::size_t index, std::size_t start) : text_(text), index_(index), start_(start)
     {
-        trimmed_.reserve(lines_.size());
-        for (const auto& line : lines_) trimmed_.push_back(text::trim(std::string_view(source_).substr(line.start, line.length)));
+        measure();
     }
 
-    std::size_t read_front_matter();
-    void walk(std::size_t body_start);
+    bool done() const { return start_ > text_.size(); }
+    std::size_t index() const { return index_; }
+    std::size_t start() const { return start_; }
+    std::size_t end() const { return start_ + length_; }
+    // Trimmed, for lines that may be directives or fences; for other lines only blank or not.
+    std::string_view trimmed() const { return trimmed_; }
+    std::string_view fully_trimmed() const { return text::trim(text_.substr(start_, length_)); }
+    void next()
+    {
+        start_ = end() + 1;
+        ++index_;
+        measure();
+    }
+
+private:
+    void measure()
+    {
+        if (done()) return;
+        const void* nl = std::memchr(text_.data() + start_, '\n', text_.size() - start_);
+        length_ = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text_.data()) - start_ : text_.size() - start_;
+        trimmed_ = trim_line(text_.substr(start_, length_));
+    }
+
+    // Only lines that may be directives or fences need the Unicode trim; an ASCII line of anything
+    // else is only asked whether it is blank.
+    static std::string_view trim_line(std::string_view line)
+    {
+        std::size_t lead = 0;
+        while (lead < line.size() && (line[lead] == ' ' || (line[lead] >= '\t' && line[lead] <= '\r'))) ++lead;
+        if (lead == line.size()) return {};
+        const char c = line[lead];
+        if (c == ':' || c == '`' || c == '~' || static_cast<unsigned char>(c) >= 0x80) return text::trim(line);
+        return line.substr(lead, 1); // neither blank nor a directive: its first character stands for it
+    }
+
+    std::string_view text_;
+    std::size_t index_;
+    std::size_t start_;
+    std::size_t length_ = 0;
+    std::string_view trimmed_;
+};
+
+class Scanner {
+public:
+    Scanner(const std::string& source, ParseResult& result) : source_(source), result_(result) {}
+
+    // The index and offset of the first body line.
+    std::pair<std::size_t, std::size_t> read_front_matter();
+    void walk(std::size_t body_line, std::size_t body_offset);
 
 private:
     std::string_view slice(std::size_t from, std::size_t to) const
@@ -75,20 +111,20 @@ private:
         if (body.ends_with("\n")) body.remove_suffix(1);
         return std::string(body);
     }
-    Span span_of_lines(std::size_t a, std::size_t b) const { return line_span(a, b, lines_, source_.size()); }
+    static Span line_alone(const LineCursor& line)
+    {
+        return Span{line.index() + 1, line.index() + 1, line.start(), line.end()};
+    }
 
-    void flush_markdown(std::size_t end_index);
-    void on_closer(std::size_t i, std::size_t colons);
-    void on_opener(std::size_t i, const OpeningDirective& opener);
-    void on_text(std::size_t i);
-    void close_at_end();
+    void flush_markdown();
+    void on_closer(const LineCursor& line, std::size_t colons);
+    void on_opener(const LineCursor& line, const OpeningDirective& opener);
+    void on_text(const LineCursor& line);
+    void close_at_end(std::size_t line_count);
     void push(OpenBlock entry);
     OpenBlock pop();
 
-
     const std::string& source_;
-    std::vector<text::Line> lines_;
-    std::vector<std::string_view> trimmed_;
     ParseResult& result_;
 
     std::vector<OpenBlock> stack_;
@@ -96,91 +132,104 @@ private:
     // the nearest entry of its count without walking a deep stack.
     std::unordered_map<std::size_t, std::vector<std::size_t>> open_by_count_;
     bool fenced_ = false;
-    std::optional<std::pair<std::size_t, std::size_t>> pending_markdown_; // (line index, offset)
+
+    // The pending Markdown run: its first line (index, start and end offsets) and its last line
+    // that is not blank (index and end offset), which ends the run's block.
+    struct PendingRun {
+        std::size_t line = 0;
+        std::size_t start = 0;
+        std::optional<std::pair<std::size_t, std::size_t>> last_text;
+    };
+    std::optional<PendingRun> pending_markdown_;
     std::optional<LookAhead> look_ahead_;
 };
 
-std::size_t Scanner::read_front_matter()
+std::pair<std::size_t, std::size_t> Scanner::read_front_matter()
 {
-    if (trimmed_[0] != "---") return 0;
-    std::size_t closing = 1;
-    while (closing < lines_.size() && trimmed_[closing] != "---") ++closing;
-    if (closing == lines_.size()) {
+    LineCursor first(source_, 0, 0);
+    if (first.fully_trimmed() != "---") return {0, 0};
+    LineCursor closing = first;
+    closing.next();
+    const std::size_t from = closing.done() ? source_.size() : closing.start();
+    std::size_t to = from;
+    while (!closing.done() && closing.fully_trimmed() != "---") {
+        to = closing.end();
+        closing.next();
+    }
+    if (closing.done()) {
         Diagnostic d;
         d.code = "P002";
         d.severity = Severity::error;
         d.message = "Front matter opened with `---` but never closed";
-        d.span = span_of_lines(0, 0);
+        d.span = line_alone(first);
         result_.diagnostics.push_back(std::move(d));
-        return 0;
+        return {0, 0};
     }
-    const std::size_t from = lines_[1].start;
-    const std::size_t to = closing > 1 ? lines_[closing - 1].end() : from;
-    const Span region{1, closing + 1, 0, lines_[closing].end()};
+    const Span region{1, closing.index() + 1, 0, closing.end()};
     auto outcome = vorn_parse::read_front_matter(slice(from, to), region);
     result_.doc.front_matter = std::move(outcome.front_matter);
     if (outcome.diagnostic) result_.diagnostics.push_back(std::move(*outcome.diagnostic));
-    return closing + 1;
+    closing.next();
+    return {closing.index(), closing.done() ? source_.size() + 1 : closing.start()};
 }
 
-void Scanner::walk(std::size_t body_start)
+void Scanner::walk(std::size_t body_line, std::size_t body_offset)
 {
     std::vector<DirectiveLine> directives;
-    for (std::size_t i = body_start; i < lines_.size(); ++i) {
-        const std::string_view t = trimmed_[i];
+    for (LineCursor line(source_, body_line, body_offset); !line.done(); line.next()) {
+        const std::string_view t = line.trimmed();
         if (t.size() < 2 || t[0] != ':') continue;
-        if (const std::size_t closer = closer_length(t)) directives.push_back({i, 0, closer});
-        else if (const std::size_t opener = opener_colon_count(t)) directives.push_back({i, opener, 0});
+        if (const std::size_t closer = closer_length(t)) directives.push_back({line.index(), 0, closer});
+        else if (const std::size_t opener = opener_colon_count(t)) directives.push_back({line.index(), opener, 0});
     }
     look_ahead_.emplace(std::move(directives));
 
-    for (std::size_t i = body_start; i < lines_.size(); ++i) {
-        const std::string_view t = trimmed_[i];
+    std::size_t line_count = body_line;
+    for (LineCursor line(source_, body_line, body_offset); !line.done(); line.next()) {
+        line_count = line.index() + 1;
+        const std::string_view t = line.trimmed();
         if (is_fence(t)) fenced_ = !fenced_;
         if (const std::size_t colons = closer_length(t)) {
-            on_closer(i, colons);
+            on_closer(line, colons);
             continue;
         }
         if (t.starts_with("::")) {
             if (auto opener = opening_directive(t)) {
                 const char after = t[opener->colons];
                 if (!(fenced_ && (after == ' ' || after == '\t'))) {
-                    on_opener(i, *opener);
+                    on_opener(line, *opener);
                     continue;
                 }
             }
         }
-        on_text(i);
+        on_text(line);
     }
-    flush_markdown(lines_.size());
-    close_at_end();
+    flush_markdown();
+    close_at_end(line_count);
 }
 
-void Scanner::flush_markdown(std::size_t end_index)
+void Scanner::flush_markdown()
 {
     if (!pending_markdown_) return;
-    const auto [b, o] = *pending_markdown_;
+    const PendingRun run = *pending_markdown_;
     pending_markdown_.reset();
-    std::size_t j = end_index == 0 ? 0 : end_index - 1;
-    while (j > b && j < lines_.size() && trimmed_[j].empty()) --j;
-    const std::size_t p = j < lines_.size() ? lines_[j].end() : source_.size();
-    const std::string_view run = slice(o, p);
-    if (text::is_blank(run)) return;
-    result_.doc.blocks.emplace_back(Markdown{std::string(run), Span{b + 1, j + 1, o, p}});
+    if (!run.last_text) return; // blank lines only
+    const auto [j, p] = *run.last_text;
+    result_.doc.blocks.emplace_back(Markdown{std::string(slice(run.start, p)), Span{run.line + 1, j + 1, run.start, p}});
 }
 
-void Scanner::on_closer(std::size_t i, std::size_t colons)
+void Scanner::on_closer(const LineCursor& line, std::size_t colons)
 {
-    const text::Line& line = lines_[i];
+    const std::size_t i = line.index();
     const auto same_count = open_by_count_.find(colons);
     if (same_count == open_by_count_.end() || same_count->second.empty()) {
         if (fenced_ || !stack_.empty()) {
-            on_text(i);
+            on_text(line);
             return;
         }
-        flush_markdown(i);
+        flush_markdown();
         result_.diagnostics.push_back(warning("P006", "Closing directive with no open block at line " + std::to_string(i + 1),
-                                              span_of_lines(i, i)));
+                                              line_alone(line)));
         return;
     }
     const std::size_t found = same_count->second.back();
@@ -190,63 +239,64 @@ void Scanner::on_closer(std::size_t i, std::size_t colons)
     }
     OpenBlock entry = pop();
     if (!stack_.empty()) return; // an inner block: its lines stay in the outer block's body
-    std::string content = body_until(entry, line.start);
+    std::string content = body_until(entry, line.start());
     result_.doc.blocks.emplace_back(Unknown{std::move(entry.name), std::move(entry.attrs), std::move(content),
                                             Span{entry.line, i + 1, entry.offset, line.end()}});
     pending_markdown_.reset();
 }
 
-void Scanner::on_opener(std::size_t i, const OpeningDirective& opener)
+void Scanner::on_opener(const LineCursor& line, const OpeningDirective& opener)
 {
-    const text::Line& line = lines_[i];
+    const std::size_t i = line.index();
     if (opener.name.find("\xEF\xBF\xBD") != std::string::npos)
         result_.diagnostics.push_back(warning("P008", "Block directive name '::" + opener.name + "' at line " + std::to_string(i + 1)
                                                           + " holds bytes that are not UTF-8; the block is kept as an unknown kind",
-                                              span_of_lines(i, i)));
+                                              line_alone(line)));
     const bool page_like = opener.name == "page" || opener.name == "footer";
     if (!stack_.empty()) {
         OpenBlock& bottom = stack_.front();
         if (page_like && bottom.name == "page" && bottom.colons == opener.colons) {
             // A new page (or the footer) ends the open page; blocks open inside it end silently.
-            std::string content = body_until(bottom, line.start);
+            std::string content = body_until(bottom, line.start());
             result_.doc.blocks.emplace_back(Unknown{std::move(bottom.name), std::move(bottom.attrs), std::move(content),
-                                                    Span{bottom.line, i + 1, bottom.offset, line.start}});
+                                                    Span{bottom.line, i + 1, bottom.offset, line.start()}});
             stack_.clear();
             open_by_count_.clear();
         } else {
-            push(OpenBlock{opener.name, {}, opener.colons, i + 1, line.start, 0});
+            push(OpenBlock{opener.name, {}, opener.colons, i + 1, line.start(), 0});
             return;
         }
     }
 
-    flush_markdown(i);
+    flush_markdown();
     AttrMap attrs;
     auto parsed = parse_attrs(opener.attrs_text);
     if (auto* map = std::get_if<AttrMap>(&parsed)) {
         attrs = std::move(*map);
     } else {
         result_.diagnostics.push_back(warning(
-            "P003", "Invalid attributes on '::" + opener.name + "': " + std::get<ParseError>(parsed).display(), span_of_lines(i, i)));
+            "P003", "Invalid attributes on '::" + opener.name + "': " + std::get<ParseError>(parsed).display(), line_alone(line)));
     }
     if (!page_like) {
         const auto ahead = look_ahead_->query(i, opener.colons);
         if (!ahead.closer_found && ahead.same_count_seen) {
-            result_.doc.blocks.emplace_back(Unknown{opener.name, std::move(attrs), std::string(), span_of_lines(i, i)});
+            result_.doc.blocks.emplace_back(Unknown{opener.name, std::move(attrs), std::string(), line_alone(line)});
             pending_markdown_.reset();
             return;
         }
     }
-    push(OpenBlock{opener.name, std::move(attrs), opener.colons, i + 1, line.start, std::min(line.end() + 1, source_.size())});
+    push(OpenBlock{opener.name, std::move(attrs), opener.colons, i + 1, line.start(), std::min(line.end() + 1, source_.size())});
 }
 
-void Scanner::on_text(std::size_t i)
+void Scanner::on_text(const LineCursor& line)
 {
-    if (stack_.empty() && !pending_markdown_) pending_markdown_ = std::make_pair(i, lines_[i].start);
+    if (!stack_.empty()) return; // a line of the open block's body
+    if (!pending_markdown_) pending_markdown_ = PendingRun{line.index(), line.start(), std::nullopt};
+    if (!line.trimmed().empty()) pending_markdown_->last_text = std::make_pair(line.index(), line.end());
 }
 
-void Scanner::close_at_end()
+void Scanner::close_at_end(std::size_t last_line)
 {
-    const std::size_t last_line = lines_.size();
     while (!stack_.empty()) {
         OpenBlock entry = pop();
         const Span span{entry.line, last_line, entry.offset, source_.size()};
@@ -287,12 +337,12 @@ Span line_span(std::size_t a, std::size_t b, const std::vector<text::Line>& line
 ParseResult scan(std::string_view input)
 {
     ParseResult result;
-    result.doc.source = normalise(input);
+    result.doc.source = text::normalise_source(input);
     {
         Scanner scanner(result.doc.source, result);
-        const std::size_t body_start = scanner.read_front_matter();
+        const auto [body_line, body_offset] = scanner.read_front_matter();
         block_meta::begin(result.doc.source);
-        scanner.walk(body_start);
+        scanner.walk(body_line, body_offset);
     }
     return result;
 }

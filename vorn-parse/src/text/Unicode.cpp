@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vorn_parse::text {
@@ -109,6 +111,58 @@ std::string make_valid_utf8(std::string_view bytes)
     }
     if (copied == 0) return std::string(bytes);
     out.append(bytes.substr(copied));
+    return out;
+}
+
+namespace {
+
+// Whether any of the 8 bytes is CR or has its high bit set.
+inline bool word_needs_care(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t cr = w ^ (ones * '\r');
+    return ((w | ((cr - ones) & ~cr)) & highs) != 0;
+}
+
+} // namespace
+
+std::string normalise_source(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    const char* data = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t pos = 0;
+    std::size_t copied = 0; // bytes before this are in out
+    while (pos < n) {
+        while (pos + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, data + pos, 8);
+            if (word_needs_care(w)) break;
+            pos += 8;
+        }
+        if (pos >= n) break;
+        const auto b = static_cast<unsigned char>(data[pos]);
+        if (b < 0x80) {
+            if (b == '\r' && pos + 1 < n && data[pos + 1] == '\n') {
+                out.append(data + copied, pos - copied);
+                copied = pos + 1;
+            }
+            ++pos;
+            continue;
+        }
+        char32_t code;
+        const std::size_t length = valid_sequence_length(bytes, pos, code);
+        if (length > 0) {
+            pos += length;
+            continue;
+        }
+        out.append(data + copied, pos - copied);
+        append_utf8(out, kReplacement);
+        ++pos;
+        copied = pos;
+    }
+    out.append(data + copied, n - copied);
     return out;
 }
 

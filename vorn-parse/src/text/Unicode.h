@@ -21,6 +21,9 @@ void append_utf8(std::string& out, char32_t code);
 // Replaces every ill-formed UTF-8 sequence by U+FFFD so that every later cut can fall on a
 // character boundary; well-formed text comes back unchanged.
 std::string make_valid_utf8(std::string_view bytes);
+// The source as the parser reads it: every CR LF pair turned into one LF and every ill-formed
+// UTF-8 sequence into U+FFFD, in one pass straight into the result.
+std::string normalise_source(std::string_view bytes);
 bool is_char_boundary(std::string_view text, std::size_t pos);
 
 bool is_white_space(char32_t c);   // Unicode White_Space
