@@ -1,13 +1,17 @@
-// The parser's results over the fuzz seeds and thousands of generated documents, compared with
-// the results recorded in tests/fixtures/parse-results.txt. Each entry is a fingerprint of
-// everything a parse produces: the source, the front matter, the diagnostics, the block tree,
-// the metadata table and every raw block handed to a grammar (name, attributes, body, span,
-// depth). Changes that only make the parser faster or leaner must leave every entry as it is.
+// The parser core's results over the fuzz seeds and thousands of generated documents, compared
+// with the results recorded in tests/fixtures/parse-results.txt. Each entry is a fingerprint of
+// everything the core decides: the normalised source, the front matter, the diagnostics, the
+// blocks the scanner cuts out, every raw block handed to a grammar at top level (name, attributes
+// after the attribute-line fallback, body, span), and, level by level, what the container body
+// reader makes of each body (its raw children and its Markdown children). What the grammars build
+// from those is left out, so adding or changing a grammar leaves the fixture as it is, while a
+// change of the core shows. Changes that only make the core faster or leaner keep every entry.
 //
-// To record the fixture again after a change of behaviour, run the test with
+// To record the fixture again after a deliberate change of the core's behaviour, run the test with
 // VORN_PARSE_WRITE_RESULTS=<path of the fixture>; the changed entries are listed.
 #include "vorn-parse/src/block_meta/BlockMeta.h"
 #include "vorn-parse/src/blocks/BlockKind.h"
+#include "vorn-parse/src/blocks/containers/PageChildren.h"
 #include "vorn-parse/src/blocks/ResolveBlock.h"
 #include "vorn-parse/src/parse/Parse.h"
 #include "vorn-parse/src/text/Decimal.h"
@@ -62,64 +66,72 @@ void put_attrs(std::string& out, const AttrMap& attrs)
     out += '}';
 }
 
-void put_blocks(std::string& out, const std::vector<Block>& blocks, int depth);
+struct Traced {
+    std::string name;
+    AttrMap attrs;
+    std::string body;
+    Span span;
+};
 
-void put_block(std::string& out, const Block& block, int depth)
-{
-    out += std::string(static_cast<std::size_t>(depth), ' ') + 'B' + std::to_string(block.value.index());
-    put_span(out, block.span());
-    std::visit(
-        [&](const auto& v) {
-            if constexpr (requires { v.name; }) {
-                out += " name=";
-                put_text(out, v.name);
-            }
-            if constexpr (requires { v.attrs; }) put_attrs(out, v.attrs);
-            if constexpr (requires { std::string_view(v.content); }) {
-                out += " content=";
-                put_text(out, v.content);
-            }
-            out += '\n';
-            if constexpr (requires { v.children.size(); }) put_blocks(out, v.children, depth + 1);
-            if constexpr (requires { v.left.size(); v.right.size(); }) {
-                put_blocks(out, v.left, depth + 1);
-                out += std::string(static_cast<std::size_t>(depth + 1), ' ') + "|\n";
-                put_blocks(out, v.right, depth + 1);
-            }
-        },
-        block.value);
-}
-
-void put_blocks(std::string& out, const std::vector<Block>& blocks, int depth)
-{
-    for (const Block& b : blocks) put_block(out, b, depth);
-}
-
+// Raw blocks resolved at depth 0: the top-level ones of a parse, or the children the body reader
+// finds when it is called directly.
 void trace_raw(std::string_view name, const AttrMap& attrs, std::string_view body, const Span& span, std::size_t depth,
                void* user)
 {
-    std::string& out = *static_cast<std::string*>(user);
-    out += "R" + std::to_string(depth) + ' ';
-    put_text(out, name);
-    put_attrs(out, attrs);
-    put_span(out, span);
-    put_text(out, body);
+    if (depth == 0) static_cast<std::vector<Traced>*>(user)->push_back({std::string(name), attrs, std::string(body), span});
+}
+
+void put_traced(std::string& out, const Traced& raw, int level)
+{
+    out += std::string(static_cast<std::size_t>(level), ' ') + "R ";
+    put_text(out, raw.name);
+    put_attrs(out, raw.attrs);
+    put_span(out, raw.span);
+    put_text(out, raw.body);
     out += '\n';
 }
 
-// Everything one parse produces, as text.
+// What the container body reader makes of `raw`'s body, and of each nested body in turn.
+void put_children(std::string& out, const Traced& raw, int level)
+{
+    if (level > 12) return;
+    std::vector<Traced> children;
+    blocks::set_resolve_trace(&trace_raw, &children);
+    const std::vector<Block> read =
+        blocks::parse_page_children_at(raw.body, block_meta::content_start(raw.span), blocks::ResolveContext{});
+    blocks::set_resolve_trace(nullptr, nullptr);
+    for (const Block& child : read)
+        if (const auto* md = child.get_if<Markdown>()) {
+            out += std::string(static_cast<std::size_t>(level), ' ') + "M ";
+            put_text(out, md->content);
+            out += '\n';
+        }
+    for (const Traced& child : children) {
+        put_traced(out, child, level);
+        put_children(out, child, level + 1);
+    }
+}
+
+void put_diagnostics(std::string& out, const std::vector<Diagnostic>& diagnostics)
+{
+    for (const Diagnostic& d : diagnostics) {
+        if (d.code == "P007") continue; // the nesting cap depends on which kinds read children
+        out += "D " + d.code + ' ' + std::string(severity_word(d.severity)) + ' ';
+        put_text(out, d.message);
+        if (d.span) put_span(out, *d.span);
+        out += '\n';
+    }
+}
+
+// Everything the core decides for one text, as text.
 std::string describe_parse(std::string_view input)
 {
-    std::string trace;
-    blocks::set_resolve_trace(&trace_raw, &trace);
-    const ParseResult r = parse(input);
-    blocks::set_resolve_trace(nullptr, nullptr);
-
+    const ParseResult scanned = scan(input);
     std::string out = "source ";
-    put_text(out, r.doc.source);
+    put_text(out, scanned.doc.source);
     out += "\nfront matter ";
-    if (r.doc.front_matter) {
-        const FrontMatter& fm = *r.doc.front_matter;
+    if (scanned.doc.front_matter) {
+        const FrontMatter& fm = *scanned.doc.front_matter;
         out += "title=";
         put_text(out, fm.title.value_or("-"));
         out += " type=" + (fm.doc_type ? std::string(word_of(*fm.doc_type)) : "-");
@@ -128,21 +140,32 @@ std::string describe_parse(std::string_view input)
         out += "none";
     }
     out += '\n';
-    for (const Diagnostic& d : r.diagnostics) {
-        out += "D " + d.code + ' ' + std::string(severity_word(d.severity)) + ' ';
-        put_text(out, d.message);
-        if (d.span) put_span(out, *d.span);
+    put_diagnostics(out, scanned.diagnostics);
+    for (const Block& b : scanned.doc.blocks) {
+        if (const auto* md = b.get_if<Markdown>()) {
+            out += "md ";
+            put_text(out, md->content);
+        } else if (const auto* raw = b.get_if<Unknown>()) {
+            out += "raw ";
+            put_text(out, raw->name);
+            put_attrs(out, raw->attrs);
+            put_text(out, raw->content);
+        }
+        put_span(out, b.span());
         out += '\n';
     }
-    put_blocks(out, r.doc.blocks, 0);
-    for (const auto& [span, meta] : block_meta::snapshot()) {
-        out += "M";
-        put_span(out, span);
-        put_text(out, meta.id.value_or("-"));
-        put_text(out, meta.label.value_or("-"));
-        out += '\n';
+
+    std::vector<Traced> top;
+    blocks::set_resolve_trace(&trace_raw, &top);
+    const ParseResult parsed = parse(input);
+    blocks::set_resolve_trace(nullptr, nullptr);
+    out += "parsed\n";
+    put_diagnostics(out, parsed.diagnostics);
+    for (const Traced& raw : top) {
+        put_traced(out, raw, 0);
+        put_children(out, raw, 1);
     }
-    return out + trace;
+    return out;
 }
 
 std::uint64_t fnv1a(std::string_view bytes)
