@@ -3,15 +3,9 @@
 #include "vorn-parse/src/text/Decimal.h"
 #include "vorn-parse/src/text/Unicode.h"
 
-#include <vector>
 
 namespace vorn_parse {
 namespace {
-
-struct Char {
-    char32_t code;
-    std::size_t byte; // offset of its first byte in the attribute text
-};
 
 bool is_key_char(char32_t c)
 {
@@ -44,66 +38,72 @@ AttrsResult parse_attrs(std::string_view input)
         s.remove_prefix(1);
         s.remove_suffix(s.empty() ? 0 : 1);
     }
-    std::vector<Char> chars;
-    chars.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();) {
-        const auto c = text::decode_at(s, pos);
-        chars.push_back({c.code, pos});
-        pos += c.length;
-    }
-    const std::size_t n = chars.size();
-    auto byte_of = [&](std::size_t i) { return i < n ? chars[i].byte : s.size(); };
-    auto slice = [&](std::size_t from, std::size_t to) { return s.substr(byte_of(from), byte_of(to) - byte_of(from)); };
+    // One pass over the characters, decoded as they are met: `b` is the byte offset of the current
+    // character, `p` its number (the positions the error texts count).
+    std::size_t b = 0;
+    std::size_t p = 0;
+    text::DecodedChar c{};
+    auto at_end = [&] { return b >= s.size(); };
+    auto look = [&] { return c = text::decode_at(s, b); };
+    auto step = [&] {
+        b += c.length;
+        ++p;
+    };
 
     AttrMap map;
-    std::size_t p = 0;
     while (true) {
-        while (p < n && text::is_white_space(chars[p].code)) ++p;
-        if (p >= n) return map;
+        while (!at_end() && text::is_white_space(look().code)) step();
+        if (at_end()) return map;
 
         const std::size_t key_start = p;
-        while (p < n && is_key_char(chars[p].code)) ++p;
+        const std::size_t key_byte = b;
+        while (!at_end() && is_key_char(look().code)) step();
         if (p == key_start) {
-            std::string c;
-            text::append_utf8(c, chars[p].code);
-            return error_at("unexpected character '" + c + "' at position " + std::to_string(p), p, p + 1);
+            std::string bad;
+            text::append_utf8(bad, c.code);
+            return error_at("unexpected character '" + bad + "' at position " + std::to_string(p), p, p + 1);
         }
-        std::string key(slice(key_start, p));
+        std::string key(s.substr(key_byte, b - key_byte));
 
-        if (p >= n || chars[p].code != '=') {
+        if (at_end() || s[b] != '=') {
             map.insert_or_assign(std::move(key), AttrValue{true});
             continue;
         }
-        ++p; // past '='
-        if (p >= n) return error_at("missing value after '=' for key '" + key + "'", p, p);
+        ++b; // past '='
+        ++p;
+        if (at_end()) return error_at("missing value after '=' for key '" + key + "'", p, p);
 
-        if (chars[p].code == '"') {
+        if (s[b] == '"') {
+            ++b;
             ++p;
             std::string value;
             bool closed = false;
-            while (p < n) {
-                const char32_t c = chars[p].code;
-                if (c == '"') {
+            while (!at_end()) {
+                const char ch = s[b];
+                if (ch == '"') {
                     closed = true;
+                    ++b;
                     ++p;
                     break;
                 }
-                if (c == '\\' && p + 1 < n && (chars[p + 1].code == '"' || chars[p + 1].code == '\\')) {
-                    text::append_utf8(value, chars[p + 1].code);
+                if (ch == '\\' && b + 1 < s.size() && (s[b + 1] == '"' || s[b + 1] == '\\')) {
+                    value.push_back(s[b + 1]);
+                    b += 2;
                     p += 2;
                     continue;
                 }
-                value.append(slice(p, p + 1));
-                ++p;
+                look();
+                value.append(s.substr(b, c.length));
+                step();
             }
-            if (!closed) return error_at("unterminated quoted value for key '" + key + "'", key_start, n);
+            if (!closed) return error_at("unterminated quoted value for key '" + key + "'", key_start, p);
             map.insert_or_assign(std::move(key), AttrValue{std::move(value)});
             continue;
         }
 
-        const std::size_t value_start = p;
-        while (p < n && !text::is_white_space(chars[p].code) && chars[p].code != ']') ++p;
-        map.insert_or_assign(std::move(key), bare_attr_value(slice(value_start, p)));
+        const std::size_t value_byte = b;
+        while (!at_end() && !text::is_white_space(look().code) && c.code != ']') step();
+        map.insert_or_assign(std::move(key), bare_attr_value(s.substr(value_byte, b - value_byte)));
     }
 }
 

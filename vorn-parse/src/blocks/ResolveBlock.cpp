@@ -17,6 +17,7 @@
 #include "vorn-parse/src/text/Unicode.h"
 
 #include <array>
+#include <optional>
 
 namespace vorn_parse::blocks {
 namespace {
@@ -54,40 +55,48 @@ const std::array<Grammar, kBlockKindCount>& dispatch_table()
     return table;
 }
 
-// A first non-blank body line written as "[…]" gives the attributes of an opener that has none.
-void apply_attribute_line_fallback(Unknown& raw)
+// A first non-blank body line written as "[…]" gives the attributes of an opener that has none;
+// the body then loses that line.
+std::optional<std::pair<AttrMap, std::string>> attribute_line_fallback(const AttrMap& attrs, std::string_view body)
 {
-    if (!raw.attrs.empty()) return;
-    const auto lines = text::body_lines(raw.content);
-    std::size_t index = 0;
-    while (index < lines.size() && text::is_blank(lines[index])) ++index;
-    if (index == lines.size()) return;
-    const std::string_view t = text::trim(lines[index]);
-    if (!t.starts_with("[") || !t.ends_with("]")) return;
+    if (!attrs.empty()) return std::nullopt;
+    // Only the first non-blank line matters: find it before cutting the whole body into lines.
+    std::size_t start = 0;
+    std::string_view first;
+    while (start < body.size()) {
+        std::size_t nl = body.find('\n', start);
+        if (nl == std::string_view::npos) nl = body.size();
+        first = body.substr(start, nl - start);
+        if (!text::is_blank(first)) break;
+        start = nl + 1;
+    }
+    if (start >= body.size()) return std::nullopt;
+    const std::string_view t = text::trim(first);
+    if (!t.starts_with("[") || !t.ends_with("]")) return std::nullopt;
     auto parsed = parse_attrs(t);
     auto* map = std::get_if<AttrMap>(&parsed);
-    if (!map || map->empty()) return;
-    raw.attrs = std::move(*map);
-    std::string body;
-    bool first = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == index) continue;
-        if (!first) body.push_back('\n');
-        body.append(lines[i]);
-        first = false;
+    if (!map || map->empty()) return std::nullopt;
+    const auto lines = text::body_lines(body);
+    std::string rest;
+    bool first_kept = true;
+    for (const std::string_view line : lines) {
+        if (line.data() == first.data()) continue;
+        if (!first_kept) rest.push_back('\n');
+        rest.append(line);
+        first_kept = false;
     }
-    raw.content = std::move(body);
+    return std::make_pair(std::move(*map), std::move(rest));
 }
 
-void report_capped(const Unknown& raw, const ResolveContext& context)
+void report_capped(std::string_view name, const Span& span, const ResolveContext& context)
 {
     if (!context.diagnostics) return;
     Diagnostic d;
     d.code = "P007";
     d.severity = Severity::warning;
-    d.message = "Block directive '" + raw.name + "' is nested more than " + std::to_string(kMaxNestingDepth)
+    d.message = "Block directive '" + std::string(name) + "' is nested more than " + std::to_string(kMaxNestingDepth)
         + " levels deep; its content is kept unparsed";
-    d.span = raw.span;
+    d.span = span;
     context.diagnostics->push_back(std::move(d));
 }
 
@@ -108,22 +117,49 @@ void set_resolve_trace(ResolveTrace trace, void* user) { trace_slot() = {trace, 
 
 bool has_grammar(BlockKind kind) { return dispatch_table()[static_cast<std::size_t>(kind)] != nullptr; }
 
+namespace {
+
+// Records the block, then runs its kind's grammar; nothing when the block stays raw.
+std::optional<Block> run_grammar(std::string_view name, const AttrMap& attrs, std::string_view body, const Span& span,
+                                 const ResolveContext& context)
+{
+    block_meta::record(span, name, attrs);
+    if (const TraceSlot& slot = trace_slot(); slot.trace) slot.trace(name, attrs, body, span, context.depth, slot.user);
+    const auto kind = block_kind_from_name(name);
+    if (!kind) return std::nullopt;
+    const Grammar grammar = dispatch_table()[static_cast<std::size_t>(*kind)];
+    if (!grammar) return std::nullopt;
+    if (context.depth >= kMaxNestingDepth) {
+        report_capped(name, span, context);
+        return std::nullopt;
+    }
+    return grammar(attrs, body, span, context);
+}
+
+} // namespace
+
 Block resolve_block(Block block, const ResolveContext& context)
 {
     auto* raw = block.get_if<Unknown>();
     if (!raw) return block;
-    apply_attribute_line_fallback(*raw);
-    block_meta::record(raw->span, raw->name, raw->attrs);
-    if (const TraceSlot& slot = trace_slot(); slot.trace) slot.trace(raw->name, raw->attrs, raw->content, raw->span, context.depth, slot.user);
-    const auto kind = block_kind_from_name(raw->name);
-    if (!kind) return block;
-    const Grammar grammar = dispatch_table()[static_cast<std::size_t>(*kind)];
-    if (!grammar) return block;
-    if (context.depth >= kMaxNestingDepth) {
-        report_capped(*raw, context);
-        return block;
+    if (auto fallback = attribute_line_fallback(raw->attrs, raw->content)) {
+        raw->attrs = std::move(fallback->first);
+        raw->content = std::move(fallback->second);
     }
-    return grammar(raw->attrs, raw->content, raw->span, context);
+    if (auto typed = run_grammar(raw->name, raw->attrs, raw->content, raw->span, context)) return std::move(*typed);
+    return block;
+}
+
+Block resolve_raw(RawBlock raw, const ResolveContext& context)
+{
+    std::string rest;
+    if (auto fallback = attribute_line_fallback(raw.attrs, raw.body)) {
+        raw.attrs = std::move(fallback->first);
+        rest = std::move(fallback->second);
+        raw.body = rest;
+    }
+    if (auto typed = run_grammar(raw.name, raw.attrs, raw.body, raw.span, context)) return std::move(*typed);
+    return Unknown{std::move(raw.name), std::move(raw.attrs), rest.empty() ? std::string(raw.body) : std::move(rest), raw.span};
 }
 
 Block resolve_block(Block block) { return resolve_block(std::move(block), ResolveContext{}); }

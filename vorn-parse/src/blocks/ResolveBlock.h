@@ -12,6 +12,18 @@ namespace vorn_parse::blocks {
 Block resolve_block(Block block, const ResolveContext& context);
 Block resolve_block(Block block);
 
+// A raw directive block whose body is a view into text that outlives the call (the document, or
+// the body of the enclosing block), so that no level copies its body before its grammar reads it.
+struct RawBlock {
+    std::string name;
+    AttrMap attrs;
+    std::string_view body;
+    Span span;
+};
+
+// resolve_block for a raw block given by view; the body is copied only into a block that stays raw.
+Block resolve_raw(RawBlock raw, const ResolveContext& context);
+
 // Whether the kind's grammar is built (otherwise its blocks stay raw).
 bool has_grammar(BlockKind kind);
 

@@ -91,9 +91,19 @@ private:
     std::string_view trimmed_;
 };
 
+// A raw block of the result and its body in the source.
+struct RawBody {
+    std::size_t block = 0;
+    std::string_view body;
+};
+
 class Scanner {
 public:
-    Scanner(const std::string& source, ParseResult& result) : source_(source), result_(result) {}
+    // With `raw_bodies`, raw blocks are left without their body text, which is noted there instead.
+    Scanner(const std::string& source, ParseResult& result, std::vector<RawBody>* raw_bodies = nullptr)
+        : source_(source), result_(result), raw_bodies_(raw_bodies)
+    {
+    }
 
     // The index and offset of the first body line.
     std::pair<std::size_t, std::size_t> read_front_matter();
@@ -105,11 +115,22 @@ private:
         return from >= to ? std::string_view() : std::string_view(source_).substr(from, to - from);
     }
     // The body text of an entry up to `end`, one final LF removed.
-    std::string body_until(const OpenBlock& entry, std::size_t end) const
+    std::string_view body_until(const OpenBlock& entry, std::size_t end) const
     {
         std::string_view body = slice(entry.content_start, end);
         if (body.ends_with("\n")) body.remove_suffix(1);
-        return std::string(body);
+        return body;
+    }
+    // Appends a raw block whose body is `body`, a stretch of the source: copied into the block
+    // for `scan`, only noted for `parse`, which resolves the block from the source itself.
+    void add_raw(std::string name, AttrMap attrs, std::string_view body, const Span& span)
+    {
+        if (raw_bodies_) {
+            raw_bodies_->push_back({result_.doc.blocks.size(), body});
+            result_.doc.blocks.emplace_back(Unknown{std::move(name), std::move(attrs), std::string(), span});
+        } else {
+            result_.doc.blocks.emplace_back(Unknown{std::move(name), std::move(attrs), std::string(body), span});
+        }
     }
     static Span line_alone(const LineCursor& line)
     {
@@ -126,6 +147,7 @@ private:
 
     const std::string& source_;
     ParseResult& result_;
+    std::vector<RawBody>* raw_bodies_;
 
     std::vector<OpenBlock> stack_;
     // Stack positions of the open entries by colon count, lowest first, so that a closer finds
@@ -239,9 +261,8 @@ void Scanner::on_closer(const LineCursor& line, std::size_t colons)
     }
     OpenBlock entry = pop();
     if (!stack_.empty()) return; // an inner block: its lines stay in the outer block's body
-    std::string content = body_until(entry, line.start());
-    result_.doc.blocks.emplace_back(Unknown{std::move(entry.name), std::move(entry.attrs), std::move(content),
-                                            Span{entry.line, i + 1, entry.offset, line.end()}});
+    add_raw(std::move(entry.name), std::move(entry.attrs), body_until(entry, line.start()),
+            Span{entry.line, i + 1, entry.offset, line.end()});
     pending_markdown_.reset();
 }
 
@@ -257,9 +278,8 @@ void Scanner::on_opener(const LineCursor& line, const OpeningDirective& opener)
         OpenBlock& bottom = stack_.front();
         if (page_like && bottom.name == "page" && bottom.colons == opener.colons) {
             // A new page (or the footer) ends the open page; blocks open inside it end silently.
-            std::string content = body_until(bottom, line.start());
-            result_.doc.blocks.emplace_back(Unknown{std::move(bottom.name), std::move(bottom.attrs), std::move(content),
-                                                    Span{bottom.line, i + 1, bottom.offset, line.start()}});
+            add_raw(std::move(bottom.name), std::move(bottom.attrs), body_until(bottom, line.start()),
+                    Span{bottom.line, i + 1, bottom.offset, line.start()});
             stack_.clear();
             open_by_count_.clear();
         } else {
@@ -280,7 +300,7 @@ void Scanner::on_opener(const LineCursor& line, const OpeningDirective& opener)
     if (!page_like) {
         const auto ahead = look_ahead_->query(i, opener.colons);
         if (!ahead.closer_found && ahead.same_count_seen) {
-            result_.doc.blocks.emplace_back(Unknown{opener.name, std::move(attrs), std::string(), line_alone(line)});
+            add_raw(opener.name, std::move(attrs), {}, line_alone(line));
             pending_markdown_.reset();
             return;
         }
@@ -302,8 +322,7 @@ void Scanner::close_at_end(std::size_t last_line)
         const Span span{entry.line, last_line, entry.offset, source_.size()};
         result_.diagnostics.push_back(warning("P001", unclosed_message(entry), span));
         if (stack_.empty()) {
-            std::string content = body_until(entry, source_.size());
-            result_.doc.blocks.emplace_back(Unknown{std::move(entry.name), std::move(entry.attrs), std::move(content), span});
+            add_raw(std::move(entry.name), std::move(entry.attrs), body_until(entry, source_.size()), span);
         }
     }
 }
@@ -334,25 +353,38 @@ Span line_span(std::size_t a, std::size_t b, const std::vector<text::Line>& line
     return span;
 }
 
+namespace {
+
+// The views of `raw_bodies` point into `result.doc.source`, so the result is filled in place.
+void scan_into(std::string_view input, ParseResult& result, std::vector<RawBody>* raw_bodies)
+{
+    result.doc.source = text::normalise_source(input);
+    Scanner scanner(result.doc.source, result, raw_bodies);
+    const auto [body_line, body_offset] = scanner.read_front_matter();
+    block_meta::begin(result.doc.source);
+    scanner.walk(body_line, body_offset);
+}
+
+} // namespace
+
 ParseResult scan(std::string_view input)
 {
     ParseResult result;
-    result.doc.source = text::normalise_source(input);
-    {
-        Scanner scanner(result.doc.source, result);
-        const auto [body_line, body_offset] = scanner.read_front_matter();
-        block_meta::begin(result.doc.source);
-        scanner.walk(body_line, body_offset);
-    }
+    scan_into(input, result, nullptr);
     return result;
 }
 
 ParseResult parse(std::string_view input)
 {
-    ParseResult result = scan(input);
+    ParseResult result;
+    std::vector<RawBody> raw_bodies;
+    scan_into(input, result, &raw_bodies);
     const blocks::ResolveContext context{0, &result.diagnostics};
-    for (Block& block : result.doc.blocks)
-        if (block.is<Unknown>()) block = blocks::resolve_block(std::move(block), context);
+    for (const RawBody& raw : raw_bodies) {
+        Block& block = result.doc.blocks[raw.block];
+        Unknown& unknown = *block.get_if<Unknown>();
+        block = blocks::resolve_raw({std::move(unknown.name), std::move(unknown.attrs), raw.body, unknown.span}, context);
+    }
     return result;
 }
 

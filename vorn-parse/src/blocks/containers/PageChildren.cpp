@@ -29,6 +29,23 @@ std::optional<std::pair<std::string, std::string_view>> bodyless_opener(std::str
     return std::make_pair(std::string(t.substr(pos, end - pos)), attrs);
 }
 
+// The lines strictly between `opener` and `closer` joined with line feeds. That is the stretch of
+// the body itself unless a carriage return was dropped before one of its line feeds; only then
+// is the text joined into `storage`.
+std::string_view lines_between(std::string_view body, const std::vector<std::string_view>& lines, std::size_t opener,
+                               std::size_t closer, std::string& storage) {
+    if (closer <= opener + 1) return {};
+    const std::size_t from = static_cast<std::size_t>(lines[opener + 1].data() - body.data());
+    const std::size_t to = static_cast<std::size_t>(lines[closer - 1].data() - body.data()) + lines[closer - 1].size();
+    const std::string_view stretch = body.substr(from, to - from);
+    if (stretch.find('\r') == std::string_view::npos) return stretch;
+    for (std::size_t k = opener + 1; k < closer; ++k) {
+        if (k > opener + 1) storage.push_back('\n');
+        storage.append(lines[k]);
+    }
+    return storage;
+}
+
 }  // namespace
 
 std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
@@ -50,19 +67,19 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
         if (is_fence(t)) fence = !fence;
         if (auto opener = opening_directive(t);
             opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
-            if (auto closed = closers.close(i, opener->colons)) {
+            if (const auto closer = closers.closer_line(i, opener->colons)) {
                 flush_md_lines(pending, out);
-                Unknown raw{opener->name, attrs_or_empty(opener->attrs_text), std::move(closed->first),
-                            child_span(i, closed->second)};
-                out.push_back(resolve_block(Block(std::move(raw)), context));
-                i = closed->second;
+                std::string joined;
+                RawBlock raw{opener->name, attrs_or_empty(opener->attrs_text),
+                             lines_between(body, lines, i, *closer, joined), child_span(i, *closer)};
+                out.push_back(resolve_raw(std::move(raw), context));
+                i = *closer;
                 continue;
             }
             if (auto bodyless = bodyless_opener(t)) {
                 flush_md_lines(pending, out);
-                Unknown raw{std::move(bodyless->first), attrs_or_empty(bodyless->second), {},
-                            child_span(i, i)};
-                out.push_back(resolve_block(Block(std::move(raw)), context));
+                RawBlock raw{std::move(bodyless->first), attrs_or_empty(bodyless->second), {}, child_span(i, i)};
+                out.push_back(resolve_raw(std::move(raw), context));
                 continue;
             }
         } else if (!fence && closer_length(t) >= 2) {
