@@ -1,0 +1,74 @@
+#pragma once
+// Stacks, spacers, padding and "the first arrangement that fits", so that screens read like their
+// layouts: hstack(8, {icon, title, spacer(), button}).
+#include <QBoxLayout>
+#include <QList>
+#include <QMargins>
+#include <QWidget>
+
+namespace Platform::ViewKit {
+
+// A row or column of widgets (null entries become flexible spacers) with the given spacing.
+QHBoxLayout* hstack(double spacing, const QList<QWidget*>& items, QWidget* parent = nullptr);
+QVBoxLayout* vstack(double spacing, const QList<QWidget*>& items, QWidget* parent = nullptr);
+// A flexible space of a minimum length, for stacks: nullptr in a stack's list.
+inline QWidget* spacer() { return nullptr; }
+// Wraps a widget in padding.
+QWidget* padded(QWidget* content, const QMargins& padding);
+
+// Shows the first of its arrangements whose ideal width fits the width it is given (the last one when
+// none fits).
+class FirstThatFits : public QWidget {
+public:
+    explicit FirstThatFits(const QList<QWidget*>& arrangements, QWidget* parent = nullptr);
+    QWidget* shown() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void choose();
+    QList<QWidget*> arrangements_;
+};
+
+// A sheet: a window-modal dialog over its parent window, closed by its content.
+class Sheet : public QWidget {
+public:
+    explicit Sheet(QWidget* parentWindow);
+    void present();
+    void dismiss();
+};
+
+// A popover: a pop-up frame shown beside an anchor, closed by a click outside.
+class Popover : public QWidget {
+public:
+    explicit Popover(QWidget* anchor);
+    // Shows it under the anchor, centred on it; returns the top-left point used (global coordinates).
+    QPoint present();
+
+private:
+    QWidget* anchor_;
+};
+
+// A small turning arc that says "working"; its angle follows the animation clock.
+class Spinner : public QWidget {
+public:
+    explicit Spinner(double size = 16, QWidget* parent = nullptr);
+    // Degrees, one turn per second.
+    double angle() const;
+    void setColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QColor color_ = QColor(163, 163, 163);
+    int timer_ = 0;
+};
+
+}  // namespace Platform::ViewKit
