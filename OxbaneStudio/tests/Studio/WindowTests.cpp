@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Shell/LaunchFrame.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -208,6 +209,49 @@ TEST(LaunchFrame, ParsesAndPlacesFromTheBottomLeft)
         if (frame)
             EXPECT_EQ(frame->placed(current, screen), *c.placed);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The key monitor as installed: keys reach the controller from any widget of a window titled
+// "Oxbane Studio", unless a text field is being typed in.
+TEST(KeyMonitor, SeesTheMainWindowsKeysButNotTyping)
+{
+    AppModel::Launch launch;
+    launch.clock = std::make_shared<ManualClock>();
+    launch.tickTimer = false;
+    launch.monitors = true;
+    AppModel model(launch);
+    model.doc = StudioTest::makeSong(StudioTest::scratch("monitor") / "Keys.talvek", "Keys");
+    model.section = StudioSection::tracks;
+    model.engine.prepareHeadless(48000);
+
+    QWidget window;
+    window.setWindowTitle("Oxbane Studio");
+    auto* field = new QLineEdit(&window);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->move(0, 40);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    field->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(field->text(), " ") << "typed into the field";
+    EXPECT_EQ(model.message, "");
+
+    other->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(model.message, "No audio device is open.") << "Space asked the transport to play";
+
+    model.message.clear();
+    window.setWindowTitle("About Oxbane Studio");
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(model.message, "");
 }
 
 } // namespace
