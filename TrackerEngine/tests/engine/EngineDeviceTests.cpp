@@ -98,4 +98,7 @@ TEST_F(EngineOnDevice, ReopeningRestartsTheTransportAndKeepsTheSettings)
     te_play(engine, 0, 0, 0);
     waitForPosition(engine, 256); // one cycle at the new size
     EXPECT_FLOAT_EQ(te_track_peak(engine, 2), 0.5f);
+    // The device thread reads the track's buffer until the engine closes: close it before the
+    // buffer goes, or a cycle between here and TearDown reads freed (unmapped) memory.
+    te_close(engine);
 }
