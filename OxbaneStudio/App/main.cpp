@@ -3,6 +3,7 @@
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Controller/TerminationSignals.h"
+#include "OxbaneStudio/Theme/Fonts.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Oxbane Studio");
     QApplication::setApplicationDisplayName("Oxbane Studio");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // The bundled faces, so the studio reads the same on every machine whatever fonts it has.
+    OxbaneStudio::Fonts::registerBundled();
     OxbaneStudio::TerminationSignals::install();
     OxbaneStudio::OxbaneStudioApp studio;
     studio.start();
