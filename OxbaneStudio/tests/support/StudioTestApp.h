@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 inline QApplication& studioTestApp() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
     static int argc = 1;
@@ -16,7 +18,10 @@ inline QApplication& studioTestApp() {
     QCoreApplication::setOrganizationName(QStringLiteral("OxbaneTests"));
     QCoreApplication::setApplicationName(QStringLiteral("oxbane-studio-tests"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(OXB_TEST_TMP "/settings"));
+    // One folder per process: ctest runs the tests of this program side by side, and a test that stores
+    // the appearance must not see another process's value.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
     static QApplication* app = new QApplication(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     OxbaneStudio::Fonts::registerBundled();
