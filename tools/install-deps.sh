@@ -27,11 +27,11 @@ fi
 npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}
 mapfile -t npm_wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/npm-packages.txt" | grep -v '^$')
 npm_missing=()
-for spec in "${npm_wanted[@]}"; do
-  name=${spec%@*} version=${spec##*@}
+for wanted in "${npm_wanted[@]}"; do
+  name=${wanted%@*} version=${wanted##*@}
   manifest="$npm_dir/node_modules/$name/package.json"
   if [[ ! -f "$manifest" ]] || ! grep -q "\"version\": *\"$version\"" "$manifest"; then
-    npm_missing+=("$spec")
+    npm_missing+=("$wanted")
   fi
 done
 if [[ ${#npm_missing[@]} -gt 0 ]]; then

@@ -263,7 +263,7 @@ protected:
 };
 
 JSONValue connections(JSONValue::Array list) { return JSONValue::object({{"connections", JSONValue(std::move(list))}}); }
-JSONValue spec(std::initializer_list<std::pair<const QString, JSONValue>> members) { return JSONValue::object(members); }
+JSONValue plan(std::initializer_list<std::pair<const QString, JSONValue>> members) { return JSONValue::object(members); }
 
 QStringList describe(const std::vector<Timed<EventsItem>> &items)
 {
@@ -281,7 +281,7 @@ QStringList describe(const std::vector<Timed<EventsItem>> &items)
 
 TEST_F(LiveStreamTest, ResumesOneSecondAfterTheServerClosesFromTheLastCursorAndStoppingClosesTheSocket)
 {
-    server->reset(connections({spec({{"frames", 3}, {"first", 1}}), spec({{"frames", 2}, {"first", 4}, {"hold", true}})}));
+    server->reset(connections({plan({{"frames", 3}, {"first", 1}}), plan({{"frames", 2}, {"first", 4}, {"hold", true}})}));
     std::atomic<int64_t> cursor{0};
     auto events = service().events(QStringLiteral("w 1"), [&]() -> std::optional<int64_t> {
         const int64_t value = cursor.load();
@@ -310,7 +310,7 @@ TEST_F(LiveStreamTest, ResumesOneSecondAfterTheServerClosesFromTheLastCursorAndS
 TEST_F(LiveStreamTest, ThreeRefusedConnectionsGiveUnavailableAndTheEndAfterWaitsOfOneAndTwoSeconds)
 {
     // (A connection dropped before any answer would be counted twice: the network stack resends a GET once.)
-    server->reset(connections({spec({{"status", 503}})}));
+    server->reset(connections({plan({{"status", 503}})}));
     const auto items = run(takeTimed(service().events(QStringLiteral("w"), {}, std::nullopt, std::nullopt)));
     EXPECT_EQ(describe(items), QStringList{"unavailable"});
     ASSERT_EQ(items.size(), 1u);
@@ -332,7 +332,7 @@ QCoro::Task<int> protectedBurst(std::shared_ptr<VornHTTPClient> client, int coun
 TEST_F(LiveStreamTest, A401AmidABurstOfRestRefusalsCostsOneRefreshInAll)
 {
     store->save(VornTokens{"old-access", "refresh", 2000000000});
-    server->reset(JSONValue::object({{"connections", JSONValue::array({spec({{"require", "new-access"}, {"frames", 1}, {"hold", true}})})},
+    server->reset(JSONValue::object({{"connections", JSONValue::array({plan({{"require", "new-access"}, {"frames", 1}, {"hold", true}})})},
                                      {"refresh_after_stream_401", true}}));
     auto client = makeClient();
     LiveEventsService live(client, URLSessionTransport::liveStream());
@@ -353,7 +353,7 @@ TEST_F(LiveStreamTest, JunkFramesAreSkipped)
                                        "event: change\ndata: ") +
                             QByteArray(1 << 20, 'x') +
                             QByteArray("\n\nevent: change\ndata: {\"seq\":3,\"kind\":\"doc.updated\",\"entity\":\"doc\",\"id\":\"d\"}\n\n");
-    server->reset(connections({spec({{"body64", QString::fromLatin1(junk.toBase64())}, {"hold", true}})}));
+    server->reset(connections({plan({{"body64", QString::fromLatin1(junk.toBase64())}, {"hold", true}})}));
     const auto items = take(service().events(QStringLiteral("w"), {}, std::nullopt, std::nullopt), 1);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].value()->seq(), 3);
@@ -362,7 +362,7 @@ TEST_F(LiveStreamTest, JunkFramesAreSkipped)
 
 TEST_F(LiveStreamTest, OneShotFramesCarryTheStoredTokenAndEndWithTheAnswer)
 {
-    server->reset(connections({spec({{"body", "event: a\ndata: 1\n\ndata: 2\n\ndata: cut"}})}));
+    server->reset(connections({plan({{"body", "event: a\ndata: 1\n\ndata: 2\n\ndata: cut"}})}));
     auto client = makeClient(URLSessionTransport::liveStream());
     HTTPHeaders headers{{"authorization", "Bearer caller"}, {"Accept", "text/plain"}, {"X-Extra", "1"}};
     const auto frames = take(client->sseFrames(LiveEventsService::streamPath, QStringLiteral("GET"), headers, std::nullopt));
@@ -372,7 +372,7 @@ TEST_F(LiveStreamTest, OneShotFramesCarryTheStoredTokenAndEndWithTheAnswer)
     EXPECT_EQ(loggedHeader(request, "Accept"), QStringLiteral("text/event-stream"));
     EXPECT_EQ(loggedHeader(request, "X-Extra"), QStringLiteral("1"));
 
-    server->reset(connections({spec({{"status", 500}})}));
+    server->reset(connections({plan({{"status", 500}})}));
     EXPECT_TRUE(take(client->sseFrames(LiveEventsService::streamPath, QStringLiteral("GET"), {}, std::nullopt)).empty());
 }
 

@@ -132,23 +132,23 @@ class Handler(BaseHTTPRequestHandler):
         with lock:
             index = state["connections"]
             state["connections"] += 1
-            specs = state["script"].get("connections", [{}])
-            spec = specs[min(index, len(specs) - 1)]
-        if spec.get("refuse"):
+            plans = state["script"].get("connections", [{}])
+            plan = plans[min(index, len(plans) - 1)]
+        if plan.get("refuse"):
             self.close_connection = True
             self.connection.shutdown(socket.SHUT_RDWR)
             return
-        if "require" in spec and self.headers.get("Authorization") != "Bearer " + spec["require"]:
+        if "require" in plan and self.headers.get("Authorization") != "Bearer " + plan["require"]:
             self.answer(401, {"error": "token_expired"})
             self.wfile.flush()
             stream_refused.set()
             return
-        status = int(spec.get("status", 200))
+        status = int(plan.get("status", 200))
         if status != 200:
             return self.answer(status, {"error": "unavailable"})
-        body = base64.b64decode(spec.get("body64", "")) + spec.get("body", "").encode()
-        if "frames" in spec:
-            body += change_frames(spec.get("first", 1), spec["frames"], spec.get("entities", ["doc"]))
+        body = base64.b64decode(plan.get("body64", "")) + plan.get("body", "").encode()
+        if "frames" in plan:
+            body += change_frames(plan.get("first", 1), plan["frames"], plan.get("entities", ["doc"]))
         self.send_response(200)
         self.send_header("Content-Type", "text/event-stream")
         self.send_header("Connection", "close")
@@ -156,7 +156,7 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(body)
         self.wfile.flush()
         self.close_connection = True
-        if spec.get("hold"):
+        if plan.get("hold"):
             # Keep the answer open until the client goes away, and say when it did.
             try:
                 while self.connection.recv(1):

@@ -1,4 +1,4 @@
-// Infrastructure and developer spec cards.
+// Infrastructure and developer fact cards.
 #include "vorn-parse/src/blocks/devcards/DevCardGrammars.h"
 #include "vorn-parse/tests/grammars/GrammarTestSupport.h"
 

@@ -1,4 +1,4 @@
-// Infrastructure and developer spec cards: facts about a database, an execution environment,
+// Infrastructure and developer fact cards: facts about a database, an execution environment,
 // smoke checks, volumes, logs, terminals, pipelines, captured output, API routes, the site,
 // presentation overrides and the libraries an application uses. They record; they run nothing.
 #pragma once
