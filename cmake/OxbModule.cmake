@@ -12,6 +12,20 @@
 
 set(OXB_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Removes the files under test, fuzz and tool folders of the repository from the list named `var`.
+# Only the path inside the repository counts: a checkout under ~/tools must still build.
+function(oxb_drop_aside var)
+  get_filename_component(root ${OXB_ROOT} ABSOLUTE)
+  set(kept)
+  foreach(file IN LISTS ${var})
+    file(RELATIVE_PATH relative ${root} ${file})
+    if(NOT relative MATCHES "(^|/)(tests|fuzz|tools)/")
+      list(APPEND kept ${file})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(oxb_module target)
   cmake_parse_arguments(M "SHARED" "DIR" "DIRS;PUBLIC;PRIVATE" ${ARGN})
   if(NOT M_DIR AND NOT M_DIRS)
@@ -25,7 +39,7 @@ function(oxb_module target)
     list(APPEND patterns ${dir}/*.cpp ${dir}/*.c)
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
-  list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|tools)/")
+  oxb_drop_aside(sources)
   if(NOT sources)
     # A module whose first code has not landed yet still lets its dependants link against it.
     add_library(${target} INTERFACE)
