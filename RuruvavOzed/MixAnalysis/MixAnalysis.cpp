@@ -1,0 +1,213 @@
+#include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
+
+#include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+#include "RuruvavOzed/Song/Track.h"
+#include "TrackerEngine/ear_kernel/ek_kernel.h"
+#include "TrackerEngine/engine/te_beat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace RuruvavOzed::MixAnalysis {
+
+namespace {
+
+struct MeterDeleter {
+    void operator()(ek_state* m) const { ek_destroy(m); }
+};
+using Meter = std::unique_ptr<ek_state, MeterDeleter>;
+
+Meter makeMeter(int sampleRate)
+{
+    Meter meter(ek_create(EK_BANDS, double(sampleRate)));
+    // The meter's buffers are a few hundred kilobytes; without them nothing can be measured.
+    if (!meter) throw std::bad_alloc();
+    return meter;
+}
+
+OptionalDB finite(double value)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+OptionalDBList bandLevels(const ek_state* meter)
+{
+    OptionalDBList levels(bandCount);
+    for (int k = 0; k < bandCount; ++k) levels[k] = finite(ek_band(meter, k));
+    return levels;
+}
+
+void feed(ek_state* meter, const float* left, const float* right, int64_t from, int64_t to, int64_t chunk)
+{
+    for (int64_t at = from; at < to; at += chunk) {
+        const int32_t n = int32_t(std::min(chunk, to - at));
+        ek_feed(meter, left + at, right ? right + at : nullptr, n);
+    }
+}
+
+// A grid that places bars of at least one sample; anything else hears no bars.
+bool placesBars(const TempoGrid& grid)
+{
+    if (!std::isfinite(grid.bpm) || grid.bpm <= 0) return false;
+    if (grid.numerator < 1 || grid.denominator < 1 || grid.denominator > INT32_MAX) return false;
+    if (!std::isfinite(grid.sampleRate) || grid.sampleRate <= 0) return false;
+    const double barSamples = grid.sampleRate * 240.0 * double(grid.numerator) / (grid.bpm * double(grid.denominator));
+    return std::isfinite(barSamples) && barSamples >= 1;
+}
+
+void hearBars(Hearing& hearing, const float* left, const float* right, int64_t frames, int sampleRate,
+              const TempoGrid& grid)
+{
+    if (!placesBars(grid)) return;
+    Meter meter = makeMeter(sampleRate);
+    const auto denominator = int32_t(grid.denominator);
+    const int64_t lastBar = te_beat_index_at(frames - 1, denominator, grid.sampleRate, grid.bpm) / grid.numerator;
+    for (int64_t i = 0; i <= lastBar; ++i) {
+        const int64_t start = te_beat_start(i * grid.numerator, denominator, grid.sampleRate, grid.bpm);
+        const int64_t end = std::min(frames, te_beat_start((i + 1) * grid.numerator, denominator, grid.sampleRate, grid.bpm));
+        if (start >= end) continue;
+        ek_reset(meter.get());
+        feed(meter.get(), left, right, start, end, sampleRate);
+        BarHearing bar;
+        bar.bar = i + 1;
+        bar.startSeconds = double(start) / double(sampleRate);
+        bar.rmsDBFS = finite(ek_rms(meter.get()));
+        bar.active = bar.rmsDBFS && *bar.rmsDBFS > activityFloorDBFS;
+        bar.bands = bandLevels(meter.get());
+        hearing.bars.push_back(std::move(bar));
+    }
+}
+
+} // namespace
+
+Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
+             const std::optional<TempoGrid>& grid)
+{
+    const auto frames = int64_t(right ? std::min(left.size(), right->size()) : left.size());
+    Hearing hearing = Hearing::empty(right != nullptr);
+    if (sampleRate >= 1) hearing.seconds = double(frames) / double(sampleRate);
+    if (frames == 0 || sampleRate < 1) return hearing;
+
+    const float* l = left.data();
+    const float* r = right ? right->data() : nullptr;
+    Meter meter = makeMeter(sampleRate);
+    for (int64_t at = 0; at < frames; at += sampleRate) {
+        const int32_t n = int32_t(std::min<int64_t>(sampleRate, frames - at));
+        ek_feed(meter.get(), l + at, r ? r + at : nullptr, n);
+        hearing.shortTermLUFS.push_back(finite(ek_short_term(meter.get())));
+    }
+    const ek_state* m = meter.get();
+    hearing.integratedLUFS = finite(ek_integrated(m));
+    hearing.maxMomentaryLUFS = finite(ek_max_momentary(m));
+    hearing.maxShortTermLUFS = finite(ek_max_short_term(m));
+    hearing.loudnessRangeLU = ek_range(m);
+    hearing.truePeakDBTP = finite(ek_true_peak(m));
+    hearing.samplePeakDBFS = finite(ek_sample_peak(m));
+    hearing.rmsDBFS = finite(ek_rms(m));
+    hearing.crestDB = ek_crest(m);
+    hearing.correlation = ek_correlation(m);
+    hearing.widthDB = ek_width(m);
+    hearing.balanceDB = ek_balance(m);
+    hearing.bands = bandLevels(m);
+    for (int g = 0; g < EK_FIVE_COUNT; ++g) hearing.fiveBands[g] = finite(ek_five(m, g));
+
+    double power[EK_FIVE_COUNT] = {};
+    double total = 0;
+    for (int g = 0; g < EK_FIVE_COUNT; ++g) {
+        power[g] = hearing.fiveBands[g] ? std::pow(10.0, *hearing.fiveBands[g] / 10.0) : 0;
+        total += power[g];
+    }
+    for (int g = 0; g < EK_FIVE_COUNT; ++g)
+        hearing.fiveShareDB[g] = total > 0 && power[g] > 0 ? OptionalDB(10 * std::log10(power[g] / total)) : std::nullopt;
+    meter.reset();
+
+    if (grid) hearBars(hearing, l, r, frames, sampleRate, *grid);
+    return hearing;
+}
+
+Hearing hearTrack(const Track& track, const std::vector<float>& audio, int sampleRate,
+                  const std::optional<TempoGrid>& grid, bool ridesOn)
+{
+    float staticLeft = 1, staticRight = 1;
+    te_pan_gains(&staticLeft, &staticRight, float(track.pan));
+    const Rides::Curves curves = Rides::curves(track, ridesOn, int64_t(audio.size()));
+    const auto level = float(track.level);
+    std::vector<float> left(audio.size()), right(audio.size());
+    for (size_t i = 0; i < audio.size(); ++i) {
+        const float g = audio[i] * level * (curves.gain ? (*curves.gain)[i] : 1.0f);
+        left[i] = g * (curves.panLeft ? (*curves.panLeft)[i] : staticLeft);
+        right[i] = g * (curves.panRight ? (*curves.panRight)[i] : staticRight);
+    }
+    return hear(left, &right, sampleRate, grid);
+}
+
+std::vector<Masking> masking(const Hearing& covered, const Hearing& covering)
+{
+    const size_t b = std::min(covered.bars.size(), covering.bars.size());
+    std::vector<Masking> result;
+    if (b == 0) return result;
+    constexpr double floorDB = -60;
+    std::optional<double> peak;
+    for (size_t i = 0; i < b; ++i) {
+        const BarHearing& bar = covered.bars[i];
+        if (!bar.active) continue;
+        for (const auto& level : bar.bands)
+            if (level && (!peak || *level > *peak)) peak = *level;
+    }
+    if (!peak || !std::isfinite(*peak) || *peak <= floorDB) return result;
+
+    for (int k = 0; k < bandCount; ++k) {
+        int64_t n = 0, c = 0;
+        double gap = 0;
+        for (size_t i = 0; i < b; ++i) {
+            const BarHearing& bar = covered.bars[i];
+            if (!bar.active || size_t(k) >= bar.bands.size()) continue;
+            const auto& h = bar.bands[k];
+            if (!h || *h <= floorDB || *h <= *peak - bandActivityBelowPeakDB) continue;
+            ++n;
+            const BarHearing& over = covering.bars[i];
+            if (size_t(k) >= over.bands.size()) continue;
+            const auto& o = over.bands[k];
+            if (o && *o >= *h - maskingWithinDB) {
+                ++c;
+                gap += *o - *h;
+            }
+        }
+        if (n == 0) continue;
+        result.push_back({k, ek_band_centre(k), double(c) / double(n), c > 0 ? gap / double(c) : 0.0});
+    }
+    std::stable_sort(result.begin(), result.end(), [](const Masking& a, const Masking& b) {
+        if (a.covered != b.covered) return a.covered > b.covered;
+        if (a.gapDB != b.gapDB) return a.gapDB > b.gapDB;
+        return a.band < b.band;
+    });
+    return result;
+}
+
+std::optional<double> loudness(const Hearing& of, int64_t seconds, int64_t to)
+{
+    const int64_t from = std::max<int64_t>(0, seconds);
+    const int64_t end = std::min<int64_t>(to, int64_t(of.shortTermLUFS.size()));
+    std::vector<double> present;
+    for (int64_t i = from; i < end; ++i)
+        if (of.shortTermLUFS[i]) present.push_back(*of.shortTermLUFS[i]);
+    if (present.empty()) return std::nullopt;
+    return meanDB(present);
+}
+
+double meanDB(const std::vector<double>& values)
+{
+    constexpr double emptyDB = -70;
+    if (values.empty()) return emptyDB;
+    double sum = 0;
+    for (double v : values) sum += std::pow(10.0, v / 10.0);
+    const double mean = sum / double(values.size());
+    if (!(mean > 0)) return emptyDB;
+    return 10 * std::log10(mean);
+}
+
+} // namespace RuruvavOzed::MixAnalysis

@@ -1,0 +1,59 @@
+#pragma once
+// The studio's ear: pure functions that turn audio into hearings with the ear meter, whole and bar
+// by bar on the song's tempo grid, find where one track masks another and divide a song into
+// sections. Nothing is kept between calls; any thread may call any of them, several at once.
+
+#include "RuruvavOzed/MixAnalysis/Hearing.h"
+#include "RuruvavOzed/MixAnalysis/MixSection.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct Track;
+
+namespace MixAnalysis {
+
+inline constexpr double activityFloorDBFS = -50.0;     // a bar is active above this RMS
+inline constexpr double bandActivityBelowPeakDB = 30.0; // masking counts band readings within this of the peak
+inline constexpr double maskingWithinDB = 6.0;         // a covering band this close or louder covers
+inline constexpr int bandCount = 28;
+inline constexpr int minSectionBars = 4;
+inline constexpr double sectionStepDB = 3.0;
+
+inline constexpr std::array<const char*, 28> bandNames = {
+    "31", "40", "50", "63", "80", "100", "125", "160", "200", "250", "315", "400", "500", "630",
+    "800", "1k", "1.25k", "1.6k", "2k", "2.5k", "3.15k", "4k", "5k", "6.3k", "8k", "10k", "12.5k", "16k"};
+inline constexpr std::array<const char*, 5> fiveNames = {"low", "low-mid", "mid", "presence", "air"};
+
+// A mono buffer (no right) or a stereo pair heard over the shorter channel; with a grid, also bar
+// by bar. A grid that cannot place bars (tempo not finite and above 0, numerator or denominator
+// below 1, a bar shorter than one sample) hears no bars.
+Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
+             const std::optional<TempoGrid>& grid = std::nullopt);
+
+// One track as it sits in the stereo mix: its fader level, pan and, when the song's rides are on,
+// its rides. Mute, solo, sends and board play no part.
+Hearing hearTrack(const Track& track, const std::vector<float>& audio, int sampleRate,
+                  const std::optional<TempoGrid>& grid, bool ridesOn);
+
+// The bands in which `covering` covers `covered`, most covered first.
+std::vector<Masking> masking(const Hearing& covered, const Hearing& covering);
+
+// The power mean of the short-term readings of seconds from...to (end excluded); none when no
+// reading lies there.
+std::optional<double> loudness(const Hearing& of, int64_t seconds, int64_t to);
+
+// The power mean of dB values; -70 for none.
+double meanDB(const std::vector<double>& values);
+
+// The song's bars divided into named sections (intro, verse, chorus, bridge, solo, outro), or one
+// "whole" section when they cannot be divided.
+std::vector<MixSection> sections(const std::vector<BarHearing>& sum, const std::vector<BarHearing>* vocal,
+                                 const std::vector<BarHearing>* solo, int minBars = minSectionBars);
+
+} // namespace MixAnalysis
+} // namespace RuruvavOzed
