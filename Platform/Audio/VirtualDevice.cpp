@@ -212,9 +212,16 @@ Status VirtualDevice::startHardware()
             auto next = std::chrono::steady_clock::now();
             while (!quit_.load()) {
                 double rate = rate_ > 0 ? rate_ : 48000;
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(frames_.load() / rate));
-                std::this_thread::sleep_until(next);
+                if (config_.clockSpeed > 0) {
+                    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(frames_.load() / rate / config_.clockSpeed));
+                    std::this_thread::sleep_until(next);
+                }
+                if (config_.beforeCycle) {
+                    config_.beforeCycle(frames_.load());
+                    if (quit_.load())
+                        break;
+                }
                 cycle();
             }
         });
@@ -257,9 +264,17 @@ void VirtualDevice::cycle() noexcept
         for (uint32_t c = 0; c < buf.channels; ++c, ++channel) {
             float* mono = channelScratch_.data();
             std::memset(mono, 0, frames * sizeof(float));
-            if (source_)
+            bool isReturn = false;
+            for (const auto& loop : config_.loops)
+                isReturn = isReturn || loop.toInput == channel;
+            const Return route = isReturn ? returnRoute() : Return::mixed;
+            const bool processed = route == Return::loopProcessed || route == Return::sourceProcessed;
+            const bool takesSource = route == Return::mixed || route == Return::source ||
+                                     route == Return::sourceProcessed;
+            const bool takesLoop = route == Return::mixed || route == Return::loop || route == Return::loopProcessed;
+            if (source_ && takesSource)
                 source_(channel, now, mono, frames);
-            for (size_t l = 0; l < config_.loops.size(); ++l) {
+            for (size_t l = 0; l < config_.loops.size() && takesLoop; ++l) {
                 if (config_.loops[l].toInput != channel)
                     continue;
                 const std::vector<float>& history = loopHistory_[l];
@@ -269,6 +284,8 @@ void VirtualDevice::cycle() noexcept
                     mono[k] += v * config_.loopGain + (config_.loopNoise > 0 ? noise() * config_.loopNoise : 0.0f);
                 }
             }
+            if (processed && config_.loopProcessor)
+                config_.loopProcessor(mono, frames);
             for (uint32_t k = 0; k < frames; ++k)
                 buf.data[k * buf.channels + c] = mono[k];
         }

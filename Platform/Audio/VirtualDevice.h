@@ -52,6 +52,11 @@ struct VirtualDeviceConfig {
     // manual: cycles run only when a test calls runCycles; realTime: a thread keeps time.
     enum class Clock { manual, realTime };
     Clock clock = Clock::manual;
+    // How many times faster than real time the realTime clock runs; 0 runs cycles back to back.
+    double clockSpeed = 1;
+    // Called on the clock's thread before each cycle it runs, with the cycle's frames; it may wait
+    // (for a reader of the device's recordings to catch up). Not called for runCycles.
+    std::function<void(uint32_t frames)> beforeCycle;
     // Output sample time minus input sample time of every cycle.
     double ioOffset = 0;
 
@@ -67,6 +72,10 @@ struct VirtualDeviceConfig {
     float loopGain = 1.0f;
     float loopNoise = 0.0f;
     uint32_t noiseSeed = 1;
+
+    // Run on what reaches a loop's input when the return asks for it (see VirtualDevice::Return),
+    // on the I/O thread, one call per cycle in time order: it must not allocate, lock or throw.
+    std::function<void(float* samples, uint32_t frames)> loopProcessor;
 };
 
 class VirtualDevice : public AudioDevice {
@@ -85,6 +94,13 @@ public:
     // Called after every cycle with the summed output (interleaved per buffer); set before starting.
     using OutputSink = std::function<void(const oxb_audio_buffer_list& output, int64_t frame)>;
     void setOutputSink(OutputSink sink) { sink_ = std::move(sink); }
+
+    // What reaches each loop's input channel. `mixed` (the start) is the source plus the loop;
+    // the others give that input only silence, the loop, the source, or either through the loop
+    // processor. Safe to flip from any thread while the device runs: the next cycle takes it up.
+    enum class Return { mixed, silent, loop, loopProcessed, source, sourceProcessed };
+    void setReturn(Return route) { return_.store(int(route), std::memory_order_release); }
+    Return returnRoute() const { return Return(return_.load(std::memory_order_acquire)); }
 
     // Manual clock: runs `cycles` device buffers now, on the calling thread; nothing when stopped.
     void runCycles(int cycles);
@@ -145,6 +161,7 @@ private:
     std::atomic<double> jump_{0};
     std::atomic<uint64_t> cycles_{0};
     uint32_t noiseState_ = 1;
+    std::atomic<int> return_{int(Return::mixed)};
     std::atomic<bool> started_{false};
     std::atomic<bool> quit_{false};
     std::thread clock_;

@@ -23,7 +23,7 @@ std::string shortest(F value)
     return std::string(buffer, result.ptr);
 }
 
-void appendString(std::string& out, const std::string& text)
+void appendString(std::string& out, const std::string& text, bool escapeSlashes = true)
 {
     static const char* hex = "0123456789abcdef";
     out += '"';
@@ -32,7 +32,7 @@ void appendString(std::string& out, const std::string& text)
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
+        case '/': out += escapeSlashes ? "\\/" : "/"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
         case '\n': out += "\\n"; break;
@@ -54,6 +54,7 @@ void appendString(std::string& out, const std::string& text)
 class Writer {
 public:
     std::string out;
+    bool escapeSlashes = true;
 
     void write(const nlohmann::json& value, int depth, bool floats, std::string& where)
     {
@@ -73,7 +74,7 @@ public:
                                                                    : JSONWriter::number(number);
             break;
         }
-        case T::string: appendString(out, value.get_ref<const std::string&>()); break;
+        case T::string: appendString(out, value.get_ref<const std::string&>(), escapeSlashes); break;
         case T::array: {
             if (value.empty()) {
                 out += "[]";
@@ -107,7 +108,7 @@ public:
                     where += '.';
                 where += key;
                 indent(depth + 1);
-                appendString(out, key);
+                appendString(out, key, escapeSlashes);
                 out += " : ";
                 write(element, depth + 1, floats || (key == "values" && element.is_object()), where);
                 where.resize(mark);
@@ -132,6 +133,15 @@ private:
 std::string JSONWriter::pretty(const nlohmann::json& value)
 {
     Writer writer;
+    std::string where;
+    writer.write(value, 0, false, where);
+    return std::move(writer.out);
+}
+
+std::string JSONWriter::prettyPlainSlashes(const nlohmann::json& value)
+{
+    Writer writer;
+    writer.escapeSlashes = false;
     std::string where;
     writer.write(value, 0, false, where);
     return std::move(writer.out);

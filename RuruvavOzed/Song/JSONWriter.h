@@ -24,6 +24,8 @@ public:
     // Numbers inside an object under the key "values" are 32-bit floats in the records that hold
     // them (a board slot's parameter values), so they are written in the shortest form of the float.
     static std::string pretty(const nlohmann::json& value);
+    // The same with "/" written as it stands, for documents that hold paths (the capture folders').
+    static std::string prettyPlainSlashes(const nlohmann::json& value);
 
     // Shortest decimal text of a 64-bit float that reads back to the same value; whole numbers
     // have no fraction ("120"), very large or small magnitudes use an exponent ("1e-05").

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <thread>
 
 using namespace Platform::Audio;
@@ -228,6 +229,68 @@ TEST(VirtualDevice, LoopbackReturnsOutputWithKnownDelayAndGain)
     ASSERT_EQ(pulse.input.size(), 640u);
     for (size_t i = 0; i < pulse.input.size(); ++i)
         EXPECT_EQ(pulse.input[i], i == 310 ? 0.5f : 0.0f) << i;
+}
+
+TEST(VirtualDevice, ReturnRouteChoosesWhatReachesTheLoopInput)
+{
+    auto c = named("routes");
+    c.bufferFrames = 128;
+    c.loops = {{0, 0}};
+    c.loopDelay = 128;
+    // Doubles what it is given; the unprocessed routes never pass through it.
+    c.loopProcessor = [](float* samples, uint32_t frames) {
+        for (uint32_t k = 0; k < frames; ++k)
+            samples[k] *= 2;
+    };
+    VirtualDevice d(c);
+    d.setInputSource([](uint32_t channel, int64_t, float* out, uint32_t frames) {
+        for (uint32_t k = 0; k < frames; ++k)
+            out[k] = channel == 0 ? 0.25f : 0.125f;
+    });
+    Probe p;
+    p.write = 0.5f;   // every output sample, so the loop brings back 0.5 after its delay
+    IOProcID id = 0;
+    d.createIOProcID(&Probe::proc, &p, id);
+    d.start(id);
+    d.runCycles(2);   // the loop's history is full from here on
+    using R = VirtualDevice::Return;
+    struct Case { R route; float input0; };
+    for (const Case k : {Case{R::mixed, 0.75f}, Case{R::silent, 0.0f}, Case{R::loop, 0.5f},
+                         Case{R::loopProcessed, 1.0f}, Case{R::source, 0.25f}, Case{R::sourceProcessed, 0.5f}}) {
+        d.setReturn(k.route);
+        EXPECT_EQ(d.returnRoute(), k.route);
+        p.firstInput.clear();
+        d.runCycles(1);
+        ASSERT_EQ(p.firstInput.size(), 128u);
+        for (float v : p.firstInput)
+            ASSERT_EQ(v, k.input0) << int(k.route);
+    }
+    d.stop(id);
+}
+
+TEST(VirtualDevice, FastClockWaitsForItsGate)
+{
+    auto c = named("fast");
+    c.clock = VirtualDeviceConfig::Clock::realTime;
+    c.clockSpeed = 0;
+    std::atomic<uint64_t> allowed{40};
+    std::atomic<uint64_t> asked{0};
+    c.beforeCycle = [&](uint32_t) {
+        asked.fetch_add(1);
+        while (asked.load() > allowed.load())
+            std::this_thread::yield();
+    };
+    VirtualDevice d(c);
+    Probe p;
+    IOProcID id = 0;
+    d.createIOProcID(&Probe::proc, &p, id);
+    d.start(id);
+    // The clock runs the forty cycles it is let through and then waits in the gate for the next.
+    while (asked.load() < 41)
+        std::this_thread::yield();
+    EXPECT_EQ(d.cyclesRun(), 40u);
+    allowed.store(1000000);
+    d.stop(id);
 }
 
 TEST(VirtualDevice, LoopbackNoiseStaysWithinItsAmplitude)
