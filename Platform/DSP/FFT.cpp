@@ -12,28 +12,36 @@ FFT::FFT(std::size_t n) : n_(n)
         throw std::invalid_argument("FFT size must be a power of two, at least 2");
     cos_.resize(n - 1);
     sin_.resize(n - 1);
-    for (std::size_t half = 1; half < n; half *= 2) {
+    // The last stage (half = n / 2) holds the angles of the full-size table one by one; every
+    // smaller stage takes its values from there at a stride, so each stage sees exactly the
+    // twiddles a single table of size n would give, and the sines and cosines are worked out once.
+    const std::size_t last = n / 2;
+    for (std::size_t k = 0; k < last; ++k) {
+        const double a = 2.0 * std::numbers::pi * double(k) / double(n);
+        cos_[last - 1 + k] = std::cos(a);
+        sin_[last - 1 + k] = std::sin(a);
+    }
+    for (std::size_t half = 1; half < last; half *= 2) {
+        const std::size_t stride = n / (2 * half);
         for (std::size_t k = 0; k < half; ++k) {
-            // Each stage takes its values from the full-size table's angles, so every stage
-            // sees exactly the twiddles a single table of size n would give.
-            const std::size_t j = k * (n / (2 * half));
-            const double a = 2.0 * std::numbers::pi * double(j) / double(n);
-            cos_[half - 1 + k] = std::cos(a);
-            sin_[half - 1 + k] = std::sin(a);
+            cos_[half - 1 + k] = cos_[last - 1 + k * stride];
+            sin_[half - 1 + k] = sin_[last - 1 + k * stride];
         }
     }
-    std::size_t bits = 0;
-    while ((std::size_t(1) << bits) < n)
-        ++bits;
+    // The bit-reversal pairs, the reversed index counted up alongside i.
+    swaps_.reserve(n);
+    std::size_t r = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        std::size_t r = 0;
-        for (std::size_t b = 0; b < bits; ++b)
-            if (i & (std::size_t(1) << b))
-                r |= std::size_t(1) << (bits - 1 - b);
         if (i < r) {
             swaps_.push_back(i);
             swaps_.push_back(r);
         }
+        std::size_t bit = n >> 1;
+        while (bit && (r & bit)) {
+            r ^= bit;
+            bit >>= 1;
+        }
+        r |= bit;
     }
 }
 

@@ -15,10 +15,9 @@ constexpr std::size_t windowFFT = 32768;
 constexpr std::size_t windowBins = windowFFT / 2 + 1;
 constexpr double sixthOctave = 1.0 / 6;
 
-// The power of bins 0 … 16384 of the impulse response's stretch starting `pre` samples before
-// `centre`, weighted by a raised-cosine fade-in and fade-out.
-std::vector<double> windowedPower(const PedalFFT& fft, const std::vector<double>& r, int64_t centre, int64_t pre,
-                                  int64_t len)
+// The impulse response's stretch starting `pre` samples before `centre`, weighted by a
+// raised-cosine fade-in and fade-out, in a buffer of the window transform's size.
+std::vector<double> windowed(const std::vector<double>& r, int64_t centre, int64_t pre, int64_t len)
 {
     int64_t z = std::max<int64_t>(len, 8) / 8;
     if (len > 32767) {
@@ -37,11 +36,22 @@ std::vector<double> windowedPower(const PedalFFT& fft, const std::vector<double>
         const int64_t index = ((centre + j - pre) % n + n) % n;
         buffer[std::size_t(j)] = w * r[std::size_t(index)];
     }
-    const ComplexSpectrum s = fft.forward(std::span<const double>(buffer));
-    std::vector<double> power(windowBins);
-    for (std::size_t b = 0; b < windowBins; ++b)
-        power[b] = s.re[b] * s.re[b] + s.im[b] * s.im[b];
-    return power;
+    return buffer;
+}
+
+// The powers of bins 0 … 16384 of two windowed stretches, transformed together.
+std::pair<std::vector<double>, std::vector<double>> powers(const PedalFFT& fft, std::vector<double> first,
+                                                             std::vector<double> second)
+{
+    const ComplexSpectrum z = fft.forward(ComplexSpectrum{std::move(first), std::move(second)});
+    std::vector<double> p(windowBins), q(windowBins);
+    for (std::size_t b = 0; b < windowBins; ++b) {
+        double xr, xi, yr, yi;
+        PedalFFT::unpack(z, b, xr, xi, yr, yi);
+        p[b] = xr * xr + xi * xi;
+        q[b] = yr * yr + yi * yi;
+    }
+    return {std::move(p), std::move(q)};
 }
 
 } // namespace
@@ -63,12 +73,18 @@ SweepResponse sweepResponse(std::span<const float> played, std::span<const float
 
     std::vector<double> r;
     {
+        // The played sweep and the return share one transform, as real and imaginary parts.
         const PedalFFT fft(n);
-        const ComplexSpectrum x = fft.forward(played);
-        ComplexSpectrum y = fft.forward(recorded);
+        ComplexSpectrum z{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+        std::copy_n(played.begin(), std::min(n, played.size()), z.re.begin());
+        std::copy_n(recorded.begin(), std::min(n, recorded.size()), z.im.begin());
+        z = fft.forward(std::move(z));
         double top = 0;
-        for (std::size_t b = 0; b < n; ++b)
-            top = std::max(top, x.re[b] * x.re[b] + x.im[b] * x.im[b]);
+        for (std::size_t b = 0; b <= n / 2; ++b) {
+            double xr, xi, yr, yi;
+            PedalFFT::unpack(z, b, xr, xi, yr, yi);
+            top = std::max(top, xr * xr + xi * xi);
+        }
         if (!(top > 0)) {
             // Nothing was played, so nothing can be measured.
             out.gain.assign(at.size(), 0.0);
@@ -80,31 +96,48 @@ SweepResponse sweepResponse(std::span<const float> played, std::span<const float
             return out;
         }
         const double epsilon = 1e-6 * top;
-        for (std::size_t b = 0; b < n; ++b) {
-            const double w = x.re[b] * x.re[b] + x.im[b] * x.im[b] + epsilon;
-            const double re = (x.re[b] * y.re[b] + x.im[b] * y.im[b]) / w;
-            const double im = (x.re[b] * y.im[b] - x.im[b] * y.re[b]) / w;
-            y.re[b] = re;
-            y.im[b] = im;
+        // H = Y conj(X) / (|X|² + ε) bin by bin; r is real, so H of bin n - b is the conjugate of
+        // bin b's and each pair is worked out once, in place.
+        for (std::size_t b = 0; b <= n / 2; ++b) {
+            double xr, xi, yr, yi;
+            PedalFFT::unpack(z, b, xr, xi, yr, yi);
+            const double w = xr * xr + xi * xi + epsilon;
+            const double re = (xr * yr + xi * yi) / w;
+            const double im = (xr * yi - xi * yr) / w;
+            const std::size_t m = (n - b) % n;
+            z.re[b] = re;
+            z.im[b] = im;
+            z.re[m] = re;
+            z.im[m] = b == m ? im : -im;
         }
-        r = fft.inverse(std::move(y.re), std::move(y.im));
+        r = fft.inverse(std::move(z.re), std::move(z.im));
     }
 
     const PedalFFT small(windowFFT);
     const double binHz = rate / double(windowFFT);
     const auto pre = int64_t(std::trunc(0.02 * rate));
-    const auto linear = windowedPower(small, r, 0, pre, pre + int64_t(std::trunc(0.5 * rate)));
-    for (double p : PedalDSP::smooth(linear, binHz, at, sixthOctave))
-        out.gain.push_back(std::sqrt(p));
-
-    for (int k : harmonicOrders()) {
+    const auto& orders = harmonicOrders();
+    // The linear window and the six harmonic windows, two to a transform.
+    std::vector<std::vector<double>> stretches{windowed(r, 0, pre, pre + int64_t(std::trunc(0.5 * rate)))};
+    for (int k : orders) {
         const auto d = int64_t(std::llround(seconds * std::log(double(k)) / std::log(fTop / from) * rate));
-        const auto power = windowedPower(small, r, -d, pre, pre + int64_t(std::trunc(0.2 * rate)));
+        stretches.push_back(windowed(r, -d, pre, pre + int64_t(std::trunc(0.2 * rate))));
+    }
+    std::vector<std::vector<double>> power;
+    for (std::size_t i = 0; i < stretches.size(); i += 2) {
+        auto [p, q] = powers(small, std::move(stretches[i]),
+                             i + 1 < stretches.size() ? std::move(stretches[i + 1]) : std::vector<double>(windowFFT, 0.0));
+        power.push_back(std::move(p));
+        power.push_back(std::move(q));
+    }
+    for (double p : PedalDSP::smooth(power[0], binHz, at, sixthOctave))
+        out.gain.push_back(std::sqrt(p));
+    for (std::size_t o = 0; o < orders.size(); ++o) {
         auto& list = out.harmonics.emplace_back();
         for (double f : at) {
-            const double F = k * f;
+            const double F = orders[o] * f;
             if (F <= 0.9 * fTop)
-                list.push_back(std::sqrt(PedalDSP::smooth(power, binHz, std::span<const double>(&F, 1), sixthOctave)[0]));
+                list.push_back(std::sqrt(PedalDSP::smooth(power[o + 1], binHz, std::span<const double>(&F, 1), sixthOctave)[0]));
             else
                 list.push_back(std::nullopt);
         }

@@ -40,6 +40,26 @@ ComplexSpectrum PedalFFT::forward(std::span<const float> input) const
     return out;
 }
 
+ComplexSpectrum PedalFFT::forward(ComplexSpectrum input) const
+{
+    if (input.re.size() != n_ || input.im.size() != n_)
+        throw std::invalid_argument("a complex FFT needs n real and n imaginary values");
+    setup_.forward(input.re.data(), input.im.data());
+    return input;
+}
+
+void PedalFFT::unpack(const ComplexSpectrum& z, std::size_t k, double& xr, double& xi, double& yr, double& yi)
+{
+    // With Z = X + iY for real x and y: X_k = (Z_k + conj Z_(n-k)) / 2, Y_k = (Z_k - conj Z_(n-k)) / 2i.
+    const std::size_t n = z.re.size();
+    const std::size_t m = (n - k) % n;
+    const double a = z.re[k], b = z.im[k], c = z.re[m], d = z.im[m];
+    xr = (a + c) / 2;
+    xi = (b - d) / 2;
+    yr = (b + d) / 2;
+    yi = (c - a) / 2;
+}
+
 std::vector<double> PedalFFT::inverse(std::vector<double> re, std::vector<double> im) const
 {
     if (re.size() != n_ || im.size() != n_)

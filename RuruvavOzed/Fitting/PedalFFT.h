@@ -26,6 +26,12 @@ public:
     // All n bins of the input padded with zeros to n values, or of its first n values.
     ComplexSpectrum forward(std::span<const double> input) const;
     ComplexSpectrum forward(std::span<const float> input) const;
+    // The forward transform of a complex input of n values, in place: two real signals packed as
+    // real and imaginary parts share one transform (see `unpack`).
+    ComplexSpectrum forward(ComplexSpectrum input) const;
+    // Bin k of the first (real-part) and second (imaginary-part) signal packed into `packed`.
+    static void unpack(const ComplexSpectrum& packed, std::size_t k, double& firstRe, double& firstIm,
+                       double& secondRe, double& secondIm);
     // The real part of the inverse transform, scaled by 1/n. Both arrays hold n values.
     std::vector<double> inverse(std::vector<double> re, std::vector<double> im) const;
 

@@ -2,3 +2,6 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE_BENCH REQUIRED IMPORTED_TARGET sndfile)
 target_link_libraries(bench_${module} PRIVATE PkgConfig::SNDFILE_BENCH)
+# FFTW is the reference the sweep deconvolution runs beside.
+pkg_check_modules(FFTW_BENCH REQUIRED IMPORTED_TARGET fftw3)
+target_link_libraries(bench_${module} PRIVATE PkgConfig::FFTW_BENCH)
