@@ -193,6 +193,15 @@ TEST(CaptureManifest, AllManifestsMoveTheKeeperAndKeepTheRest)
     EXPECT_EQ(again->recordedAt, "2000-01-01T00:00:00Z");
     EXPECT_EQ(c.folder.manifest(c.folder.diURL("my-guitar", "b", "short-c", 2))->keeper, true);
     EXPECT_FALSE(fs::exists(c.folder.url("di/my-guitar/b/short-c-3.json")));
+
+    // A take whose path climbs out of the folder is refused before anything is written there.
+    const auto outside = c.library.parent_path() / "x.wav";
+    WAVFile::write(outside, {{0.1f}}, 8000);
+    c.state.takes.push_back({4, "../../" + outside.filename().string(), false, 0});
+    c.state.takes.back().file = fs::relative(outside, c.folder.root).generic_string();
+    EXPECT_THROW(c.folder.writeAllManifests(c.state), CaptureFormatError);
+    EXPECT_FALSE(fs::exists(CaptureFolder::manifestURL(outside)));
+    fs::remove(outside);
 }
 
 TEST(CaptureStore, WritesMonoWithManifestAndKeepsTheOldFileOnFailure)
