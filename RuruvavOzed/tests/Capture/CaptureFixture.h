@@ -13,7 +13,7 @@ namespace CaptureFixture {
 
 inline std::filesystem::path library(const std::string& test)
 {
-    const auto dir = TestFiles::scratch("capture-" + test + "-" + std::to_string(::getpid()));
+    const auto dir = TestFiles::scratch("capture-" + test);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

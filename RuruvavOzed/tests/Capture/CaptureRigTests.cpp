@@ -137,4 +137,7 @@ TEST(CaptureRig, QuickCaptureEndToEnd)
     EXPECT_TRUE(a.noise);
     EXPECT_EQ(CaptureAnalyzer::load(folder), a);
     EXPECT_TRUE(fs::exists(CaptureAnalyzer::analysisDirectory(folder) / "report.html"));
+    // Eight minutes of audio: kept only when something failed, to look at.
+    if (!HasFailure())
+        fs::remove_all(library);
 }
