@@ -1,6 +1,7 @@
 #include "CaptureFixture.h"
 
 #include "RuruvavOzed/Capture/CaptureAnalyzer.h"
+#include "RuruvavOzed/Capture/CaptureManifest.h"
 #include "RuruvavOzed/Capture/CaptureMeasures.h"
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Capture/CaptureSignal.h"
@@ -196,4 +197,36 @@ TEST(CaptureAnalyzer, ErrorsAndRunChoice)
     EXPECT_EQ(CaptureAnalyzer::load(folder), written);
     const std::string html = AtomicFile::read(CaptureAnalyzer::analysisDirectory(folder) / "report.html");
     EXPECT_EQ(html.rfind("<!doctype html>", 0), 0u);
+}
+
+TEST(CaptureAnalyzer, SweepFindingsFromTheSweepsThatWereRecorded)
+{
+    const auto lib = CaptureFixture::library("analyzer-sweeps");
+    const CaptureFolder folder = CaptureFolder::in(lib, "my-fuzz");
+    CaptureState state = CaptureFixture::state();
+    state.chain.sampleRate = rate;
+    const CaptureRun run = state.plan().runs.front();
+    state.mark(run.name);
+    state.save(folder);
+    // A limiter: the -6 dBFS sweep comes back 24.02 dB down, as loud as the -30 dBFS one, so the
+    // 400 Hz note moves by a hair less than nothing.
+    auto store = [&](CaptureSignal signal, double gainDB) {
+        auto samples = make(signal, rate);
+        for (float& x : samples)
+            x *= float(std::pow(10.0, gainDB / 20));
+        folder.store(samples, folder.signalURL(run.name, signal), CaptureFileKind::signal, state, &run);
+    };
+    store(CaptureSignal::sweep30, 0);
+    const auto quietOnly = CaptureAnalyzer::analyse(folder);
+    ASSERT_EQ(quietOnly.sweeps.size(), 1u);
+    ASSERT_EQ(quietOnly.findings.size(), 2u);
+    EXPECT_TRUE(startsWith(quietOnly.findings[0], "Tone: at Drive 7 \u00b7 Level 10 the pedal is loudest around"));
+    EXPECT_TRUE(startsWith(quietOnly.findings[1], "Distortion: at 220 Hz and \u221220 dBFS the harmonics are 0% of the note"))
+        << quietOnly.findings[1];
+
+    store(CaptureSignal::sweep6, -24.02);
+    const auto both = CaptureAnalyzer::analyse(folder);
+    ASSERT_EQ(both.findings.size(), 3u);
+    EXPECT_EQ(both.findings[1], "Squash: the input rose 24 dB between the quietest and the loudest sweep and the 400 Hz "
+                                "note that came back rose 0.0 dB \u2014 the pedal is saturated across that whole range.");
 }
