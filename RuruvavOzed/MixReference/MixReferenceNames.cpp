@@ -27,9 +27,13 @@ bool isLetterOrDigit(char32_t c) {
     }
 }
 
-// The rows of the house's reference songs are configuration data that ships with a build for a
-// house; this build knows none.
-const std::vector<ReferenceSongKey> kSongs = {};
+// The rows of the house's reference songs are configuration data: this build ships none, and the
+// reference set's command installs a house's rows (its --songs table) before any work starts.
+std::vector<ReferenceSongKey>& installed()
+{
+    static std::vector<ReferenceSongKey> rows;
+    return rows;
+}
 
 } // namespace
 
@@ -59,7 +63,9 @@ std::vector<std::string> tokens(const std::string& name) {
     return out;
 }
 
-const std::vector<ReferenceSongKey>& songs() { return kSongs; }
+const std::vector<ReferenceSongKey>& songs() { return installed(); }
+
+void setSongs(std::vector<ReferenceSongKey> rows) { installed() = std::move(rows); }
 
 std::optional<ReferenceSongKey> song(const std::string& name, const std::vector<ReferenceSongKey>& table) {
     std::string padded(1, ' ');
@@ -83,10 +89,10 @@ std::optional<ReferenceSongKey> song(const std::string& name, const std::vector<
     return *best;
 }
 
-std::optional<ReferenceSongKey> song(const std::string& name) { return song(name, kSongs); }
+std::optional<ReferenceSongKey> song(const std::string& name) { return song(name, installed()); }
 
 std::optional<ReferenceSongKey> key(const std::string& slug) {
-    for (const ReferenceSongKey& row : kSongs)
+    for (const ReferenceSongKey& row : installed())
         if (row.slug == slug) return row;
     return std::nullopt;
 }

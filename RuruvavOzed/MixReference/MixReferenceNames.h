@@ -17,8 +17,10 @@ namespace MixReferenceNames {
 std::string normalize(const std::string& name);
 std::vector<std::string> tokens(const std::string& name);
 
-// The known songs, supplied with the build.
+// The known songs: none in this build until a house's rows are installed.
 const std::vector<ReferenceSongKey>& songs();
+// Installs the house's rows. Call it before any thread reads the table; it is not guarded.
+void setSongs(std::vector<ReferenceSongKey> rows);
 
 // The known song a name refers to: the longest alias found as a run of whole words, the earlier
 // row (and alias) winning a tie.

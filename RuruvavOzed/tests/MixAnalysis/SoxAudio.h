@@ -12,10 +12,12 @@
 
 namespace SoxAudio {
 
-// A scratch folder of its own for one test, emptied first.
+// A scratch folder of its own for one test, emptied first. The test's name is part of it, so tests
+// of one fixture running side by side never share a folder.
 inline std::filesystem::path folder(const std::string& name)
 {
-    const auto dir = TestFiles::scratch("sox-" + name);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto dir = TestFiles::scratch("sox-" + name + "-" + (test ? std::string(test->name()) : std::string()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
