@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
+#include "OxbaneStudio/Shell/AboutView.h"
 #include "OxbaneStudio/Shell/ContentView.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
@@ -47,8 +48,14 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
 
 QWidget* makeAbout(OxbaneStudioApp&)
 {
-    QWidget* window = placeholder("About Oxbane Studio", "AboutView");
+    auto* window = new QWidget;
+    window->setWindowTitle("About Oxbane Studio");
     window->setObjectName("about");
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new AboutView(window));
+    themed(window);
     return window;
 }
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Oxbane");
     QApplication::setApplicationName("Oxbane Studio");
     QApplication::setApplicationDisplayName("Oxbane Studio");
+    QApplication::setApplicationVersion(OXB_VERSION);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // The bundled faces, so the studio reads the same on every machine whatever fonts it has.
     OxbaneStudio::Fonts::registerBundled();

@@ -6,6 +6,7 @@
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Shapes.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimerEvent>
@@ -144,19 +145,65 @@ void StudioButton::paintEvent(QPaintEvent*) {
 
 // --- ToggleChip
 
+namespace {
+class ToggleChipAccessible : public QAccessibleWidget {
+public:
+    explicit ToggleChipAccessible(ToggleChip* chip) : QAccessibleWidget(chip, QAccessible::Button), chip_(chip) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selected = chip_->isOn();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && chip_->accessibleName().isEmpty()) return chip_->text();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    ToggleChip* chip_;
+};
+
+QAccessibleInterface* toggleChipFactory(const QString&, QObject* object) {
+    if (auto* chip = dynamic_cast<ToggleChip*>(object)) return new ToggleChipAccessible(chip);
+    return nullptr;
+}
+}  // namespace
+
 ToggleChip::ToggleChip(const QString& text, const QColor& color, QWidget* parent)
     : HoverButton(parent), color_(color) {
+    static const bool installed = [] {
+        QAccessible::installFactory(toggleChipFactory);
+        return true;
+    }();
+    (void)installed;
     setText(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ToggleChip::setSymbol(const QString& symbol) {
+    if (symbol == symbol_) return;
+    symbol_ = symbol;
+    updateGeometry();
+    update();
+}
+
+void ToggleChip::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
 }
 
 void ToggleChip::setOn(bool on) {
     if (on == on_) return;
     on_ = on;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
-QSize ToggleChip::sizeHint() const { return labelSize(Fonts::system(12, QFont::Medium), {}, text(), 7, 5); }
+QSize ToggleChip::sizeHint() const { return labelSize(Fonts::system(12, QFont::Medium), symbol_, text(), 7, 5); }
 
 ButtonLook ToggleChip::currentLook() const {
     return ToggleChipStyle::look(studioPalette(this), on_, color_, isDown(), hovered());
@@ -168,7 +215,7 @@ void ToggleChip::paintEvent(QPaintEvent*) {
     const ButtonLook look = currentLook();
     const QRectF box = rect();
     Shape::rounded(6).fill(painter, box, look.ground);
-    drawLabel(painter, box.adjusted(7, 5, -7, -5), {}, text(), Fonts::system(12, QFont::Medium), look.label);
+    drawLabel(painter, box.adjusted(7, 5, -7, -5), symbol_, text(), Fonts::system(12, QFont::Medium), look.label);
     Shape::rounded(6).strokeInside(painter, box, look.border, 1);
 }
 
@@ -180,11 +227,13 @@ TransportButton::TransportButton(const QString& symbol, QWidget* parent) : Hover
 }
 
 void TransportButton::setSymbol(const QString& symbol) {
+    if (symbol == symbol_) return;
     symbol_ = symbol;
     update();
 }
 
 void TransportButton::setStyle(TransportButtonStyle style) {
+    if (style.glyph == style_.glyph && style.fill == style_.fill) return;
     const bool wasActive = style_.fill.has_value();
     style_ = style;
     // A disc that appears starts undimmed; one that goes away stops its timer.

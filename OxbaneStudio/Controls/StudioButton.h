@@ -69,10 +69,13 @@ private:
     QString symbol_;
 };
 
-// A small rounded chip that shows an on or off state in a colour the screen chooses.
+// A small rounded chip that shows an on or off state in a colour the screen chooses. Screen readers
+// find it as a button that is selected while on.
 class ToggleChip : public HoverButton {
 public:
     explicit ToggleChip(const QString& text, const QColor& color, QWidget* parent = nullptr);
+    void setSymbol(const QString& symbol);
+    void setColor(const QColor& color);
     void setOn(bool on);
     bool isOn() const { return on_; }
     QSize sizeHint() const override;
@@ -83,6 +86,7 @@ protected:
 
 private:
     QColor color_;
+    QString symbol_;
     bool on_ = false;
 };
 

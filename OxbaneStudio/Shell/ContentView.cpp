@@ -4,7 +4,12 @@
 #include "OxbaneStudio/Controller/DropPlan.h"
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Shell/BusyCover.h"
+#include "OxbaneStudio/Shell/DeviceLine.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
+#include "OxbaneStudio/Shell/SongBar.h"
+#include "OxbaneStudio/Shell/StatusBar.h"
+#include "OxbaneStudio/Shell/TransportBar.h"
+#include "OxbaneStudio/Shell/WelcomeView.h"
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
@@ -21,7 +26,6 @@ namespace OxbaneStudio {
 namespace {
 
 constexpr int topBarHeight = 44;
-constexpr int barHeight = 40;
 constexpr int scrubHeight = 28;
 constexpr int sideWidth = 176;
 
@@ -108,11 +112,7 @@ QWidget* ContentView::makeSideNavbar()
 QWidget* ContentView::makeScreen(StudioSection section)
 {
     switch (section) {
-    case StudioSection::songs: {
-        auto* welcome = new Placeholder("WelcomeView", 0, column_);
-        welcome->setDetail(QString::fromStdString(model_.message));
-        return welcome;
-    }
+    case StudioSection::songs: return new WelcomeView(model_, column_);
     case StudioSection::tracks: {
         auto* stack = new QWidget(column_);
         auto* layout = new QVBoxLayout(stack);
@@ -120,9 +120,9 @@ QWidget* ContentView::makeScreen(StudioSection section)
         layout->setSpacing(0);
         layout->addWidget(new Placeholder("TracksView", 0, stack), 1);
         layout->addWidget(new Rule(false, stack));
-        layout->addWidget(new Placeholder("StatusBar", barHeight, stack));
+        layout->addWidget(new StatusBar(model_, stack));
         layout->addWidget(new Rule(false, stack));
-        layout->addWidget(new Placeholder("DeviceLine", barHeight, stack));
+        layout->addWidget(new DeviceLine(model_, stack));
         return stack;
     }
     case StudioSection::mix: return new Placeholder("MixView", 0, column_);
@@ -139,8 +139,6 @@ void ContentView::follow()
 {
     const StudioSection shown = model_.shownSection();
     rebuildColumn({model_.doc.has_value() && shown != StudioSection::songs, shown});
-    if (auto* welcome = column_->findChild<Placeholder*>("WelcomeView"))
-        welcome->setDetail(QString::fromStdString(model_.message));
     cover_->setText(model_.busy ? QString::fromStdString(*model_.busy) : QString());
 }
 
@@ -155,9 +153,9 @@ void ContentView::rebuildColumn(Built wanted)
         delete item;
     }
     if (wanted.bars) {
-        columnLayout_->addWidget(new Placeholder("SongBar", barHeight, column_));
+        columnLayout_->addWidget(new SongBar(model_, column_));
         columnLayout_->addWidget(new Rule(false, column_));
-        columnLayout_->addWidget(new Placeholder("TransportBar", barHeight, column_));
+        columnLayout_->addWidget(new TransportBar(model_, column_));
         columnLayout_->addWidget(new Placeholder("ScrubBar", scrubHeight, column_));
     }
     columnLayout_->addWidget(makeScreen(wanted.section), 1);

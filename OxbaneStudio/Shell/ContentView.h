@@ -5,7 +5,7 @@
 // registry's board list handed to the controller when it changes.
 //
 // Screens and bars that other parts of the studio draw stand here as named placeholders until they
-// come (TopBar, SideNavbar, SongBar, TransportBar, ScrubBar, StatusBar, DeviceLine and the screens).
+// come (TopBar, SideNavbar, ScrubBar and the screens other than the welcome screen).
 
 #include "OxbaneStudio/Controller/StudioSection.h"
 #include "RuruvavOzed/Boards/Board.h"

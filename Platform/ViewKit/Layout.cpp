@@ -2,9 +2,12 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QVariant>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
@@ -75,6 +78,187 @@ void FirstThatFits::choose() {
     for (QWidget* w : arrangements_) {
         w->setVisible(w == chosen);
         if (w == chosen) w->setGeometry(rect());
+    }
+}
+
+// --- RowArrangements
+
+namespace {
+int naturalWidthOf(const QWidget* w) {
+    const QVariant ideal = w->property("idealWidth");
+    int width = ideal.isValid() ? ideal.toInt() : w->sizeHint().width();
+    if (width < 0) width = 0;
+    return std::clamp(width, w->minimumWidth(), std::max(w->minimumWidth(), w->maximumWidth()));
+}
+
+int naturalHeightOf(const QWidget* w) {
+    int height = w->sizeHint().height();
+    if (height < 0) height = 0;
+    return std::clamp(height, w->minimumHeight(), std::max(w->minimumHeight(), w->maximumHeight()));
+}
+
+}  // namespace
+
+// A widget its owner hid takes no room; one this view hid because the arrangement shown leaves it out
+// still counts for the arrangements that hold it.
+QList<QWidget*> RowArrangements::shownIn(const Row& row) const {
+    QList<QWidget*> out;
+    for (QWidget* w : row) {
+        const bool hiddenByOwner =
+            w && w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide) && !absent_.contains(w);
+        if (!hiddenByOwner) out << w;
+    }
+    return out;
+}
+
+int RowArrangements::rowWidth(const Row& row) const {
+    const int spacing = spacing_;
+    int width = 0, count = 0;
+    for (QWidget* w : shownIn(row)) {
+        if (!w) continue;
+        width += naturalWidthOf(w);
+        ++count;
+    }
+    return width + spacing * std::max(0, count - 1);
+}
+
+RowArrangements::RowArrangements(QList<Arrangement> arrangements, double spacing, double rowSpacing,
+                                 const QMargins& padding, QWidget* parent)
+    : QWidget(parent), arrangements_(std::move(arrangements)), spacing_(int(std::lround(spacing))),
+      rowSpacing_(int(std::lround(rowSpacing))), padding_(padding) {
+    for (const Arrangement& a : arrangements_)
+        for (const Row& row : a)
+            for (QWidget* w : row)
+                if (w) w->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    chosen_ = choose(width());
+}
+
+int RowArrangements::naturalWidth(int arrangement) const {
+    int widest = 0;
+    for (const Row& row : arrangements_.value(arrangement)) widest = std::max(widest, rowWidth(row));
+    return widest + padding_.left() + padding_.right();
+}
+
+int RowArrangements::choose(int width) const {
+    for (int i = 0; i < arrangements_.size(); ++i)
+        if (naturalWidth(i) <= width) return i;
+    return std::max(0, int(arrangements_.size()) - 1);
+}
+
+int RowArrangements::heightOf(int arrangement) const {
+    int total = 0, rows = 0;
+    for (const Row& row : arrangements_.value(arrangement)) {
+        int tallest = 0;
+        bool any = false;
+        for (QWidget* w : shownIn(row))
+            if (w) {
+                tallest = std::max(tallest, naturalHeightOf(w));
+                any = true;
+            }
+        if (!any) continue;
+        total += tallest;
+        ++rows;
+    }
+    return total + rowSpacing_ * std::max(0, rows - 1) + padding_.top() + padding_.bottom();
+}
+
+QSize RowArrangements::sizeHint() const { return {naturalWidth(0), heightOf(chosen_)}; }
+
+QSize RowArrangements::minimumSizeHint() const {
+    const int last = std::max(0, int(arrangements_.size()) - 1);
+    return {0, heightOf(last)};
+}
+
+int RowArrangements::heightForWidth(int width) const { return heightOf(choose(width)); }
+
+void RowArrangements::relayout() {
+    const int wanted = choose(width());
+    const bool heightChanged = wanted != chosen_ || heightOf(wanted) != height();
+    chosen_ = wanted;
+    place();
+    if (heightChanged) updateGeometry();
+}
+
+void RowArrangements::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+bool RowArrangements::event(QEvent* event) {
+    // A widget inside changed its size hint, or was shown or hidden.
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
+}
+
+void RowArrangements::place() {
+    QSet<QWidget*> wanted;
+    for (const Row& row : arrangements_.value(chosen_))
+        for (QWidget* w : row)
+            if (w) wanted.insert(w);
+    for (const Arrangement& a : arrangements_)
+        for (const Row& row : a)
+            for (QWidget* w : row) {
+                if (!w) continue;
+                if (wanted.contains(w) && absent_.contains(w)) {
+                    absent_.remove(w);
+                    w->show();
+                } else if (!wanted.contains(w) && !absent_.contains(w) &&
+                           !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+                    absent_.insert(w);
+                    w->hide();
+                }
+            }
+    int y = padding_.top();
+    const int available = width() - padding_.left() - padding_.right();
+    for (const Row& row : arrangements_.value(chosen_)) {
+        const QList<QWidget*> items = shownIn(row);
+        int tallest = 0, spaces = 0;
+        QList<int> widths;
+        for (QWidget* w : items) {
+            if (!w) {
+                ++spaces;
+                widths << 0;
+                continue;
+            }
+            tallest = std::max(tallest, naturalHeightOf(w));
+            widths << naturalWidthOf(w);
+        }
+        if (tallest == 0) continue;
+        // Too wide: the widgets that may be narrower give up room, first to last.
+        int excess = rowWidth(row) - available;
+        for (int i = 0; i < items.size() && excess > 0; ++i) {
+            if (!items[i]) continue;
+            const int give = std::min(excess, std::max(0, widths[i] - items[i]->minimumWidth()));
+            widths[i] -= give;
+            excess -= give;
+        }
+        int used = 0;
+        for (int w : widths) used += w;
+        int count = 0;
+        for (QWidget* w : items) count += w ? 1 : 0;
+        const int room = std::max(0, available - used - spacing_ * std::max(0, count - 1));
+        int x = padding_.left();
+        int spaceIndex = 0;
+        bool previousWidget = false;
+        for (int i = 0; i < items.size(); ++i) {
+            QWidget* w = items[i];
+            if (!w) {
+                // The free room is shared by the flexible spaces, the first ones taking the odd points.
+                const int share = room / spaces + (spaceIndex < room % spaces ? 1 : 0);
+                x += share;
+                ++spaceIndex;
+                continue;
+            }
+            if (previousWidget) x += spacing_;
+            const int h = naturalHeightOf(w);
+            w->setGeometry(x, y + (tallest - h) / 2, widths[i], h);
+            x += widths[i];
+            previousWidget = true;
+        }
+        y += tallest + rowSpacing_;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QList>
 #include <QMargins>
+#include <QSet>
 #include <QWidget>
 
 namespace Platform::ViewKit {
@@ -31,6 +32,52 @@ protected:
 private:
     void choose();
     QList<QWidget*> arrangements_;
+};
+
+// One set of widgets shown in the first of several arrangements into rows whose natural width fits
+// the width given (the last one when none fits). A row lists widgets, nullptr standing for a flexible
+// space; every arrangement holds the same widgets, which move between them, so a field keeps its focus
+// and its typing when the arrangement changes. Hidden widgets take no room.
+//
+// A widget's natural width is its "idealWidth" property when set, else its size hint (within its
+// minimum and maximum). A row's natural width is its widgets' natural widths plus `spacing` between
+// neighbouring widgets (flexible spaces add nothing) plus the padding. In the last arrangement a row too
+// wide for the bar shrinks its widgets that may be narrower (minimum width below the natural one).
+class RowArrangements : public QWidget {
+public:
+    using Row = QList<QWidget*>;
+    using Arrangement = QList<Row>;
+
+    RowArrangements(QList<Arrangement> arrangements, double spacing, double rowSpacing, const QMargins& padding,
+                    QWidget* parent = nullptr);
+    // The index of the arrangement shown at the current width.
+    int chosen() const { return chosen_; }
+    // The width the arrangement needs to be shown without shrinking anything.
+    int naturalWidth(int arrangement) const;
+    // Lays the widgets out again (after one was shown, hidden or changed its size).
+    void relayout();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int choose(int width) const;
+    int heightOf(int arrangement) const;
+    QList<QWidget*> shownIn(const Row& row) const;
+    int rowWidth(const Row& row) const;
+    void place();
+
+    QList<Arrangement> arrangements_;
+    QSet<QWidget*> absent_;
+    int spacing_, rowSpacing_;
+    QMargins padding_;
+    int chosen_ = 0;
 };
 
 // A sheet: a window-modal dialog over its parent window, closed by its content.

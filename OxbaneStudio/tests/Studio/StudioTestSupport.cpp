@@ -1,5 +1,7 @@
 #include "StudioTestSupport.h"
 
+#include "OxbaneStudio/Theme/Fonts.h"
+
 #include <QApplication>
 #include <QSettings>
 
@@ -31,6 +33,9 @@ public:
         app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setOrganizationName("Oxbane");
         QApplication::setApplicationName("Oxbane Studio");
+        // Pictures of screens read the same on every machine: one style, the bundled faces.
+        QApplication::setStyle("Fusion");
+        OxbaneStudio::Fonts::registerBundled();
     }
     void TearDown() override
     {

@@ -1,0 +1,38 @@
+#pragma once
+// One line of text in a font and a palette role, drawn by hand: a change of appearance recolours it,
+// and setting the same text again repaints nothing (the 30 Hz tick relies on that). An optional symbol
+// stands before the text. Text wider than the room it gets is cut short with "…".
+#include "OxbaneStudio/Theme/StudioPalette.h"
+
+#include <QWidget>
+
+namespace OxbaneStudio {
+
+class StudioText : public QWidget {
+public:
+    // A role of the palette; null draws in the palette's `text` colour.
+    using Role = QColor StudioPalette::*;
+
+    StudioText(const QString& text, const QFont& font, Role role = nullptr, QWidget* parent = nullptr);
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    Role role() const { return role_; }
+    void setRole(Role role);
+    void setSymbol(const QString& symbol);
+    QString symbol() const { return symbol_; }
+    // The colour the text is drawn in now.
+    QColor color() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString text_;
+    QString symbol_;
+    Role role_;
+};
+
+}  // namespace OxbaneStudio

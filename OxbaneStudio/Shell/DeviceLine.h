@@ -1,0 +1,36 @@
+#pragma once
+// The line under the status bar: the open interface with its rate, buffer, round trip and drop-outs,
+// or the device problem and "Retry".
+#include <QWidget>
+
+namespace OxbaneStudio {
+
+class AppModel;
+class StudioButton;
+class StudioText;
+
+class DeviceLine : public QWidget {
+public:
+    explicit DeviceLine(AppModel& model, QWidget* parent = nullptr);
+
+    // The texts as shown, in order, hidden ones left out (for tests and screen readers).
+    QStringList shownTexts() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    AppModel& model_;
+    StudioText* problem_;
+    StudioButton* retry_;
+    StudioText* name_;
+    QList<StudioText*> separators_;
+    StudioText* rate_;
+    StudioText* buffer_;
+    StudioText* roundTrip_;
+    StudioText* dropouts_;
+};
+
+}  // namespace OxbaneStudio
