@@ -192,6 +192,13 @@ public:
         AppModel* model;
         RuruvavOzed::Song get() const;
         void set(RuruvavOzed::Song value) const;
+        // Reads, changes and writes back: what a control bound to one field does.
+        void edit(const std::function<void(RuruvavOzed::Song&)>& change) const
+        {
+            RuruvavOzed::Song song = get();
+            change(song);
+            set(std::move(song));
+        }
     };
     SongBinding songBinding() { return {this}; }
 

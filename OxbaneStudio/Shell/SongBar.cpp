@@ -21,12 +21,6 @@ using RuruvavOzed::Song;
 
 namespace {
 
-QWidget* group(double spacing, const QList<QWidget*>& items) {
-    auto* box = new QWidget;
-    hstack(spacing, items, box);
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return box;
-}
 
 StudioText* mutedLabel(const QString& text) {
     auto* label = new StudioText(text, Fonts::system(12), &StudioPalette::muted);
@@ -66,7 +60,7 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     tempo_->setFixedWidth(70);
     tap_ = new StudioButton(QStringLiteral("Tap"), StudioButtonStyle::Weight::bordered);
     tap_->setObjectName(QStringLiteral("Tap"));
-    tempoGroup_ = group(6, {mutedLabel(QStringLiteral("BPM")), tempo_, tap_});
+    tempoGroup_ = hgroup(6, {mutedLabel(QStringLiteral("BPM")), tempo_, tap_});
     tempoGroup_->setObjectName(QStringLiteral("TempoGroup"));
 
     QList<StudioPicker::Option> beats, units;
@@ -76,7 +70,7 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     numerator_->setObjectName(QStringLiteral("Numerator"));
     denominator_ = new StudioPicker(units, 4, 46.0);
     denominator_->setObjectName(QStringLiteral("Denominator"));
-    signatureGroup_ = group(4, {numerator_, mutedLabel(QStringLiteral("/")), denominator_});
+    signatureGroup_ = hgroup(4, {numerator_, mutedLabel(QStringLiteral("/")), denominator_});
     signatureGroup_->setObjectName(QStringLiteral("SignatureGroup"));
 
     lock_ = new StudioText(QString(), Fonts::system(10), &StudioPalette::muted);
@@ -91,7 +85,7 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     countIn_->setToolTip(QStringLiteral("The count-in is on the timeline: with 2 bars you come in at bar 3."));
 
     key_ = new KeyMenu;
-    QWidget* keyGroup = group(6, {mutedLabel(QStringLiteral("Key")), key_});
+    QWidget* keyGroup = hgroup(6, {mutedLabel(QStringLiteral("Key")), key_});
     keyGroup->setObjectName(QStringLiteral("KeyGroup"));
 
     rows_ = new RowArrangements(
@@ -106,22 +100,22 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        write([&](Song& song) { song.name = text.toStdString(); });
+        model_.songBinding().edit([&](Song& song) { song.name = text.toStdString(); });
     });
     connect(tempo_, &QLineEdit::editingFinished, this, &SongBar::commitTempo);
     connect(tap_, &QAbstractButton::clicked, this, [this] { tapTempo(model_); });
     connect(numerator_, &StudioPicker::selectionEdited, this, [this](const QVariant& value) {
-        write([&](Song& song) { song.numerator = value.toLongLong(); });
+        model_.songBinding().edit([&](Song& song) { song.numerator = value.toLongLong(); });
     });
     connect(denominator_, &StudioPicker::selectionEdited, this, [this](const QVariant& value) {
-        write([&](Song& song) { song.denominator = value.toLongLong(); });
+        model_.songBinding().edit([&](Song& song) { song.denominator = value.toLongLong(); });
     });
     connect(countIn_, &StudioStepper::valueEdited, this, [this](qint64 bars) {
         countIn_->setLabel(countInLabel(bars));
-        write([&](Song& song) { song.countInBars = bars; });
+        model_.songBinding().edit([&](Song& song) { song.countInBars = bars; });
     });
     connect(key_, &KeyMenu::keyChosen, this, [this](const QString& key) {
-        write([&](Song& song) { song.key = key.toStdString(); });
+        model_.songBinding().edit([&](Song& song) { song.key = key.toStdString(); });
     });
     connect(&model_, &AppModel::changed, this, &SongBar::follow);
     follow();
@@ -142,19 +136,12 @@ QString SongBar::tempoText(double bpm) {
     return text;
 }
 
-void SongBar::write(const std::function<void(Song&)>& change) {
-    auto binding = model_.songBinding();
-    Song song = binding.get();
-    change(song);
-    binding.set(std::move(song));
-}
-
 void SongBar::commitTempo() {
     bool ok = false;
     const QString typed = tempo_->text().trimmed();
     double bpm = QLocale().toDouble(typed, &ok);
     if (!ok) bpm = QLocale::c().toDouble(typed, &ok);
-    if (ok) write([&](Song& song) { song.bpm = bpm; });
+    if (ok) model_.songBinding().edit([&](Song& song) { song.bpm = bpm; });
     // The field shows what the song keeps: a clamped, rounded or refused value reads back at once.
     const QString shown = tempoText(model_.songBinding().get().bpm);
     if (tempo_->text() != shown) tempo_->setText(shown);

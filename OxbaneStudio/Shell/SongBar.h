@@ -42,7 +42,6 @@ protected:
 private:
     void follow();
     void commitTempo();
-    void write(const std::function<void(RuruvavOzed::Song&)>& change);
 
     AppModel& model_;
     Platform::ViewKit::RowArrangements* rows_;

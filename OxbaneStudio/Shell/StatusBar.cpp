@@ -48,10 +48,7 @@ StatusBar::StatusBar(AppModel& model, QWidget* parent) : QWidget(parent), model_
     row->setStretch(1, 1);
 
     connect(notes_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        auto binding = model_.songBinding();
-        RuruvavOzed::Song song = binding.get();
-        song.notes = text.toStdString();
-        binding.set(std::move(song));
+        model_.songBinding().edit([&](RuruvavOzed::Song& song) { song.notes = text.toStdString(); });
     });
     connect(deleteLast_, &QAbstractButton::clicked, this, [this] { model_.deleteLastTake(); });
     connect(&model_, &AppModel::changed, this, &StatusBar::follow);

@@ -22,15 +22,6 @@ using namespace Platform::ViewKit;
 using RuruvavOzed::ClickSound;
 using RuruvavOzed::Song;
 
-namespace {
-QWidget* group(double spacing, const QList<QWidget*>& items) {
-    auto* box = new QWidget;
-    hstack(spacing, items, box);
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return box;
-}
-}  // namespace
-
 TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("TransportBar"));
 
@@ -77,9 +68,9 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
     import_->setToolTip(QStringLiteral("Import WAV/AIFF files at bar 1 (or drag them in)"));
     export_ = new ExportButton(model_);
 
-    QWidget* transport = group(8, {back_, play_, record_});
-    QWidget* clickGroup = group(8, {click_, sound_, level_, output_});
-    QWidget* files = group(14, {import_, export_});
+    QWidget* transport = hgroup(8, {back_, play_, record_});
+    QWidget* clickGroup = hgroup(8, {click_, sound_, level_, output_});
+    QWidget* files = hgroup(14, {import_, export_});
     transport->setObjectName(QStringLiteral("TransportGroup"));
     clickGroup->setObjectName(QStringLiteral("ClickGroup"));
     files->setObjectName(QStringLiteral("ImportExportGroup"));
@@ -101,26 +92,19 @@ TransportBar::TransportBar(AppModel& model, QWidget* parent) : QWidget(parent), 
     connect(back_, &QAbstractButton::clicked, this, [this] { model_.seek(0, true); });
     connect(play_, &QAbstractButton::clicked, this, [this] { model_.isPlaying ? model_.stop() : model_.play(); });
     connect(record_, &QAbstractButton::clicked, this, [this] { model_.isPlaying ? model_.stop() : model_.record(); });
-    connect(click_, &QAbstractButton::clicked, this, [this] { write([](Song& song) { song.clickOn = !song.clickOn; }); });
+    connect(click_, &QAbstractButton::clicked, this, [this] { model_.songBinding().edit([](Song& song) { song.clickOn = !song.clickOn; }); });
     connect(sound_, &StudioPicker::selectionEdited, this, [this](const QVariant& value) {
-        write([&](Song& song) { song.clickSound = ClickSound(value.toInt()); });
+        model_.songBinding().edit([&](Song& song) { song.clickSound = ClickSound(value.toInt()); });
     });
     connect(level_, &StudioSlider::valueEdited, this, [this](double value) {
-        write([&](Song& song) { song.clickLevel = value; });
+        model_.songBinding().edit([&](Song& song) { song.clickLevel = value; });
     });
     connect(output_, &StudioPicker::selectionEdited, this, [this](const QVariant& value) {
-        write([&](Song& song) { song.clickOutput = value.toLongLong(); });
+        model_.songBinding().edit([&](Song& song) { song.clickOutput = value.toLongLong(); });
     });
     connect(import_, &QAbstractButton::clicked, this, [this] { model_.importAudio(); });
     connect(&model_, &AppModel::changed, this, &TransportBar::follow);
     follow();
-}
-
-void TransportBar::write(const std::function<void(Song&)>& change) {
-    auto binding = model_.songBinding();
-    Song song = binding.get();
-    change(song);
-    binding.set(std::move(song));
 }
 
 void TransportBar::follow() {

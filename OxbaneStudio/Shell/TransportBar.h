@@ -35,7 +35,6 @@ protected:
 
 private:
     void follow();
-    void write(const std::function<void(RuruvavOzed::Song&)>& change);
 
     AppModel& model_;
     Platform::ViewKit::RowArrangements* rows_;

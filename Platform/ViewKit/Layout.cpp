@@ -36,6 +36,13 @@ QVBoxLayout* vstack(double spacing, const QList<QWidget*>& items, QWidget* paren
     return stack<QVBoxLayout>(spacing, items, parent);
 }
 
+QWidget* hgroup(double spacing, const QList<QWidget*>& items) {
+    auto* box = new QWidget;
+    hstack(spacing, items, box);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
 QWidget* padded(QWidget* content, const QMargins& padding) {
     auto* frame = new QWidget;
     auto* box = new QHBoxLayout(frame);

@@ -12,6 +12,8 @@ namespace Platform::ViewKit {
 // A row or column of widgets (null entries become flexible spacers) with the given spacing.
 QHBoxLayout* hstack(double spacing, const QList<QWidget*>& items, QWidget* parent = nullptr);
 QVBoxLayout* vstack(double spacing, const QList<QWidget*>& items, QWidget* parent = nullptr);
+// A row of widgets that keeps its natural size: a group inside a bar.
+QWidget* hgroup(double spacing, const QList<QWidget*>& items);
 // A flexible space of a minimum length, for stacks: nullptr in a stack's list.
 inline QWidget* spacer() { return nullptr; }
 // Wraps a widget in padding.

@@ -69,6 +69,13 @@ fs::path configHome() { return root() / "config"; }
 fs::path dataHome() { return root() / "data"; }
 fs::path supportFolder() { return root() / "support"; }
 
+fs::path pictures(const std::string& name)
+{
+    const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / name;
+    fs::create_directories(dir);
+    return dir;
+}
+
 fs::path scratch(const std::string& name)
 {
     const fs::path dir = root() / "scratch" / name;

@@ -13,6 +13,9 @@ namespace StudioTest {
 // A fresh, empty folder under the test output.
 std::filesystem::path scratch(const std::string& name);
 
+// A folder of the build's test output that keeps the pictures of screens: test-output/<name>.
+std::filesystem::path pictures(const std::string& name);
+
 // The private folders the tests run with (set before anything reads them).
 std::filesystem::path configHome();
 std::filesystem::path dataHome();

@@ -23,9 +23,7 @@ namespace {
 
 fs::path pictures()
 {
-    const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / "shell-screens";
-    fs::create_directories(dir);
-    return dir;
+    return StudioTest::pictures("shell-screens");
 }
 
 struct WelcomeTest : ::testing::Test {

@@ -24,9 +24,7 @@ namespace {
 
 fs::path pictures()
 {
-    const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / "studio-window";
-    fs::create_directories(dir);
-    return dir;
+    return StudioTest::pictures("studio-window");
 }
 
 struct WindowTest : ::testing::Test {
