@@ -73,7 +73,6 @@ void ThemeRoot::settingChanged(const QString& key) {
 
 void ThemeRoot::refresh() {
     const StudioPalette& p = current();
-    root_->setPalette(qtPalette(p));
     // The window ground: only the window's own background, the title bar stays the desktop's.
     root_->setAutoFillBackground(true);
     setStudioPalette(root_, p);
@@ -90,6 +89,8 @@ StudioPalette studioPalette(const QWidget* view) {
 }
 
 void setStudioPalette(QWidget* view, const StudioPalette& palette) {
+    // Stock widgets below (text fields, menus) read the same colours from Qt's palette.
+    view->setPalette(qtPalette(palette));
     Environment::set(view, paletteKey, QVariant::fromValue(palette));
 }
 

@@ -35,7 +35,7 @@ ThemeRoot* themed(QWidget* root);
 
 // The palette in a view's environment: the nearest one set above it, dark when there is none.
 StudioPalette studioPalette(const QWidget* view);
-// Sets the palette for a view and everything below it.
+// Sets the palette for a view and everything below it, stock Qt widgets included.
 void setStudioPalette(QWidget* view, const StudioPalette& palette);
 
 }  // namespace OxbaneStudio

@@ -137,10 +137,9 @@ RowArrangements::RowArrangements(QList<Arrangement> arrangements, double spacing
         for (const Row& row : a)
             for (QWidget* w : row)
                 if (w) w->setParent(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     chosen_ = choose(width());
+    setFixedHeight(heightOf(chosen_));
 }
 
 int RowArrangements::naturalWidth(int arrangement) const {
@@ -174,19 +173,16 @@ int RowArrangements::heightOf(int arrangement) const {
 
 QSize RowArrangements::sizeHint() const { return {naturalWidth(0), heightOf(chosen_)}; }
 
-QSize RowArrangements::minimumSizeHint() const {
-    const int last = std::max(0, int(arrangements_.size()) - 1);
-    return {0, heightOf(last)};
-}
+QSize RowArrangements::minimumSizeHint() const { return {0, heightOf(chosen_)}; }
 
-int RowArrangements::heightForWidth(int width) const { return heightOf(choose(width)); }
+int RowArrangements::heightAt(int width) const { return heightOf(choose(width)); }
 
 void RowArrangements::relayout() {
-    const int wanted = choose(width());
-    const bool heightChanged = wanted != chosen_ || heightOf(wanted) != height();
-    chosen_ = wanted;
+    chosen_ = choose(width());
+    // The height is fixed to the rows shown, so the layouts above give the bar exactly that.
+    const int rowsHeight = heightOf(chosen_);
+    if (minimumHeight() != rowsHeight || maximumHeight() != rowsHeight) setFixedHeight(rowsHeight);
     place();
-    if (heightChanged) updateGeometry();
 }
 
 void RowArrangements::resizeEvent(QResizeEvent* event) {

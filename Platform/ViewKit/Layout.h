@@ -59,10 +59,11 @@ public:
     // Lays the widgets out again (after one was shown, hidden or changed its size).
     void relayout();
 
+    // The height of the arrangement shown at that width; the view keeps its own height at that of the
+    // arrangement it shows.
+    int heightAt(int width) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,14 @@ struct BarsTest : ::testing::Test {
         return found;
     }
     static QString tip(const QWidget* widget) { return widget->toolTip(); }
+    // The tooltip a pointer resting on the widget brings up.
+    static QString hoverTip(QWidget* widget)
+    {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
     static QString accessibleName(QWidget* widget)
     {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -104,6 +113,13 @@ QStringList entries(const StudioMenu& menu)
 // Whether this build of the controller has its tap tempo yet.
 template <class Model>
 constexpr bool hasTap = requires(Model& m) { m.tap(); };
+
+// Lets layouts answer each other: a bar that changes its rows asks the column above it again.
+void settleLayouts()
+{
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 } // namespace
 
@@ -162,7 +178,8 @@ TEST_F(BarsTest, TransportButtonsFollowTheTransport)
     EXPECT_EQ(accessibleName(back), "Back to bar 1");
     EXPECT_EQ(accessibleName(play), "Play");
     EXPECT_EQ(accessibleName(record), "Record");
-    EXPECT_EQ(tip(back), "Back to bar 1 (Return)");
+    bar.show();
+    EXPECT_EQ(hoverTip(back), "Back to bar 1 (Return)");
     EXPECT_EQ(tip(play), "Play / stop (Space)");
     EXPECT_EQ(record->currentLook().label, StudioPalette::dark().record);
     EXPECT_EQ(record->discOpacity(), 1) << "no fill while not recording";
@@ -444,8 +461,12 @@ TEST_F(BarsTest, OneTakeLocksTempoAndSignature)
     EXPECT_EQ(tip(child<QWidget>(bar, "TempoGroup")), SongBar::unlockedHelp);
 
     addTake();
+    bar.show();
     EXPECT_FALSE(lock->isHidden());
     EXPECT_EQ(accessibleName(lock), "Tempo locked");
+    // Also on the disabled controls, where the pointer rests.
+    EXPECT_EQ(hoverTip(child<QWidget>(bar, "Tap")), SongBar::lockedHelp);
+    EXPECT_EQ(hoverTip(lock), SongBar::lockedHelp);
     EXPECT_EQ(tip(lock), SongBar::lockedHelp);
     for (const char* name : locking)
         EXPECT_FALSE(child<QWidget>(bar, name)->isEnabled()) << name;
@@ -565,7 +586,7 @@ TEST_F(BarsTest, BarPaddingsAndCounterColumns)
     EXPECT_EQ(name->width(), 300) << "ideally 300 wide";
     // The name field is the tallest item of the row: the bar's 10 points above and below it.
     EXPECT_EQ(name->y(), 10);
-    EXPECT_EQ(songBar.arrangements()->heightForWidth(1400), name->geometry().bottom() + 1 + 10);
+    EXPECT_EQ(songBar.arrangements()->heightAt(1400), name->geometry().bottom() + 1 + 10);
 
     TransportBar transportBar(model);
     transportBar.resize(1400, 100);
@@ -653,19 +674,28 @@ TEST_F(BarsTest, MainWindowWithASongPictures)
     view.show();
     const std::pair<const char*, int> widths[] = {{"wide", 1600}, {"1180", 1180}, {"narrow", 980}, {"narrower", 860}, {"narrowest", 800}};
     std::set<std::pair<int, int>> seen;
+    // At the narrowest width the window allows, both bars show more than one row.
     for (const auto& [label, width] : widths) {
         view.resize(width, 620);
-        QCoreApplication::processEvents();
+        settleLayouts();
         auto* songBar = dynamic_cast<SongBar*>(view.findChild<QWidget*>("SongBar"));
         auto* transportBar = dynamic_cast<TransportBar*>(view.findChild<QWidget*>("TransportBar"));
         ASSERT_TRUE(songBar && transportBar);
         seen.insert({songBar->arrangements()->chosen(), transportBar->arrangements()->chosen()});
+        // The window gives each bar the height of the rows it shows: nothing is cut off.
+        for (QWidget* bar : {static_cast<QWidget*>(songBar), static_cast<QWidget*>(transportBar)})
+            for (const char* name : {"CountIn", "KeyGroup", "ClickGroup", "ImportExportGroup", "TransportGroup"})
+                if (auto* item = bar->findChild<QWidget*>(name); item && item->isVisible())
+                    EXPECT_TRUE(bar->rect().contains(QRect(item->mapTo(bar, QPoint(0, 0)), item->size())))
+                        << label << " " << name;
         for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
             setStudioPalette(&view, *palette);
             const std::string file = std::string("tracks-") + label + "-" + name + ".png";
             EXPECT_TRUE(view.grab().save(QString::fromStdString((pictures() / file).string())));
         }
     }
+    EXPECT_GE(seen.size(), 3u) << "the widths above show several arrangements";
+
     // The bars alone at the width where each arrangement shows.
     SongBar songBar(model);
     TransportBar transportBar(model);
@@ -674,7 +704,7 @@ TEST_F(BarsTest, MainWindowWithASongPictures)
         const int count = bar == &songBar ? 2 : 4;
         for (int i = 0; i < count; ++i) {
             const int width = i + 1 < count ? rows->naturalWidth(i) : rows->naturalWidth(i) - 40;
-            bar->resize(width, rows->heightForWidth(width));
+            bar->resize(width, rows->heightAt(width));
             bar->show();
             QCoreApplication::processEvents();
             EXPECT_EQ(rows->chosen(), i);
