@@ -121,9 +121,22 @@ void StudioButton::setSymbol(const QString& symbol) {
     update();
 }
 
+void StudioButton::setLarge(bool large) {
+    if (large == large_) return;
+    large_ = large;
+    updateGeometry();
+    update();
+}
+
+QFont StudioButton::labelFont() const { return Fonts::system(large_ ? 14 : 12, QFont::Medium); }
+
+QSizeF StudioButton::insets() const {
+    const double x = style_.weight == StudioButtonStyle::Weight::quiet ? 6 : 11;
+    return large_ ? QSizeF(x + 3, 7) : QSizeF(x, 5);
+}
+
 QSize StudioButton::sizeHint() const {
-    const double insetX = style_.weight == StudioButtonStyle::Weight::quiet ? 6 : 11;
-    return labelSize(Fonts::system(12, QFont::Medium), symbol_, text(), insetX, 5);
+    return labelSize(labelFont(), symbol_, text(), insets().width(), insets().height());
 }
 
 ButtonLook StudioButton::currentLook() const {
@@ -137,8 +150,9 @@ void StudioButton::paintEvent(QPaintEvent*) {
     painter.setOpacity(look.opacity);
     const QRectF box = rect();
     Shape::rounded(6).fill(painter, box, look.ground);
-    const double insetX = style_.weight == StudioButtonStyle::Weight::quiet ? 6 : 11;
-    drawLabel(painter, box.adjusted(insetX, 5, -insetX, -5), symbol_, text(), Fonts::system(12, QFont::Medium), look.label);
+    const QSizeF inset = insets();
+    drawLabel(painter, box.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height()), symbol_, text(),
+              labelFont(), look.label);
     Shape::rounded(6).strokeInside(painter, box, look.border, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Theme/StudioPalette.h"
 
 #include <QAbstractButton>
+#include <QSizeF>
 #include <optional>
 
 namespace OxbaneStudio {
@@ -57,6 +58,9 @@ public:
     explicit StudioButton(const QString& text, StudioButtonStyle::Weight weight = StudioButtonStyle::Weight::bordered,
                           QWidget* parent = nullptr);
     void setSymbol(const QString& symbol);
+    // The large control size: a 14-point label with more room around it (a screen's main actions).
+    void setLarge(bool large);
+    bool large() const { return large_; }
     StudioButtonStyle::Weight weight() const { return style_.weight; }
     QSize sizeHint() const override;
     ButtonLook currentLook() const;
@@ -65,8 +69,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont labelFont() const;
+    QSizeF insets() const;
     StudioButtonStyle style_;
     QString symbol_;
+    bool large_ = false;
 };
 
 // A small rounded chip that shows an on or off state in a colour the screen chooses. Screen readers

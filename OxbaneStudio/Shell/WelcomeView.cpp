@@ -121,6 +121,8 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     newSong->setObjectName(QStringLiteral("NewSong"));
     auto* openSong = new StudioButton(QStringLiteral("Open Song\u2026"), StudioButtonStyle::Weight::bordered);
     openSong->setObjectName(QStringLiteral("OpenSong"));
+    newSong->setLarge(true);
+    openSong->setLarge(true);
     connect(newSong, &QAbstractButton::clicked, this, [this] { model_.newSong(); });
     connect(openSong, &QAbstractButton::clicked, this, [this] { model_.openSong(); });
     auto* buttons = new QWidget;

@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Shell/BrandMark.h"
 #include "OxbaneStudio/Shell/ContentView.h"
 #include "OxbaneStudio/Shell/WelcomeView.h"
+#include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
@@ -74,6 +75,8 @@ TEST_F(WelcomeTest, StackSpacingAndWordmark)
     // The recent list's 8 extra points sit inside it, above the header.
     EXPECT_EQ(inside(recents, view.get()).top() - inside(newSong->parentWidget(), view.get()).bottom() - 1, 18);
     EXPECT_EQ(message->role(), &StudioPalette::warn);
+    // The two buttons at the large control size.
+    EXPECT_GT(newSong->height(), StudioButton(QStringLiteral("New Song…"), StudioButtonStyle::Weight::filled).sizeHint().height());
     // The content sits in the vertical middle.
     const int above = inside(brand, view.get()).top();
     const int below = view->height() - inside(message, view.get()).bottom() - 1;
