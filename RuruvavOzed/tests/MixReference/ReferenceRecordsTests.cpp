@@ -50,7 +50,9 @@ TEST(LegDelta, DifferencesEntrywiseAndAbsentWhereEitherLacks)
     EXPECT_EQ(ab.crestDB, -ba.crestDB);
     for (size_t i = 0; i < 28; ++i) {
         ASSERT_EQ(bool(ab.curveDB[i]), bool(ba.curveDB[i]));
-        if (ab.curveDB[i]) EXPECT_DOUBLE_EQ(*ab.curveDB[i], -*ba.curveDB[i]);
+        if (ab.curveDB[i]) {
+            EXPECT_DOUBLE_EQ(*ab.curveDB[i], -*ba.curveDB[i]);
+        }
     }
 
     Hearing quiet = hearing(std::nullopt);
