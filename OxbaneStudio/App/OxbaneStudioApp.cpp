@@ -40,6 +40,10 @@ void OxbaneStudioApp::connectWindow()
     AppModel& model = *model_;
     model.window.savePanel = [this](const AppModel::SavePanel& panel) { return StudioWindows::savePanel(main_, panel); };
     model.window.openPanel = [this](const AppModel::OpenPanel& panel) { return StudioWindows::openPanel(main_, panel); };
+    model.window.openFilesPanel = [this](const AppModel::OpenPanel& panel) {
+        return StudioWindows::openFilesPanel(main_, panel);
+    };
+    model.window.alert = [this](const AppModel::Alert& question) { return StudioWindows::alert(main_, question); };
     model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
 }
 

@@ -109,6 +109,32 @@ std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::
     return std::filesystem::path(chosen.front().toStdString());
 }
 
+std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppModel::OpenPanel& panel)
+{
+    Platform::ViewKit::OpenPanelRequest request;
+    request.title = panel.title;
+    request.message = panel.message;
+    request.multiple = true;
+    request.nameFilters = {QStringLiteral("Audio files (*.wav *.wave *.aif *.aiff *.aifc)"),
+                           QStringLiteral("All files (*)")};
+    request.parent = parent;
+    std::vector<std::filesystem::path> files;
+    for (const QString& path : Platform::ViewKit::Presenter::current().openPanel(request))
+        files.emplace_back(path.toStdString());
+    return files;
+}
+
+bool alert(QWidget* parent, const AppModel::Alert& question)
+{
+    Platform::ViewKit::AlertRequest request;
+    request.title = question.title;
+    request.text = question.text;
+    request.firstButton = question.firstButton;
+    request.secondButton = question.secondButton;
+    request.parent = parent;
+    return Platform::ViewKit::Presenter::current().alert(request) == Platform::ViewKit::AlertAnswer::first;
+}
+
 void releaseTextFocus()
 {
     QWidget* focus = QApplication::focusWidget();

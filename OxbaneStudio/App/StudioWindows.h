@@ -31,6 +31,10 @@ void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make
 
 std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel);
 std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::OpenPanel& panel);
+// Audio files to import, several at once; empty when cancelled.
+std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppModel::OpenPanel& panel);
+// A two-button question; true for the first button.
+bool alert(QWidget* parent, const AppModel::Alert& question);
 // No text field keeps the keyboard focus.
 void releaseTextFocus();
 

@@ -81,7 +81,6 @@ AppModel::AppModel(Launch launch, QObject* parent)
     startUp(launch);
 }
 
-AppModel::~AppModel() = default;
 
 void AppModel::startUp(const Launch& launch)
 {

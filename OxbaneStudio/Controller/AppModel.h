@@ -23,6 +23,9 @@
 #include "RuruvavOzed/Engine/InputKind.h"
 #include "RuruvavOzed/Engine/InputMemory.h"
 #include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/Segment.h"
+#include "RuruvavOzed/Song/TrackRole.h"
+#include "RuruvavOzed/Sources/SourcePreset.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
 
@@ -53,6 +56,23 @@ public:
     struct OpenPanel {
         QString title, message;
     };
+    // A modal question with two buttons; the answer is true for the first one.
+    struct Alert {
+        QString title, text, firstButton, secondButton;
+    };
+
+    // A board render of a track and what it was made from: the board's sounding slots, the track's
+    // audible pieces and the rate. The same key needs no new render.
+    struct WetKey {
+        std::vector<RuruvavOzed::BoardSlot> sounding;
+        std::vector<RuruvavOzed::Segment> segments;
+        std::int64_t sampleRate = 0;
+        bool operator==(const WetKey&) const = default;
+    };
+    struct WetRender {
+        WetKey key;
+        std::vector<float> audio;
+    };
 
     // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
     // tests build their own.
@@ -72,6 +92,8 @@ public:
     struct Window {
         std::function<std::optional<std::filesystem::path>(const SavePanel&)> savePanel;
         std::function<std::optional<std::filesystem::path>(const OpenPanel&)> openPanel;
+        std::function<std::vector<std::filesystem::path>(const OpenPanel&)> openFilesPanel; // audio to import
+        std::function<bool(const Alert&)> alert;   // unset: every question is answered "Cancel"
         std::function<QString()> keyWindowTitle;   // default: the focused window's title
         std::function<bool()> textEditing;         // default: the focus object takes text input
         std::function<bool(bool redo)> textUndo;   // default: the focused text field's own undo
@@ -122,6 +144,7 @@ public:
     std::vector<RuruvavOzed::Board> myBoards;
     RuruvavOzed::RenderTickets tickets;
     std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
+    std::map<int, WetRender> wetCache;
     std::map<int, std::vector<float>> heard;
     std::map<int, std::vector<float>> pendingSwap;
     std::set<int> staleBoardTracks;
@@ -224,20 +247,66 @@ public:
     void scrub(std::int64_t to);
     void nudge(int bars);
 
-    // ----- devices, inputs, takes, boards, import and export: the least the start-up, the keys and
-    // the menus call; each grows into its full behaviour with its own screens.
+    void tap();
+    // The armed tracks to record, arming one when none is (none when recording cannot go ahead).
+    std::optional<std::vector<RuruvavOzed::Track>> armedForRecording();
+
+    // ----- audio devices, latency and the tuner
     void watchDevices();
+    void devicesChanged();
+    void refreshDevices();
     void openDevice();
+    void selectDevice(const std::string& uid);
+    void setSampleRate(std::int64_t rate);
+    void setBufferFrames(std::int64_t frames);
+    int compensation() const;
     void showTuner();
+    void hideTuner();
+    void measureLatency();
+
+    // ----- board renders and prints
     void rebuild(const std::vector<std::int64_t>& tracks);
     void forgetRenders();
     void boardsChanged(const std::vector<RuruvavOzed::Board>& boards);
+    void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board>& board);
+    void printThroughBoard(std::int64_t track);
+    void preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done);
+    std::vector<float> dryAudio(std::int64_t track);
+    std::vector<RuruvavOzed::Track> boardedTracks() const;
+    void hand(std::int64_t track, std::vector<float> audio, bool overview);
+    void trySwap(std::int64_t track);
+    void scheduleBoardRender();
+
+    // ----- input rows and track sources
+    std::vector<std::int64_t> detectedInputs() const;
+    std::int64_t freeInput() const;
+    std::string inputTitle(std::int64_t input) const;
     void followLiveInputs();
     void setRowsFromLiveInputs();
     void addTrack();
+    void addRow(std::int64_t input, bool arm);
+    void dismissOffer(std::int64_t input);
+    void arm(std::int64_t track, bool additive);
+    void setInput(std::int64_t track, std::int64_t input);
+    void setSource(std::int64_t track, const RuruvavOzed::SourcePreset& preset);
+    void setRole(std::int64_t track, std::optional<RuruvavOzed::TrackRole> role);
+    void setIcon(std::int64_t track, const std::string& icon);
+    // Stores the track's name and icon for its input on the open interface.
+    void rememberInput(std::int64_t track);
+    void applyMemory(std::int64_t track);
+    void measureEmptyInputs();
+    void forgetMeasuredFloor();
+
+    // ----- take editing
+    void touch(std::int64_t track);
+    void selectChunk(std::int64_t track, std::int64_t at);
     void splitAtPlayhead(std::optional<std::int64_t> track = std::nullopt);
     void deleteChunk(std::int64_t track, const QUuid& take);
     void deleteLastTake();
+    void deleteTakes(std::int64_t onTrack);
+    void removeTrack(std::int64_t track);
+
+    // ----- import and export
     void importAudio();
     void importFiles(const std::vector<std::filesystem::path>& files);
     void beginExport();
@@ -259,6 +328,22 @@ private:
     bool textEditing() const;
     void releaseFocus();
 
+    void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, std::vector<float> dry, WetKey key,
+                            int ticket);
+    bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
+    std::string unrecordedWarning() const;
+    void trashTakes(std::int64_t onTrack);
+    std::string unusedTakeName(std::string name) const;
+    bool takeFileExists(const std::string& name) const;
+    void cancelFloorMeasurement();
+
+    struct DeviceListener;
+    DeviceListener* deviceListener_ = nullptr; // never freed: see the destructor
+    std::shared_ptr<StudioClock::Pending> boardWork_;
+    std::shared_ptr<StudioClock::Pending> measureWork_;
+    std::string floorDevice_; // the interface an empty-input measurement listens to
+    std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
+    std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
     std::shared_ptr<StudioClock> clock_;
     std::shared_ptr<StudioClock::Pending> saveWork_;
     std::shared_ptr<StudioClock::Pending> focusWork_;

@@ -96,6 +96,7 @@ void AppModel::load(SongDocument document, bool isNew)
     doc = std::move(document);
     cache = TakeCache();
     heard.clear();
+    wetCache.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
     rendering.clear();
@@ -136,6 +137,11 @@ void AppModel::closeSong()
     if (!doc)
         return;
     stop();
+    cancelFloorMeasurement();
+    if (boardWork_) {
+        boardWork_->cancel();
+        boardWork_.reset();
+    }
     // Files are swept only right after a good save: after a failed one, song.json on disk may still
     // name takes that the song in memory has let go.
     if (saveNow())
@@ -160,6 +166,7 @@ void AppModel::closeSong()
     rendering.clear();
     forgetRenders();
     heard.clear();
+    wetCache.clear();
     pendingSwap.clear();
     staleBoardTracks.clear();
     emit changed();

@@ -112,9 +112,9 @@ void AppModel::onTick()
         std::vector<float>& held = floorMeasurement->peaks;
         for (size_t i = 0; i < std::min(held.size(), peaks.size()); ++i)
             held[i] = std::max(held[i], peaks[i]);
-        if (tick >= floorMeasurement->until && device) {
+        if (tick >= floorMeasurement->until && device && device->uid == floorDevice_) {
             const std::vector<float> floor = std::move(held);
-            floorMeasurement.reset();
+            cancelFloorMeasurement();
             memory.setNoiseFloor(device->uid, floor);
             memory.save(Latency::storeURL().parent_path() / "inputs.json");
             activity.thresholds = memory.thresholds(device->uid).value_or(std::vector<float>{});

@@ -142,7 +142,7 @@ void AudioEngine::record(int64_t playFrom, int64_t punchAt, const std::vector<Re
     for (size_t i = 0; i < kept; ++i) {
         const RecordTarget& t = targets[i];
         // A file that cannot be created ends here, before any ring is armed.
-        slots.push_back({int32_t(i), std::make_unique<WAVWriter>(t.url, rate, 1, t.timeReference, t.tempo, "", date),
+        slots.push_back({int32_t(i), std::make_unique<WAVWriter>(t.url, rate, 1, t.timeReference, t.tempo, "", date, t.exclusive),
                          t.skipFrames});
     }
     for (size_t ring = 0; ring < maxTargets; ++ring)

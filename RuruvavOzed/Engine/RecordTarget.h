@@ -15,6 +15,7 @@ struct RecordTarget {
     int64_t skipFrames = 0;        // latency compensation: frames dropped from the start of the stream
     int64_t timeReference = 0;     // the file's bext time reference
     std::optional<WAVTempo> tempo; // written as the file's acid chunk when present
+    bool exclusive = false;        // refuse a file already there instead of replacing it
 };
 
 } // namespace RuruvavOzed

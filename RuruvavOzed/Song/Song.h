@@ -83,8 +83,10 @@ struct Song {
     std::optional<Take> deleteLastTake();
     std::int64_t contentEnd() const;
     std::int64_t exportLength() const;
-    std::string nextTakeFile(std::int64_t track) const;
-    std::string printFile(std::int64_t track, const Board& board) const;
+    // `taken` names files that are not free although no take names them (an audio file kept for undo).
+    using NameTaken = std::function<bool(const std::string&)>;
+    std::string nextTakeFile(std::int64_t track, const NameTaken& taken = {}) const;
+    std::string printFile(std::int64_t track, const Board& board, const NameTaken& taken = {}) const;
     static std::string slug(std::string_view text);
     static std::string fileSafe(std::string_view text);
 

@@ -167,17 +167,17 @@ std::int64_t Song::exportLength() const
     return grid.beatStart((bar + 3) * numerator);
 }
 
-std::string Song::nextTakeFile(std::int64_t track) const
+std::string Song::nextTakeFile(std::int64_t track, const NameTaken& taken) const
 {
     const std::string slugged = slug(trackName(*this, track));
     for (std::int64_t number = recordedCount(*this, track) + 1;; ++number) {
         const std::string candidate = formatted("T%02lld-", track, slugged, number) + ".wav";
-        if (!references(candidate))
+        if (!references(candidate) && !(taken && taken(candidate)))
             return candidate;
     }
 }
 
-std::string Song::printFile(std::int64_t track, const Board& board) const
+std::string Song::printFile(std::int64_t track, const Board& board, const NameTaken& taken) const
 {
     std::string tag = board.fileTag();
     if (tag.empty())
@@ -185,7 +185,7 @@ std::string Song::printFile(std::int64_t track, const Board& board) const
     const std::int64_t number = std::max<std::int64_t>(recordedCount(*this, track), 1);
     const std::string base = formatted("T%02lld-", track, slug(trackName(*this, track)), number, tag);
     std::string candidate = base + ".wav";
-    for (int counter = 2; references(candidate); ++counter)
+    for (int counter = 2; references(candidate) || (taken && taken(candidate)); ++counter)
         candidate = base + "-" + std::to_string(counter) + ".wav";
     return candidate;
 }

@@ -3,6 +3,8 @@
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
+#include <chrono>
+
 #include "LoudnessKit/WAVChunks.h"
 
 #include <fcntl.h>
@@ -247,13 +249,14 @@ WAVInfo info(const std::filesystem::path& url) {
 
 int64_t write(const std::filesystem::path& url, const std::vector<std::vector<float>>& channels,
               int sampleRate, int64_t timeReference, std::optional<WAVTempo> tempo,
-              const std::string& description) {
+              const std::string& description, bool exclusive) {
     const size_t count = channels.size();
     const size_t frames = count ? channels[0].size() : 0;
     for (const auto& channel : channels)
         if (channel.size() < frames) throw WAVError::unsupported("channel shorter than the first");
 
-    WAVWriter writer(url, sampleRate, int(count), timeReference, tempo, description);
+    WAVWriter writer(url, sampleRate, int(count), timeReference, tempo, description,
+                     std::chrono::system_clock::now(), exclusive);
     if (count == 1) {
         writer.append(channels[0]);
     } else {

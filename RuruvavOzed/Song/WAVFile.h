@@ -40,7 +40,7 @@ WAVInfo info(const uint8_t* bytes, size_t size, const std::filesystem::path& url
 // one is refused with WAVError::unsupported rather than read past its end).
 int64_t write(const std::filesystem::path& url, const std::vector<std::vector<float>>& channels,
               int sampleRate, int64_t timeReference = 0, std::optional<WAVTempo> tempo = std::nullopt,
-              const std::string& description = "");
+              const std::string& description = "", bool exclusive = false);
 
 } // namespace WAVFile
 } // namespace RuruvavOzed

@@ -58,7 +58,7 @@ int32_t WAVWriter::sampleValue(float x) {
 
 WAVWriter::WAVWriter(std::filesystem::path url, int sampleRate, int channels, int64_t timeReference,
                      std::optional<WAVTempo> tempo, const std::string& description,
-                     std::chrono::system_clock::time_point date)
+                     std::chrono::system_clock::time_point date, bool exclusive)
     : url_(std::move(url)), sampleRate_(sampleRate), channels_(channels), tempo_(tempo) {
     // Refuse what the header cannot say rather than write wrong sizes.
     if (channels_ < 1 || channels_ > 21845)
@@ -73,7 +73,7 @@ WAVWriter::WAVWriter(std::filesystem::path url, int sampleRate, int channels, in
     headerSize_ = tempo_ ? headerSizeWithTempo : headerSizeWithoutTempo;
     dataSizeOffset_ = headerSize_ - 4;
 
-    handle_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    handle_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0644);
     if (handle_ < 0) throw WAVError::cannotCreate(url_);
 
     std::vector<uint8_t> header(size_t(headerSize_), 0);

@@ -25,12 +25,12 @@ public:
     static constexpr int64_t headerSizeWithTempo = 686;
     static constexpr int64_t headerSizeWithoutTempo = 654;
 
-    // Creates (or replaces) the file and writes the header. Throws WAVError::cannotCreate when the
-    // file cannot be opened for writing, WAVError::unsupported for a format the file cannot carry,
+    // Creates (or replaces) the file and writes the header; with `exclusive`, a file already there
+    // is left alone and refused. Throws WAVError::cannotCreate when the file cannot be opened for writing, WAVError::unsupported for a format the file cannot carry,
     // and std::system_error when the header write fails.
     WAVWriter(std::filesystem::path url, int sampleRate, int channels, int64_t timeReference,
               std::optional<WAVTempo> tempo, const std::string& description,
-              std::chrono::system_clock::time_point date = std::chrono::system_clock::now());
+              std::chrono::system_clock::time_point date = std::chrono::system_clock::now(), bool exclusive = false);
     ~WAVWriter();
 
     WAVWriter(const WAVWriter&) = delete;

@@ -239,8 +239,13 @@ TEST_F(SongTest, ClosingReturnsToSongsUnlessTheTunerIsShown)
         EXPECT_FALSE(model.doc);
         EXPECT_EQ(model.section, after);
         EXPECT_TRUE(model.history.undos.empty());
-        EXPECT_FALSE(model.engine.isOpen());
+        // The tuner shown keeps listening, on a device opened for it alone.
+        EXPECT_EQ(model.engine.isOpen(), chosen == StudioSection::tuner);
+        EXPECT_EQ(model.listening, chosen == StudioSection::tuner);
     }
+    model.hideTuner();
+    EXPECT_FALSE(model.engine.isOpen());
+    EXPECT_FALSE(model.device);
 }
 
 // ----- the orphan sweep

@@ -206,10 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "SpaceOnTheSongsScreenPassedOn", .key = K::space, .section = S::songs, .used = false},
         KeyCase{.name = "SpaceWithoutSongPassedOn", .key = K::space, .song = false, .section = S::tuner, .used = false},
         KeyCase{.name = "SpaceInTheAboutWindowPassedOn", .key = K::space, .title = "About Oxbane Studio", .used = false},
-        KeyCase{.name = "DeleteWithAChunkInTracks", .key = K::backspace, .chunk = true,
-                .message = "Deleting takes is not available yet."},
-        KeyCase{.name = "ForwardDeleteWithAChunkInTracks", .key = K::forwardDelete, .chunk = true,
-                .message = "Deleting takes is not available yet."},
+        // The selected take is gone from the song: the key is used and nothing is deleted.
+        KeyCase{.name = "DeleteWithAChunkInTracks", .key = K::backspace, .chunk = true},
+        KeyCase{.name = "ForwardDeleteWithAChunkInTracks", .key = K::forwardDelete, .chunk = true},
         KeyCase{.name = "DeleteWithAChunkInMixPassedOn", .key = K::backspace, .section = S::mix, .chunk = true, .used = false},
         KeyCase{.name = "DeleteWithoutChunkPassedOn", .key = K::backspace, .used = false},
         KeyCase{.name = "OtherKeysPassedOn", .key = K::other, .used = false}),

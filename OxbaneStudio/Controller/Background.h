@@ -1,0 +1,32 @@
+#pragma once
+// Work off the main thread whose result comes back to it. The job runs on Qt's global thread pool
+// with the copies it captured and must not touch the controller; `done` runs later on the main
+// thread's event loop, and only while `owner` still exists.
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+namespace OxbaneStudio {
+
+template <class Result>
+void inBackground(QObject* owner, std::function<Result()> job, std::function<void(Result)> done)
+{
+    QPointer<QObject> guard(owner);
+    QThreadPool::globalInstance()->start([guard, job = std::move(job), done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(job());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done = std::move(done), result] {
+                if (guard)
+                    done(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,293 @@
+// Recording through the controller on a virtual interface whose first output is cabled back into
+// its first input with a known delay: rows from live inputs, the loop-back measurement, takes to
+// the click after a count-in, unplugging mid-take, and take names that never reuse a kept file.
+
+#include "StudioTestSupport.h"
+#include "VirtualRig.h"
+
+#include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+
+using namespace RuruvavOzed;
+using namespace Platform::Audio;
+using OxbaneStudio::AppModel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t loopDelay = 700;
+constexpr double speed = 25;
+
+VirtualDeviceConfig loopBox(const std::string& uid, uint32_t inputs = 4)
+{
+    VirtualDeviceConfig c;
+    c.name = "Loop Box " + uid;
+    c.uid = "test.loop." + uid;
+    c.inputBuffers = {inputs};
+    c.outputBuffers = {2};
+    c.bufferFrames = 256;
+    c.loops = {{0, 0}};
+    c.loopDelay = loopDelay;
+    return c;
+}
+
+// Each input but the first carries a steady tone whose level the test sets (0: silent).
+struct Sources {
+    std::atomic<float> level{0.05f};
+    void attach(VirtualDevice& device)
+    {
+        device.setInputSource([this](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+            const float a = channel == 0 ? 0.0f : level.load();
+            for (uint32_t k = 0; k < frames; ++k)
+                out[k] = a * float(std::sin(double(frame + k) * 0.05));
+        });
+    }
+};
+
+struct Rigged {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    Sources sources;
+    std::unique_ptr<StudioTest::VirtualRig> rig;
+    fs::path folder;
+
+    Rigged(const std::string& name, uint32_t inputs = 4)
+    {
+        rig = std::make_unique<StudioTest::VirtualRig>(loopBox(name, inputs), speed);
+        sources.attach(*rig->device);
+        folder = StudioTest::scratch(name) / "Song.talvek";
+        SongDocument document = model.createSong(folder, name);
+        document.song.deviceUID = rig->config.uid;
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        model.load(std::move(document), true);
+        rig->drive(model.engine);
+    }
+    ~Rigged()
+    {
+        model.closeSong();
+        rig->halt();
+    }
+
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            studio.clock->advance(AppModel::tickInterval);
+            // Let two cycles pass so the peaks the tick reads are fresh.
+            const uint64_t before = rig->device->cyclesRun();
+            StudioTest::waitUntil([&] { return rig->device->cyclesRun() >= before + 2; });
+            model.onTick();
+        }
+    }
+    bool playUntil(int64_t position)
+    {
+        return StudioTest::waitUntil([&] { return model.engine.position() >= position; });
+    }
+    void recordFor(int64_t frames)
+    {
+        model.record();
+        ASSERT_TRUE(model.isRecording) << model.message;
+        ASSERT_TRUE(playUntil(*model.recordStart + frames));
+        model.stop();
+    }
+};
+
+std::string run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
+}
+
+// The sample where the click voice lines up best with the take, searched around `near`.
+int64_t clickAt(const std::vector<float>& take, int64_t near, bool accent)
+{
+    std::vector<float> voice(size_t(Latency::clickLength(48000)));
+    Latency::clickTable(voice.data(), int32_t(voice.size()), accent, 48000);
+    int64_t best = -1;
+    double bestScore = -1;
+    for (int64_t lag = near - 200; lag <= near + 200; ++lag) {
+        if (lag < 0 || lag + int64_t(voice.size()) > int64_t(take.size()))
+            continue;
+        double score = 0;
+        for (size_t j = 0; j < voice.size(); ++j)
+            score += double(voice[j]) * double(take[size_t(lag) + j]);
+        if (score > bestScore) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(Recording, FourTracksRecordToTheClickAfterACountInWithTheMeasuredRoundTrip)
+{
+    Rigged r("four");
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device) << m.deviceError.value_or("");
+
+    // Signal on inputs 2 to 4 when the new song's rows fall due.
+    r.ticks(45);
+    ASSERT_EQ(m.doc->song.tracks.size(), 3u) << m.message;
+    EXPECT_EQ(m.message, "Signal on 3 inputs — a row for each.");
+    EXPECT_EQ(m.doc->song.tracks[0].input, 1);
+    EXPECT_EQ(m.doc->song.tracks[2].input, 3);
+
+    // The round trip through the cable.
+    m.measureLatency();
+    ASSERT_EQ(m.busy, std::optional<std::string>("Measuring…"));
+    ASSERT_TRUE(r.playUntil(int64_t(2.8 * 48000) + 2048));
+    r.studio.clock->advance(2.8);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.busy; }));
+    ASSERT_TRUE(m.measured) << m.message;
+    EXPECT_NEAR(*m.measured, int(loopDelay), 1) << m.message;
+    EXPECT_EQ(Latency::loadMeasured(m.device->uid, 48000, 256), std::optional<int64_t>(*m.measured));
+    EXPECT_EQ(m.compensation(), *m.measured);
+
+    // Four armed tracks, the fourth on the cabled input.
+    m.addRow(0, false);
+    for (const Track& track : std::vector<Track>(m.doc->song.tracks))
+        m.arm(track.id, true);
+    ASSERT_EQ(m.doc->song.tracks.size(), 4u);
+    const size_t undoBefore = m.history.undos.size();
+
+    // The click the measurement plays, so the take can be searched for its voice.
+    RuruvavOzed::Song song = m.songBinding().get();
+    song.clickSound = ClickSound::tick;
+    m.songBinding().set(song);
+    const TempoGrid grid = m.doc->song.grid();
+    m.seek(grid.barStart(2) + 5000, false); // inside bar 3: two bars of count-in
+    m.record();
+    ASSERT_TRUE(m.isRecording) << m.message;
+    EXPECT_EQ(m.message, "Pre-roll from bar 1; recording at bar 3.");
+    const int64_t punch = grid.barStart(2);
+    ASSERT_TRUE(r.playUntil(punch + 30 * 48000));
+    m.stop();
+
+    ASSERT_EQ(m.doc->song.takes.size(), 4u) << m.message;
+    EXPECT_EQ(m.message, "Take recorded.");
+    ASSERT_EQ(m.history.undos.size(), undoBefore + 1);
+    EXPECT_EQ(m.history.undoLabel(), std::optional<std::string>("Recording"));
+    EXPECT_EQ(SongDocument::open(r.folder).song.takes.size(), 4u) << "song.json is saved at once";
+
+    const int64_t start = punch - *m.measured;
+    for (const Take& take : m.doc->song.takes) {
+        EXPECT_EQ(take.startSample, start);
+        EXPECT_GE(take.lengthSamples, 30 * 48000);
+        const fs::path file = r.folder / "audio" / take.file;
+        const WAVInfo info = WAVFile::info(file);
+        EXPECT_EQ(info.bitsPerSample, 24);
+        EXPECT_EQ(info.sampleRate, 48000);
+        EXPECT_EQ(info.frames, take.lengthSamples);
+        EXPECT_EQ(info.timeReference, std::optional<uint64_t>(uint64_t(start)));
+        EXPECT_EQ(info.acidTempo, std::optional<float>(120.0f));
+        // Two readers of other hands agree.
+        EXPECT_EQ(run("soxi", {"-b", QString::fromStdString(file.string())}), "24\n");
+        EXPECT_EQ(run("soxi", {"-r", QString::fromStdString(file.string())}), "48000\n");
+        EXPECT_EQ(run("soxi", {"-s", QString::fromStdString(file.string())}), std::to_string(take.lengthSamples) + "\n");
+        const std::string described = run("sndfile-info", {QString::fromStdString(file.string())});
+        EXPECT_NE(described.find("Sample Rate : 48000"), std::string::npos) << described;
+        EXPECT_NE(described.find("acid"), std::string::npos) << described;
+    }
+
+    // The looped-back click lands on its beat.
+    const Take& cabled = m.doc->song.takes[3];
+    ASSERT_EQ(m.doc->song.track(cabled.track)->input, 0);
+    const std::vector<float> audio = WAVFile::read(r.folder / "audio" / cabled.file).channels.at(0);
+    for (const int64_t beat : {grid.barStart(3), grid.barStart(5) + 24000, grid.barStart(10)}) {
+        const bool accent = grid.barStart(grid.barIndex(beat)) == beat;
+        EXPECT_NEAR(double(clickAt(audio, beat - start, accent)), double(beat - start), 1.0) << "beat at " << beat;
+    }
+}
+
+TEST(Recording, UnpluggingMidTakeKeepsWhatWasRecordedAndPluggingBackReopens)
+{
+    Rigged r("unplug");
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device);
+    m.arm(m.doc->song.tracks.front().id, false);
+    m.record();
+    ASSERT_TRUE(m.isRecording) << m.message;
+    ASSERT_TRUE(r.playUntil(3 * 48000));
+
+    const std::string name = r.rig->config.name;
+    r.rig->unplug();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !m.isRecording; }));
+    EXPECT_EQ(m.message, name + " was disconnected.");
+    EXPECT_EQ(m.deviceError, std::optional<std::string>(name + " was disconnected."));
+    EXPECT_FALSE(m.device);
+    ASSERT_EQ(m.doc->song.takes.size(), 1u);
+    EXPECT_GT(m.doc->song.takes[0].lengthSamples, 48000);
+
+    r.rig->plugBack();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return m.device.has_value(); }));
+    EXPECT_EQ(m.message, name + " connected.");
+}
+
+TEST(Recording, ARecordingNeverTakesTheNameOfADeletedTakesFile)
+{
+    Rigged r("names", 2);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device);
+    const int64_t track = m.doc->song.tracks.front().id;
+    m.setInput(track, 1);
+    m.arm(track, false);
+
+    const auto takeAt = [&](float level) {
+        r.sources.level = level;
+        m.seek(m.doc->song.grid().barStart(1), false);
+        r.recordFor(48000);
+    };
+    takeAt(0.1f);
+    takeAt(0.2f);
+    ASSERT_EQ(m.doc->song.takes.size(), 2u);
+    const Take second = m.doc->song.takes[1];
+    m.deleteChunk(track, second.id);
+    takeAt(0.3f);
+    ASSERT_EQ(m.doc->song.takes.size(), 2u);
+    EXPECT_NE(m.doc->song.takes[1].file, second.file) << "the deleted take's file is kept for undo";
+
+    m.undo();
+    m.undo();
+    ASSERT_EQ(m.doc->song.takes.size(), 2u);
+    ASSERT_EQ(m.doc->song.takes[1].id, second.id);
+    const std::vector<float> audio = WAVFile::read(r.folder / "audio" / second.file).channels.at(0);
+    float peak = 0;
+    for (const float x : audio)
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_NEAR(peak, 0.2f, 0.01f) << "the deleted take plays its own audio";
+}
+
+TEST(Recording, TenArmedTracksRecordTheFirstEightAndSayWhichWereLeftOut)
+{
+    Rigged r("ten", 10);
+    AppModel& m = r.model;
+    ASSERT_TRUE(m.device);
+    while (m.doc->song.tracks.size() < 10)
+        m.addRow(int64_t(m.doc->song.tracks.size()), false);
+    for (const Track& track : std::vector<Track>(m.doc->song.tracks))
+        if (!track.armed)
+            m.arm(track.id, true);
+    const std::string ninth = m.doc->song.tracks[8].name, tenth = m.doc->song.tracks[9].name;
+    const std::string warning = "⚠︎ Only 8 tracks record at once; not recorded: " + ninth + ", " + tenth + ".";
+
+    m.record();
+    ASSERT_TRUE(m.isRecording) << m.message;
+    EXPECT_EQ(m.message, warning);
+    ASSERT_TRUE(r.playUntil(48000));
+    m.stop();
+    EXPECT_EQ(m.doc->song.takes.size(), 8u);
+    EXPECT_EQ(m.message, warning);
+}

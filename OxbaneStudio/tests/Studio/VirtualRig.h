@@ -1,0 +1,41 @@
+#pragma once
+// A virtual interface for the controller's tests: plugged into the system's device list, its cycles
+// run by a test thread faster than real time, never ahead of the engine's disk thread.
+
+#include "Platform/Audio/VirtualDevice.h"
+#include "RuruvavOzed/Engine/AudioEngine.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace StudioTest {
+
+class VirtualRig {
+public:
+    VirtualRig(Platform::Audio::VirtualDeviceConfig config, double speed);
+    ~VirtualRig();
+
+    // Runs cycles for this engine from now on (the engine that opened the device).
+    void drive(const RuruvavOzed::AudioEngine& engine);
+    void halt();
+    void unplug();
+    void plugBack();
+
+    Platform::Audio::VirtualDeviceConfig config;
+    std::shared_ptr<Platform::Audio::VirtualDevice> device;
+
+private:
+    void run();
+
+    double speed_;
+    const RuruvavOzed::AudioEngine* engine_ = nullptr;
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+};
+
+// Turns the main thread's event loop until `done` holds; false after `seconds` without it.
+bool waitUntil(const std::function<bool()>& done, double seconds = 60);
+
+} // namespace StudioTest
