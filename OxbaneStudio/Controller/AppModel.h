@@ -306,6 +306,32 @@ public:
     void deleteTakes(std::int64_t onTrack);
     void removeTrack(std::int64_t track);
 
+    // ----- mix edits, rides and mastering
+    struct MixAudio {
+        std::map<std::int64_t, std::vector<float>> audio; // by track id
+        std::int64_t length = 0;
+    };
+    // The master's or the drum bus's settings as the mixer's strips read and write them.
+    struct MasterBinding {
+        AppModel* model;
+        bool drums;
+        RuruvavOzed::Master get() const;
+        void set(RuruvavOzed::Master value) const;
+    };
+    MasterBinding masterBinding() { return {this, false}; }
+    MasterBinding drumBusBinding() { return {this, true}; }
+    void setMaster(RuruvavOzed::Master value) { masterBinding().set(std::move(value)); }
+    void setDrumBus(RuruvavOzed::Master value) { drumBusBinding().set(std::move(value)); }
+    // Changes one track through the song binding; no undo step of its own.
+    void editTrack(std::int64_t track, const std::function<void(RuruvavOzed::Track&)>& change);
+    void setRide(std::int64_t track, RuruvavOzed::RideParam param, RuruvavOzed::RidePoints points, bool remember);
+    void writeRide(std::int64_t track, double faderValue);
+    void setRidesOn(bool on);
+    std::optional<MixAudio> mixAudio();
+    // `done` gets the mix once the running board renders are in, or after `limit` seconds.
+    void settledMixAudio(double limit, std::function<void(std::optional<MixAudio>)> done);
+    void matchMaster();
+
     // ----- import and export
     void importAudio();
     void importFiles(const std::vector<std::filesystem::path>& files);
@@ -341,7 +367,10 @@ private:
     DeviceListener* deviceListener_ = nullptr; // never freed: see the destructor
     std::shared_ptr<StudioClock::Pending> boardWork_;
     std::shared_ptr<StudioClock::Pending> measureWork_;
-    std::string floorDevice_; // the interface an empty-input measurement listens to
+    std::string floorDevice_;
+    void settle(double until, std::function<void(std::optional<MixAudio>)> done);
+    std::map<int, std::shared_ptr<StudioClock::Pending>> settleWork_;
+    int settleCounter_ = 0; // the interface an empty-input measurement listens to
     std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
     std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
     std::shared_ptr<StudioClock> clock_;

@@ -113,8 +113,9 @@ void AppModel::load(SongDocument document, bool isNew)
     message.clear();
     emit changed();
 
-    openDevice();
-    rebuild(trackIDs());
+    openDevice(); // an open device brings every track to the engine
+    if (!device)
+        rebuild(trackIDs());
 
     const std::string path = doc->url.string();
     recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());

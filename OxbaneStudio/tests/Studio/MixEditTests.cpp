@@ -1,0 +1,122 @@
+// Mix edits: fader rides written while playing, the rides switch, the master and drum-bus
+// bindings, and the per-track mix audio.
+
+#include "StudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+
+namespace {
+
+struct MixEdits : ::testing::Test {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+
+    void SetUp() override
+    {
+        model.doc = StudioTest::makeSong(StudioTest::scratch("mix") / "Mix.talvek", "Mix");
+        model.engine.prepareHeadless(48000);
+        model.doc->song.tracks.front().name = "Bass";
+        model.isPlaying = true; // the transport as the ride sees it
+    }
+    const RidePoints& ride() { return model.doc->song.tracks.front().ride(RideParam::level); }
+};
+
+struct RideCase {
+    double level, fader, dB;
+};
+
+TEST_F(MixEdits, ARideInTheFirstBeatIsOnePointAtTheStartLimitedToItsRange)
+{
+    for (const RideCase c : {RideCase{1, 0, -24}, RideCase{1, 2, 6}, RideCase{1, 8, 12}, RideCase{0.5, 0.25, -6}}) {
+        model.doc->song.tracks.front().level = c.level;
+        model.doc->song.tracks.front().setRide(RideParam::level, {});
+        model.live->playhead = 1000;
+        model.writeRide(1, c.fader);
+        ASSERT_EQ(ride().size(), 1u) << c.fader;
+        EXPECT_EQ(ride()[0].sample, 0);
+        EXPECT_DOUBLE_EQ(ride()[0].value, c.dB) << c.level << " " << c.fader;
+    }
+}
+
+TEST_F(MixEdits, OneGestureIsOneUndoStepAndTheLaterValueWinsItsBeat)
+{
+    model.live->playhead = 24000 * 3 + 100; // inside beat 4
+    model.writeRide(1, 0.5);
+    model.writeRide(1, 2.0);
+    for (int i = 0; i < 3; ++i)
+        model.writeRide(1, 1.0);
+    ASSERT_EQ(ride().size(), 2u);
+    EXPECT_EQ(ride()[1].sample, 24000 * 3);
+    EXPECT_DOUBLE_EQ(ride()[1].value, 0);
+    EXPECT_EQ(model.history.undos.size(), 1u);
+    EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Ride: Bass level"));
+    EXPECT_EQ(model.lastTouched, std::optional<std::int64_t>(1));
+
+    model.ridePass.reset(); // the gesture ended
+    model.writeRide(1, 1.0);
+    EXPECT_EQ(model.history.undos.size(), 2u);
+
+    model.isPlaying = false;
+    model.writeRide(1, 0.1);
+    model.isPlaying = true;
+    model.doc->song.tracks.front().level = 0;
+    model.writeRide(1, 0.1);
+    EXPECT_EQ(model.history.undos.size(), 2u) << "stopped, or a silent track: nothing";
+}
+
+TEST_F(MixEdits, TheRidesSwitchIsAlwaysAStepAndTheBindingsKeepTheirTargetsRight)
+{
+    model.setRidesOn(true);
+    EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Rides On"));
+    EXPECT_TRUE(model.doc->song.ridesOn);
+
+    Master drums = model.drumBusBinding().get();
+    drums.on = true;
+    drums.target = "spotify";
+    model.setDrumBus(drums);
+    EXPECT_FALSE(model.doc->song.drumBus().target);
+    EXPECT_TRUE(model.doc->song.drumBus().on);
+
+    Master master = model.masterBinding().get();
+    master.target = "no-such-target";
+    master.gain = 99;
+    model.setMaster(master);
+    EXPECT_FALSE(model.doc->song.masterBus().target);
+    EXPECT_EQ(model.doc->song.masterBus().gain, 24);
+}
+
+TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
+{
+    EXPECT_FALSE(model.mixAudio()) << "no takes";
+    model.doc->song.takes.push_back(Take(7, "missing.wav", 0, 4800)); // on no track of the song
+    const auto silent = model.mixAudio();
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(silent->audio.empty()) << "no track has audible segments";
+    EXPECT_GT(silent->length, 0);
+
+    model.doc->song.takes.push_back(Take(1, "missing.wav", 0, 4800));
+    model.heard[1] = {0.5f, 0.25f};
+    auto mix = model.mixAudio();
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(mix->audio.at(1), (std::vector<float>{0.5f, 0.25f}));
+
+    bool delivered = false;
+    model.rendering.insert(1);
+    model.settledMixAudio(1, [&](std::optional<AppModel::MixAudio> m) { delivered = m.has_value(); });
+    EXPECT_FALSE(delivered) << "waits for the render";
+    studio.clock->advance(0.04);
+    EXPECT_FALSE(delivered);
+    model.rendering.clear();
+    studio.clock->advance(0.04);
+    EXPECT_TRUE(delivered);
+
+    delivered = false;
+    model.rendering.insert(1);
+    model.settledMixAudio(0, [&](std::optional<AppModel::MixAudio> m) { delivered = m.has_value(); });
+    EXPECT_TRUE(delivered) << "a limit of 0 returns at once";
+}
+
+} // namespace
