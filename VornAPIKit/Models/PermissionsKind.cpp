@@ -4,6 +4,14 @@ namespace VornAPIKit {
 
 QString rawValue(PermissionsKind kind) { return word(kind) + u's'; }
 
+std::optional<PermissionsKind> permissionsKind(const QString &raw)
+{
+    for (PermissionsKind kind : allPermissionsKinds)
+        if (rawValue(kind) == raw)
+            return kind;
+    return std::nullopt;
+}
+
 QString word(PermissionsKind kind)
 {
     switch (kind) {
@@ -22,5 +30,7 @@ QString word(PermissionsKind kind)
     }
     return {};
 }
+
+bool allowsPublic(PermissionsKind kind) { return kind != PermissionsKind::domains; }
 
 } // namespace VornAPIKit

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace VornAPIKit {
 
@@ -13,9 +14,13 @@ inline constexpr std::array<PermissionsKind, 6> allPermissionsKinds{PermissionsK
                                                                     PermissionsKind::apps, PermissionsKind::files,
                                                                     PermissionsKind::images, PermissionsKind::domains};
 
-// The plural word ("docs").
+// The plural word ("docs"), which is also the collection name in request paths.
 QString rawValue(PermissionsKind kind);
+// Strict: only a plural word exactly as rawValue gives it.
+std::optional<PermissionsKind> permissionsKind(const QString &raw);
 // The singular word ("doc").
 QString word(PermissionsKind kind);
+// Whether things of this kind may be public at all (custom domains may not).
+bool allowsPublic(PermissionsKind kind);
 
 } // namespace VornAPIKit
