@@ -1,0 +1,125 @@
+#pragma once
+
+#include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/ServiceEnums.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace VornAPIKit {
+
+// Records of apps' code, pull requests and branch rules.
+// Their readers come with their domains; these hold what the service signatures and the demo
+// data name.
+
+struct AppPR {
+    int prNumber = 0;
+    QString title;
+    QString state;
+    QString headBranch;
+    QString baseBranch;
+    bool isDyra = false;
+    std::optional<QString> author;
+    bool operator==(const AppPR &) const = default;
+};
+
+struct BranchRule {
+    QString baseBranch;
+    JSONValue requiredChecks;
+    bool requireReview = false;
+    bool autoMergeOnGreen = false;
+    JSONValue mergeRoles;
+    bool stored = false;
+    bool operator==(const BranchRule &) const = default;
+};
+
+struct CodeBlob {
+    QString path;
+    int64_t size = 0;
+    bool isBinary = false;
+    bool tooLarge = false;
+    std::optional<QString> text;
+    std::optional<QString> language;
+    bool operator==(const CodeBlob &) const = default;
+};
+
+struct CodeBranch {
+    QString name;
+    QString sha;
+    bool created = false;
+    bool operator==(const CodeBranch &) const = default;
+};
+
+struct CodeCommit {
+    QString sha;
+    QString branch;
+    bool operator==(const CodeCommit &) const = default;
+};
+
+struct CodeCommitFile {
+    QString path;
+    QString content;
+    bool operator==(const CodeCommitFile &) const = default;
+};
+
+struct CodeCommitPage {
+    QString ref;
+    int page = 0;
+    bool hasMore = false;
+    JSONValue commits;
+    bool operator==(const CodeCommitPage &) const = default;
+};
+
+struct CodeSummary {
+    QString repoFullName;
+    QString defaultBranch;
+    JSONValue branches;
+    JSONValue protectedBranches;
+    bool provisioned = false;
+    bool operator==(const CodeSummary &) const = default;
+};
+
+struct CodeTree {
+    QString ref;
+    QString path;
+    JSONValue entries;
+    bool operator==(const CodeTree &) const = default;
+};
+
+struct PRReview {
+    QString id;
+    int prNumber = 0;
+    QString reviewerId;
+    QString state;
+    QString headSha;
+    QString body;
+    QString createdAt;
+    bool operator==(const PRReview &) const = default;
+};
+
+// The line changes between two refs of an app's code.
+struct CodeDiff {
+    QString base, head;
+    JSONValue files;
+    bool operator==(const CodeDiff &) const = default;
+};
+
+// What a merge did: the merged pull request's number and the new head.
+struct CodeMerge {
+    std::optional<int> prNumber;
+    QString sha;
+    bool merged = false;
+    bool operator==(const CodeMerge &) const = default;
+};
+
+// One check run of a pull request.
+struct PRCheckRun {
+    QString id, name, status;
+    int prNumber = 0;
+    std::optional<QString> conclusion, startedAt, completedAt;
+    bool operator==(const PRCheckRun &) const = default;
+};
+
+} // namespace VornAPIKit

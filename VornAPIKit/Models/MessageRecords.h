@@ -1,0 +1,203 @@
+#pragma once
+
+#include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/ServiceEnums.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace VornAPIKit {
+
+// Records of chat, notifications, search, e-mail and posts.
+// Their readers come with their domains; these hold what the service signatures and the demo
+// data name.
+
+struct Conversation {
+    QString id;
+    QString kind;
+    QString displayName;
+    QString snippet;
+    QString lastMessageAt;
+    std::optional<QString> lastMessageAtIso;
+    bool operator==(const Conversation &) const = default;
+};
+
+struct DirectoryMember {
+    QString id;
+    QString name;
+    QString email;
+    QString avatarUrl;
+    bool operator==(const DirectoryMember &) const = default;
+};
+
+struct ImageUpload {
+    QString id;
+    QString publicPath;
+    QString contentType;
+    int64_t sizeBytes = 0;
+    QString originalFilename;
+    bool operator==(const ImageUpload &) const = default;
+};
+
+struct Message {
+    QString id;
+    QString author;
+    QString userId;
+    QString userName;
+    std::optional<QString> avatarUrl;
+    QString content;
+    QString createdAt;
+    std::optional<QString> createdAtIso;
+    JSONValue reactions;
+    bool operator==(const Message &) const = default;
+};
+
+struct NotificationPage {
+    JSONValue notifications;
+    int unreadCount = 0;
+    JSONValue unreadByWorkspace;
+    bool operator==(const NotificationPage &) const = default;
+};
+
+struct Participant {
+    QString id;
+    QString name;
+    QString avatarUrl;
+    QString role;
+    bool operator==(const Participant &) const = default;
+};
+
+struct PostPage {
+    JSONValue posts;
+    int count = 0;
+    int limit = 0;
+    int offset = 0;
+    bool hasMore = false;
+    bool operator==(const PostPage &) const = default;
+};
+
+struct SearchHit {
+    QString kind;
+    QString id;
+    QString title;
+    QString detail;
+    bool operator==(const SearchHit &) const = default;
+};
+
+struct VornConnectableProvider {
+    QString provider;
+    bool enabled = false;
+    std::optional<QString> reason;
+    bool operator==(const VornConnectableProvider &) const = default;
+};
+
+struct VornEmailAccounts {
+    JSONValue accounts;
+    QString connectPath;
+    bool sendEnabled = false;
+    bool operator==(const VornEmailAccounts &) const = default;
+};
+
+struct VornEmailOutbound {
+    QString id;
+    QString status;
+    int version = 0;
+    QString accountId;
+    QString to;
+    QString cc;
+    QString subject;
+    QString body;
+    bool operator==(const VornEmailOutbound &) const = default;
+};
+
+struct VornEmailOutboundFields {
+    std::optional<QString> to;
+    std::optional<QString> cc;
+    std::optional<QString> subject;
+    std::optional<QString> body;
+    std::optional<QString> accountId;
+    bool operator==(const VornEmailOutboundFields &) const = default;
+};
+
+struct VornEmailSavedFile {
+    QString id;
+    QString name;
+    QString mimeType;
+    int64_t size = 0;
+    QString href;
+    bool library = false;
+    QString fromThread;
+    QString messageId;
+    bool operator==(const VornEmailSavedFile &) const = default;
+};
+
+struct VornEmailSummaryPrefs {
+    bool enabled = false;
+    int hourUtc = 0;
+    QString lastSummarizedAt;
+    QString folderId;
+    bool operator==(const VornEmailSummaryPrefs &) const = default;
+};
+
+struct VornEmailThread {
+    QString id;
+    QString accountId;
+    QString accountEmail;
+    QString subject;
+    QString snippet;
+    QString fromName;
+    QString fromEmail;
+    bool isUnread = false;
+    bool operator==(const VornEmailThread &) const = default;
+};
+
+struct VornEmailThreadDetail {
+    JSONValue thread;
+    JSONValue messages;
+    JSONValue note;
+    bool operator==(const VornEmailThreadDetail &) const = default;
+};
+
+struct VornEmailThreadPage {
+    JSONValue threads;
+    bool hasMore = false;
+    QString folder;
+    QString account;
+    bool operator==(const VornEmailThreadPage &) const = default;
+};
+
+struct VornPostDetail {
+    JSONValue post;
+    JSONValue media;
+    JSONValue attempts;
+    JSONValue can;
+    bool operator==(const VornPostDetail &) const = default;
+};
+
+struct VornPostDraft {
+    QString body;
+    JSONValue targets;
+    JSONValue media;
+    QString scheduledAt;
+    JSONValue overrides;
+    bool operator==(const VornPostDraft &) const = default;
+};
+
+struct VornPostPatch {
+    QString body;
+    JSONValue targets;
+    JSONValue media;
+    QString scheduledAt;
+    JSONValue overrides;
+    bool operator==(const VornPostPatch &) const = default;
+};
+
+struct VornPostsAccounts {
+    JSONValue accounts;
+    JSONValue connectable;
+    bool operator==(const VornPostsAccounts &) const = default;
+};
+
+} // namespace VornAPIKit

@@ -1,0 +1,53 @@
+#include "VornAPIKit/Services/DeliveryService.h"
+
+#include "VornAPIKit/Services/Refusals.h"
+#include "VornAPIKit/Models/CodeRecords.h"
+
+namespace VornAPIKit {
+
+QCoro::Task<CodeCommitPage> UnavailableDeliveryService::commits(QString, std::optional<QString>, int)
+{
+    return refuse<CodeCommitPage>(notFound());
+}
+
+QCoro::Task<CodeDiff> UnavailableDeliveryService::diff(QString, std::optional<QString>, QString)
+{
+    return refuse<CodeDiff>(notFound());
+}
+
+QCoro::Task<CodeCommit> UnavailableDeliveryService::commit(QString, QString, QString, QList<CodeCommitFile>, QList<QString>, std::optional<QString>)
+{
+    return refuse<CodeCommit>(notFound());
+}
+
+QCoro::Task<AppPR> UnavailableDeliveryService::openPR(QString, QString, QString, std::optional<QString>)
+{
+    return refuse<AppPR>(notFound());
+}
+
+QCoro::Task<CodeMerge> UnavailableDeliveryService::merge(QString, QString, QString, std::optional<int>)
+{
+    return refuse<CodeMerge>(notFound());
+}
+
+QCoro::Task<QList<PRReview>> UnavailableDeliveryService::reviews(QString, int, std::optional<QString>)
+{
+    return refuse<QList<PRReview>>(notFound());
+}
+
+QCoro::Task<PRReview> UnavailableDeliveryService::review(QString, int, PRReviewVerdict, QString, std::optional<QString>)
+{
+    return refuse<PRReview>(notFound());
+}
+
+QCoro::Task<QList<PRCheckRun>> UnavailableDeliveryService::checks(QString, int, std::optional<QString>)
+{
+    return refuse<QList<PRCheckRun>>(notFound());
+}
+
+QCoro::Task<BranchRule> UnavailableDeliveryService::branchRule(QString, QString)
+{
+    return refuse<BranchRule>(notFound());
+}
+
+} // namespace VornAPIKit
