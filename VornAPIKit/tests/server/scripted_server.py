@@ -111,6 +111,10 @@ class Handler(BaseHTTPRequestHandler):
             if self.headers.get("Authorization") == "Bearer " + script("accept", script("access", "new-access")):
                 return self.answer(200, {"ok": True})
             return self.answer(401, {"error": "token_expired"})
+        routes = script("routes", {})
+        if path in routes:
+            route = routes[path]
+            return self.answer(int(route.get("status", 200)), route.get("body", ""))
         if path == "/api/answer":
             return self.answer(int(query.get("status", "200")), query.get("body", ""),
                                content_type=query.get("type", "application/json"))

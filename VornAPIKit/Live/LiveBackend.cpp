@@ -1,0 +1,132 @@
+#include "VornAPIKit/Live/LiveBackend.h"
+
+#include "VornAPIKit/Core/URLSessionTransport.h"
+#include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveEventsService.h"
+#include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Services/AccessService.h"
+#include "VornAPIKit/Services/AccountService.h"
+#include "VornAPIKit/Services/AgentService.h"
+#include "VornAPIKit/Services/AppDataService.h"
+#include "VornAPIKit/Services/AppsService.h"
+#include "VornAPIKit/Services/AuthService.h"
+#include "VornAPIKit/Services/BillingService.h"
+#include "VornAPIKit/Services/DeliveryService.h"
+#include "VornAPIKit/Services/DevicesService.h"
+#include "VornAPIKit/Services/DocsService.h"
+#include "VornAPIKit/Services/DomainsService.h"
+#include "VornAPIKit/Services/EmailService.h"
+#include "VornAPIKit/Services/FilesService.h"
+#include "VornAPIKit/Services/FoldersService.h"
+#include "VornAPIKit/Services/GameCatalogService.h"
+#include "VornAPIKit/Services/HandoffsService.h"
+#include "VornAPIKit/Services/MediaService.h"
+#include "VornAPIKit/Services/MessagesService.h"
+#include "VornAPIKit/Services/NotificationsService.h"
+#include "VornAPIKit/Services/PermissionsService.h"
+#include "VornAPIKit/Services/PostsService.h"
+#include "VornAPIKit/Services/PresentationsService.h"
+#include "VornAPIKit/Services/ReposService.h"
+#include "VornAPIKit/Services/SearchService.h"
+#include "VornAPIKit/Services/SitesService.h"
+#include "VornAPIKit/Services/StylesService.h"
+#include "VornAPIKit/Services/TasksService.h"
+#include "VornAPIKit/Services/TutorialService.h"
+#include "VornAPIKit/Services/WorkspacesService.h"
+
+namespace VornAPIKit {
+
+LiveBackend::LiveBackend(VornEnvironment environment, std::shared_ptr<HTTPTransport> transport,
+                         std::shared_ptr<HTTPTransport> streamTransport, std::shared_ptr<CredentialStore> credentials,
+                         std::optional<QString> channel)
+    : environment_(environment)
+{
+    streamTransport_ = streamTransport ? streamTransport : transport;
+    client_ = VornHTTPClient::create(std::move(environment), std::move(transport), std::move(streamTransport),
+                                     std::move(credentials), std::move(channel));
+}
+
+LiveBackend::LiveBackend(std::shared_ptr<VornHTTPClient> client, VornEnvironment environment,
+                         std::shared_ptr<HTTPTransport> streamTransport)
+    : client_(std::move(client)), environment_(std::move(environment)), streamTransport_(std::move(streamTransport))
+{
+}
+
+std::shared_ptr<LiveBackend> LiveBackend::live(VornEnvironment environment, std::shared_ptr<CredentialStore> credentials,
+                                               double requestTimeout, double resourceTimeout)
+{
+    std::shared_ptr<HTTPTransport> transport = URLSessionTransport::longTurn(requestTimeout, resourceTimeout);
+    std::shared_ptr<HTTPTransport> stream = URLSessionTransport::liveStream();
+    auto client = VornHTTPClient::create(environment, transport, stream, std::move(credentials));
+    // The backend keeps the very stream transport the client holds.
+    return std::shared_ptr<LiveBackend>(new LiveBackend(std::move(client), std::move(environment), std::move(stream)));
+}
+
+std::shared_ptr<AuthService> LiveBackend::auth() const { return std::make_shared<UnavailableAuthService>(); }
+
+std::shared_ptr<DocsService> LiveBackend::docs() const { return std::make_shared<UnavailableDocsService>(); }
+
+std::shared_ptr<TasksService> LiveBackend::tasks() const { return std::make_shared<UnavailableTasksService>(); }
+
+std::shared_ptr<AppsService> LiveBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
+
+std::shared_ptr<FilesService> LiveBackend::files() const { return std::make_shared<UnavailableFilesService>(); }
+
+std::shared_ptr<MessagesService> LiveBackend::messages() const { return std::make_shared<UnavailableMessagesService>(); }
+
+std::shared_ptr<MembersService> LiveBackend::members() const { return std::make_shared<LiveMembersService>(client_); }
+
+std::shared_ptr<WorkspacesService> LiveBackend::workspaces() const { return std::make_shared<UnavailableWorkspacesService>(); }
+
+std::shared_ptr<ReposService> LiveBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
+
+std::shared_ptr<NotificationsService> LiveBackend::notifications() const { return std::make_shared<UnavailableNotificationsService>(); }
+
+std::shared_ptr<EventsService> LiveBackend::events() const
+{
+    return std::make_shared<LiveEventsService>(client_, streamTransport_);
+}
+
+std::shared_ptr<SearchService> LiveBackend::search() const { return std::make_shared<UnavailableSearchService>(); }
+
+std::shared_ptr<DevicesService> LiveBackend::devices() const { return std::make_shared<UnavailableDevicesService>(); }
+
+std::shared_ptr<AgentService> LiveBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
+
+std::shared_ptr<AccountService> LiveBackend::account() const { return std::make_shared<UnavailableAccountService>(); }
+
+std::shared_ptr<BillingService> LiveBackend::billing() const { return std::make_shared<UnavailableBillingService>(); }
+
+std::shared_ptr<DomainsService> LiveBackend::domains() const { return std::make_shared<UnavailableDomainsService>(); }
+
+std::shared_ptr<SitesService> LiveBackend::sites() const { return std::make_shared<UnavailableSitesService>(); }
+
+std::shared_ptr<DeliveryService> LiveBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
+
+std::shared_ptr<GameCatalogService> LiveBackend::games() const { return std::make_shared<UnavailableGameCatalogService>(); }
+
+std::shared_ptr<PostsService> LiveBackend::posts() const { return std::make_shared<UnavailablePostsService>(); }
+
+std::shared_ptr<EmailService> LiveBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
+
+std::shared_ptr<FoldersService> LiveBackend::folders() const { return std::make_shared<UnavailableFoldersService>(); }
+
+std::shared_ptr<PresentationsService> LiveBackend::presentations() const { return std::make_shared<UnavailablePresentationsService>(); }
+
+std::shared_ptr<StylesService> LiveBackend::styles() const { return std::make_shared<UnavailableStylesService>(); }
+
+std::shared_ptr<TutorialService> LiveBackend::tutorial() const { return std::make_shared<UnavailableTutorialService>(); }
+
+std::shared_ptr<HandoffsService> LiveBackend::handoffs() const { return std::make_shared<UnavailableHandoffsService>(); }
+
+std::shared_ptr<AppDataService> LiveBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
+
+std::shared_ptr<PermissionsService> LiveBackend::permissions() const { return std::make_shared<UnavailablePermissionsService>(); }
+
+std::shared_ptr<AccessService> LiveBackend::access() const { return std::make_shared<UnavailableAccessService>(); }
+
+QUrl LiveBackend::webOrigin() const { return environment_.webOrigin; }
+
+std::shared_ptr<MediaService> LiveBackend::media() const { return std::make_shared<UnavailableMediaService>(); }
+
+} // namespace VornAPIKit

@@ -1,0 +1,142 @@
+#include "VornAPIKit/Memory/MemoryBackend.h"
+
+#include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemoryState.h"
+#include "VornAPIKit/Services/AccessService.h"
+#include "VornAPIKit/Services/AccountService.h"
+#include "VornAPIKit/Services/AgentService.h"
+#include "VornAPIKit/Services/AppDataService.h"
+#include "VornAPIKit/Services/AppsService.h"
+#include "VornAPIKit/Services/AuthService.h"
+#include "VornAPIKit/Services/BillingService.h"
+#include "VornAPIKit/Services/DeliveryService.h"
+#include "VornAPIKit/Services/DevicesService.h"
+#include "VornAPIKit/Services/DocsService.h"
+#include "VornAPIKit/Services/DomainsService.h"
+#include "VornAPIKit/Services/EmailService.h"
+#include "VornAPIKit/Services/FilesService.h"
+#include "VornAPIKit/Services/FoldersService.h"
+#include "VornAPIKit/Services/GameCatalogService.h"
+#include "VornAPIKit/Services/HandoffsService.h"
+#include "VornAPIKit/Services/MediaService.h"
+#include "VornAPIKit/Services/MembersService.h"
+#include "VornAPIKit/Services/MessagesService.h"
+#include "VornAPIKit/Services/NotificationsService.h"
+#include "VornAPIKit/Services/PermissionsService.h"
+#include "VornAPIKit/Services/PostsService.h"
+#include "VornAPIKit/Services/PresentationsService.h"
+#include "VornAPIKit/Services/ReposService.h"
+#include "VornAPIKit/Services/SearchService.h"
+#include "VornAPIKit/Services/SitesService.h"
+#include "VornAPIKit/Services/StylesService.h"
+#include "VornAPIKit/Services/TasksService.h"
+#include "VornAPIKit/Services/TutorialService.h"
+#include "VornAPIKit/Services/WorkspacesService.h"
+
+namespace VornAPIKit {
+
+MemoryBackend::MemoryBackend(MemorySeed seed, std::shared_ptr<CredentialStore> credentials, QUrl webOrigin)
+    : credentialSaveLog_(std::make_shared<CredentialSaveLog>()),
+      state_(MemoryState::create(std::move(seed))),
+      credentials_(std::move(credentials)),
+      webOrigin_(std::move(webOrigin))
+{
+}
+
+std::shared_ptr<AuthService> MemoryBackend::auth() const { return std::make_shared<UnavailableAuthService>(); }
+
+std::shared_ptr<DocsService> MemoryBackend::docs() const { return std::make_shared<UnavailableDocsService>(); }
+
+std::shared_ptr<TasksService> MemoryBackend::tasks() const { return std::make_shared<UnavailableTasksService>(); }
+
+std::shared_ptr<AppsService> MemoryBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
+
+std::shared_ptr<FilesService> MemoryBackend::files() const { return std::make_shared<UnavailableFilesService>(); }
+
+std::shared_ptr<MessagesService> MemoryBackend::messages() const { return std::make_shared<UnavailableMessagesService>(); }
+
+std::shared_ptr<MembersService> MemoryBackend::members() const { return std::make_shared<UnavailableMembersService>(); }
+
+std::shared_ptr<WorkspacesService> MemoryBackend::workspaces() const { return std::make_shared<UnavailableWorkspacesService>(); }
+
+std::shared_ptr<ReposService> MemoryBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
+
+std::shared_ptr<NotificationsService> MemoryBackend::notifications() const { return std::make_shared<UnavailableNotificationsService>(); }
+
+std::shared_ptr<EventsService> MemoryBackend::events() const { return std::make_shared<MemoryEventsService>(state_); }
+
+std::shared_ptr<SearchService> MemoryBackend::search() const { return std::make_shared<UnavailableSearchService>(); }
+
+std::shared_ptr<DevicesService> MemoryBackend::devices() const { return std::make_shared<UnavailableDevicesService>(); }
+
+std::shared_ptr<AgentService> MemoryBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
+
+std::shared_ptr<AccountService> MemoryBackend::account() const { return std::make_shared<UnavailableAccountService>(); }
+
+std::shared_ptr<BillingService> MemoryBackend::billing() const { return std::make_shared<UnavailableBillingService>(); }
+
+std::shared_ptr<DomainsService> MemoryBackend::domains() const { return std::make_shared<UnavailableDomainsService>(); }
+
+std::shared_ptr<SitesService> MemoryBackend::sites() const { return std::make_shared<UnavailableSitesService>(); }
+
+std::shared_ptr<DeliveryService> MemoryBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
+
+std::shared_ptr<GameCatalogService> MemoryBackend::games() const { return std::make_shared<UnavailableGameCatalogService>(); }
+
+std::shared_ptr<PostsService> MemoryBackend::posts() const { return std::make_shared<UnavailablePostsService>(); }
+
+std::shared_ptr<EmailService> MemoryBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
+
+std::shared_ptr<FoldersService> MemoryBackend::folders() const { return std::make_shared<UnavailableFoldersService>(); }
+
+std::shared_ptr<PresentationsService> MemoryBackend::presentations() const { return std::make_shared<UnavailablePresentationsService>(); }
+
+std::shared_ptr<StylesService> MemoryBackend::styles() const { return std::make_shared<UnavailableStylesService>(); }
+
+std::shared_ptr<TutorialService> MemoryBackend::tutorial() const { return std::make_shared<UnavailableTutorialService>(); }
+
+std::shared_ptr<HandoffsService> MemoryBackend::handoffs() const { return std::make_shared<UnavailableHandoffsService>(); }
+
+std::shared_ptr<AppDataService> MemoryBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
+
+std::shared_ptr<PermissionsService> MemoryBackend::permissions() const { return std::make_shared<UnavailablePermissionsService>(); }
+
+std::shared_ptr<AccessService> MemoryBackend::access() const { return std::make_shared<UnavailableAccessService>(); }
+
+QUrl MemoryBackend::webOrigin() const { return webOrigin_; }
+
+std::shared_ptr<MediaService> MemoryBackend::media() const { return std::make_shared<UnavailableMediaService>(); }
+
+Message MemoryBackend::deliverIncoming(const QString &conversationId, const QString &from, const QString &text)
+{
+    return state_->receiveMessage(conversationId, from, text);
+}
+
+void MemoryBackend::deliverNotification(const VornNotification &notification)
+{
+    state_->transact([&](MemoryState::Turn &turn) {
+        turn.insertNotification(notification);
+        turn.emitNotification(QStringLiteral("notification.created"), notification.id, notification);
+    });
+}
+
+void MemoryBackend::deliverChange(const QString &kind, const QString &entity, const QString &id,
+                                  const std::optional<QString> &actor, const JSONValue &hint)
+{
+    state_->emitChange(kind, entity, id, actor, hint);
+}
+
+void MemoryBackend::deliverResync(const QString &reason) { state_->emitResync(reason); }
+
+std::optional<int64_t> MemoryBackend::lastEventsSince() const { return state_->lastEventsSince(); }
+
+std::optional<QString> MemoryBackend::lastEventsDevice() const { return state_->lastEventsDevice(); }
+
+std::optional<QString> MemoryBackend::lastEventsPlatform() const { return state_->lastEventsPlatform(); }
+
+QList<SupportRequest> MemoryBackend::supportRequests() const
+{
+    return state_->transact([](MemoryState::Turn &turn) { return turn.fields.seed.supportRequests; });
+}
+
+} // namespace VornAPIKit

@@ -1,0 +1,222 @@
+#include "TestSupport.h"
+
+#include "VornAPIKit/Core/URLSessionTransport.h"
+#include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveBackend.h"
+#include "VornAPIKit/Live/LiveEventsService.h"
+#include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Memory/MemoryBackend.h"
+#include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemoryState.h"
+#include "VornAPIKit/Services/AccessService.h"
+#include "VornAPIKit/Services/AccountService.h"
+#include "VornAPIKit/Services/AgentService.h"
+#include "VornAPIKit/Services/AppDataService.h"
+#include "VornAPIKit/Services/AppsService.h"
+#include "VornAPIKit/Services/AuthService.h"
+#include "VornAPIKit/Services/BillingService.h"
+#include "VornAPIKit/Services/DeliveryService.h"
+#include "VornAPIKit/Services/DevicesService.h"
+#include "VornAPIKit/Services/DocsService.h"
+#include "VornAPIKit/Services/DomainsService.h"
+#include "VornAPIKit/Services/EmailService.h"
+#include "VornAPIKit/Services/FilesService.h"
+#include "VornAPIKit/Services/FoldersService.h"
+#include "VornAPIKit/Services/GameCatalogService.h"
+#include "VornAPIKit/Services/HandoffsService.h"
+#include "VornAPIKit/Services/MediaService.h"
+#include "VornAPIKit/Services/MessagesService.h"
+#include "VornAPIKit/Services/NotificationsService.h"
+#include "VornAPIKit/Services/PermissionsService.h"
+#include "VornAPIKit/Services/PostsService.h"
+#include "VornAPIKit/Services/PresentationsService.h"
+#include "VornAPIKit/Services/ReposService.h"
+#include "VornAPIKit/Services/SearchService.h"
+#include "VornAPIKit/Services/SitesService.h"
+#include "VornAPIKit/Services/StylesService.h"
+#include "VornAPIKit/Services/TasksService.h"
+#include "VornAPIKit/Services/TutorialService.h"
+#include "VornAPIKit/Services/WorkspacesService.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+using namespace VornAPIKit;
+using namespace VornAPIKit::Test;
+
+namespace {
+
+// The dynamic type of each of the 32 properties, in the bundle's order.
+std::vector<std::string> propertyTypes(const VornBackend &b)
+{
+    auto type = [](const auto &service) { return std::string(service ? typeid(*service).name() : "none"); };
+    return {type(b.auth()),          type(b.docs()),      type(b.tasks()),    type(b.apps()),         type(b.files()),
+            type(b.messages()),      type(b.members()),   type(b.workspaces()), type(b.repos()),      type(b.notifications()),
+            type(b.events()),        type(b.search()),    type(b.devices()),  type(b.agent()),        type(b.account()),
+            type(b.billing()),       type(b.domains()),   type(b.sites()),    type(b.delivery()),     type(b.games()),
+            type(b.posts()),         type(b.email()),     type(b.folders()),  type(b.presentations()), type(b.styles()),
+            type(b.tutorial()),      type(b.handoffs()),  type(b.appData()),  type(b.permissions()),  type(b.access()),
+            b.webOrigin().toString().toStdString(), type(b.media())};
+}
+
+template<typename T>
+std::string name()
+{
+    return typeid(T).name();
+}
+
+// What both bundles answer for the domains whose services come with their own work.
+std::vector<std::string> standIns(const std::string &members, const std::string &events, const std::string &origin)
+{
+    return {name<UnavailableAuthService>(),        name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
+            name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     name<UnavailableMessagesService>(),
+            members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
+            name<UnavailableNotificationsService>(), events,                            name<UnavailableSearchService>(),
+            name<UnavailableDevicesService>(),     name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
+            name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
+            name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), name<UnavailablePostsService>(),
+            name<UnavailableEmailService>(),       name<UnavailableFoldersService>(),   name<UnavailablePresentationsService>(),
+            name<UnavailableStylesService>(),      name<UnavailableTutorialService>(),  name<UnavailableHandoffsService>(),
+            name<UnavailableAppDataService>(),     name<UnavailablePermissionsService>(), name<UnavailableAccessService>(),
+            origin,                                name<UnavailableMediaService>()};
+}
+
+std::shared_ptr<MemoryBackend> memoryBackend()
+{
+    return std::make_shared<MemoryBackend>(MemorySeed::makeDefault(DemoSecrets{}), std::make_shared<MemoryCredentialStore>(),
+                                           QUrl("https://harbex.test"));
+}
+
+QCoro::Task<std::vector<EventsFrame>> take(EventsItems stream, int count)
+{
+    std::vector<EventsFrame> frames;
+    while (int(frames.size()) < count) {
+        auto next = stream.next();
+        auto item = co_await next;
+        if (!item)
+            break;
+        frames.push_back(*item->value());
+    }
+    co_return frames;
+}
+
+} // namespace
+
+TEST(MemoryBackend, AnswersAll32Properties)
+{
+    auto backend = memoryBackend();
+    EXPECT_EQ(propertyTypes(*backend),
+              standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test"));
+    EXPECT_NE(backend->docs(), backend->docs());
+}
+
+TEST(MemoryBackend, HooksPushFramesIntoOpenStreams)
+{
+    auto backend = memoryBackend();
+    EXPECT_FALSE(backend->lastEventsSince());
+    auto stream = backend->events()->events("ws-harbex", [] { return std::optional<int64_t>(0); }, "d-1", "linux");
+    EXPECT_EQ(backend->lastEventsSince(), 0);
+    EXPECT_EQ(backend->lastEventsDevice(), "d-1");
+    EXPECT_EQ(backend->lastEventsPlatform(), "linux");
+
+    const VornNotification note{"n-9", "mention", "Ines mentioned you", std::nullopt, std::nullopt, false, "now"};
+    backend->deliverNotification(note);
+    backend->deliverNotification(note);
+    backend->deliverChange("doc.updated", "doc", "doc-1", std::nullopt, JSONValue::object({{"title", "Plan"}}));
+    backend->deliverResync("upgrade");
+    backend->deliverChange("doc.updated", "doc", "doc-2", "u-theo", JSONValue::Object{});
+    EXPECT_EQ(errorOf([](std::shared_ptr<MemoryBackend> b) -> QCoro::Task<Message> {
+                  co_return b->deliverIncoming("c-none", "u-theo", "x");
+              }(backend)),
+              VornError::rejected(404, "not_found"));
+
+    const auto frames = run(take(stream, 6));
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[1].notification()->seq, 1);
+    EXPECT_EQ(frames[1].notification()->unreadCount, 2);
+    EXPECT_EQ(frames[2].notification()->seq, 2);
+    EXPECT_EQ(frames[2].notification()->unreadCount, 3);
+    EXPECT_EQ(*frames[3].change(), (EventsChange{3, "doc.updated", "doc", "doc-1", std::nullopt, JSONValue::object({{"title", "Plan"}})}));
+    EXPECT_EQ(*frames[4].resync(), (EventsResync{"upgrade", 3}));
+    EXPECT_EQ(frames[5].change()->seq, 4);
+    EXPECT_EQ(backend->state()->eventSeq(), 4);
+    backend->state()->transact([](MemoryState::Turn &turn) {
+        EXPECT_EQ(turn.fields.seed.notifications.size(), 3);
+        EXPECT_EQ(turn.fields.seed.notifications[0].id, "n-9");
+    });
+}
+
+class LiveBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new ScriptedServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning()) << "the scripted server did not start";
+    }
+    VornEnvironment environment() const { return {server->origin(), QUrl("https://web.example.com")}; }
+    void answerMembers(const JSONValue &body)
+    {
+        server->reset(JSONValue::object({{"routes", JSONValue::object({{"/api/members", JSONValue::object({{"body", body}})}})}}));
+    }
+
+    static inline ScriptedServer *server = nullptr;
+    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>(VornTokens{"access", "refresh", 4000000000});
+};
+
+TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
+{
+    auto backend = LiveBackend::live(environment(), store, 30, 120);
+    auto ordinary = std::dynamic_pointer_cast<URLSessionTransport>(backend->client()->transport());
+    auto stream = std::dynamic_pointer_cast<URLSessionTransport>(backend->client()->streamTransport());
+    ASSERT_TRUE(ordinary && stream);
+    EXPECT_EQ(ordinary->requestTimeout(), 30);
+    EXPECT_EQ(ordinary->resourceTimeout(), 120);
+    EXPECT_EQ(stream->requestTimeout(), 60);
+    EXPECT_EQ(stream->resourceTimeout(), 604800);
+    auto events = std::dynamic_pointer_cast<LiveEventsService>(backend->events());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->transport, backend->client()->streamTransport());
+    EXPECT_EQ(events->client, backend->client());
+    EXPECT_EQ(propertyTypes(*backend), standIns(name<LiveMembersService>(), name<LiveEventsService>(), "https://web.example.com"));
+
+    answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
+    EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(loggedHeader(requests[0], VornHTTPClient::channelHeader));
+}
+
+TEST_F(LiveBackendTest, AChannelNamesEveryRequest)
+{
+    LiveBackend backend(environment(), URLSessionTransport::longTurn(10, 30), nullptr, store, "desktop-beta");
+    auto events = std::dynamic_pointer_cast<LiveEventsService>(backend.events());
+    EXPECT_EQ(events->transport, backend.client()->transport());
+
+    answerMembers(JSONValue::object(
+        {{"members", JSONValue::array({JSONValue::object({{"id", "u-theo"}, {"name", "Theo"}, {"is_self", false}}),
+                                       JSONValue::object({{"id", "u-mara"}, {"is_self", true}, {"role", "ADMIN"}})})}}));
+    const auto members = run(backend.members()->workspaceMembers());
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members[0].name, "Theo");
+    EXPECT_TRUE(members[1].isSelf);
+    EXPECT_EQ(members[1].role, "ADMIN");
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["path"]->stringValue(), LiveMembersService::path);
+    EXPECT_EQ(loggedHeader(requests[0], VornHTTPClient::channelHeader), "desktop-beta");
+}
+
+TEST_F(LiveBackendTest, AnEnvelopeWithoutMembersFailsToDecode)
+{
+    LiveBackend backend(environment(), URLSessionTransport::longTurn(10, 30), nullptr, store);
+    answerMembers(JSONValue::object({{"people", JSONValue::Array{}}}));
+    const VornError error = errorOf(backend.members()->workspaceMembers());
+    EXPECT_EQ(error.kind(), VornError::Kind::decoding);
+    EXPECT_TRUE(error.text().contains("members"));
+}
