@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "VornAPIKit/Core/EventsMultiplexer.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveBackend.h"
@@ -219,4 +220,89 @@ TEST_F(LiveBackendTest, AnEnvelopeWithoutMembersFailsToDecode)
     const VornError error = errorOf(backend.members()->workspaceMembers());
     EXPECT_EQ(error.kind(), VornError::Kind::decoding);
     EXPECT_TRUE(error.text().contains("members"));
+}
+
+namespace {
+
+JSONValue countsJSON(const UnreadCounts &counts)
+{
+    JSONValue::Object object;
+    for (const auto &[workspace, count] : counts)
+        object[workspace] = count;
+    return object;
+}
+
+// A frame as the platform writes it on the wire.
+QByteArray wireForm(const EventsFrame &frame)
+{
+    auto event = [](const char *name, const JSONValue &data) {
+        return QByteArray("event: ") + name + "\ndata: " + data.data() + "\n\n";
+    };
+    if (const EventsHello *hello = frame.hello())
+        return event("hello", JSONValue::object({{"seq", hello->seq}, {"workspace", hello->workspace},
+                                                 {"unread_count", hello->unreadCount},
+                                                 {"by_workspace", countsJSON(hello->byWorkspace)},
+                                                 {"server_time", hello->serverTime}}));
+    if (const EventsChange *change = frame.change()) {
+        JSONValue::Object data{{"seq", change->seq}, {"kind", change->kind}, {"entity", change->entity},
+                               {"id", change->id}, {"hint", change->hint}};
+        if (change->actor)
+            data["actor"] = *change->actor;
+        return event("change", data);
+    }
+    if (const EventsNotification *note = frame.notification())
+        return event("notification", JSONValue::object({{"seq", note->seq}, {"kind", note->kind}, {"id", note->id},
+                                                        {"notification", note->notification->toJSON()},
+                                                        {"unread_count", note->unreadCount},
+                                                        {"by_workspace", countsJSON(note->byWorkspace)}}));
+    const EventsResync *resync = frame.resync();
+    return event("resync", JSONValue::object({{"reason", resync->reason}, {"seq", resync->seq}}));
+}
+
+QCoro::Task<std::vector<EventsItem>> takeItems(EventsItems stream, int count)
+{
+    std::vector<EventsItem> items;
+    while (int(items.size()) < count) {
+        auto next = stream.next();
+        auto item = co_await next;
+        if (!item)
+            break;
+        items.push_back(*item);
+    }
+    co_return items;
+}
+
+} // namespace
+
+TEST_F(LiveBackendTest, TheMultiplexerHandsOnTheSameItemsFromEitherBackend)
+{
+    // The multiplexer reads its source from the start, so the in-memory hello (queued when the
+    // stream opens) is routed before anyone subscribes; the frames after it are compared item by
+    // item, and the live hello with the one the state greets with.
+    auto memory = memoryBackend();
+    const EventsHello hello =
+        memory->state()->transact([](MemoryState::Turn &turn) { return turn.helloFrame("ws-harbex"); });
+    auto memoryMux = EventsMultiplexer::create(memory->events()->events("ws-harbex", {}, std::nullopt, std::nullopt), {});
+    auto fromMemory = memoryMux->subscribe();
+    memory->deliverChange("doc.updated", "doc", "doc-1", "u-theo", JSONValue::object({{"title", "Plan"}}));
+    memory->deliverNotification({"n-9", "mention", "Ines mentioned you", "in Launch Crew", std::nullopt, false, "now"});
+    memory->deliverResync("upgrade");
+    const auto memoryItems = run(takeItems(fromMemory, 3));
+    memoryMux->stop();
+    ASSERT_EQ(memoryItems.size(), 3u);
+
+    QByteArray wire = wireForm(hello);
+    for (const EventsItem &item : memoryItems)
+        wire += wireForm(*item.value());
+    server->reset(JSONValue::object(
+        {{"routes", JSONValue::object({{LiveEventsService::streamPath,
+                                        JSONValue::object({{"body", QString::fromUtf8(wire)}, {"type", "text/event-stream"}})}})}}));
+    LiveBackend live(environment(), URLSessionTransport::longTurn(10, 30), nullptr, store);
+    auto liveMux = EventsMultiplexer::create(live.events()->events("ws-harbex", {}, std::nullopt, std::nullopt), {});
+    auto fromLive = liveMux->subscribe();
+    const auto liveItems = run(takeItems(fromLive, 4));
+    liveMux->stop();
+    ASSERT_EQ(liveItems.size(), 4u);
+    EXPECT_EQ(*liveItems[0].value()->hello(), hello);
+    EXPECT_EQ(std::vector<EventsItem>(liveItems.begin() + 1, liveItems.end()), memoryItems);
 }

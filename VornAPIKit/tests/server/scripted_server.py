@@ -114,7 +114,8 @@ class Handler(BaseHTTPRequestHandler):
         routes = script("routes", {})
         if path in routes:
             route = routes[path]
-            return self.answer(int(route.get("status", 200)), route.get("body", ""))
+            return self.answer(int(route.get("status", 200)), route.get("body", ""),
+                               content_type=route.get("type", "application/json"))
         if path == "/api/answer":
             return self.answer(int(query.get("status", "200")), query.get("body", ""),
                                content_type=query.get("type", "application/json"))
