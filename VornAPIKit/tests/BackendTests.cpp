@@ -1,3 +1,4 @@
+#include "StreamItems.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/EventsMultiplexer.h"
@@ -89,19 +90,6 @@ std::shared_ptr<MemoryBackend> memoryBackend()
                                            QUrl("https://harbex.test"));
 }
 
-QCoro::Task<std::vector<EventsFrame>> take(EventsItems stream, int count)
-{
-    std::vector<EventsFrame> frames;
-    while (int(frames.size()) < count) {
-        auto next = stream.next();
-        auto item = co_await next;
-        if (!item)
-            break;
-        frames.push_back(*item->value());
-    }
-    co_return frames;
-}
-
 } // namespace
 
 TEST(MemoryBackend, AnswersAll32Properties)
@@ -132,7 +120,7 @@ TEST(MemoryBackend, HooksPushFramesIntoOpenStreams)
               }(backend)),
               VornError::rejected(404, "not_found"));
 
-    const auto frames = run(take(stream, 6));
+    const auto frames = firstFrames(stream, 6);
     ASSERT_EQ(frames.size(), 6u);
     EXPECT_EQ(frames[1].notification()->seq, 1);
     EXPECT_EQ(frames[1].notification()->unreadCount, 2);
@@ -257,19 +245,6 @@ QByteArray wireForm(const EventsFrame &frame)
                                                         {"by_workspace", countsJSON(note->byWorkspace)}}));
     const EventsResync *resync = frame.resync();
     return event("resync", JSONValue::object({{"reason", resync->reason}, {"seq", resync->seq}}));
-}
-
-QCoro::Task<std::vector<EventsItem>> takeItems(EventsItems stream, int count)
-{
-    std::vector<EventsItem> items;
-    while (int(items.size()) < count) {
-        auto next = stream.next();
-        auto item = co_await next;
-        if (!item)
-            break;
-        items.push_back(*item);
-    }
-    co_return items;
 }
 
 } // namespace

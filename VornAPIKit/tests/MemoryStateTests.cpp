@@ -1,3 +1,4 @@
+#include "StreamItems.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
@@ -18,20 +19,7 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-QCoro::Task<std::vector<EventsFrame>> take(EventsItems stream, int count)
-{
-    std::vector<EventsFrame> frames;
-    while (int(frames.size()) < count) {
-        auto next = stream.next();
-        auto item = co_await next;
-        if (!item)
-            break;
-        frames.push_back(*item->value());
-    }
-    co_return frames;
-}
-
-std::vector<EventsFrame> first(const EventsItems &stream, int count) { return run(take(stream, count)); }
+std::vector<EventsFrame> first(const EventsItems &stream, int count) { return firstFrames(stream, count); }
 
 std::shared_ptr<MemoryState> demoState() { return MemoryState::create(MemorySeed::makeDefault(DemoSecrets{})); }
 
