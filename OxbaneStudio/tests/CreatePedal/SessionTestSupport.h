@@ -1,0 +1,132 @@
+#pragma once
+// A capture session on a scratch library, an application object for its event loop, and a virtual
+// interface plugged in for it whose clock runs as fast as the session's engine keeps up.
+
+#include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
+#include "Platform/Audio/VirtualDevice.h"
+#include "TrackerEngine/engine/te_engine.h"
+#include "TrackerEngine/record/te_record_bank.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+namespace OxbaneStudioTests {
+
+inline QCoreApplication& captureTestApp()
+{
+    if (auto* app = QCoreApplication::instance())
+        return *app;
+    static int argc = 1;
+    static char name[] = "capture-session-tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+// Runs a task to its end on the event loop and passes its failure on.
+template <typename T>
+T finish(QCoro::Task<T> task)
+{
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    auto waiting = [](QCoro::Task<T> t, std::exception_ptr& error, auto& value) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await t;
+                value.emplace(true);
+            } else {
+                value.emplace(co_await t);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+    };
+    QCoro::waitFor(waiting(std::move(task), error, value));
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*value);
+}
+
+// A test clock: every sleep moves it on by `step` seconds and waits a millisecond for real.
+struct SteppedClock {
+    std::shared_ptr<double> seconds = std::make_shared<double>(0);
+    double step = 0.04;
+
+    OxbaneStudio::CaptureSession::Clock clock() const
+    {
+        auto at = seconds;
+        const double by = step;
+        return {[at] { return *at; },
+                [at, by](double, VornAPIKit::CancellationToken token) -> QCoro::Task<> {
+                    *at += by;
+                    auto pause = VornAPIKit::sleepFor(0.001, token);
+                    co_await pause;
+                }};
+    }
+};
+
+class VirtualInterface {
+public:
+    VirtualInterface(OxbaneStudio::CaptureSession& session, Platform::Audio::VirtualDeviceConfig config)
+    {
+        config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
+        config.clockSpeed = 0;
+        auto* engine = &session.engine();
+        config.beforeCycle = [this, engine](uint32_t frames) {
+            for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
+                while (!quit_.load() && te_ring_pending(engine->kernel(), ring) + frames >= TE_RING_SAMPLES)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        device_ = Platform::Audio::VirtualDevice::plug(config);
+    }
+    ~VirtualInterface()
+    {
+        quit_.store(true);
+        if (plugged_)
+            device_->unplug();
+    }
+    void unplug()
+    {
+        plugged_ = false;
+        device_->unplug();
+    }
+    Platform::Audio::VirtualDevice& device() { return *device_; }
+
+private:
+    std::shared_ptr<Platform::Audio::VirtualDevice> device_;
+    std::atomic<bool> quit_{false};
+    bool plugged_ = true;
+};
+
+// Each test gets a library folder of its own.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        captureTestApp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        library = std::filesystem::path(OXB_TEST_TMP) / "libraries" / (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(library);
+        std::filesystem::create_directories(library);
+        session = std::make_unique<OxbaneStudio::CaptureSession>();
+        session->library = library;
+    }
+    void TearDown() override
+    {
+        session.reset();
+        if (!HasFailure())
+            std::filesystem::remove_all(library);
+    }
+
+    std::filesystem::path library;
+    std::unique_ptr<OxbaneStudio::CaptureSession> session;
+};
+
+} // namespace OxbaneStudioTests
