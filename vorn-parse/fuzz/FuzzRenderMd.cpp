@@ -1,0 +1,143 @@
+// Any bytes parse, and every block renders to Markdown without a crash. The pipe tables and code
+// fences the fallback writes must read back whole with md4c: a table has its header's column
+// count, every row line splits into the cells written, and a fence holds exactly its content.
+#include "vorn-parse/src/citation/BuildContext.h"
+#include "vorn-parse/src/parse/Parse.h"
+#include "vorn-parse/src/render_md/RenderMd.h"
+#include "vorn-parse/src/types/Block.h"
+
+#include <md4c.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace vorn_parse;
+
+namespace {
+
+void require(bool condition, const char* what)
+{
+    if (condition) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+struct Read {
+    std::vector<std::size_t> header_cells; // per table
+    std::vector<std::string> code;         // per code block
+    bool in_header = false;
+    bool in_code = false;
+};
+
+Read read_md(const std::string& md)
+{
+    Read r;
+    MD_PARSER p{};
+    p.flags = MD_FLAG_TABLES;
+    p.enter_block = [](MD_BLOCKTYPE t, void*, void* u) {
+        auto& r = *static_cast<Read*>(u);
+        if (t == MD_BLOCK_TABLE) r.header_cells.push_back(0);
+        if (t == MD_BLOCK_THEAD) r.in_header = true;
+        if (t == MD_BLOCK_TH && r.in_header) ++r.header_cells.back();
+        if (t == MD_BLOCK_CODE) {
+            r.code.emplace_back();
+            r.in_code = true;
+        }
+        return 0;
+    };
+    p.leave_block = [](MD_BLOCKTYPE t, void*, void* u) {
+        auto& r = *static_cast<Read*>(u);
+        if (t == MD_BLOCK_THEAD) r.in_header = false;
+        if (t == MD_BLOCK_CODE) r.in_code = false;
+        return 0;
+    };
+    p.enter_span = [](MD_SPANTYPE, void*, void*) { return 0; };
+    p.leave_span = [](MD_SPANTYPE, void*, void*) { return 0; };
+    p.text = [](MD_TEXTTYPE t, const MD_CHAR* text, MD_SIZE size, void* u) {
+        auto& r = *static_cast<Read*>(u);
+        if (!r.in_code) return 0;
+        r.code.back().append(t == MD_TEXT_NULLCHAR ? std::string("\0", 1) : std::string(text, size));
+        return 0;
+    };
+    md_parse(md.data(), static_cast<MD_SIZE>(md.size()), &p, &r);
+    return r;
+}
+
+// Lone CRs end lines for a Markdown reader; compare code with them as line feeds.
+std::string as_read(std::string s)
+{
+    for (char& c : s)
+        if (c == '\r') c = '\n';
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+}
+
+// Cells of a row line split at the bars that are not escaped.
+std::size_t row_cells(std::string_view line)
+{
+    if (line.size() < 4) return 0;
+    std::size_t cells = 1, backslashes = 0;
+    for (std::size_t i = 2; i + 2 < line.size(); ++i) {
+        if (line[i] == '|' && backslashes % 2 == 0) ++cells;
+        backslashes = line[i] == '\\' ? backslashes + 1 : 0;
+    }
+    return cells;
+}
+
+void check_table(const std::string& md, std::size_t headers, const std::vector<std::vector<std::string>>& rows,
+                 std::size_t first_line)
+{
+    std::vector<std::string_view> lines;
+    std::string_view rest = md;
+    while (true) {
+        const std::size_t nl = rest.find('\n');
+        lines.push_back(rest.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+    }
+    require(lines.size() >= first_line + 2 + rows.size(), "table lines written");
+    require(row_cells(lines[first_line]) == headers || headers == 0, "header line splits into its cells");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        require(row_cells(lines[first_line + 2 + i]) == std::max<std::size_t>(rows[i].size(), 1) || rows[i].empty(),
+                "row line splits into the cells written");
+    if (headers == 0) return;
+    const Read read = read_md(md);
+    require(read.header_cells.size() == 1 && read.header_cells[0] == headers, "table reads back with its columns");
+}
+
+void check_fence(const std::string& md, const std::string& content)
+{
+    const Read read = read_md(md);
+    require(read.code.size() == 1, "one code block");
+    require(as_read(read.code[0]) == as_read(content), "the fence keeps its content whole");
+}
+
+void check_block(const Block& block)
+{
+    const std::string md = render_md::render_block(block);
+    if (const auto* b = block.get_if<Data>()) {
+        if (!b->headers.empty()) check_table(md, b->headers.size(), b->rows, 0);
+    } else if (const auto* b = block.get_if<Comparison>()) {
+        check_table(md, b->headers.size(), b->rows, 0);
+    } else if (const auto* b = block.get_if<PricingTable>()) {
+        if (!b->headers.empty()) check_table(md, b->headers.size(), b->rows, 0);
+    } else if (const auto* b = block.get_if<Code>()) {
+        if (!b->language || b->language->find_first_of("`\n") == std::string::npos) check_fence(md, b->content);
+    } else if (const auto* b = block.get_if<Output>()) {
+        check_fence(md, b->content);
+    }
+    if (const auto* children = citation::children_of(block))
+        for (const Block& child : *children) check_block(child);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const ParseResult r = parse(input);
+    citation::CiteScope scope(citation::build_context(r.doc.blocks, Format::apa));
+    for (const Block& block : r.doc.blocks) check_block(block);
+    return 0;
+}
