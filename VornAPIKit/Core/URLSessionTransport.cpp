@@ -471,15 +471,34 @@ struct LineReader {
     LineSplitter splitter;
     qint64 maximumLineSize;
     AsyncStream<QString>::Continuation feed;
+    QByteArray scratch;
     bool failed = false;
 
+    // Takes what has arrived. The bytes go through one buffer kept from read to read, not a fresh
+    // one per read: with reads of up to a megabyte, writing fresh memory each time cost more than
+    // the reading itself.
+    bool takeFrom(QNetworkReply *reply)
+    {
+        while (true) {
+            const qint64 available = reply->bytesAvailable();
+            if (available <= 0)
+                return true;
+            scratch.resize(qsizetype(std::min(available, readAheadSize)));
+            const qint64 got = reply->read(scratch.data(), scratch.size());
+            if (got <= 0)
+                return true;
+            if (!take(scratch.constData(), qsizetype(got)))
+                return false;
+        }
+    }
+
     // False once the body is refused; the lines have then ended with the error.
-    bool take(const QByteArray &bytes)
+    bool take(const char *bytes, qsizetype count)
     {
         if (failed)
             return false;
         bool lineTooLong = false;
-        const bool fed = decoder->feed(bytes.constData(), bytes.size(), [&](const char *data, qsizetype size) {
+        const bool fed = decoder->feed(bytes, count, [&](const char *data, qsizetype size) {
             if (!splitter.feed(data, size, [this](QString line) { feed.yield(std::move(line)); })) {
                 lineTooLong = true;
                 return false;
@@ -570,7 +589,7 @@ QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request,
         auto drain = [guarded, reader] {
             if (!guarded || !guarded->isOpen())
                 return;
-            if (!reader->take(guarded->readAll()))
+            if (!reader->takeFrom(guarded))
                 abortLater(guarded);
         };
         QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);

@@ -124,4 +124,45 @@ TEST(LineSplitter, EveryByteBoundaryGivesTheSameFrames)
     EXPECT_EQ(linesOf(body, everyByte), whole);
 }
 
+// Ill-formed UTF-8 (a lone continuation byte, a character cut short by its line's end or by the
+// end of the body) decodes the same however the reads cut it: a line that spans reads is decoded
+// piece by piece, a line inside one read at once.
+TEST(LineSplitter, IllFormedBytesDecodeAlikeAcrossReads)
+{
+    const QByteArray body("a\xe6\x97\nb\x80\xc3\r\n\xf0\x9f\x8e\n\xef\xbb\xbf" "bom\xef\xbb\xbf\xe6\xc3\xa9\nend\xe6");
+    const QStringList whole{QString::fromUtf8("a\xe6\x97"), QString::fromUtf8("b\x80\xc3"), QString::fromUtf8("\xf0\x9f\x8e"),
+                            QString::fromUtf8("\xef\xbb\xbf" "bom\xef\xbb\xbf\xe6\xc3\xa9"), QString::fromUtf8("end\xe6")};
+    ASSERT_EQ(linesOf(body, {}), whole);
+    for (qsizetype cut = 1; cut < body.size(); ++cut)
+        ASSERT_EQ(linesOf(body, {cut}), whole) << "cut at " << cut;
+    std::vector<qsizetype> everyByte;
+    for (qsizetype i = 1; i < body.size(); ++i)
+        everyByte.push_back(i);
+    EXPECT_EQ(linesOf(body, everyByte), whole);
+}
+
+// A line of many megabytes in reads of 64 KiB comes out whole, and the limit still counts bytes.
+TEST(LineSplitter, AHugeLineInManyReadsIsWholeAndTheLimitHolds)
+{
+    QByteArray line(20 * 1024 * 1024, 'x');
+    line[5] = '\xc3'; // a two-byte character, so characters and bytes differ
+    line[6] = '\xa9';
+    const QByteArray body = line + "\r\nnext\n";
+    std::vector<qsizetype> cuts;
+    for (qsizetype at = 65536; at < body.size(); at += 65536)
+        cuts.push_back(at);
+    const QStringList lines = linesOf(body, cuts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QString::fromUtf8(line));
+    EXPECT_EQ(lines[1], QStringLiteral("next"));
+
+    LineSplitter limited(line.size() - 1);
+    QStringList taken;
+    bool accepted = true;
+    for (qsizetype at = 0; at < body.size() && accepted; at += 65536)
+        accepted = limited.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QString l) { taken << l; });
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(taken.isEmpty());
+}
+
 } // namespace

@@ -323,8 +323,10 @@ TEST_F(TransportTest, ALinePastTheLineLimitEndsTheStreamWithAnError)
 TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
 {
     // A body with a declared end (chunks, or a length) that a reset cuts is a failed read, not the
-    // end of the body. (A body that only the closing of the connection ends cannot be told from a
-    // reset: Qt Network reads a reset as the end of the data.)
+    // end of the body. A body that only the closing of the connection ends cannot be told from a
+    // reset through Qt Network: its socket engine turns ECONNRESET on a read into a read of zero
+    // bytes, the same as an orderly close, and the reply sees neither an error nor a different
+    // state. Such a body therefore still ends as finished; only a declared end can be checked.
     for (const char *framing : {"chunked", "length"}) {
         server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(QByteArray("data: a\n\npartial").toBase64()))},
                                          {QStringLiteral("chunk"), JSONValue(1000)},

@@ -97,6 +97,9 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     auto transport = URLSessionTransport::longTurn(60, 600);
     // Past the default limits on purpose: this measures the machinery, not the refusal.
     transport->setMaximumLineSize(64 * 1024 * 1024);
+    // The server makes each shape's body on its first request: that first request (curl's, untimed
+    // here) must not fall to our reader alone.
+    curlBytesPerSecond(url);
     double curlTotal = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
