@@ -76,6 +76,13 @@ class Handler(BaseHTTPRequestHandler):
         return self.headers.get("Authorization") == "Bearer " + script("access", "new-access")
 
     def handle_any(self):
+        if self.command == "PUT" and "/parts/" in self.path:
+            # A part is in flight from its head to its answer. Counting only from the end of its
+            # body would make the count depend on how fast the machine moves the bytes: under load
+            # three parts sent together can finish arriving further apart than the server holds one.
+            with lock:
+                state["in_flight"] += 1
+                state["max_in_flight"] = max(state["max_in_flight"], state["in_flight"])
         data = self.read_body()
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qsl(url.query, keep_blank_values=True)
@@ -190,8 +197,6 @@ class Handler(BaseHTTPRequestHandler):
             state["attempts"].setdefault(str(number), []).append(time.monotonic())
             failures = state["failures"].get(number)
             status = failures.pop(0) if failures else 200
-            state["in_flight"] += 1
-            state["max_in_flight"] = max(state["max_in_flight"], state["in_flight"])
         time.sleep(float(script("part_delay", 0.05)))
         with lock:
             state["in_flight"] -= 1
