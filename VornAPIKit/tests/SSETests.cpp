@@ -92,6 +92,17 @@ QStringList linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
     return lines;
 }
 
+// Every cut into two reads, and one byte per read, gives these lines.
+void expectEveryCutGives(const QByteArray &body, const QStringList &whole)
+{
+    for (qsizetype cut = 1; cut < body.size(); ++cut)
+        ASSERT_EQ(linesOf(body, {cut}), whole) << "cut at " << cut;
+    std::vector<qsizetype> everyByte;
+    for (qsizetype i = 1; i < body.size(); ++i)
+        everyByte.push_back(i);
+    EXPECT_EQ(linesOf(body, everyByte), whole);
+}
+
 TEST(LineSplitter, CutsLinesAtLineFeedsOnly)
 {
     EXPECT_EQ(linesOf("a\r\nb\r\n", {}), (QStringList{"a", "b"}));
@@ -116,12 +127,7 @@ TEST(LineSplitter, EveryByteBoundaryGivesTheSameFrames)
         {"hello", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")},
     };
     ASSERT_EQ(framesOf(whole), expected);
-    for (qsizetype cut = 1; cut < body.size(); ++cut)
-        ASSERT_EQ(linesOf(body, {cut}), whole) << "cut at " << cut;
-    std::vector<qsizetype> everyByte;
-    for (qsizetype i = 1; i < body.size(); ++i)
-        everyByte.push_back(i);
-    EXPECT_EQ(linesOf(body, everyByte), whole);
+    expectEveryCutGives(body, whole);
 }
 
 // Ill-formed UTF-8 (a lone continuation byte, a character cut short by its line's end or by the
@@ -133,12 +139,7 @@ TEST(LineSplitter, IllFormedBytesDecodeAlikeAcrossReads)
     const QStringList whole{QString::fromUtf8("a\xe6\x97"), QString::fromUtf8("b\x80\xc3"), QString::fromUtf8("\xf0\x9f\x8e"),
                             QString::fromUtf8("\xef\xbb\xbf" "bom\xef\xbb\xbf\xe6\xc3\xa9"), QString::fromUtf8("end\xe6")};
     ASSERT_EQ(linesOf(body, {}), whole);
-    for (qsizetype cut = 1; cut < body.size(); ++cut)
-        ASSERT_EQ(linesOf(body, {cut}), whole) << "cut at " << cut;
-    std::vector<qsizetype> everyByte;
-    for (qsizetype i = 1; i < body.size(); ++i)
-        everyByte.push_back(i);
-    EXPECT_EQ(linesOf(body, everyByte), whole);
+    expectEveryCutGives(body, whole);
 }
 
 // A line of many megabytes in reads of 64 KiB comes out whole, and the limit still counts bytes.
