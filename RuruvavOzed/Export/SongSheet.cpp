@@ -48,7 +48,8 @@ std::string songSheet(const Song& song, ExportPreset preset, int revision, std::
     l.push_back("Tempo           " + bpm + " BPM (constant for the whole song)");
     l.push_back("Time signature  " + std::to_string(song.numerator) + "/" + std::to_string(song.denominator));
     l.push_back("Sample rate     " + rate + " Hz");
-    l.push_back("Bit depth       " + std::to_string(song.bitDepth) + "-bit, mono WAV per track" +
+    // Every file of a package is written as 24-bit PCM, whatever depth the song records at.
+    l.push_back("Bit depth       " + std::to_string(exportedBitDepth) + "-bit, mono WAV per track" +
                 (pellor ? "; the reference mix is stereo" : ""));
     l.push_back("Bars            " + std::to_string(bars));
     const long long minutes = static_cast<long long>(std::floor(seconds)) / 60;
@@ -185,7 +186,7 @@ std::string songSheet(const Song& song, ExportPreset preset, int revision, std::
     if (distroKid) {
         l.push_back("");
         l.push_back("FOR DISTROKID");
-        l.push_back(*distroKid + " is the reference mix as a stereo " + std::to_string(song.bitDepth) + "-bit WAV at " +
+        l.push_back(*distroKid + " is the reference mix as a stereo " + std::to_string(exportedBitDepth) + "-bit WAV at " +
                     rate + " Hz, the file DistroKid");
         if (!master)
             l.push_back("takes (WAV up to 24-bit / 96 kHz). It is not mastered: the master is off, so nothing brings it to a loudness target.");

@@ -16,6 +16,9 @@ struct Song;
 
 namespace Exporter {
 
+/// The depth of every WAV an export writes, whatever the song records at.
+inline constexpr int exportedBitDepth = 24;
+
 /// SONG.txt of a package: tempo, meter, format and length, how to open or import it, the
 /// files, and every mix decision the track files do not carry themselves. The values are the
 /// ones the exporter collects while it writes the package. Ends with one line feed.

@@ -1,0 +1,13 @@
+#pragma once
+// The zip archive of a package folder: the folder itself is the archive's top entry.
+
+#include <filesystem>
+
+namespace RuruvavOzed::PackageZip {
+
+/// Zips `folder` (its regular files, one level) into `archive` under the folder's own name. Audio
+/// is stored as it is (24-bit PCM barely deflates), text is deflated. False on any failure, and
+/// then no archive is left behind.
+bool write(const std::filesystem::path& folder, const std::filesystem::path& archive);
+
+} // namespace RuruvavOzed::PackageZip

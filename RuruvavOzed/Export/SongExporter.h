@@ -1,0 +1,81 @@
+#pragma once
+// Turns one song into one export package: a numbered folder in the song's exports folder with the
+// click, a WAV per recorded track, the returns in use, the reference mixes, the tempo map, the
+// Live Set, SONG.txt and song.json, and a zip beside it. Every audio file starts at bar 1 beat 1
+// and has the same length.
+//
+// The package is written in a hidden work folder and renamed into place only when complete, and
+// the zip is written under a hidden name and renamed, so a failed export leaves nothing that
+// looks like a package; earlier packages are never touched.
+
+#include "RuruvavOzed/Export/ExportOptions.h"
+#include "RuruvavOzed/Export/ExportPreset.h"
+#include "RuruvavOzed/Export/ExportResult.h"
+#include "RuruvavOzed/Export/Loudness.h"
+#include "RuruvavOzed/Song/Master.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct Song;
+struct SongDocument;
+struct Track;
+
+namespace Exporter {
+
+/// Prints a track's mono recording through its board; may throw. Returns as many samples as it
+/// was given, or the recording itself when the track has no board.
+using Print = std::function<std::vector<float>(const Track& track, const std::vector<float>& recording)>;
+
+inline constexpr float clickGain = 0.8f;
+inline constexpr const char* noVocalsName = "Reference mix (no vocals).wav";
+/// "<file-safe song name> - DistroKid.wav"
+std::string distroKidName(const Song& song);
+/// "Talvek - <name> - <bpm> bpm - <num>-<den>" and " - mix" for the mix preset.
+std::string packageBaseName(const Song& song, ExportPreset preset);
+
+/// The package's song.json.
+struct Facts {
+    std::string name;
+    double bpm = 120;
+    std::string signature;
+    std::int64_t sampleRate = 48000;
+    std::int64_t bitDepth = 24;
+    std::int64_t bars = 0;
+    std::int64_t lengthSamples = 0;
+    double lengthSeconds = 0;
+    std::int64_t countInBars = 0;
+    std::int64_t firstPlayedBar = 1;
+    std::string key;
+    std::string notes;
+    std::int64_t revision = 1;
+    std::string preset;
+    std::vector<std::string> files;
+    std::optional<std::string> liveSet;
+    std::optional<std::string> noVocalsMix;
+    std::optional<std::string> distroKid;
+
+    nlohmann::json toJSON() const;
+    /// Every key but the last three is required; throws nlohmann::json::exception otherwise.
+    static Facts fromJSON(const nlohmann::json& value);
+    bool operator==(const Facts&) const = default;
+};
+
+/// Writes the package. Throws ExportError::nothingRecorded before anything is made when the song
+/// has nothing recorded, else the error of the step that failed (the work folder is then
+/// removed). A zip that cannot be made leaves `zip` absent and is not an error.
+ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool zip, const ExportOptions& options,
+                        const Print& through = {});
+/// The same with only the stems chosen.
+ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool zip, ExportStems stems,
+                        const Print& through = {});
+
+} // namespace Exporter
+} // namespace RuruvavOzed

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace RuruvavOzed {
+
+/// Why an audio file could not be imported; nothing was changed.
+class ImportError : public std::exception {
+public:
+    enum class Kind { unreadable, noFreeTrack };
+
+    /// "Cannot read notes.txt"
+    static ImportError unreadable(const std::string& name);
+    /// "That needs 2 empty tracks; 1 is empty."
+    static ImportError noFreeTrack(int needed, int available);
+
+    Kind kind() const { return kind_; }
+    const char* what() const noexcept override { return text_.c_str(); }
+
+private:
+    ImportError(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+    Kind kind_;
+    std::string text_;
+};
+
+} // namespace RuruvavOzed

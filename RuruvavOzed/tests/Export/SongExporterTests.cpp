@@ -1,0 +1,345 @@
+#include "RuruvavOzed/Export/ExportError.h"
+#include "RuruvavOzed/Export/Loudness.h"
+#include "RuruvavOzed/Export/SongExporter.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include "RuruvavOzed/tests/TestFiles.h"
+
+#include <ebur128.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string keysName = "Keys & \"Co\" <1>";
+
+// A pedal slot that changes the sound (any component but a flat EQ).
+Board driveBoard(const std::string& name, const std::string& pedal)
+{
+    const EffectComponent drive{EffectComponent::code("aufx"), EffectComponent::code("Sdrv"),
+                                EffectComponent::code("Oxbn")};
+    return Board(name, {BoardSlot{QUuid::createUuid(), pedal, drive, {}, true}});
+}
+
+// A song whose takes are made by sox, two seconds each, so the export is three bars (6 s) long.
+SongDocument soxSong(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& tracks)
+{
+    const fs::path dir = TestFiles::scratch(folder);
+    fs::remove_all(dir);
+    SongDocument doc = SongDocument::create(dir, "Night / Drive");
+    doc.song = Song("Night / Drive", static_cast<std::int64_t>(tracks.size()));
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        Track& t = doc.song.tracks[i];
+        t.name = tracks[i].first;
+        const std::string file = "T0" + std::to_string(t.id) + ".wav";
+        int status = -1;
+        const std::string out = TestFiles::run("sox -n -r 48000 -b 24 -c 1 " + TestFiles::quoted(doc.audioURL() / file) +
+                                                   " synth 2 " + tracks[i].second,
+                                               &status);
+        EXPECT_EQ(status, 0) << out;
+        doc.song.takes.push_back(Take(t.id, file, 0, 96000));
+    }
+    doc.save();
+    return doc;
+}
+
+SongDocument fixtureSong(const std::string& folder)
+{
+    SongDocument doc = soxSong(folder, {{"Kick", "sine 55 gain -6"},
+                                        {"Snare", "pinknoise gain -18"},
+                                        {"Bass", "sine 82 gain -10"},
+                                        {"Guitar", "square 196 gain -20"},
+                                        {"Vox", "sine 440 gain -14"},
+                                        {keysName, "triangle 330 gain -16"}});
+    Song& s = doc.song;
+    s.tracks[0].role = TrackRole::kick;
+    s.tracks[4].room = 0.3;
+    s.tracks[4].setRide(RideParam::level, {{0, 0.0}, {192000, -6.0}});
+    s.tracks[5].plate = 0.4;
+    s.tracks[5].pan = 0.3;
+    s.attach(driveBoard("Crunch", "Warm Drive"), s.tracks[3].id);
+    s.setReturn(ReturnBus(ReturnKind::room, 0.8));
+    s.setReturn(ReturnBus(ReturnKind::plate, 0.6));
+    Master drums = Master::defaultDrumBus();
+    drums.on = true;
+    drums.glue = 4;
+    s.setDrumBus(drums);
+    Master master = Master::defaultMaster();
+    master.on = true;
+    master.target = "spotify";
+    s.setMaster(master);
+    return doc;
+}
+
+std::vector<float> halved(const Track&, const std::vector<float>& x)
+{
+    std::vector<float> y(x);
+    for (float& v : y)
+        v *= 0.5f;
+    return y;
+}
+
+std::string tool(const std::string& command)
+{
+    int status = -1;
+    std::string out = TestFiles::run(command, &status);
+    EXPECT_EQ(status, 0) << command << "\n" << out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+std::vector<std::string> entries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+double ebur128Loudness(const fs::path& wav)
+{
+    const auto contents = WAVFile::read(wav);
+    ebur128_state* st = ebur128_init(static_cast<unsigned>(contents.channels.size()),
+                                     static_cast<unsigned long>(contents.info.sampleRate), EBUR128_MODE_I);
+    std::vector<float> frames;
+    for (std::size_t i = 0; i < contents.channels[0].size(); ++i)
+        for (const auto& c : contents.channels)
+            frames.push_back(c[i]);
+    ebur128_add_frames_float(st, frames.data(), contents.channels[0].size());
+    double lufs = 0;
+    ebur128_loudness_global(st, &lufs);
+    ebur128_destroy(&st);
+    return lufs;
+}
+
+} // namespace
+
+TEST(SongExporter, FixtureSongCheckedFromOutside)
+{
+    SongDocument doc = fixtureSong("export-fixture");
+    ExportOptions options;
+    options.stems = ExportStems::both;
+    options.withoutVocals = {doc.song.tracks[4].id};
+    options.distroKid = true;
+    const ExportResult r = Exporter::exportSong(doc, ExportPreset::pellor, true, options, halved);
+
+    const std::string name = "Talvek - Night - Drive - 120 bpm - 4-4 - r1";
+    EXPECT_EQ(r.folder, doc.exportsURL() / name);
+    EXPECT_EQ(r.revision, 1);
+    EXPECT_EQ(r.frames, 288000);
+    EXPECT_EQ(entries(doc.exportsURL()), (std::vector<std::string>{name, name + ".zip"}));
+    std::vector<std::string> wavs;
+    for (const auto& url : r.audioFiles)
+        wavs.push_back(url.filename().string());
+    EXPECT_EQ(wavs, (std::vector<std::string>{"01 Click.wav", "02 Kick.wav", "03 Snare.wav", "04 Bass.wav",
+                                              "05 Guitar.wav", "05 Guitar (dry).wav", "06 Vox.wav",
+                                              "07 Keys & -Co- -1-.wav", "Room return.wav", "Plate return.wav",
+                                              "Reference mix.wav", "Reference mix (no vocals).wav",
+                                              "Night - Drive - DistroKid.wav"}));
+
+    for (const auto& url : r.audioFiles) {
+        SCOPED_TRACE(url.filename().string());
+        const std::string q = TestFiles::quoted(url);
+        EXPECT_EQ(tool("soxi -b " + q), "24");
+        EXPECT_EQ(tool("soxi -r " + q), "48000");
+        const bool stereo = url.filename().string().find("return") != std::string::npos ||
+                            url.filename().string().find("mix") != std::string::npos ||
+                            url.filename().string().find("DistroKid") != std::string::npos;
+        EXPECT_EQ(tool("soxi -c " + q), stereo ? "2" : "1");
+        EXPECT_EQ(tool("soxi -s " + q), "288000");
+    }
+
+    // The reference mix against an independent meter, and against what the loudness reader makes of the package.
+    ASSERT_TRUE(r.masterGain.has_value());
+    ASSERT_TRUE(r.masterLoudness && r.masterLoudness->integratedLUFS);
+    const double outside = ebur128Loudness(r.folder / "Reference mix.wav");
+    EXPECT_NEAR(outside, *r.masterLoudness->integratedLUFS, 0.1);
+    EXPECT_NEAR(*Loudness::measure(r.folder).integratedLUFS, *r.masterLoudness->integratedLUFS, 0.1);
+    EXPECT_NEAR(outside, -14, 1.0);
+    EXPECT_EQ(WAVFile::read(r.folder / "Reference mix.wav").channels,
+              WAVFile::read(*r.distroKid).channels);
+
+    // The Live Set.
+    ASSERT_TRUE(r.liveSet);
+    const std::string als = TestFiles::quoted(*r.liveSet);
+    tool("gzip -t " + als);
+    tool("gzip -dc " + als + " | xmllint --noout -");
+    const std::string xpath = "gzip -dc " + als + " | xmllint --xpath ";
+    EXPECT_EQ(tool(xpath + "'count(//Tracks/AudioTrack)' -"), "12");
+    EXPECT_EQ(tool(xpath + "'string(//MasterTrack//Tempo/Manual/@Value)' -"), "120");
+    EXPECT_EQ(tool(xpath + "'string(//NextPointeeId/@Value)' -"), std::to_string(39 + 26 * 12));
+    EXPECT_EQ(tool(xpath + "'string(//AudioTrack[8]/Name/EffectiveName/@Value)' -"), keysName);
+    EXPECT_EQ(tool(xpath + "'string(//AudioTrack[6]/DeviceChain/Mixer/Speaker/Manual/@Value)' -"), "false");
+    EXPECT_EQ(tool(xpath + "'string(//AudioTrack[7]//Name/EffectiveName/@Value)' -"), "Vox");
+    // 0 dB to −6 dB over eight beats: the initial event, a point per beat and the last point.
+    EXPECT_EQ(tool(xpath + "'count(//AudioTrack[7]/AutomationEnvelopes//FloatEvent)' -"), "10");
+
+    // Tempo map, zip, song sheet and facts.
+    const std::string midi = tool("midicsv " + TestFiles::quoted(r.folder / "Night - Drive tempo.mid"));
+    EXPECT_NE(midi.find("Tempo, 500000"), std::string::npos) << midi;
+    EXPECT_NE(midi.find("Time_signature, 4, 2"), std::string::npos) << midi;
+    ASSERT_TRUE(r.zip);
+    tool("unzip -tq " + TestFiles::quoted(*r.zip));
+    const std::string listing = tool("unzip -Z1 " + TestFiles::quoted(*r.zip));
+    std::istringstream lines(listing);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(line.rfind(name + "/", 0), 0u) << line;
+    EXPECT_EQ(count, 1 + 13 + 4); // the folder, the WAVs, the tempo map, the set, SONG.txt, song.json
+
+    const auto facts = Exporter::Facts::fromJSON(nlohmann::json::parse(AtomicFile::read(r.folder / "song.json")));
+    EXPECT_EQ(facts.files.front(), "Night - Drive.als");
+    EXPECT_EQ(facts.files.back(), "Night - Drive tempo.mid");
+    EXPECT_EQ(facts.bars, 3);
+    EXPECT_EQ(facts.noVocalsMix, Exporter::noVocalsName);
+    const std::string sheet = AtomicFile::read(r.folder / "SONG.txt");
+    EXPECT_NE(sheet.find("Guitar \u2014 Crunch (Warm Drive)"), std::string::npos);
+    EXPECT_NE(sheet.find("Reference mix (no vocals).wav is the reference mix without Vox:"), std::string::npos);
+    EXPECT_NE(sheet.find("Drum bus: Kick, Snare \u2014 "), std::string::npos) << sheet;
+}
+
+TEST(SongExporter, ALeftOutDrumTrackIsNotHeardThroughTheSharedDrumBus)
+{
+    const std::vector<std::pair<std::string, std::string>> tracks = {
+        {"Kick", "sine 55 gain -6"}, {"Snare", "square 180 gain -12"}, {"Bass", "sine 82 gain -10"}};
+    const auto configure = [](SongDocument& doc) {
+        Master drums = Master::defaultDrumBus();
+        drums.on = true;
+        drums.glue = 6;
+        doc.song.setDrumBus(drums);
+    };
+    SongDocument withKick = soxSong("export-nv-a", tracks);
+    configure(withKick);
+    ExportOptions options;
+    options.withoutVocals = {withKick.song.tracks[0].id};
+    const ExportResult a = Exporter::exportSong(withKick, ExportPreset::pellor, false, options);
+
+    SongDocument muted = soxSong("export-nv-b", tracks);
+    configure(muted);
+    muted.song.tracks[0].muted = true;
+    const ExportResult b = Exporter::exportSong(muted, ExportPreset::pellor, false, ExportStems::both);
+
+    ASSERT_TRUE(a.noVocalsMix);
+    EXPECT_EQ(WAVFile::read(*a.noVocalsMix).channels, WAVFile::read(b.folder / "Reference mix.wav").channels);
+    EXPECT_NE(WAVFile::read(*a.noVocalsMix).channels, WAVFile::read(a.folder / "Reference mix.wav").channels);
+}
+
+TEST(SongExporter, RevisionsAndNothingRecorded)
+{
+    SongDocument doc = soxSong("export-revisions", {{"Bass", "sine 82"}});
+    SongDocument empty = doc;
+    empty.song.takes.clear();
+    EXPECT_THROW(Exporter::exportSong(empty, ExportPreset::pellor, true, ExportStems::both), ExportError);
+    EXPECT_FALSE(fs::exists(doc.exportsURL() / "Talvek - Night - Drive - 120 bpm - 4-4 - r1"));
+
+    EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 1);
+    const auto r2 = Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both);
+    EXPECT_EQ(r2.revision, 2);
+    EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 3);
+    fs::remove_all(doc.exportsURL() / "Talvek - Night - Drive - 120 bpm - 4-4 - r1");
+    EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 1);
+
+    doc.song.bpm = 92.5;
+    const auto mix = Exporter::exportSong(doc, ExportPreset::mix, false, ExportStems::both);
+    EXPECT_EQ(mix.folder.filename(), "Talvek - Night - Drive - 92.5 bpm - 4-4 - mix - r1");
+    EXPECT_EQ(mix.audioFiles, std::vector<fs::path>{mix.folder / "01 Bass.wav"});
+    EXPECT_FALSE(mix.liveSet || mix.masterLoudness || mix.zip);
+}
+
+TEST(SongExporter, AFailedExportLeavesNothingBehind)
+{
+    SongDocument doc = soxSong("export-failure", {{"A", "sine 100"}, {"B", "sine 200"}, {"C", "sine 300"}});
+    for (Track& t : doc.song.tracks)
+        doc.song.attach(driveBoard("B", "Drive"), t.id);
+    int calls = 0;
+    const Exporter::Print failing = [&](const Track& t, const std::vector<float>& x) {
+        if (++calls == 3)
+            throw std::runtime_error("The board could not print");
+        return halved(t, x);
+    };
+    EXPECT_THROW(Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, failing), std::runtime_error);
+    EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{});
+
+    // A disk that fills up half-way: the write fails (SIGXFSZ ignored, so write reports EFBIG).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300000, 300000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
+        } catch (...) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the export did not fail";
+    EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{});
+
+    const auto next = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
+    EXPECT_EQ(next.revision, 1);
+    EXPECT_TRUE(next.zip);
+}
+
+TEST(SongExporter, StemsRuleAndRidesIntoStems)
+{
+    SongDocument doc = soxSong("export-stems", {{"Guitar", "sine 200 gain -6"}, {"Vox", "sine 300 gain -6"}});
+    doc.song.attach(driveBoard("B", "Drive"), 1);
+    doc.song.tracks[1].setRide(RideParam::level, {{0, -6.0}});
+    const std::vector<std::pair<ExportStems, std::vector<std::string>>> cases = {
+        {ExportStems::dry, {"02 Guitar.wav", "03 Vox.wav"}},
+        {ExportStems::wet, {"02 Guitar.wav", "03 Vox.wav"}},
+        {ExportStems::both, {"02 Guitar.wav", "02 Guitar (dry).wav", "03 Vox.wav"}},
+    };
+    const auto recording = WAVFile::read(doc.audioURL() / "T01.wav").channels[0];
+    for (const auto& [stems, files] : cases) {
+        SCOPED_TRACE(std::string(rawValue(stems)));
+        ExportOptions options;
+        options.stems = stems;
+        options.ridesIntoStems = true;
+        const auto r = Exporter::exportSong(doc, ExportPreset::pellor, false, options, halved);
+        std::vector<std::string> tracks;
+        for (const auto& url : r.audioFiles)
+            if (url.filename().string().rfind("0", 0) == 0 && url.filename() != "01 Click.wav")
+                tracks.push_back(url.filename().string());
+        EXPECT_EQ(tracks, files);
+        const float guitar = WAVFile::read(r.folder / "02 Guitar.wav").channels[0][1000];
+        EXPECT_NEAR(guitar, stems == ExportStems::dry ? recording[1000] : recording[1000] * 0.5f, 1e-6);
+        // The ride is printed into the file: −6 dB.
+        const float vox = WAVFile::read(r.folder / "03 Vox.wav").channels[0][1000];
+        const float voxTake = WAVFile::read(doc.audioURL() / "T02.wav").channels[0][1000];
+        EXPECT_NEAR(vox, voxTake * 0.501187f, 1e-4);
+    }
+}
+
+TEST(SongExporter, ASixteenBitSongExportsTwentyFourBitFilesAndSaysSo)
+{
+    SongDocument doc = soxSong("export-16bit", {{"Bass", "sine 82 gain -6"}});
+    doc.song.bitDepth = 16;
+    ExportOptions options;
+    options.distroKid = true;
+    const auto r = Exporter::exportSong(doc, ExportPreset::pellor, false, options);
+    for (const auto& url : r.audioFiles)
+        EXPECT_EQ(WAVFile::info(url).bitsPerSample, 24) << url;
+    const std::string sheet = AtomicFile::read(r.folder / "SONG.txt");
+    EXPECT_NE(sheet.find("Bit depth       24-bit, mono WAV per track"), std::string::npos);
+    EXPECT_NE(sheet.find("is the reference mix as a stereo 24-bit WAV at 48000 Hz"), std::string::npos);
+    EXPECT_EQ(sheet.find("16-bit"), std::string::npos);
+    // The facts keep what the song records at.
+    EXPECT_EQ(Exporter::Facts::fromJSON(nlohmann::json::parse(AtomicFile::read(r.folder / "song.json"))).bitDepth, 16);
+}

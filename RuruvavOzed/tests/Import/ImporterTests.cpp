@@ -1,0 +1,174 @@
+#include "RuruvavOzed/Import/Importer.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include "RuruvavOzed/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+SongDocument freshSong(const std::string& folder, std::int64_t rate = 48000)
+{
+    const fs::path dir = TestFiles::scratch(folder);
+    fs::remove_all(dir);
+    SongDocument doc = SongDocument::create(dir, "Import");
+    doc.song.sampleRate = rate;
+    return doc;
+}
+
+fs::path sox(const std::string& name, const std::string& format, int rate, int channels, const std::string& synth)
+{
+    const fs::path dir = TestFiles::scratch("import-sources");
+    fs::create_directories(dir);
+    const fs::path file = dir / name;
+    int status = -1;
+    const std::string out = TestFiles::run("sox -n " + format + " -r " + std::to_string(rate) + " -c " +
+                                               std::to_string(channels) + " " + TestFiles::quoted(file) + " " + synth,
+                                           &status);
+    EXPECT_EQ(status, 0) << out;
+    return file;
+}
+
+std::int64_t peakAt(const std::vector<float>& x)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < x.size(); ++i)
+        if (std::fabs(x[i]) > std::fabs(x[best]))
+            best = i;
+    return static_cast<std::int64_t>(best);
+}
+
+} // namespace
+
+TEST(Importer, FormatsRatesAndChannels)
+{
+    struct Case {
+        const char* ext;
+        const char* format;
+    };
+    const Case formats[] = {{"wav", "-b 16"}, {"wav", "-b 24"}, {"wav", "-e floating-point -b 32"},
+                            {"aiff", "-b 16"}, {"flac", "-b 24"},  {"ogg", ""}};
+    const int rates[] = {44100, 48000, 96000};
+    int n = 0;
+    fs::create_directories(TestFiles::scratch("import-sources"));
+    for (const Case& f : formats)
+        for (const int rate : rates) {
+            const int channels = 1 + (n++ % 4);
+            SCOPED_TRACE(std::string(f.ext) + " " + f.format + " at " + std::to_string(rate) + ", " +
+                         std::to_string(channels) + " channels");
+            const fs::path file = TestFiles::scratch("import-sources") / ("imp" + std::to_string(n) + "." + f.ext);
+            int status = -1;
+            SongDocument doc = freshSong("import-formats");
+            // One second of silence with an impulse at 0.25 s, then converted by sox.
+            std::vector<std::vector<float>> impulse(static_cast<std::size_t>(channels),
+                                                    std::vector<float>(static_cast<std::size_t>(rate), 0.0f));
+            for (auto& c : impulse)
+                c[static_cast<std::size_t>(rate / 4)] = 0.9f;
+            const fs::path wav = TestFiles::scratch("import-sources") / ("impulse" + std::to_string(n) + ".wav");
+            WAVFile::write(wav, impulse, rate);
+            const std::string conv = TestFiles::run("sox " + TestFiles::quoted(wav) + " " + f.format + " " +
+                                                        TestFiles::quoted(file),
+                                                    &status);
+            ASSERT_EQ(status, 0) << conv;
+
+            const auto takes = Importer::importFile(file, doc);
+            ASSERT_EQ(takes.size(), static_cast<std::size_t>(channels));
+            const std::int64_t expected = 48000; // ⌈rate × 48000 ÷ rate⌉: one second
+            for (const Take& take : takes) {
+                EXPECT_EQ(take.startSample, 0);
+                EXPECT_EQ(take.kind, "import");
+                EXPECT_EQ(take.lengthSamples, expected);
+                const auto audio = WAVFile::read(doc.audioURL() / take.file);
+                EXPECT_EQ(audio.info.frames, expected);
+                EXPECT_NEAR(static_cast<double>(peakAt(audio.channels[0])), 12000.0, 1.0);
+            }
+            doc.save();
+            const SongDocument back = SongDocument::open(doc.url);
+            EXPECT_EQ(back.song.takes.size(), takes.size());
+            EXPECT_EQ(back.song.tracks.size(), static_cast<std::size_t>(channels));
+        }
+}
+
+TEST(Importer, NamesTracksAndFiles)
+{
+    SongDocument doc = freshSong("import-names");
+    doc.song.tracks[0].armed = true;
+    const fs::path stereo = sox("Guitar DI.wav", "-b 24", 48000, 2, "synth 0.1 sine 300");
+    const auto takes = Importer::importFile(stereo, doc);
+    ASSERT_EQ(takes.size(), 2u);
+    EXPECT_EQ(doc.song.tracks[0].name, "Guitar DI L");
+    EXPECT_EQ(doc.song.tracks[1].name, "Guitar DI R");
+    EXPECT_FALSE(doc.song.tracks[0].armed);
+    EXPECT_EQ(takes[0].file, "T01-guitar-di-l-import.wav");
+    EXPECT_EQ(takes[1].file, "T02-guitar-di-r-import.wav");
+    EXPECT_EQ(takes[0].createdAt.time_since_epoch().count() % 1, 0);
+
+    const fs::path four = sox("Room.wav", "-b 16", 48000, 4, "synth 0.1 sine 300");
+    const auto quad = Importer::importFile(four, doc);
+    ASSERT_EQ(quad.size(), 4u);
+    EXPECT_EQ(doc.song.tracks[2].name, "Room L");
+    EXPECT_EQ(doc.song.tracks[4].name, "Room 3");
+    EXPECT_EQ(doc.song.tracks[5].name, "Room 4");
+
+    // A leftover file of the same name is never replaced.
+    const fs::path mono = sox("Bass.wav", "-b 24", 48000, 1, "synth 0.1 sine 80");
+    TestFiles::save(doc.audioURL() / "T07-bass-import.wav", {1, 2, 3});
+    TestFiles::save(doc.audioURL() / "T07-bass-import2.wav", {1, 2, 3});
+    EXPECT_EQ(Importer::importFile(mono, doc).at(0).file, "T07-bass-import3.wav");
+    EXPECT_EQ(TestFiles::bytes(doc.audioURL() / "T07-bass-import.wav"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(Importer, RefusalsChangeNothing)
+{
+    SongDocument doc = freshSong("import-refusals");
+    const fs::path text = TestFiles::scratch("import-sources") / "notes.txt";
+    fs::create_directories(text.parent_path());
+    TestFiles::save(text, {'h', 'e', 'l', 'l', 'o', '\n'});
+    const Song before = doc.song;
+    try {
+        Importer::importFile(text, doc);
+        ADD_FAILURE() << "a text file was imported";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.kind(), ImportError::Kind::unreadable);
+        EXPECT_STREQ(e.what(), "Cannot read notes.txt");
+    }
+    EXPECT_EQ(doc.song, before);
+    EXPECT_THROW(Importer::importFile(TestFiles::scratch("import-sources") / "missing.wav", doc), ImportError);
+
+    const fs::path mono = sox("m.wav", "-b 16", 48000, 1, "synth 0.05 sine 80");
+    const fs::path stereo = sox("s.wav", "-b 16", 48000, 2, "synth 0.05 sine 80");
+    while (doc.song.canAddTrack())
+        doc.song.addTrack();
+    for (const Track& t : doc.song.tracks)
+        if (t.id != 16)
+            doc.song.takes.push_back(Take(t.id, "x.wav", 0, 10));
+    const Song almostFull = doc.song;
+    try {
+        Importer::importFile(stereo, doc);
+        ADD_FAILURE();
+    } catch (const ImportError& e) {
+        EXPECT_STREQ(e.what(), "That needs 2 empty tracks; 1 is empty.");
+    }
+    EXPECT_EQ(doc.song, almostFull);
+    EXPECT_EQ(Importer::importFile(mono, doc).size(), 1u);
+    try {
+        Importer::importFile(mono, doc);
+        ADD_FAILURE();
+    } catch (const ImportError& e) {
+        EXPECT_STREQ(e.what(), "That needs 1 empty track; 0 are empty.");
+    }
+}
+
+TEST(Importer, RatesWithinHalfAHertzAreNotConverted)
+{
+    const fs::path file = sox("r.wav", "-b 24", 48000, 1, "synth 0.5 sine 300");
+    EXPECT_EQ(Importer::decode(file, 48000.4).at(0).size(), 24000u);
+    EXPECT_EQ(Importer::decode(file, 44100).at(0).size(), 22050u);
+    EXPECT_EQ(Importer::decode(file, 96000).at(0).size(), 48000u);
+}
