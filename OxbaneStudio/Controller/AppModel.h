@@ -22,6 +22,8 @@
 #include "RuruvavOzed/Engine/InputActivity.h"
 #include "RuruvavOzed/Engine/InputKind.h"
 #include "RuruvavOzed/Engine/InputMemory.h"
+#include "RuruvavOzed/Export/ExportOptions.h"
+#include "RuruvavOzed/Export/ExportResult.h"
 #include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/Segment.h"
 #include "RuruvavOzed/Song/TrackRole.h"
@@ -337,6 +339,21 @@ public:
     void importFiles(const std::vector<std::filesystem::path>& files);
     void beginExport();
 
+    // ----- export (AppModelExport.cpp)
+    // The song's master bus, read and written as one value: writes are normalized, stored in the
+    // song and saved shortly after, without an undo step; without a song they change nothing.
+    struct MasterBinding {
+        AppModel* model;
+        RuruvavOzed::Master get() const;
+        void set(RuruvavOzed::Master value) const;
+    };
+    MasterBinding masterBinding() { return {this}; }
+    // Tracks with audio whose board changes the sound, in song order.
+    std::vector<RuruvavOzed::Track> exportBoardedTracks() const;
+    // Writes the open song's package in the background (busy "Exporting…"), then reports it,
+    // takes the matched master gain and shows the new package on the Exports screen.
+    void exportPackage(const RuruvavOzed::ExportOptions& options);
+
 signals:
     void changed();
 
@@ -353,6 +370,7 @@ private:
     std::vector<float> inputPeaks(const std::optional<RuruvavOzed::AudioDeviceInfo>& of);
     bool textEditing() const;
     void releaseFocus();
+    void exportFinished(const std::optional<RuruvavOzed::ExportResult>& result, const std::string& failure);
 
     void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, std::vector<float> dry, WetKey key,
                             int ticket);

@@ -15,9 +15,4 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>&)
     setMessage("Importing audio is not available yet.");
 }
 
-void AppModel::beginExport()
-{
-    setMessage("Exporting is not available yet.");
-}
-
 } // namespace OxbaneStudio

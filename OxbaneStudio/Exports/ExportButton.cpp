@@ -12,11 +12,7 @@ ExportButton::ExportButton(AppModel& model, QWidget* parent)
     setToolTip(QStringLiteral(
         "One package, zipped (Ctrl+E): the Live Set at 1.1.1, the click, every track as a WAV from bar 1 at one "
         "length, the reference mix, the tempo MIDI file and SONG.txt \u2014 the options come first"));
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!model_.doc || model_.doc->song.takes.empty()) return;
-        model_.stop();
-        model_.publish(&AppModel::exportSheet, true);
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { model_.beginExport(); });
     connect(&model_, &AppModel::changed, this, &ExportButton::follow);
     follow();
 }

@@ -8,6 +8,7 @@ namespace OxbaneStudio {
 class AppModel;
 
 class ExportButton : public StudioButton {
+    Q_OBJECT
 public:
     explicit ExportButton(AppModel& model, QWidget* parent = nullptr);
 

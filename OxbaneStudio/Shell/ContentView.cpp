@@ -3,6 +3,8 @@
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/Controller/DropPlan.h"
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Exports/ExportSheet.h"
+#include "OxbaneStudio/Exports/ExportsView.h"
 #include "OxbaneStudio/Shell/BusyCover.h"
 #include "OxbaneStudio/Shell/DeviceLine.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
@@ -13,6 +15,7 @@
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -130,7 +133,7 @@ QWidget* ContentView::makeScreen(StudioSection section)
     case StudioSection::effects: return new Placeholder("EffectsView", 0, column_);
     case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
     case StudioSection::interface: return new Placeholder("InterfaceView", 0, column_);
-    case StudioSection::exports: return new Placeholder("ExportsView", 0, column_);
+    case StudioSection::exports: return new ExportsView(model_, column_);
     }
     return new QWidget(column_);
 }
@@ -140,6 +143,36 @@ void ContentView::follow()
     const StudioSection shown = model_.shownSection();
     rebuildColumn({model_.doc.has_value() && shown != StudioSection::songs, shown});
     cover_->setText(model_.busy ? QString::fromStdString(*model_.busy) : QString());
+    followExportSheet();
+}
+
+void ContentView::followExportSheet()
+{
+    if (model_.exportSheet == (sheet_ != nullptr))
+        return;
+    if (!model_.exportSheet) {
+        sheet_->close();
+        return;
+    }
+    // A window-modal sheet over the main window, themed like a window of its own.
+    sheet_ = new QDialog(window());
+    sheet_->setObjectName("ExportSheetDialog");
+    sheet_->setWindowModality(Qt::WindowModal);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(sheet_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* sheet = new ExportSheet(model_, sheet_);
+    layout->addWidget(sheet);
+    themed(sheet_);
+    connect(sheet, &ExportSheet::dismissed, sheet_, &QDialog::close);
+    // Told when the sheet closes, while it still stands: it is deleted after this.
+    connect(sheet_, &QDialog::finished, this, [this] {
+        sheet_ = nullptr;
+        model_.publish(&AppModel::exportSheet, false);
+    });
+    sheet_->open();
+    sheet->setFocus();
 }
 
 void ContentView::rebuildColumn(Built wanted)

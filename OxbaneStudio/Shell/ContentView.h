@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QVBoxLayout;
 
 namespace OxbaneStudio {
@@ -35,6 +36,8 @@ public:
         return built_ ? std::optional<StudioSection>(built_->section) : std::nullopt;
     }
     BusyCover* busyCover() const { return cover_; }
+    // The export sheet while the controller asks for it.
+    QDialog* exportSheet() const { return sheet_; }
 
 signals:
     // The user picked a section in the side navigation.
@@ -56,6 +59,7 @@ private:
     QWidget* makeSideNavbar();
     QWidget* makeScreen(StudioSection section);
     void follow();
+    void followExportSheet();
     void rebuildColumn(Built wanted);
     void followDetails();
     void followBoards();
@@ -66,6 +70,7 @@ private:
     QVBoxLayout* columnLayout_;
     QWidget* pedalPage_ = nullptr;
     BusyCover* cover_;
+    QDialog* sheet_ = nullptr;
     std::optional<Built> built_;
     bool boardsSent_ = false;
     std::vector<RuruvavOzed::Board> sentBoards_;

@@ -1,0 +1,127 @@
+// The controller's export: the sheet's way in, the master binding it edits, and the background
+// task that writes the package and brings the user to it.
+
+#include "OxbaneStudio/Controller/AppModel.h"
+
+#include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Export/SongExporter.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <map>
+#include <thread>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+Master AppModel::MasterBinding::get() const
+{
+    return model->doc ? model->doc->song.masterBus() : Master::defaultMaster();
+}
+
+void AppModel::MasterBinding::set(Master value) const
+{
+    if (!model->doc)
+        return;
+    model->doc->song.setMaster(std::move(value)); // normalizes
+    model->songChanged();
+}
+
+std::vector<Track> AppModel::exportBoardedTracks() const
+{
+    std::vector<Track> result;
+    if (!doc)
+        return result;
+    for (const Track& track : doc->song.tracks) {
+        const std::optional<Board> board = doc->song.board(track.id);
+        if (board && !board->sounding().empty() && !doc->song.segments(track.id).empty())
+            result.push_back(track);
+    }
+    return result;
+}
+
+void AppModel::beginExport()
+{
+    if (!doc || doc->song.takes.empty())
+        return;
+    stop();
+    publish(&AppModel::exportSheet, true);
+}
+
+void AppModel::exportPackage(const ExportOptions& options)
+{
+    if (!doc)
+        return;
+    stop();
+    saveNow();
+
+    // One chain per board, built here so that a board that cannot be prepared stops the export
+    // before anything is written.
+    auto chains = std::make_shared<std::map<QUuid, std::shared_ptr<BoardChain>>>();
+    for (const Track& track : exportBoardedTracks()) {
+        const std::optional<Board> board = doc->song.board(track.id);
+        if (!board || chains->count(board->id))
+            continue;
+        try {
+            (*chains)[board->id] = std::make_shared<BoardChain>(*board, static_cast<double>(doc->song.sampleRate));
+        } catch (const std::exception& error) {
+            setMessage(std::string("\u26a0\ufe0e ") + error.what());
+            return;
+        }
+    }
+    setBusy("Exporting\u2026");
+
+    SongDocument document = *doc;
+    const Exporter::Print through = [chains, song = document.song](const Track& track,
+                                                                   const std::vector<float>& recording) {
+        const std::optional<Board> board = song.board(track.id);
+        const auto chain = board ? chains->find(board->id) : chains->end();
+        return chain == chains->end() ? recording : chain->second->render(recording);
+    };
+
+    QPointer<AppModel> self(this);
+    std::thread([self, document = std::move(document), options, through] {
+        std::optional<ExportResult> result;
+        std::string failure;
+        try {
+            result = Exporter::exportSong(document, ExportPreset::pellor, true, options, through);
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        // Results are handed to the main thread; a controller gone by then hears nothing.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result = std::move(result), failure = std::move(failure)] {
+                if (self)
+                    self->exportFinished(result, failure);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void AppModel::exportFinished(const std::optional<ExportResult>& result, const std::string& failure)
+{
+    setBusy(std::nullopt);
+    if (!result) {
+        setMessage(failure);
+        return;
+    }
+    std::string text = "Exported " + result->folder.filename().string();
+    const Master master = masterBinding().get();
+    if (doc && result->masterGain && master.on && master.gain != *result->masterGain) {
+        Master matched = master;
+        matched.gain = *result->masterGain;
+        masterBinding().set(matched);
+        if (result->masterLoudness && result->masterLoudness->integratedLUFS)
+            text += " \u2014 master gain " + Master::dbText(masterBinding().get().gain) + ", " +
+                    LoudnessTarget::number(*result->masterLoudness->integratedLUFS, 1, true) + " LUFS";
+    }
+    setMessage(text);
+    publish(&AppModel::freshExport, std::optional<std::filesystem::path>(result->folder));
+    setSection(StudioSection::exports);
+}
+
+} // namespace OxbaneStudio
