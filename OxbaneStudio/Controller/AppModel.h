@@ -340,16 +340,6 @@ public:
     void beginExport();
 
     // ----- export (AppModelExport.cpp)
-    // The song's master bus, read and written as one value: writes are normalized, stored in the
-    // song and saved shortly after, without an undo step; without a song they change nothing.
-    struct MasterBinding {
-        AppModel* model;
-        RuruvavOzed::Master get() const;
-        void set(RuruvavOzed::Master value) const;
-    };
-    MasterBinding masterBinding() { return {this}; }
-    // Tracks with audio whose board changes the sound, in song order.
-    std::vector<RuruvavOzed::Track> exportBoardedTracks() const;
     // Writes the open song's package in the background (busy "Exporting…"), then reports it,
     // takes the matched master gain and shows the new package on the Exports screen.
     void exportPackage(const RuruvavOzed::ExportOptions& options);

@@ -17,32 +17,6 @@ namespace OxbaneStudio {
 
 using namespace RuruvavOzed;
 
-Master AppModel::MasterBinding::get() const
-{
-    return model->doc ? model->doc->song.masterBus() : Master::defaultMaster();
-}
-
-void AppModel::MasterBinding::set(Master value) const
-{
-    if (!model->doc)
-        return;
-    model->doc->song.setMaster(std::move(value)); // normalizes
-    model->songChanged();
-}
-
-std::vector<Track> AppModel::exportBoardedTracks() const
-{
-    std::vector<Track> result;
-    if (!doc)
-        return result;
-    for (const Track& track : doc->song.tracks) {
-        const std::optional<Board> board = doc->song.board(track.id);
-        if (board && !board->sounding().empty() && !doc->song.segments(track.id).empty())
-            result.push_back(track);
-    }
-    return result;
-}
-
 void AppModel::beginExport()
 {
     if (!doc || doc->song.takes.empty())
@@ -61,7 +35,7 @@ void AppModel::exportPackage(const ExportOptions& options)
     // One chain per board, built here so that a board that cannot be prepared stops the export
     // before anything is written.
     auto chains = std::make_shared<std::map<QUuid, std::shared_ptr<BoardChain>>>();
-    for (const Track& track : exportBoardedTracks()) {
+    for (const Track& track : boardedTracks()) {
         const std::optional<Board> board = doc->song.board(track.id);
         if (!board || chains->count(board->id))
             continue;

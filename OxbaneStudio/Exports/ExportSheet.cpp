@@ -119,7 +119,7 @@ void ExportSheet::rebuild()
     about->setPalette(mutedText);
     column_->addWidget(about);
 
-    const std::vector<Track> boarded = model_.exportBoardedTracks();
+    const std::vector<Track> boarded = model_.boardedTracks();
     if (!boarded.empty()) {
         QVBoxLayout* boards = section(column_);
         boards->addWidget(heading(boarded.size() == 1 ? QString("One track plays through a board")
