@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Export/DecimalText.h"
 #include "RuruvavOzed/Export/Gzip.h"
 #include "RuruvavOzed/Export/LiveSetTemplates.h"
+#include "RuruvavOzed/Song/MarkupText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -86,18 +87,7 @@ std::string indent(const std::string& text, int tabs)
 
 std::string escape(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text);
 }
 
 std::string fill(const std::string& text, const std::vector<std::pair<std::string, std::string>>& values)

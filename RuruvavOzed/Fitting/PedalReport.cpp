@@ -2,6 +2,7 @@
 
 #include "RuruvavOzed/Capture/PedalAnalysis.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "RuruvavOzed/Song/MarkupText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,19 +97,7 @@ std::string profileName(const PedalProfile& p) { return p.name; }
 
 std::string escape(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        // A name with a quote would otherwise end the aria-label attribute it is written into.
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text);
 }
 
 std::string captureStyle(std::size_t position) { return "p" + std::to_string((position - 1) % 6 + 1); }
