@@ -337,6 +337,8 @@ public:
     // ----- import and export
     void importAudio();
     void importFiles(const std::vector<std::filesystem::path>& files);
+    // The order files are imported in: by file name, code point by code point, ties kept.
+    static std::vector<std::filesystem::path> importOrder(std::vector<std::filesystem::path> files);
     void beginExport();
 
     // ----- export (AppModelExport.cpp)
