@@ -362,7 +362,9 @@ private:
     std::vector<float> inputPeaks(const std::optional<RuruvavOzed::AudioDeviceInfo>& of);
     bool textEditing() const;
     void releaseFocus();
-    void exportFinished(const std::optional<RuruvavOzed::ExportResult>& result, const std::string& failure);
+    // `folder`: the song the package was made from; the matched gain goes only into that song.
+    void exportFinished(const std::optional<RuruvavOzed::ExportResult>& result, const std::string& failure,
+                        const std::filesystem::path& folder);
 
     void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, std::vector<float> dry, WetKey key,
                             int ticket);

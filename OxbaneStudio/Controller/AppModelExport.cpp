@@ -58,6 +58,7 @@ void AppModel::exportPackage(const ExportOptions& options)
 
     QPointer<AppModel> self(this);
     std::thread([self, document = std::move(document), options, through] {
+        const std::filesystem::path folder = document.url;
         std::optional<ExportResult> result;
         std::string failure;
         try {
@@ -68,15 +69,16 @@ void AppModel::exportPackage(const ExportOptions& options)
         // Results are handed to the main thread; a controller gone by then hears nothing.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, result = std::move(result), failure = std::move(failure)] {
+            [self, result = std::move(result), failure = std::move(failure), folder] {
                 if (self)
-                    self->exportFinished(result, failure);
+                    self->exportFinished(result, failure, folder);
             },
             Qt::QueuedConnection);
     }).detach();
 }
 
-void AppModel::exportFinished(const std::optional<ExportResult>& result, const std::string& failure)
+void AppModel::exportFinished(const std::optional<ExportResult>& result, const std::string& failure,
+                              const std::filesystem::path& folder)
 {
     setBusy(std::nullopt);
     if (!result) {
@@ -85,7 +87,7 @@ void AppModel::exportFinished(const std::optional<ExportResult>& result, const s
     }
     std::string text = "Exported " + result->folder.filename().string();
     const Master master = masterBinding().get();
-    if (doc && result->masterGain && master.on && master.gain != *result->masterGain) {
+    if (doc && doc->url == folder && result->masterGain && master.on && master.gain != *result->masterGain) {
         Master matched = master;
         matched.gain = *result->masterGain;
         masterBinding().set(matched);

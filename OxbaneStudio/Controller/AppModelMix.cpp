@@ -4,6 +4,11 @@
 
 #include "OxbaneStudio/Controller/AppModel.h"
 
+#include "OxbaneStudio/Controller/Background.h"
+
+#include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -144,10 +149,43 @@ void AppModel::settle(double until, std::function<void(std::optional<MixAudio>)>
 
 void AppModel::matchMaster()
 {
-    // The loudness match sums the mix through the exporter.
     if (!doc || doc->song.takes.empty() || busy)
         return;
-    setMessage("Matching the master is not available yet.");
+    const Master master = doc->song.masterBus();
+    const std::optional<LoudnessTarget> target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt;
+    if (!target)
+        return;
+    stop();
+    std::optional<MixAudio> mix = mixAudio();
+    if (!mix)
+        return;
+    setBusy("Matching the master to " + target->name + "\u2026");
+
+    const std::filesystem::path folder = doc->url;
+    inBackground<MasterModel::Match>(
+        this,
+        [song = doc->song, mix = std::move(*mix), target = *target]() {
+            const Exporter::StereoPair pair = Exporter::sumMix(song, mix.length, mix.audio);
+            return MasterModel::match(song.masterBus(), target, pair.left, pair.right, song.sampleRate);
+        },
+        [this, folder](MasterModel::Match result) {
+            setBusy(std::nullopt);
+            // The gain belongs to the song it was measured for; another song open by now keeps its own.
+            if (!doc || doc->url != folder)
+                return;
+            Master matched = doc->song.masterBus();
+            matched.on = true;
+            matched.gain = result.gain;
+            setMaster(matched); // normalizes, stores and runs songChanged
+            if (!result.integratedLUFS) {
+                setMessage("The mix is silent \u2014 nothing to match.");
+                return;
+            }
+            const std::string peak =
+                result.truePeakDBTP ? LoudnessTarget::number(*result.truePeakDBTP, 1, true) : std::string("\u2014");
+            setMessage("Master gain " + Master::dbText(doc->song.masterBus().gain) + ": the mix lands at " +
+                       LoudnessTarget::number(*result.integratedLUFS, 1, true) + " LUFS, true peak " + peak + " dBTP.");
+        });
 }
 
 } // namespace OxbaneStudio

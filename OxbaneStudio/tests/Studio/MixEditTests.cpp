@@ -3,6 +3,15 @@
 
 #include "StudioTestSupport.h"
 
+#include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QTest>
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace OxbaneStudio;
@@ -117,6 +126,54 @@ TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
     model.rendering.insert(1);
     model.settledMixAudio(0, [&](std::optional<AppModel::MixAudio> m) { delivered = m.has_value(); });
     EXPECT_TRUE(delivered) << "a limit of 0 returns at once";
+}
+
+struct MasterMatch : ::testing::Test {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+
+    void SetUp() override
+    {
+        model.doc = StudioTest::makeSong(StudioTest::scratch("match") / "Match.talvek", "Match");
+        model.engine.prepareHeadless(48000);
+        std::vector<float> tone(48000 * 4);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.05f * float(std::sin(double(i) * 2 * M_PI * 440 / 48000));
+        WAVFile::write(model.doc->audioURL() / "T01-take01.wav", {tone}, 48000);
+        model.doc->song.takes.push_back(Take(1, "T01-take01.wav", 0, std::int64_t(tone.size())));
+        Master master = model.masterBinding().get();
+        master.target = "spotify";
+        model.setMaster(master);
+    }
+};
+
+TEST_F(MasterMatch, TheMatchedGainBringsTheMixToTheTargetAndSaysSo)
+{
+    model.matchMaster();
+    EXPECT_EQ(model.busy, std::optional<std::string>("Matching the master to Spotify\u2026"));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 60000);
+    const Master master = model.doc->song.masterBus();
+    EXPECT_TRUE(master.on);
+    EXPECT_EQ(model.message.rfind("Master gain " + Master::dbText(master.gain) + ": the mix lands at ", 0), 0u)
+        << model.message;
+
+    const auto mix = model.mixAudio();
+    ASSERT_TRUE(mix);
+    const Exporter::StereoPair pair = Exporter::sumMix(model.doc->song, mix->length, mix->audio);
+    const auto reading = MasterModel::measure(master, pair.left, pair.right, 48000);
+    ASSERT_TRUE(reading.integratedLUFS);
+    EXPECT_NEAR(*reading.integratedLUFS, -14.0, 1.0);
+}
+
+TEST_F(MasterMatch, AGainMeasuredForAnotherSongIsDropped)
+{
+    const double before = model.doc->song.masterBus().gain;
+    model.matchMaster();
+    const auto folder = model.doc->url;
+    model.doc = StudioTest::makeSong(StudioTest::scratch("match-other") / "Other.talvek", "Other");
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 60000);
+    EXPECT_FALSE(model.doc->song.masterBus().on);
+    EXPECT_EQ(SongDocument::open(folder).song.masterBus().gain, before);
 }
 
 } // namespace
