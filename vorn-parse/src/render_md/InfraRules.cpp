@@ -1,4 +1,4 @@
-// Markdown rules of the app manifest cards and the developer specification cards: a bold heading
+// Markdown rules of the app manifest cards and the developer fact cards: a bold heading
 // with "- key: value" lines, a pipe table or a code fence.
 #include "vorn-parse/src/render_md/FieldText.h"
 #include "vorn-parse/src/render_md/MdRules.h"

@@ -147,7 +147,7 @@ TEST(MdAppRules, ChromeConversationAndLogic)
     });
 }
 
-TEST(MdInfraRules, ManifestAndSpecificationCards)
+TEST(MdInfraRules, ManifestAndFactCards)
 {
     Route route{.path = "/items", .auth = "user"};
     route.extras->handler = "fn h() {}\n```\nnot the end";
