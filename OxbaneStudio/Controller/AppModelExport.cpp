@@ -2,16 +2,15 @@
 // task that writes the package and brings the user to it.
 
 #include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/Background.h"
 
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/SongExporter.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 #include <map>
-#include <thread>
 
 namespace OxbaneStudio {
 
@@ -56,25 +55,23 @@ void AppModel::exportPackage(const ExportOptions& options)
         return chain == chains->end() ? recording : chain->second->render(recording);
     };
 
-    QPointer<AppModel> self(this);
-    std::thread([self, document = std::move(document), options, through] {
-        const std::filesystem::path folder = document.url;
+    struct Outcome {
         std::optional<ExportResult> result;
         std::string failure;
-        try {
-            result = Exporter::exportSong(document, ExportPreset::pellor, true, options, through);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        // Results are handed to the main thread; a controller gone by then hears nothing.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result = std::move(result), failure = std::move(failure), folder] {
-                if (self)
-                    self->exportFinished(result, failure, folder);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    };
+    const std::filesystem::path folder = document.url;
+    inBackground<Outcome>(
+        this,
+        [document = std::move(document), options, through]() {
+            Outcome outcome;
+            try {
+                outcome.result = Exporter::exportSong(document, ExportPreset::pellor, true, options, through);
+            } catch (const std::exception& error) {
+                outcome.failure = error.what();
+            }
+            return outcome;
+        },
+        [this, folder](Outcome outcome) { exportFinished(outcome.result, outcome.failure, folder); });
 }
 
 void AppModel::exportFinished(const std::optional<ExportResult>& result, const std::string& failure,
