@@ -1,0 +1,64 @@
+#pragma once
+
+#include "OxbaneStudio/Zorlo/VornAgentFrame.h"
+
+#include "VornAPIKit/Core/AsyncStream.h"
+
+#include <QCoroTask>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace OxbaneStudio::Test {
+
+// Runs a task to its end on the test's event loop.
+template<typename T>
+T run(QCoro::Task<T> &&task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    std::exception_ptr failure;
+    auto wrapper = [](QCoro::Task<T> task, std::optional<T> *out, std::exception_ptr *failure, QEventLoop *loop) -> QCoro::Task<> {
+        try {
+            *out = co_await task;
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+        loop->quit();
+    }(std::move(task), &result, &failure, &loop);
+    if (!result && !failure)
+        loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    return std::move(*result);
+}
+
+template<typename T>
+QCoro::Task<std::vector<T>> collect(VornAPIKit::AsyncStream<T> stream)
+{
+    std::vector<T> items;
+    while (auto item = co_await stream.next())
+        items.push_back(std::move(*item));
+    co_return items;
+}
+
+template<typename T>
+std::vector<T> all(VornAPIKit::AsyncStream<T> stream)
+{
+    return run(collect(std::move(stream)));
+}
+
+// A streamed answer whose body is given whole, cut into reads at `cuts` (byte offsets) and split
+// into lines as the transport splits them; `failAtEnd` ends the lines with a read failure.
+VornAPIKit::HTTPStreamResponse answer(int status, const QByteArray &body, const std::vector<qsizetype> &cuts = {}, bool failAtEnd = false);
+
+std::string describe(const VornAgentStreamEvent &event);
+
+} // namespace OxbaneStudio::Test
+
+namespace OxbaneStudio {
+inline void PrintTo(const VornAgentStreamEvent &event, std::ostream *out) { *out << Test::describe(event); }
+}
