@@ -255,6 +255,7 @@ void CaptureSession::reset()
     boardName.reset();
     lastSettings.reset();
     redoTarget.reset();
+    keeperAudio_.reset();
     message.clear();
     step = Step::name;
     refresh();

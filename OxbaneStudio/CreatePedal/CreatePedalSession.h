@@ -167,8 +167,26 @@ public:
                                  std::optional<RuruvavOzed::CaptureChain> chain, std::optional<int64_t> latency,
                                  std::function<bool(int64_t)> tick);
 
+    // Calibrating the chain: the tone, the latency impulses and the headroom check.
+    void calibrate();
+
+    // Dry takes and the keeper.
+    void recordTake();
+    void borrowTake(const RuruvavOzed::CaptureState& lender);
+    void setKeeper(int take);
+
 private:
     void publish();
+    QCoro::Task<> calibrateJob();
+    QCoro::Task<> recordTakeJob();
+    QCoro::Task<> borrowTakeJob(RuruvavOzed::CaptureState lender);
+    QCoro::Task<std::vector<float>> loadKeeper();
+
+    struct KeeperAudio {
+        std::string file;
+        std::vector<float> samples;
+    };
+    std::optional<KeeperAudio> keeperAudio_;
     QCoro::Task<> run(Job job, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
 
     std::unique_ptr<RuruvavOzed::AudioEngine> engine_;

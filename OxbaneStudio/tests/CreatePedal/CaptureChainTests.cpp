@@ -1,8 +1,6 @@
 // The capture's chain, the session's engine on it and the pass through a virtual interface.
 #include "SessionTestSupport.h"
 
-#include "RuruvavOzed/Engine/AudioDevices.h"
-
 #include <cmath>
 
 using namespace OxbaneStudio;
@@ -10,19 +8,6 @@ using namespace OxbaneStudioTests;
 using Platform::Audio::VirtualDeviceConfig;
 
 namespace {
-
-VirtualDeviceConfig interfaceConfig(std::string uid, uint32_t outputs = 8)
-{
-    VirtualDeviceConfig c;
-    c.uid = std::move(uid);
-    c.name = "Test Interface";
-    c.inputBuffers = {2};
-    c.outputBuffers = {outputs};
-    c.sampleRate = 48000;
-    c.loops = {{0, 0}};
-    c.loopDelay = 300;
-    return c;
-}
 
 struct FakeRack : CaptureRack {
     bool monitoring = true;
@@ -37,23 +22,7 @@ struct FakeRack : CaptureRack {
 
 } // namespace
 
-class CaptureChainTest : public SessionTest {
-protected:
-    // Begins a capture and fixes its chain on the interface with that uid.
-    void beginOn(const std::string& uid)
-    {
-        session->name = "Chain Test";
-        ASSERT_TRUE(session->begin());
-        session->refresh();
-        const auto found = RuruvavOzed::AudioDevices::find(uid);
-        ASSERT_TRUE(found);
-        session->pick(*found);
-        session->output = 0;
-        session->input = 0;
-        session->monitorOutput = 2;
-        ASSERT_TRUE(session->openChain()) << session->message;
-    }
-};
+using CaptureChainTest = CaptureOnInterface;
 
 TEST_F(CaptureChainTest, OpenChainNamesChannelsAndKeepsCalibrationOnlyForTheSameChain)
 {
@@ -212,8 +181,7 @@ TEST_F(CaptureChainTest, UnpluggingMidPassStalls)
                             });
         co_await pass;
     });
-    while (session->activity.isBusy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitForIdle();
     EXPECT_EQ(session->message, "The interface stopped delivering audio. Check that it is still plugged in.");
     EXPECT_FALSE(session->engine().isPlaying());
 }
@@ -230,8 +198,7 @@ TEST_F(CaptureChainTest, StoppingAPassSaysStoppedAndClearsThePassFields)
                             });
         co_await pass;
     });
-    while (session->activity.isBusy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitForIdle();
     EXPECT_EQ(session->message, "Stopped.");
     EXPECT_FALSE(session->engine().isPlaying());
     EXPECT_EQ(session->progress, 0);

@@ -4,6 +4,7 @@
 
 #include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
 #include "Platform/Audio/VirtualDevice.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
@@ -127,6 +128,49 @@ protected:
 
     std::filesystem::path library;
     std::unique_ptr<OxbaneStudio::CaptureSession> session;
+};
+
+// An interface with two inputs and `outputs` outputs whose output 0 comes back on input 0 300
+// frames later.
+inline Platform::Audio::VirtualDeviceConfig interfaceConfig(std::string uid, uint32_t outputs = 8)
+{
+    Platform::Audio::VirtualDeviceConfig c;
+    c.uid = std::move(uid);
+    c.name = "Test Interface";
+    c.inputBuffers = {2};
+    c.outputBuffers = {outputs};
+    c.sampleRate = 48000;
+    c.loops = {{0, 0}};
+    c.loopDelay = 300;
+    return c;
+}
+
+class CaptureOnInterface : public SessionTest {
+protected:
+    // Begins a capture of that grid size and fixes its chain on the interface with that uid:
+    // send on output 0, return on input 0, click on output 2.
+    void beginOn(const std::string& uid,
+                 RuruvavOzed::CaptureGridSize size = RuruvavOzed::CaptureGridSize::standard)
+    {
+        session->name = "Chain Test";
+        session->size = size;
+        ASSERT_TRUE(session->begin());
+        session->refresh();
+        const auto found = RuruvavOzed::AudioDevices::find(uid);
+        ASSERT_TRUE(found);
+        session->pick(*found);
+        session->output = 0;
+        session->input = 0;
+        session->monitorOutput = 2;
+        ASSERT_TRUE(session->openChain()) << session->message;
+    }
+
+    // Lets the running job go on until the session is idle again.
+    void waitForIdle()
+    {
+        while (session->activity.isBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 };
 
 } // namespace OxbaneStudioTests
