@@ -1,39 +1,10 @@
-// libsecret's GLib headers use "signals" as a field name, which Qt defines as a macro.
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
-
 #include "VornAPIKit/Core/KeychainCredentialStore.h"
 
 #include "VornAPIKit/Core/JSONDecoder.h"
+#include "VornAPIKit/Core/SecretServiceItem.h"
 #include "VornAPIKit/Core/VornHouse.h"
 
 namespace VornAPIKit {
-
-namespace {
-
-const SecretSchema *qtKeychainSchema()
-{
-    static const SecretSchema schema = {
-        "org.qt.keychain",
-        SECRET_SCHEMA_DONT_MATCH_NAME,
-        {{"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"server", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {"type", SECRET_SCHEMA_ATTRIBUTE_STRING},
-         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    return &schema;
-}
-
-int32_t statusOf(GError *error)
-{
-    const int32_t code = error->code != 0 ? error->code : -1;
-    g_error_free(error);
-    return code;
-}
-
-} // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(const QString &service, QString account,
                                                  std::optional<QString> mirrorAccessTokenAccount)
@@ -48,21 +19,11 @@ KeychainCredentialStore KeychainCredentialStore::sharedWithShippingClients()
 
 std::optional<VornTokens> KeychainCredentialStore::load()
 {
-    GError *error = nullptr;
-    const QByteArray user = account_.toUtf8();
-    const QByteArray server = service_.toUtf8();
-    gchar *secret = secret_password_lookup_sync(qtKeychainSchema(), nullptr, &error, "user", user.constData(), "server",
-                                                server.constData(), nullptr);
-    if (error) {
-        g_error_free(error);
+    const std::optional<QByteArray> data = SecretServiceItem::read(service_, account_);
+    if (!data)
         return std::nullopt;
-    }
-    if (!secret)
-        return std::nullopt;
-    const QByteArray data(secret);
-    secret_password_free(secret);
     try {
-        return JSONDecoder::decode<VornTokens>(data);
+        return JSONDecoder::decode<VornTokens>(*data);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -70,17 +31,8 @@ std::optional<VornTokens> KeychainCredentialStore::load()
 
 CredentialSaveResult KeychainCredentialStore::write(const QString &account, const QByteArray &data) const
 {
-    GError *error = nullptr;
-    const QByteArray user = account.toUtf8();
-    const QByteArray server = service_.toUtf8();
-    const QByteArray label = (service_ + u'/' + account).toUtf8();
-    // One call that replaces an item with the same attributes: there is never a moment without one.
-    const gboolean stored = secret_password_store_sync(qtKeychainSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                       data.constData(), nullptr, &error, "user", user.constData(),
-                                                       "server", server.constData(), "type", "plaintext", nullptr);
-    if (error)
-        return CredentialSaveResult::failed(statusOf(error));
-    return stored ? CredentialSaveResult::saved() : CredentialSaveResult::failed(-1);
+    const auto refusal = SecretServiceItem::write(service_, account, data);
+    return refusal ? CredentialSaveResult::failed(refusal->status) : CredentialSaveResult::saved();
 }
 
 void KeychainCredentialStore::save(const VornTokens &tokens) { saveReporting(tokens); }
@@ -106,18 +58,9 @@ CredentialSaveResult KeychainCredentialStore::saveReporting(const VornTokens &to
 
 void KeychainCredentialStore::clear()
 {
-    auto remove = [this](const QString &account) {
-        GError *error = nullptr;
-        const QByteArray user = account.toUtf8();
-        const QByteArray server = service_.toUtf8();
-        secret_password_clear_sync(qtKeychainSchema(), nullptr, &error, "user", user.constData(), "server",
-                                   server.constData(), nullptr);
-        if (error)
-            g_error_free(error);
-    };
-    remove(account_);
+    SecretServiceItem::remove(service_, account_);
     if (mirror_)
-        remove(*mirror_);
+        SecretServiceItem::remove(service_, *mirror_);
 }
 
 bool KeychainCredentialStore::verify(const VornTokens &wrote, const std::optional<VornTokens> &readBack)

@@ -126,39 +126,6 @@ TEST(AgentRejections, RefusalsAreClassifiedByStatusAndA402sBody)
         EXPECT_EQ(R::classify(c.status, c.body), c.rejection) << c.status << " " << c.body.value_or("(none)").toStdString();
 }
 
-// One answer with every agent frame kind, keep-alives, an unknown type and junk between them.
-QByteArray agentAnswer()
-{
-    return "event: message\r\ndata: {\"type\":\"conversation_id\",\"conversation_id\":\"c1\"}\r\n\r\n"
-           ": keep-alive\n\n"
-           "data: {\"type\":\"progress\",\"message\":\"Listening \xe2\x80\x94 bar 1\"}\n\n"
-           "data: {\"type\":\"delta\",\"text\":\"Gr\xc3\xbc\xc3\x9f \xf0\x9f\x8e\xb8\"}\n\n"
-           "data: {\"type\":\"mystery\"}\n\ndata: not json\n\n"
-           "data: {\"type\":\"tool_call\",\"id\":\"t0\",\"name\":\"web\"}\n\n"
-           "data: {\"type\":\"tool_call\",\"id\":\"t1\",\"doc_id\":\"d1\",\"title\":\"Set\",\"client_apply\":true}\n\n"
-           "data: {\"type\":\"doc_ref\",\"verb\":\"edited\",\"slug\":\"s\",\"title\":\"T\",\"url\":\"https://x\"}\n\n"
-           "data: {\"type\":\"app_ref\",\"app_id\":\"a\",\"name\":\"A\"}\n\n"
-           "data: {\"type\":\"app_proposal\",\"suggested_name\":\"N\",\"suggested_slug\":\"n\",\"prompt\":\"p\"}\n\n"
-           "data: {\"type\":\"tool_call\",\"id\":\"t2\",\"name\":\"set_level\",\"client_exec\":true,\n"
-           "data: \"input\":{\"track\":\"Bass\",\"db\":-3}}\n\n"
-           "data: {\"type\":\"await_tool_results\",\"continuation_id\":\"k\",\"tool_use_ids\":[\"t2\"]}\n\n"
-           "data: {\"type\":\"delta\",\"text\":\"never read\"}\n\n";
-}
-
-std::vector<VornAgentStreamEvent> agentEvents()
-{
-    return {VornAgentStreamEvent::frame(Frame::ConversationId{"c1"}),
-            VornAgentStreamEvent::frame(Frame::Progress{QString::fromUtf8("Listening \xe2\x80\x94 bar 1")}),
-            VornAgentStreamEvent::frame(Frame::Delta{QString::fromUtf8("Gr\xc3\xbc\xc3\x9f \xf0\x9f\x8e\xb8")}),
-            VornAgentStreamEvent::frame(Frame::ToolCall{"t0", "web"}),
-            VornAgentStreamEvent::frame(Frame::ClientApply{"t1", "d1", "Set"}),
-            VornAgentStreamEvent::frame(Frame::DocRef{"edited", "s", "T", "https://x"}),
-            VornAgentStreamEvent::frame(Frame::AppRef{"a", "A", {}, {}, {}}),
-            VornAgentStreamEvent::frame(Frame::AppProposal{"N", "n", "p"}),
-            VornAgentStreamEvent::frame(Frame::ClientExec{"t2", "set_level", R"({"db":-3,"track":"Bass"})"}),
-            VornAgentStreamEvent::frame(Frame::AwaitToolResults{"k", {"t2"}})};
-}
-
 TEST(AgentStream, EveryCutOfTheAnswerGivesTheSameEventsAndThePauseEndsIt)
 {
     const QByteArray body = agentAnswer();

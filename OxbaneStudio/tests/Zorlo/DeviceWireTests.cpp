@@ -97,37 +97,10 @@ TEST(DeviceWire, ChunksDecodeToFrames)
         EXPECT_EQ(VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QString::fromUtf8(c.data)}), c.frame) << c.data;
 }
 
-// A model server's answer: reasoning as its own field and between markers, tool calls over chunks
-// and two indices, a finish reason, usage and [DONE].
-QByteArray deviceAnswer()
-{
-    return "data: {\"choices\":[{\"delta\":{\"role\":\"assistant\",\"reasoning_content\":\"Plan\"}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"content\":\"<thi\"}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"content\":\"nk>quiet</th\"}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"content\":\"ink>\\n\\nLouder \xe2\x86\x92 \"}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"content\":\"bass <3\"}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":0,\"id\":\"c0\",\"function\":{\"name\":\"set_level\",\"arguments\":\"\"}}]}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":1,\"id\":\"c1\",\"function\":{\"name\":\"set_pan\",\"arguments\":\"{}\"}}]}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":0,\"function\":{\"arguments\":\"{\\\"db\\\":3}\"}}]}}]}\n\n"
-           "data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"tool_calls\"}]}\n\n"
-           "data: {\"choices\":[],\"usage\":{\"prompt_tokens\":7,\"completion_tokens\":9}}\n\n"
-           "data: [DONE]\n\n";
-}
-
 TEST(DeviceStream, EveryCutGivesTheSameEventsWithReasoningApartAndCallsFoldWhole)
 {
     const QByteArray body = deviceAnswer();
-    const std::vector<E> expected{
-        E::frame(Frame::Thought{"Plan"}),
-        E::frame(Frame::Thought{"quiet"}),
-        E::frame(Frame::Delta{QString::fromUtf8("Louder \xe2\x86\x92 ")}),
-        E::frame(Frame::Delta{"bass <3"}),
-        E::frame(Frame::ToolCallChunk{0, "c0", "set_level", ""}),
-        E::frame(Frame::ToolCallChunk{1, "c1", "set_pan", "{}"}),
-        E::frame(Frame::ToolCallChunk{0, {}, {}, "{\"db\":3}"}),
-        E::frame(Frame::Finish{"tool_calls"}),
-        E::frame(Frame::Done{7, 9, ""}),
-    };
+    const std::vector<E> expected = deviceEvents();
     auto eventsOf = [](VornAPIKit::HTTPStreamResponse response) {
         return all(VornDeviceWire::strippingReasoning(VornAgentStreamDecoder::events(response, VornDeviceWire::decode), false));
     };

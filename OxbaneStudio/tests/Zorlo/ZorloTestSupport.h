@@ -55,6 +55,15 @@ std::vector<T> all(VornAPIKit::AsyncStream<T> stream)
 // into lines as the transport splits them; `failAtEnd` ends the lines with a read failure.
 VornAPIKit::HTTPStreamResponse answer(int status, const QByteArray &body, const std::vector<qsizetype> &cuts = {}, bool failAtEnd = false);
 
+// An agent's answer with every agent frame kind, keep-alives, an unknown type and junk, ending in
+// a pause for tool results, and the events it gives.
+QByteArray agentAnswer();
+std::vector<VornAgentStreamEvent> agentEvents();
+// A model server's answer: reasoning as its own field and between markers, tool calls over chunks
+// and two indices, a finish reason, usage and [DONE]; and its events with the reasoning apart.
+QByteArray deviceAnswer();
+std::vector<VornAgentStreamEvent> deviceEvents();
+
 std::string describe(const VornAgentStreamEvent &event);
 
 } // namespace OxbaneStudio::Test

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace OxbaneStudio {
+
+class ZorloKeychain;
+
+// How the assistant reaches a model: the platform address and a model server's address (user
+// settings) and the workspace key (the keyring). The settings window edits it; the assistant's
+// screen re-applies it to the chat store whenever `revision` changes. Main thread only.
+class ZorloConnection : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString hostKey = QStringLiteral("zorlo.apiHost");
+    static inline const QString localModelServerKey = QStringLiteral("zorlo.localModelServer");
+    static inline const QString keychainService = QStringLiteral("com.oxbane.studio");
+    static inline const QString keychainAccount = QStringLiteral("zorlo-api-token");
+
+    // Loads the two addresses and the key; writes nothing back.
+    ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent = nullptr);
+    ~ZorloConnection() override;
+
+    // The process's one connection, over the application's settings and the user's keyring.
+    static ZorloConnection &shared();
+
+    const QString &host() const { return host_; }
+    void setHost(const QString &host);
+    const QString &localModelServer() const { return localModelServer_; }
+    void setLocalModelServer(const QString &address);
+
+    // The key as loaded or last kept by the keyring.
+    const std::optional<QString> &token() const { return token_; }
+    // Stores the value only (no keyring, no revision): keys change through setToken.
+    void assignToken(std::optional<QString> token);
+    // Keeps a trimmed key in the keyring, or removes it for empty text. When the keyring refuses,
+    // the key held before stays (it is what the keyring still holds) and `keyringProblem` says why.
+    // True when the keyring did what was asked.
+    bool setToken(const QString &text);
+    const std::optional<QString> &keyringProblem() const { return keyringProblem_; }
+
+    int64_t revision() const { return revision_; }
+
+    // The typed platform address when it has a host, else the platform's default origin.
+    QUrl apiBaseURL() const;
+    // The key for the platform source: only when `apiBaseURL` is https (http only on loopback),
+    // so a typed plain-http address never receives it.
+    std::optional<QString> platformToken() const;
+    // The settings window's status line.
+    QString summary() const;
+
+signals:
+    void hostChanged();
+    void localModelServerChanged();
+    void tokenChanged();
+    void revisionChanged();
+
+private:
+    void bump();
+
+    QSettings &defaults_;
+    std::shared_ptr<ZorloKeychain> keychain_;
+    QString host_;
+    QString localModelServer_;
+    std::optional<QString> token_;
+    std::optional<QString> keyringProblem_;
+    int64_t revision_ = 0;
+};
+
+} // namespace OxbaneStudio

@@ -1,0 +1,117 @@
+#include "ScriptedServer.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace OxbaneStudio::Test {
+
+namespace {
+
+const char *reasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 401: return "Unauthorized";
+    case 402: return "Payment Required";
+    case 404: return "Not Found";
+    default: return "Status";
+    }
+}
+
+// Writes the body one byte per turn of the event loop.
+void writeByteByByte(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (at >= body.size()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(body.mid(at, 1));
+    socket->flush();
+    QTimer::singleShot(0, socket, [socket, body, at] { writeByteByByte(socket, body, at + 1); });
+}
+
+} // namespace
+
+ScriptedServer::ScriptedServer()
+{
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = server_.nextPendingConnection())
+            serve(socket);
+    });
+}
+
+QUrl ScriptedServer::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+
+void ScriptedServer::serve(QTcpSocket *socket)
+{
+    auto buffer = std::make_shared<QByteArray>();
+    auto answered = std::make_shared<bool>(false);
+    auto closing = std::make_shared<bool>(false);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket, closing] {
+        if (!*closing) {
+            ++closedByClients;
+            emit clientClosed();
+        }
+        socket->deleteLater();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, answered, closing] {
+        *buffer += socket->readAll();
+        if (*answered)
+            return;
+        const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        ScriptedRequest request;
+        const QList<QByteArray> lines = buffer->left(headEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+        }
+        const qsizetype length = request.headers.count("content-length") ? request.headers["content-length"].toLongLong() : 0;
+        if (buffer->size() < headEnd + 4 + length)
+            return;
+        request.body = buffer->mid(headEnd + 4, length);
+        *answered = true;
+        requests.push_back(request);
+        const ScriptedAnswer answer = script ? script(request) : ScriptedAnswer{404, {}, "text/plain"};
+        emit answering();
+
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
+        head += "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+        if (!answer.hold)
+            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        head += "\r\n";
+        socket->write(head);
+        socket->flush();
+        if (answer.hold)
+            return;
+        if (answer.dropAt >= 0) {
+            socket->write(answer.body.left(answer.dropAt));
+            socket->flush();
+            *closing = true;
+            socket->abort();
+            return;
+        }
+        if (answer.byteByByte) {
+            QTimer::singleShot(0, socket, [socket = QPointer<QTcpSocket>(socket), body = answer.body] { writeByteByByte(socket, body, 0); });
+            return;
+        }
+        socket->write(answer.body);
+        socket->flush();
+        *closing = true;
+        socket->disconnectFromHost();
+    });
+}
+
+} // namespace OxbaneStudio::Test

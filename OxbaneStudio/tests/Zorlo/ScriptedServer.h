@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace OxbaneStudio::Test {
+
+struct ScriptedRequest {
+    QByteArray method;
+    QByteArray target; // path and query as sent
+    std::map<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+struct ScriptedAnswer {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/event-stream";
+    // Each byte of the body in a write of its own, so the client's reads may end anywhere.
+    bool byteByByte = false;
+    // Ends the connection after this many bytes of the body, before the rest.
+    qsizetype dropAt = -1;
+    // Sends the head and keeps the connection open without a body, until the client lets go.
+    bool hold = false;
+};
+
+// An HTTP/1.1 server on 127.0.0.1 that answers each request from a script, one request per
+// connection, and records what it was sent and when a client closed its connection.
+class ScriptedServer : public QObject {
+    Q_OBJECT
+public:
+    ScriptedServer();
+    QUrl url() const;
+
+    std::function<ScriptedAnswer(const ScriptedRequest &)> script;
+    std::vector<ScriptedRequest> requests;
+    int closedByClients = 0;
+
+signals:
+    void clientClosed();
+    void answering();
+
+private:
+    void serve(class QTcpSocket *socket);
+    QTcpServer server_;
+};
+
+} // namespace OxbaneStudio::Test
