@@ -41,7 +41,9 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     window->setObjectName("main");
     window->setMinimumSize(minimumWidth, minimumHeight);
     window->resize(defaultWidth, defaultHeight);
-    window->setCentralWidget(new ContentView(app.model(), app.rack(), window));
+    auto* content = new ContentView(app.model(), app.rack(), window);
+    QObject::connect(content, &ContentView::settingsRequested, window, [&app] { app.openSettings(); });
+    window->setCentralWidget(content);
     themed(window);
     return window;
 }

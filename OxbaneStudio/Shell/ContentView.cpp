@@ -8,19 +8,21 @@
 #include "OxbaneStudio/Shell/BusyCover.h"
 #include "OxbaneStudio/Shell/DeviceLine.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
+#include "OxbaneStudio/Shell/SideNavbar.h"
 #include "OxbaneStudio/Shell/SongBar.h"
 #include "OxbaneStudio/Shell/StatusBar.h"
+#include "OxbaneStudio/Shell/TopBar.h"
 #include "OxbaneStudio/Shell/TransportBar.h"
 #include "OxbaneStudio/Shell/WelcomeView.h"
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Tuner/TunerView.h"
 
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
-#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -28,24 +30,7 @@ namespace OxbaneStudio {
 
 namespace {
 
-constexpr int topBarHeight = 44;
 constexpr int scrubHeight = 28;
-constexpr int sideWidth = 176;
-
-const char* title(StudioSection section)
-{
-    switch (section) {
-    case StudioSection::songs: return "Songs";
-    case StudioSection::tracks: return "Tracks";
-    case StudioSection::mix: return "Mix";
-    case StudioSection::tuner: return "Tuner";
-    case StudioSection::effects: return "Effects";
-    case StudioSection::zorlo: return "Zorlo";
-    case StudioSection::interface: return "Interface";
-    case StudioSection::exports: return "Exports";
-    }
-    return "";
-}
 
 std::vector<std::filesystem::path> paths(const QMimeData* data)
 {
@@ -67,7 +52,7 @@ ContentView::ContentView(AppModel& model, EffectsRack& rack, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new Placeholder("TopBar", topBarHeight, this));
+    outer->addWidget(new TopBar(model_, this));
     outer->addWidget(new Rule(false, this));
 
     auto* row = new QHBoxLayout;
@@ -88,27 +73,13 @@ ContentView::ContentView(AppModel& model, EffectsRack& rack, QWidget* parent)
     connect(&model_, &AppModel::changed, this, &ContentView::follow);
     connect(&rack_, &EffectsRack::detailsChanged, this, &ContentView::followDetails);
     connect(&rack_, &EffectsRack::registryChanged, this, &ContentView::followBoards);
-    connect(this, &ContentView::sectionPicked, this, [this](StudioSection section) { model_.setSection(section); });
     follow();
 }
 
 QWidget* ContentView::makeSideNavbar()
 {
-    // Until the side navigation is drawn, plain buttons switch sections.
-    auto* side = new Placeholder("SideNavbar", 0, this);
-    side->setFixedWidth(sideWidth);
-    auto* layout = new QVBoxLayout(side);
-    layout->setContentsMargins(10, 12, 10, 12);
-    layout->setSpacing(4);
-    for (const StudioSection section : allStudioSections) {
-        auto* button = new QPushButton(title(section), side);
-        button->setObjectName(QString("section-") + QString::fromUtf8(rawValue(section).data(), int(rawValue(section).size())));
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, section] { emit sectionPicked(section); });
-        layout->addWidget(button);
-    }
-    layout->addStretch(1);
+    auto* side = new SideNavbar(model_, this);
+    side->setOnSettings([this] { emit settingsRequested(); });
     return side;
 }
 
@@ -129,7 +100,7 @@ QWidget* ContentView::makeScreen(StudioSection section)
         return stack;
     }
     case StudioSection::mix: return new Placeholder("MixView", 0, column_);
-    case StudioSection::tuner: return new Placeholder("TunerView", 0, column_);
+    case StudioSection::tuner: return new TunerView(model_, *model_.tuner, column_);
     case StudioSection::effects: return new Placeholder("EffectsView", 0, column_);
     case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
     case StudioSection::interface: return new Placeholder("InterfaceView", 0, column_);

@@ -5,7 +5,7 @@
 // registry's board list handed to the controller when it changes.
 //
 // Screens and bars that other parts of the studio draw stand here as named placeholders until they
-// come (TopBar, SideNavbar, ScrubBar and the screens other than the welcome screen).
+// come.
 
 #include "OxbaneStudio/Controller/StudioSection.h"
 #include "RuruvavOzed/Boards/Board.h"
@@ -40,8 +40,8 @@ public:
     QDialog* exportSheet() const { return sheet_; }
 
 signals:
-    // The user picked a section in the side navigation.
-    void sectionPicked(StudioSection section);
+    // The settings square of the side navigation was pressed.
+    void settingsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
