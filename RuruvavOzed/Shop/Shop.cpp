@@ -2,46 +2,54 @@
 
 #include "RuruvavOzed/Boards/EQShape.h"
 
-#include <QUuid>
-
 namespace RuruvavOzed::Shop {
 namespace {
 
-// Ids derived from names under the studio's own namespace: the same on every machine and build.
-QUuid shopID(const char* what) {
-    static const QUuid space = QUuid::createUuidV5(QUuid(), QStringLiteral("oxbane-studio.shop"));
-    return QUuid::createUuidV5(space, QString::fromUtf8(what));
+ShopBoard::Slot builtIn(SpacePedal pedal) { return {ShopRef::builtIn(pedal), SpacePedals::name(pedal), {}}; }
+
+// The pedals that follow a role's EQ: its dynamics, then its colour.
+std::vector<SpacePedal> chainAfterEQ(const TrackRole& role) {
+    using P = SpacePedal;
+    switch (TrackRole::Value(role)) {
+    case TrackRole::leadVocal: return {P::compressor, P::deesser, P::plate};
+    case TrackRole::backingVocal: return {P::compressor, P::deesser};
+    case TrackRole::kick: return {P::transient, P::compressor};
+    case TrackRole::snare: return {P::transient, P::compressor};
+    case TrackRole::hiHat: return {P::transient};
+    case TrackRole::toms: return {P::gate, P::compressor};
+    case TrackRole::overheads: return {P::compressor};
+    case TrackRole::bass: return {P::compressor, P::tape};
+    case TrackRole::acoustic: return {P::compressor};
+    default: return {};
+    }
+}
+
+std::string lineFor(const std::string& name) {
+    return "The house's " + name + " board: its EQ first, then the dynamics and the colour.";
 }
 
 } // namespace
 
-const std::vector<Board>& roleBoards() {
-    // Until the shop's catalogue of role boards ships, each role board is the EQ pedal dialled to
-    // the role's starting shape: the least a role board has to do.
-    static const std::vector<Board> boards = [] {
-        std::vector<Board> out;
+const std::vector<ShopBoard>& roleBoards() {
+    static const std::vector<ShopBoard> boards = [] {
+        std::vector<ShopBoard> out;
         for (TrackRole role : TrackRole::allCases()) {
             const auto name = role.boardName();
             const auto shape = EQShape::role(role);
             if (!name || !shape) continue;
-            BoardSlot eq;
-            eq.pedal = shopID("pedal/EQ");
-            eq.name = "EQ";
-            eq.component = EffectComponent::eq;
-            eq.values = shape->values();
-            Board board(*name, {eq});
-            board.id = shopID(("role-board/" + *name).c_str());
-            out.push_back(board);
+            ShopBoard board{*name, "Role", lineFor(*name), {{ShopRef::equaliser(), "EQ", shape->values()}}};
+            for (SpacePedal pedal : chainAfterEQ(role)) board.slots_.push_back(builtIn(pedal));
+            out.push_back(std::move(board));
         }
         return out;
     }();
     return boards;
 }
 
-std::optional<Board> roleBoard(TrackRole role) {
+std::optional<ShopBoard> roleBoard(TrackRole role) {
     const auto name = role.boardName();
     if (!name) return std::nullopt;
-    for (const Board& board : roleBoards())
+    for (const ShopBoard& board : roleBoards())
         if (board.name == *name) return board;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Boards/Board.h"
 #include "RuruvavOzed/Boards/Pedal.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Shop/Shop.h"
 
 #include <gtest/gtest.h>
@@ -182,10 +183,30 @@ TEST(Shop, RoleBoardsMatchTheRolesBoardNames) {
         if (!board) continue;
         ++found;
         EXPECT_EQ(board->name, *role.boardName());
-        EXPECT_EQ(board->slots_.at(0).eq(), EQShape::role(role));
-        EXPECT_FALSE(board->sounding().empty());
-        EXPECT_EQ(Shop::roleBoard(role)->id, board->id);   // stable ids
+        // The EQ heads every role board, dialled to the role's shape; the rest are built-ins.
+        ASSERT_GE(board->slots_.size(), 2u);
+        EXPECT_EQ(board->slots_[0].pedal.component(), EffectComponent::eq);
+        EXPECT_EQ(EQShape::fromValues(board->slots_[0].values), EQShape::role(role));
+        for (size_t i = 1; i < board->slots_.size(); ++i) {
+            const auto& slot = board->slots_[i];
+            ASSERT_TRUE(slot.pedal.isEffect());
+            EXPECT_EQ(SpacePedals::of(slot.pedal.component()), slot.pedal.effect);
+            EXPECT_EQ(slot.name, SpacePedals::name(slot.pedal.effect));
+            EXPECT_EQ(slot.pedal.paint(), SpacePedals::paint(slot.pedal.effect));
+        }
     }
     EXPECT_EQ(found, 9);
+    EXPECT_EQ(Shop::roleBoards().size(), 9u);
     EXPECT_FALSE(Shop::roleBoard(TrackRole::electric));
+}
+
+TEST(Shop, ReferencesResolveToTheirComponents) {
+    const std::string id = "5F0C4B7E-1D2A-4C3B-9E8F-0A1B2C3D4E5F";
+    EXPECT_EQ(ShopRef::equaliser().component(), EffectComponent::eq);
+    EXPECT_EQ(ShopRef::fitted(id).component(), ProfilePedals::component(id));
+    EXPECT_EQ(ShopRef::fitted(id).paint(), "");
+    EXPECT_EQ(ShopRef::builtIn(SpacePedal::plate).component(), SpacePedals::component(SpacePedal::plate));
+    EXPECT_NE(ShopRef::builtIn(SpacePedal::plate), ShopRef::builtIn(SpacePedal::tape));
+    EXPECT_NE(ShopRef::fitted(id), ShopRef::fitted("other"));
+    EXPECT_EQ(ShopRef::equaliser(), ShopRef::equaliser());
 }
