@@ -1,0 +1,52 @@
+#pragma once
+// The one growable output of an encoding: values are appended big-endian, with no alignment and
+// no separators, and the finished bytes become a ForeignBuffer without a copy.
+#include "vorn-parse/src/ffi/vorn_parse.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn_parse::render_native {
+
+class ByteWriter {
+public:
+    ByteWriter() = default;
+    ~ByteWriter();
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    void u8(std::uint8_t v);
+    void u16(std::uint16_t v);
+    void u32(std::uint32_t v);
+    void i32(std::int32_t v);
+    void f64(double v);
+    void boolean(bool v) { u8(v ? 1 : 0); }
+    // A signed 32-bit count, checked: throws std::length_error above 2,147,483,647.
+    void count(std::size_t n);
+    // Byte count, then the bytes as they are.
+    void text(std::string_view s);
+    // Takes the text over and releases its storage once written.
+    void text(std::string&& s);
+    void optional_text(std::optional<std::string>&& s);
+    // Tag byte 0 (absent) or 1 (present); the caller writes a present value next.
+    void tag(bool present) { u8(present ? 1 : 0); }
+
+    std::size_t size() const { return len_; }
+    std::size_t capacity() const { return cap_; }
+    std::string_view bytes() const { return {reinterpret_cast<const char*>(data_), len_}; }
+
+    // Hands the storage over as it is (capacity, length, data); the writer is empty afterwards.
+    ForeignBuffer release();
+
+private:
+    std::uint8_t* room(std::size_t n);
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t len_ = 0;
+    std::size_t cap_ = 0;
+};
+
+} // namespace vorn_parse::render_native

@@ -1,0 +1,64 @@
+#include "vorn-parse/src/text/Utf8Check.h"
+
+namespace vorn_parse::text {
+
+namespace {
+
+// Bytes a sequence led by `b` takes, 0 for a byte that cannot lead one.
+std::size_t sequence_width(unsigned char b)
+{
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+// The range the second byte of a sequence led by `lead` must fall in (excludes overlongs,
+// surrogates and code points above U+10FFFF).
+bool second_ok(unsigned char lead, unsigned char b)
+{
+    switch (lead) {
+    case 0xE0: return b >= 0xA0 && b <= 0xBF;
+    case 0xED: return b >= 0x80 && b <= 0x9F;
+    case 0xF0: return b >= 0x90 && b <= 0xBF;
+    case 0xF4: return b >= 0x80 && b <= 0x8F;
+    default: return b >= 0x80 && b <= 0xBF;
+    }
+}
+
+} // namespace
+
+std::optional<Utf8Fault> check_utf8(std::string_view bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = s[i];
+        const std::size_t width = sequence_width(lead);
+        if (width == 1) {
+            ++i;
+            continue;
+        }
+        if (width == 0) return Utf8Fault{i, 1};
+        // Walk the continuation bytes; the fault's length is the valid prefix of the sequence.
+        for (std::size_t k = 1; k < width; ++k) {
+            if (i + k >= n) return Utf8Fault{i, 0};
+            const unsigned char b = s[i + k];
+            const bool ok = k == 1 ? second_ok(lead, b) : (b >= 0x80 && b <= 0xBF);
+            if (!ok) return Utf8Fault{i, k};
+        }
+        i += width;
+    }
+    return std::nullopt;
+}
+
+std::string describe(const Utf8Fault& fault)
+{
+    if (fault.length == 0) return "incomplete utf-8 byte sequence from index " + std::to_string(fault.valid_up_to);
+    return "invalid utf-8 sequence of " + std::to_string(fault.length) + " bytes from index " +
+           std::to_string(fault.valid_up_to);
+}
+
+} // namespace vorn_parse::text
