@@ -217,7 +217,19 @@ void ToggleChip::setOn(bool on) {
     QAccessible::updateAccessibility(&event);
 }
 
-QSize ToggleChip::sizeHint() const { return labelSize(Fonts::system(12, QFont::Medium), symbol_, text(), 7, 5); }
+void ToggleChip::setCompactLabel(const QFont& font, QSizeF frame) {
+    compactFont_ = font;
+    compactFrame_ = frame;
+    updateGeometry();
+    update();
+}
+
+QFont ToggleChip::labelFont() const { return compactFont_ ? *compactFont_ : Fonts::system(12, QFont::Medium); }
+
+QSize ToggleChip::sizeHint() const {
+    if (compactFont_) return QSizeF(compactFrame_.width() + 14, compactFrame_.height() + 10).toSize();
+    return labelSize(labelFont(), symbol_, text(), 7, 5);
+}
 
 ButtonLook ToggleChip::currentLook() const {
     return ToggleChipStyle::look(studioPalette(this), on_, color_, isDown(), hovered());
@@ -229,7 +241,7 @@ void ToggleChip::paintEvent(QPaintEvent*) {
     const ButtonLook look = currentLook();
     const QRectF box = rect();
     Shape::rounded(6).fill(painter, box, look.ground);
-    drawLabel(painter, box.adjusted(7, 5, -7, -5), symbol_, text(), Fonts::system(12, QFont::Medium), look.label);
+    drawLabel(painter, box.adjusted(7, 5, -7, -5), symbol_, text(), labelFont(), look.label);
     Shape::rounded(6).strokeInside(painter, box, look.border, 1);
 }
 

@@ -85,6 +85,8 @@ public:
     void setColor(const QColor& color);
     void setOn(bool on);
     bool isOn() const { return on_; }
+    // A label in its own font, centred in a frame of a fixed size (the small chips of the mixer).
+    void setCompactLabel(const QFont& font, QSizeF frame);
     QSize sizeHint() const override;
     ButtonLook currentLook() const;
 
@@ -92,9 +94,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont labelFont() const;
     QColor color_;
     QString symbol_;
     bool on_ = false;
+    std::optional<QFont> compactFont_;
+    QSizeF compactFrame_;
 };
 
 // The round 36-point transport button showing a symbol; with a fill it pulses.

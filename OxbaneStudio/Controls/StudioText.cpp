@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace OxbaneStudio {
@@ -23,9 +24,15 @@ StudioText::StudioText(const QString& text, const QFont& font, Role role, QWidge
 
 void StudioText::setText(const QString& text) {
     if (text == text_) return;
+    const QSize before = sizeHint();
     text_ = text;
     setAccessibleName(text);
-    updateGeometry();
+    // A readout that changes thirty times a second must not lay the whole screen out again each time:
+    // only a size the layout can use asks for that.
+    const QSize after = sizeHint();
+    const bool widthMatters =
+        sizePolicy().horizontalPolicy() != QSizePolicy::Ignored && minimumWidth() != maximumWidth();
+    if (after.height() != before.height() || (widthMatters && after.width() != before.width())) updateGeometry();
     update();
 }
 
@@ -39,6 +46,17 @@ void StudioText::setSymbol(const QString& symbol) {
     if (symbol == symbol_) return;
     symbol_ = symbol;
     updateGeometry();
+    update();
+}
+
+void StudioText::setCentered(bool centered) {
+    if (centered == centered_) return;
+    centered_ = centered;
+    update();
+}
+
+void StudioText::setMinimumScale(double scale) {
+    minimumScale_ = scale;
     update();
 }
 
@@ -67,11 +85,16 @@ void StudioText::paintEvent(QPaintEvent*) {
         Symbols::draw(painter, QRectF(0, box.center().y() - size / 2, size, size), symbol_, colour);
         box.setLeft(size + symbolGap);
     }
-    painter.setFont(font());
+    QFont shown = font();
+    const double wide = fm.horizontalAdvance(text_);
+    if (minimumScale_ < 1 && wide > box.width() && wide > 0)
+        shown.setPointSizeF(font().pointSizeF() * std::max(minimumScale_, box.width() / wide));
+    painter.setFont(shown);
     painter.setPen(colour);
-    const Qt::Alignment horizontal = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment horizontal =
+        centered_ ? Qt::AlignHCenter : layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(box, horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
-                     fm.elidedText(text_, Qt::ElideRight, box.width()));
+                     QFontMetricsF(shown).elidedText(text_, Qt::ElideRight, box.width()));
 }
 
 void StudioText::changeEvent(QEvent* event) {

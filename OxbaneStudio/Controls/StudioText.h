@@ -22,6 +22,10 @@ public:
     QString symbol() const { return symbol_; }
     // The colour the text is drawn in now.
     QColor color() const;
+    // Left (the default) or centred within the width it gets.
+    void setCentered(bool centered);
+    // Text too wide first shrinks down to this share of its size, then is cut short (1: never shrinks).
+    void setMinimumScale(double scale);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -33,6 +37,8 @@ private:
     QString text_;
     QString symbol_;
     Role role_;
+    bool centered_ = false;
+    double minimumScale_ = 1;
 };
 
 }  // namespace OxbaneStudio

@@ -5,10 +5,12 @@
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Exports/ExportSheet.h"
 #include "OxbaneStudio/Exports/ExportsView.h"
+#include "OxbaneStudio/Mix/MixView.h"
 #include "OxbaneStudio/Shell/BusyCover.h"
 #include "OxbaneStudio/Shell/DeviceLine.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
 #include "OxbaneStudio/Shell/SideNavbar.h"
+#include "OxbaneStudio/Shell/ScrubBarView.h"
 #include "OxbaneStudio/Shell/SongBar.h"
 #include "OxbaneStudio/Shell/StatusBar.h"
 #include "OxbaneStudio/Shell/TopBar.h"
@@ -30,7 +32,6 @@ namespace OxbaneStudio {
 
 namespace {
 
-constexpr int scrubHeight = 28;
 
 std::vector<std::filesystem::path> paths(const QMimeData* data)
 {
@@ -99,7 +100,7 @@ QWidget* ContentView::makeScreen(StudioSection section)
         layout->addWidget(new DeviceLine(model_, stack));
         return stack;
     }
-    case StudioSection::mix: return new Placeholder("MixView", 0, column_);
+    case StudioSection::mix: return new MixView(model_, column_);
     case StudioSection::tuner: return new TunerView(model_, *model_.tuner, column_);
     case StudioSection::effects: return new Placeholder("EffectsView", 0, column_);
     case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
@@ -160,7 +161,9 @@ void ContentView::rebuildColumn(Built wanted)
         columnLayout_->addWidget(new SongBar(model_, column_));
         columnLayout_->addWidget(new Rule(false, column_));
         columnLayout_->addWidget(new TransportBar(model_, column_));
-        columnLayout_->addWidget(new Placeholder("ScrubBar", scrubHeight, column_));
+        // The tracks screen's tool row stands in the bar's left cell while the tracks are shown.
+        QWidget* tools = wanted.section == StudioSection::tracks ? new Placeholder("TracksTools", ScrubBarView::height, column_) : nullptr;
+        columnLayout_->addWidget(new ScrubBarView(model_, wanted.section, tools, column_));
     }
     columnLayout_->addWidget(makeScreen(wanted.section), 1);
     built_ = wanted;

@@ -1,0 +1,135 @@
+#include "OxbaneStudio/Mix/MixText.h"
+
+#include "OxbaneStudio/Controls/VMeter.h"
+#include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/Environment.h"
+#include "RuruvavOzed/Song/Master.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace OxbaneStudio {
+
+namespace MixText {
+
+namespace {
+const QString minus = QStringLiteral("\u2212");
+const QString dash = QStringLiteral("\u2014");
+
+QString decibels(double db) { return QString::fromStdString(RuruvavOzed::Master::dbText(db)); }
+}  // namespace
+
+QString levelText(double level) {
+    return level > 0 ? decibels(20 * std::log10(level)) : minus + QStringLiteral("\u221E");
+}
+
+QString loudnessText(const std::vector<float>& loudness) {
+    auto part = [&](std::size_t i) {
+        if (i >= loudness.size() || !std::isfinite(loudness[i])) return dash;
+        return QString::asprintf("%.1f", double(loudness[i])).replace(QLatin1Char('-'), minus);
+    };
+    return QStringLiteral("M ") + part(0) + QStringLiteral("  S ") + part(1) + QStringLiteral("  I ") + part(2);
+}
+
+QString reductionText(bool on, float reduction) {
+    if (!on || !(reduction > 0)) return QStringLiteral("0");
+    return minus + QString::asprintf("%.1f", double(reduction));
+}
+
+QString peakText(const std::vector<float>& peaks) {
+    const auto largest = std::max_element(peaks.begin(), peaks.end());
+    if (largest == peaks.end() || !(*largest > 0)) return minus + QStringLiteral("\u221E");
+    QString text = decibels(20 * std::log10(double(*largest)));
+    text.chop(3);  // " dB"
+    return text;
+}
+
+float entry(const std::vector<float>& list, std::size_t index) { return index < list.size() ? list[index] : 0.0f; }
+
+}  // namespace MixText
+
+StripGround::StripGround(QColor StudioPalette::*role, double opacity, QWidget* parent)
+    : QWidget(parent), role_(role), opacity_(opacity) {}
+
+void StripGround::setGround(QColor StudioPalette::*role, double opacity) {
+    if (role == role_ && opacity == opacity_) return;
+    role_ = role;
+    opacity_ = opacity;
+    update();
+}
+
+bool StripGround::event(QEvent* event) {
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) paletteChanged();
+    return QWidget::event(event);
+}
+
+void StripGround::paintEvent(QPaintEvent*) {
+    if (!role_ || opacity_ <= 0) return;
+    QColor colour = studioPalette(this).*role_;
+    colour.setAlphaF(colour.alphaF() * opacity_);
+    QPainter(this).fillRect(rect(), colour);
+}
+
+WrappedText::WrappedText(const QFont& font, int lines, QWidget* parent) : QWidget(parent), lines_(lines) {
+    setFont(font);
+    // Always as tall as its lines may be, so a longer list never moves what lies under it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void WrappedText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    setAccessibleName(text);
+    update();
+}
+
+QSize WrappedText::sizeHint() const { return {80, int(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_))}; }
+
+void WrappedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(studioPalette(this).muted);
+    painter.setFont(font());
+    // Lays the text out line by line and stops after the last allowed one, eliding it.
+    QTextLayout layout(text_, font());
+    layout.beginLayout();
+    const QFontMetricsF fm(font());
+    double y = 0;
+    int drawn = 0;
+    while (drawn < lines_) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width());
+        ++drawn;
+        const bool last = drawn == lines_;
+        const QString piece = text_.mid(line.textStart(), line.textLength());
+        const bool more = line.textStart() + line.textLength() < text_.size();
+        const QString shown = last && more ? fm.elidedText(text_.mid(line.textStart()), Qt::ElideRight, width())
+                                           : piece.trimmed();
+        painter.drawText(QPointF(0, y + fm.ascent()), shown);
+        y += fm.lineSpacing();
+    }
+    layout.endLayout();
+}
+
+MeterPair::MeterPair(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    left_ = new VMeter(this);
+    right_ = new VMeter(this);
+    row->addWidget(left_);
+    row->addWidget(right_);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+void MeterPair::setLevels(const std::vector<float>& peaks) {
+    left_->setLevel(MixText::entry(peaks, 0));
+    right_->setLevel(MixText::entry(peaks, 1));
+}
+
+}  // namespace OxbaneStudio

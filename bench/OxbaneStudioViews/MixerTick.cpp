@@ -1,0 +1,112 @@
+// One 30 Hz meter tick of the 16-track mixer (every track meter, the return, drum-bus and master
+// meters, the reductions and the loudness readout), repainted headless, against a full repaint of the
+// same mixer in the same run. Goal: the tick takes at most a tenth of the full repaint and under 2 ms.
+#include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Mix/MixView.h"
+#include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/SettingValue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace OxbaneStudio;
+
+struct Mixer {
+    QTemporaryDir folder;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MixView> view;
+    double t = 0;
+
+    Mixer() {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        // Nothing of the user's own: support, data and settings in the temporary folder.
+        qputenv("OXBANE_STUDIO_SUPPORT", folder.filePath("support").toUtf8());
+        qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+        if (!QCoreApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qputenv("OXB_AUDIO_BACKENDS", "none");
+            QStandardPaths::setTestModeEnabled(true);
+            QSettings::setDefaultFormat(QSettings::IniFormat);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
+            new QApplication(argc, argv);
+            QApplication::setStyle(QStringLiteral("Fusion"));
+            Fonts::registerBundled();
+        }
+        AppModel::Launch launch;
+        launch.clock = std::make_shared<ManualClock>();
+        launch.tickTimer = false;
+        launch.monitors = false;
+        model = std::make_unique<AppModel>(std::move(launch));
+        RuruvavOzed::SongDocument doc = RuruvavOzed::SongDocument::create(folder.filePath("Mix.talvek").toStdString(), "Mix");
+        doc.song = RuruvavOzed::Song("Mix", 16);
+        doc.song.master = RuruvavOzed::Master::defaultMaster();
+        doc.song.master->on = true;
+        doc.song.drums = RuruvavOzed::Master::defaultDrumBus();
+        doc.song.drums->on = true;
+        model->doc = std::move(doc);
+        Platform::ViewKit::SettingValue::write(MixView::ridesOpenKey, false);
+        view = std::make_unique<MixView>(*model);
+        themed(view.get());
+        view->resize(2600, 600);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+
+    // What the controller's tick writes while the Mix section is shown.
+    void tick() {
+        t += 1.0 / 30;
+        LiveState& live = *model->live;
+        std::vector<float> meters(16);
+        for (int i = 0; i < 16; ++i) meters[std::size_t(i)] = float(0.5 + 0.45 * std::sin(t * 5 + i));
+        const auto wave = [&](double phase) { return float(0.5 + 0.4 * std::sin(t * 3 + phase)); };
+        live.meters = meters;
+        live.returnMeters = {wave(1), wave(2)};
+        live.masterMeters = {wave(3), wave(4)};
+        live.drumBusMeters = {wave(5), wave(6)};
+        live.masterReduction = wave(7) * 6;
+        live.drumBusReduction = wave(8) * 6;
+        live.masterLoudness = {-14 - wave(9), -15 - wave(10), -16 - wave(11)};
+        emit live.changed();
+    }
+};
+
+Mixer& mixer() {
+    static Mixer* m = new Mixer;
+    return *m;
+}
+
+void MeterTick(benchmark::State& state) {
+    Mixer& m = mixer();
+    for (auto _ : state) {
+        m.tick();
+        QCoreApplication::processEvents();  // the repaint of what moved
+    }
+}
+
+void FullRepaint(benchmark::State& state) {
+    Mixer& m = mixer();
+    QImage image(m.view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        m.view->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(MeterTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
