@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Mix/MixText.h"
 
+#include "OxbaneStudio/Controls/StudioFader.h"
 #include "OxbaneStudio/Controls/VMeter.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Environment.h"
@@ -114,6 +115,18 @@ void WrappedText::paintEvent(QPaintEvent*) {
         y += fm.lineSpacing();
     }
     layout.endLayout();
+}
+
+QWidget* faderRow(StudioFader* fader, VMeter* meter) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(fader);
+    layout->addWidget(meter);
+    layout->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return row;
 }
 
 MeterPair::MeterPair(QWidget* parent) : QWidget(parent) {

@@ -11,6 +11,7 @@
 
 namespace OxbaneStudio {
 
+class StudioFader;
 class VMeter;
 
 namespace MixText {
@@ -59,6 +60,9 @@ private:
     QString text_;
     int lines_;
 };
+
+// A strip's fader and meter side by side at the bottom, taking the height the strip leaves free.
+QWidget* faderRow(StudioFader* fader, VMeter* meter);
 
 // Two vertical meters 3 points apart: the left and right peak of a bus.
 class MeterPair : public QWidget {

@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Mix/MixView.h"
 
 #include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/ShownSong.h"
 #include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Exports/ExportButton.h"
@@ -25,10 +26,6 @@ namespace OxbaneStudio {
 using namespace Platform::ViewKit;
 
 namespace {
-const RuruvavOzed::Song& shownSong(const AppModel& model) {
-    static const RuruvavOzed::Song placeholder(std::string(), 1);
-    return model.doc ? model.doc->song : placeholder;
-}
 
 QScrollArea* plainScroll(const char* name) {
     auto* scroll = new QScrollArea;

@@ -43,10 +43,6 @@ ReturnStrip::ReturnStrip(AppModel& model, LiveState& live, ReturnKind kind, int 
     fader_->setRange(0, 2);
     fader_->setRest(1.0);
     meter_ = new VMeter;
-    auto* faderRow = new QWidget;
-    auto* faderLayout = hstack(6, {fader_, meter_}, faderRow);
-    faderLayout->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
-    faderRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     readout_ = new StudioText(QString(), Fonts::mono(10), &StudioPalette::muted);
     readout_->setFixedWidth(width - 16);
     readout_->setCentered(true);
@@ -57,7 +53,7 @@ ReturnStrip::ReturnStrip(AppModel& model, LiveState& live, ReturnKind kind, int 
     column->addWidget(pedal);
     column->addWidget(firstRow, 0, Qt::AlignHCenter);
     column->addWidget(secondRow, 0, Qt::AlignHCenter);
-    column->addWidget(faderRow, 1);
+    column->addWidget(OxbaneStudio::faderRow(fader_, meter_), 1);
     column->addWidget(readout_, 0, Qt::AlignHCenter);
 
     connect(fader_, &StudioFader::valueEdited, this, [this](double v) {

@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Mix/RideLanes.h"
 
 #include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/ShownSong.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Mix/RideLaneView.h"
@@ -24,10 +25,6 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-const Song& shownSong(const AppModel& model) {
-    static const Song placeholder(std::string(), 1);
-    return model.doc ? model.doc->song : placeholder;
-}
 
 QString trackName(const RuruvavOzed::Track& track) {
     return track.name.empty() ? QStringLiteral("Track %1").arg(track.id) : QString::fromStdString(track.name);

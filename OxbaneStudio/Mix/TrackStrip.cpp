@@ -61,10 +61,6 @@ TrackStrip::TrackStrip(AppModel& model, LiveState& live, std::int64_t id, int in
     fader_->setOnRide([this](double value) { model_.writeRide(id_, value); });
     fader_->setOnRideEnd([this] { model_.ridePass.reset(); });
     meter_ = new VMeter;
-    auto* faderRow = new QWidget;
-    auto* faderLayout = hstack(6, {fader_, meter_}, faderRow);
-    faderLayout->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
-    faderRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     readout_ = new StudioText(QString(), Fonts::mono(10), &StudioPalette::muted);
     readout_->setFixedWidth(width - 16);
@@ -81,7 +77,7 @@ TrackStrip::TrackStrip(AppModel& model, LiveState& live, std::int64_t id, int in
     column->addWidget(chipRow, 0, Qt::AlignLeft);
     column->addWidget(pan_, 0, Qt::AlignHCenter);
     column->addWidget(sendRow, 0, Qt::AlignHCenter);
-    column->addWidget(faderRow, 1);
+    column->addWidget(OxbaneStudio::faderRow(fader_, meter_), 1);
     column->addWidget(readout_, 0, Qt::AlignHCenter);
     column->addWidget(buttonRow, 0, Qt::AlignHCenter);
 

@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Shell/ScrubBarView.h"
 
 #include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Controller/ShownSong.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/TimelineGeometry.h"
 #include "OxbaneStudio/Theme/Fonts.h"
@@ -22,10 +23,6 @@ const QString scrubHelp = QStringLiteral(
     "land anywhere. \u2190 \u2192 move a bar, Shift+\u2190 Shift+\u2192 four, Home is bar 1.");
 const QString recordingHelp = QStringLiteral("Stop recording to scrub.");
 
-const RuruvavOzed::Song& shownSong(const AppModel& model) {
-    static const RuruvavOzed::Song placeholder(std::string(), 1);
-    return model.doc ? model.doc->song : placeholder;
-}
 }  // namespace
 
 ScrubLaneView::ScrubLaneView(QWidget* parent) : QWidget(parent) {
