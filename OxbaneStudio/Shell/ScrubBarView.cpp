@@ -29,6 +29,8 @@ ScrubLaneView::ScrubLaneView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ScrubLane"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(ScrubBarView::height);
+    // The lane paints every pixel it covers, so the playhead moving repaints nothing behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Platform::ViewKit::AccessibleControl::install();
 }
 

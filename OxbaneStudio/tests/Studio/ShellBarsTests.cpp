@@ -610,7 +610,7 @@ TEST_F(BarsTest, BarPaddingsAndCounterColumns)
 
 // ----- the 30 Hz tick
 
-TEST_F(BarsTest, DuringPlaybackOnlyTheCountersRepaint)
+TEST_F(BarsTest, DuringPlaybackOnlyTheCountersAndTheScrubLaneRepaint)
 {
     openSong();
     addTake();
@@ -648,8 +648,12 @@ TEST_F(BarsTest, DuringPlaybackOnlyTheCountersRepaint)
     auto* counters = view.findChild<QWidget*>("Counters");
     ASSERT_TRUE(dynamic_cast<Counters*>(counters));
     EXPECT_GE(counter.paints[counters], 1);
+    // The scrub lane draws the playhead: it repaints too, and nothing behind it.
+    auto* lane = view.findChild<QWidget*>("ScrubLane");
+    ASSERT_TRUE(lane);
+    EXPECT_GE(counter.paints[lane], 1);
     for (const auto& [object, paints] : counter.paints)
-        if (object != counters)
+        if (object != counters && object != lane)
             EXPECT_EQ(paints, 0) << object->metaObject()->className() << " " << object->objectName().toStdString();
 }
 
