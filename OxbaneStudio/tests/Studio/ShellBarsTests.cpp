@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QApplication>
 #include <QTest>
 #include <QToolTip>
 
@@ -622,6 +623,10 @@ TEST_F(BarsTest, DuringPlaybackOnlyTheCountersAndTheScrubLaneRepaint)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     model.isPlaying = true;
     emit model.changed();
+    // A focused text field blinks its cursor twice a second, which a loaded machine lets show up in
+    // the count: the blink is not playback.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     QCoreApplication::processEvents();
 
     struct PaintCounter : QObject {
