@@ -1,5 +1,9 @@
 #include "vorn-parse/src/diagram/DiagramScene.h"
 
+#include "vorn-parse/src/diagram/DiagramSource.h"
+
+#include <algorithm>
+
 namespace vorn_parse::diagram {
 
 namespace {
@@ -68,6 +72,16 @@ std::optional<DiagramScene> build_scene(const DiagramModel& model)
     const Size size = size_of(model);
     if (size.nodes > max_scene_nodes || size.edges > max_scene_edges) return std::nullopt;
     return dispatch(model);
+}
+
+std::optional<DiagramScene> scene_from_source(std::string_view type_word, std::string_view body)
+{
+    const std::size_t lines = std::size_t(std::count(body.begin(), body.end(), '\n')) + (!body.empty() && body.back() != '\n');
+    if (lines > max_scene_lines) return std::nullopt;
+    DiagramParse result = parse_diagram_source(type_word, body);
+    const auto* model = std::get_if<DiagramModel>(&result);
+    if (!model) return std::nullopt;
+    return build_scene(*model);
 }
 
 diagram_scene::NativeDiagramScene to_native(DiagramScene&& scene)

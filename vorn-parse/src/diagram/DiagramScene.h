@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vorn_parse::diagram {
@@ -20,9 +21,16 @@ struct DiagramScene {
 // scene, so that its layout cannot hold the caller up. Ordinary diagrams are far below.
 constexpr std::size_t max_scene_nodes = 2000;
 constexpr std::size_t max_scene_edges = 4000;
+// A body longer than this is not even parsed for a scene: no diagram within the limits above needs
+// that many lines, and the lines are counted far faster than they are parsed.
+constexpr std::size_t max_scene_lines = 8000;
 
 // The laid-out scene of a model; absent only for a diagram above the size limits.
 std::optional<DiagramScene> build_scene(const DiagramModel& model);
+
+// A diagram body under its type word laid out: absent when the body does not parse or is above the
+// size limits.
+std::optional<DiagramScene> scene_from_source(std::string_view type_word, std::string_view body);
 
 // The scene as the renderer receives it.
 diagram_scene::NativeDiagramScene to_native(DiagramScene&& scene);

@@ -116,16 +116,47 @@ std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t
     return era * 146097 + day_of_era - 719468 + (day - 1);
 }
 
+std::size_t NameIndex::position(std::string_view name, std::size_t hash) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.index == empty) return i;
+        if (slot.hash == hash && std::string_view(names_).substr(slot.offset, slot.length) == name) return i;
+    }
+}
+
+void NameIndex::grow()
+{
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.index == empty) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].index != empty) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
 std::optional<std::size_t> NameIndex::find(std::string_view name) const
 {
-    const auto hit = map_.find(name);
-    if (hit == map_.end()) return std::nullopt;
-    return hit->second;
+    if (slots_.empty()) return std::nullopt;
+    const Slot& slot = slots_[position(name, std::hash<std::string_view>{}(name))];
+    if (slot.index == empty) return std::nullopt;
+    return slot.index;
 }
 
 bool NameIndex::add(std::string_view name, std::size_t index)
 {
-    return map_.try_emplace(std::string(name), index).second;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    Slot& slot = slots_[position(name, hash)];
+    if (slot.index != empty) return false;
+    slot = {hash, names_.size(), name.size(), index};
+    names_.append(name);
+    ++count_;
+    return true;
 }
 
 } // namespace vorn_parse::diagram::grammar

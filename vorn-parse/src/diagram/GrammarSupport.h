@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace vorn_parse::diagram::grammar {
 
@@ -44,6 +44,8 @@ std::optional<std::int64_t> scaled_round(double value, double scale);
 std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day);
 
 // Names to the index of their first entry; later entries of the same name keep the first index.
+// Open addressing over one buffer of names: bodies of many thousand nodes are read in linear time
+// without an allocation per name.
 class NameIndex {
 public:
     std::optional<std::size_t> find(std::string_view name) const;
@@ -51,11 +53,19 @@ public:
     bool add(std::string_view name, std::size_t index);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    static constexpr std::size_t empty = std::size_t(-1);
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        std::size_t index = empty;
     };
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> map_;
+    std::size_t position(std::string_view name, std::size_t hash) const; // the name's slot or a free one
+    void grow();
+
+    std::string names_;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 // "from -> to" with an optional label: the edge statement of C4 and requirement diagrams.

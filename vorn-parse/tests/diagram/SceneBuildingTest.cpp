@@ -100,5 +100,16 @@ TEST(DiagramSceneBuilding, DiagramsAboveTheSizeLimitHaveNoScene)
     EXPECT_FALSE(build_scene(board));
 }
 
+TEST(DiagramSceneBuilding, SceneFromSourceRefusesErrorsAndOverlongBodies)
+{
+    std::string declarations;
+    for (std::size_t i = 0; i < max_scene_lines; ++i) declarations += "a: A\n";
+    EXPECT_TRUE(scene_from_source("flowchart", declarations));
+    EXPECT_FALSE(scene_from_source("flowchart", declarations + "a: A"));
+    EXPECT_FALSE(scene_from_source("flowchart", "a ->"));
+    EXPECT_FALSE(scene_from_source("Flowchart", "a -> b"));
+    EXPECT_EQ(scene_from_source("flowchart", "a -> b")->shapes.size(), 5u);
+}
+
 } // namespace
 } // namespace vorn_parse::diagram

@@ -189,13 +189,17 @@ TEST(DiagramSceneProperties, HostileBodiesFinishQuickly)
     cases.push_back({"sankey", flows});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        std::optional<DiagramScene> scene;
-        const double seconds = vorn_parse::testing::cpu_seconds_of([&] {
+        // The grammar itself reads the whole megabyte in linear time...
+        const double parse_seconds = vorn_parse::testing::cpu_seconds_of([&] {
             DiagramParse result = parse_diagram_source(c.type, c.body);
             ASSERT_TRUE(std::holds_alternative<DiagramModel>(result)) << std::get<DiagramError>(result).message;
-            scene = build_scene(std::get<DiagramModel>(result));
+            const auto scene = build_scene(std::get<DiagramModel>(result));
+            if (std::string_view(c.type) != "mindmap") EXPECT_FALSE(scene); // beyond the node or edge limit
         });
-        EXPECT_LT(seconds, 2.0);
+        EXPECT_LT(parse_seconds, 2.0);
+        // ...and the scene entry turns such a body away before parsing it.
+        const double scene_seconds = vorn_parse::testing::cpu_seconds_of([&] { (void)scene_from_source(c.type, c.body); });
+        EXPECT_LT(scene_seconds, 0.5);
     }
     // Within the limits a dense graph still lays out at once.
     std::string dense;
