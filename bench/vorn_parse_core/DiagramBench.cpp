@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,28 +27,40 @@ struct Hostile {
     std::string body;
 };
 
+// Appends the parts and a line feed (one append each keeps GCC 12's -Wrestrict quiet).
+void line(std::string& body, std::initializer_list<std::string_view> parts)
+{
+    for (std::string_view part : parts) body.append(part);
+    body.push_back('\n');
+}
+
+std::string num(int value)
+{
+    return std::to_string(value);
+}
+
 Hostile hostile(int which)
 {
     std::string body;
     switch (which) {
     case 0:
-        for (int i = 0; body.size() < megabyte; ++i) body += "n" + std::to_string(i) + " -> n" + std::to_string(i + 1) + "\n";
+        for (int i = 0; body.size() < megabyte; ++i) line(body, {"n", num(i), " -> n", num(i + 1)});
         return {"flowchart", body};
     case 1:
         for (int i = 0; body.size() < megabyte; ++i)
-            body += "s" + std::to_string(i % 60) + " -> s" + std::to_string((i * 7 + 3) % 60) + ": go\n";
+            line(body, {"s", num(i % 60), " -> s", num((i * 7 + 3) % 60), ": go"});
         return {"state", body};
     case 2:
-        for (int i = 0; body.size() < megabyte; ++i) body += std::string(std::size_t(i % 1000) * 2, ' ') + "idea\n";
+        for (int i = 0; body.size() < megabyte; ++i) line(body, {std::string(std::size_t(i % 1000) * 2, ' '), "idea"});
         return {"mindmap", body};
     case 3:
         for (int i = 0; i < 10000 || body.size() < megabyte; ++i)
-            body += "source " + std::to_string(i % 300) + " -> target " + std::to_string(i % 97) + ": 12.5\n";
+            line(body, {"source ", num(i % 300), " -> target ", num(i % 97), ": 12.5"});
         return {"sankey", body};
     default:
         // Within the limits: 4,000 edges over 1,000 nodes, laid out in full.
         for (int i = 0; i < 4000; ++i)
-            body += "n" + std::to_string(i % 1000) + " -> n" + std::to_string((i * 37 + 11) % 1000) + "\n";
+            line(body, {"n", num(i % 1000), " -> n", num((i * 37 + 11) % 1000)});
         return {"flowchart", body};
     }
 }
