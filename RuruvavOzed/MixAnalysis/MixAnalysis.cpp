@@ -1,6 +1,9 @@
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 
+#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/Song.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/Track.h"
 #include "TrackerEngine/ear_kernel/ek_kernel.h"
@@ -143,6 +146,20 @@ Hearing hearTrack(const Track& track, const std::vector<float>& audio, int sampl
         right[i] = g * (curves.panRight ? (*curves.panRight)[i] : staticRight);
     }
     return hear(left, &right, sampleRate, grid);
+}
+
+Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float>>& audio, std::int64_t length)
+{
+    Exporter::StereoPair mix = Exporter::sumMix(song, std::max<std::int64_t>(length, 0), audio);
+    const int rate = int(song.sampleRate);
+    const Master master = song.masterBus();
+    if (master.on) {
+        MasterModel model(master, rate);
+        auto [left, right] = model.render(mix.left, mix.right);
+        mix.left = std::move(left);
+        mix.right = std::move(right);
+    }
+    return hear(mix.left, &mix.right, rate, song.grid());
 }
 
 std::vector<Masking> masking(const Hearing& covered, const Hearing& covering)

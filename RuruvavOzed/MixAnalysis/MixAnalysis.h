@@ -8,11 +8,14 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace RuruvavOzed {
 
+struct Song;
 struct Track;
 
 namespace MixAnalysis {
@@ -39,6 +42,11 @@ Hearing hear(const std::vector<float>& left, const std::vector<float>* right, in
 // its rides. Mute, solo, sends and board play no part.
 Hearing hearTrack(const Track& track, const std::vector<float>& audio, int sampleRate,
                   const std::optional<TempoGrid>& grid, bool ridesOn);
+
+// The song's whole mix, `length` samples, as it leaves the master bus: the tracks summed as an
+// export sums them (a track without audio adds nothing), through the master when it is on, heard
+// on the song's own grid at the song's rate.
+Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float>>& audio, std::int64_t length);
 
 // The bands in which `covering` covers `covered`, most covered first.
 std::vector<Masking> masking(const Hearing& covered, const Hearing& covering);

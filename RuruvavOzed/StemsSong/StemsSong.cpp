@@ -1,12 +1,11 @@
 #include "RuruvavOzed/StemsSong/StemsSong.h"
 
+#include "RuruvavOzed/Import/Importer.h"
 #include "RuruvavOzed/MixReference/FolderListing.h"
 #include "RuruvavOzed/MixReference/MixReferenceNames.h"
 #include "RuruvavOzed/MixReference/NameText.h"
 #include "RuruvavOzed/MixReference/ReferenceManifest.h"
 #include "RuruvavOzed/Song/SongDocument.h"
-#include "RuruvavOzed/Song/WAVError.h"
-#include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <QString>
@@ -194,15 +193,6 @@ Failure Failure::tooMany(const std::string& title, int64_t count)
                                std::to_string(maxTracks) + "."};
 }
 
-std::vector<std::vector<float>> decodeWAV(const fs::path& url, double rate)
-{
-    WAVFile::Contents contents = WAVFile::read(url);
-    if (std::fabs(double(contents.info.sampleRate) - rate) > 0.5)
-        throw WAVError::unsupported(url.filename().string() + " is at " + std::to_string(contents.info.sampleRate) +
-                                    " Hz, not the song's " + std::to_string(int64_t(rate)) + " Hz");
-    return std::move(contents.channels);
-}
-
 std::vector<fs::path> stemFiles(const fs::path& in)
 {
     std::vector<std::string> names;
@@ -322,7 +312,8 @@ Report write(const fs::path& stems, const fs::path& into, int sampleRate, const 
             report.skipped.push_back(name);
             continue;
         }
-        std::vector<std::vector<float>> channels = decode(file, double(sampleRate));
+        std::vector<std::vector<float>> channels =
+            decode ? decode(file, double(sampleRate)) : Importer::decode(file, double(sampleRate));
         const auto [trackTitle, index] = trackName(name);
         if (channels.size() == 1 || sameChannels(channels)) {
             planned.push_back({trackTitle, role, index, std::move(channels[0]), {name}});

@@ -55,14 +55,12 @@ private:
 // One list of samples per channel at the given rate; throws when the file cannot be decoded.
 using Decode = std::function<std::vector<std::vector<float>>(const std::filesystem::path&, double rate)>;
 
-// Reads WAV stems at their own rate; refuses a stem at another rate than the song's.
-std::vector<std::vector<float>> decodeWAV(const std::filesystem::path& url, double rate);
-
 // Writes the song folder `<into>/<title>.talvek`. The song is built in a hidden folder inside
 // `into` and swapped in when complete, so a failure leaves an earlier song of that name as it was.
-// Throws Failure, the decoder's error or the file system's.
+// Stems decode as imported audio does (WAV or AIFF at any rate, converted to the song's) unless
+// `decode` is given. Throws Failure, the decoder's error or the file system's.
 Report write(const std::filesystem::path& stems, const std::filesystem::path& into, int sampleRate,
-             const std::optional<std::string>& title, const Decode& decode = decodeWAV);
+             const std::optional<std::string>& title, const Decode& decode = {});
 
 // WAV and AIFF files of the folder, hidden ones skipped, in natural order.
 std::vector<std::filesystem::path> stemFiles(const std::filesystem::path& in);

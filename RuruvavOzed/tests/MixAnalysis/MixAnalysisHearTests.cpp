@@ -1,6 +1,9 @@
 // The mix ear against an independent meter (libebur128) on audio made by sox, and the ear's own
 // rules for bars, pans, masking and averages.
+#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
+#include "RuruvavOzed/Song/Song.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/Track.h"
 #include "RuruvavOzed/tests/MixAnalysis/SoxAudio.h"
@@ -263,4 +266,44 @@ TEST(MixAnalysisAverages, LoudnessAndMeanDB)
     EXPECT_FALSE(MixAnalysis::loudness(h, 3, 3));
     EXPECT_FALSE(MixAnalysis::loudness(h, 0, 2));
     EXPECT_FALSE(MixAnalysis::loudness(h, 5, 9));
+}
+
+TEST(MixAnalysisHearMix, HearsTheExportMixThroughTheMasterOnTheSongsGrid)
+{
+    Song song("Mix", 2);
+    song.bpm = 90;
+    song.numerator = 3;
+    song.tracks[0].pan = -0.5;
+    song.tracks[1].level = 0.5;
+    const std::int64_t length = 48000 * 3;
+    std::map<std::int64_t, std::vector<float>> audio;
+    for (const Track& track : song.tracks) {
+        std::vector<float> tone(length);
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.02f * float(std::sin(i * 0.01 * double(track.id)));
+        audio[track.id] = tone;
+    }
+    const Exporter::StereoPair sum = Exporter::sumMix(song, length, audio);
+    const TempoGrid grid{90, 3, 4, 48000};
+
+    // Master off: the plain sum, bars of 3 beats at 90 BPM (2 s).
+    const Hearing plain = MixAnalysis::hearMix(song, audio, length);
+    EXPECT_EQ(plain, MixAnalysis::hear(sum.left, &sum.right, 48000, grid));
+    ASSERT_EQ(plain.bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(plain.bars[1].startSeconds, 2.0);
+
+    // Master on: what the master makes of that sum.
+    Master master = Master::defaultMaster();
+    master.on = true;
+    master.gain = 6;
+    song.master = master;
+    MasterModel model(master, 48000);
+    const auto [left, right] = model.render(sum.left, sum.right);
+    const Hearing mastered = MixAnalysis::hearMix(song, audio, length);
+    EXPECT_EQ(mastered, MixAnalysis::hear(left, &right, 48000, grid));
+    ASSERT_TRUE(mastered.integratedLUFS && plain.integratedLUFS);
+    EXPECT_GT(*mastered.integratedLUFS, *plain.integratedLUFS + 3);
+
+    // A track with no audio adds nothing; a length of nothing hears nothing.
+    EXPECT_EQ(MixAnalysis::hearMix(song, {}, length).integratedLUFS, std::nullopt);
+    EXPECT_EQ(MixAnalysis::hearMix(song, audio, 0), Hearing::empty(true));
 }

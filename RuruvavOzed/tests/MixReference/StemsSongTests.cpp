@@ -291,3 +291,26 @@ TEST_F(StemsSongNames, EighteenStemsBecomeSixteenTracks)
         EXPECT_LE(worst, 1.0f / float(1 << 23));
     }
 }
+
+TEST_F(StemsSongNames, AIFFStemsAtAnotherRateAreConvertedToTheSongs)
+{
+    if (!TestFiles::haveTool("sox")) GTEST_SKIP() << "sox is needed";
+    const fs::path dir = SoxAudio::folder("stems-song-aiff");
+    const fs::path in = dir / "Song Title";
+    fs::remove_all(in);
+    fs::create_directories(in);
+    SoxAudio::sox("-n -r 44100 -b 16 -c 1 " + quoted(in / "Song Title Bass.AIFF") + " synth 2 sine 55 vol 0.5");
+    SoxAudio::sox("-n -r 48000 -b 24 -c 1 " + quoted(in / "Song Title Kick.wav") + " synth 1 sine 60 vol 0.5");
+    const auto report = StemsSong::write(in, dir / "out", 48000, std::nullopt);
+    EXPECT_EQ(report.tracks, (std::vector<std::string>{"Kick", "Bass"}));
+    const SongDocument song = SongDocument::open(report.url);
+    ASSERT_EQ(song.song.takes.size(), 2u);
+    std::map<std::string, std::int64_t> frames;
+    for (const Take& take : song.song.takes) {
+        const auto contents = WAVFile::read(*song.audioFile(take));
+        EXPECT_EQ(contents.info.sampleRate, 48000);
+        frames[song.song.track(take.track)->name] = std::int64_t(contents.channels.at(0).size());
+    }
+    EXPECT_EQ(frames["Bass"], 96000);   // 2 s at 44.1 kHz, converted
+    EXPECT_EQ(frames["Kick"], 48000);
+}
