@@ -126,6 +126,7 @@ public:
     double laneGutter = 0;
     std::string message;
     std::optional<std::string> busy;
+    std::optional<double> busyProgress; // 0...1, only while a job that can be stopped runs
     bool exportSheet = false;
     std::optional<std::filesystem::path> freshExport;
     std::optional<int> measured;
@@ -193,7 +194,8 @@ public:
         emit changed();
     }
     void setSection(StudioSection value) { publish(&AppModel::section, value); }
-    void setBusy(std::optional<std::string> value) { publish(&AppModel::busy, std::move(value)); }
+    // The long job's title; none when it ends, which also ends its progress and its stop.
+    void setBusy(std::optional<std::string> value);
     void setMessage(std::string value) { publish(&AppModel::message, std::move(value)); }
 
     // ----- start-up and shut-down
@@ -345,11 +347,20 @@ public:
     // Writes the open song's package in the background (busy "Exporting…"), then reports it,
     // takes the matched master gain and shows the new package on the Exports screen.
     void exportPackage(const RuruvavOzed::ExportOptions& options);
+    // Asks the running export or print to stop; it ends with its "stopped" message and leaves
+    // nothing behind. Nothing happens when no job that can be stopped runs.
+    void stopBusy();
 
 signals:
     void changed();
 
 private:
+    // Starts a long job that shows its progress and can be stopped: the flag the job reads and
+    // the reporter it calls, on any thread, with the fraction done.
+    std::shared_ptr<RuruvavOzed::RenderCancel> beginStoppable(std::string title);
+    std::function<void(double)> busyReporter();
+    std::shared_ptr<RuruvavOzed::RenderCancel> busyCancel_;
+
     void startUp(const Launch& launch);
     void installMonitors();
     void apply(RuruvavOzed::Song snapshot);

@@ -369,7 +369,8 @@ void AppModel::printThroughBoard(std::int64_t track)
     // Files of deleted takes stay for undo: a print never takes their names, nor writes over them.
     const std::string file = doc->song.printFile(track, *board, [this](const std::string& n) { return takeFileExists(n); });
     auto input = std::make_shared<const std::vector<float>>(withTail(dryAudio(track), rate));
-    setBusy("Printing " + name + " through " + board->name + "…");
+    const std::shared_ptr<RenderCancel> cancel = beginStoppable("Printing " + name + " through " + board->name + "…");
+    const std::function<void(double)> progress = busyReporter();
 
     struct Printed {
         std::int64_t frames = 0;
@@ -382,10 +383,10 @@ void AppModel::printThroughBoard(std::int64_t track)
     const std::string description = name + " through " + board->name;
     inBackground<Printed>(
         this,
-        [chain, input, length, audioFolder, file, tempo, sampleRate, description] {
+        [chain, input, length, audioFolder, file, tempo, sampleRate, description, progress, cancel] {
             Printed result;
             try {
-                std::vector<float> audio = chain->render(*input);
+                std::vector<float> audio = chain->render(*input, progress, cancel.get());
                 size_t end = audio.size();
                 while (end > size_t(length) && std::fabs(audio[end - 1]) < printFloor)
                     --end;
@@ -397,12 +398,12 @@ void AppModel::printThroughBoard(std::int64_t track)
             }
             return result;
         },
-        [this, folder, file, track, name, boardName = board->name](Printed printed) {
+        [this, folder, file, track, name, boardName = board->name, cancel](Printed printed) {
             setBusy(std::nullopt);
             if (!doc || doc->url != folder)
                 return;
             if (!printed.error.empty()) {
-                setMessage("⚠︎ " + printed.error);
+                setMessage(cancel->isCancelled() ? std::string("Print stopped.") : "⚠︎ " + printed.error);
                 return;
             }
             remember("Print Through Board");

@@ -1,5 +1,6 @@
 // The controller's export: the sheet's way in, the master binding it edits, and the background
-// task that writes the package and brings the user to it.
+// task that writes the package and brings the user to it; and the progress and stop of the long
+// jobs that offer them (export, print).
 
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/Controller/Background.h"
@@ -9,12 +10,63 @@
 #include "RuruvavOzed/Export/SongExporter.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace OxbaneStudio {
 
 using namespace RuruvavOzed;
+
+void AppModel::setBusy(std::optional<std::string> value)
+{
+    if (!value) {
+        busyCancel_.reset();
+        busyProgress = std::nullopt; // announced with the title below
+    }
+    if (busy == value && value)
+        return;
+    busy = std::move(value);
+    emit changed();
+}
+
+std::shared_ptr<RenderCancel> AppModel::beginStoppable(std::string title)
+{
+    busyCancel_ = std::make_shared<RenderCancel>();
+    busyProgress = 0.0;
+    busy = std::move(title);
+    emit changed();
+    return busyCancel_;
+}
+
+std::function<void(double)> AppModel::busyReporter()
+{
+    QPointer<AppModel> self(this);
+    std::weak_ptr<RenderCancel> job = busyCancel_;
+    auto shown = std::make_shared<std::atomic<int>>(0);
+    return [self, job, shown](double fraction) {
+        // Whole percents only: a job reporting often posts at most a hundred times.
+        const int percent = std::clamp(int(fraction * 100), 0, 100);
+        if (shown->exchange(percent) == percent)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, job, percent] {
+                const auto running = job.lock();
+                if (self && running && self->busyCancel_ == running)
+                    self->publish(&AppModel::busyProgress, std::optional<double>(percent / 100.0));
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void AppModel::stopBusy()
+{
+    if (busyCancel_)
+        busyCancel_->cancel();
+}
 
 void AppModel::beginExport()
 {
@@ -45,14 +97,15 @@ void AppModel::exportPackage(const ExportOptions& options)
             return;
         }
     }
-    setBusy("Exporting\u2026");
+    const std::shared_ptr<RenderCancel> cancel = beginStoppable("Exporting\u2026");
+    const std::function<void(double)> progress = busyReporter();
 
     SongDocument document = *doc;
-    const Exporter::Print through = [chains, song = document.song](const Track& track,
-                                                                   const std::vector<float>& recording) {
+    const Exporter::Print through = [chains, cancel, song = document.song](const Track& track,
+                                                                           const std::vector<float>& recording) {
         const std::optional<Board> board = song.board(track.id);
         const auto chain = board ? chains->find(board->id) : chains->end();
-        return chain == chains->end() ? recording : chain->second->render(recording);
+        return chain == chains->end() ? recording : chain->second->render(recording, {}, cancel.get());
     };
 
     struct Outcome {
@@ -62,10 +115,11 @@ void AppModel::exportPackage(const ExportOptions& options)
     const std::filesystem::path folder = document.url;
     inBackground<Outcome>(
         this,
-        [document = std::move(document), options, through]() {
+        [document = std::move(document), options, through, progress, cancel]() {
             Outcome outcome;
             try {
-                outcome.result = Exporter::exportSong(document, ExportPreset::pellor, true, options, through);
+                outcome.result =
+                    Exporter::exportSong(document, ExportPreset::pellor, true, options, through, progress, cancel.get());
             } catch (const std::exception& error) {
                 outcome.failure = error.what();
             }

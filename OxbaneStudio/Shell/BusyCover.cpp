@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Shell/BusyCover.h"
 
+#include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
 #include <QEvent>
@@ -7,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace OxbaneStudio {
 
@@ -16,12 +20,24 @@ constexpr int padding = 24;
 constexpr int spacing = 10;
 constexpr int spinnerSize = 20;
 constexpr qreal cornerRadius = 10;
+constexpr int barWidth = 220;
+constexpr int barHeight = 6;
 
 } // namespace
 
-BusyCover::BusyCover(QWidget* parent) : QWidget(parent), turn_(new QTimer(this))
+BusyCover::BusyCover(QWidget* parent)
+    : QWidget(parent), stop_(new StudioButton(QStringLiteral("Stop"), StudioButtonStyle::Weight::bordered)),
+      turn_(new QTimer(this))
 {
     setObjectName("BusyCover");
+    stop_->setParent(this);
+    stop_->setObjectName("BusyStop");
+    stop_->setToolTip(QStringLiteral("Stop this job; nothing of it is kept"));
+    stop_->hide();
+    connect(stop_, &QAbstractButton::clicked, this, [this] {
+        if (onStop_)
+            onStop_();
+    });
     hide();
     parent->installEventFilter(this);
     setGeometry(parent->rect());
@@ -42,21 +58,61 @@ void BusyCover::setText(const QString& text)
     } else {
         turn_->stop();
     }
+    place();
     update();
+}
+
+void BusyCover::setProgress(std::optional<double> fraction)
+{
+    if (fraction)
+        fraction = std::clamp(*fraction, 0.0, 1.0);
+    if (fraction == progress_)
+        return;
+    progress_ = fraction;
+    stop_->setVisible(progress_.has_value());
+    setAccessibleDescription(progress_ ? QStringLiteral("%1 percent").arg(int(std::lround(*progress_ * 100)))
+                                       : QString());
+    place();
+    update();
+}
+
+void BusyCover::place()
+{
+    if (!progress_)
+        return;
+    const QRect box = card();
+    const QSize size = stop_->sizeHint();
+    stop_->setGeometry(box.center().x() - size.width() / 2, box.bottom() + 1 - padding - size.height(),
+                       size.width(), size.height());
 }
 
 QRect BusyCover::card() const
 {
     const QFontMetrics metrics(font());
-    const int width = std::max(spinnerSize, metrics.horizontalAdvance(text_)) + 2 * padding;
-    const int height = spinnerSize + spacing + metrics.height() + 2 * padding;
+    int width = std::max(spinnerSize, metrics.horizontalAdvance(text_)) + 2 * padding;
+    int height = spinnerSize + spacing + metrics.height() + 2 * padding;
+    if (progress_) {
+        width = std::max(width, barWidth + 2 * padding);
+        height += spacing + barHeight + spacing + metrics.height() + spacing + stop_->sizeHint().height();
+    }
     return QRect(0, 0, width, height).translated(rect().center() - QPoint(width / 2, height / 2));
+}
+
+QRect BusyCover::bar() const
+{
+    if (!progress_)
+        return {};
+    const QRect box = card();
+    const int top = box.top() + padding + spinnerSize + spacing + QFontMetrics(font()).height() + spacing;
+    return QRect(box.center().x() - barWidth / 2, top, barWidth, barHeight);
 }
 
 bool BusyCover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize)
+    if (watched == parent() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        place();
+    }
     return false;
 }
 
@@ -81,6 +137,20 @@ void BusyCover::paintEvent(QPaintEvent*)
     painter.setPen(palette.text);
     const QRectF label(box.left(), spinner.bottom() + spacing, box.width(), QFontMetrics(font()).height());
     painter.drawText(label, Qt::AlignCenter, text_);
+
+    if (!progress_)
+        return;
+    const QRectF track = bar();
+    QPainterPath groove;
+    groove.addRoundedRect(track, barHeight / 2.0, barHeight / 2.0);
+    painter.fillPath(groove, palette.border);
+    QPainterPath done;
+    done.addRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * *progress_, track.height())), barHeight / 2.0,
+                        barHeight / 2.0);
+    painter.fillPath(done, palette.accent);
+    painter.setPen(palette.muted);
+    const QRectF percent(box.left(), track.bottom() + spacing, box.width(), QFontMetrics(font()).height());
+    painter.drawText(percent, Qt::AlignCenter, QStringLiteral("%1%").arg(int(std::lround(*progress_ * 100))));
 }
 
 } // namespace OxbaneStudio

@@ -70,6 +70,7 @@ ContentView::ContentView(AppModel& model, EffectsRack& rack, QWidget* parent)
     row->addWidget(column_, 1);
 
     cover_ = new BusyCover(this);
+    cover_->setOnStop([this] { model_.stopBusy(); });
 
     connect(&model_, &AppModel::changed, this, &ContentView::follow);
     connect(&rack_, &EffectsRack::detailsChanged, this, &ContentView::followDetails);
@@ -115,6 +116,7 @@ void ContentView::follow()
     const StudioSection shown = model_.shownSection();
     rebuildColumn({model_.doc.has_value() && shown != StudioSection::songs, shown});
     cover_->setText(model_.busy ? QString::fromStdString(*model_.busy) : QString());
+    cover_->setProgress(model_.busyProgress);
     followExportSheet();
 }
 

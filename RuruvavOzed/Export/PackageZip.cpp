@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Export/PackageZip.h"
 
+#include "RuruvavOzed/Boards/RenderCancel.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 
 namespace RuruvavOzed::PackageZip {
 
-bool write(const std::filesystem::path& folder, const std::filesystem::path& archive)
+bool write(const std::filesystem::path& folder, const std::filesystem::path& archive, const RenderCancel* cancel)
 {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -24,6 +26,10 @@ bool write(const std::filesystem::path& folder, const std::filesystem::path& arc
     zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!za)
         return false;
+    if (cancel)
+        zip_register_cancel_callback_with_state(
+            za, [](zip_t*, void* flag) { return static_cast<const RenderCancel*>(flag)->isCancelled() ? 1 : 0; },
+            nullptr, const_cast<RenderCancel*>(cancel));
     const std::string top = folder.filename().string() + "/";
     bool ok = zip_dir_add(za, top.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
     for (const auto& file : files) {

@@ -3,11 +3,16 @@
 
 #include <filesystem>
 
+namespace RuruvavOzed {
+class RenderCancel;
+}
+
 namespace RuruvavOzed::PackageZip {
 
 /// Zips `folder` (its regular files, one level) into `archive` under the folder's own name. Audio
-/// is stored as it is (24-bit PCM barely deflates), text is deflated. False on any failure, and
-/// then no archive is left behind.
-bool write(const std::filesystem::path& folder, const std::filesystem::path& archive);
+/// is stored as it is (24-bit PCM barely deflates), text is deflated. False on any failure or when
+/// the cancel flag is set while it writes, and then no archive is left behind.
+bool write(const std::filesystem::path& folder, const std::filesystem::path& archive,
+           const RenderCancel* cancel = nullptr);
 
 } // namespace RuruvavOzed::PackageZip

@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Export/SongExporter.h"
 
+#include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Export/ExportError.h"
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LiveSet.h"
@@ -151,8 +152,46 @@ StereoPair printed(const Master& settings, const StereoPair& pair, int rate)
     return out;
 }
 
+// The export's steps, for its progress: one per file or mix it makes. Between steps it stops when
+// the user asked it to.
+class Steps {
+public:
+    Steps(const std::function<void(double)>& progress, const RenderCancel* cancel)
+        : progress_(progress), cancel_(cancel)
+    {
+    }
+
+    void plan(int total) { total_ = std::max(total, 1); }
+    void check() const
+    {
+        if (cancel_ && cancel_->isCancelled())
+            throw ExportError::stopped();
+    }
+    void done()
+    {
+        done_ = std::min(done_ + 1, total_);
+        if (progress_)
+            progress_(double(done_) / double(total_));
+        check();
+    }
+    // The last step: the export is complete, a stop asked now comes too late.
+    void finish()
+    {
+        done_ = total_;
+        if (progress_)
+            progress_(1.0);
+    }
+
+private:
+    const std::function<void(double)>& progress_;
+    const RenderCancel* cancel_;
+    int total_ = 1;
+    int done_ = 0;
+};
+
 ExportResult writePackage(const SongDocument& document, ExportPreset preset, const ExportOptions& options,
-                          const Print& through, const fs::path& work, const fs::path& folder, int revision)
+                          const Print& through, const fs::path& work, const fs::path& folder, int revision,
+                          Steps& steps)
 {
     const Song& song = document.song;
     const bool pellor = preset == ExportPreset::pellor;
@@ -195,9 +234,19 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
             noVocalsSends[index].assign(static_cast<std::size_t>(length), 0.0f);
     }
 
+    int recorded = 0;
+    for (const Track& track : song.tracks)
+        recorded += song.segments(track.id).empty() ? 0 : 1;
+    // Click, tracks, drum bus, returns, the reference mixes, the texts, the zip.
+    steps.plan((pellor ? 1 : 0) + recorded +
+               (pellor ? int(drumBusOn) + int(buses.size()) + 1 + int(noVocals) + int(options.distroKid) : 0) + 2);
+    if (pellor)
+        steps.done();
+
     for (const Track& track : song.tracks) {
         if (song.segments(track.id).empty())
             continue;
+        steps.check();
         std::vector<float> recording = Render::track(track.id, document, length, cache);
         std::vector<float> print;
         bool changed = false;
@@ -248,6 +297,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                 package.wav(trackFile, {&file}, live(track.name, track.muted));
         }
         ++number;
+        steps.done();
         if (!pellor)
             continue;
 
@@ -282,6 +332,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                     names += (names.empty() ? "" : ", ") + t->name;
             returned.push_back("Drum bus: " + names + " \u2014 " + drumSettings.busSummary() +
                                " (the drums summed apart and run through the bus; the track files are not)");
+            steps.done();
         }
         for (const ReturnKind kind : buses) {
             const auto index = static_cast<std::size_t>(engineIndex(kind));
@@ -294,6 +345,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                                sendText(bus.level) + ", knobs " + knobList(bus.knobs));
             if (noVocals)
                 noVocalsMix.add(renderReturn(bus, noVocalsSends[index], rate));
+            steps.done();
         }
 
         Master master = song.masterBus();
@@ -317,10 +369,12 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         }
         package.wav(Loudness::referenceMixName, {&reference.left, &reference.right},
                     package.liveTrack("Reference mix", 1, 0, true));
+        steps.done();
         if (noVocals) {
             package.wav(noVocalsName, {&noVocalsMix.left, &noVocalsMix.right},
                         package.liveTrack("Reference mix (no vocals)", 1, 0, true));
             result.noVocalsMix = folder / noVocalsName;
+            steps.done();
         }
         if (options.distroKid) {
             const std::string name = distroKidName(song);
@@ -330,6 +384,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                                ", for DistroKid");
             package.noteFile(name);
             result.distroKid = folder / name;
+            steps.done();
         }
     }
 
@@ -384,6 +439,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         facts.noVocalsMix = noVocalsName;
     facts.distroKid = distroKid;
     AtomicFile::write(work / "song.json", JSONWriter::pretty(facts.toJSON()));
+    steps.done();
     return result;
 }
 
@@ -444,8 +500,10 @@ Facts Facts::fromJSON(const nlohmann::json& value)
 }
 
 ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool zip, const ExportOptions& options,
-                        const Print& through)
+                        const Print& through, const std::function<void(double)>& progress,
+                        const RenderCancel* cancel)
 {
+    Steps steps(progress, cancel);
     const Song& song = document.song;
     if (song.exportLength() < 1)
         throw ExportError::nothingRecorded();
@@ -473,18 +531,21 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
 
     ExportResult result;
     try {
-        result = writePackage(document, preset, options, through, work, folder, revision);
+        result = writePackage(document, preset, options, through, work, folder, revision, steps);
         renameNew(work, folder);
     } catch (...) {
         std::error_code ec;
         fs::remove_all(work, ec); // removes links themselves, never what they point to
+        // A board print stopped on the same flag ends the export as stopped, however it says so.
+        if (cancel && cancel->isCancelled())
+            throw ExportError::stopped();
         throw;
     }
 
     if (zip) {
         const fs::path archive = exports / (name + ".zip");
         const fs::path partial = exports / hiddenName(name + ".zip");
-        if (PackageZip::write(folder, partial)) {
+        if (PackageZip::write(folder, partial, cancel)) {
             try {
                 renameNew(partial, archive);
                 result.zip = archive;
@@ -494,6 +555,15 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
             }
         }
     }
+    if (cancel && cancel->isCancelled()) {
+        // Stopped while zipping: the package goes too, as if it had never been started.
+        std::error_code ec;
+        if (result.zip)
+            fs::remove(*result.zip, ec);
+        fs::remove_all(folder, ec);
+        throw ExportError::stopped();
+    }
+    steps.finish();
     return result;
 }
 

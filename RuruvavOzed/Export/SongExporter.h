@@ -24,6 +24,7 @@
 
 namespace RuruvavOzed {
 
+class RenderCancel;
 struct Song;
 struct SongDocument;
 struct Track;
@@ -71,8 +72,12 @@ struct Facts {
 /// Writes the package. Throws ExportError::nothingRecorded before anything is made when the song
 /// has nothing recorded, else the error of the step that failed (the work folder is then
 /// removed). A zip that cannot be made leaves `zip` absent and is not an error.
+/// `progress` receives the fraction done, on this thread, after each file. The cancel flag is read
+/// before each step; once it is set the export throws ExportError::stopped and leaves nothing
+/// behind (a board print that `through` stops on the same flag counts as stopped too).
 ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool zip, const ExportOptions& options,
-                        const Print& through = {});
+                        const Print& through = {}, const std::function<void(double)>& progress = {},
+                        const RenderCancel* cancel = nullptr);
 /// The same with only the stems chosen.
 ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool zip, ExportStems stems,
                         const Print& through = {});

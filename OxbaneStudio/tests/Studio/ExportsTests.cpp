@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Exports/ExportSheet.h"
 #include "OxbaneStudio/Exports/ExportsView.h"
 #include "OxbaneStudio/Exports/FreshDot.h"
+#include "OxbaneStudio/Shell/BusyCover.h"
 #include "OxbaneStudio/Shell/ContentView.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
@@ -67,8 +68,8 @@ Board drive(const std::string& name)
     return Board(name, {BoardSlot{QUuid::createUuid(), "Drive", component, {}, true}});
 }
 
-// Guitar, Vox and Bass, each with a second of a tone, saved.
-SongDocument songWithTakes(const std::string& folder)
+// Guitar, Vox and Bass, each with `seconds` of a tone, saved.
+SongDocument songWithTakes(const std::string& folder, int seconds = 1)
 {
     SongDocument doc = StudioTest::makeSong(StudioTest::scratch(folder) / "Song.talvek", "Dusk");
     doc.song = Song("Dusk", 3);
@@ -76,12 +77,12 @@ SongDocument songWithTakes(const std::string& folder)
     for (int i = 0; i < 3; ++i) {
         Track& t = doc.song.tracks[i];
         t.name = names[i];
-        std::vector<float> tone(48000);
+        std::vector<float> tone(std::size_t(48000 * seconds));
         for (std::size_t n = 0; n < tone.size(); ++n)
             tone[n] = 0.3f * std::sin(2 * 3.14159265f * (110.0f * (i + 1)) * float(n) / 48000);
         const std::string file = "T0" + std::to_string(t.id) + ".wav";
         WAVFile::write(doc.audioURL() / file, {tone}, 48000);
-        doc.song.takes.push_back(Take(t.id, file, 0, 48000));
+        doc.song.takes.push_back(Take(t.id, file, 0, std::int64_t(tone.size())));
     }
     doc.save();
     return doc;
@@ -311,4 +312,63 @@ TEST_F(ExportsTest, FromCtrlEToTheNewPackage)
 
     QTest::mouseClick(view->findChildren<QWidget*>("ExportRow")[1], Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(model.freshExport);
+}
+
+TEST_F(ExportsTest, StopOnTheCoverEndsTheExportAndLeavesNothing)
+{
+    // Three minutes of tracks: the export is still writing its first files when Stop is pressed.
+    const SongDocument doc = songWithTakes("stop", 60);
+    const fs::path exports = doc.exportsURL();
+    open(doc);
+    EffectsRack rack{StudioTest::scratch("exports-stop-rack") / "effects.json"};
+    ContentView content(model, rack);
+    content.resize(1180, 760);
+    content.show();
+
+    model.exportPackage(ExportOptions{});
+    EXPECT_EQ(model.busy, std::optional<std::string>("Exporting\u2026"));
+    ASSERT_TRUE(model.busyProgress);
+    BusyCover& cover = *content.busyCover();
+    ASSERT_TRUE(cover.stopButton()->isVisibleTo(&content));
+    EXPECT_TRUE(cover.card().contains(cover.bar()));
+    EXPECT_TRUE(cover.card().contains(cover.stopButton()->geometry()));
+    QTest::mouseClick(cover.stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(model.busy) << "the export ended before Stop was pressed";
+
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 120000);
+    EXPECT_EQ(model.message, "Export stopped.");
+    EXPECT_FALSE(model.busyProgress);
+    EXPECT_FALSE(model.freshExport);
+    EXPECT_FALSE(cover.isVisible());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(exports))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+
+    // Without a job that can stop, Stop does nothing.
+    model.stopBusy();
+    EXPECT_EQ(model.message, "Export stopped.");
+}
+
+TEST(BusyCoverPicture, ProgressBarPercentAndStop)
+{
+    QWidget window;
+    window.resize(600, 400);
+    BusyCover cover(&window);
+    cover.setText("Exporting\u2026");
+    cover.setProgress(0.42);
+    window.show();
+    EXPECT_EQ(cover.accessibleDescription(), "42 percent");
+    EXPECT_TRUE(cover.stopButton()->isVisible());
+    const QRect bar = cover.bar();
+    EXPECT_TRUE(cover.card().contains(bar));
+    EXPECT_LT(bar.bottom(), cover.stopButton()->geometry().top());
+    grab(window, "busy-progress");
+    int stops = 0;
+    cover.setOnStop([&] { ++stops; });
+    QTest::mouseClick(cover.stopButton(), Qt::LeftButton);
+    EXPECT_EQ(stops, 1);
+    cover.setProgress(std::nullopt);
+    EXPECT_FALSE(cover.stopButton()->isVisible());
+    EXPECT_TRUE(cover.bar().isNull());
 }

@@ -1,3 +1,4 @@
+#include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Export/ExportError.h"
 #include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Export/SongExporter.h"
@@ -294,6 +295,54 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
     const auto next = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
     EXPECT_EQ(next.revision, 1);
     EXPECT_TRUE(next.zip);
+}
+
+TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
+{
+    SongDocument doc = soxSong("export-stop", {{"A", "sine 100"}, {"B", "sine 200"}, {"C", "sine 300"}});
+    doc.song.attach(driveBoard("B", "Drive"), doc.song.tracks[1].id);
+    doc.song.setReturn(ReturnBus(ReturnKind::room, 0.8));
+    doc.song.tracks[0].room = 0.5;
+
+    std::vector<double> seen;
+    const auto full = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, halved,
+                                           [&](double f) { seen.push_back(f); });
+    ASSERT_GE(seen.size(), 6u); // click, three tracks, the room return, the mix, the texts, the zip
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.front(), 0.0);
+    EXPECT_EQ(seen.back(), 1.0);
+    ASSERT_TRUE(full.zip);
+    fs::remove_all(full.folder);
+    fs::remove(*full.zip);
+
+    // A stop asked after the n-th step ends the export there, whichever step it is, the zip included;
+    // after the last one it comes too late.
+    for (std::size_t step = 1; step < seen.size(); ++step) {
+        RenderCancel cancel;
+        std::size_t reports = 0;
+        const auto stopAt = [&](double) {
+            if (++reports == step)
+                cancel.cancel();
+        };
+        try {
+            Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, halved, stopAt, &cancel);
+            ADD_FAILURE() << "an export stopped after step " << step << " finished";
+        } catch (const ExportError& error) {
+            EXPECT_EQ(error, ExportError::stopped()) << step;
+            EXPECT_STREQ(error.what(), "Export stopped.");
+        }
+        EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{}) << step;
+    }
+
+    // A print that stops on the flag it shares with the export ends it as stopped too.
+    RenderCancel cancel;
+    const Exporter::Print stopping = [&](const Track&, const std::vector<float>&) -> std::vector<float> {
+        cancel.cancel();
+        throw std::runtime_error("The render was stopped.");
+    };
+    EXPECT_THROW(Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, stopping, {}, &cancel),
+                 ExportError);
+    EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{});
 }
 
 TEST(SongExporter, StemsRuleAndRidesIntoStems)
