@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vorn-parse/src/blocks/BodyText.h"
+#include "vorn-parse/src/chart/ChartScene.h"
 
 #include "vorn-parse/src/types/Block.h"
 
@@ -94,14 +95,6 @@ ChartType chart_type_of(const std::optional<std::string>& text) {
     return ChartType::Line;
 }
 
-// "$1,200" reads 1200 and "15%" reads 15: decoration is dropped before the number is read.
-double chart_cell_value(std::string_view cell) {
-    std::string cleaned;
-    for (char c : cell)
-        if (c != ' ' && c != '$' && c != '%' && c != ',' && c != '_') cleaned += c;
-    return text::read_decimal(cleaned).value_or(0.0);
-}
-
 }  // namespace
 
 std::optional<ChartData> parse_chart_data(std::string_view text_in) {
@@ -113,7 +106,7 @@ std::optional<ChartData> parse_chart_data(std::string_view text_in) {
     for (const auto& row : table.rows) {
         data.labels.push_back(row.empty() ? std::string() : row[0]);
         for (std::size_t k = 1; k < table.headers.size(); ++k)
-            data.series[k - 1].values.push_back(k < row.size() ? chart_cell_value(row[k]) : 0.0);
+            data.series[k - 1].values.push_back(k < row.size() ? chart::decorated_number(row[k]) : 0.0);
     }
     return data;
 }
