@@ -1,0 +1,44 @@
+#pragma once
+// Diagram bodies written in Mermaid syntax, recognised by their header line and rewritten into the
+// native diagram source (or, for pie charts, into chart data). What the native language cannot say
+// is left out and noted with its body line number; the rest still translates.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorn_parse::mermaid_compat {
+
+struct MermaidNote {
+    std::uint64_t line = 0; // 1-based body line, front matter, comments and blank lines counted
+    std::string construct;
+
+    friend bool operator==(const MermaidNote&, const MermaidNote&) = default;
+};
+
+struct MermaidTranslation {
+    std::string source; // native text, every line ending in a line feed
+    std::vector<MermaidNote> notes;
+    std::string diagram_type;
+
+    friend bool operator==(const MermaidTranslation&, const MermaidTranslation&) = default;
+};
+
+// Nothing when the body is not Mermaid syntax or translates to nothing. `kind` is not consulted.
+std::optional<MermaidTranslation> translate(std::string_view kind, std::string_view body);
+
+// The rest of `line` after a leading `word` that stands alone or is followed by white space.
+std::optional<std::string_view> keyword(std::string_view line, std::string_view word);
+
+// The leading run of ASCII letters, digits and "_", and what follows it.
+std::pair<std::string_view, std::string_view> take_id(std::string_view text);
+
+// Trimmed, every character but ASCII letters, digits, "_" and "-" made "_"; "_" when empty.
+std::string safe_id(std::string_view text);
+
+// Trimmed, one pair of enclosing double quotes and every line-break tag dropped, white space collapsed.
+std::string clean_label(std::string_view text);
+
+} // namespace vorn_parse::mermaid_compat
