@@ -2,12 +2,15 @@
 
 #include <array>
 
+#include "vorn-parse/src/mermaid_compat/MermaidWalk.h"
 #include "vorn-parse/src/text/Decimal.h"
 #include "vorn-parse/src/text/Unicode.h"
 
 namespace vorn_parse::mermaid_compat {
 
 namespace {
+
+using detail::Walk;
 
 bool is_ascii_id_char(char c)
 {
@@ -98,25 +101,14 @@ bool header_rest_allowed(Family family, std::string_view rest)
     }
 }
 
-// The output of one translation: native lines and notes on what was left out.
-struct Walk {
-    std::string out;
-    std::vector<MermaidNote> notes;
-
-    void note(std::size_t line, std::string construct) { notes.push_back({line, std::move(construct)}); }
-};
-
-constexpr std::string_view kTitleNote = "title (use the block's title= attribute)";
-constexpr std::string_view kUnrecognized = "unrecognized statement";
-
 // Pie slices become the rows of a two-column table of chart data.
 class PieFamily {
 public:
     void statement(Walk& walk, std::size_t line, std::string_view s)
     {
-        if (keyword(s, "title")) return walk.note(line, std::string(kTitleNote));
+        if (keyword(s, "title")) return walk.note(line, detail::kTitleNote);
         const std::size_t colon = s.rfind(':');
-        if (colon == std::string_view::npos) return walk.note(line, std::string(kUnrecognized));
+        if (colon == std::string_view::npos) return walk.note(line, detail::kUnrecognized);
         const std::string_view value = text::trim(s.substr(colon + 1));
         if (!text::read_decimal(value)) return walk.note(line, "non-numeric slice value");
         slices_.push_back({clean_label(s.substr(0, colon)), std::string(value)});
@@ -124,8 +116,8 @@ public:
     void finish(Walk& walk) const
     {
         if (slices_.empty()) return;
-        walk.out += "Slice | Value\n";
-        for (const auto& [label, value] : slices_) walk.out.append(label).append(" | ").append(value).append("\n");
+        walk.write("Slice | Value");
+        for (const auto& [label, value] : slices_) walk.write(label + " | " + value);
     }
 
 private:
@@ -208,16 +200,23 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
 
     Walk walk;
     PieFamily pie;
+    detail::GanttFamily gantt;
+    detail::JourneyFamily journey;
+    detail::TimelineFamily timeline;
     for (std::size_t k = i + 1; k < lines.size(); ++k) {
         const std::string_view s = text::trim(lines[k]);
         if (s.empty() || is_comment(s)) continue;
         const std::size_t line_number = k + 1;
         switch (header->family) {
         case Family::Pie: pie.statement(walk, line_number, s); break;
+        case Family::Gantt: gantt.statement(walk, line_number, s); break;
+        case Family::Journey: journey.statement(walk, line_number, s); break;
+        case Family::Timeline: timeline.statement(walk, line_number, s); break;
         default: break; // families without statement rules yet translate to nothing
         }
     }
     if (header->family == Family::Pie) pie.finish(walk);
+    if (header->family == Family::Timeline) timeline.finish(walk);
 
     if (text::is_blank(walk.out)) return std::nullopt;
     return MermaidTranslation{std::move(walk.out), std::move(walk.notes), std::string(header->type)};

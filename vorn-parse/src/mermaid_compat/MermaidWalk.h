@@ -1,0 +1,57 @@
+#pragma once
+// What the Mermaid families share while they walk a body: the growing native text, the notes and
+// the small readers of numbers and parts.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vorn-parse/src/mermaid_compat/MermaidCompat.h"
+
+namespace vorn_parse::mermaid_compat::detail {
+
+inline constexpr std::string_view kTitleNote = "title (use the block's title= attribute)";
+inline constexpr std::string_view kUnrecognized = "unrecognized statement";
+
+struct Walk {
+    std::string out;
+    std::vector<MermaidNote> notes;
+
+    void note(std::size_t line, std::string_view construct) { notes.push_back({line, std::string(construct)}); }
+    void write(std::string_view line) { out.append(line).append("\n"); }
+};
+
+// A decimal integer with an optional sign, within the signed 64-bit range.
+std::optional<std::int64_t> plain_integer(std::string_view text);
+
+// `text` cut at every `sep`, each part trimmed; empty parts kept unless `drop_empty`.
+std::vector<std::string_view> split_trimmed(std::string_view text, char sep, bool drop_empty = false);
+
+// The gantt, journey and timeline families: one statement at a time, then what is gathered.
+class GanttFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view s);
+};
+
+class JourneyFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view s);
+};
+
+class TimelineFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view s);
+    void finish(Walk& walk) const;
+
+private:
+    std::optional<std::string> period_;
+    std::vector<std::pair<std::string, std::string>> events_;
+};
+
+} // namespace vorn_parse::mermaid_compat::detail
+
+namespace vorn_parse::mermaid_compat {
+// Four ASCII digits, then two non-empty runs of ASCII digits, joined by "-".
+bool is_iso_date(std::string_view text);
+}
