@@ -126,6 +126,8 @@ private:
 
 } // namespace
 
+std::string_view detail::first_word(std::string_view s) { return s.substr(0, word_end(s)); }
+
 std::optional<std::string_view> keyword(std::string_view line, std::string_view word)
 {
     if (!line.starts_with(word)) return std::nullopt;
@@ -200,6 +202,7 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
 
     Walk walk;
     PieFamily pie;
+    detail::FlowchartFamily flowchart;
     detail::GanttFamily gantt;
     detail::JourneyFamily journey;
     detail::TimelineFamily timeline;
@@ -208,6 +211,7 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
         if (s.empty() || is_comment(s)) continue;
         const std::size_t line_number = k + 1;
         switch (header->family) {
+        case Family::Flowchart: flowchart.statement(walk, line_number, s); break;
         case Family::Pie: pie.statement(walk, line_number, s); break;
         case Family::Gantt: gantt.statement(walk, line_number, s); break;
         case Family::Journey: journey.statement(walk, line_number, s); break;
@@ -216,6 +220,7 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
         }
     }
     if (header->family == Family::Pie) pie.finish(walk);
+    if (header->family == Family::Flowchart) flowchart.finish(walk);
     if (header->family == Family::Timeline) timeline.finish(walk);
 
     if (text::is_blank(walk.out)) return std::nullopt;

@@ -41,4 +41,17 @@ std::string safe_id(std::string_view text);
 // Trimmed, one pair of enclosing double quotes and every line-break tag dropped, white space collapsed.
 std::string clean_label(std::string_view text);
 
+// One node reference of a flowchart statement; `label` and `shape` are present together.
+struct FlowTerm {
+    std::string id;
+    std::optional<std::string> label;
+    std::string shape; // "box", "rounded" or "diamond" when labelled
+
+    friend bool operator==(const FlowTerm&, const FlowTerm&) = default;
+};
+
+// The node reference at the start of `text` (after white space) and what follows it; nothing when
+// the text does not begin with an identifier.
+std::optional<std::pair<FlowTerm, std::string_view>> take_flow_term(std::string_view text);
+
 } // namespace vorn_parse::mermaid_compat

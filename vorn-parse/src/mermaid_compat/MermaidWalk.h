@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vorn-parse/src/mermaid_compat/MermaidCompat.h"
@@ -27,6 +28,28 @@ std::optional<std::int64_t> plain_integer(std::string_view text);
 
 // `text` cut at every `sep`, each part trimmed; empty parts kept unless `drop_empty`.
 std::vector<std::string_view> split_trimmed(std::string_view text, char sep, bool drop_empty = false);
+
+// The first white-space-separated word of a trimmed statement.
+std::string_view first_word(std::string_view s);
+
+// Flowchart statements gather nodes (indexed by identifier, kept in first-mention order) and edges.
+class FlowchartFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view s);
+    void finish(Walk& walk) const;
+
+private:
+    struct Edge {
+        std::string from, to;
+        std::string label; // empty: none
+    };
+    void record(const FlowTerm& term);
+    void link_chain(Walk& walk, std::size_t line, std::string source, std::string_view rest);
+
+    std::vector<FlowTerm> nodes_;
+    std::unordered_map<std::string, std::size_t> node_index_;
+    std::vector<Edge> edges_;
+};
 
 // The gantt, journey and timeline families: one statement at a time, then what is gathered.
 class GanttFamily {
