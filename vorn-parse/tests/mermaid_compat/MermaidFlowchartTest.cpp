@@ -5,8 +5,7 @@
 namespace vorn_parse::mermaid_compat {
 namespace {
 
-TEST(MermaidFlowchart, TakeFlowTerm)
-{
+TEST(MermaidFlowchart, TakeFlowTerm) {
     const struct {
         const char* text;
         std::optional<FlowTerm> term;
@@ -38,8 +37,7 @@ TEST(MermaidFlowchart, TakeFlowTerm)
     }
 }
 
-TEST(MermaidFlowchart, LinksBecomeDirectedEdges)
-{
+TEST(MermaidFlowchart, LinksBecomeDirectedEdges) {
     const struct {
         const char* statement;
         const char* source;
@@ -69,21 +67,19 @@ TEST(MermaidFlowchart, LinksBecomeDirectedEdges)
     }
 }
 
-TEST(MermaidFlowchart, NodesKeepFirstMentionAndLastLabel)
-{
-    const auto t = translate("",
-                             "graph TD\n"
-                             "A\n"
-                             "subgraph one\n"
-                             "B(First) --> A\n"
-                             "end\n"
-                             "A{Decide} --> C\n"
-                             "B[Second]\n"
-                             "C --> D & E\n"
-                             "classDef hot fill:#f00\n"
-                             "A --> <B\n"
-                             "A --> B --> |x\n"
-                             "\"quoted\"\n");
+TEST(MermaidFlowchart, NodesKeepFirstMentionAndLastLabel) {
+    const auto t = translate("", "graph TD\n"
+                                 "A\n"
+                                 "subgraph one\n"
+                                 "B(First) --> A\n"
+                                 "end\n"
+                                 "A{Decide} --> C\n"
+                                 "B[Second]\n"
+                                 "C --> D & E\n"
+                                 "classDef hot fill:#f00\n"
+                                 "A --> <B\n"
+                                 "A --> B --> |x\n"
+                                 "\"quoted\"\n");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->diagram_type, "flowchart");
     EXPECT_EQ(t->source, "A [diamond]: Decide\n"
@@ -100,15 +96,20 @@ TEST(MermaidFlowchart, NodesKeepFirstMentionAndLastLabel)
                                                   {12, "\"quoted\""}}));
 }
 
-TEST(MermaidFlowchart, LargeBodyTranslatesInLinearTime)
-{
+TEST(MermaidFlowchart, LargeBodyTranslatesInLinearTime) {
     // Each statement names two nodes already gathered: a linear scan would make this quadratic.
     std::string body = "flowchart LR\n";
     constexpr int kNodes = 60000;
-    for (int i = 1; i < kNodes; ++i) body += "n" + std::to_string(i - 1) + " --> n" + std::to_string(i) + "\n";
+    for (int i = 1; i < kNodes; ++i)
+        body.append("n")
+            .append(std::to_string(i - 1))
+            .append(" --> n")
+            .append(std::to_string(i))
+            .append("\n");
     const auto t = translate("", body);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->source.size(), body.size() - 13 + 3 * 0 - (kNodes - 1) * 1);
+    // Every line loses one hyphen; the header is not written.
+    EXPECT_EQ(t->source.size(), body.size() - 13 - (kNodes - 1));
 }
 
 } // namespace
