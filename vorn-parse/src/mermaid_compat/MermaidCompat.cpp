@@ -212,6 +212,8 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
         const std::size_t line_number = k + 1;
         switch (header->family) {
         case Family::Flowchart: flowchart.statement(walk, line_number, s); break;
+        case Family::Sequence: detail::sequence_statement(walk, line_number, s); break;
+        case Family::State: detail::state_statement(walk, line_number, s); break;
         case Family::Pie: pie.statement(walk, line_number, s); break;
         case Family::Gantt: gantt.statement(walk, line_number, s); break;
         case Family::Journey: journey.statement(walk, line_number, s); break;

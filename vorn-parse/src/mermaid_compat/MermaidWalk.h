@@ -51,6 +51,10 @@ private:
     std::vector<Edge> edges_;
 };
 
+// Sequence and state statements map one to one onto native lines.
+void sequence_statement(Walk& walk, std::size_t line, std::string_view s);
+void state_statement(Walk& walk, std::size_t line, std::string_view s);
+
 // The gantt, journey and timeline families: one statement at a time, then what is gathered.
 class GanttFamily {
 public:
