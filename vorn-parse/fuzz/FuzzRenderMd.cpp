@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace vorn_parse;
 
@@ -64,9 +65,12 @@ Read read_md(const std::string& md)
     return r;
 }
 
-// Lone CRs end lines for a Markdown reader; compare code with them as line feeds.
+// Lone CRs end lines for a Markdown reader; compare code with them as line feeds. A NUL is no
+// text to a reader (it shows U+FFFD, and md4c hands it over both in the text and as a NUL of its
+// own), so NULs are left out of the comparison.
 std::string as_read(std::string s)
 {
+    std::erase(s, '\0');
     for (char& c : s)
         if (c == '\r') c = '\n';
     if (!s.empty() && s.back() == '\n') s.pop_back();
