@@ -1,43 +1,218 @@
 #pragma once
-// The live effects host: the studio's one registry of pedals and boards (effects.json) and the
-// pedal page chosen for display. One per process, made by the application entry.
+// The live effects host, one per run: the registry of pedals and boards (effects.json, saved 0.6 s
+// after the last change and at quit), the units of the current board kept in step with it, live
+// monitoring of an input or a looped track through that board, shop boards and bundles, and the
+// pedal shown on the pedal page. Lives on the main thread; it never throws at its callers and
+// tells the user through `message` and, per pedal that cannot sound, `failed`.
 
 #include "OxbaneStudio/EffectsHost/PedalDetailsSubject.h"
+#include "RuruvavOzed/Boards/EQShape.h"
 #include "RuruvavOzed/Boards/EffectsRegistry.h"
+#include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Shop/ShopBoard.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QUuid>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
+
+class QTimer;
+
+namespace Platform::Units {
+class EffectUnit;
+class LiveGraph;
+class UnitRegistry;
+struct UnitParameter;
+} // namespace Platform::Units
 
 namespace OxbaneStudio {
+
+// An effect the scan found: its component, its maker's name and its own name.
+struct AvailableComponent {
+    RuruvavOzed::EffectComponent component;
+    std::string manufacturerName;
+    std::string name;
+    bool operator==(const AvailableComponent&) const = default;
+};
 
 class EffectsRack : public QObject {
     Q_OBJECT
 public:
-    // Loads the registry from `registryURL` (by default effects.json in the support folder).
+    using Unit = std::shared_ptr<Platform::Units::EffectUnit>;
+    // The modal name prompt: title, detail, initial text; none for cancel. Set by the views.
+    using AskPresenter = std::function<std::optional<std::string>(const std::string&, const std::string&,
+                                                                  const std::string&)>;
+
+    struct Options {
+        std::filesystem::path registryURL = RuruvavOzed::EffectsRegistry::storeURL();
+        // The pedal library whose fitted designs play as pedals; empty: the user's.
+        std::filesystem::path library;
+        // Where the installed effects come from; null: the process's shared registry.
+        Platform::Units::UnitRegistry* units = nullptr;
+        // Whether the scan looks for installed LV2 effects (LV2_PATH), each tried once in the probe.
+        bool scanLV2 = true;
+        // The probe program; empty: the one built beside the studio.
+        std::filesystem::path probe;
+    };
+
     explicit EffectsRack(std::filesystem::path registryURL = RuruvavOzed::EffectsRegistry::storeURL(),
                          QObject* parent = nullptr);
+    EffectsRack(Options options, QObject* parent);
+    ~EffectsRack() override;
 
+    // ---- state and persistence
     const RuruvavOzed::EffectsRegistry& registry() const { return registry_; }
+    // Publishes; schedules a save when the value changed.
     void setRegistry(RuruvavOzed::EffectsRegistry registry);
+    void saveNow();
+    const std::filesystem::path& registryURL() const { return registryURL_; }
 
+    const std::vector<AvailableComponent>& available() const { return available_; }
+    // Installed plug-ins the scan left out, one sentence each ("X crashed when it was tried…").
+    const std::vector<std::string>& leftOut() const { return leftOut_; }
+    const std::map<QUuid, Unit>& units() const { return units_; }
+    const std::map<QUuid, std::string>& failed() const { return failed_; }
+    const std::map<QUuid, std::string>& fitting() const { return fitting_; }
+    const std::optional<int64_t>& auditionTrack() const { return auditionTrack_; }
+    bool isMonitoring() const { return isMonitoring_; }
+    float level() const { return level_; }
+    const std::string& message() const { return message_; }
+    int64_t revision() const { return revision_; }
+
+    const std::optional<RuruvavOzed::AudioDeviceInfo>& device() const { return device_; }
+    void setDevice(std::optional<RuruvavOzed::AudioDeviceInfo> device);
     const std::optional<PedalDetailsSubject>& details() const { return details_; }
     void setDetails(std::optional<PedalDetailsSubject> subject);
+    int64_t inputChannel() const { return inputChannel_; }
+    void setInputChannel(int64_t channel);
+    double volume() const { return volume_; }
+    void setVolume(double volume);
 
     // The sentence for the user when the registry file did not decode and was moved aside.
     const std::string& loadMessage() const { return loadMessage_; }
 
+    static void setAskPresenter(AskPresenter presenter);
+    // Trimmed of spaces and tabs; none for cancel or a blank answer.
+    static std::optional<std::string> ask(const std::string& title, const std::string& detail,
+                                          const std::string& initial);
+
+    // ---- knob values of loaded units
+    std::vector<Platform::Units::UnitParameter> parameters(const QUuid& pedal) const;
+    RuruvavOzed::ParameterValues values(const QUuid& pedal) const;
+    void apply(const RuruvavOzed::ParameterValues& values, const QUuid& pedal);
+    void remember(const QUuid& pedal);
+
+    // ---- monitoring
+    void startMonitoring();
+    void stopMonitoring();
+    // An empty sample list means the live input.
+    void setAudition(std::optional<int64_t> track, std::vector<float> samples, double rate);
+
+    // ---- boards
+    void selectBoard(const QUuid& board);
+    void saveBoardAs();
+    void deleteBoard(const QUuid& board);
+    void renameBoard(const QUuid& board, const std::string& name);
+    void place(const QUuid& pedal, int64_t index);
+    RuruvavOzed::Board fork(const RuruvavOzed::Board& board, const std::string& name);
+    void replaceBoard(const RuruvavOzed::Board& board);
+    bool isOnBoard(const RuruvavOzed::EffectComponent& component) const;
+    bool isInstalled(const RuruvavOzed::Pedal& pedal) const;
+
+    // ---- scan, ownership and shop boards
+    void scan();
+    void registerComponent(const AvailableComponent& component);
+    std::optional<QUuid> own(const RuruvavOzed::EffectComponent& component, const std::string& name,
+                             const std::optional<std::string>& paint = std::nullopt);
+    void add(const RuruvavOzed::ShopBundle& bundle);
+    std::optional<RuruvavOzed::Board> board(const std::string& name);
+    void load(const RuruvavOzed::ShopBoard& board);
+    std::optional<RuruvavOzed::Board> loadKeepingScreen(const RuruvavOzed::ShopBoard& board);
+
+    // ---- pedal slots
+    std::vector<Platform::Units::UnitParameter> knobs(const RuruvavOzed::Pedal& pedal) const;
+    void toggleKnob(const RuruvavOzed::Pedal& pedal, uint64_t address);
+    void savePreset(const RuruvavOzed::Pedal& pedal);
+    void rename(const RuruvavOzed::Pedal& pedal);
+    void addEQ();
+    RuruvavOzed::EQShape eqShape(const QUuid& pedal) const;
+    void setEQ(const QUuid& pedal, const RuruvavOzed::EQShape& shape);
+    std::set<QUuid> bypassed() const;
+    void toggleBypass(const QUuid& pedal);
+    void removeFromBoard(const QUuid& pedal);
+    void remove(const QUuid& pedal);
+
 signals:
     void registryChanged();
     void detailsChanged();
+    // Any other published field: available, units, failed, fitting, monitoring, level, message,
+    // revision, device, input channel, volume.
+    void changed();
+    void saved();
 
 private:
+    void scheduleSave();
+    void setMessage(std::string text);
+    void publish();
+    void onQuit();
+
+    // boards
+    void loadBoard();
+    void showBoard();
+    void unload(const QUuid& pedal);
+    void instantiated(const QUuid& pedal, Unit unit, const std::string& error);
+    void applySlot(const QUuid& pedal);
+    void rememberAll();
+
+    // scan
+    void adoptPlayable();
+    void scanPlugins();
+
+    // monitoring
+    void build();
+    void stopGraph();
+    void restart();
+    void meterStep();
+    void configurationChanged();
+
     std::filesystem::path registryURL_;
+    std::filesystem::path library_;
+    Platform::Units::UnitRegistry* unitRegistry_;
     RuruvavOzed::EffectsRegistry registry_;
+    std::vector<AvailableComponent> available_;
+    std::vector<std::string> leftOut_;
+    bool scanLV2_ = true;
+    std::filesystem::path probe_;
+    std::map<QUuid, Unit> units_;
+    std::map<QUuid, std::string> failed_;
+    std::map<QUuid, std::string> fitting_;
+    std::optional<int64_t> auditionTrack_;
+    bool isMonitoring_ = false;
+    float level_ = 0;
+    std::string message_;
+    int64_t revision_ = 0;
+    std::optional<RuruvavOzed::AudioDeviceInfo> device_;
     std::optional<PedalDetailsSubject> details_;
+    int64_t inputChannel_ = 0;
+    double volume_ = 0;
     std::string loadMessage_;
+
+    std::unique_ptr<Platform::Units::LiveGraph> graph_;
+    std::vector<Unit> chained_;   // what the running graph plays; kept alive while it runs
+    std::set<QUuid> loading_;
+    QTimer* saveTimer_ = nullptr;
+    QTimer* meterTimer_ = nullptr;
+    std::optional<std::pair<std::vector<float>, double>> auditionAudio_;
+    QDateTime settledAt_;
 };
 
 } // namespace OxbaneStudio

@@ -1,0 +1,274 @@
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
+
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/VirtualDevice.h"
+#include "Platform/Units/EffectUnit.h"
+#include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+QCoreApplication& app() {
+    if (auto* existing = QCoreApplication::instance()) return *existing;
+    static int argc = 1;
+    static char name[] = "effects-rack-tests";
+    static char* argv[] = {name, nullptr};
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OxbaneTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("effects-rack-tests"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
+    static auto* made = new QCoreApplication(argc, argv);
+    return *made;
+}
+
+fs::path scratch(const std::string& name) {
+    app();
+    const fs::path dir = fs::path(OXB_TEST_TMP) / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Fixture {
+    fs::path dir;
+    EffectsRack rack;
+    explicit Fixture(const std::string& name)
+        : dir(scratch(name)), rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr) {}
+};
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
+
+// Waits until no pedal of the current board is still being instantiated.
+void settle(EffectsRack& rack) {
+    ASSERT_TRUE(waitFor([&] {
+        for (const QUuid& id : rack.registry().board())
+            if (!rack.units().count(id) && !rack.failed().count(id)) return false;
+        return true;
+    }));
+}
+
+Pedal builtIn(EffectsRegistry& registry, SpacePedal which) {
+    return registry.registerComponent(SpacePedals::component(which), "Oxbane: x", SpacePedals::name(which), true);
+}
+
+} // namespace
+
+TEST(EffectsRack, RegistryChangesAreSavedOncePerBurstAndFailuresAreTold) {
+    Fixture f("rack-save");
+    QSignalSpy saves(&f.rack, &EffectsRack::saved);
+    EXPECT_EQ(f.rack.volume(), 0.0);
+    EXPECT_EQ(f.rack.inputChannel(), 0);
+
+    auto registry = f.rack.registry();
+    builtIn(registry, SpacePedal::tape);
+    f.rack.setRegistry(registry);
+    builtIn(registry, SpacePedal::plate);
+    f.rack.setRegistry(registry);
+    f.rack.setRegistry(registry);   // equal: published, no second write
+    EXPECT_FALSE(fs::exists(f.dir / "effects.json"));
+    ASSERT_TRUE(saves.wait(5000));
+    QTest::qWait(700);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(EffectsRegistry::load(f.dir / "effects.json").pedals.size(), 2u);
+
+    // A folder that cannot be made: the save is told, the registry stays.
+    std::ofstream(f.dir / "blocker") << "x";
+    EffectsRack blocked(EffectsRack::Options{f.dir / "blocker" / "effects.json", f.dir / "Pedals", nullptr, false, {}},
+                        nullptr);
+    blocked.setRegistry(registry);
+    blocked.saveNow();
+    EXPECT_NE(blocked.message().find("could not be saved"), std::string::npos) << blocked.message();
+    EXPECT_EQ(blocked.registry(), registry);
+}
+
+TEST(EffectsRack, AFileThatDoesNotDecodeIsMovedAsideAndTold) {
+    const fs::path dir = scratch("rack-bad");
+    std::ofstream(dir / "effects.json") << "{ not json";
+    EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr);
+    EXPECT_TRUE(rack.registry().pedals.empty());
+    EXPECT_FALSE(rack.message().empty());
+    EXPECT_EQ(rack.message(), rack.loadMessage());
+}
+
+TEST(EffectsRack, BoardPedalsLoadOrSayWhyTheyCannotSound) {
+    Fixture f("rack-board");
+    auto registry = f.rack.registry();
+    const Pedal captured = registry.registerCapture("Big Muff", "fuzz-green", PedalCapture{(f.dir / "x").string()});
+    const Pedal missing = registry.registerComponent({EffectComponent::code("aufx"), 1, 2}, "Nobody: Gone", "Gone", false);
+    const Pedal dust = builtIn(registry, SpacePedal::tape);
+    for (const Pedal& p : {captured, missing, dust}) registry.addToBoard(p.id);
+    f.rack.setRegistry(registry);
+    f.rack.scan();
+    settle(f.rack);
+    EXPECT_EQ(f.rack.failed().at(captured.id), "Captures only — no sound of its own");
+    EXPECT_EQ(f.rack.failed().at(missing.id), "Not installed on this computer");
+    ASSERT_TRUE(f.rack.units().count(dust.id));
+
+    // Knob values: clamped into range, a NaN reads the minimum, every apply bumps the revision.
+    const auto params = f.rack.parameters(dust.id);
+    ASSERT_FALSE(params.empty());
+    const auto& first = params[0];
+    const auto key = std::to_string(first.address);
+    const auto revision = f.rack.revision();
+    f.rack.apply({{key, first.maximum + 100}}, dust.id);
+    EXPECT_EQ(f.rack.values(dust.id).at(key), first.maximum);
+    f.rack.apply({{key, std::nanf("")}}, dust.id);
+    EXPECT_EQ(f.rack.values(dust.id).at(key), first.minimum);
+    f.rack.apply({}, dust.id);
+    EXPECT_EQ(f.rack.revision(), revision + 3);
+
+    // Off the board and back: the knob it had comes back with it.
+    f.rack.apply({{key, first.maximum}}, dust.id);
+    f.rack.removeFromBoard(dust.id);
+    EXPECT_FALSE(f.rack.units().count(dust.id));
+    auto again = f.rack.registry();
+    again.addToBoard(dust.id);
+    f.rack.setRegistry(again);
+    f.rack.scan();
+    settle(f.rack);
+    EXPECT_EQ(f.rack.values(dust.id).at(key), first.maximum);
+
+    // Another board shown: the old board's units and failures go.
+    auto other = f.rack.registry();
+    const Board empty = other.newBoard();
+    f.rack.setRegistry(other);
+    auto back = f.rack.registry();
+    back.selectBoard(registry.currentBoard()->id);
+    f.rack.setRegistry(back);
+    f.rack.selectBoard(empty.id);
+    EXPECT_TRUE(f.rack.units().empty());
+    EXPECT_TRUE(f.rack.failed().empty());
+}
+
+TEST(EffectsRack, KnobsPresetsBypassAndTheEQ) {
+    Fixture f("rack-slots");
+    auto registry = f.rack.registry();
+    const Pedal dust = builtIn(registry, SpacePedal::tape);
+    registry.addToBoard(dust.id);
+    f.rack.setRegistry(registry);
+    f.rack.scan();
+    settle(f.rack);
+    const Pedal pedal = *f.rack.registry().pedal(dust.id);
+    const auto shown = f.rack.knobs(pedal);
+    ASSERT_EQ(shown.size(), 4u);
+    f.rack.toggleKnob(pedal, shown[1].address);   // hiding one stores the rest as the list
+    EXPECT_EQ(f.rack.registry().pedal(dust.id)->knobs,
+              (std::vector<uint64_t>{shown[0].address, shown[2].address, shown[3].address}));
+
+    EffectsRack::setAskPresenter([](auto&, auto&, const std::string& initial) {
+        return std::optional<std::string>("  " + (initial.empty() ? std::string("Later") : initial) + "\t");
+    });
+    f.rack.savePreset(pedal);
+    EXPECT_EQ(f.rack.registry().pedal(dust.id)->presets.at(0).name, "Preset 1");
+    EffectsRack::setAskPresenter([](auto&, auto&, auto&) { return std::optional<std::string>("   "); });
+    EXPECT_FALSE(EffectsRack::ask("t", "d", "x"));
+    EffectsRack::setAskPresenter({});
+
+    f.rack.toggleBypass(dust.id);
+    EXPECT_TRUE(f.rack.bypassed().count(dust.id));
+    EXPECT_TRUE(f.rack.units().at(dust.id)->shouldBypassEffect());
+    f.rack.toggleBypass(dust.id);
+    EXPECT_FALSE(f.rack.units().at(dust.id)->shouldBypassEffect());
+
+    f.rack.addEQ();
+    EXPECT_EQ(f.rack.message(), "");
+    f.rack.addEQ();
+    EXPECT_EQ(f.rack.message(), "This FX Board already has the EQ.");
+    settle(f.rack);
+    const QUuid eq = f.rack.registry().board().back();
+    EXPECT_EQ(f.rack.eqShape(eq), EQShape::flat());
+    auto shape = EQShape::flat();
+    shape.bands[2].gain = 6;
+    f.rack.setEQ(eq, shape);
+    EXPECT_EQ(f.rack.eqShape(eq), shape);
+}
+
+TEST(EffectsRack, ShopBoardsAndBundlesLeaveOffWhatIsNotHere) {
+    Fixture f("rack-shop");
+    f.rack.scan();
+    ShopBoard shop{"Night Drive", "Rock", "Test.",
+                   {{ShopRef::equaliser(), "EQ", EQShape::flat().values()},
+                    {ShopRef::builtIn(SpacePedal::plate), "Plate", {{"0", 0.25f}}},
+                    {ShopRef::fitted("no-such-design"), "Ghost", {}}}};
+    f.rack.load(shop);
+    EXPECT_EQ(f.rack.registry().currentBoard()->name, "Night Drive");
+    EXPECT_EQ(f.rack.registry().board().size(), 2u);
+    EXPECT_EQ(f.rack.message(), "Not in this studio's library, left off the board: Ghost.");
+
+    ShopBundle bundle{"Set", "Test.", {{ShopRef::fitted("a"), "First"}, {ShopRef::builtIn(SpacePedal::tape), "Dust"},
+                                       {ShopRef::fitted("b"), "Second"}}};
+    f.rack.add(bundle);
+    EXPECT_EQ(f.rack.message(), "Not in this studio's library: First, Second.");
+    EXPECT_TRUE(f.rack.isOnBoard(SpacePedals::component(SpacePedal::tape)));
+
+    // A role board found by name is made, but the board on screen stays.
+    const QUuid shown = f.rack.registry().currentBoard()->id;
+    const auto vocal = f.rack.board("vocal");
+    ASSERT_TRUE(vocal);
+    EXPECT_EQ(vocal->name, "Vocal");
+    EXPECT_EQ(f.rack.registry().currentBoard()->id, shown);
+    EXPECT_EQ(f.rack.board("VOCAL")->id, vocal->id);
+}
+
+TEST(EffectsRack, MonitoringPlaysTheInputThroughTheBoardAndStopsWhenTheInterfaceGoes) {
+    Fixture f("rack-live");
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = "Loop Box";
+    config.uid = "rack-live-" + std::to_string(::getpid());
+    config.inputNames = {{1, "In 1"}, {2, "In 2"}};
+    auto device = Platform::Audio::VirtualDevice::plug(config);
+    // Input 2 carries a full-scale 1 kHz sine; input 1 silence.
+    device->setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+        for (uint32_t i = 0; i < frames; ++i)
+            out[i] = channel == 1 ? float(std::sin(2 * M_PI * 1000.0 * double(frame + i) / 48000.0)) : 0.0f;
+    });
+    std::atomic<float> outputPeak{0};
+    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
+        const auto& b = output.buffers[0];
+        float peak = 0;
+        for (uint32_t i = 0; i < b.bytes / sizeof(float); i += b.channels) peak = std::max(peak, std::fabs(b.data[i]));
+        outputPeak.store(std::max(outputPeak.load(), peak));
+    });
+
+    f.rack.startMonitoring();
+    EXPECT_EQ(f.rack.message(), "No audio interface.");
+
+    RuruvavOzed::AudioDeviceInfo info;
+    info.id = device->id();
+    info.name = config.name;
+    info.inputNames = {"In 1", "In 2"};
+    f.rack.setDevice(info);
+    f.rack.setInputChannel(5);   // beyond the inputs: the last one
+    f.rack.setVolume(std::pow(10.0, -6.0 / 20.0));
+    f.rack.addEQ();
+    settle(f.rack);
+    f.rack.startMonitoring();
+    ASSERT_TRUE(f.rack.isMonitoring()) << f.rack.message();
+    device->runCycles(200);
+    const double dB = 20 * std::log10(outputPeak.load());
+    EXPECT_NEAR(dB, -6.0, 0.05);
+    EXPECT_TRUE(waitFor([&] { return f.rack.level() > 0.9f; }));   // the tap sits before the volume
+
+    device->unplug();
+    EXPECT_TRUE(waitFor([&] { return !f.rack.isMonitoring(); }));
+    EXPECT_EQ(f.rack.message(), "The interface changed — monitoring stopped.");
+    EXPECT_EQ(f.rack.level(), 0.0f);
+}

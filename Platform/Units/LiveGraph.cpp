@@ -1,0 +1,200 @@
+#include "Platform/Units/LiveGraph.h"
+
+#include "Platform/Audio/AudioDevice.h"
+#include "Platform/Audio/AudioSystem.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Platform::Units {
+namespace {
+
+std::vector<float> resample(const std::vector<float>& in, double from, double to) {
+    if (in.empty() || !(from > 0) || from == to) return in;
+    const double ratio = to / from;
+    std::vector<float> out(size_t(std::ceil(double(in.size()) * ratio)) + 1);
+    SRC_DATA data{};
+    data.data_in = in.data();
+    data.input_frames = long(in.size());
+    data.data_out = out.data();
+    data.output_frames = long(out.size());
+    data.src_ratio = ratio;
+    if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1) != 0)
+        throw LiveGraphError("the track could not be loaded");
+    out.resize(size_t(data.output_frames_gen));
+    return out;
+}
+
+} // namespace
+
+LiveGraph::LiveGraph() = default;
+
+LiveGraph::~LiveGraph() { stop(); }
+
+void LiveGraph::listen(uint32_t inputChannel) {
+    inputChannel_ = inputChannel;
+    track_.clear();
+    trackRate_ = 0;
+}
+
+void LiveGraph::play(std::vector<float> samples, double rate) {
+    track_ = std::move(samples);
+    trackRate_ = rate;
+}
+
+void LiveGraph::setChain(std::vector<EffectUnit*> chain) { units_ = std::move(chain); }
+
+void LiveGraph::start(std::shared_ptr<Platform::Audio::AudioDevice> device) {
+    stop();
+    if (!device || !device->isAlive()) throw LiveGraphError("the interface is gone");
+    double rate = 0;
+    if (device->nominalSampleRate(rate) != Platform::Audio::kNoError || !(rate > 0))
+        throw LiveGraphError("the interface reports no input format");
+    loop_ = track_.empty() ? std::vector<float>() : resample(track_, trackRate_, rate);
+    loopAt_ = 0;
+    const StreamFormat stereo{rate, 2};
+    std::vector<EffectUnit*> allocated;
+    try {
+        for (EffectUnit* unit : units_) {
+            unit->setFormats(stereo, stereo);
+            unit->setMaximumFramesToRender(maximumFrames);
+            unit->allocateRenderResources();
+            allocated.push_back(unit);
+        }
+    } catch (...) {
+        for (EffectUnit* unit : allocated) unit->deallocateRenderResources();
+        throw;
+    }
+    source_.assign(2 * size_t(maximumFrames), 0.0f);
+    out_.assign(2 * size_t(maximumFrames), 0.0f);
+    pulls_.clear();
+    pulls_.reserve(units_.size() + 1);
+    pulls_.emplace_back([this](uint32_t frames, BufferList& into) -> UnitStatus {
+        for (uint32_t c = 0; c < into.count; ++c)
+            std::memcpy(into.buffers[c].data, source_.data() + size_t(std::min(c, 1u)) * maximumFrames,
+                        sizeof(float) * frames);
+        return Status::noError;
+    });
+    for (size_t i = 1; i < units_.size(); ++i) {
+        EffectUnit* upstream = units_[i - 1];
+        const PullInput* upstreamPull = &pulls_[i - 1];
+        pulls_.emplace_back([upstream, upstreamPull](uint32_t frames, BufferList& into) {
+            return upstream->render(frames, upstreamPull, into);
+        });
+    }
+    rate_ = rate;
+    device_ = std::move(device);
+    peak_.store(0.0f);
+    cycles_.store(0);
+    auto fail = [&](const char* what, Platform::Audio::Status status) {
+        for (EffectUnit* unit : units_) unit->deallocateRenderResources();
+        pulls_.clear();
+        device_.reset();
+        throw LiveGraphError(std::string(what) + " (error " + std::to_string(status) + ")");
+    };
+    if (auto status = device_->createIOProcID(&LiveGraph::render, this, ioProc_); status != Platform::Audio::kNoError)
+        fail("the interface refused the graph", status);
+    if (auto status = device_->start(ioProc_); status != Platform::Audio::kNoError) {
+        device_->destroyIOProcID(ioProc_);
+        fail("the interface did not start", status);
+    }
+    running_ = true;
+}
+
+void LiveGraph::stop() {
+    if (device_) {
+        device_->stop(ioProc_);
+        device_->destroyIOProcID(ioProc_);
+        device_.reset();
+    }
+    if (running_)
+        for (EffectUnit* unit : units_) unit->deallocateRenderResources();
+    pulls_.clear();
+    running_ = false;
+}
+
+bool LiveGraph::configurationChanged() const {
+    if (!running_) return false;
+    if (!device_->isAlive() || !Platform::Audio::AudioSystem::shared().device(device_->id())) return true;
+    double rate = 0;
+    return device_->nominalSampleRate(rate) != Platform::Audio::kNoError || rate != rate_;
+}
+
+int32_t LiveGraph::render(const oxb_audio_buffer_list* input, const oxb_audio_time*, oxb_audio_buffer_list* output,
+                          const oxb_audio_time*, void* self) {
+    static_cast<LiveGraph*>(self)->renderCycle(input, output);
+    return 0;
+}
+
+void LiveGraph::fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept {
+    float* mono = source_.data();
+    if (!loop_.empty()) {
+        const uint64_t n = loop_.size();
+        for (uint32_t f = 0; f < frames; ++f) {
+            mono[f] = loop_[loopAt_];
+            if (++loopAt_ == n) loopAt_ = 0;
+        }
+    } else {
+        std::fill(mono, mono + frames, 0.0f);
+        // Channels are counted across the input buffers; each buffer is interleaved.
+        uint32_t first = 0;
+        for (uint32_t b = 0; input != nullptr && b < input->count; ++b) {
+            const oxb_audio_buffer& buffer = input->buffers[b];
+            if (inputChannel_ < first + buffer.channels) {
+                const uint32_t stride = buffer.channels, c = inputChannel_ - first;
+                const uint32_t available = buffer.bytes / (sizeof(float) * std::max(stride, 1u));
+                for (uint32_t f = 0; f < frames && offset + f < available; ++f)
+                    mono[f] = buffer.data[size_t(offset + f) * stride + c];
+                break;
+            }
+            first += buffer.channels;
+        }
+    }
+    std::memcpy(source_.data() + maximumFrames, mono, sizeof(float) * frames);
+}
+
+void LiveGraph::renderCycle(const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output) noexcept {
+    if (output == nullptr || output->count == 0) return;
+    const oxb_audio_buffer& first = output->buffers[0];
+    const uint32_t total = first.bytes / (sizeof(float) * std::max(first.channels, 1u));
+    const float volume = volume_.load(std::memory_order_relaxed);
+    float peak = 0;
+    for (uint32_t offset = 0; offset < total;) {
+        const uint32_t frames = std::min(total - offset, maximumFrames);
+        fillSource(input, offset, frames);
+        BufferList out;
+        out.count = 2;
+        out.buffers[0] = {out_.data(), uint32_t(sizeof(float) * frames)};
+        out.buffers[1] = {out_.data() + maximumFrames, uint32_t(sizeof(float) * frames)};
+        const float* left = source_.data();
+        const float* right = source_.data() + maximumFrames;
+        if (!units_.empty() && units_.back()->render(frames, &pulls_.back(), out) == Status::noError) {
+            left = out.buffers[0].data;
+            right = out.buffers[1].data;
+        } else if (!units_.empty()) {
+            left = right = nullptr;   // a failing unit plays silence, never the dry signal
+        }
+        for (uint32_t f = 0; f < frames; ++f) {
+            const float l = left ? left[f] : 0.0f, r = right ? right[f] : 0.0f;
+            peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+            // Every output buffer gets the pair: channel 0 left, 1 right, further channels silent.
+            uint32_t channel = 0;
+            for (uint32_t b = 0; b < output->count; ++b) {
+                oxb_audio_buffer& buffer = output->buffers[b];
+                const uint32_t frameCount = buffer.bytes / (sizeof(float) * std::max(buffer.channels, 1u));
+                if (offset + f >= frameCount) { channel += buffer.channels; continue; }
+                for (uint32_t c = 0; c < buffer.channels; ++c, ++channel)
+                    if (channel < 2) buffer.data[size_t(offset + f) * buffer.channels + c] += (channel == 0 ? l : r) * volume;
+            }
+        }
+        offset += frames;
+    }
+    float seen = peak_.load(std::memory_order_relaxed);
+    while (peak > seen && !peak_.compare_exchange_weak(seen, peak, std::memory_order_acq_rel)) {}
+    cycles_.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace Platform::Units

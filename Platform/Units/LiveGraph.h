@@ -1,0 +1,96 @@
+#pragma once
+// A live chain on an audio device: a source (one input channel of the device, or a recorded track
+// played in a loop), a chain of effect units, a level tap and a volume, played as one more client of
+// the device, beside the studio engine and any other graph. Configured on the control thread while
+// stopped; the device's I/O thread only renders.
+//
+// The tap's peak and the volume are atomics: the I/O thread neither locks nor allocates. A device
+// that went away or changed its rate is reported by `configurationChanged`, which the owner polls.
+
+#include "Platform/Audio/AudioBuffers.h"
+#include "Platform/Units/EffectUnit.h"
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Platform::Audio {
+class AudioDevice;
+}
+
+namespace Platform::Units {
+
+class LiveGraphError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LiveGraph {
+public:
+    static constexpr uint32_t maximumFrames = 4096;
+
+    LiveGraph();
+    ~LiveGraph();
+    LiveGraph(const LiveGraph&) = delete;
+    LiveGraph& operator=(const LiveGraph&) = delete;
+
+    // Sources (while stopped). An input channel counted from 0 across the device's input buffers.
+    void listen(uint32_t inputChannel);
+    // A mono track at its own rate, looped; resampled once to the device's rate at start.
+    void play(std::vector<float> samples, double rate);
+    bool isPlayingTrack() const { return !track_.empty(); }
+
+    // The units in signal order (not owned; kept alive by the caller until stop). Each gets the
+    // device's rate, two channels and its frame capacity at start.
+    void setChain(std::vector<EffectUnit*> chain);
+
+    // Binds to a device and starts playing. Throws LiveGraphError with a sentence, or UnitError
+    // from a unit's allocation; on failure nothing stays allocated or installed.
+    void start(std::shared_ptr<Platform::Audio::AudioDevice> device);
+    // Stops the I/O procedure and deallocates the chain's units. Safe to call twice.
+    void stop();
+    bool isRunning() const { return running_; }
+    double sampleRate() const { return rate_; }
+
+    // Linear output gain after the tap, any thread, any time.
+    void setVolume(float volume) { volume_.store(volume, std::memory_order_relaxed); }
+    float volume() const { return volume_.load(std::memory_order_relaxed); }
+    // The largest absolute sample after the chain since the last call, then 0.
+    float takePeak() { return peak_.exchange(0.0f, std::memory_order_acq_rel); }
+    // Device cycles rendered since start.
+    uint64_t cycles() const { return cycles_.load(std::memory_order_relaxed); }
+
+    // True once the device is gone (unplugged, its server quit) or runs at another rate than the
+    // graph was built for.
+    bool configurationChanged() const;
+
+private:
+    static int32_t render(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+                          oxb_audio_buffer_list* output, const oxb_audio_time* outputTime, void* self);
+    void renderCycle(const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output) noexcept;
+    void fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept;
+
+    std::shared_ptr<Platform::Audio::AudioDevice> device_;
+    uint32_t ioProc_ = 0;
+    bool running_ = false;
+    double rate_ = 0;
+
+    uint32_t inputChannel_ = 0;
+    std::vector<float> track_;      // at its own rate, as given
+    double trackRate_ = 0;
+    std::vector<float> loop_;       // the track at the device rate
+    uint64_t loopAt_ = 0;
+
+    std::vector<EffectUnit*> units_;
+    std::vector<PullInput> pulls_;
+    std::vector<float> source_;     // two channels back to back, maximumFrames each
+    std::vector<float> out_;        // the chain's output, two channels
+    uint32_t block_ = 0;            // frames the source holds for the pull
+
+    std::atomic<float> volume_{1.0f};
+    std::atomic<float> peak_{0.0f};
+    std::atomic<uint64_t> cycles_{0};
+};
+
+} // namespace Platform::Units
