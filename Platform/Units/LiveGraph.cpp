@@ -5,6 +5,8 @@
 
 #include <samplerate.h>
 
+#include "Platform/Units/UnitChain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -78,13 +80,7 @@ void LiveGraph::start(std::shared_ptr<Platform::Audio::AudioDevice> device) {
                         sizeof(float) * frames);
         return Status::noError;
     });
-    for (size_t i = 1; i < units_.size(); ++i) {
-        EffectUnit* upstream = units_[i - 1];
-        const PullInput* upstreamPull = &pulls_[i - 1];
-        pulls_.emplace_back([upstream, upstreamPull](uint32_t frames, BufferList& into) {
-            return upstream->render(frames, upstreamPull, into);
-        });
-    }
+    linkChain(units_, pulls_);
     rate_ = rate;
     device_ = std::move(device);
     peak_.store(0.0f);

@@ -1,5 +1,7 @@
 #include "Platform/Units/OfflineRenderGraph.h"
 
+#include "Platform/Units/UnitChain.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -44,13 +46,7 @@ void OfflineRenderGraph::start(std::vector<EffectUnit*> chain) {
         played_ += frames;
         return Status::noError;
     });
-    for (size_t i = 1; i < units_.size(); ++i) {
-        EffectUnit* upstream = units_[i - 1];
-        const PullInput* upstreamPull = &pulls_[i - 1];
-        pulls_.emplace_back([upstream, upstreamPull](uint32_t frames, BufferList& into) {
-            return upstream->render(frames, upstreamPull, into);
-        });
-    }
+    linkChain(units_, pulls_);
     played_ = 0;
     running_ = true;
 }

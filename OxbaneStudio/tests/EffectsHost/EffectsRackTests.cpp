@@ -1,4 +1,5 @@
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/tests/EffectsHost/EffectsTestApp.h"
 
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/VirtualDevice.h"
@@ -24,28 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QCoreApplication& app() {
-    if (auto* existing = QCoreApplication::instance()) return *existing;
-    static int argc = 1;
-    static char name[] = "effects-rack-tests";
-    static char* argv[] = {name, nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("OxbaneTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("effects-rack-tests"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
-    static auto* made = new QCoreApplication(argc, argv);
-    return *made;
-}
-
-fs::path scratch(const std::string& name) {
-    app();
-    const fs::path dir = fs::path(OXB_TEST_TMP) / (name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path scratch(const std::string& name) { return effectsScratch(name); }
 
 struct Fixture {
     fs::path dir;

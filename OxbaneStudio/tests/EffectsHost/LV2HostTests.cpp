@@ -1,4 +1,5 @@
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/tests/EffectsHost/EffectsTestApp.h"
 
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/LV2Plugins.h"
@@ -63,26 +64,9 @@ fs::path lv2Path() {
     return path;
 }
 
-QCoreApplication& app() {
-    if (auto* existing = QCoreApplication::instance()) return *existing;
-    static int argc = 1;
-    static char name[] = "lv2-host-tests";
-    static char* argv[] = {name, nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
-    static auto* made = new QCoreApplication(argc, argv);
-    return *made;
-}
-
 fs::path scratch(const std::string& name) {
-    app();
     lv2Path();
-    const fs::path dir = fs::path(OXB_TEST_TMP) / (name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return effectsScratch(name);
 }
 
 } // namespace
