@@ -1,0 +1,72 @@
+#pragma once
+
+#include "RuruvavOzed/Boards/Board.h"
+#include "RuruvavOzed/Song/Master.h"
+#include "RuruvavOzed/Song/Song.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace OxbaneStudio {
+
+class AppModel;
+class EffectsRack;
+
+// Every track's rendered mono audio by track id, and the song's export length in samples.
+struct ZorloMixAudio {
+    std::map<std::int64_t, std::vector<float>> audio;
+    std::int64_t length = 0;
+};
+
+// Everything the assistant's studio tools read from or change in the running studio. When the
+// studio has gone, reads give nothing and changes are skipped. Main thread only.
+class ZorloStudioSurface {
+public:
+    virtual ~ZorloStudioSurface() = default;
+
+    // A copy of the open song; nothing when none is open.
+    virtual std::optional<RuruvavOzed::Song> song() const = 0;
+    // Which song document is open (its folder): a tool that awaited checks it still edits the
+    // song it was called for.
+    virtual std::optional<std::string> songIdentity() const = 0;
+    // The effects host's boards.
+    virtual std::vector<RuruvavOzed::Board> boards() const = 0;
+
+    // Records one undo step under `label` before the changes that follow.
+    virtual void rememberEdit(const std::string &label) = 0;
+    virtual void editTrack(std::int64_t track, const std::function<void(RuruvavOzed::Track &)> &change) = 0;
+    virtual void setMaster(RuruvavOzed::Master master) = 0;
+    virtual void setDrumBus(RuruvavOzed::Master bus) = 0;
+    virtual void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board> &board) = 0;
+    // The mix once running board renders are in, or after `limit` seconds.
+    virtual QCoro::Task<std::optional<ZorloMixAudio>> settledMixAudio(double limit) = 0;
+};
+
+// The surface over the studio controller and the effects host, both held weakly.
+class StudioSurface : public ZorloStudioSurface {
+public:
+    StudioSurface(AppModel *model, EffectsRack *rack);
+
+    std::optional<RuruvavOzed::Song> song() const override;
+    std::optional<std::string> songIdentity() const override;
+    std::vector<RuruvavOzed::Board> boards() const override;
+    void rememberEdit(const std::string &label) override;
+    void editTrack(std::int64_t track, const std::function<void(RuruvavOzed::Track &)> &change) override;
+    void setMaster(RuruvavOzed::Master master) override;
+    void setDrumBus(RuruvavOzed::Master bus) override;
+    void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board> &board) override;
+    QCoro::Task<std::optional<ZorloMixAudio>> settledMixAudio(double limit) override;
+
+private:
+    QPointer<AppModel> model_;
+    QPointer<EffectsRack> rack_;
+};
+
+} // namespace OxbaneStudio

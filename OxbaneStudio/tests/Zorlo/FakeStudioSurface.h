@@ -1,0 +1,91 @@
+#pragma once
+
+#include "OxbaneStudio/Zorlo/ZorloStudioSurface.h"
+
+#include <cmath>
+
+namespace OxbaneStudio::Test {
+
+// A studio of one open song whose tracks render to steady sines, with an undo history of snapshots.
+class FakeStudioSurface : public ZorloStudioSurface {
+public:
+    std::optional<RuruvavOzed::Song> open;
+    std::string identity = "song-A";
+    std::vector<std::pair<std::string, RuruvavOzed::Song>> history; // label and the song before it
+    std::vector<RuruvavOzed::Board> registryBoards;
+    double seconds = 2;
+    // Runs while a tool waits for the mix: what the user does meanwhile.
+    std::function<void()> duringRender;
+    int renders = 0;
+
+    // A song of `names` at unity gain, centred, at 48 kHz and 120 BPM.
+    static RuruvavOzed::Song song(const std::vector<std::string> &names)
+    {
+        RuruvavOzed::Song song("Fixture", std::int64_t(names.size()));
+        for (size_t i = 0; i < names.size(); ++i)
+            song.tracks[i].name = names[i];
+        return song;
+    }
+
+    void undo()
+    {
+        if (history.empty())
+            return;
+        open = history.back().second;
+        history.pop_back();
+    }
+
+    std::optional<RuruvavOzed::Song> song() const override { return open; }
+    std::optional<std::string> songIdentity() const override { return open ? std::optional(identity) : std::nullopt; }
+    std::vector<RuruvavOzed::Board> boards() const override { return registryBoards; }
+    void rememberEdit(const std::string &label) override
+    {
+        if (open)
+            history.emplace_back(label, *open);
+    }
+    void editTrack(std::int64_t track, const std::function<void(RuruvavOzed::Track &)> &change) override
+    {
+        if (!open)
+            return;
+        for (RuruvavOzed::Track &each : open->tracks)
+            if (each.id == track)
+                change(each);
+    }
+    void setMaster(RuruvavOzed::Master master) override
+    {
+        if (open)
+            open->setMaster(master);
+    }
+    void setDrumBus(RuruvavOzed::Master bus) override
+    {
+        if (open) {
+            bus.normalize();
+            open->drums = bus;
+        }
+    }
+    void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board> &board) override
+    {
+        if (open)
+            open->attach(board, track);
+    }
+    QCoro::Task<std::optional<ZorloMixAudio>> settledMixAudio(double) override
+    {
+        ++renders;
+        if (duringRender)
+            duringRender();
+        if (!open)
+            co_return std::nullopt;
+        ZorloMixAudio mix;
+        mix.length = std::int64_t(seconds * double(open->sampleRate));
+        for (const RuruvavOzed::Track &track : open->tracks) {
+            std::vector<float> &audio = mix.audio[track.id];
+            audio.resize(size_t(mix.length));
+            const double hz = 110.0 * double(track.id);
+            for (size_t i = 0; i < audio.size(); ++i)
+                audio[i] = float(0.25 * std::sin(2 * M_PI * hz * double(i) / double(open->sampleRate)));
+        }
+        co_return mix;
+    }
+};
+
+} // namespace OxbaneStudio::Test
