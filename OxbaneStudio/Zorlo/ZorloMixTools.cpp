@@ -42,19 +42,6 @@ QCoro::Task<Result> inBackground(Job job)
     co_return co_await running;
 }
 
-Hearing hearMix(const ZorloRenderedSong &rendered)
-{
-    Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, rendered.audio);
-    const Master master = rendered.song.masterBus();
-    if (master.on) {
-        MasterModel model(master, int(rendered.song.sampleRate));
-        auto [left, right] = model.render(pair.left, pair.right);
-        pair.left = std::move(left);
-        pair.right = std::move(right);
-    }
-    return MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
-}
-
 JSONValue fiveShares(const Hearing &hearing)
 {
     JSONValue::Object shares;
@@ -217,12 +204,6 @@ QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t 
     co_return co_await hearing;
 }
 
-QCoro::Task<Hearing> ZorloStudioTools::mixHearing(ZorloRenderedSong rendered)
-{
-    auto hearing = inBackground<Hearing>([rendered = std::move(rendered)] { return hearMix(rendered); });
-    co_return co_await hearing;
-}
-
 QCoro::Task<std::optional<Hearing>> ZorloStudioTools::heardMix() const
 {
     auto rendering = heardSong();
@@ -350,8 +331,14 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
     if (!found)
         co_return tools.noTrack(name);
     const std::optional<RoomPlan> plan = roomPlan(found->song, found->track.id, db);
-    if (!plan)
-        co_return tools.setLevel(name, db, true);
+    if (!plan) {
+        // The fader can meet the ask: the plain level change, heard before and after.
+        auto plain = tools.withTrackTruth(name, [tools, name, db]() -> QCoro::Task<VornDeviceToolResult> {
+            ZorloStudioTools edit = tools;
+            co_return edit.setLevel(name, db, true);
+        });
+        co_return co_await plain;
+    }
     const std::optional<std::string> songID = studio.songIdentity();
     const std::int64_t raised = found->track.id;
     const QString trackName = text(found->track.name);

@@ -4,6 +4,9 @@
 #include "OxbaneStudio/Zorlo/ZorloStudioSurface.h"
 
 #include "RuruvavOzed/MixAnalysis/Hearing.h"
+#include "RuruvavOzed/MixAnalysis/MixSection.h"
+#include "RuruvavOzed/MixReference/StemRole.h"
+#include "RuruvavOzed/Song/TrackRole.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -20,6 +23,19 @@ struct ZorloRenderedSong {
     RuruvavOzed::Song song;
     std::map<std::int64_t, std::vector<float>> audio;
     std::int64_t length = 0;
+};
+
+// One rendered track as the mixing tools see it.
+struct MixPart {
+    RuruvavOzed::Track track;
+    RuruvavOzed::TrackRole trackRole; // the track's own role, else the one its name suggests
+    RuruvavOzed::StemRole role;
+    bool backing = false;
+    std::optional<int> side; // -1 for a name saying L or LEFT, +1 for R or RIGHT
+    std::vector<std::string> tokens; // the name's upper-case words
+
+    static MixPart of(const RuruvavOzed::Track &track);
+    bool has(std::initializer_list<const char *> words) const;
 };
 
 // The assistant's studio tools: each handler reads and edits the studio through the surface and
@@ -48,6 +64,9 @@ public:
     static VornAPIKit::JSONValue::Object stripJSON(const RuruvavOzed::Track &track, const RuruvavOzed::Song &song);
     static VornAPIKit::JSONValue smallHearingJSON(const RuruvavOzed::Hearing &hearing);
     static VornAPIKit::JSONValue drumBusJSON(const RuruvavOzed::Master &bus, const RuruvavOzed::Song &song);
+    static VornAPIKit::JSONValue::Object hearingJSON(const RuruvavOzed::Hearing &hearing, bool bars);
+    static VornAPIKit::JSONValue masterJSON(const RuruvavOzed::Master &master);
+    static VornAPIKit::JSONValue sectionJSON(const RuruvavOzed::MixSection &section);
 
     // ----- hearing
     QCoro::Task<std::optional<ZorloRenderedSong>> heardSong() const;
@@ -56,6 +75,28 @@ public:
     static QCoro::Task<RuruvavOzed::Hearing> mixHearing(ZorloRenderedSong rendered);
     // The open song rendered and heard as a mix; nothing when there is no audio.
     QCoro::Task<std::optional<RuruvavOzed::Hearing>> heardMix() const;
+
+    struct WholeMix {
+        RuruvavOzed::Hearing mix;
+        std::vector<std::pair<RuruvavOzed::Track, std::optional<double>>> tracks; // each heard track's loudness in the mix
+    };
+    static QCoro::Task<WholeMix> hearWholeMix(ZorloRenderedSong rendered);
+    struct Sections {
+        std::vector<RuruvavOzed::MixSection> sections;
+        std::optional<std::int64_t> lead;
+        std::optional<std::int64_t> solo;
+        std::map<std::int64_t, RuruvavOzed::Hearing> heard;
+        RuruvavOzed::Hearing sum;
+    };
+    static QCoro::Task<Sections> sectionsOf(ZorloRenderedSong rendered);
+    static std::optional<std::int64_t> leadVocal(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
+    static std::optional<std::int64_t> soloPart(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
+
+    // ----- hearing tools
+    QCoro::Task<VornDeviceToolResult> hearMix();
+    // Runs a one-track edit and hands back its result with the track's strip and its hearing
+    // before and after, so the model reports measured numbers.
+    QCoro::Task<VornDeviceToolResult> withTrackTruth(QString name, std::function<QCoro::Task<VornDeviceToolResult>()> step);
 
     // ----- one-field edits; `remember` records the tool's own undo step
     VornDeviceToolResult setLevel(const QString &name, double db, bool remember);

@@ -202,9 +202,13 @@ TEST_F(MixTools, AnAskTheFaderCanMeetIsAPlainLevelChange)
     studio->open = FakeStudioSurface::song({"Lead"});
     const VornDeviceToolResult result = run(tools.setLevelMakingRoom("Lead", 3.5));
     ASSERT_TRUE(result.ok);
-    EXPECT_FALSE(output(result)["others"]);
+    const JSONValue json = output(result);
+    EXPECT_FALSE(json["others"]);
+    EXPECT_EQ(studio->history.size(), 1u);
     EXPECT_EQ(studio->history.back().first, "Zorlo: Lead level");
-    EXPECT_EQ(studio->renders, 0);
+    // Heard before and after the change, with the strip as it now stands.
+    EXPECT_TRUE((*json["heard"])["before"] && (*json["heard"])["after"]);
+    EXPECT_EQ((*json["state"])["level_db"]->stringValue(), "+3.5 dB");
 }
 
 } // namespace

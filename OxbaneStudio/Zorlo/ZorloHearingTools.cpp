@@ -1,0 +1,330 @@
+#include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
+
+#include "RuruvavOzed/Export/Exporter.h"
+#include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
+#include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
+#include "RuruvavOzed/MixReference/MixReferenceNames.h"
+#include "RuruvavOzed/Song/ReturnBus.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+
+#include <algorithm>
+
+using namespace RuruvavOzed;
+using VornAPIKit::JSONValue;
+
+namespace OxbaneStudio {
+
+namespace {
+
+QString text(const std::string &value) { return QString::fromStdString(value); }
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
+
+const QString nothingRecorded = QString::fromUtf8("Nothing is recorded yet \u2014 the ear needs at least one take.");
+
+StemRole stemRoleOf(TrackRole role)
+{
+    switch (TrackRole::Value(role)) {
+    case TrackRole::leadVocal:
+    case TrackRole::backingVocal: return StemRole::vocal;
+    case TrackRole::bass: return StemRole::bass;
+    case TrackRole::electric: return StemRole::guitar;
+    case TrackRole::acoustic: return StemRole::acoustic;
+    case TrackRole::keys: return StemRole::keys;
+    case TrackRole::other: return StemRole::other;
+    default: return StemRole::drums;
+    }
+}
+
+// The first `length` samples of a rendered track; the whole array when it is not longer.
+std::vector<float> cut(const std::vector<float> &audio, std::int64_t length)
+{
+    if (std::int64_t(audio.size()) <= length)
+        return audio;
+    return std::vector<float>(audio.begin(), audio.begin() + std::max<std::int64_t>(length, 0));
+}
+
+// The sum of the rendered tracks, through the master when it is on, heard on the song's grid.
+Hearing hearSum(const ZorloRenderedSong &rendered)
+{
+    Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, rendered.audio);
+    const Master master = rendered.song.masterBus();
+    if (master.on) {
+        MasterModel model(master, int(rendered.song.sampleRate));
+        auto [left, right] = model.render(pair.left, pair.right);
+        pair.left = std::move(left);
+        pair.right = std::move(right);
+    }
+    return MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
+}
+
+QString loudnessText(const std::optional<double> &value)
+{
+    return value ? text(LoudnessTarget::number(*value, 1, true)) : QString::fromUtf8("\u2014");
+}
+
+} // namespace
+
+MixPart MixPart::of(const Track &track)
+{
+    MixPart part{track, track.effectiveRole(), StemRole::other, false, std::nullopt, MixReferenceNames::tokens(track.name)};
+    part.role = stemRoleOf(part.trackRole);
+    part.backing = part.trackRole == TrackRole::backingVocal;
+    if (part.has({"L", "LEFT"}))
+        part.side = -1;
+    else if (part.has({"R", "RIGHT"}))
+        part.side = 1;
+    return part;
+}
+
+bool MixPart::has(std::initializer_list<const char *> words) const
+{
+    return std::any_of(words.begin(), words.end(),
+                       [this](const char *word) { return std::find(tokens.begin(), tokens.end(), word) != tokens.end(); });
+}
+
+JSONValue::Object ZorloStudioTools::hearingJSON(const Hearing &hearing, bool bars)
+{
+    JSONValue::Array loudest;
+    std::vector<std::pair<double, size_t>> bands;
+    for (size_t i = 0; i < std::min(hearing.bands.size(), MixAnalysis::bandNames.size()); ++i)
+        if (hearing.bands[i])
+            bands.emplace_back(*hearing.bands[i], i);
+    std::stable_sort(bands.begin(), bands.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (size_t i = 0; i < std::min<size_t>(3, bands.size()); ++i)
+        loudest.push_back(JSONValue::Object{{"band_hz", QString::fromLatin1(MixAnalysis::bandNames[bands[i].second])},
+                                            {"dbfs", ZorloFormat::rounded(bands[i].first)}});
+    JSONValue::Object object{
+        {"summary", text(hearing.summary())},
+        {"seconds", ZorloFormat::rounded(hearing.seconds)},
+        {"loudness_lufs", ZorloFormat::rounded(hearing.integratedLUFS)},
+        {"max_momentary_lufs", ZorloFormat::rounded(hearing.maxMomentaryLUFS)},
+        {"max_short_term_lufs", ZorloFormat::rounded(hearing.maxShortTermLUFS)},
+        {"range_lu", ZorloFormat::rounded(hearing.loudnessRangeLU)},
+        {"true_peak_dbtp", ZorloFormat::rounded(hearing.truePeakDBTP)},
+        {"sample_peak_dbfs", ZorloFormat::rounded(hearing.samplePeakDBFS)},
+        {"rms_dbfs", ZorloFormat::rounded(hearing.rmsDBFS)},
+        {"crest_db", ZorloFormat::rounded(hearing.crestDB)},
+        {"width_db", ZorloFormat::rounded(hearing.widthDB)},
+        {"correlation", ZorloFormat::rounded(hearing.correlation, 2)},
+        {"balance_db", ZorloFormat::rounded(hearing.balanceDB)},
+        {"five_share_db", smallHearingJSON(hearing)["five_share_db"].value_or(JSONValue())},
+        {"loudest_bands", loudest},
+    };
+    if (bars && !hearing.bars.empty())
+        object["bars"] = JSONValue::Object{{"active", hearing.activeBars()}, {"of", std::int64_t(hearing.bars.size())}};
+    return object;
+}
+
+JSONValue ZorloStudioTools::masterJSON(const Master &master)
+{
+    const std::optional<LoudnessTarget> target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt;
+    return JSONValue::Object{{"on", master.on},
+                             {"summary", text(master.summary())},
+                             {"glue", ZorloFormat::rounded(master.glue)},
+                             {"attack", ZorloFormat::rounded(master.attack)},
+                             {"release", ZorloFormat::rounded(master.release)},
+                             {"low_db", ZorloFormat::rounded(master.low)},
+                             {"mid_db", ZorloFormat::rounded(master.mid)},
+                             {"high_db", ZorloFormat::rounded(master.high)},
+                             {"gain_db", ZorloFormat::rounded(master.gain)},
+                             {"ceiling_dbtp", ZorloFormat::rounded(master.ceiling)},
+                             {"target", target ? JSONValue(text(target->title())) : JSONValue()}};
+}
+
+JSONValue ZorloStudioTools::sectionJSON(const MixSection &section)
+{
+    return JSONValue::Object{{"name", text(section.name)},
+                             {"kind", text(section.kind)},
+                             {"first_bar", section.first},
+                             {"last_bar", section.last},
+                             {"loudness_dbfs", ZorloFormat::rounded(section.loudnessDBFS)},
+                             {"energy_rank", section.energyRank},
+                             {"vocal", section.vocal},
+                             {"solo", section.solo}};
+}
+
+std::optional<std::int64_t> ZorloStudioTools::leadVocal(const std::vector<MixPart> &parts, const std::map<std::int64_t, Hearing> &heard)
+{
+    auto activeBars = [&heard](const MixPart &part) {
+        const auto found = heard.find(part.track.id);
+        return found == heard.end() ? std::int64_t(0) : found->second.activeBars();
+    };
+    auto loudness = [&heard](const MixPart &part) {
+        const auto found = heard.find(part.track.id);
+        return found == heard.end() ? -100.0 : found->second.integratedLUFS.value_or(-100.0);
+    };
+    const MixPart *choice = nullptr;
+    for (const MixPart &part : parts) {
+        if (part.role != StemRole::vocal || part.backing)
+            continue;
+        if (!choice || activeBars(part) > activeBars(*choice) ||
+            (activeBars(part) == activeBars(*choice) && loudness(part) > loudness(*choice)))
+            choice = &part;
+    }
+    return choice ? std::optional(choice->track.id) : std::nullopt;
+}
+
+std::optional<std::int64_t> ZorloStudioTools::soloPart(const std::vector<MixPart> &parts, const std::map<std::int64_t, Hearing> &heard)
+{
+    const MixPart *best = nullptr;
+    std::int64_t bestBars = 0;
+    for (const MixPart &part : parts) {
+        if ((part.role != StemRole::guitar && part.role != StemRole::acoustic) || !part.has({"SOLO", "SOLOS", "LEAD"}))
+            continue;
+        const auto found = heard.find(part.track.id);
+        const std::int64_t bars = found == heard.end() ? 0 : found->second.activeBars();
+        if (!best || bars > bestBars) {
+            best = &part;
+            bestBars = bars;
+        }
+    }
+    return best ? std::optional(best->track.id) : std::nullopt;
+}
+
+QCoro::Task<Hearing> ZorloStudioTools::mixHearing(ZorloRenderedSong rendered)
+{
+    auto running = QtConcurrent::run([rendered = std::move(rendered)] { return hearSum(rendered); });
+    co_return co_await running;
+}
+
+QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRenderedSong rendered)
+{
+    auto running = QtConcurrent::run([rendered = std::move(rendered)] {
+        WholeMix whole{hearSum(rendered), {}};
+        const int rate = int(rendered.song.sampleRate);
+        for (const Track &track : rendered.song.tracks) {
+            const auto audio = rendered.audio.find(track.id);
+            if (audio == rendered.audio.end() || audio->second.empty())
+                continue;
+            const Hearing hearing = MixAnalysis::hearTrack(track, cut(audio->second, rendered.length), rate, std::nullopt, true);
+            whole.tracks.emplace_back(track, hearing.integratedLUFS);
+        }
+        return whole;
+    });
+    co_return co_await running;
+}
+
+QCoro::Task<ZorloStudioTools::Sections> ZorloStudioTools::sectionsOf(ZorloRenderedSong rendered)
+{
+    std::vector<MixPart> parts;
+    for (const Track &track : rendered.song.tracks)
+        if (rendered.audio.count(track.id))
+            parts.push_back(MixPart::of(track));
+    auto running = QtConcurrent::run([rendered = std::move(rendered), parts = std::move(parts)] {
+        Sections found;
+        const int rate = int(rendered.song.sampleRate);
+        const TempoGrid grid = rendered.song.grid();
+        for (const MixPart &part : parts) {
+            const std::vector<float> &audio = rendered.audio.at(part.track.id);
+            if (!audio.empty())
+                found.heard.emplace(part.track.id, MixAnalysis::hearTrack(part.track, cut(audio, rendered.length), rate, grid, false));
+        }
+        found.sum = hearSum(rendered);
+        found.lead = leadVocal(parts, found.heard);
+        found.solo = soloPart(parts, found.heard);
+        auto barsOf = [&found](const std::optional<std::int64_t> &id) -> const std::vector<BarHearing> * {
+            if (!id)
+                return nullptr;
+            const auto hearing = found.heard.find(*id);
+            return hearing == found.heard.end() ? nullptr : &hearing->second.bars;
+        };
+        found.sections = MixAnalysis::sections(found.sum.bars, barsOf(found.lead), barsOf(found.solo), 4);
+        return found;
+    });
+    co_return co_await running;
+}
+
+QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearMix()
+{
+    const ZorloStudioTools tools = *this;
+    const std::optional<Song> song = tools.surface->song();
+    if (!song)
+        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
+    auto rendering = tools.heardSong();
+    std::optional<ZorloRenderedSong> rendered = co_await rendering;
+    if (!rendered)
+        co_return VornDeviceToolResult::failure(nothingRecorded);
+    auto hearingWhole = hearWholeMix(*rendered);
+    const WholeMix whole = co_await hearingWhole;
+    auto hearingSections = sectionsOf(std::move(*rendered));
+    const Sections sections = co_await hearingSections;
+
+    JSONValue::Array tracks;
+    for (const auto &[track, loudness] : whole.tracks) {
+        JSONValue::Object strip = stripJSON(track, *song);
+        strip["in_mix_lufs"] = ZorloFormat::rounded(loudness);
+        tracks.push_back(strip);
+    }
+    JSONValue::Array returns;
+    for (const ReturnKind kind : song->busesInUse())
+        returns.push_back(JSONValue::Object{{"bus", text(title(kind))},
+                                            {"pedal", text(pedalName(kind))},
+                                            {"level", text(Exporter::sendText(song->returnBus(kind).level))}});
+    JSONValue::Array cuts;
+    for (const MixSection &section : sections.sections)
+        cuts.push_back(sectionJSON(section));
+    const QString note = (song->masterBus().on ? QStringLiteral("Through the master, as the package prints it.")
+                                               : QStringLiteral("The master is off: the sum as the package would print it.")) +
+                         QStringLiteral(" The sections are the ear's cut of the song (ride_level takes bars).");
+    const JSONValue::Object object{{"song", text(song->name)},
+                                   {"mix", hearingJSON(whole.mix, true)},
+                                   {"master", masterJSON(song->masterBus())},
+                                   {"drum_bus", drumBusJSON(song->drumBus(), *song)},
+                                   {"tracks", tracks},
+                                   {"returns", returns},
+                                   {"sections", cuts},
+                                   {"rides_on", song->ridesOn},
+                                   {"note", note}};
+    const QString line = loudnessText(whole.mix.integratedLUFS) + QStringLiteral(" LUFS \u00b7 TP ") + loudnessText(whole.mix.truePeakDBTP);
+    co_return VornDeviceToolResult::success(ZorloFormat::compact(object), line);
+}
+
+QCoro::Task<VornDeviceToolResult> ZorloStudioTools::withTrackTruth(QString name, std::function<QCoro::Task<VornDeviceToolResult>()> step)
+{
+    const ZorloStudioTools tools = *this;
+    const std::optional<Song> song = tools.surface->song();
+    const std::optional<Track> found = song ? track(name, *song) : std::nullopt;
+    if (!found) {
+        auto running = step();
+        co_return co_await running;
+    }
+    auto hearingBefore = tools.trackHearing(found->id);
+    const std::optional<Hearing> before = co_await hearingBefore;
+    auto running = step();
+    VornDeviceToolResult result = co_await running;
+    if (!result.ok)
+        co_return result;
+    const std::optional<Song> now = tools.surface->song();
+    const auto edited = now ? std::find_if(now->tracks.begin(), now->tracks.end(), [&found](const Track &t) { return t.id == found->id; })
+                            : std::vector<Track>::const_iterator();
+    if (!now || edited == now->tracks.end())
+        co_return result;
+    JSONValue::Object object;
+    try {
+        if (const auto parsed = JSONValue::parse(result.output.toUtf8()).objectValue())
+            object = *parsed;
+        else
+            object = {{"line", result.output}};
+    } catch (const std::exception &) {
+        object = {{"line", result.output}};
+    }
+    object["state"] = stripJSON(*edited, *now);
+    auto hearingAfter = tools.trackHearing(found->id);
+    const std::optional<Hearing> after = co_await hearingAfter;
+    if (before || after) {
+        JSONValue::Object heard;
+        if (before)
+            heard["before"] = smallHearingJSON(*before);
+        if (after)
+            heard["after"] = smallHearingJSON(*after);
+        object["heard"] = heard;
+    }
+    object["say"] = QStringLiteral("Say the numbers in state and heard; never an earlier reply's.");
+    co_return VornDeviceToolResult::success(ZorloFormat::compact(object), result.brief);
+}
+
+} // namespace OxbaneStudio
