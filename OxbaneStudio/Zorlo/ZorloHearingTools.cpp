@@ -50,7 +50,7 @@ std::vector<float> cut(const std::vector<float> &audio, std::int64_t length)
 // The sum of the rendered tracks, through the master when it is on, heard on the song's grid.
 Hearing hearSum(const ZorloRenderedSong &rendered)
 {
-    Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, rendered.audio);
+    Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, *rendered.audio);
     const Master master = rendered.song.masterBus();
     if (master.on) {
         MasterModel model(master, int(rendered.song.sampleRate));
@@ -185,6 +185,44 @@ std::optional<std::int64_t> ZorloStudioTools::soloPart(const std::vector<MixPart
     return best ? std::optional(best->track.id) : std::nullopt;
 }
 
+QCoro::Task<std::optional<ZorloRenderedSong>> ZorloStudioTools::heardSong() const
+{
+    const std::shared_ptr<ZorloStudioSurface> studio = surface;
+    std::optional<Song> song = studio->song();
+    if (!song)
+        co_return std::nullopt;
+    auto settling = studio->settledMixAudio(30);
+    std::optional<ZorloMixAudio> mix = co_await settling;
+    if (!mix || mix->length < 1 || !mix->audio || mix->audio->empty())
+        co_return std::nullopt;
+    co_return ZorloRenderedSong{std::move(*song), std::move(mix->audio), mix->length};
+}
+
+QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t id) const
+{
+    const ZorloStudioTools tools = *this;
+    const std::optional<Song> song = tools.surface->song();
+    if (!song)
+        co_return std::nullopt;
+    const auto found = std::find_if(song->tracks.begin(), song->tracks.end(), [id](const Track &track) { return track.id == id; });
+    if (found == song->tracks.end())
+        co_return std::nullopt;
+    const Track track = *found;
+    const TempoGrid grid = song->grid();
+    const int rate = int(song->sampleRate);
+    auto rendering = tools.heardSong();
+    std::optional<ZorloRenderedSong> rendered = co_await rendering;
+    if (!rendered)
+        co_return std::nullopt;
+    const auto audio = rendered->audio->find(id);
+    if (audio == rendered->audio->end() || audio->second.empty())
+        co_return std::nullopt;
+    auto hearing = QtConcurrent::run([track, audio = rendered->audio, length = rendered->length, rate, grid] {
+        return MixAnalysis::hearTrack(track, cut(audio->at(track.id), length), rate, grid, true);
+    });
+    co_return co_await hearing;
+}
+
 QCoro::Task<Hearing> ZorloStudioTools::mixHearing(ZorloRenderedSong rendered)
 {
     auto running = QtConcurrent::run([rendered = std::move(rendered)] { return hearSum(rendered); });
@@ -197,8 +235,8 @@ QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRend
         WholeMix whole{hearSum(rendered), {}};
         const int rate = int(rendered.song.sampleRate);
         for (const Track &track : rendered.song.tracks) {
-            const auto audio = rendered.audio.find(track.id);
-            if (audio == rendered.audio.end() || audio->second.empty())
+            const auto audio = rendered.audio->find(track.id);
+            if (audio == rendered.audio->end() || audio->second.empty())
                 continue;
             const Hearing hearing = MixAnalysis::hearTrack(track, cut(audio->second, rendered.length), rate, std::nullopt, true);
             whole.tracks.emplace_back(track, hearing.integratedLUFS);
@@ -212,14 +250,14 @@ QCoro::Task<ZorloStudioTools::Sections> ZorloStudioTools::sectionsOf(ZorloRender
 {
     std::vector<MixPart> parts;
     for (const Track &track : rendered.song.tracks)
-        if (rendered.audio.count(track.id))
+        if (rendered.audio->count(track.id))
             parts.push_back(MixPart::of(track));
     auto running = QtConcurrent::run([rendered = std::move(rendered), parts = std::move(parts)] {
         Sections found;
         const int rate = int(rendered.song.sampleRate);
         const TempoGrid grid = rendered.song.grid();
         for (const MixPart &part : parts) {
-            const std::vector<float> &audio = rendered.audio.at(part.track.id);
+            const std::vector<float> &audio = rendered.audio->at(part.track.id);
             if (!audio.empty())
                 found.heard.emplace(part.track.id, MixAnalysis::hearTrack(part.track, cut(audio, rendered.length), rate, grid, false));
         }

@@ -163,47 +163,6 @@ JSONValue ZorloStudioTools::drumBusJSON(const Master &bus, const Song &song)
                              {"tracks", tracks}};
 }
 
-QCoro::Task<std::optional<ZorloRenderedSong>> ZorloStudioTools::heardSong() const
-{
-    const std::shared_ptr<ZorloStudioSurface> studio = surface;
-    std::optional<Song> song = studio->song();
-    if (!song)
-        co_return std::nullopt;
-    auto settling = studio->settledMixAudio(30);
-    std::optional<ZorloMixAudio> mix = co_await settling;
-    if (!mix || mix->length < 1 || mix->audio.empty())
-        co_return std::nullopt;
-    co_return ZorloRenderedSong{std::move(*song), std::move(mix->audio), mix->length};
-}
-
-QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t id) const
-{
-    const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return std::nullopt;
-    const auto found = std::find_if(song->tracks.begin(), song->tracks.end(), [id](const Track &track) { return track.id == id; });
-    if (found == song->tracks.end())
-        co_return std::nullopt;
-    const Track track = *found;
-    const TempoGrid grid = song->grid();
-    const int rate = int(song->sampleRate);
-    auto rendering = tools.heardSong();
-    std::optional<ZorloRenderedSong> rendered = co_await rendering;
-    if (!rendered)
-        co_return std::nullopt;
-    const auto audio = rendered->audio.find(id);
-    if (audio == rendered->audio.end() || audio->second.empty())
-        co_return std::nullopt;
-    std::vector<float> samples = std::move(audio->second);
-    if (qint64(samples.size()) > rendered->length)
-        samples.resize(size_t(rendered->length));
-    auto hearing = inBackground<Hearing>([track, samples = std::move(samples), rate, grid] {
-        return MixAnalysis::hearTrack(track, samples, rate, grid, true);
-    });
-    co_return co_await hearing;
-}
-
 QCoro::Task<std::optional<Hearing>> ZorloStudioTools::heardMix() const
 {
     auto rendering = heardSong();
@@ -375,7 +334,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
             co_return VornDeviceToolResult::failure(songClosed);
         if (rendered) {
             auto fitting = inBackground<MasterModel::Match>([rendered = std::move(*rendered), master, target = *target] {
-                const Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, rendered.audio);
+                const Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, *rendered.audio);
                 return MasterModel::match(master, target, pair.left, pair.right, int(rendered.song.sampleRate));
             });
             const MasterModel::Match match = co_await fitting;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,13 @@ namespace OxbaneStudio {
 class AppModel;
 class EffectsRack;
 
-// Every track's rendered mono audio by track id, and the song's export length in samples.
+// Every track's rendered mono audio by track id.
+using ZorloTrackAudio = std::map<std::int64_t, std::vector<float>>;
+
+// The rendered tracks, shared rather than copied (minutes of audio per track), and the song's
+// export length in samples.
 struct ZorloMixAudio {
-    std::map<std::int64_t, std::vector<float>> audio;
+    std::shared_ptr<const ZorloTrackAudio> audio;
     std::int64_t length = 0;
 };
 

@@ -21,7 +21,7 @@ namespace OxbaneStudio {
 // the export length in samples.
 struct ZorloRenderedSong {
     RuruvavOzed::Song song;
-    std::map<std::int64_t, std::vector<float>> audio;
+    std::shared_ptr<const ZorloTrackAudio> audio; // never null
     std::int64_t length = 0;
 };
 

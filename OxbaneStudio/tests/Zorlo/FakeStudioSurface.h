@@ -17,6 +17,8 @@ public:
     // Runs while a tool waits for the mix: what the user does meanwhile.
     std::function<void()> duringRender;
     int renders = 0;
+    // Audio to render instead of the sines.
+    std::optional<ZorloMixAudio> rendered;
 
     // A song of `names` at unity gain, centred, at 48 kHz and 120 BPM.
     static RuruvavOzed::Song song(const std::vector<std::string> &names)
@@ -75,15 +77,19 @@ public:
             duringRender();
         if (!open)
             co_return std::nullopt;
+        if (rendered)
+            co_return rendered;
         ZorloMixAudio mix;
         mix.length = std::int64_t(seconds * double(open->sampleRate));
+        ZorloTrackAudio tracks;
         for (const RuruvavOzed::Track &track : open->tracks) {
-            std::vector<float> &audio = mix.audio[track.id];
+            std::vector<float> &audio = tracks[track.id];
             audio.resize(size_t(mix.length));
             const double hz = 110.0 * double(track.id);
             for (size_t i = 0; i < audio.size(); ++i)
                 audio[i] = float(0.25 * std::sin(2 * M_PI * hz * double(i) / double(open->sampleRate)));
         }
+        mix.audio = std::make_shared<const ZorloTrackAudio>(std::move(tracks));
         co_return mix;
     }
 };

@@ -63,7 +63,7 @@ TEST_F(HearingTools, TheMixIsHeardAsLibebur128MeasuresIt)
     const std::optional<ZorloRenderedSong> rendered = run(tools.heardSong());
     ASSERT_TRUE(rendered);
     const ZorloStudioTools::WholeMix whole = run(ZorloStudioTools::hearWholeMix(*rendered));
-    const RuruvavOzed::Exporter::StereoPair print = RuruvavOzed::Exporter::sumMix(rendered->song, rendered->length, rendered->audio);
+    const RuruvavOzed::Exporter::StereoPair print = RuruvavOzed::Exporter::sumMix(rendered->song, rendered->length, *rendered->audio);
 
     ebur128_state *meter = ebur128_init(2, 48000, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
     std::vector<float> frames;
