@@ -1,0 +1,77 @@
+#pragma once
+// Fits a playable profile to a captured pedal: searches the curve so that a linear filter of its
+// output explains as much of the hardware's output as it can, fits that filter as the post tone,
+// and measures the finished model against the hardware on a part of the passage it never saw.
+// Synchronous on the caller's thread; each fit owns its own model, so fits may run in parallel.
+
+#include "RuruvavOzed/Fitting/PedalProfile.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct CaptureFolder;
+struct PedalAnalysis;
+
+// A file the fit needs is not in the capture: "The capture has no dry take."
+struct PedalFitError : std::runtime_error {
+    explicit PedalFitError(const std::string& what) : std::runtime_error("The capture has no " + what + "."), missing(what) {}
+    std::string missing;
+};
+
+namespace PedalFitter {
+
+inline constexpr int postTaps = 1024;
+inline constexpr int postDelay = 64;
+
+struct Result {
+    PedalProfile profile;
+    std::vector<float> rendered;   // the model's output for the whole dry signal, aligned with it
+    std::vector<float> hardware;   // the pedal's output the model was fitted to
+};
+
+// A half-open range of samples.
+struct Range {
+    int64_t lower = 0;
+    int64_t upper = 0;
+};
+
+// Short lower-case texts on the way; none are made without a callback.
+using Progress = std::function<void(const std::string&)>;
+
+// The keeper take against a run's recording. Without a run name (or with one the plan lacks) the
+// first recorded point run that played the test signals, else the first recorded point run.
+// Throws CaptureAnalysisError or PedalFitError before any search starts.
+Result fit(const CaptureFolder& folder, const std::optional<std::string>& run, int evaluations,
+           const Progress& progress = {});
+// Both ranges must lie within both signals.
+Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Range fitted, Range held,
+           int evaluations, const Progress& progress = {});
+
+// RMS dB differences of the model against the analysed sweeps, one per sweep level found.
+std::vector<double> sweepCheck(const PedalProfile& profile, const PedalAnalysis& analysis);
+
+struct Minimum {
+    std::vector<double> x;
+    double value = 0;
+};
+// Nelder–Mead from `start` with the first simplex `step` away; the budget is checked between steps.
+Minimum minimise(std::vector<double> start, const std::vector<double>& step, int evaluations,
+                 const std::function<double(const std::vector<double>&)>& objective);
+
+// The least-squares filter from the curve's output to the hardware's, `taps` long, time zero at
+// tap 64.
+std::vector<float> tone(std::span<const float> from, std::span<const float> to, int rate, int taps);
+
+// A search vector of 6 (one stage) or 10 values (two stages) as a profile, each value bounded.
+PedalProfile profile(const std::vector<double>& x, const std::string& id, const std::string& name, int rate);
+
+} // namespace PedalFitter
+
+} // namespace RuruvavOzed

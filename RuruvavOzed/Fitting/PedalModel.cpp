@@ -1,0 +1,82 @@
+#include "RuruvavOzed/Fitting/PedalModel.h"
+
+#include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "TrackerEngine/pedal_kernel/pk_kernel.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace RuruvavOzed {
+
+PedalModel::PedalModel(int sampleRate) : kernel_(pk_create(double(sampleRate))), sampleRate_(sampleRate)
+{
+    if (!kernel_)
+        throw std::bad_alloc();
+}
+
+PedalModel::~PedalModel()
+{
+    pk_destroy(kernel_);
+}
+
+void PedalModel::set(const PedalProfile& profile, const PedalTurn& turn, bool withTone)
+{
+    // The parameter block holds 2048 taps: too large for a worker thread's stack to take lightly.
+    auto block = std::make_unique<pk_params>(profile.kernelSettings(sampleRate_, turn, withTone));
+    if (withTone) {
+        const int most = int(block->post_count) + curveLatency;
+        latency_ = std::clamp(profile.latency(sampleRate_), 0, most);
+    } else {
+        latency_ = curveLatency;
+    }
+    pk_set(kernel_, block.get());
+}
+
+void PedalModel::reset()
+{
+    pk_reset(kernel_);
+}
+
+std::vector<float> PedalModel::render(std::span<const float> input)
+{
+    std::vector<float> output;
+    run(input, false, output);
+    return output;
+}
+
+std::vector<float> PedalModel::curve(std::span<const float> input)
+{
+    std::vector<float> output;
+    run(input, true, output);
+    return output;
+}
+
+void PedalModel::curve(std::span<const float> input, std::vector<float>& output)
+{
+    run(input, true, output);
+}
+
+void PedalModel::run(std::span<const float> input, bool curveOnly, std::vector<float>& output)
+{
+    pk_reset(kernel_);
+    const size_t d = size_t(curveOnly ? curveLatency : latency_);
+    const size_t n = input.size();
+    if (n + d > size_t(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("A buffer this long cannot go through a pedal model.");
+    // The input followed by d samples of silence: the output from sample d on answers the input
+    // sample for sample. (Silence in front would only delay the output further.)
+    padded_.resize(n + d);
+    std::copy(input.begin(), input.end(), padded_.begin());
+    std::fill(padded_.begin() + std::ptrdiff_t(n), padded_.end(), 0.0f);
+    output.resize(n + d);
+    if (curveOnly)
+        pk_process_curve(kernel_, padded_.data(), output.data(), int32_t(padded_.size()));
+    else
+        pk_process(kernel_, padded_.data(), output.data(), int32_t(padded_.size()));
+    output.erase(output.begin(), output.begin() + std::ptrdiff_t(d));
+}
+
+} // namespace RuruvavOzed
