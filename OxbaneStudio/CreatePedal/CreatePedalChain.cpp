@@ -130,6 +130,27 @@ bool CaptureSession::openEngine(CaptureChain& chain, bool locked)
     return true;
 }
 
+QCoro::Task<> CaptureSession::follow(int64_t end, std::function<bool(int64_t)> each)
+{
+    const auto token = task_;
+    double lastMoved = clock.now();
+    int64_t lastPosition = -1;
+    while (engine_->position() < end) {
+        auto pause = clock.sleep(0.04, token);
+        co_await pause;
+        const int64_t p = engine_->position();
+        if (p == lastPosition) {
+            if (clock.now() - lastMoved > 2.0)
+                throw CaptureError::stalled();
+        } else {
+            lastPosition = p;
+            lastMoved = clock.now();
+        }
+        if (each(p))
+            break;
+    }
+}
+
 QCoro::Task<CaptureSession::PassResult> CaptureSession::pass(std::string label, std::optional<std::vector<float>> audio,
                                                              std::optional<TempoGrid> click, int64_t frames,
                                                              std::optional<CaptureChain> chainArgument,
@@ -149,7 +170,6 @@ QCoro::Task<CaptureSession::PassResult> CaptureSession::pass(std::string label, 
         open();
     }
     const CaptureChain chain = chainArgument ? *chainArgument : state->chain;
-    const auto token = task_;
 
     engine_->stop();
     engine_->setTrackAudio(0, audio ? *audio : std::vector<float>{});
@@ -180,27 +200,15 @@ QCoro::Task<CaptureSession::PassResult> CaptureSession::pass(std::string label, 
     activity = Activity::playing(label);
     progress = 0;
     publish();
-    double lastMoved = clock.now();
-    int64_t lastPosition = -1;
-    while (engine_->position() < total) {
-        auto pause = clock.sleep(0.04, token);
-        co_await pause;
-        const int64_t p = engine_->position();
-        if (p == lastPosition) {
-            if (clock.now() - lastMoved > 2.0)
-                throw CaptureError::stalled();
-        } else {
-            lastPosition = p;
-            lastMoved = clock.now();
-        }
+    auto following = follow(total, [&](int64_t p) {
         progress = std::min(1.0, double(p) / double(std::max<int64_t>(frames, 1)));
         liveLevel = engine_->inputPeak(chain.input);
         if (click)
             bar = click->barIndex(p);
         publish();
-        if (tick && tick(p))
-            break;
-    }
+        return tick && tick(p);
+    });
+    co_await following;
     const auto files = engine_->stop();
 
     activity = Activity::working("Reading " + label);

@@ -7,10 +7,12 @@
 // would rewrite.
 
 #include "OxbaneStudio/CreatePedal/CaptureError.h"
-#include "OxbaneStudio/CreatePedal/CaptureRack.h"
 #include "RuruvavOzed/Capture/CaptureChecker.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
+#include "RuruvavOzed/Capture/CapturePlan.h"
 #include "RuruvavOzed/Capture/CaptureState.h"
+// The rack brings in the registry and with it Qt: after the capture headers.
+#include "OxbaneStudio/CreatePedal/CaptureRack.h"
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
@@ -175,12 +177,35 @@ public:
     void borrowTake(const RuruvavOzed::CaptureState& lender);
     void setKeeper(int take);
 
+    // Grid, sweep, bypass and truth runs.
+    void record(const RuruvavOzed::CaptureRun& run);
+    std::optional<RuruvavOzed::CaptureRun> bypassRun() const;
+    void flag(const std::string& run, const std::string& text);
+    void recordTruth();
+
+    // Listening back and the send check.
+    void listen(const std::filesystem::path& url, const std::string& label,
+                const std::optional<RuruvavOzed::CaptureChain>& chain);
+    void checkSend();
+
+    // Finishing the capture and putting the pedal on the board.
+    void finish();
+    void putOnBoard();
+
 private:
     void publish();
     QCoro::Task<> calibrateJob();
     QCoro::Task<> recordTakeJob();
     QCoro::Task<> borrowTakeJob(RuruvavOzed::CaptureState lender);
     QCoro::Task<std::vector<float>> loadKeeper();
+    QCoro::Task<> recordJob(RuruvavOzed::CaptureRun run);
+    QCoro::Task<> recordTruthJob();
+    QCoro::Task<> listenJob(std::filesystem::path url, std::string label, std::optional<RuruvavOzed::CaptureChain> chain);
+    QCoro::Task<> checkSendJob();
+    // Polls the engine every 40 ms until its position reaches `end` or `each` answers true; an
+    // interface that stops moving for over two seconds throws CaptureError::stalled.
+    QCoro::Task<> follow(int64_t end, std::function<bool(int64_t)> each);
+    QCoro::Task<> finishJob();
 
     struct KeeperAudio {
         std::string file;

@@ -15,9 +15,11 @@ namespace {
 
 class CaptureCalibrationTest : public CaptureOnInterface {
 protected:
-    // A fast test clock, so the tone's two seconds on target pass in a few dozen polls.
+    // A test clock of small steps: the tone's two seconds on target pass in a few hundred polls,
+    // and a loaded machine's pauses never add up to the stall rule's two seconds.
     void calibrate()
     {
+        clock.step = 0.005;
         session->clock = clock.clock();
         session->calibrate();
         waitForIdle();

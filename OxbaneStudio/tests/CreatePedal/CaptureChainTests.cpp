@@ -18,6 +18,9 @@ struct FakeRack : CaptureRack {
         ++stops;
         monitoring = false;
     }
+    RuruvavOzed::EffectsRegistry registry() const override { return {}; }
+    void setRegistry(const RuruvavOzed::EffectsRegistry&) override {}
+    void loadBoard() override {}
 };
 
 } // namespace
