@@ -1,5 +1,10 @@
 #include "VornAPIKit/Memory/MemorySeed.h"
 
+#include "VornAPIKit/Memory/MemorySeedFill.h"
+#include "VornAPIKit/Memory/MemorySeedParts.h"
+
+#include <algorithm>
+
 namespace VornAPIKit {
 
 namespace {
@@ -38,25 +43,11 @@ WorkspaceMember member(const QString &id, const QString &name, const QString &em
     return row;
 }
 
-Message message(const QString &id, const QString &userId, const QString &userName, const QString &content,
-                const QString &createdAt)
-{
-    Message row;
-    row.id = id;
-    row.author = QStringLiteral("user");
-    row.userId = userId;
-    row.userName = userName;
-    row.content = content;
-    row.createdAt = createdAt;
-    row.reactions = JSONValue::Array{};
-    return row;
-}
-
 } // namespace
 
 MemorySeed MemorySeed::makeDefault() { return makeDefault(DemoSecrets::fromSettings()); }
 
-MemorySeed MemorySeed::makeDefault(const DemoSecrets &secrets)
+MemorySeed MemorySeed::makeDefault(const DemoSecrets &secrets, const QDateTime &now)
 {
     using namespace DemoPeople;
     MemorySeed seed;
@@ -65,30 +56,76 @@ MemorySeed MemorySeed::makeDefault(const DemoSecrets &secrets)
     seed.workspaces = demoWorkspaces();
     seed.members = {member(userId, userName, userEmail, true), member(secondId, secondName, secondEmail, false),
                     member(thirdId, thirdName, thirdEmail, false)};
-
-    const QString direct = QStringLiteral("c-theo");
-    seed.conversations = {
-        {direct, QStringLiteral("dm"), secondName, QStringLiteral("Can you look at pricing v4?"),
-         QStringLiteral("Sep 13, 2026 09:10"), std::nullopt},
-        {QStringLiteral("c-launch"), QStringLiteral("group"), QStringLiteral("Launch Crew"),
-         QStringLiteral("Checklist review at 3pm"), QStringLiteral("Sep 13, 2026 08:40"), std::nullopt},
-    };
-    seed.threads[direct] = {
-        message(QStringLiteral("m1"), secondId, secondName, QStringLiteral("Can you look at pricing v4?"),
-                QStringLiteral("Sep 13, 2026 09:10")),
-        message(QStringLiteral("m2"), userId, userName, QStringLiteral("On it after standup."),
-                QStringLiteral("Sep 13, 2026 09:12")),
-    };
-    seed.threads[QStringLiteral("c-launch")] = {message(QStringLiteral("m3"), secondId, secondName,
-                                                        QStringLiteral("Checklist review at 3pm"),
-                                                        QStringLiteral("Sep 13, 2026 08:40"))};
-    seed.notifications = {{QStringLiteral("n-1"), QStringLiteral("mention"), QStringLiteral("Theo mentioned you"),
-                           QStringLiteral("in Launch Crew"), std::nullopt, false, QStringLiteral("Sep 13, 2026 08:41")}};
-
+    seed.workspaceDetails = MemoryWorkspacesSeed::details();
+    seed.workspaceRosters = MemoryWorkspacesSeed::rosters();
+    seed.workspaceInvites = MemoryWorkspacesSeed::invites(now);
+    seed.repoRows = MemoryReposSeed::rows();
     seed.totpCode = secrets.code;
     seed.theme.preference = QStringLiteral("system");
     seed.credits = {1500, 1500, QStringLiteral("2026-10-01T00:00:00Z"), 150, QStringLiteral("ok"), QStringLiteral("ultra")};
     seed.docsNewLocation = QStringLiteral("current");
+    fillDemoContent(seed);
+    fillDemoApps(seed);
+    return seed;
+}
+
+MemorySeed MemorySeed::asHandoffRecipient() { return asHandoffRecipient(DemoSecrets::fromSettings()); }
+
+MemorySeed MemorySeed::asHandoffRecipient(const DemoSecrets &secrets, const QDateTime &now)
+{
+    using namespace DemoPeople;
+    MemorySeed seed = makeDefault(secrets, now);
+    seed.accounts = {{recipientEmail, secrets.password}, {userEmail, secrets.password}};
+
+    UserProfile profile;
+    profile.userId = recipientId;
+    profile.email = recipientEmail;
+    profile.plan = QStringLiteral("free");
+    profile.teamId = recipientWorkspace;
+    profile.workspaceName = QStringLiteral("Personal");
+    profile.username = recipientLogin;
+    profile.displayName = recipientName;
+    TutorialState tutorial;
+    tutorial.state = QStringLiteral("completed");
+    profile.tutorial = tutorial;
+    seed.profile = profile;
+
+    seed.workspaces = {{recipientWorkspace, QStringLiteral("Personal"), QStringLiteral("#10B981"), QStringLiteral("ADMIN"),
+                        std::nullopt, true}};
+    seed.workspaceDetails[recipientWorkspace] = {std::nullopt, QStringLiteral("personal"), recipientId, 1,
+                                                 QStringLiteral("free"), QStringLiteral("2026-09-21T15:30:00Z"),
+                                                 std::nullopt, std::nullopt};
+    seed.otherApps[MemoryWorkspacesSeed::teamId].append(MemoryTransferSeed::teamApp());
+    seed.appOffers = {MemoryTransferSeed::offer(now)};
+    seed.apps.clear();
+    return seed;
+}
+
+MemorySeed MemorySeed::withTeamWorkspace() { return withTeamWorkspace(DemoSecrets::fromSettings()); }
+
+MemorySeed MemorySeed::withTeamWorkspace(const DemoSecrets &secrets, const QDateTime &now)
+{
+    MemorySeed seed = makeDefault(secrets, now);
+    const auto personal = std::find_if(seed.workspaces.cbegin(), seed.workspaces.cend(),
+                                       [](const Workspace &row) { return row.isPersonal; });
+    Workspace home = personal != seed.workspaces.cend()
+                         ? *personal
+                         : Workspace{QStringLiteral("ws-personal"), QStringLiteral("Personal"), QString(),
+                                     QStringLiteral("ADMIN"), std::nullopt, true};
+    home.isPersonal = true;
+    seed.workspaces = {home, MemoryWorkspacesSeed::teamRow()};
+    seed.otherApps[MemoryWorkspacesSeed::teamId] = {MemoryTransferSeed::teamApp()};
+    seed.profile.teamId = home.id;
+    seed.profile.workspaceName = home.name;
+    return seed;
+}
+
+MemorySeed MemorySeed::withGitHubGrant() { return withGitHubGrant(DemoSecrets::fromSettings()); }
+
+MemorySeed MemorySeed::withGitHubGrant(const DemoSecrets &secrets, const QDateTime &now)
+{
+    MemorySeed seed = makeDefault(secrets, now);
+    seed.githubGrant = MemoryReposSeed::grant();
     return seed;
 }
 

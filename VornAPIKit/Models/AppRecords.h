@@ -4,9 +4,12 @@
 #include "VornAPIKit/Models/Permissions.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace VornAPIKit {
@@ -123,23 +126,44 @@ struct BuildJob {
     bool operator==(const BuildJob &) const = default;
 };
 
+// One deployment of an app.
+struct AppDeployment {
+    QString id;
+    std::optional<QString> component;
+    QString version;
+    QString status;
+    std::optional<QString> headSha;
+    std::optional<QString> error;
+    QString createdAt;
+    std::optional<QString> completedAt;
+    bool operator==(const AppDeployment &) const = default;
+};
+
 struct VornApp {
     QString id;
     QString name;
     QString slug;
     QString provider;
-    QString description;
+    std::optional<QString> description;
     bool repoProvisioned = false;
-    QString cloneUrl;
+    std::optional<QString> cloneUrl;
     QString createdAt;
-    QString icon;
-    QString color;
-    QString displayName;
-    JSONValue targets;
+    std::optional<QString> icon;
+    std::optional<QString> color;
+    std::optional<QString> displayName;
+    std::optional<QString> iconUrl;
+    std::optional<QStringList> targets;
     QString defaultBranch;
-    JSONValue deployments;
+    std::optional<QString> status;
+    std::optional<QString> repoFullName;
+    std::optional<QString> specDocId;
+    std::optional<QString> webDocId;
+    std::optional<QString> publicUrl;
+    QList<AppDeployment> deployments;
     JSONValue prs;
     JSONValue tasks;
+    std::optional<QString> visibility;
+    Permissions permissions;
     bool operator==(const VornApp &) const = default;
 };
 
@@ -285,9 +309,9 @@ struct VornDomain {
     QString status;
     QString certStatus;
     bool dnsVerified = false;
-    QString siteId;
+    std::optional<QString> siteId;
     std::optional<QString> appId;
-    QString siteName;
+    std::optional<QString> siteName;
     std::optional<QString> appName;
     Permissions permissions;
     bool operator==(const VornDomain &) const = default;
@@ -321,11 +345,34 @@ struct VornSite {
     QString id;
     QString name;
     bool published = false;
-    QString publicSlug;
-    JSONValue palette;
+    std::optional<QString> publicSlug;
+    QString palette;
     int pageCount = 0;
     QString updatedDisplay;
     bool operator==(const VornSite &) const = default;
+};
+
+// One DNS record, expected or observed.
+struct VornDnsRecord {
+    QString recordType;
+    QString name;
+    QString value;
+    bool operator==(const VornDnsRecord &) const = default;
+};
+
+// One look of the style registry: CSS custom properties with their values, and what it is called.
+struct StyleEntry {
+    QString key;
+    QString label;
+    QString description;
+    QString origin; // "builtin", "curated" or "user"
+    std::map<QString, QString> tokens;
+    JSONValue fonts;
+    std::optional<QString> accent;
+    QStringList tags;
+    std::optional<QString> previewDoc;
+    bool isMine = false;
+    bool operator==(const StyleEntry &) const = default;
 };
 
 } // namespace VornAPIKit

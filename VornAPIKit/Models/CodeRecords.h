@@ -4,6 +4,7 @@
 #include "VornAPIKit/Models/ServiceEnums.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -27,10 +28,10 @@ struct AppPR {
 
 struct BranchRule {
     QString baseBranch;
-    JSONValue requiredChecks;
+    QStringList requiredChecks;
     bool requireReview = false;
     bool autoMergeOnGreen = false;
-    JSONValue mergeRoles;
+    QStringList mergeRoles;
     bool stored = false;
     bool operator==(const BranchRule &) const = default;
 };
@@ -116,10 +117,28 @@ struct CodeMerge {
 
 // One check run of a pull request.
 struct PRCheckRun {
-    QString id, name, status;
-    int prNumber = 0;
-    std::optional<QString> conclusion, startedAt, completedAt;
+    QString id;
+    std::optional<int> prNumber;
+    QString headSha;
+    QString name;
+    QString status;
+    std::optional<QString> conclusion;
+    std::optional<QString> buildJobId;
+    std::optional<QString> logUrl;
+    std::optional<QString> startedAt;
+    std::optional<QString> completedAt;
+    QString createdAt;
     bool operator==(const PRCheckRun &) const = default;
+};
+
+// One entry of an app's commit log.
+struct CodeCommitInfo {
+    QString sha;
+    QString shortSha;
+    QString author;
+    QString timestamp;
+    QString subject;
+    bool operator==(const CodeCommitInfo &) const = default;
 };
 
 } // namespace VornAPIKit

@@ -3,7 +3,9 @@
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,12 @@ namespace VornAPIKit {
 // Their readers come with their domains; these hold what the service signatures and the demo
 // data name.
 
+struct TvDisplay {
+    int w = 0;
+    int h = 0;
+    bool operator==(const TvDisplay &) const = default;
+};
+
 struct Device {
     QString id;
     QString deviceKey;
@@ -22,15 +30,15 @@ struct Device {
     std::optional<QString> baseUrl;
     std::optional<QString> vornId;
     std::optional<int> vornPort;
-    QString model;
-    QString modelDisplayName;
+    std::optional<QString> model;
+    std::optional<QString> modelDisplayName;
     bool useForInference = false;
-    int secondsSinceSeen = 0;
-    JSONValue capabilities;
+    int64_t secondsSinceSeen = 0;
+    QStringList capabilities;
     bool useAsTv = false;
-    QString tvRuntime;
-    bool tvWidevine = false;
-    JSONValue tvDisplays;
+    std::optional<QString> tvRuntime;
+    std::optional<bool> tvWidevine;
+    std::optional<QList<TvDisplay>> tvDisplays;
     std::optional<bool> rpcConnected;
     bool operator==(const Device &) const = default;
 };
@@ -42,10 +50,16 @@ struct DeviceModelFits {
     bool operator==(const DeviceModelFits &) const = default;
 };
 
+struct DeviceTvService {
+    QString id;
+    QString name;
+    bool operator==(const DeviceTvService &) const = default;
+};
+
 struct DeviceTvStatus {
-    QString activeService;
+    std::optional<QString> activeService;
     bool widevine = false;
-    JSONValue services;
+    QList<DeviceTvService> services;
     bool operator==(const DeviceTvStatus &) const = default;
 };
 
@@ -74,10 +88,5 @@ struct ShellCapReply {
     bool operator==(const ShellCapReply &) const = default;
 };
 
-struct TvDisplay {
-    int w = 0;
-    int h = 0;
-    bool operator==(const TvDisplay &) const = default;
-};
 
 } // namespace VornAPIKit

@@ -58,7 +58,7 @@ struct DocDetail {
     QString docType;
     bool isImportant = false;
     QString createdByKind;
-    std::optional<QString> priority;
+    int priority = 0;
     Permissions permissions;
     bool operator==(const DocDetail &) const = default;
 };

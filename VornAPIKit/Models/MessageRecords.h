@@ -4,6 +4,7 @@
 #include "VornAPIKit/Models/ServiceEnums.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -135,7 +136,7 @@ struct VornEmailSavedFile {
 
 struct VornEmailSummaryPrefs {
     bool enabled = false;
-    int hourUtc = 0;
+    std::optional<int> hourUtc;
     QString lastSummarizedAt;
     QString folderId;
     bool operator==(const VornEmailSummaryPrefs &) const = default;
@@ -198,6 +199,96 @@ struct VornPostsAccounts {
     JSONValue accounts;
     JSONValue connectable;
     bool operator==(const VornPostsAccounts &) const = default;
+};
+
+// One connected mailbox.
+struct VornEmailAccount {
+    QString id;
+    QString email;
+    bool isActive = false;
+    QString syncStatus;
+    std::optional<QString> lastSyncedAt;
+    bool revoked = false;
+    bool operator==(const VornEmailAccount &) const = default;
+};
+
+// One message of an opened mail thread.
+struct VornEmailMessage {
+    QString id;
+    QString fromName;
+    QString fromEmail;
+    QStringList to;
+    QStringList cc;
+    std::optional<QString> date;
+    bool isUnread = false;
+    QString snippet;
+    std::optional<QString> bodyText;
+    std::optional<QString> bodyHtml;
+    bool hasAttachments = false;
+    JSONValue attachments;
+    bool operator==(const VornEmailMessage &) const = default;
+};
+
+// One social post.
+struct VornPost {
+    QString id;
+    QString status;
+    std::optional<QString> statusWord;
+    QString body;
+    QStringList targets;
+    std::optional<QString> scheduledAt;
+    std::optional<QString> postedAt;
+    std::optional<QString> approvedBy;
+    std::optional<QString> approvedAt;
+    QString createdBy;
+    int version = 0;
+    QString createdAt;
+    QString updatedAt;
+    JSONValue overrides;
+    bool operator==(const VornPost &) const = default;
+};
+
+// One medium attached to a stored post.
+struct VornPostMedia {
+    QString id;
+    QString kind;
+    QString url;
+    QString mimeType;
+    std::optional<int> width;
+    std::optional<int> height;
+    int position = 0;
+    bool operator==(const VornPostMedia &) const = default;
+};
+
+// One attempt to publish a post to one target.
+struct VornPostAttempt {
+    QString id;
+    QString accountId;
+    QString provider;
+    int attemptNumber = 0;
+    QString status;
+    std::optional<QString> platformPostId;
+    std::optional<QString> platformPostUrl;
+    std::optional<QString> errorMessage;
+    std::optional<QString> nextRetryAt;
+    std::optional<QString> startedAt;
+    std::optional<QString> completedAt;
+    bool operator==(const VornPostAttempt &) const = default;
+};
+
+// One connected social account of the workspace.
+struct VornSocialAccount {
+    QString id;
+    QString provider;
+    QString handle;
+    QString status;
+    std::optional<QString> connectedAt;
+    std::optional<QString> expiresAt;
+    std::optional<QString> lastError;
+    std::optional<int> charLimit;
+    JSONValue cadence;
+    bool canDisconnect = false;
+    bool operator==(const VornSocialAccount &) const = default;
 };
 
 } // namespace VornAPIKit

@@ -38,10 +38,10 @@ struct TaskRun {
     QString fromStage;
     QString toStage;
     QString startedAt;
-    QString finishedAt;
+    std::optional<QString> finishedAt;
     int tokensIn = 0;
     int tokensOut = 0;
-    QString summary;
+    std::optional<QString> summary;
     JSONValue door;
     bool operator==(const TaskRun &) const = default;
 };
@@ -68,6 +68,40 @@ struct VornTask {
     std::optional<QString> runStatus;
     bool blocked = false;
     bool operator==(const VornTask &) const = default;
+};
+
+// Seconds a task spent in each stage of the board.
+struct TaskTimeInStatus {
+    int64_t todo = 0, research = 0, plan = 0, design = 0, breakdown = 0, build = 0, verify = 0, deploy = 0, done = 0;
+    int64_t totalSec = 0;
+    bool operator==(const TaskTimeInStatus &) const = default;
+};
+
+// Agent tokens a task cost per stage, with the totals and the estimate.
+struct TaskTokenCost {
+    int64_t research = 0, plan = 0, design = 0, breakdown = 0, build = 0, verify = 0, deploy = 0, done = 0;
+    int64_t tokensIn = 0;
+    int64_t tokensOut = 0;
+    int64_t total = 0;
+    int64_t estimated = 0;
+    int64_t variance = 0;
+    int64_t costMicroUsd = 0;
+    bool operator==(const TaskTokenCost &) const = default;
+};
+
+// One frame of the agent's wire, as a script plays it back.
+struct AgentWireFrame {
+    QString event;
+    JSONValue data;
+    bool operator==(const AgentWireFrame &) const = default;
+};
+
+// The refusal the agent gives a request it will not run.
+struct AgentRejection {
+    int status = 0;
+    QString code;
+    QString message;
+    bool operator==(const AgentRejection &) const = default;
 };
 
 // The request of one agent chat turn, as the platform's agent reads it.

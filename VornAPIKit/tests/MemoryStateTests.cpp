@@ -68,9 +68,16 @@ TEST(MemoryState, ProfileCountsAndNamesTheActiveWorkspace)
 {
     auto state = demoState();
     UserProfile profile = state->profile();
-    EXPECT_EQ(profile.docCount, 0);
-    EXPECT_EQ(profile.taskCount, 0);
+    EXPECT_EQ(profile.docCount, 2);
+    EXPECT_EQ(profile.taskCount, 7);
     EXPECT_EQ(profile.workspaceName, "Harbex");
+    state->transact([](MemoryState::Turn &turn) {
+        turn.fields.seed.docs.clear();
+        turn.fields.seed.tasks.clear();
+    });
+    profile = state->profile();
+    EXPECT_EQ(profile.docCount, 0); // present, not absent
+    EXPECT_EQ(profile.taskCount, 0);
     state->transact([](MemoryState::Turn &turn) { turn.fields.activeWorkspaceId = "ws-personal"; });
     EXPECT_EQ(state->profile().workspaceName, "Personal");
     state->transact([](MemoryState::Turn &turn) { turn.fields.activeWorkspaceId = "ws-gone"; });
@@ -289,7 +296,14 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message) { ca
 
 TEST(MemorySeed, DefaultIsRepeatableAndTakesTheDemoSecretsFromSettings)
 {
-    EXPECT_EQ(MemorySeed::makeDefault(DemoSecrets{}), MemorySeed::makeDefault(DemoSecrets{}));
+    // Only the invitations are made from the clock.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(MemorySeed::makeDefault(DemoSecrets{}, now), MemorySeed::makeDefault(DemoSecrets{}, now));
+    MemorySeed early = MemorySeed::makeDefault(DemoSecrets{}, now);
+    const MemorySeed late = MemorySeed::makeDefault(DemoSecrets{}, now.addSecs(90));
+    EXPECT_NE(early, late);
+    early.workspaceInvites = late.workspaceInvites;
+    EXPECT_EQ(early, late);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.ini");

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/AppBackendRecords.h"
+#include "VornAPIKit/Models/AppRecords.h"
+#include "VornAPIKit/Models/StoredFile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace VornAPIKit {
+
+// The rows the in-memory platform keeps for itself. None has a wire form: they are plain values
+// compared field by field, and only the in-memory services turn them into platform records.
+
+// The administrative facts of one workspace.
+struct MemoryWorkspaceDetail {
+    std::optional<QString> description;
+    QString kind; // "team" or "personal"
+    std::optional<QString> ownerId;
+    int maxMembers = 0; // members plus open invites it accepts
+    QString plan;
+    QString createdAt; // ISO 8601
+    // Used only when the workspace is outside the user's own list.
+    std::optional<QString> name;
+    std::optional<QString> color;
+    bool operator==(const MemoryWorkspaceDetail &) const = default;
+};
+
+// One member of a workspace other than the home one.
+struct MemoryRosterRow {
+    QString userId;
+    QString name;
+    QString email;
+    std::optional<QString> avatarUrl;
+    QString role; // "ADMIN", "MEMBER" or "READ_ONLY"
+    QString joinedAt;
+    bool operator==(const MemoryRosterRow &) const = default;
+};
+
+// One invitation to a workspace. The token is the secret of the invite link.
+struct MemoryInviteRow {
+    QString id;
+    QString token;
+    QString email; // trimmed and lower-cased
+    QString role;
+    QString invitedBy;
+    QString invitedByName;
+    QString status; // "pending", "revoked" or "accepted"
+    QDateTime created;
+    QDateTime expires;
+    QDateTime sentAt;
+    bool operator==(const MemoryInviteRow &) const = default;
+};
+
+// One offer to hand an app over to someone outside its workspace.
+struct MemoryOfferRow {
+    QString id;
+    QString token;
+    QString appId;
+    QString fromTeamId;
+    QString email;
+    std::optional<QString> message;
+    QString offeredBy;
+    QString offeredByName;
+    QString status; // "pending", "accepted", "declined", "cancelled" or "expired"
+    QDateTime created;
+    QDateTime expires;
+    QDateTime sentAt;
+    std::optional<QString> acceptedToTeamId;
+    bool operator==(const MemoryOfferRow &) const = default;
+};
+
+// One share link of an app. Links are never removed: revoking and expiry change the status.
+struct MemoryShareRow {
+    QString id;
+    QString token;
+    QString appId;
+    QString workspaceId;
+    QString role; // "tester" or "viewer"
+    QString createdBy;
+    QDateTime created;
+    QDateTime expires;
+    std::optional<QDateTime> revoked;
+    std::optional<QDateTime> lastOpened;
+    int opens = 0;
+
+    // "revoked" wins over "expired"; a link is "expired" from its expiry on.
+    QString status(const QDateTime &at) const
+    {
+        if (revoked)
+            return QStringLiteral("revoked");
+        return expires <= at ? QStringLiteral("expired") : QStringLiteral("active");
+    }
+
+    bool operator==(const MemoryShareRow &) const = default;
+};
+
+// The repository facts of one app.
+struct MemoryRepoRow {
+    bool hasSite = false;
+    std::optional<QString> provider;
+    std::optional<QString> fullName;
+    std::optional<QString> mirrorStatus;
+    bool operator==(const MemoryRepoRow &) const = default;
+};
+
+// The signed-in user's link to an outside code host.
+struct MemoryGitHubGrant {
+    QString login;
+    QList<GitHubRepo> repos;
+    bool operator==(const MemoryGitHubGrant &) const = default;
+};
+
+// The data backend of one app: its models, waiting changes, rows per table, log, users and jobs.
+struct MemoryBackendRow {
+    QString status;
+    QString schema;
+    std::optional<QString> appliedAt;
+    JSONValue models;
+    JSONValue pending;
+    std::map<QString, QList<JSONValue>> rows;
+    QList<AppBackendLogRow> log;
+    QList<AppUserRow> users;
+    QList<AppScheduleRow> schedules;
+    bool operator==(const MemoryBackendRow &) const = default;
+};
+
+// The rows of the data backends of published apps.
+struct MemoryAppDataStore {
+    std::map<QString, MemoryBackendRow> backends;
+    int64_t nextRow = 100;
+    bool operator==(const MemoryAppDataStore &) const = default;
+};
+
+// One share link of a stored file; the password is kept only as a digest.
+struct MemoryFileShareRow {
+    QString id;
+    QString token;
+    QString fileId;
+    std::optional<QString> password;
+    std::optional<QDateTime> expires;
+    std::optional<int> maxDownloads;
+    int downloadCount = 0;
+    QString createdBy;
+    QDateTime created;
+    std::optional<QDateTime> revoked;
+    std::optional<QDateTime> lastDownload;
+    bool operator==(const MemoryFileShareRow &) const = default;
+};
+
+// One open chunked upload.
+struct MemoryUpload {
+    QString name;
+    QString contentType;
+    int64_t size = 0;
+    bool compress = false;
+    std::optional<QString> folder;
+    std::map<int, QByteArray> parts;
+    std::optional<StoredFile> done;
+};
+
+} // namespace VornAPIKit

@@ -1,0 +1,247 @@
+#include "VornAPIKit/Memory/MemorySeed.h"
+#include "VornAPIKit/Memory/MemorySeedParts.h"
+#include "VornAPIKit/Memory/MemoryState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace VornAPIKit;
+
+namespace {
+
+const DemoSecrets secrets{"sea-salt", "246810"};
+
+template<typename List, typename Key>
+std::set<QString> ids(const List &rows, Key key)
+{
+    std::set<QString> out;
+    for (const auto &row : rows)
+        out.insert(key(row));
+    return out;
+}
+
+template<typename Map>
+std::set<QString> keys(const Map &map)
+{
+    std::set<QString> out;
+    for (const auto &[key, value] : map)
+        out.insert(key);
+    return out;
+}
+
+bool includes(const std::set<QString> &all, const std::set<QString> &some)
+{
+    return std::includes(all.begin(), all.end(), some.begin(), some.end());
+}
+
+} // namespace
+
+TEST(MemorySeed, HoldsTheDemoInTheGivenNumbers)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(secrets);
+    size_t messages = 0;
+    for (const auto &[id, thread] : seed.threads)
+        messages += thread.size();
+    const struct {
+        const char *what;
+        size_t count, expected;
+    } cases[] = {
+        {"accounts", size_t(seed.accounts.size()), 1},
+        {"workspaces", size_t(seed.workspaces.size()), 2},
+        {"members", size_t(seed.members.size()), 3},
+        {"workspace details", seed.workspaceDetails.size(), 3},
+        {"rosters", seed.workspaceRosters.size(), 1},
+        {"team roster", size_t(seed.workspaceRosters.at("ws-team").size()), 2},
+        {"invites", size_t(seed.workspaceInvites.at("ws-team").size()), 1},
+        {"repo rows", seed.repoRows.size(), 2},
+        {"devices", size_t(seed.devices.size()), 4},
+        {"conversations", size_t(seed.conversations.size()), 2},
+        {"messages", messages, 3},
+        {"docs", size_t(seed.docs.size()), 2},
+        {"tasks", size_t(seed.tasks.size()), 7},
+        {"apps", size_t(seed.apps.size()), 4},
+        {"apps with code", seed.appCode.size(), 3},
+        {"files of a-1", seed.appCode.at("a-1").size(), 4},
+        {"notifications", size_t(seed.notifications.size()), 1},
+        {"doc-1 versions", size_t(seed.docHistory.at("doc-1").size()), 3},
+        {"earlier contents", seed.docVersions.at("doc-1").size(), 2},
+        {"t-6 comments", size_t(seed.taskComments.at("t-6").size()), 2},
+        {"t-6 runs", size_t(seed.taskRuns.at("t-6").size()), 2},
+        {"pull requests", size_t(seed.appPRs.at("a-3").size()), 2},
+        {"branch rules", size_t(seed.branchRules.at("a-3").size()), 1},
+        {"domains", size_t(seed.domains.size()), 2},
+        {"sites", size_t(seed.sites.size()), 3},
+        {"connectable providers", size_t(seed.connectableProviders.size()), 4},
+        {"readable device files", seed.deviceFileContents.size(), 1},
+        {"open offers", size_t(seed.appOffers.size()), 0},
+        {"other apps", seed.otherApps.size(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.count, c.expected) << c.what;
+    EXPECT_EQ(seed.totpCode, "246810");
+    EXPECT_TRUE(seed.deployOnMerge);
+    EXPECT_FALSE(seed.githubGrant);
+    EXPECT_EQ(seed.emailSummary.folderId, "fold-email");
+}
+
+TEST(MemorySeed, ReferencesHold)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(secrets);
+    const auto memberIds = ids(seed.members, [](const WorkspaceMember &m) { return m.id; });
+    const auto appIds = ids(seed.apps, [](const VornApp &a) { return a.id; });
+    const auto taskIds = ids(seed.tasks, [](const VornTask &t) { return t.id; });
+    const auto deviceIds = ids(seed.devices, [](const Device &d) { return d.id; });
+    const auto siteIds = ids(seed.sites, [](const VornSite &s) { return s.id; });
+
+    EXPECT_EQ(keys(seed.threads), ids(seed.conversations, [](const Conversation &c) { return c.id; }));
+    for (const auto &[id, thread] : seed.threads)
+        for (const Message &message : thread)
+            EXPECT_TRUE(memberIds.contains(message.userId)) << message.id.toStdString();
+    for (const VornTask &task : seed.tasks)
+        if (task.assignee)
+            EXPECT_TRUE(memberIds.contains(*task.assignee) || *task.assignee == "vorny") << task.id.toStdString();
+    for (const auto &map : {keys(seed.taskComments), keys(seed.taskTime), keys(seed.taskTokens), keys(seed.taskRuns)})
+        EXPECT_TRUE(includes(taskIds, map));
+    EXPECT_TRUE(includes(ids(seed.docs, [](const DocDetail &d) { return d.id; }), keys(seed.docHistory)));
+
+    for (const auto &map : {keys(seed.appCode), keys(seed.appPRs), keys(seed.appChecks), keys(seed.branchRules),
+                            keys(seed.appSites), keys(seed.repoRows)})
+        EXPECT_TRUE(includes(appIds, map));
+    for (const VornDomain &domain : seed.domains) {
+        if (domain.siteId)
+            EXPECT_TRUE(siteIds.contains(*domain.siteId));
+        if (domain.appId)
+            EXPECT_TRUE(appIds.contains(*domain.appId));
+        EXPECT_TRUE(seed.domainGuess.contains(domain.domainName));
+    }
+    for (const VornApp &app : seed.apps)
+        if (app.cloneUrl)
+            EXPECT_TRUE(app.cloneUrl->endsWith("/code/" + app.slug + ".git"));
+
+    for (const auto &map : {keys(seed.deviceFiles), keys(seed.deviceTv), keys(seed.deviceModelFits)})
+        EXPECT_TRUE(includes(deviceIds, map));
+    // The readable file is listed on its device.
+    const auto &listing = seed.deviceFiles.at("d-mbp").at(DemoPeople::userHome);
+    const QString notes = seed.deviceFileContents.begin()->first;
+    EXPECT_TRUE(std::any_of(listing.begin(), listing.end(), [&](const DeviceFileEntry &e) { return e.path == notes; }));
+    EXPECT_EQ(seed.deviceFileContents.begin()->second.toUtf8().size(), 38);
+}
+
+TEST(MemorySeed, TheBoardHasOneTaskPerStageButBuildAndTheAgentOnOne)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(secrets);
+    std::map<QString, int> stages;
+    int blocked = 0;
+    QStringList agents;
+    for (const VornTask &task : seed.tasks) {
+        ++stages[task.status];
+        blocked += task.blocked;
+        if (task.assigneeKind == "agent")
+            agents << task.id;
+    }
+    EXPECT_EQ(stages, (std::map<QString, int>{{"todo", 1}, {"plan", 1}, {"build", 2}, {"verify", 1}, {"deploy", 1}, {"done", 1}}));
+    EXPECT_EQ(blocked, 1);
+    EXPECT_TRUE(seed.tasks[3].blocked);
+    EXPECT_EQ(agents, QStringList{"t-6"});
+
+    const TaskTimeInStatus &time = seed.taskTime.at("t-6");
+    EXPECT_EQ(time.totalSec, 114000);
+    const TaskTokenCost &tokens = seed.taskTokens.at("t-6");
+    int64_t in = 0, out = 0;
+    for (const TaskRun &run : seed.taskRuns.at("t-6")) {
+        in += run.tokensIn;
+        out += run.tokensOut;
+    }
+    EXPECT_EQ(in, tokens.tokensIn);
+    EXPECT_EQ(out, tokens.tokensOut);
+    EXPECT_EQ(tokens.variance, -1600);
+    EXPECT_EQ(seed.taskRuns.at("t-6").first().id, "run-2"); // newest first
+}
+
+TEST(MemorySeed, SiteMarkup)
+{
+    const QString &beach = MemorySeed::beachReportSite();
+    EXPECT_EQ(beach.size(), 552);
+    EXPECT_TRUE(beach.startsWith("::site\nname: Beach Report\n"));
+    EXPECT_FALSE(beach.endsWith('\n'));
+    EXPECT_TRUE(beach.contains("::page[route=\"/about\" title=\"About\"]"));
+
+    EXPECT_EQ(MemorySeed::standInSite("Tide <b>", "Waves & more", "#fff"),
+              "::site\nname: Tide <b>\ndescription: Waves & more\naccent: #fff\ntheme: light\n::\n\n::nav[id=nav]\n"
+              "- [Home](/)\n::\n\n::page[route=\"/\" title=\"Home\"]\n::hero[id=hero align=left]\n# Tide <b>\n"
+              "Waves & more\n::\n::");
+    EXPECT_EQ(MemorySeed::standInSite("a", "b", "c").count('\n'), 16);
+
+    EXPECT_EQ(MemorySeed::accentStops().size(), 12u);
+    const struct {
+        std::optional<QString> color;
+        const char *accent;
+    } accents[] = {
+        {"orange-yellow", "#f97316"}, {"blue-purple", "#3b82f6"}, {"brown-orange", "#a16207"},
+        {"blue", "#3b82f6"},          {std::nullopt, "#3b82f6"}, {"Orange-Yellow", "#3b82f6"},
+    };
+    for (const auto &c : accents)
+        EXPECT_EQ(MemorySeed::accent(c.color), c.accent) << c.color.value_or("none").toStdString();
+}
+
+TEST(MemorySeed, InvitesAndOffersRunSixDaysFromTheirMaking)
+{
+    const QDateTime now = QDateTime::fromString("2026-09-22T12:00:00Z", Qt::ISODate);
+    const MemorySeed seed = MemorySeed::asHandoffRecipient(secrets, now);
+    const MemoryInviteRow &invite = seed.workspaceInvites.at("ws-team").first();
+    EXPECT_EQ(invite.status, "pending");
+    EXPECT_EQ(invite.created, now.addDays(-1));
+    EXPECT_EQ(invite.expires, now.addDays(6));
+    ASSERT_EQ(seed.appOffers.size(), 1);
+    const MemoryOfferRow &offer = seed.appOffers.first();
+    EXPECT_EQ(offer.appId, "a-team");
+    EXPECT_EQ(offer.email, seed.profile.email); // the recipient is the invitee
+    EXPECT_EQ(offer.sentAt, now.addDays(-1));
+    EXPECT_EQ(offer.expires, now.addDays(6));
+    EXPECT_FALSE(offer.acceptedToTeamId);
+}
+
+TEST(MemorySeed, TheHandoffRecipientHasNoAppsAtHomeAndBothMaySignIn)
+{
+    const MemorySeed base = MemorySeed::makeDefault(secrets);
+    const MemorySeed seed = MemorySeed::asHandoffRecipient(secrets, QDateTime::currentDateTimeUtc());
+    EXPECT_TRUE(seed.apps.isEmpty());
+    ASSERT_EQ(seed.otherApps.size(), 1u);
+    ASSERT_EQ(seed.otherApps.at("ws-team").size(), 1);
+    EXPECT_EQ(seed.otherApps.at("ws-team").first().id, "a-team");
+    EXPECT_EQ(seed.accounts, (QList<MemoryAccount>{{DemoPeople::recipientEmail, "sea-salt"}, {DemoPeople::userEmail, "sea-salt"}}));
+    EXPECT_EQ(seed.profile.plan, "free");
+    EXPECT_EQ(seed.profile.teamId, DemoPeople::recipientWorkspace);
+    ASSERT_EQ(seed.workspaces.size(), 1);
+    EXPECT_TRUE(seed.workspaces.first().isPersonal);
+    EXPECT_EQ(seed.workspaceDetails.at(DemoPeople::recipientWorkspace).ownerId, DemoPeople::recipientId);
+    EXPECT_EQ(seed.members, base.members);
+
+    auto state = MemoryState::create(seed);
+    EXPECT_EQ(state->profile().teamId, DemoPeople::recipientWorkspace);
+    EXPECT_EQ(state->profile().workspaceName, "Personal");
+}
+
+TEST(MemorySeed, TeamWorkspaceAndGitHubGrantVariants)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const MemorySeed base = MemorySeed::makeDefault(secrets, now);
+
+    const MemorySeed team = MemorySeed::withTeamWorkspace(secrets, now);
+    ASSERT_EQ(team.workspaces.size(), 2);
+    EXPECT_EQ(team.workspaces[0].id, "ws-personal");
+    EXPECT_EQ(team.workspaces[1], MemoryWorkspacesSeed::teamRow());
+    EXPECT_EQ(team.otherApps.at("ws-team"), QList<VornApp>{MemoryTransferSeed::teamApp()});
+    EXPECT_EQ(team.profile.teamId, "ws-personal");
+    EXPECT_EQ(team.apps, base.apps);
+    EXPECT_EQ(MemoryState::create(team)->profile().workspaceName, "Personal");
+
+    MemorySeed granted = MemorySeed::withGitHubGrant(secrets, now);
+    ASSERT_TRUE(granted.githubGrant);
+    EXPECT_EQ(granted.githubGrant->repos.first().fullName, MemoryReposSeed::githubFullName);
+    EXPECT_EQ(granted.repoRows.at("a-3").fullName, MemoryReposSeed::githubFullName);
+    granted.githubGrant.reset();
+    EXPECT_EQ(granted, base);
+}
