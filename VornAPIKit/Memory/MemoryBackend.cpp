@@ -139,4 +139,41 @@ QList<SupportRequest> MemoryBackend::supportRequests() const
     return state_->transact([](MemoryState::Turn &turn) { return turn.fields.seed.supportRequests; });
 }
 
+QList<MemoryOfferRow> MemoryBackend::appOffers() const
+{
+    return state_->transact([](MemoryState::Turn &turn) { return turn.fields.seed.appOffers; });
+}
+
+QList<MemoryShareRow> MemoryBackend::appShares() const
+{
+    return state_->transact([](MemoryState::Turn &turn) { return turn.fields.seed.appShares; });
+}
+
+std::map<QString, QStringList> MemoryBackend::appBranches() const
+{
+    return state_->transact([](MemoryState::Turn &turn) { return turn.fields.appBranches; });
+}
+
+QList<VornApp> MemoryBackend::appsIn(const QString &workspace) const
+{
+    return state_->transact([&](MemoryState::Turn &turn) { return turn.appsIn(workspace); });
+}
+
+std::optional<AppShare> MemoryBackend::openShare(const QString &token) const
+{
+    return state_->transact([&](MemoryState::Turn &turn) { return turn.openShare(token); });
+}
+
+void MemoryBackend::setCheck(const QString &app, int pr, const QString &name, const QString &status,
+                             const std::optional<QString> &conclusion)
+{
+    state_->transact([&](MemoryState::Turn &turn) { turn.setCheck(app, pr, name, status, conclusion); });
+}
+
+void MemoryBackend::setDeployment(const QString &app, const QString &id, const QString &status,
+                                  const std::optional<QString> &error)
+{
+    state_->transact([&](MemoryState::Turn &turn) { turn.setDeployment(app, id, status, error); });
+}
+
 } // namespace VornAPIKit

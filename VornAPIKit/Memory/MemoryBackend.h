@@ -72,6 +72,18 @@ public:
     std::optional<QString> lastEventsDevice() const;
     std::optional<QString> lastEventsPlatform() const;
     QList<SupportRequest> supportRequests() const;
+    QList<MemoryOfferRow> appOffers() const;
+    QList<MemoryShareRow> appShares() const;
+    std::map<QString, QStringList> appBranches() const;
+    // The apps of a workspace; an unknown workspace has none.
+    QList<VornApp> appsIn(const QString &workspace) const;
+    // Opens a share link as a visitor would, without signing in; none unless the link is active.
+    std::optional<AppShare> openShare(const QString &token) const;
+
+    // State writers for the host, as the platform's CI and deployer would report.
+    void setCheck(const QString &app, int pr, const QString &name, const QString &status,
+                  const std::optional<QString> &conclusion);
+    void setDeployment(const QString &app, const QString &id, const QString &status, const std::optional<QString> &error);
 
 private:
     std::shared_ptr<CredentialSaveLog> credentialSaveLog_;

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemorySeed.h"
 #include "VornAPIKit/Memory/MemorySeedFill.h"
+#include "VornAPIKit/Memory/MemorySeedParts.h"
 
 // The lived-in part of the demo: two conversations and a mention, two documents (one with a
 // version history), the task board with the agent's work on "t-6", and the mail summary and
@@ -195,6 +196,9 @@ void fillDemoContent(MemorySeed &seed)
     fillDocs(seed);
     fillTasks(seed);
     fillMailAndPosts(seed);
+    seed.folders = MemoryFoldersSeed::folders();
+    seed.presentations = MemoryFoldersSeed::presentations();
+    seed.libraryImages = MemoryMediaSeed::images();
 }
 
 } // namespace VornAPIKit

@@ -3,6 +3,8 @@
 #include "VornAPIKit/Memory/MemoryRows.h"
 #include "VornAPIKit/Models/AccountRecords.h"
 #include "VornAPIKit/Models/AppRecords.h"
+#include "VornAPIKit/Models/DocRecords.h"
+#include "VornAPIKit/Models/FileRecords.h"
 
 #include <QDateTime>
 #include <QList>
@@ -55,5 +57,28 @@ inline const QString connectUrl = QStringLiteral("/settings/plugins/github/conne
 std::map<QString, MemoryRepoRow> rows();
 MemoryGitHubGrant grant();
 } // namespace MemoryReposSeed
+
+// The folder tree a fresh backend starts with: the user's own areas, the folders the platform
+// keeps and the assistant's area; and two slide decks.
+namespace MemoryFoldersSeed {
+inline const QString inbox = QStringLiteral("f-inbox");
+inline const QString apps = QStringLiteral("f-apps");
+inline const QString appsBeach = QStringLiteral("f-apps-beach-report");
+inline const QString vorny = QStringLiteral("f-vorny");
+inline const QString plans = QStringLiteral("f-vorny-plans");
+inline const QString sessions = QStringLiteral("f-vorny-sessions");
+inline const QString working = QStringLiteral("f-vorny-working");
+inline const QString reports = QStringLiteral("f-reports");
+inline const QString clients = QStringLiteral("f-clients");
+inline const QString clientBistro = QStringLiteral("f-clients-marlow");
+
+const QList<Folder> &folders();
+const QList<PresentationDetail> &presentations();
+} // namespace MemoryFoldersSeed
+
+// The images of the media library.
+namespace MemoryMediaSeed {
+const QList<MediaItem> &images();
+} // namespace MemoryMediaSeed
 
 } // namespace VornAPIKit

@@ -23,6 +23,8 @@ namespace VornAPIKit {
 class MemoryState : public std::enable_shared_from_this<MemoryState> {
 public:
     static constexpr size_t ringCapacity = 500;
+    // Where visitors open app share links.
+    static inline const QString appShareHost = QStringLiteral("https://apps.vorn.example.com");
 
     struct UnreadTotals {
         int64_t total = 0;
@@ -33,9 +35,26 @@ public:
     struct Fields {
         int64_t introsMinted = 0;
         MemorySeed seed;
+        MemoryAppDataStore appData;
         QString activeWorkspaceId;
-        QString homeWorkspaceId;
+        QString homeWorkspaceId; // whose apps are the seed's own list; never changes
         QString lastPostStamp;
+        QList<StoredFile> files;
+        std::map<QString, MemoryUpload> uploads;
+        QList<MemoryFileShareRow> fileShares;
+        QStringList enrolledPasskeys; // nicknames, empty when none was given
+        QList<AgentRequestBody> agentRuns;
+        std::map<QString, QStringList> appBranches; // app id to the branches made in memory
+        // App id, branch, path to text: each made branch's own files and the files it started from.
+        std::map<QString, std::map<QString, std::map<QString, QString>>> branchCode;
+        std::map<QString, std::map<QString, std::map<QString, QString>>> branchBase;
+        std::map<QString, std::map<QString, QList<CodeCommitInfo>>> commitLog; // app id, ref; newest first
+        std::map<QString, QList<PRReview>> prReviews;
+        std::map<QString, QList<PRCheckRun>> prChecks;
+        std::map<QString, QList<AppDeployment>> deployments;
+        std::map<QString, QString> docOpened; // doc id to when it was last opened
+        std::optional<QString> lastHomeVisit;
+        std::map<QString, int> folderTouches;
         std::optional<int64_t> lastEventsSince;
         std::optional<QString> lastEventsDevice;
         std::optional<QString> lastEventsPlatform;
@@ -57,6 +76,21 @@ public:
         void emitResync(const QString &reason);
         Message receiveMessage(const QString &conversationId, const QString &from, const QString &text);
         ImageUpload storeImage(const QString &filename, const QString &contentType, const QByteArray &data);
+
+        // The apps of a workspace: the seed's own list for the home workspace.
+        QList<VornApp> appsIn(const QString &workspace) const;
+        // A visitor opening an app's share link: only an active link counts, and opens it once more.
+        std::optional<AppShare> openShare(const QString &token);
+        static AppShare shareOut(const MemoryShareRow &row, bool withToken);
+        // The stored rule of a base branch, else the default one.
+        BranchRule rule(const QString &app, const QString &branch) const;
+        // Advances an existing check run; a change of status or conclusion rolls the branch's
+        // required checks up again and emits "check.updated". Runs are never made here.
+        void setCheck(const QString &app, int pr, const QString &name, const QString &status,
+                      const std::optional<QString> &conclusion);
+        // Advances an existing deployment; a change of status emits "deploy.updated".
+        void setDeployment(const QString &app, const QString &id, const QString &status,
+                           const std::optional<QString> &error);
 
     private:
         friend class MemoryState;

@@ -171,11 +171,16 @@ struct AppShare {
     QString id;
     QString appId;
     QString role;
-    QString status;
+    QString status; // "active", "expired" or "revoked"
     QString createdBy;
     QString createdAt;
     QString expiresAt;
-    QString revokedAt;
+    std::optional<QString> revokedAt;
+    std::optional<QString> lastOpenedAt;
+    int opens = 0;
+    // Only the answer to making a link carries these.
+    std::optional<QString> url;
+    std::optional<QString> token;
     bool operator==(const AppShare &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -130,6 +131,21 @@ struct PRCheckRun {
     QString createdAt;
     bool operator==(const PRCheckRun &) const = default;
 };
+
+// Where a check run stands.
+enum class PRCheckPhase { queued, running, passed, failed, cancelled, skipped };
+
+// "done" ends a run: success passes, cancelled and skipped say so, anything else (or no
+// conclusion) failed. "running" runs; every other status waits in the queue.
+PRCheckPhase checkPhase(const PRCheckRun &run);
+
+// The required checks of a base branch rolled up over a pull request's runs, the first run of
+// each name counting: none when nothing is required, "failure" when any failed or was cancelled,
+// "success" when every one passed or was skipped, "pending" otherwise.
+std::optional<QString> rollUpChecks(const QStringList &required, const QList<PRCheckRun> &runs);
+
+// The rule of a branch that has none stored: nothing required, admins and editors merge.
+BranchRule defaultBranchRule(const QString &branch);
 
 // One entry of an app's commit log.
 struct CodeCommitInfo {

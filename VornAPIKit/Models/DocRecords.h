@@ -169,6 +169,8 @@ struct Folder {
     std::optional<QString> icon;
     bool isSystem = false;
     int deckCount = 0;
+    int fileCount = 0;
+    std::optional<QString> folderType; // "system" for the folders the platform keeps
     bool operator==(const Folder &) const = default;
 };
 
@@ -187,6 +189,15 @@ struct PresentationDetail {
     QString aspect;
     QString status;
     int slideCount = 0;
+    QString updatedAt;
+    QString createdAt;
+    QString url;
+    QString presentUrl;
+    std::optional<QString> folderId;
+    std::optional<QString> folderName;
+    bool isImportant = false;
+    QString createdByKind;
+    Permissions permissions;
     bool operator==(const PresentationDetail &) const = default;
 };
 

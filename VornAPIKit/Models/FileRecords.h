@@ -1,8 +1,10 @@
 #pragma once
 
 #include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/Permissions.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -33,15 +35,28 @@ struct FileShareRequest {
     bool operator==(const FileShareRequest &) const = default;
 };
 
+// Where a media item is used.
+struct MediaUse {
+    QString siteId;
+    QString siteName;
+    bool operator==(const MediaUse &) const = default;
+};
+
 struct MediaItem {
     QString id;
     QString kind;
     QString family;
     QString title;
-    QString originalFilename;
+    std::optional<QString> originalFilename;
     QString contentType;
     int64_t sizeBytes = 0;
     QString createdAt;
+    QString createdBy;
+    QString state = QStringLiteral("ready");
+    QString publicPath;
+    std::optional<QString> thumbPath;
+    QList<MediaUse> usedBy;
+    Permissions permissions;
     bool operator==(const MediaItem &) const = default;
 };
 

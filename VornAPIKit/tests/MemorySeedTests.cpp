@@ -77,6 +77,9 @@ TEST(MemorySeed, HoldsTheDemoInTheGivenNumbers)
         {"readable device files", seed.deviceFileContents.size(), 1},
         {"open offers", size_t(seed.appOffers.size()), 0},
         {"other apps", seed.otherApps.size(), 0},
+        {"folders", size_t(seed.folders.size()), 10},
+        {"presentations", size_t(seed.presentations.size()), 2},
+        {"library images", size_t(seed.libraryImages.size()), 2},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.count, c.expected) << c.what;
@@ -105,6 +108,22 @@ TEST(MemorySeed, ReferencesHold)
     for (const auto &map : {keys(seed.taskComments), keys(seed.taskTime), keys(seed.taskTokens), keys(seed.taskRuns)})
         EXPECT_TRUE(includes(taskIds, map));
     EXPECT_TRUE(includes(ids(seed.docs, [](const DocDetail &d) { return d.id; }), keys(seed.docHistory)));
+    // Folders: documents and decks are filed in seeded folders, and each folder's depth is its
+    // parent's plus one.
+    std::map<QString, Folder> folders;
+    for (const Folder &folder : seed.folders)
+        folders[folder.id] = folder;
+    for (const DocDetail &doc : seed.docs)
+        if (doc.folderId)
+            EXPECT_TRUE(folders.contains(*doc.folderId)) << doc.id.toStdString();
+    for (const PresentationDetail &deck : seed.presentations)
+        if (deck.folderId)
+            EXPECT_TRUE(folders.contains(*deck.folderId)) << deck.id.toStdString();
+    for (const auto &[id, folder] : folders)
+        EXPECT_EQ(folder.depth, folder.parentId ? folders.at(*folder.parentId).depth + 1 : 0) << id.toStdString();
+    for (const MediaItem &image : seed.libraryImages)
+        for (const MediaUse &use : image.usedBy)
+            EXPECT_TRUE(siteIds.contains(use.siteId));
 
     for (const auto &map : {keys(seed.appCode), keys(seed.appPRs), keys(seed.appChecks), keys(seed.branchRules),
                             keys(seed.appSites), keys(seed.repoRows)})
