@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Controls/StudioText.h"
+#include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/Mix/ReductionMeter.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"

@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -74,47 +73,6 @@ void StripGround::paintEvent(QPaintEvent*) {
     QColor colour = studioPalette(this).*role_;
     colour.setAlphaF(colour.alphaF() * opacity_);
     QPainter(this).fillRect(rect(), colour);
-}
-
-WrappedText::WrappedText(const QFont& font, int lines, QWidget* parent) : QWidget(parent), lines_(lines) {
-    setFont(font);
-    // Always as tall as its lines may be, so a longer list never moves what lies under it.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-}
-
-void WrappedText::setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
-    setAccessibleName(text);
-    update();
-}
-
-QSize WrappedText::sizeHint() const { return {80, int(std::ceil(QFontMetricsF(font()).lineSpacing() * lines_))}; }
-
-void WrappedText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(studioPalette(this).muted);
-    painter.setFont(font());
-    // Lays the text out line by line and stops after the last allowed one, eliding it.
-    QTextLayout layout(text_, font());
-    layout.beginLayout();
-    const QFontMetricsF fm(font());
-    double y = 0;
-    int drawn = 0;
-    while (drawn < lines_) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width());
-        ++drawn;
-        const bool last = drawn == lines_;
-        const QString piece = text_.mid(line.textStart(), line.textLength());
-        const bool more = line.textStart() + line.textLength() < text_.size();
-        const QString shown = last && more ? fm.elidedText(text_.mid(line.textStart()), Qt::ElideRight, width())
-                                           : piece.trimmed();
-        painter.drawText(QPointF(0, y + fm.ascent()), shown);
-        y += fm.lineSpacing();
-    }
-    layout.endLayout();
 }
 
 QWidget* faderRow(StudioFader* fader, VMeter* meter) {

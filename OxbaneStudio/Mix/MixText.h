@@ -45,22 +45,6 @@ private:
     double opacity_;
 };
 
-// Text on at most `lines` lines, wrapped at spaces and cut after the last line.
-class WrappedText : public QWidget {
-public:
-    WrappedText(const QFont& font, int lines, QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QString text() const { return text_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    int lines_;
-};
-
 // A strip's fader and meter side by side at the bottom, taking the height the strip leaves free.
 QWidget* faderRow(StudioFader* fader, VMeter* meter);
 

@@ -1,7 +1,6 @@
 #pragma once
-// The tracks screen's pieces that a track strip places: the source icon, the board chip and the EQ
-// button. Until the tracks screen provides them, the icon is drawn from the track's symbol and the
-// chip and button keep their room empty.
+// The tracks screen's pieces that a track strip places: the board chip and the EQ button. Until the
+// tracks screen provides them, they keep their room empty.
 #include <QWidget>
 
 #include <cstdint>
@@ -11,7 +10,6 @@ namespace OxbaneStudio {
 class AppModel;
 
 namespace StripSlots {
-QWidget* sourceIcon(AppModel& model, std::int64_t track, double size);
 QWidget* boardChip(AppModel& model, std::int64_t track);
 QWidget* eqButton(AppModel& model, std::int64_t track);
 }  // namespace StripSlots

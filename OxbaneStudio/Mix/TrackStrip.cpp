@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Controls/VMeter.h"
 #include "OxbaneStudio/Mix/StripSlots.h"
 #include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Tracks/SourceIcon.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Export/Exporter.h"
@@ -41,7 +42,8 @@ TrackStrip::TrackStrip(AppModel& model, LiveState& live, std::int64_t id, int in
 
     number_ = new StudioText(QString::number(id), Fonts::mono(11), &StudioPalette::muted);
     number_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* numberRow = hgroup(4, {number_, StripSlots::sourceIcon(model_, id_, 13)});
+    icon_ = new SourceIcon(std::nullopt, 13);
+    auto* numberRow = hgroup(4, {number_, icon_});
     name_ = new StudioText(QString(), Fonts::system(11, QFont::DemiBold));
     auto* chipRow = hgroup(4, {StripSlots::boardChip(model_, id_), StripSlots::eqButton(model_, id_)});
 
@@ -128,6 +130,8 @@ void TrackStrip::follow() {
     setGround(&StudioPalette::accentSoft, selected ? 0.35 : 0);
     number_->setFont(Fonts::mono(11, selected ? QFont::Bold : QFont::Normal));
     number_->setRole(selected ? &StudioPalette::accent : &StudioPalette::muted);
+    icon_->setIcon(t.icon ? std::optional<QString>(qs(*t.icon)) : std::nullopt);
+    icon_->setColor(studioPalette(this).muted);
     const QString name = t.name.empty() ? QStringLiteral("Track %1").arg(id_) : qs(t.name);
     name_->setText(name);
     setAccessibleName(qs(t.name) + QStringLiteral(" strip"));

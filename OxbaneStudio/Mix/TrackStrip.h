@@ -13,6 +13,7 @@ namespace OxbaneStudio {
 
 class AppModel;
 class Dial;
+class SourceIcon;
 class LiveState;
 class StudioFader;
 class StudioText;
@@ -49,6 +50,7 @@ private:
     std::int64_t id_;
     int index_;
     StudioText* number_;
+    SourceIcon* icon_;
     StudioText* name_;
     Dial* pan_;
     Dial* room_;

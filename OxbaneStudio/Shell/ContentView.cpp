@@ -5,6 +5,7 @@
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Exports/ExportSheet.h"
 #include "OxbaneStudio/Exports/ExportsView.h"
+#include "OxbaneStudio/Interface/InterfaceView.h"
 #include "OxbaneStudio/Mix/MixView.h"
 #include "OxbaneStudio/Shell/BusyCover.h"
 #include "OxbaneStudio/Shell/DeviceLine.h"
@@ -105,7 +106,7 @@ QWidget* ContentView::makeScreen(StudioSection section)
     case StudioSection::tuner: return new TunerView(model_, *model_.tuner, column_);
     case StudioSection::effects: return new Placeholder("EffectsView", 0, column_);
     case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
-    case StudioSection::interface: return new Placeholder("InterfaceView", 0, column_);
+    case StudioSection::interface: return new InterfaceView(model_, column_);
     case StudioSection::exports: return new ExportsView(model_, column_);
     }
     return new QWidget(column_);

@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/VMeter.h"
+#include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/Mix/BusStrip.h"
 #include "OxbaneStudio/Mix/MixView.h"
 #include "OxbaneStudio/Mix/ReductionMeter.h"

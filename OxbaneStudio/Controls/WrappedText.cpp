@@ -1,0 +1,68 @@
+#include "OxbaneStudio/Controls/WrappedText.h"
+
+#include "OxbaneStudio/Theme/ThemeRoot.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace OxbaneStudio {
+
+WrappedText::WrappedText(const QFont& font, int lines, StudioText::Role role, QWidget* parent)
+    : QWidget(parent), lines_(lines), role_(role) {
+    setFont(font);
+    QSizePolicy policy(QSizePolicy::Ignored, lines == 0 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(lines == 0);
+    setSizePolicy(policy);
+}
+
+void WrappedText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    setAccessibleName(text);
+    // A fixed number of lines never changes the height; a free text may.
+    if (lines_ == 0) updateGeometry();
+    update();
+}
+
+int WrappedText::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const QFontMetricsF fm(font());
+    if (lines_ > 0) return int(std::ceil(fm.lineSpacing() * lines_)) + m.top() + m.bottom();
+    const QRectF box = fm.boundingRect(QRectF(0, 0, std::max(width - m.left() - m.right(), 1), 1e7),
+                                       Qt::TextWordWrap | Qt::AlignLeft, text_);
+    return int(std::ceil(box.height())) + m.top() + m.bottom();
+}
+
+QSize WrappedText::sizeHint() const { return {80, heightForWidth(width() > 0 ? width() : 300)}; }
+QSize WrappedText::minimumSizeHint() const { return {0, heightForWidth(width() > 0 ? width() : 300)}; }
+
+void WrappedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const StudioPalette palette = studioPalette(this);
+    painter.setPen(role_ ? palette.*role_ : palette.text);
+    painter.setFont(font());
+    const QRect box = contentsRect();
+    const QFontMetricsF fm(font());
+    QTextLayout layout(text_, font());
+    layout.beginLayout();
+    double y = box.top();
+    int drawn = 0;
+    while (lines_ == 0 || drawn < lines_) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(box.width());
+        ++drawn;
+        const bool more = line.textStart() + line.textLength() < text_.size();
+        const QString shown = lines_ > 0 && drawn == lines_ && more
+                                  ? fm.elidedText(text_.mid(line.textStart()), Qt::ElideRight, box.width())
+                                  : text_.mid(line.textStart(), line.textLength()).trimmed();
+        painter.drawText(QPointF(box.left(), y + fm.ascent()), shown);
+        y += fm.lineSpacing();
+    }
+    layout.endLayout();
+}
+
+}  // namespace OxbaneStudio
