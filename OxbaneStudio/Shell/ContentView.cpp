@@ -19,6 +19,7 @@
 #include "OxbaneStudio/Shell/WelcomeView.h"
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Tracks/TracksView.h"
 #include "OxbaneStudio/Tuner/TunerView.h"
 
 #include <QDialog>
@@ -95,7 +96,7 @@ QWidget* ContentView::makeScreen(StudioSection section)
         auto* layout = new QVBoxLayout(stack);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        layout->addWidget(new Placeholder("TracksView", 0, stack), 1);
+        layout->addWidget(new TracksView(model_, rack_, stack), 1);
         layout->addWidget(new Rule(false, stack));
         layout->addWidget(new StatusBar(model_, stack));
         layout->addWidget(new Rule(false, stack));

@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
@@ -629,12 +630,17 @@ TEST_F(BarsTest, DuringPlaybackOnlyTheCountersAndTheScrubLaneRepaint)
         focused->clearFocus();
     QCoreApplication::processEvents();
 
+    // The Tracks screen's playhead moves too: it and whatever lies under it repaint thin strips.
     struct PaintCounter : QObject {
         std::map<QObject*, int> paints;
+        std::map<QObject*, int> wide;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint)
+            if (event->type() == QEvent::Paint) {
                 ++paints[watched];
+                if (static_cast<QPaintEvent*>(event)->rect().width() > 8)
+                    ++wide[watched];
+            }
             return false;
         }
     } counter;
@@ -657,7 +663,7 @@ TEST_F(BarsTest, DuringPlaybackOnlyTheCountersAndTheScrubLaneRepaint)
     auto* lane = view.findChild<QWidget*>("ScrubLane");
     ASSERT_TRUE(lane);
     EXPECT_GE(counter.paints[lane], 1);
-    for (const auto& [object, paints] : counter.paints)
+    for (const auto& [object, paints] : counter.wide)
         if (object != counters && object != lane)
             EXPECT_EQ(paints, 0) << object->metaObject()->className() << " " << object->objectName().toStdString();
 }
