@@ -166,7 +166,7 @@ void ContentView::rebuildColumn(Built wanted)
         columnLayout_->addWidget(new Rule(false, column_));
         columnLayout_->addWidget(new TransportBar(model_, column_));
         // The tracks screen's tool row stands in the bar's left cell while the tracks are shown.
-        QWidget* tools = wanted.section == StudioSection::tracks ? new Placeholder("TracksTools", ScrubBarView::height, column_) : nullptr;
+        QWidget* tools = wanted.section == StudioSection::tracks ? new TracksTools(model_, column_) : nullptr;
         columnLayout_->addWidget(new ScrubBarView(model_, wanted.section, tools, column_));
     }
     columnLayout_->addWidget(makeScreen(wanted.section), 1);
