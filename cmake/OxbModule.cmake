@@ -1,8 +1,9 @@
 # Helpers every module folder uses, so that a module's CMakeLists.txt stays a few lines long.
 #
-#   oxb_module(<target> [SHARED] [DIR <folder> | DIRS <folders...>] [PUBLIC <libs...>] [PRIVATE <libs...>])
+#   oxb_module(<target> [SHARED] [DIR <folder> | DIRS <folders...>] [EXCLUDE <folders...>]
+#              [PUBLIC <libs...>] [PRIVATE <libs...>])
 #     A library of every .cpp/.c file under DIR or the DIRS (default: the current folder), leaving out
-#     tests/, fuzz/ and tools/ folders; an interface library while the folder has no sources. Headers are included from the repository root
+#     tests/, fuzz/ and tools/ folders and the EXCLUDE folders; an interface library while the folder has no sources. Headers are included from the repository root
 #     ("RuruvavOzed/Song/Song.h").
 #
 #   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] LIBS <libs...>)
@@ -27,7 +28,7 @@ function(oxb_drop_aside var)
 endfunction()
 
 function(oxb_module target)
-  cmake_parse_arguments(M "SHARED" "DIR" "DIRS;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(M "SHARED" "DIR" "DIRS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
   if(NOT M_DIR AND NOT M_DIRS)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -40,6 +41,12 @@ function(oxb_module target)
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   oxb_drop_aside(sources)
+  foreach(dir IN LISTS M_EXCLUDE)
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
   if(NOT sources)
     # A module whose first code has not landed yet still lets its dependants link against it.
     add_library(${target} INTERFACE)

@@ -64,6 +64,19 @@ ForeignBuffer vorn_parse_fn_vorndoc_find_text(ForeignBuffer source, ForeignBuffe
 ForeignBuffer vorn_parse_fn_vorndoc_list_blocks(ForeignBuffer source, ForeignCallStatus *status);
 
 /* One checksum per operation; a caller built against other prototypes sees other values. */
+/* The checksum of each operation: FNV-1a (32-bit) of its prototype above, white space runs read
+ * as one blank, the two halves xor-ed. Both sides of the boundary are built with these values. */
+#define VORN_PARSE_CHECKSUM_PARSE_VORNDOC 41022u
+#define VORN_PARSE_CHECKSUM_PARSE_TO_NATIVE 25689u
+#define VORN_PARSE_CHECKSUM_PARSE_TO_NATIVE_STYLED 28199u
+#define VORN_PARSE_CHECKSUM_RESOLVE_SIZE_CLASS 4706u
+#define VORN_PARSE_CHECKSUM_SIZE_CLASS_TABLET_MIN 48880u
+#define VORN_PARSE_CHECKSUM_SIZE_CLASS_DESKTOP_MIN 16597u
+#define VORN_PARSE_CHECKSUM_VORNDOC_APPLY_EDIT 355u
+#define VORN_PARSE_CHECKSUM_VORNDOC_DIAGNOSTICS 57928u
+#define VORN_PARSE_CHECKSUM_VORNDOC_FIND_TEXT 49126u
+#define VORN_PARSE_CHECKSUM_VORNDOC_LIST_BLOCKS 44863u
+
 uint16_t vorn_parse_checksum_parse_vorndoc(void);
 uint16_t vorn_parse_checksum_parse_to_native(void);
 uint16_t vorn_parse_checksum_parse_to_native_styled(void);

@@ -21,6 +21,13 @@ SiteConfig site_config(const Site& site)
 
 } // namespace
 
+std::optional<SiteConfig> last_site_config(const std::vector<Block>& blocks)
+{
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        if (const auto* site = it->get_if<Site>()) return site_config(*site);
+    return std::nullopt;
+}
+
 ExtractedSite extract_site(const std::vector<Block>& blocks)
 {
     ExtractedSite out;

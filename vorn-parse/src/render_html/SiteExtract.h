@@ -39,5 +39,7 @@ struct ExtractedSite {
 };
 
 ExtractedSite extract_site(const std::vector<Block>& blocks);
+// The configuration of the last top-level ::site block alone, without copying the other blocks.
+std::optional<SiteConfig> last_site_config(const std::vector<Block>& blocks);
 
 } // namespace vorn_parse::render_html

@@ -18,7 +18,8 @@ std::string buffer_fault(const ForeignBuffer& buf)
 
 ForeignBuffer buffer_copy(std::string_view bytes)
 {
-    if (bytes.empty()) return empty_buffer();
+    static std::uint8_t no_bytes[1];
+    if (bytes.empty()) return ForeignBuffer{0, 0, no_bytes};
     auto* data = static_cast<std::uint8_t*>(std::malloc(bytes.size()));
     if (!data) throw std::bad_alloc();
     std::memcpy(data, bytes.data(), bytes.size());

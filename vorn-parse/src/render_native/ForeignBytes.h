@@ -14,10 +14,18 @@ inline ForeignBuffer empty_buffer() { return ForeignBuffer{0, 0, nullptr}; }
 // The broken invariant of `buf` in words, or the empty text when it has none.
 std::string buffer_fault(const ForeignBuffer& buf);
 
-// A new buffer holding a copy of `bytes`; zero bytes give capacity 0 and len 0 (no storage).
+// A new buffer holding a copy of `bytes`; zero bytes give capacity 0 and len 0, owning no
+// storage (its data points at a shared empty byte).
 ForeignBuffer buffer_copy(std::string_view bytes);
 
-// Releases the storage of a buffer without faults; capacity 0 owns nothing.
+// Whether the buffer keeps the invariants (data only absent with capacity and len 0, len within
+// capacity).
+inline bool buffer_valid(const ForeignBuffer& buf)
+{
+    return buf.len <= buf.capacity && (buf.data || buf.capacity == 0);
+}
+
+// Releases the storage of a valid buffer; capacity 0 owns nothing.
 void buffer_release(ForeignBuffer buf) noexcept;
 
 // The bytes of a buffer (empty for a buffer without data).
@@ -26,11 +34,15 @@ inline std::string_view buffer_view(const ForeignBuffer& buf)
     return buf.data ? std::string_view(reinterpret_cast<const char*>(buf.data), buf.len) : std::string_view();
 }
 
-// Releases the buffer on every path out of a scope unless it was released or handed on.
+// Releases a valid buffer on every path out of a scope; a buffer that breaks the invariants is
+// never touched.
 class OwnedBuffer {
 public:
     explicit OwnedBuffer(ForeignBuffer buf) : buf_(buf) {}
-    ~OwnedBuffer() { buffer_release(buf_); }
+    ~OwnedBuffer()
+    {
+        if (buffer_valid(buf_)) buffer_release(buf_);
+    }
     OwnedBuffer(const OwnedBuffer&) = delete;
     OwnedBuffer& operator=(const OwnedBuffer&) = delete;
 

@@ -1,6 +1,5 @@
 #include "vorn-parse/src/render_native/OptionalTextArg.h"
 
-#include "vorn-parse/src/render_native/ForeignBytes.h"
 #include "vorn-parse/src/text/Utf8Check.h"
 
 #include <cstdint>
@@ -42,11 +41,10 @@ std::variant<std::optional<std::string>, ArgFailure> read(std::string_view bytes
 
 } // namespace
 
-std::variant<std::optional<std::string>, ArgFailure> read_optional_text(ForeignBuffer buf) noexcept
+std::variant<std::optional<std::string>, ArgFailure> read_optional_text(std::string_view bytes) noexcept
 {
-    OwnedBuffer owned(buf);
     try {
-        return read(owned.view());
+        return read(bytes);
     } catch (const std::exception& e) {
         return ArgFailure{e.what()};
     }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace vorn_parse::render_native {
@@ -13,7 +14,7 @@ struct ArgFailure {
     std::string message;
 };
 
-// Takes the buffer over and releases it on every path.
-std::variant<std::optional<std::string>, ArgFailure> read_optional_text(ForeignBuffer buf) noexcept;
+// The bytes of one argument buffer; the caller releases the buffer.
+std::variant<std::optional<std::string>, ArgFailure> read_optional_text(std::string_view bytes) noexcept;
 
 } // namespace vorn_parse::render_native

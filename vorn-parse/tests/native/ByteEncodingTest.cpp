@@ -133,7 +133,7 @@ TEST(OptionalTextArgument, ReadsTagCountAndBytesOrFailsWithTheReason)
         {"01 00 00 00 03 ED A0 80", std::nullopt, "invalid utf-8 sequence of 1 bytes from index 0"},
     };
     for (const ArgCase& c : cases) {
-        auto result = read_optional_text(buffer_copy(unhex(c.bytes)));
+        auto result = read_optional_text(unhex(c.bytes));
         if (c.failure) {
             ASSERT_TRUE(std::holds_alternative<ArgFailure>(result)) << c.bytes;
             EXPECT_EQ(std::get<ArgFailure>(result).message, c.failure) << c.bytes;

@@ -1,0 +1,33 @@
+#pragma once
+// The parse operations behind the C boundary: a source into its native blocks, or into the whole
+// native document with theme and block metadata. They never fail; parse problems are dropped.
+#include "vorn-parse/src/render_native/generated/NativeRecords.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn_parse {
+struct VornDoc;
+}
+
+namespace vorn_parse::render_native {
+
+inline constexpr std::uint32_t kSchemaVersion = 16;
+
+std::vector<NativeBlock> parse_vorndoc(std::string_view source);
+NativeDoc parse_to_native_styled(std::string_view source, const std::optional<std::string>& style_pack,
+                                 const std::optional<std::string>& accent, const std::optional<std::string>& font);
+inline NativeDoc parse_to_native(std::string_view source)
+{
+    return parse_to_native_styled(source, std::nullopt, std::nullopt, std::nullopt);
+}
+
+// The top-level blocks converted, with the document's citation context installed meanwhile.
+std::vector<NativeBlock> to_native_blocks(const VornDoc& doc);
+// The metadata the parse recorded for this very text, in span order; empty when the thread's
+// table was begun for another text.
+std::vector<NativeBlockMeta> to_native_block_meta(const VornDoc& doc);
+
+} // namespace vorn_parse::render_native

@@ -1,0 +1,211 @@
+#include "vorn-parse/src/render_native/Flatten.h"
+
+#include "vorn-parse/src/render_html/SiteText.h"
+#include "vorn-parse/src/render_native/ConvertBlock.h"
+#include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
+#include "vorn-parse/src/text/Unicode.h"
+#include "vorn-parse/src/types/Block.h"
+
+namespace vorn_parse::render_native {
+
+namespace {
+
+std::vector<std::string_view> split_lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, lf - start));
+        start = lf + 1;
+    }
+}
+
+std::string join(const std::vector<std::string_view>& lines, std::size_t from, std::size_t to)
+{
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+bool is_dash_cell(std::string_view cell)
+{
+    std::size_t i = 0;
+    while (i < cell.size() && cell[i] == ':') ++i;
+    const std::size_t dashes = i;
+    while (i < cell.size() && cell[i] == '-') ++i;
+    if (i == dashes) return false;
+    while (i < cell.size() && cell[i] == ':') ++i;
+    return i == cell.size();
+}
+
+std::string_view after_indent(std::string_view line) { return text::trim_start(line); }
+
+bool is_heading_line(std::string_view line)
+{
+    const std::string_view s = after_indent(line);
+    std::size_t hashes = 0;
+    while (hashes < s.size() && s[hashes] == '#') ++hashes;
+    return hashes >= 1 && hashes <= 6 && hashes < s.size() && s[hashes] == ' ';
+}
+
+NativeBlock table_block(std::vector<std::string> headers, std::vector<std::vector<std::string>> rows)
+{
+    for (auto& row : rows) row.resize(headers.size());
+    return NativeBlock(block::DataTable{std::move(headers), std::move(rows), false, std::nullopt, {}});
+}
+
+} // namespace
+
+bool has_unescaped_bar(std::string_view line)
+{
+    bool escaped = false;
+    for (char c : text::trim(line)) {
+        if (c == '\\') {
+            escaped = !escaped;
+            continue;
+        }
+        if (c == '|' && !escaped) return true;
+        escaped = false;
+    }
+    return false;
+}
+
+std::vector<std::string> split_table_cells(std::string_view line)
+{
+    std::string_view s = text::trim(line);
+    if (!s.empty() && s.front() == '|') s.remove_prefix(1);
+    if (s == "|") s = {};
+    else if (!s.empty() && s.back() == '|' && !(s.size() >= 2 && s[s.size() - 2] == '\\')) s.remove_suffix(1);
+
+    std::vector<std::string> cells;
+    std::string cell;
+    auto end_cell = [&] {
+        cells.emplace_back(text::trim(cell));
+        cell.clear();
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\\') {
+            if (i + 1 < s.size() && s[i + 1] == '|') {
+                cell += '|';
+                ++i;
+            } else if (i + 1 < s.size()) {
+                cell += c;
+                cell += s[++i];
+            } else {
+                cell += c;
+            }
+        } else if (c == '|') {
+            end_cell();
+        } else {
+            cell += c;
+        }
+    }
+    end_cell();
+    return cells;
+}
+
+bool is_delimiter_row(std::string_view line)
+{
+    if (!has_unescaped_bar(line)) return false;
+    for (const std::string& cell : split_table_cells(line))
+        if (!is_dash_cell(text::trim(cell))) return false;
+    return true;
+}
+
+std::string strip_heading_anchors(std::string_view text)
+{
+    if (text.find("{#") == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::string_view fence; // the opening three characters while inside a fence
+    bool first = true;
+    for (std::string_view line : split_lines(text)) {
+        if (!first) out += '\n';
+        first = false;
+        const std::string_view s = after_indent(line);
+        if (!fence.empty()) {
+            if (s.substr(0, 3) == fence) fence = {};
+            out += line;
+            continue;
+        }
+        if (s.starts_with("```") || s.starts_with("~~~")) {
+            fence = s.substr(0, 3);
+            out += line;
+            continue;
+        }
+        if (is_heading_line(line)) {
+            if (auto split = render_html::split_explicit_anchor(line)) {
+                out += split->first;
+                continue;
+            }
+        }
+        out += line;
+    }
+    return out;
+}
+
+HeadlineAnchor split_headline_anchor(const std::optional<std::string>& headline)
+{
+    if (!headline) return {};
+    if (auto split = render_html::split_explicit_anchor(*headline))
+        return {std::move(split->first), std::move(split->second)};
+    return {headline, std::nullopt};
+}
+
+void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out)
+{
+    const std::vector<std::string_view> lines = split_lines(text);
+    auto starts_table = [&](std::size_t i) {
+        return i + 1 < lines.size() && has_unescaped_bar(lines[i]) && is_delimiter_row(lines[i + 1]);
+    };
+    bool any_table = false;
+    for (std::size_t i = 0; i + 1 < lines.size() && !any_table; ++i) any_table = starts_table(i);
+    if (!any_table) {
+        out.emplace_back(block::Markdown{std::string(text)});
+        return;
+    }
+
+    std::size_t pending_from = 0; // pending lines are [pending_from, i)
+    auto flush = [&](std::size_t to) {
+        std::size_t first = pending_from, last = to;
+        while (first < last && text::is_blank(lines[first])) ++first;
+        while (last > first && text::is_blank(lines[last - 1])) --last;
+        if (first < last) out.emplace_back(block::Markdown{join(lines, first, last)});
+    };
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        if (!starts_table(i)) {
+            ++i;
+            continue;
+        }
+        flush(i);
+        std::vector<std::string> headers = split_table_cells(lines[i]);
+        std::vector<std::vector<std::string>> rows;
+        std::size_t j = i + 2;
+        for (; j < lines.size() && has_unescaped_bar(lines[j]); ++j) rows.push_back(split_table_cells(lines[j]));
+        out.push_back(table_block(std::move(headers), std::move(rows)));
+        i = j;
+        pending_from = j;
+    }
+    flush(lines.size());
+}
+
+void convert_block_flat(const Block& block, std::uint32_t depth, std::vector<NativeBlock>& out)
+{
+    if (const auto* md = block.get_if<Markdown>()) {
+        expand_markdown_tables(strip_heading_anchors(md->content), out);
+        return;
+    }
+    out.push_back(convert_block(block, depth));
+}
+
+} // namespace vorn_parse::render_native

@@ -1,0 +1,42 @@
+#pragma once
+// Markdown between directive blocks reaches the renderer flattened: pipe tables become native
+// data tables and explicit heading anchors ("{#id}") leave the heading text.
+#include "vorn-parse/src/render_native/generated/NativeBlock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorn_parse {
+struct Block;
+}
+
+namespace vorn_parse::render_native {
+
+// A Markdown block gives its run of markdown and dataTable blocks; any other block the one block
+// of convert_block at the same depth. Appends to `out`.
+void convert_block_flat(const Block& block, std::uint32_t depth, std::vector<NativeBlock>& out);
+
+// Cuts a Markdown text at its pipe tables (after heading anchors were stripped).
+void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out);
+
+// The cells of one table line, trimmed; never empty ("" gives one empty cell).
+std::vector<std::string> split_table_cells(std::string_view line);
+// A table's alignment row: every cell colons, dashes, colons ("|---|:-:|").
+bool is_delimiter_row(std::string_view line);
+// Whether the trimmed line holds a "|" that no backslash escapes.
+bool has_unescaped_bar(std::string_view line);
+
+// Heading lines outside code fences lose their explicit anchor.
+std::string strip_heading_anchors(std::string_view text);
+
+struct HeadlineAnchor {
+    std::optional<std::string> headline;
+    std::optional<std::string> anchor;
+};
+HeadlineAnchor split_headline_anchor(const std::optional<std::string>& headline);
+
+} // namespace vorn_parse::render_native

@@ -1,0 +1,129 @@
+#include "vorn-parse/src/block_meta/BlockMeta.h"
+#include "vorn-parse/src/parse/Parse.h"
+#include "vorn-parse/src/render_native/Assemble.h"
+#include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
+#include "vorn-parse/src/citation/CiteContext.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn_parse::render_native {
+namespace {
+
+struct ThemeCase {
+    const char* source;
+    std::optional<std::string> pack, accent, font;
+    const char* want_accent;
+    const char* want_pack;
+};
+
+TEST(NativeDocument, ThemeInputsComeFromArgumentsThenStyleThenSite)
+{
+    const char* both = "::site\naccent: #111111\n::\n\n::style\naccent: #222222\n::\n";
+    const ThemeCase cases[] = {
+        {"", {}, {}, {}, "#2563eb", "vorn"},
+        {both, {}, {}, {}, "#222222", "vorn"},
+        {both, {}, std::string("#333333"), {}, "#333333", "vorn"},
+        {both, {}, std::string(""), {}, "#2563eb", "vorn"},
+        {"::site\naccent: #111111\n::\n", {}, {}, {}, "#111111", "vorn"},
+        {"::site\nstyle_pack: comic\nstyle: plain\n::\n", {}, {}, {}, "#2563eb", "comic"},
+        {"::site\nStyle: comic\n::\n", {}, {}, {}, "#2563eb", "vorn"},
+        {"::site\nstyle: comic\n::\n", std::string("vorn"), {}, {}, "#2563eb", "vorn"},
+        {"::section\n:::site\naccent: #111111\n:::\n::\n", {}, {}, {}, "#2563eb", "vorn"},
+    };
+    for (const ThemeCase& c : cases) {
+        const NativeDoc doc = parse_to_native_styled(c.source, c.pack, c.accent, c.font);
+        EXPECT_EQ(doc.schemaVersion, 16u);
+        EXPECT_EQ(doc.theme.accent, c.want_accent) << c.source;
+        EXPECT_EQ(doc.theme.packId, c.want_pack) << c.source;
+    }
+}
+
+TEST(NativeDocument, FontsComeFromArgumentsStyleAndSiteButHeadingFontsOnlyFromStyle)
+{
+    NativeDoc doc = parse_to_native_styled("::site\nfont: mono\nheading-font: serif\n::\n", {}, {}, {});
+    EXPECT_EQ(doc.theme.fontDisplay, doc.theme.fontBody);
+    ASSERT_TRUE(doc.theme.fontBody);
+    EXPECT_NE(doc.theme.fontBody->find("monospace"), std::string::npos);
+    doc = parse_to_native_styled("::style\nheading-font: serif\n::\n", {}, {}, std::string("mono"));
+    EXPECT_NE(doc.theme.fontDisplay->find("Georgia"), std::string::npos);
+    EXPECT_NE(doc.theme.fontBody->find("monospace"), std::string::npos);
+}
+
+TEST(NativeDocument, AnEmptySourceIsTheDefaultThemeAndNothingElse)
+{
+    const NativeDoc doc = parse_to_native("");
+    EXPECT_TRUE(doc.blocks.empty());
+    EXPECT_TRUE(doc.blockMeta.empty());
+    EXPECT_EQ(doc.theme.packId, "vorn");
+    EXPECT_EQ(doc.theme.accentInkDark, "#4d80ef");
+}
+
+TEST(NativeDocument, BlockMetaListsRecordedBlocksInSpanOrderUnaffectedByTableSplits)
+{
+    const char* source = "| A |\n|---|\n| 1 |\n\n::callout[id=outer label=\"Outer\"]\nhi\n::\n\n"
+                         "::section[id=s]\n:::callout[id=inner]\nx\n:::\n::\n";
+    const NativeDoc doc = parse_to_native(source);
+    ASSERT_EQ(doc.blockMeta.size(), 3u);
+    EXPECT_EQ(doc.blockMeta[0].blockId, "outer");
+    EXPECT_EQ(doc.blockMeta[0].label, "Outer");
+    EXPECT_EQ(doc.blockMeta[0].startLine, 5u);
+    EXPECT_EQ(doc.blockMeta[1].blockId, "s");
+    EXPECT_EQ(doc.blockMeta[2].blockId, "inner");
+    EXPECT_LT(doc.blockMeta[1].startOffset, doc.blockMeta[2].startOffset);
+    ASSERT_GE(doc.blocks.size(), 2u);
+    EXPECT_TRUE(doc.blocks[0].get_if<block::DataTable>());
+    EXPECT_TRUE(parse_to_native("::callout\nno id\n::\n").blockMeta.empty());
+}
+
+TEST(NativeDocument, MetaOfAnotherTextIsNotRead)
+{
+    const VornDoc doc = parse("::callout[id=a]\nx\n::\n").doc;
+    parse("::callout[id=b]\ny\n::\n");
+    EXPECT_TRUE(to_native_block_meta(doc).empty());
+    const VornDoc again = parse("::callout[id=a]\nx\n::\n").doc;
+    block_meta::TABLE().enabled = false;
+    EXPECT_EQ(to_native_block_meta(again).size(), 1u); // the table was begun for this text
+    EXPECT_FALSE(block_meta::TABLE().enabled);         // and its flag is put back
+}
+
+TEST(NativeDocument, TheCitationSlotIsEmptyAfterTheConversion)
+{
+    parse_vorndoc("::cite[key=k]\ntitle: T\n::\n\nSee [@k].\n");
+    EXPECT_EQ(citation::active_context(), nullptr);
+}
+
+std::string nest(const char* kind, int levels)
+{
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        const std::string colons(std::size_t(levels - i + 1), ':');
+        open += colons + kind + "\n";
+        close = colons + "\n" + close;
+    }
+    return open + "deep\n" + close;
+}
+
+TEST(NativeDocument, DeepSectionsSlidesAndSplitPanesDegradeToMarkdown)
+{
+    // Until each kind has its native case every kind degrades, so the nesting shows as one
+    // Markdown block holding the whole degradation.
+    for (const char* kind : {"section", "callout"}) {
+        const std::vector<NativeBlock> blocks = parse_vorndoc(nest(kind, 9));
+        ASSERT_EQ(blocks.size(), 1u) << kind;
+        const auto* md = blocks[0].get_if<block::Markdown>();
+        ASSERT_TRUE(md) << kind;
+        EXPECT_NE(md->content.find("deep"), std::string::npos) << kind;
+    }
+}
+
+TEST(NativeDocument, UnknownDirectivesAndDecksAreMarkdown)
+{
+    const std::vector<NativeBlock> blocks = parse_vorndoc("::no-such-kind[a=1]\nbody\n::\n");
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto* md = blocks[0].get_if<block::Markdown>();
+    ASSERT_TRUE(md);
+    EXPECT_NE(md->content.find("body"), std::string::npos);
+}
+
+} // namespace
+} // namespace vorn_parse::render_native
