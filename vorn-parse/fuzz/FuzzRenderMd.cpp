@@ -73,6 +73,24 @@ std::string as_read(std::string s)
     std::erase(s, '\0');
     for (char& c : s)
         if (c == '\r') c = '\n';
+    // A reader counts tabs in a line's leading blanks to the next multiple of four columns.
+    std::string out;
+    bool leading = true;
+    std::size_t column = 0;
+    for (char c : s) {
+        if (c == '\n') {
+            out += c;
+            leading = true;
+            column = 0;
+        } else if (leading && c == '\t') {
+            do out += ' '; while (++column % 4 != 0);
+        } else {
+            leading = leading && c == ' ';
+            out += c;
+            ++column;
+        }
+    }
+    s = std::move(out);
     if (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
 }
