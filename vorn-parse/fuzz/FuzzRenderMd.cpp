@@ -91,7 +91,9 @@ std::string as_read(std::string s)
         }
     }
     s = std::move(out);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
+    // The reader ends the last line with a line feed of its own, whether the content ended with one
+    // or not: trailing line feeds are not compared.
+    while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
 }
 
