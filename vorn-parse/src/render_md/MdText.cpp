@@ -42,7 +42,8 @@ std::string table_cell(std::string_view text)
         // A bar after an odd run of backslashes is escaped already; any other bar gets one.
         if (c == '|' && backslashes % 2 == 0) out += '\\';
         backslashes = c == '\\' ? backslashes + 1 : 0;
-        out += c;
+        // A line break, even a lone CR, would end the row for any reader: it reads as a space.
+        out += c == '\r' || c == '\n' ? ' ' : c;
     }
     return out;
 }

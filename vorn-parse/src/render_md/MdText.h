@@ -25,7 +25,8 @@ std::vector<std::string_view> text_lines(std::string_view text);
 void push_prefixed(Lines& out, std::string_view prefix, std::string_view text);
 
 // A table cell as written between the " | " separators: every "|" that is not escaped already
-// becomes "\|" so the cell never splits into more columns; every other byte stays.
+// becomes "\|" so the cell never splits into more columns, and a CR or LF becomes a space so the
+// row stays one line; every other byte stays.
 std::string table_cell(std::string_view text);
 // "| a | b |": the cells escaped, joined with " | ".
 std::string table_row(const std::vector<std::string>& cells);

@@ -24,7 +24,7 @@ TEST(MdConventions, FenceIsLongerThanAnyBackquoteRunStartingAContentLine)
     EXPECT_EQ(join_lines(lines), "`````rust\nfn f() {}\n````\n`````");
 }
 
-TEST(MdConventions, TableCellsEscapeBarsAndNothingElse)
+TEST(MdConventions, TableCellsEscapeBarsAndStayOnOneLine)
 {
     EXPECT_EQ(table_row({"x | y", "enum(a|b)", "\\ * _"}), "| x \\| y | enum(a\\|b) | \\ * _ |");
     // A bar escaped already stays as it is; one after an escaped backslash gets its own escape.
@@ -32,6 +32,7 @@ TEST(MdConventions, TableCellsEscapeBarsAndNothingElse)
     EXPECT_EQ(table_rule(2), "| --- | --- |");
     EXPECT_EQ(table_rule(0), "|  |");
     EXPECT_EQ(table_row({}), "|  |");
+    EXPECT_EQ(table_row({"Pro\r-- | ---", "a\nb", "c\r\nd"}), "| Pro -- \\| --- | a b | c  d |");
     Lines lines;
     push_pipe_table(lines, {"A", "B"}, {{"1"}, {"1", "2", "3"}});
     EXPECT_EQ(join_lines(lines), "| A | B |\n| --- | --- |\n| 1 |\n| 1 | 2 | 3 |");
