@@ -102,6 +102,8 @@ void EffectsRack::setRegistry(EffectsRegistry registry) {
 
 void EffectsRack::scheduleSave() { saveTimer_->start(); }
 
+bool EffectsRack::savePending() const { return saveTimer_->isActive(); }
+
 void EffectsRack::saveNow() {
     saveTimer_->stop();
     if (registry_.save(registryURL_)) {

@@ -74,6 +74,8 @@ public:
     // Publishes; schedules a save when the value changed.
     void setRegistry(RuruvavOzed::EffectsRegistry registry);
     void saveNow();
+    // Whether a burst's save is still to come.
+    bool savePending() const;
     const std::filesystem::path& registryURL() const { return registryURL_; }
 
     const std::vector<AvailableComponent>& available() const { return available_; }

@@ -65,7 +65,7 @@ TEST(EffectsRack, RegistryChangesAreSavedOncePerBurstAndFailuresAreTold) {
     f.rack.setRegistry(registry);   // equal: published, no second write
     EXPECT_FALSE(fs::exists(f.dir / "effects.json"));
     ASSERT_TRUE(saves.wait(5000));
-    QTest::qWait(700);
+    EXPECT_FALSE(f.rack.savePending()); // no second write is on its way
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(EffectsRegistry::load(f.dir / "effects.json").pedals.size(), 2u);
 
