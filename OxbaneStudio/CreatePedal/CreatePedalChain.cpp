@@ -135,6 +135,11 @@ QCoro::Task<> CaptureSession::follow(int64_t end, std::function<bool(int64_t)> e
     const auto token = task_;
     double lastMoved = clock.now();
     int64_t lastPosition = -1;
+    // A job that resumes late can find the interface already past the end: it still reports where it is once.
+    if (const int64_t p = engine_->position(); p >= end) {
+        each(p);
+        co_return;
+    }
     while (engine_->position() < end) {
         auto pause = clock.sleep(0.04, token);
         co_await pause;

@@ -47,7 +47,8 @@ QCoro::Task<> CaptureSession::listenJob(std::filesystem::path url, std::string l
 
     // Like a pass, an interface that stops moving for over two seconds ends the wait.
     auto following = follow(length, [this, length](int64_t p) {
-        progress = std::min(1.0, double(p) / double(std::max<int64_t>(length, 1)));
+        // An empty file has nothing to play, so nothing to show as played.
+        progress = length == 0 ? 0.0 : std::min(1.0, double(p) / double(length));
         publish();
         return false;
     });
