@@ -127,6 +127,8 @@ void check_table(const std::string& md, std::size_t headers, const std::vector<s
                 "row line splits into the cells written");
     if (headers == 0) return;
     const Read read = read_md(md);
+    if (read.header_cells.size() != 1 || read.header_cells[0] != headers)
+        std::fprintf(stderr, "--- Markdown written (%zu columns) ---\n%s\n---\n", headers, md.c_str());
     require(read.header_cells.size() == 1 && read.header_cells[0] == headers, "table reads back with its columns");
 }
 
@@ -137,10 +139,31 @@ void check_fence(const std::string& md, const std::string& content)
     require(as_read(read.code[0]) == as_read(content), "the fence keeps its content whole");
 }
 
+// The tables whose rows are written from records rather than kept as cells: every row has the
+// header's columns.
+template <class Rows>
+void check_record_table(const std::string& md, std::size_t columns, const Rows& rows, std::size_t first_line)
+{
+    check_table(md, columns, std::vector<std::vector<std::string>>(rows.size(), std::vector<std::string>(columns)),
+                first_line);
+}
+
 void check_block(const Block& block)
 {
     const std::string md = render_md::render_block(block);
-    if (const auto* b = block.get_if<Data>()) {
+    if (const auto* b = block.get_if<Chart>()) {
+        if (b->data) check_record_table(md, b->data->series.size() + 1, b->data->labels, 2);
+    } else if (const auto* b = block.get_if<Hours>()) {
+        check_record_table(md, 2, b->rows, 2);
+    } else if (const auto* b = block.get_if<AppEnv>()) {
+        check_record_table(md, 3, b->vars, 2);
+    } else if (const auto* b = block.get_if<Smoke>()) {
+        check_record_table(md, 3, b->checks, 0);
+    } else if (const auto* b = block.get_if<Model>()) {
+        check_record_table(md, 3, b->fields, 2);
+    } else if (const auto* b = block.get_if<Schema>()) {
+        check_record_table(md, 3, b->fields, 2);
+    } else if (const auto* b = block.get_if<Data>()) {
         if (!b->headers.empty()) check_table(md, b->headers.size(), b->rows, 0);
     } else if (const auto* b = block.get_if<Comparison>()) {
         check_table(md, b->headers.size(), b->rows, 0);

@@ -2,6 +2,7 @@
 // meaning outside a live app, so they show as a short description.
 #include "vorn-parse/src/render_md/MdRules.h"
 #include "vorn-parse/src/render_md/MdText.h"
+#include "vorn-parse/src/render_md/Overloaded.h"
 
 #include "vorn-parse/src/blocks/builtin/BuiltinBlocks.h"
 #include "vorn-parse/src/blocks/chrome/ChromeBlocks.h"
@@ -14,11 +15,6 @@
 
 namespace vorn_parse::render_md {
 namespace {
-
-template <typename... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string_view list_display_label(ListDisplay display)
 {

@@ -1,17 +1,13 @@
 #include "vorn-parse/src/render_md/FieldText.h"
 
 #include "vorn-parse/src/render_md/MdText.h"
+#include "vorn-parse/src/render_md/Overloaded.h"
 #include "vorn-parse/src/text/Unicode.h"
 
 #include <array>
 
 namespace vorn_parse::render_md {
 namespace {
-
-template <typename... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Every '"' escaped with a backslash, the whole in double quotation marks.
 std::string quoted(std::string_view text)

@@ -230,7 +230,8 @@ std::string md_rule(const Chart& b)
         return out + "\nSource: `" + b.source + "`";
     }
     const ChartData& data = *b.data;
-    std::string out = head + "\n| | ";
+    // A blank line parts the head from the table: a table cannot interrupt a paragraph for every reader.
+    std::string out = head + "\n\n| | ";
     for (std::size_t i = 0; i < data.series.size(); ++i) {
         if (i) out += " | ";
         out += table_cell(data.series[i].name);

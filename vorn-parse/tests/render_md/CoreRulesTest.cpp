@@ -4,6 +4,8 @@
 #include "vorn-parse/src/render_md/RenderMd.h"
 #include "vorn-parse/src/types/Block.h"
 
+#include "RuleCases.h"
+
 #include <gtest/gtest.h>
 
 // The cases name only the fields a rule reads.
@@ -11,19 +13,9 @@
 
 using namespace vorn_parse;
 using render_md::render_block;
+using vorn_parse::testing::expect_all;
 
 namespace {
-
-struct Case {
-    const char* what;
-    Block block;
-    std::string md;
-};
-
-void expect_all(const std::vector<Case>& cases)
-{
-    for (const auto& c : cases) EXPECT_EQ(render_block(c.block), c.md) << c.what;
-}
 
 Block first_block(const std::string& text)
 {
@@ -104,7 +96,7 @@ TEST(MdCoreRules, DataTablesAndCharts)
         {"chart with data",
          Chart{.chart_type = ChartType::Bar, .title = "Sales",
                .data = ChartData{{"Jan", "Feb|Mar"}, {{"A", {3.0, 2.5}}, {"B", {1.0}}}}},
-         "**Bar Chart — Sales**\n| | A | B |\n|---|---|---|\n| Jan | 3 | 1 |\n| Feb\\|Mar | 2.5 |  |"},
+         "**Bar Chart — Sales**\n\n| | A | B |\n|---|---|---|\n| Jan | 3 | 1 |\n| Feb\\|Mar | 2.5 |  |"},
     });
 }
 

@@ -4,6 +4,8 @@
 #include "vorn-parse/src/render_md/RenderMd.h"
 #include "vorn-parse/src/types/Block.h"
 
+#include "RuleCases.h"
+
 #include <gtest/gtest.h>
 
 // The cases name only the fields a rule reads.
@@ -11,19 +13,9 @@
 
 using namespace vorn_parse;
 using render_md::render_block;
+using vorn_parse::testing::expect_all;
 
 namespace {
-
-struct Case {
-    const char* what;
-    Block block;
-    std::string md;
-};
-
-void expect_all(const std::vector<Case>& cases)
-{
-    for (const auto& c : cases) EXPECT_EQ(render_block(c.block), c.md) << c.what;
-}
 
 TEST(MdSiteRules, MarketingAndCommerce)
 {

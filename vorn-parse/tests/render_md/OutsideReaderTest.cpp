@@ -58,6 +58,12 @@ TEST(MdOutsideReaders, TextDataAndContainers)
                      });
 }
 
+TEST(MdOutsideReaders, ChartData)
+{
+    expect_read_back("::chart[type=bar title=Sales]\n| Month | A | B |\n| Jan | 3 | 1 |\n| Feb | 2.5 | 4 |\n::\n",
+                     {{}, {}, {{{"", "A", "B"}, {"Jan", "3", "1"}, {"Feb", "2.5", "4"}}}, {}, {}});
+}
+
 TEST(MdOutsideReaders, SiteAndCommerce)
 {
     expect_read_back(
