@@ -27,6 +27,10 @@
 
 class QTimer;
 
+namespace RuruvavOzed {
+struct PedalProfile;
+} // namespace RuruvavOzed
+
 namespace Platform::Units {
 class EffectUnit;
 class LiveGraph;
@@ -153,6 +157,13 @@ public:
     void removeFromBoard(const QUuid& pedal);
     void remove(const QUuid& pedal);
 
+    // ---- captured pedals
+    // Analyses and fits the capture in the background (progress in `fitting`), then plays the fit.
+    void makePlayable(const RuruvavOzed::Pedal& pedal);
+    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile);
+    void renameCard(const QUuid& pedal, const std::string& name);
+    std::optional<std::filesystem::path> report(const RuruvavOzed::Pedal& pedal) const;
+
 signals:
     void registryChanged();
     void detailsChanged();
@@ -178,6 +189,11 @@ private:
     // scan
     void adoptPlayable();
     void scanPlugins();
+
+    // captured pedals
+    std::optional<std::filesystem::path> captureFolder(const RuruvavOzed::Pedal& pedal) const;
+    void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
+                const std::string& error);
 
     // monitoring
     void build();

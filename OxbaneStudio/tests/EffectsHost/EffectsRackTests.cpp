@@ -5,7 +5,9 @@
 #include "Platform/Audio/VirtualDevice.h"
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Fitting/PedalProfile.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -251,4 +253,46 @@ TEST(EffectsRack, MonitoringPlaysTheInputThroughTheBoardAndStopsWhenTheInterface
     EXPECT_TRUE(waitFor([&] { return !f.rack.isMonitoring(); }));
     EXPECT_EQ(f.rack.message(), "The interface changed — monitoring stopped.");
     EXPECT_EQ(f.rack.level(), 0.0f);
+}
+
+
+TEST(EffectsRack, CapturedPedalsPlayTheirProfileAndFindOnlyTheirOwnFolder) {
+    Fixture f("rack-captures");
+    auto registry = f.rack.registry();
+    // The record's folder came from a file: only its last name counts, inside the library.
+    const Pedal captured = registry.registerCapture("Muff", "fuzz-green", PedalCapture{"/elsewhere/../muff-1"});
+    registry.addToBoard(captured.id);
+    f.rack.setRegistry(registry);
+    f.rack.scan();
+    settle(f.rack);
+    EXPECT_EQ(f.rack.failed().at(captured.id), "Captures only — no sound of its own");
+    EXPECT_FALSE(f.rack.report(captured));
+    fs::create_directories(f.dir / "Pedals" / "muff-1" / "analysis");
+    std::ofstream(f.dir / "Pedals" / "muff-1" / "analysis" / "report.html") << "<html/>";
+    EXPECT_EQ(f.rack.report(captured), f.dir / "Pedals" / "muff-1" / "analysis" / "report.html");
+
+    // A fit that fails leaves the pedal capture-only and names it in the message.
+    f.rack.makePlayable(captured);
+    f.rack.makePlayable(captured);   // one fit at a time
+    EXPECT_EQ(f.rack.fitting().size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return f.rack.fitting().empty(); }));
+    EXPECT_EQ(f.rack.message().rfind("Muff could not be fitted: ", 0), 0u) << f.rack.message();
+
+    PedalProfile profile;
+    profile.id = "muff-1";
+    profile.name = "Muff";
+    profile.rate = 48000;
+    f.rack.attachProfile(captured.id, profile);
+    const Pedal now = *f.rack.registry().pedal(captured.id);
+    EXPECT_EQ(now.component, ProfilePedals::component("muff-1"));
+    EXPECT_EQ(now.componentName, "Oxbane: modelled from the capture");
+    EXPECT_FALSE(f.rack.failed().count(captured.id));
+    EXPECT_TRUE(now.lastValues.empty());
+
+    // A rename reaches the unit's design; the component, and so every board, stays as it was.
+    profile.save(f.dir / "Pedals" / "muff-1");
+    f.rack.renameCard(captured.id, "Big Muff");
+    EXPECT_EQ(f.rack.registry().pedal(captured.id)->name, "Big Muff");
+    EXPECT_EQ(f.rack.registry().pedal(captured.id)->component, now.component);
+    EXPECT_EQ(ProfilePedals::design(now.component)->name, "Big Muff");
 }
