@@ -86,6 +86,21 @@ bool MixPart::has(std::initializer_list<const char *> words) const
                        [this](const char *word) { return std::find(tokens.begin(), tokens.end(), word) != tokens.end(); });
 }
 
+JSONValue::Array ZorloStudioTools::maskingJSON(const Hearing &hearing, const Hearing &by)
+{
+    JSONValue::Array entries;
+    for (const Masking &masking : MixAnalysis::masking(hearing, by)) {
+        if (entries.size() == 5)
+            break;
+        if (masking.covered < 0.5 || masking.band < 0 || masking.band >= std::int64_t(MixAnalysis::bandNames.size()))
+            continue;
+        entries.push_back(JSONValue::Object{{"band_hz", QString::fromLatin1(MixAnalysis::bandNames[size_t(masking.band)])},
+                                            {"covered", ZorloFormat::rounded(masking.covered, 2)},
+                                            {"gap_db", ZorloFormat::rounded(masking.gapDB)}});
+    }
+    return entries;
+}
+
 JSONValue::Object ZorloStudioTools::hearingJSON(const Hearing &hearing, bool bars)
 {
     JSONValue::Array loudest;

@@ -131,6 +131,8 @@ JSONValue::Object ZorloStudioTools::stripJSON(const Track &track, const Song &so
         {"board", !board ? QStringLiteral("none") : board->name.empty() ? QStringLiteral("this track's own EQ") : text(board->name)},
         {"role", text(track.effectiveRole().rawValue())},
     };
+    if (const auto eq = song.eq(track.id))
+        strip["eq"] = eq->second ? eqText(eq->first) : QStringLiteral("off");
     if (track.hasRides())
         strip["rides"] = text(Exporter::rideLines(track, song.grid()));
     return strip;

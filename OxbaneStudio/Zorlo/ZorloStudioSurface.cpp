@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <coroutine>
 
 #include <memory>
@@ -88,6 +89,50 @@ void StudioSurface::setBoard(std::int64_t track, const std::optional<Board> &boa
 {
     if (model_)
         model_->setBoard(track, board);
+}
+
+std::optional<Board> StudioSurface::loadShopBoard(const ShopBoard &board)
+{
+    if (!rack_)
+        return std::nullopt;
+    return rack_->loadKeepingScreen(board);
+}
+
+std::optional<ZorloEQChange> StudioSurface::setEQ(std::int64_t track, const std::optional<EQShape> &shape, bool on, ZorloEQScope scope)
+{
+    if (!model_ || !rack_ || !model_->doc)
+        return std::nullopt;
+    Song &song = model_->doc->song;
+    if (std::none_of(song.tracks.begin(), song.tracks.end(), [track](const Track &each) { return each.id == track; }))
+        return std::nullopt;
+    bool forked = false;
+    if (scope == ZorloEQScope::song)
+        if (const std::optional<Board> board = song.board(track); board && !board->name.empty()) {
+            model_->setBoard(track, rack_->fork(*board, song.name));
+            forked = true;
+        }
+    EffectsRegistry registry = rack_->registry();
+    const QUuid eq = registry.eqPedal().id;
+    rack_->setRegistry(std::move(registry));
+    if (!model_ || !model_->doc)
+        return ZorloEQChange{"none", forked};
+    model_->stop();
+    const std::optional<Board> changed = model_->doc->song.setEQ(shape, on, track, eq);
+    model_->lastTouched = track;
+    model_->rebuild({track});
+    model_->songChanged();
+    if (changed && rack_)
+        rack_->replaceBoard(*changed);
+    const std::optional<Board> now = model_ && model_->doc ? model_->doc->song.board(track) : std::nullopt;
+    return ZorloEQChange{!now ? "none" : now->name.empty() ? "this track's own EQ" : now->name, forked};
+}
+
+std::optional<MixReferenceDocument> StudioSurface::referenceDocument()
+{
+    if (!reference_)
+        if (const std::optional<MixReferenceDocument> loaded = MixReferenceDocument::load(MixReferenceDocument::url()))
+            reference_ = loaded->withRoles();
+    return reference_;
 }
 
 QCoro::Task<std::optional<ZorloMixAudio>> StudioSurface::settledMixAudio(double limit)

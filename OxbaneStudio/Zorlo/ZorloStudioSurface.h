@@ -1,6 +1,9 @@
 #pragma once
 
 #include "RuruvavOzed/Boards/Board.h"
+#include "RuruvavOzed/Boards/EQShape.h"
+#include "RuruvavOzed/MixReference/MixReferenceDocument.h"
+#include "RuruvavOzed/Shop/ShopBoard.h"
 #include "RuruvavOzed/Song/Master.h"
 #include "RuruvavOzed/Song/Song.h"
 
@@ -19,6 +22,18 @@ namespace OxbaneStudio {
 
 class AppModel;
 class EffectsRack;
+
+// Whether an EQ change on a track that plays a named board changes that board everywhere it is
+// used (board) or only this song's copy of it (song).
+enum class ZorloEQScope { board, song };
+
+// What an EQ change touched: the track's board afterwards ("none", a name, or "this track's own
+// EQ") and whether the board was forked for the song first.
+struct ZorloEQChange {
+    std::string board;
+    bool forked = false;
+    bool operator==(const ZorloEQChange &) const = default;
+};
 
 // Every track's rendered mono audio by track id.
 using ZorloTrackAudio = std::map<std::int64_t, std::vector<float>>;
@@ -50,6 +65,13 @@ public:
     virtual void setMaster(RuruvavOzed::Master master) = 0;
     virtual void setDrumBus(RuruvavOzed::Master bus) = 0;
     virtual void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board> &board) = 0;
+    // A registry board made from a shop board; the board the FX screen shows stays current.
+    virtual std::optional<RuruvavOzed::Board> loadShopBoard(const RuruvavOzed::ShopBoard &board) = 0;
+    // Sets the track's EQ on its board (none: the EQ slot goes); nothing when the track is not there.
+    virtual std::optional<ZorloEQChange> setEQ(std::int64_t track, const std::optional<RuruvavOzed::EQShape> &shape, bool on,
+                                               ZorloEQScope scope) = 0;
+    // The installed reference set's analysis, kept once read; nothing when none is installed.
+    virtual std::optional<RuruvavOzed::MixReferenceDocument> referenceDocument() = 0;
     // The mix once running board renders are in, or after `limit` seconds.
     virtual QCoro::Task<std::optional<ZorloMixAudio>> settledMixAudio(double limit) = 0;
 };
@@ -67,11 +89,17 @@ public:
     void setMaster(RuruvavOzed::Master master) override;
     void setDrumBus(RuruvavOzed::Master bus) override;
     void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board> &board) override;
+    std::optional<RuruvavOzed::Board> loadShopBoard(const RuruvavOzed::ShopBoard &board) override;
+    std::optional<ZorloEQChange> setEQ(std::int64_t track, const std::optional<RuruvavOzed::EQShape> &shape, bool on,
+                                       ZorloEQScope scope) override;
+    // Read from the support folder on first use; a failed read is tried again on the next call.
+    std::optional<RuruvavOzed::MixReferenceDocument> referenceDocument() override;
     QCoro::Task<std::optional<ZorloMixAudio>> settledMixAudio(double limit) override;
 
 private:
     QPointer<AppModel> model_;
     QPointer<EffectsRack> rack_;
+    std::optional<RuruvavOzed::MixReferenceDocument> reference_;
 };
 
 } // namespace OxbaneStudio

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,13 @@ struct ZorloRenderedSong {
     std::shared_ptr<const ZorloTrackAudio> audio; // never null
     std::int64_t length = 0;
 };
+
+// The bands of a track's EQ as the model names them, in band order.
+enum class EQBandRef { lowCut, lowShelf, bell1, bell2, bell3, bell4, highShelf, highCut };
+inline constexpr std::array<const char *, 8> eqBandRefNames = {"low_cut", "low_shelf", "bell_1", "bell_2",
+                                                               "bell_3",  "bell_4",    "high_shelf", "high_cut"};
+// Exactly one of the eight names, case and all; nothing for anything else.
+std::optional<EQBandRef> eqBandRef(const QString &name);
 
 // One rendered track as the mixing tools see it.
 struct MixPart {
@@ -67,6 +75,13 @@ public:
     static VornAPIKit::JSONValue::Object hearingJSON(const RuruvavOzed::Hearing &hearing, bool bars);
     static VornAPIKit::JSONValue masterJSON(const RuruvavOzed::Master &master);
     static VornAPIKit::JSONValue sectionJSON(const RuruvavOzed::MixSection &section);
+    // The bands where `by` covers `hearing` over at least half its bars, at most five.
+    static VornAPIKit::JSONValue::Array maskingJSON(const RuruvavOzed::Hearing &hearing, const RuruvavOzed::Hearing &by);
+    // "low cut 80 Hz · bell 2 3.2 kHz −3 dB"; "flat" when every band is.
+    static QString eqText(const RuruvavOzed::EQShape &shape);
+    static QString bandText(const RuruvavOzed::EQBand &band);
+    // A word for the model when a track goes on a board that is not its role's house board.
+    static std::optional<QString> roleNote(const RuruvavOzed::Board &board, const RuruvavOzed::Track &track);
 
     // ----- hearing
     QCoro::Task<std::optional<ZorloRenderedSong>> heardSong() const;
@@ -103,6 +118,9 @@ public:
     VornDeviceToolResult setPan(const QString &name, double percent, bool remember);
     VornDeviceToolResult setSend(const QString &name, const QString &bus, double percent, bool remember);
     VornDeviceToolResult setDrumBus(const VornAPIKit::JSONValue::Object &arguments, bool remember);
+    // A registry board by name (equal, then containing), else a shop board made into one; "none",
+    // "no board" or "off" take the board away.
+    VornDeviceToolResult setBoard(const QString &name, const QString &board, bool remember);
 
     // ----- set_level past the fader's top: the others come down by what is missing
     struct RoomPlan {

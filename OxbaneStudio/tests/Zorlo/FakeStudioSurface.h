@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Zorlo/ZorloStudioSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OxbaneStudio::Test {
@@ -19,6 +20,11 @@ public:
     int renders = 0;
     // Audio to render instead of the sines.
     std::optional<ZorloMixAudio> rendered;
+    // Shop boards made into registry boards, by name; a name listed in `unmakeable` cannot be made.
+    std::vector<std::string> loadedShopBoards;
+    std::vector<std::string> unmakeable;
+    std::optional<RuruvavOzed::MixReferenceDocument> reference;
+    QUuid eqPedal = QUuid::createUuid();
 
     // A song of `names` at unity gain, centred, at 48 kHz and 120 BPM.
     static RuruvavOzed::Song song(const std::vector<std::string> &names)
@@ -70,6 +76,41 @@ public:
         if (open)
             open->attach(board, track);
     }
+    std::optional<RuruvavOzed::Board> loadShopBoard(const RuruvavOzed::ShopBoard &shop) override
+    {
+        if (std::find(unmakeable.begin(), unmakeable.end(), shop.name) != unmakeable.end())
+            return std::nullopt;
+        RuruvavOzed::Board board(shop.name, {});
+        for (const auto &slot : shop.slots_) {
+            RuruvavOzed::BoardSlot made;
+            made.pedal = QUuid::createUuid();
+            made.name = slot.name;
+            made.component = {RuruvavOzed::EffectComponent::code("aufx"), RuruvavOzed::EffectComponent::code("fake"), 1};
+            board.slots_.push_back(made);
+        }
+        loadedShopBoards.push_back(shop.name);
+        registryBoards.push_back(board);
+        return board;
+    }
+    std::optional<ZorloEQChange> setEQ(std::int64_t track, const std::optional<RuruvavOzed::EQShape> &shape, bool on,
+                                       ZorloEQScope scope) override
+    {
+        if (!open || std::none_of(open->tracks.begin(), open->tracks.end(), [track](const auto &each) { return each.id == track; }))
+            return std::nullopt;
+        bool forked = false;
+        if (const auto board = open->board(track); scope == ZorloEQScope::song && board && !board->name.empty()) {
+            RuruvavOzed::Board fork(board->name + " \u00b7 " + open->name, board->slots_);
+            open->attach(fork, track);
+            forked = true;
+        }
+        if (const auto changed = open->setEQ(shape, on, track, eqPedal))
+            for (RuruvavOzed::Board &each : registryBoards)
+                if (each.id == changed->id)
+                    each = *changed;
+        const auto now = open->board(track);
+        return ZorloEQChange{!now ? "none" : now->name.empty() ? "this track's own EQ" : now->name, forked};
+    }
+    std::optional<RuruvavOzed::MixReferenceDocument> referenceDocument() override { return reference; }
     QCoro::Task<std::optional<ZorloMixAudio>> settledMixAudio(double) override
     {
         ++renders;
