@@ -2,6 +2,7 @@
 
 #include "vorn-parse/src/render_md/RenderMd.h"
 #include "vorn-parse/src/render_native/Flatten.h"
+#include "vorn-parse/src/render_native/NativeRules.h"
 #include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
 #include "vorn-parse/src/types/Block.h"
 
@@ -11,22 +12,28 @@ namespace {
 
 NativeBlock as_markdown(std::string content) { return NativeBlock(block::Markdown{std::move(content)}); }
 
-bool has_depth_limit(const Block& block)
-{
-    return block.is<Section>() || block.is<Slide>() || block.is<SplitPane>();
-}
+struct Dispatch {
+    const Block& whole;
+    Depth depth;
+
+    NativeBlock operator()(const Markdown& md) const { return as_markdown(strip_heading_anchors(md.content)); }
+    NativeBlock operator()(const Unknown&) const { return as_markdown(render_md::render_block(whole)); }
+    // Nothing of a deck's settings is drawn.
+    NativeBlock operator()(const Deck&) const { return as_markdown({}); }
+
+    template <typename Variant>
+    NativeBlock operator()(const Variant& variant) const
+    {
+        if constexpr (requires { native_rule(variant, depth); }) return native_rule(variant, depth);
+        else return as_markdown(render_md::render_block(whole));
+    }
+};
 
 } // namespace
 
 NativeBlock convert_block(const Block& block, std::uint32_t depth)
 {
-    if (const auto* md = block.get_if<Markdown>()) return as_markdown(strip_heading_anchors(md->content));
-    if (block.is<Deck>()) return as_markdown({});
-    if (block.is<Unknown>()) return as_markdown(render_md::render_block(block));
-    if (has_depth_limit(block) && depth > kDeepestNativeContainer) return as_markdown(render_md::render_block(block));
-    // Kinds are drawn natively as their arms are written; until then a kind reaches the renderer
-    // as its Markdown fallback, which every kind has.
-    return as_markdown(render_md::render_block(block));
+    return std::visit(Dispatch{block, depth}, block.value);
 }
 
 std::vector<NativeBlock> convert_children(const std::vector<Block>& children, std::uint32_t depth)

@@ -1,5 +1,6 @@
 #include "vorn-parse/src/render_native/ItemRecords.h"
 
+#include "vorn-parse/src/blocks/AttrReaders.h"
 #include "vorn-parse/src/blocks/builtin/BuiltinBlocks.h"
 #include "vorn-parse/src/blocks/chrome/ChromeBlocks.h"
 #include "vorn-parse/src/blocks/commerce/CommerceBlocks.h"
@@ -106,6 +107,14 @@ NativeFormField to_native(const FormField& item)
 NativeFlowStep to_native(const FlowStep& step, std::uint32_t depth)
 {
     return {step.title, step.repeat, convert_children(step.children, depth), convert_form_fields(step.fields)};
+}
+
+NativePerClassU32 per_class(const blocks::PerClassU32& n) { return {n.mobile, n.tablet, n.desktop}; }
+
+std::optional<NativePerClassU32> per_class(const std::optional<blocks::PerClassU32>& numbers)
+{
+    if (!numbers) return std::nullopt;
+    return per_class(*numbers);
 }
 
 std::vector<NativeFormField> convert_form_fields(const std::vector<FormField>& fields)

@@ -33,6 +33,9 @@ struct ModelField;
 struct SchemaField;
 struct FormField;
 struct FlowStep;
+namespace blocks {
+struct PerClassU32;
+}
 } // namespace vorn_parse
 
 namespace vorn_parse::render_native {
@@ -65,6 +68,9 @@ NativeModelField to_native(const SchemaField& item);
 NativeFormField to_native(const FormField& item);
 // The step's blocks are converted as the children of a container at `depth` (the flow's own).
 NativeFlowStep to_native(const FlowStep& step, std::uint32_t depth);
+
+NativePerClassU32 per_class(const blocks::PerClassU32& numbers);
+std::optional<NativePerClassU32> per_class(const std::optional<blocks::PerClassU32>& numbers);
 
 std::vector<NativeFormField> convert_form_fields(const std::vector<FormField>& fields);
 

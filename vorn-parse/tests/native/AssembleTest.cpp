@@ -92,30 +92,6 @@ TEST(NativeDocument, TheCitationSlotIsEmptyAfterTheConversion)
     EXPECT_EQ(citation::active_context(), nullptr);
 }
 
-std::string nest(const char* kind, int levels)
-{
-    std::string open, close;
-    for (int i = 0; i < levels; ++i) {
-        const std::string colons(std::size_t(levels - i + 1), ':');
-        open += colons + kind + "\n";
-        close = colons + "\n" + close;
-    }
-    return open + "deep\n" + close;
-}
-
-TEST(NativeDocument, DeepSectionsSlidesAndSplitPanesDegradeToMarkdown)
-{
-    // Until each kind has its native case every kind degrades, so the nesting shows as one
-    // Markdown block holding the whole degradation.
-    for (const char* kind : {"section", "callout"}) {
-        const std::vector<NativeBlock> blocks = parse_vorndoc(nest(kind, 9));
-        ASSERT_EQ(blocks.size(), 1u) << kind;
-        const auto* md = blocks[0].get_if<block::Markdown>();
-        ASSERT_TRUE(md) << kind;
-        EXPECT_NE(md->content.find("deep"), std::string::npos) << kind;
-    }
-}
-
 TEST(NativeDocument, UnknownDirectivesAndDecksAreMarkdown)
 {
     const std::vector<NativeBlock> blocks = parse_vorndoc("::no-such-kind[a=1]\nbody\n::\n");
