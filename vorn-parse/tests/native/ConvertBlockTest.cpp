@@ -8,6 +8,8 @@
 #include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
 #include "vorn-parse/src/types/Block.h"
 
+#include "vorn-parse/tests/KindBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -52,20 +54,8 @@ std::string lower_camel(std::string_view kind)
     return out;
 }
 
-struct KindBlock {
-    std::string_view name;
-    std::function<Block()> make;
-};
-
-const std::vector<KindBlock>& every_kind()
-{
-    static const std::vector<KindBlock> kinds{
-#define VORN_BLOCK_KIND(name, id, Variant, family) {name, [] { return Block(Variant{}); }},
-#include "vorn-parse/src/blocks/BlockKinds.def"
-#undef VORN_BLOCK_KIND
-    };
-    return kinds;
-}
+using vorn_parse::testing::KindBlock;
+using vorn_parse::testing::every_kind;
 
 TEST(NativeKindWalk, EveryKindConvertsToItsOwnCaseAndEveryCaseIsReached)
 {

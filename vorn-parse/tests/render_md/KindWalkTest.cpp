@@ -3,6 +3,8 @@
 #include "vorn-parse/src/render_md/RenderMd.h"
 #include "vorn-parse/src/types/Block.h"
 
+#include "vorn-parse/tests/KindBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,20 +14,8 @@ using namespace vorn_parse;
 
 namespace {
 
-struct KindBlock {
-    std::string_view name;
-    std::function<Block()> make;
-};
-
-const std::vector<KindBlock>& every_kind()
-{
-    static const std::vector<KindBlock> kinds{
-#define VORN_BLOCK_KIND(name, id, Variant, family) {name, [] { return Block(Variant{}); }},
-#include "vorn-parse/src/blocks/BlockKinds.def"
-#undef VORN_BLOCK_KIND
-    };
-    return kinds;
-}
+using vorn_parse::testing::KindBlock;
+using vorn_parse::testing::every_kind;
 
 TEST(MdKindWalk, EveryKindHasItsRuleAndOnlyFiveRenderToNothing)
 {
