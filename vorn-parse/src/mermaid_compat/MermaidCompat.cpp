@@ -203,6 +203,8 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
     Walk walk;
     PieFamily pie;
     detail::FlowchartFamily flowchart;
+    detail::ClassFamily classes;
+    detail::ErdFamily erd;
     detail::GanttFamily gantt;
     detail::JourneyFamily journey;
     detail::TimelineFamily timeline;
@@ -214,6 +216,8 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
         case Family::Flowchart: flowchart.statement(walk, line_number, s); break;
         case Family::Sequence: detail::sequence_statement(walk, line_number, s); break;
         case Family::State: detail::state_statement(walk, line_number, s); break;
+        case Family::Class: classes.statement(walk, line_number, s); break;
+        case Family::Erd: erd.statement(walk, line_number, s); break;
         case Family::Pie: pie.statement(walk, line_number, s); break;
         case Family::Gantt: gantt.statement(walk, line_number, s); break;
         case Family::Journey: journey.statement(walk, line_number, s); break;
@@ -224,6 +228,8 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
     if (header->family == Family::Pie) pie.finish(walk);
     if (header->family == Family::Flowchart) flowchart.finish(walk);
     if (header->family == Family::Timeline) timeline.finish(walk);
+    if (header->family == Family::Class) classes.finish(walk);
+    if (header->family == Family::Erd) erd.finish(walk);
 
     if (text::is_blank(walk.out)) return std::nullopt;
     return MermaidTranslation{std::move(walk.out), std::move(walk.notes), std::string(header->type)};

@@ -54,4 +54,8 @@ struct FlowTerm {
 // the text does not begin with an identifier.
 std::optional<std::pair<FlowTerm, std::string_view>> take_flow_term(std::string_view text);
 
+// A class member line as the native class line writes it: visibility kept, a method reduced to its
+// name and "()", commas in an attribute made ";". Nothing when no member text is left.
+std::optional<std::string> class_member(std::string_view text);
+
 } // namespace vorn_parse::mermaid_compat

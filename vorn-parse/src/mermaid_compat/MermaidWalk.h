@@ -55,6 +55,53 @@ private:
 void sequence_statement(Walk& walk, std::size_t line, std::string_view s);
 void state_statement(Walk& walk, std::size_t line, std::string_view s);
 
+// Class statements gather classes (indexed by name, kept in first-mention order) and relation lines.
+class ClassFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view s);
+    void finish(Walk& walk) const;
+
+private:
+    struct Class {
+        std::string name;
+        std::optional<std::string> kind; // "trait" or "enum"
+        std::vector<std::string> members;
+    };
+    struct Relation {
+        std::string line, from, to;
+    };
+    std::size_t find_or_add(const std::string& name);
+    void body_statement(Walk& walk, std::size_t line, std::string_view s);
+    void add_member(Walk& walk, std::size_t line, std::size_t cls, std::string_view text);
+    bool relation(std::string_view s);
+
+    std::vector<Class> classes_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<Relation> relations_;
+    std::optional<std::size_t> body_; // the class whose "{" body is open
+};
+
+// Entity-relationship statements gather entities (indexed, first-mention order) and relationships.
+class ErdFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view s);
+    void finish(Walk& walk) const;
+
+private:
+    struct Entity {
+        std::string name;
+        std::vector<std::string> attributes;
+    };
+    std::size_t find_or_add(const std::string& name);
+    void attribute(std::string_view s);
+    bool relationship(std::string_view s, std::string_view separator);
+
+    std::vector<Entity> entities_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<std::string> relations_;
+    std::optional<std::size_t> block_; // the entity whose "{" block is open
+};
+
 // The gantt, journey and timeline families: one statement at a time, then what is gathered.
 class GanttFamily {
 public:
