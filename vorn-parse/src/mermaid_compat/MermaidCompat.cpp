@@ -205,6 +205,8 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
     detail::FlowchartFamily flowchart;
     detail::ClassFamily classes;
     detail::ErdFamily erd;
+    detail::MindmapFamily mindmap;
+    detail::KanbanFamily kanban;
     detail::GanttFamily gantt;
     detail::JourneyFamily journey;
     detail::TimelineFamily timeline;
@@ -222,7 +224,10 @@ std::optional<MermaidTranslation> translate(std::string_view /*kind*/, std::stri
         case Family::Gantt: gantt.statement(walk, line_number, s); break;
         case Family::Journey: journey.statement(walk, line_number, s); break;
         case Family::Timeline: timeline.statement(walk, line_number, s); break;
-        default: break; // families without statement rules yet translate to nothing
+        case Family::Mindmap: mindmap.statement(walk, line_number, lines[k], s); break;
+        case Family::Kanban: kanban.statement(walk, line_number, lines[k], s); break;
+        case Family::Quadrant: detail::quadrant_statement(walk, line_number, s); break;
+        case Family::Git: detail::git_statement(walk, line_number, s); break;
         }
     }
     if (header->family == Family::Pie) pie.finish(walk);

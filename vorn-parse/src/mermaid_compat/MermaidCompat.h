@@ -58,4 +58,14 @@ std::optional<std::pair<FlowTerm, std::string_view>> take_flow_term(std::string_
 // name and "()", commas in an attribute made ";". Nothing when no member text is left.
 std::optional<std::string> class_member(std::string_view text);
 
+// Four ASCII digits, then two non-empty runs of ASCII digits, joined by "-".
+bool is_iso_date(std::string_view text);
+
+// The label of a kanban column or card: what its outermost square brackets hold, else the whole line;
+// cleaned.
+std::string kanban_label(std::string_view line);
+
+// The double-quoted value after the first `name` directly followed by ":" in a git-graph statement.
+std::optional<std::string_view> git_option(std::string_view statement, std::string_view name);
+
 } // namespace vorn_parse::mermaid_compat

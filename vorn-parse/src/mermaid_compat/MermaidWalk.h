@@ -123,9 +123,25 @@ private:
     std::vector<std::pair<std::string, std::string>> events_;
 };
 
-} // namespace vorn_parse::mermaid_compat::detail
+// Mind-map nodes take their depth from the raw line's indentation, against the widths still open.
+class MindmapFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view raw, std::string_view s);
 
-namespace vorn_parse::mermaid_compat {
-// Four ASCII digits, then two non-empty runs of ASCII digits, joined by "-".
-bool is_iso_date(std::string_view text);
-}
+private:
+    std::vector<std::size_t> widths_;
+};
+
+// Kanban columns and, once a column is written, indented cards.
+class KanbanFamily {
+public:
+    void statement(Walk& walk, std::size_t line, std::string_view raw, std::string_view s);
+
+private:
+    bool column_written_ = false;
+};
+
+void quadrant_statement(Walk& walk, std::size_t line, std::string_view s);
+void git_statement(Walk& walk, std::size_t line, std::string_view s);
+
+} // namespace vorn_parse::mermaid_compat::detail

@@ -1,24 +1,9 @@
-#include "vorn-parse/src/diagram/DiagramSource.h"
-#include "vorn-parse/src/mermaid_compat/MermaidCompat.h"
+#include "vorn-parse/tests/mermaid_compat/Translated.h"
 
 #include <gtest/gtest.h>
 
 namespace vorn_parse::mermaid_compat {
 namespace {
-
-// The translation of `body`, which must also parse as native source of its type.
-MermaidTranslation translated(std::string_view body)
-{
-    auto t = translate("", body);
-    if (!t) {
-        ADD_FAILURE() << "no translation of\n" << body;
-        return {};
-    }
-    const auto parsed = diagram::parse_diagram_source(t->diagram_type, t->source);
-    if (const auto* error = std::get_if<diagram::DiagramError>(&parsed))
-        ADD_FAILURE() << "native parse failed at line " << error->line << ": " << error->message << "\n" << t->source;
-    return std::move(*t);
-}
 
 TEST(MermaidClassErd, ClassMember)
 {
