@@ -22,17 +22,6 @@ std::string lowered(const std::string& text)
 }
 } // namespace
 
-std::optional<Board> boardNamed(EffectsRack& rack, const std::string& name)
-{
-    const std::string wanted = lowered(name);
-    for (const Board& board : rack.registry().boards)
-        if (lowered(board.name) == wanted)
-            return board;
-    // Making a board of the user's own from the shop's ready-made one is the effects host's work
-    // (its pedals become units of the registry); until the host can, there is none.
-    return std::nullopt;
-}
-
 TrackBoardChip::TrackBoardChip(AppModel& model, EffectsRack& rack, RuruvavOzed::Track track, QWidget* parent)
     : IconMenuChip(parent), model_(model), rack_(rack), track_(std::move(track))
 {
@@ -172,7 +161,8 @@ void TrackBoardChip::useRoleBoard()
     const auto ready = RuruvavOzed::Shop::roleBoard(role);
     if (!ready)
         return;
-    if (const auto board = boardNamed(rack_, ready->name))
+    // The user's board of that name, else the host makes one from the shop's ready-made board.
+    if (const auto board = rack_.board(ready->name))
         model_.setBoard(track_.id, board);
 }
 
@@ -188,11 +178,8 @@ void TrackBoardChip::saveToMyBoards()
 
 void TrackBoardChip::editOnFX()
 {
-    if (const auto board = attached(); board && savedInMyBoards()) {
-        RuruvavOzed::EffectsRegistry registry = rack_.registry();
-        registry.selectBoard(board->id);
-        rack_.setRegistry(std::move(registry));
-    }
+    if (const auto board = attached(); board && savedInMyBoards())
+        rack_.selectBoard(board->id);
     model_.setSection(StudioSection::effects);
 }
 

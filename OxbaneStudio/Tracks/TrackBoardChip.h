@@ -53,7 +53,4 @@ private:
     std::optional<std::pair<bool, bool>> face_; // lit and rendering, as last drawn
 };
 
-// The user's board with that name, whatever its case; none when there is none.
-std::optional<RuruvavOzed::Board> boardNamed(EffectsRack& rack, const std::string& name);
-
 }  // namespace OxbaneStudio

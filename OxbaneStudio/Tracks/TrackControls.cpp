@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Controls/Knob.h"
 #include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
+#include "OxbaneStudio/EQ/TrackEQPopover.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Tracks/Meter.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -158,6 +160,17 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
     board_ = new TrackBoardChip(model_, rack, now);
     second->addWidget(board_);
     eq_ = new TrackEQButton(model_, now);
+    eq_->setPresenter([this, &rack](TrackEQButton& button) {
+        const Track shown = track();
+        auto* popover = new TrackEQPopover(model_, rack, shown, model_.doc ? model_.doc->song.eq(shown.id) : std::nullopt,
+                                           &button);
+        popover->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<TrackEQButton> chip(&button);
+        connect(popover, &QObject::destroyed, this, [chip] {
+            if (chip) chip->closed();
+        });
+        popover->present();
+    });
     second->addWidget(eq_);
     auto* arm = new ArmChip(QString(), palette.record);
     arm->setObjectName(QStringLiteral("Arm"));

@@ -109,4 +109,15 @@ RuruvavOzed::SongDocument makeSong(const fs::path& folder, const std::string& na
     return RuruvavOzed::SongDocument::create(folder, name);
 }
 
+void openSong(OxbaneStudio::AppModel& model, const fs::path& folder, const std::string& name, int tracks)
+{
+    auto document = makeSong(folder, name);
+    while (int(document.song.tracks.size()) < tracks)
+        document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
+                                          "Track " + std::to_string(document.song.tracks.size() + 1));
+    model.doc = std::move(document);
+    model.updateTimeline();
+    emit model.changed();
+}
+
 } // namespace StudioTest

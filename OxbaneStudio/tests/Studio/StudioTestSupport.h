@@ -34,5 +34,7 @@ struct Studio {
 
 // A song folder with a song of one track written to disk.
 RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");
+// Opens such a song, grown to `tracks` tracks ("Track 2", …), on the controller.
+void openSong(OxbaneStudio::AppModel& model, const std::filesystem::path& folder, const std::string& name, int tracks);
 
 } // namespace StudioTest

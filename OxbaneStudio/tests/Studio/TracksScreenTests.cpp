@@ -188,13 +188,7 @@ struct TracksTest : ::testing::Test {
 
     void open(int tracks)
     {
-        auto document = StudioTest::makeSong(StudioTest::scratch("tracks") / "Tracks.talvek", "Tracks");
-        while (int(document.song.tracks.size()) < tracks)
-            document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
-                                              "Track " + std::to_string(document.song.tracks.size() + 1));
-        model.doc = std::move(document);
-        model.updateTimeline();
-        emit model.changed();
+        StudioTest::openSong(model, StudioTest::scratch("tracks") / "Tracks.talvek", "Tracks", tracks);
         view = std::make_unique<TracksView>(model, rack);
         view->resize(1180, 700);
         view->show();
@@ -527,6 +521,25 @@ TEST_F(TracksTest, BoardChipOffersThisSongsBoardAndTheRoleBoard)
     QMenu after;
     kick->buildMenu(after);
     EXPECT_FALSE(item(after, "Use the Kick Board")) << "a board named kick, in any case, is attached";
+
+    // Without a board of the user's by that name, the host makes one from the shop's ready-made board.
+    song().tracks[1].role = RuruvavOzed::TrackRole::snare;
+    emit model.changed();
+    QMenu snare;
+    kick->buildMenu(snare);
+    ASSERT_TRUE(item(snare, "Use the Snare Board"));
+    item(snare, "Use the Snare Board")->trigger();
+    ASSERT_TRUE(song().board(2));
+    EXPECT_EQ(song().board(2)->name, "Snare");
+    EXPECT_TRUE(rack.registry().board(song().board(2)->id)) << "kept in My FX Boards";
+
+    // "Edit on FX" shows the track's board on the host.
+    QMenu edit;
+    chip->buildMenu(edit);
+    item(edit, "Edit on FX")->trigger();
+    ASSERT_TRUE(rack.registry().currentBoard());
+    EXPECT_EQ(rack.registry().currentBoard()->name, "Warm Bus");
+    EXPECT_EQ(model.section, StudioSection::effects);
 }
 
 TEST_F(TracksTest, ChoosingABoardThatVanishedChangesNothing)
