@@ -3,9 +3,12 @@
 #include "OxbaneStudio/Zorlo/VornDeviceToolResult.h"
 #include "OxbaneStudio/Zorlo/ZorloStudioSurface.h"
 
+#include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/MixAnalysis/Hearing.h"
 #include "RuruvavOzed/MixAnalysis/MixSection.h"
 #include "RuruvavOzed/MixReference/StemRole.h"
+#include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/TrackRole.h"
 
 #include <QCoroTask>
@@ -44,6 +47,54 @@ struct MixPart {
 
     static MixPart of(const RuruvavOzed::Track &track);
     bool has(std::initializer_list<const char *> words) const;
+};
+
+// The family balance a mix aims at: levels in LU over the drums.
+struct MixBalances {
+    QString source;
+    std::map<RuruvavOzed::StemRole::Value, double> overDrumsLU;
+    bool fromReference = false;
+};
+
+// One family's level move as the level planner decided it.
+struct FamilyMove {
+    RuruvavOzed::StemRole family;
+    int count = 0;
+    double hadLU = 0;
+    double wantLU = 0;
+    double movedDB = 0;
+};
+
+struct LevelPlan {
+    std::map<std::int64_t, double> levels; // dB, by track id
+    std::optional<RuruvavOzed::StemRole> anchor;
+    std::vector<FamilyMove> moves;
+    QStringList notes;
+};
+
+struct SendPlan {
+    std::int64_t track = 0;
+    QString bus; // "room" or "plate"
+    double percent = 0;
+};
+
+struct RidePlan {
+    std::int64_t id = 0;
+    QString name;
+    RuruvavOzed::RidePoints points;
+    QString line;
+};
+
+// Ride offsets in dB and where they come from.
+struct RideAmounts {
+    double vocalChorus = 1.5, vocalLastChorus = 2, guitarVerse = -1.5, solo = 2, lastSection = 1;
+    QString source;
+};
+
+struct SectionGrade {
+    int within = 0;
+    int of = 0;
+    VornAPIKit::JSONValue::Array rows;
 };
 
 // The assistant's studio tools: each handler reads and edits the studio through the surface and
@@ -105,6 +156,26 @@ public:
     };
     static QCoro::Task<Sections> sectionsOf(ZorloRenderedSong rendered);
     static std::optional<std::int64_t> leadVocal(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
+    // ----- planners of the whole-song mix: pure, on values
+    static MixBalances balances(const std::optional<RuruvavOzed::MixReferenceDocument> &reference);
+    static LevelPlan planLevels(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard,
+                                const MixBalances &balances);
+    static std::map<std::int64_t, double> planPans(const std::vector<MixPart> &parts, std::optional<std::int64_t> lead);
+    static std::vector<std::pair<std::int64_t, std::string>> planBoards(const std::vector<MixPart> &parts, const RuruvavOzed::Song &song,
+                                                                      std::optional<std::int64_t> lead);
+    static std::vector<SendPlan> planSends(const std::vector<MixPart> &parts, std::optional<std::int64_t> lead);
+    static RideAmounts rideAmounts(const std::optional<RuruvavOzed::HouseRides> &rides);
+    static std::pair<std::vector<RidePlan>, QString> planRides(const std::vector<MixPart> &parts, std::optional<std::int64_t> solo,
+                                                               const std::vector<RuruvavOzed::MixSection> &sections,
+                                                               const std::map<std::int64_t, RuruvavOzed::Hearing> &heard,
+                                                               const RuruvavOzed::TempoGrid &grid, const std::optional<RuruvavOzed::HouseRides> &rides);
+    static SectionGrade sectionGrade(const std::vector<RuruvavOzed::MixSection> &sections, const RuruvavOzed::Hearing &ours,
+                                     const RuruvavOzed::Hearing &reference, const RuruvavOzed::TempoGrid &grid);
+    static int sectionsNeeded(int count);
+    // "The house" as a loudness target and its ceiling in dBTP, from the reference set's limited prints.
+    static std::optional<std::pair<RuruvavOzed::LoudnessTarget, double>> houseTarget(const RuruvavOzed::MixReferenceDocument &reference);
+    static QString targetTitle(const QString &name, const std::optional<RuruvavOzed::MixReferenceDocument> &reference);
+
     static std::optional<std::int64_t> soloPart(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
 
     // ----- hearing tools
