@@ -1,6 +1,7 @@
 // The board a track plays through and the texts of a track's EQ, as the assistant's tools set and
 // report them.
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Shop/Shop.h"
 
@@ -13,7 +14,7 @@ namespace OxbaneStudio {
 
 namespace {
 
-QString text(const std::string &value) { return QString::fromStdString(value); }
+using ZorloSteps::text;
 
 const QString minusSign = QString::fromUtf8("\u2212");
 

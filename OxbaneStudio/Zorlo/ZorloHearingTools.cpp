@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
@@ -20,10 +21,10 @@ namespace OxbaneStudio {
 
 namespace {
 
-QString text(const std::string &value) { return QString::fromStdString(value); }
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
+using ZorloSteps::cut;
+using ZorloSteps::text;
 
-const QString nothingRecorded = QString::fromUtf8("Nothing is recorded yet \u2014 the ear needs at least one take.");
+const QString nothingRecorded = ZorloSteps::nothingRecorded();
 
 StemRole stemRoleOf(TrackRole role)
 {
@@ -37,14 +38,6 @@ StemRole stemRoleOf(TrackRole role)
     case TrackRole::other: return StemRole::other;
     default: return StemRole::drums;
     }
-}
-
-// The first `length` samples of a rendered track; the whole array when it is not longer.
-std::vector<float> cut(const std::vector<float> &audio, std::int64_t length)
-{
-    if (std::int64_t(audio.size()) <= length)
-        return audio;
-    return std::vector<float>(audio.begin(), audio.begin() + std::max<std::int64_t>(length, 0));
 }
 
 // The sum of the rendered tracks, through the master when it is on, heard on the song's grid.
@@ -333,6 +326,67 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearMix()
                                    {"rides_on", song->ridesOn},
                                    {"note", note}};
     const QString line = loudnessText(whole.mix.integratedLUFS) + QStringLiteral(" LUFS \u00b7 TP ") + loudnessText(whole.mix.truePeakDBTP);
+    co_return VornDeviceToolResult::success(ZorloFormat::compact(object), line);
+}
+
+QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std::optional<QString> against)
+{
+    const ZorloStudioTools tools = *this;
+    const std::optional<Song> song = tools.surface->song();
+    if (!song)
+        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
+    const std::optional<Track> found = track(name, *song);
+    if (!found)
+        co_return tools.noTrack(name);
+    auto rendering = tools.heardSong();
+    const std::optional<ZorloRenderedSong> rendered = co_await rendering;
+    if (!rendered)
+        co_return VornDeviceToolResult::failure(nothingRecorded);
+    const auto audio = rendered->audio->find(found->id);
+    if (audio == rendered->audio->end() || audio->second.empty())
+        co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));
+    std::vector<Track> partners;
+    for (const Track &other : song->tracks)
+        if (other.id != found->id && rendered->audio->count(other.id))
+            partners.push_back(other);
+    if (against) {
+        const std::optional<Track> other = track(*against, *song);
+        if (!other)
+            co_return VornDeviceToolResult::failure(QStringLiteral("No track '") + *against + QStringLiteral("' to hear against."));
+        std::erase_if(partners, [&other](const Track &partner) { return partner.id != other->id; });
+    }
+
+    struct Heard {
+        Hearing hearing;
+        JSONValue::Array maskedBy;
+    };
+    auto hearing = QtConcurrent::run([track = *found, partners, audio = rendered->audio, length = rendered->length, rate = int(song->sampleRate),
+                                      grid = song->grid()] {
+        auto hear = [&](const Track &each) { return MixAnalysis::hearTrack(each, cut(audio->at(each.id), length), rate, grid, true); };
+        Heard heard{hear(track), {}};
+        for (const Track &partner : partners) {
+            JSONValue::Array bands = maskingJSON(heard.hearing, hear(partner));
+            if (!bands.empty())
+                heard.maskedBy.push_back(JSONValue::Object{{"track", text(partner.name)}, {"bands", bands}});
+        }
+        return heard;
+    });
+    const Heard heard = co_await hearing;
+
+    JSONValue::Object object = hearingJSON(heard.hearing, true);
+    for (auto &[key, value] : stripJSON(*found, *song))
+        object[key] = value;
+    object["masked_by"] = heard.maskedBy;
+    const TrackRole role = found->effectiveRole();
+    const std::optional<JSONValue> grade = roleGradeJSON(heard.hearing, role, tools.surface->referenceDocument());
+    if (grade)
+        object["house_role"] = *grade;
+    object["note"] = QStringLiteral("Heard at its level and pan, as it adds to the mix; mute and solo are not applied.");
+    QString line = loudnessText(heard.hearing.integratedLUFS) + QStringLiteral(" LUFS");
+    if (grade)
+        line += QString::fromUtf8(" \u00b7 ") + text(role.title()).toLower() + u' ' +
+                QString::number((*grade)[QStringLiteral("in_range")].value_or(JSONValue(0)).intValue().value_or(0)) + u'/' +
+                QString::number((*grade)[QStringLiteral("of")].value_or(JSONValue(0)).intValue().value_or(0));
     co_return VornDeviceToolResult::success(ZorloFormat::compact(object), line);
 }
 

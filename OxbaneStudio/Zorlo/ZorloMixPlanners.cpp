@@ -1,6 +1,7 @@
 // What the whole-song mix pass would move: family levels, pans, boards, sends and section rides,
 // the section grade of a print and the house's loudness target. Pure functions on values.
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/Song/Master.h"
@@ -15,7 +16,7 @@ namespace OxbaneStudio {
 
 namespace {
 
-QString text(const std::string &value) { return QString::fromStdString(value); }
+using ZorloSteps::text;
 
 double round1(double value) { return std::round(value * 10) / 10; }
 

@@ -178,8 +178,18 @@ public:
 
     static std::optional<std::int64_t> soloPart(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
 
+    // A track's hearing graded against the house's stems of its role; nothing without the
+    // reference set or house targets for the role.
+    static std::optional<VornAPIKit::JSONValue> roleGradeJSON(const RuruvavOzed::Hearing &hearing, RuruvavOzed::TrackRole role,
+                                                              const std::optional<RuruvavOzed::MixReferenceDocument> &reference);
+
     // ----- hearing tools
     QCoro::Task<VornDeviceToolResult> hearMix();
+    // One track as it sits in the mix, the tracks covering it (or only `against`) and its role grade.
+    QCoro::Task<VornDeviceToolResult> hearTrack(QString name, std::optional<QString> against);
+    // The mix against the reference set's leg ("mix" when none), paired with the same song when it is in the set.
+    QCoro::Task<VornDeviceToolResult> compareToReference(std::optional<QString> leg);
+    QCoro::Task<VornDeviceToolResult> compareTrackToReference(QString name);
     // Runs a one-track edit and hands back its result with the track's strip and its hearing
     // before and after, so the model reports measured numbers.
     QCoro::Task<VornDeviceToolResult> withTrackTruth(QString name, std::function<QCoro::Task<VornDeviceToolResult>()> step);

@@ -119,7 +119,7 @@ public:
         if (!open)
             co_return std::nullopt;
         if (rendered)
-            co_return rendered;
+            co_return std::optional<ZorloMixAudio>(*rendered); // a copy: the next call renders the same
         ZorloMixAudio mix;
         mix.length = std::int64_t(seconds * double(open->sampleRate));
         ZorloTrackAudio tracks;
