@@ -5,6 +5,8 @@
 #include "vorn-parse/src/render_md/RenderMd.h"
 #include "vorn-parse/src/render_native/Assemble.h"
 #include "vorn-parse/src/render_native/ConvertBlock.h"
+#include "vorn-parse/src/render_native/EncodeDoc.h"
+#include "vorn-parse/src/render_native/ForeignBytes.h"
 #include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
 #include "vorn-parse/src/types/Block.h"
 
@@ -210,6 +212,44 @@ TEST(NativeChildren, MarkdownRunsInContainersAndFlowStepsGiveTextAndTables)
     names.clear();
     for (const NativeBlock& child : flow->steps[0].children) names.push_back(case_name(child));
     EXPECT_EQ(names, (std::vector<std::string>{"markdown", "dataTable"}));
+}
+
+// Every block of a tree, containers and flow steps included.
+void collect_cases(const std::vector<NativeBlock>& blocks, std::set<std::string>& out)
+{
+    for (const NativeBlock& b : blocks) {
+        out.insert(case_name(b));
+        if (const auto* children = children_of(b)) collect_cases(*children, out);
+        if (const auto* pane = b.get_if<block::SplitPane>()) collect_cases(pane->right, out);
+        if (const auto* s = b.get_if<block::Page>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::App>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::Modal>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::AppShell>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::Sidebar>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::Drawer>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::PanelSlot>()) collect_cases(s->children, out);
+        if (const auto* s = b.get_if<block::TabContent>()) collect_cases(s->children, out);
+        if (const auto* flow = b.get_if<block::Flow>())
+            for (const NativeFlowStep& step : flow->steps) collect_cases(step.children, out);
+    }
+}
+
+// The corpus decoders and readers of the native document are checked against: one block of
+// every kind, and every case among them.
+TEST(NativeCorpus, EveryKindDocumentReachesEveryCaseAndEncodes)
+{
+    std::ifstream in(OXB_SOURCE_DIR "/vorn-parse/tests/fixtures/every-kind.vorn");
+    const std::string source((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(source.empty());
+    NativeDoc doc = parse_to_native(source);
+    std::set<std::string> top, all;
+    for (const NativeBlock& b : doc.blocks) top.insert(case_name(b));
+    collect_cases(doc.blocks, all);
+    EXPECT_EQ(top.size(), 132u);
+    EXPECT_EQ(all.size(), 132u);
+    ForeignBuffer buf = encode(std::move(doc));
+    EXPECT_GT(buf.len, 10000u);
+    buffer_release(buf);
 }
 
 } // namespace
