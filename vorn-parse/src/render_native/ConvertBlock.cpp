@@ -21,11 +21,11 @@ struct Dispatch {
     // Nothing of a deck's settings is drawn.
     NativeBlock operator()(const Deck&) const { return as_markdown({}); }
 
+    // Every other variant has its rule; a kind added without one fails to build here.
     template <typename Variant>
     NativeBlock operator()(const Variant& variant) const
     {
-        if constexpr (requires { native_rule(variant, depth); }) return native_rule(variant, depth);
-        else return as_markdown(render_md::render_block(whole));
+        return native_rule(variant, depth);
     }
 };
 
