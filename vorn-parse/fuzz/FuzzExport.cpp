@@ -1,6 +1,7 @@
 // Any bytes through the exported parse: a well-formed UTF-8 source must come back as status 0 and
 // exactly the bytes of the in-process parse, conversion and encoding (every block kind's native
 // rule runs on the way); any other source must fail with status 2 and an empty result.
+#include "vorn-parse/fuzz/FuzzRequire.h"
 #include "vorn-parse/src/ffi/vorn_parse.h"
 #include "vorn-parse/src/render_native/Assemble.h"
 #include "vorn-parse/src/render_native/EncodeDoc.h"
@@ -17,12 +18,7 @@ using namespace vorn_parse;
 
 namespace {
 
-void require(bool condition, const char* what)
-{
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using vorn_fuzz::require;
 
 ForeignCallStatus fresh_status() { return ForeignCallStatus{0, ForeignBuffer{0, 0, nullptr}}; }
 

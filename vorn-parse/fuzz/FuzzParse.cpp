@@ -1,5 +1,6 @@
 // Any bytes must parse without a crash, and every span must lie in the normalised source, in order
 // and on character boundaries; Markdown blocks must be exactly the text they cover.
+#include "vorn-parse/fuzz/FuzzRequire.h"
 #include "vorn-parse/src/parse/LookAhead.h"
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/parse/Parse.h"
@@ -14,12 +15,7 @@ using namespace vorn_parse;
 
 namespace {
 
-void require(bool condition, const char* what)
-{
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using vorn_fuzz::require;
 
 void check_span(const Span& s, const std::string& source)
 {

@@ -1,6 +1,7 @@
 // Any bytes parse, and every block renders to Markdown without a crash. The pipe tables and code
 // fences the fallback writes must read back whole with md4c: a table has its header's column
 // count, every row line splits into the cells written, and a fence holds exactly its content.
+#include "vorn-parse/fuzz/FuzzRequire.h"
 #include "vorn-parse/src/citation/BuildContext.h"
 #include "vorn-parse/src/parse/Parse.h"
 #include "vorn-parse/src/render_md/RenderMd.h"
@@ -17,12 +18,7 @@ using namespace vorn_parse;
 
 namespace {
 
-void require(bool condition, const char* what)
-{
-    if (condition) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using vorn_fuzz::require;
 
 struct Read {
     std::vector<std::size_t> header_cells; // per table
