@@ -24,6 +24,9 @@ struct CrossSpectra {
     // The share (0 … 1) of the returned power, DC left out, that a linear filter accounts for.
     double explained() const;
 
+    // The periodic Hann window of n points the frames are weighed with, in single precision.
+    static std::vector<float> hann(std::size_t n);
+
 private:
     std::size_t n_;
     double binHz_;

@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Capture/CaptureState.h"
 #include "RuruvavOzed/Fitting/CrossSpectra.h"
+#include "RuruvavOzed/Fitting/ExplainedShare.h"
 #include "RuruvavOzed/Fitting/PedalDSP.h"
 #include "RuruvavOzed/Fitting/PedalFFT.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <limits>
 #include <numbers>
 #include <numeric>
@@ -100,6 +102,56 @@ Range sectionRange(const CapturePassage& passage, std::initializer_list<const ch
     const int64_t end = at(last.value_or(passage.bars()));
     return {std::min(start, n), std::min(end, n)};
 }
+
+// 1 - the share of the hardware's power over the fitted range that a linear filter of the curve's
+// output explains. Every evaluation renders the whole fitted range, so the frames are summed in
+// two halves on two threads, each half with its own model. The second half's curve starts half a
+// second before its first frame, from a cleared kernel: by that frame the filters have settled to
+// well below single precision, so the value does not depend on the split beyond rounding. The
+// split is the same on every machine, so a fit gives the same result wherever it runs.
+class Objective {
+public:
+    Objective(std::span<const float> dry, std::span<const float> wet, int rate)
+        : dry_(dry), share_(wet, spectrumSize), rate_(rate), first_(rate), second_(rate),
+          parts_{share_.part(), share_.part()}
+    {
+    }
+
+    double operator()(const PedalProfile& p)
+    {
+        const std::size_t frames = share_.frames();
+        if (frames == 0)
+            return 1; // shorter than one frame: nothing to explain
+        const std::size_t split = frames >= 8 ? frames / 2 : frames;
+        std::future<void> later;
+        if (split < frames)
+            later = std::async(std::launch::async, [this, &p, split, frames] {
+                const std::size_t start = split * share_.hop();
+                const std::size_t preroll = std::min(start, std::size_t(rate_ / 2));
+                second_.set(p, PedalTurn{}, false);
+                second_.curve(dry_.subspan(start - preroll, preroll + share_.span(split, frames)), y2_);
+                share_.sum(parts_[1], std::span<const float>(y2_).subspan(preroll), split, frames);
+            });
+        first_.set(p, PedalTurn{}, false);
+        first_.curve(dry_.first(share_.span(0, split)), y1_);
+        share_.sum(parts_[0], y1_, 0, split);
+        if (!later.valid()) {
+            const ExplainedShare::Part* one[] = {&parts_[0]};
+            return 1 - share_.share(one);
+        }
+        later.get();
+        const ExplainedShare::Part* both[] = {&parts_[0], &parts_[1]};
+        return 1 - share_.share(both);
+    }
+
+private:
+    std::span<const float> dry_;
+    ExplainedShare share_;
+    int rate_;
+    PedalModel first_, second_;
+    std::vector<float> y1_, y2_;
+    ExplainedShare::Part parts_[2];
+};
 
 const std::vector<double> stageOneSteps = {1.0, 1.0, 0.6, 0.25, -0.3, 0.3};
 const std::vector<double> stageOneFineSteps = {0.5, 0.5, 0.3, 0.15, -0.15, 0.2};
@@ -244,12 +296,10 @@ Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Ran
     const auto wetFitted = slice(wet, fitted);
     int count = 0;
     const PedalTurn neutral;
-    std::vector<float> y;
+    Objective objective(dryFitted, wetFitted, rate);
     const auto miss = [&](const std::vector<double>& x) {
         ++count;
-        model.set(profile(x, "", "", rate), neutral, false);
-        model.curve(dryFitted, y);
-        return 1 - CrossSpectra(y, wetFitted, rate, spectrumSize).explained();
+        return objective(profile(x, "", "", rate));
     };
 
     say([] { return std::string("looking for the drive"); });

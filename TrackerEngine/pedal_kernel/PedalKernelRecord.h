@@ -48,7 +48,7 @@ struct pk_kernel {
     int32_t gateOpen = 0;
 
     float interp[TrackerEngine::Pedal::kTaps] = {};
-    float branch[4][TrackerEngine::Pedal::kUpHistory] = {}; // interp[j + 4k], one row per sub-sample
+    float branch[TrackerEngine::Pedal::kUpHistory][4] = {}; // [n][j] = interp[j + 4n], sub-sample j of input n
     float upHistory[2 * TrackerEngine::Pedal::kUpHistory] = {};
     int32_t upPosition = 0;
     float downHistory[2 * TrackerEngine::Pedal::kTaps] = {};

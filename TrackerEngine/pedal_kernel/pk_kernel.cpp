@@ -11,6 +11,14 @@
 
 using namespace TrackerEngine::Pedal;
 
+// The shaper loops get an AVX2 clone picked at load time on machines that have it (four
+// sub-samples in one register); the baseline build stays plain x86-64.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PK_HOT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PK_HOT_CLONES
+#endif
+
 namespace {
 
 double onePole(double hz, double rate)
@@ -22,16 +30,44 @@ double onePole(double hz, double rate)
     return 1.0 - std::exp(-2.0 * std::numbers::pi * hz / rate);
 }
 
-double curve(double v, double asymmetry, double hardness)
+// Four doubles side by side: the four sub-samples of one input sample are shaped together (one
+// AVX2 register, or two SSE2 registers on the baseline build).
+// The lanes never cross a call between separately built files, so the note that passing them
+// differs with and without AVX does not apply.
+using Lanes = double __attribute__((vector_size(32)));
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// tanh as a rational function of odd and even polynomials, within 3e-7 of std::tanh everywhere
+// (the shaper's output is a float anyway), several times cheaper and free of branches.
+template <typename T>
+inline T fastTanh(T x)
 {
-    double t, k;
-    if (v >= 0) {
-        t = std::tanh(v);
-        k = std::min(v, 1.0);
-    } else {
-        t = asymmetry * std::tanh(v / asymmetry);
-        k = std::max(v, -asymmetry);
-    }
+    const double edge = 7.90531110763549805; // beyond this tanh rounds to 1 in single precision
+    x = x > edge ? edge : x;
+    x = x < -edge ? -edge : x;
+    const T x2 = x * x;
+    T p = -2.76076847742355e-16 * x2 + 2.00018790482477e-13;
+    p = p * x2 - 8.60467152213735e-11;
+    p = p * x2 + 5.12229709037114e-08;
+    p = p * x2 + 1.48572235717979e-05;
+    p = p * x2 + 6.37261928875436e-04;
+    p = p * x2 + 4.89352455891786e-03;
+    T q = 1.19825839466702e-06 * x2 + 1.18534705686654e-04;
+    q = q * x2 + 2.26843463243900e-03;
+    q = q * x2 + 4.89352518554385e-03;
+    return x * p / q;
+}
+
+// The first stage's soft clipper: tanh above zero, a softer (asymmetry < 1) tanh below, each
+// blended towards a hard clip by the hardness.
+template <typename T>
+inline T curve(T v, double asymmetry, double hardness)
+{
+    const T one = v - v + 1.0;
+    const auto up = v >= 0.0;
+    const T scale = up ? one : one * asymmetry;
+    const T t = scale * fastTanh(v / scale);
+    const T k = up ? (v < 1.0 ? v : one) : (v > -asymmetry ? v : -asymmetry * one);
     return t + hardness * (k - t);
 }
 
@@ -53,9 +89,9 @@ void buildInterpolator(pk_kernel* k)
     }
     for (int i = 0; i < kTaps; ++i)
         k->interp[i] = float(h[i] / sum);
-    for (int j = 0; j < 4; ++j)
-        for (int n = 0; n < kUpHistory; ++n)
-            k->branch[j][n] = j + 4 * n < kTaps ? k->interp[j + 4 * n] : 0.0f;
+    for (int n = 0; n < kUpHistory; ++n)
+        for (int j = 0; j < 4; ++j)
+            k->branch[n][j] = j + 4 * n < kTaps ? k->interp[j + 4 * n] : 0.0f;
 }
 
 void takeUp(pk_kernel* k)
@@ -148,7 +184,7 @@ inline const float* pushHistory(float* buffer, int32_t& position, int32_t length
 }
 
 // Gate detector (when the gate works) and the oversampled shaper for one input sample.
-float shapeSample(pk_kernel* k, float x)
+__attribute__((always_inline)) inline float shapeSample(pk_kernel* k, float x)
 {
     using Platform::DSP::dot;
     const pk_params& p = k->active;
@@ -161,25 +197,35 @@ float shapeSample(pk_kernel* k, float x)
     k->preState2 += k->preLowPass * (highPassed - k->preState2);
     const float* up = pushHistory(k->upHistory, k->upPosition, kUpHistory, float(k->preState2 * k->drive));
 
-    const float* down = nullptr;
-    for (int j = 0; j < 4; ++j) {
-        double u = 4.0 * dot(k->branch[j], up, j == 0 ? 25 : 24);
-        if (p.fold > 0) {
-            const double a = std::fabs(u);
+    // The four sub-samples' polyphase sums side by side: one pass over the history, four lanes.
+    float sums[4] = {0, 0, 0, 0};
+    for (int n = 0; n < kUpHistory; ++n)
+        for (int j = 0; j < 4; ++j)
+            sums[j] += k->branch[n][j] * up[n];
+    Lanes u = {4.0 * double(sums[0]), 4.0 * double(sums[1]), 4.0 * double(sums[2]), 4.0 * double(sums[3])};
+    if (p.fold > 0)
+        for (int j = 0; j < 4; ++j) {
+            const double a = std::fabs(u[j]);
             k->foldState += k->foldCoefficient * (a - k->foldState);
-            u += p.fold * (2.0 * (a - k->foldState) - u); // rectified, centred: an octave up
+            u[j] += p.fold * (2.0 * (a - k->foldState) - u[j]); // rectified, centred: an octave up
         }
-        double y = curve(u + p.bias, p.asymmetry, p.hardness) - k->biasOffset;
-        if (p.stages >= 2) {
-            k->secondState1 += k->secondHighPass * (y - k->secondState1);
-            const double hp = y - k->secondState1;
+    Lanes y = curve(u + p.bias, p.asymmetry, p.hardness) - k->biasOffset;
+    if (p.stages >= 2) {
+        // The filters run sub-sample after sub-sample; the clipper after them does not feed back.
+        Lanes z;
+        for (int j = 0; j < 4; ++j) {
+            k->secondState1 += k->secondHighPass * (y[j] - k->secondState1);
+            const double hp = y[j] - k->secondState1;
             k->secondState2 += k->secondLowPass * (hp - k->secondState2);
-            const double z = k->secondState2 * k->secondDrive;
-            const double t = std::tanh(z);
-            y = t + p.second_hardness * (std::clamp(z, -1.0, 1.0) - t);
+            z[j] = k->secondState2 * k->secondDrive;
         }
-        down = pushHistory(k->downHistory, k->downPosition, kTaps, float(y));
+        const Lanes t = fastTanh(z);
+        const Lanes hard = z > 1.0 ? z - z + 1.0 : (z < -1.0 ? z - z - 1.0 : z);
+        y = t + p.second_hardness * (hard - t);
     }
+    const float* down = nullptr;
+    for (int j = 0; j < 4; ++j)
+        down = pushHistory(k->downHistory, k->downPosition, kTaps, float(y[j]));
     float out = dot(k->interp, down, kTaps);
     if (gate)
         out = float(out * k->gateGain);
@@ -237,7 +283,7 @@ void pk_set(pk_kernel* k, const pk_params* params)
     k->lock.unlock();
 }
 
-void pk_process_curve(pk_kernel* k, const float* input, float* output, int32_t frames)
+PK_HOT_CLONES void pk_process_curve(pk_kernel* k, const float* input, float* output, int32_t frames)
 {
     if (!k || frames <= 0)
         return;
@@ -246,7 +292,7 @@ void pk_process_curve(pk_kernel* k, const float* input, float* output, int32_t f
         output[i] = shapeSample(k, input[i]);
 }
 
-void pk_process(pk_kernel* k, const float* input, float* output, int32_t frames)
+PK_HOT_CLONES void pk_process(pk_kernel* k, const float* input, float* output, int32_t frames)
 {
     if (!k || frames <= 0)
         return;

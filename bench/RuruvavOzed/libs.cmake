@@ -8,3 +8,4 @@ target_link_libraries(bench_${module} PRIVATE PkgConfig::FFTW_BENCH)
 # libebur128 is the reference the mix ear's benchmark runs beside.
 find_library(OXB_EBUR128_BENCH ebur128 REQUIRED)
 target_link_libraries(bench_${module} PRIVATE ${OXB_EBUR128_BENCH})
+target_link_libraries(bench_${module} PRIVATE RuruvavOzedTestSupport)

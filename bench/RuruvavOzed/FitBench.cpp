@@ -1,0 +1,150 @@
+// The pedal fitter on the software rig's Quick capture, and one evaluation's pieces beside an
+// outside reference, in the same run:
+// - the whole fit of a simulated drive pedal at the budget the effects host uses (220 evaluations;
+//   goal: about half a minute on 2 cores, the result step's promise);
+// - one evaluation: the curve over the fitted sections and its cross-spectra with the hardware;
+// - the cross-spectra of one evaluation against the same Welch sums done with FFTW's real
+//   transforms (goal: at most twice FFTW's time).
+#include "RuruvavOzed/Capture/CapturePassage.h"
+#include "RuruvavOzed/Fitting/CrossSpectra.h"
+#include "RuruvavOzed/Fitting/PedalFitter.h"
+#include "RuruvavOzed/Fitting/PedalModel.h"
+#include "SimulatedPedal.h"
+#include "SyntheticGuitar.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <numbers>
+
+using namespace RuruvavOzed;
+
+namespace {
+
+constexpr int rate = 48000;
+
+struct Capture {
+    std::vector<float> dry = OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), rate);
+    std::vector<float> wet;
+    PedalFitter::Range fitted, held;
+    Capture()
+    {
+        wet = dry;
+        OxbaneTestSupport::SimulatedPedal pedal({}, rate);
+        pedal.process(wet.data(), uint32_t(wet.size()));
+        const CapturePassage& passage = CapturePassage::shortPassage();
+        const auto at = [&](const char* name, bool end) {
+            const auto bars = passage.barsOf(name);
+            return passage.barStart(end ? bars->end : bars->start, rate);
+        };
+        fitted = {at("riff", false), at("notes", true)};
+        held = {at("mutes", false), at("dynamics", true)};
+    }
+    std::span<const float> fittedDry() const { return std::span(dry).subspan(size_t(fitted.lower), size_t(fitted.upper - fitted.lower)); }
+    std::span<const float> fittedWet() const { return std::span(wet).subspan(size_t(fitted.lower), size_t(fitted.upper - fitted.lower)); }
+};
+
+const Capture& capture()
+{
+    static const Capture c;
+    return c;
+}
+
+void BM_QuickCaptureFit(benchmark::State& state)
+{
+    const Capture& c = capture();
+    for (auto _ : state) {
+        int tried = 0;
+        const auto result = PedalFitter::fit(c.dry, c.wet, rate, c.fitted, c.held, int(state.range(0)),
+                                             [&tried](const std::string& text) {
+                                                 if (const auto at = text.find('('); text.starts_with("the tone"))
+                                                     tried = std::atoi(text.c_str() + at + 1);
+                                             });
+        state.counters["error"] = result.profile.fit->error;
+        state.counters["evaluations"] = tried;
+    }
+}
+BENCHMARK(BM_QuickCaptureFit)->Arg(220)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_FitEvaluation(benchmark::State& state)
+{
+    const Capture& c = capture();
+    PedalModel model(rate);
+    std::vector<float> y;
+    const auto profile = PedalFitter::profile({0, 0, 2, 0, 1, 0.3}, "", "", rate);
+    for (auto _ : state) {
+        model.set(profile, {}, false);
+        model.curve(c.fittedDry(), y);
+        benchmark::DoNotOptimize(CrossSpectra(y, c.fittedWet(), rate, 2048).explained());
+    }
+}
+BENCHMARK(BM_FitEvaluation)->Unit(benchmark::kMillisecond);
+
+void BM_FitCurve(benchmark::State& state)
+{
+    const Capture& c = capture();
+    PedalModel model(rate);
+    std::vector<float> y;
+    model.set(PedalFitter::profile({0, 0, 2, 0, 1, 0.3}, "", "", rate), {}, false);
+    for (auto _ : state) {
+        model.curve(c.fittedDry(), y);
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_FitCurve)->Unit(benchmark::kMillisecond);
+
+void BM_FitCrossSpectra(benchmark::State& state)
+{
+    const Capture& c = capture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CrossSpectra(c.fittedDry(), c.fittedWet(), rate, 2048).explained());
+}
+BENCHMARK(BM_FitCrossSpectra)->Unit(benchmark::kMillisecond);
+
+// The same Welch sums: Hann-windowed frames of 2048 with half overlap, both signals transformed
+// with FFTW's real transform, auto and cross spectra summed in double precision.
+void BM_FitCrossSpectraFFTW(benchmark::State& state)
+{
+    const Capture& c = capture();
+    constexpr size_t n = 2048, bins = n / 2 + 1;
+    double* x = fftw_alloc_real(n);
+    double* y = fftw_alloc_real(n);
+    fftw_complex* X = fftw_alloc_complex(bins);
+    fftw_complex* Y = fftw_alloc_complex(bins);
+    const fftw_plan px = fftw_plan_dft_r2c_1d(int(n), x, X, FFTW_ESTIMATE);
+    const fftw_plan py = fftw_plan_dft_r2c_1d(int(n), y, Y, FFTW_ESTIMATE);
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    const auto dry = c.fittedDry(), wet = c.fittedWet();
+    for (auto _ : state) {
+        std::vector<double> xx(bins), yy(bins), re(bins), im(bins);
+        for (size_t s = 0; s + n <= dry.size(); s += n / 2) {
+            for (size_t i = 0; i < n; ++i) {
+                x[i] = dry[s + i] * window[i];
+                y[i] = wet[s + i] * window[i];
+            }
+            fftw_execute(px);
+            fftw_execute(py);
+            for (size_t k = 0; k < bins; ++k) {
+                xx[k] += X[k][0] * X[k][0] + X[k][1] * X[k][1];
+                yy[k] += Y[k][0] * Y[k][0] + Y[k][1] * Y[k][1];
+                re[k] += X[k][0] * Y[k][0] + X[k][1] * Y[k][1];
+                im[k] += X[k][0] * Y[k][1] - X[k][1] * Y[k][0];
+            }
+        }
+        benchmark::DoNotOptimize(re.data());
+    }
+    fftw_destroy_plan(px);
+    fftw_destroy_plan(py);
+    fftw_free(x);
+    fftw_free(y);
+    fftw_free(X);
+    fftw_free(Y);
+}
+BENCHMARK(BM_FitCrossSpectraFFTW)->Unit(benchmark::kMillisecond);
+
+} // namespace
