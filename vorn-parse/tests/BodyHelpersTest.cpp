@@ -2,6 +2,7 @@
 #include "vorn-parse/src/blocks/NestedDirectives.h"
 #include "vorn-parse/src/blocks/PipeTable.h"
 #include "vorn-parse/src/blocks/TextSplitters.h"
+#include "vorn-parse/src/text/Lines.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ TEST(NestedDirectives, ScanContainerClose)
 TEST(NestedDirectives, FlushMarkdownLines)
 {
     std::vector<Block> out;
-    std::vector<std::string> pending{"", "  text", "more  ", ""};
+    const std::vector<std::string> apart{"", "  text", "more  ", ""};
+    std::vector<std::string_view> pending(apart.begin(), apart.end());
     flush_md_lines(pending, out);
     EXPECT_TRUE(pending.empty());
     ASSERT_EQ(out.size(), 1u);
@@ -45,6 +47,31 @@ TEST(NestedDirectives, FlushMarkdownLines)
     pending = {" ", ""};
     flush_md_lines(pending, out);
     EXPECT_EQ(out.size(), 1u);
+}
+
+// Lines of one body are joined by line feeds whether they follow one another in it or not: a line
+// left out between them, or a carriage return dropped before a line feed, never shows.
+TEST(NestedDirectives, FlushMarkdownLinesOfOneBody)
+{
+    const struct {
+        std::string_view body;
+        std::vector<std::size_t> taken; // indexes of the body's lines that are pending
+        std::string_view expected;
+    } cases[] = {
+        {"a\nb\n\nc", {0, 1, 2, 3}, "a\nb\n\nc"},
+        {"a\n::\nb", {0, 2}, "a\nb"},
+        {"a\r\nb\r\n", {0, 1}, "a\nb"},
+        {"  a\n\n", {0, 1}, "a"},
+    };
+    for (const auto& c : cases) {
+        const auto lines = text::body_lines(c.body);
+        std::vector<std::string_view> pending;
+        for (const std::size_t i : c.taken) pending.push_back(lines[i]);
+        std::vector<Block> out;
+        flush_md_lines(pending, out);
+        ASSERT_EQ(out.size(), 1u) << c.body;
+        EXPECT_EQ(out[0].get_if<Markdown>()->content, c.expected) << c.body;
+    }
 }
 
 TEST(LinkChecks, SafeUrlAndSanitizeHref)

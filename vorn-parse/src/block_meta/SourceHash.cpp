@@ -1,5 +1,6 @@
 #include "vorn-parse/src/block_meta/SourceHash.h"
 
+#include <bit>
 #include <cstring>
 
 namespace vorn_parse {
@@ -21,9 +22,15 @@ struct SipState {
 
 std::uint64_t load_le(const unsigned char* p)
 {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    } else {
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+        return v;
+    }
 }
 
 } // namespace

@@ -53,15 +53,29 @@ std::optional<std::pair<std::string, std::size_t>> scan_container_close(
     return std::nullopt;
 }
 
-void flush_md_lines(std::vector<std::string>& pending, std::vector<Block>& out)
+void flush_md_lines(std::vector<std::string_view>& pending, std::vector<Block>& out)
 {
+    if (pending.empty()) return;
+    // Lines that follow one another in the body are joined by the body's own line feeds: the
+    // block's text is then one stretch of it, copied once.
+    bool adjacent = true;
+    for (std::size_t i = 1; i < pending.size() && adjacent; ++i)
+        adjacent = pending[i].data() == pending[i - 1].data() + pending[i - 1].size() + 1
+            && pending[i - 1].data()[pending[i - 1].size()] == '\n';
     std::string joined;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (i > 0) joined.push_back('\n');
-        joined += pending[i];
+    std::string_view all;
+    if (adjacent) {
+        all = std::string_view(pending.front().data(),
+                               static_cast<std::size_t>(pending.back().data() - pending.front().data()) + pending.back().size());
+    } else {
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (i > 0) joined.push_back('\n');
+            joined += pending[i];
+        }
+        all = joined;
     }
     pending.clear();
-    const std::string_view trimmed = text::trim(joined);
+    const std::string_view trimmed = text::trim(all);
     if (trimmed.empty()) return;
     out.emplace_back(Markdown{std::string(trimmed), Span{}});
 }

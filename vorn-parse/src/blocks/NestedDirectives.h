@@ -20,8 +20,8 @@ std::optional<std::pair<std::string, std::string>> nested_directive(std::string_
 std::optional<std::pair<std::string, std::size_t>> scan_container_close(
     const std::vector<std::string_view>& lines, std::size_t start, std::size_t colons);
 
-// Appends the pending lines as one trimmed Markdown block (all-zero span) unless they are blank,
-// then empties them.
-void flush_md_lines(std::vector<std::string>& pending, std::vector<Block>& out);
+// Appends the pending lines (views of one body, in order) as one trimmed Markdown block (all-zero
+// span) unless they are blank, then empties them.
+void flush_md_lines(std::vector<std::string_view>& pending, std::vector<Block>& out);
 
 } // namespace vorn_parse::blocks

@@ -91,6 +91,38 @@ private:
     std::string_view trimmed_;
 };
 
+// The blocks the walk cuts out, in chunks of a fixed size: no growing array moves them again and
+// again (a block is a few hundred bytes, documents hold hundreds of thousands), and the document's
+// list is made once, at its exact size, freeing each chunk as soon as it is moved.
+class BlockChunks {
+public:
+    std::size_t size() const { return size_; }
+    void push(Block block)
+    {
+        if (chunks_.empty() || chunks_.back().size() == kChunk) chunks_.emplace_back().reserve(kChunk);
+        chunks_.back().push_back(std::move(block));
+        ++size_;
+    }
+    // Appends every block, in order, as `each(index, block)` returns it.
+    template <typename Each>
+    void drain_into(std::vector<Block>& out, Each&& each)
+    {
+        out.reserve(out.size() + size_);
+        std::size_t index = 0;
+        for (std::vector<Block>& chunk : chunks_) {
+            for (Block& block : chunk) out.push_back(each(index++, std::move(block)));
+            std::vector<Block>().swap(chunk);
+        }
+        chunks_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 256;
+    std::vector<std::vector<Block>> chunks_;
+    std::size_t size_ = 0;
+};
+
 // A raw block of the result and its body in the source.
 struct RawBody {
     std::size_t block = 0;
@@ -100,8 +132,8 @@ struct RawBody {
 class Scanner {
 public:
     // With `raw_bodies`, raw blocks are left without their body text, which is noted there instead.
-    Scanner(const std::string& source, ParseResult& result, std::vector<RawBody>* raw_bodies = nullptr)
-        : source_(source), result_(result), raw_bodies_(raw_bodies)
+    Scanner(const std::string& source, ParseResult& result, BlockChunks& blocks, std::vector<RawBody>* raw_bodies = nullptr)
+        : source_(source), result_(result), blocks_(blocks), raw_bodies_(raw_bodies)
     {
     }
 
@@ -126,10 +158,10 @@ private:
     void add_raw(std::string name, AttrMap attrs, std::string_view body, const Span& span)
     {
         if (raw_bodies_) {
-            raw_bodies_->push_back({result_.doc.blocks.size(), body});
-            result_.doc.blocks.emplace_back(Unknown{std::move(name), std::move(attrs), std::string(), span});
+            raw_bodies_->push_back({blocks_.size(), body});
+            blocks_.push(Unknown{std::move(name), std::move(attrs), std::string(), span});
         } else {
-            result_.doc.blocks.emplace_back(Unknown{std::move(name), std::move(attrs), std::string(body), span});
+            blocks_.push(Unknown{std::move(name), std::move(attrs), std::string(body), span});
         }
     }
     static Span line_alone(const LineCursor& line)
@@ -147,6 +179,7 @@ private:
 
     const std::string& source_;
     ParseResult& result_;
+    BlockChunks& blocks_;
     std::vector<RawBody>* raw_bodies_;
 
     std::vector<OpenBlock> stack_;
@@ -237,7 +270,7 @@ void Scanner::flush_markdown()
     pending_markdown_.reset();
     if (!run.last_text) return; // blank lines only
     const auto [j, p] = *run.last_text;
-    result_.doc.blocks.emplace_back(Markdown{std::string(slice(run.start, p)), Span{run.line + 1, j + 1, run.start, p}});
+    blocks_.push(Markdown{std::string(slice(run.start, p)), Span{run.line + 1, j + 1, run.start, p}});
 }
 
 void Scanner::on_closer(const LineCursor& line, std::size_t colons)
@@ -356,10 +389,10 @@ Span line_span(std::size_t a, std::size_t b, const std::vector<text::Line>& line
 namespace {
 
 // The views of `raw_bodies` point into `result.doc.source`, so the result is filled in place.
-void scan_into(std::string_view input, ParseResult& result, std::vector<RawBody>* raw_bodies)
+void scan_into(std::string_view input, ParseResult& result, BlockChunks& blocks, std::vector<RawBody>* raw_bodies)
 {
     result.doc.source = text::normalise_source(input);
-    Scanner scanner(result.doc.source, result, raw_bodies);
+    Scanner scanner(result.doc.source, result, blocks, raw_bodies);
     const auto [body_line, body_offset] = scanner.read_front_matter();
     block_meta::begin(result.doc.source);
     scanner.walk(body_line, body_offset);
@@ -370,21 +403,27 @@ void scan_into(std::string_view input, ParseResult& result, std::vector<RawBody>
 ParseResult scan(std::string_view input)
 {
     ParseResult result;
-    scan_into(input, result, nullptr);
+    BlockChunks blocks;
+    scan_into(input, result, blocks, nullptr);
+    blocks.drain_into(result.doc.blocks, [](std::size_t, Block&& block) { return std::move(block); });
     return result;
 }
 
 ParseResult parse(std::string_view input)
 {
     ParseResult result;
+    BlockChunks blocks;
     std::vector<RawBody> raw_bodies;
-    scan_into(input, result, &raw_bodies);
+    scan_into(input, result, blocks, &raw_bodies);
+    // Each raw block is resolved as it moves into the document, in order, after the whole walk
+    // (so the walk's diagnostics come first, as they always have).
     const blocks::ResolveContext context{0, &result.diagnostics};
-    for (const RawBody& raw : raw_bodies) {
-        Block& block = result.doc.blocks[raw.block];
+    auto next_raw = raw_bodies.cbegin();
+    blocks.drain_into(result.doc.blocks, [&](std::size_t index, Block&& block) -> Block {
+        if (next_raw == raw_bodies.cend() || next_raw->block != index) return std::move(block);
         Unknown& unknown = *block.get_if<Unknown>();
-        block = blocks::resolve_raw({std::move(unknown.name), std::move(unknown.attrs), raw.body, unknown.span}, context);
-    }
+        return blocks::resolve_raw({std::move(unknown.name), std::move(unknown.attrs), (next_raw++)->body, unknown.span}, context);
+    });
     return result;
 }
 

@@ -60,7 +60,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
     };
 
     CloserIndex closers(lines);
-    std::vector<std::string> pending;
+    std::vector<std::string_view> pending;
     bool fence = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view t = text::trim(lines[i]);
@@ -85,7 +85,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
         } else if (!fence && closer_length(t) >= 2) {
             continue;  // a stray closer never reaches the rendered text
         }
-        pending.emplace_back(lines[i]);
+        pending.push_back(lines[i]);
     }
     flush_md_lines(pending, out);
     return out;
