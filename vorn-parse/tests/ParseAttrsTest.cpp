@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Attrs, AttrsReads, ::testing::Values(
     AttrsCase{"a=1 b", {{"a", 1.0}, {"b", true}}},
     AttrsCase{"[n=007 x=.5 y=5. z=+1]", {{"n", 7.0}, {"x", 0.5}, {"y", 5.0}, {"z", 1.0}}},
     AttrsCase{"[h=0x10 c=1_000 px=12px]", {{"h", S("0x10")}, {"c", S("1_000")}, {"px", S("12px")}}},
-    AttrsCase{"[q=\"a\\\\b\\n\"]", {{"q", S("a\\b\\n")}}}
+    AttrsCase{"[q=\"a\\\\b\\n\"]", {{"q", S("a\\b\\n")}}},
+    // Quoted text is taken as written between escapes, whatever its characters or bytes.
+    AttrsCase{"[t=\"é \\\"ü\\\" \xff x\" u=1]", {{"t", S("é \"ü\" \xff x")}, {"u", 1.0}}}
 ));
 
 struct AttrsErrorCase {
@@ -77,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Attrs, AttrsFails, ::testing::Values(
     AttrsErrorCase{"[a", "unexpected character '[' at position 0", 0, 1},
     AttrsErrorCase{"[a=[x]]", "unexpected character ']' at position 4", 4, 5},
     AttrsErrorCase{"[ä=1 ;]", "unexpected character ';' at position 4", 4, 5},
-    AttrsErrorCase{"[a =1]", "unexpected character '=' at position 2", 2, 3}
+    AttrsErrorCase{"[a =1]", "unexpected character '=' at position 2", 2, 3},
+    // Positions count characters, also inside a quoted value and across an escape.
+    AttrsErrorCase{"[t=\"éü\\\"\" ;]", "unexpected character ';' at position 9", 9, 10}
 ));
 
 TEST(ParseError, DisplayTexts)

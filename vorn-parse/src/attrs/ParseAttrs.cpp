@@ -9,7 +9,14 @@ namespace {
 
 bool is_key_char(char32_t c)
 {
-    return c == '_' || c == '-' || text::is_alphabetic(c) || text::is_numeric(c);
+    if (c < 0x80) return c == '_' || c == '-' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return text::is_alphabetic(c) || text::is_numeric(c);
+}
+
+bool is_white(char32_t c)
+{
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return text::is_white_space(c);
 }
 
 ParseError error_at(std::string message, std::size_t from, std::size_t to)
@@ -44,7 +51,10 @@ AttrsResult parse_attrs(std::string_view input)
     std::size_t p = 0;
     text::DecodedChar c{};
     auto at_end = [&] { return b >= s.size(); };
-    auto look = [&] { return c = text::decode_at(s, b); };
+    auto look = [&] {
+        const auto byte = static_cast<unsigned char>(s[b]);
+        return c = byte < 0x80 ? text::DecodedChar{byte, 1} : text::decode_at(s, b);
+    };
     auto step = [&] {
         b += c.length;
         ++p;
@@ -52,7 +62,7 @@ AttrsResult parse_attrs(std::string_view input)
 
     AttrMap map;
     while (true) {
-        while (!at_end() && text::is_white_space(look().code)) step();
+        while (!at_end() && is_white(look().code)) step();
         if (at_end()) return map;
 
         const std::size_t key_start = p;
@@ -78,22 +88,25 @@ AttrsResult parse_attrs(std::string_view input)
             ++p;
             std::string value;
             bool closed = false;
+            std::size_t run = b; // the bytes from here to `b` are the value's, not yet appended
             while (!at_end()) {
                 const char ch = s[b];
                 if (ch == '"') {
+                    value.append(s.substr(run, b - run));
                     closed = true;
                     ++b;
                     ++p;
                     break;
                 }
                 if (ch == '\\' && b + 1 < s.size() && (s[b + 1] == '"' || s[b + 1] == '\\')) {
+                    value.append(s.substr(run, b - run));
                     value.push_back(s[b + 1]);
                     b += 2;
                     p += 2;
+                    run = b;
                     continue;
                 }
                 look();
-                value.append(s.substr(b, c.length));
                 step();
             }
             if (!closed) return error_at("unterminated quoted value for key '" + key + "'", key_start, p);
@@ -102,7 +115,7 @@ AttrsResult parse_attrs(std::string_view input)
         }
 
         const std::size_t value_byte = b;
-        while (!at_end() && !text::is_white_space(look().code) && c.code != ']') step();
+        while (!at_end() && !is_white(look().code) && c.code != ']') step();
         map.insert_or_assign(std::move(key), bare_attr_value(s.substr(value_byte, b - value_byte)));
     }
 }

@@ -4,6 +4,15 @@
 #include <iterator>
 
 namespace vorn_parse {
+namespace {
+
+// Orders (count, event) pairs against a bare count.
+struct CountOrder {
+    bool operator()(const std::pair<std::size_t, std::size_t>& a, std::size_t count) const { return a.first < count; }
+    bool operator()(std::size_t count, const std::pair<std::size_t, std::size_t>& a) const { return count < a.first; }
+};
+
+} // namespace
 
 ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
     : events_(std::move(directives)), fences_(fences), closer_of_(events_.size(), npos), answered_(events_.size(), 0)
@@ -11,13 +20,22 @@ ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
     for (std::size_t e = 0; e < events_.size(); ++e) {
         if (events_[e].closer) {
             closers_.push_back(e);
-            closers_by_count_[events_[e].closer].push_back(e);
+            closers_by_count_.emplace_back(events_[e].closer, e);
         } else if (events_[e].opener) {
-            openers_by_count_[events_[e].opener].push_back(e);
+            openers_by_count_.emplace_back(events_[e].opener, e);
         }
     }
+    std::sort(openers_by_count_.begin(), openers_by_count_.end());
+    std::sort(closers_by_count_.begin(), closers_by_count_.end());
     next_free_.resize(closers_.size() + 1);
     for (std::size_t r = 0; r < next_free_.size(); ++r) next_free_[r] = r;
+}
+
+std::pair<const ColonMatcher::CountedEvent*, const ColonMatcher::CountedEvent*>
+ColonMatcher::of_count(const std::vector<CountedEvent>& by_count, std::size_t count)
+{
+    const auto [from, to] = std::equal_range(by_count.begin(), by_count.end(), count, CountOrder{});
+    return {by_count.data() + (from - by_count.begin()), by_count.data() + (to - by_count.begin())};
 }
 
 std::size_t ColonMatcher::event_at(std::size_t line) const
@@ -50,14 +68,16 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
         const DirectiveLine& d = events_[e];
         return !(fences_ && d.blank_after_colons && (d.fence_parity ^ parity) != 0);
     };
-    std::vector<std::size_t> openers; // counted openers of at least c colons, in line order
-    for (auto it = openers_by_count_.lower_bound(c); it != openers_by_count_.end(); ++it)
-        for (const std::size_t e : it->second)
-            if (counted(e)) openers.push_back(e);
+    std::vector<std::size_t>& openers = openers_; // counted openers of at least c colons, in line order
+    openers.clear();
+    const auto first_of_c = std::lower_bound(openers_by_count_.begin(), openers_by_count_.end(), c, CountOrder{});
+    for (auto it = first_of_c; it != openers_by_count_.end(); ++it)
+        if (counted(it->second)) openers.push_back(it->second);
     std::sort(openers.begin(), openers.end());
 
     // Bracket matching from the last opener back: each claims the first unclaimed closer after it.
-    std::vector<std::size_t> claimed(openers.size(), npos);
+    std::vector<std::size_t>& claimed = claimed_;
+    claimed.assign(openers.size(), npos);
     for (std::size_t k = openers.size(); k-- > 0;) {
         const auto first = static_cast<std::size_t>(
             std::lower_bound(closers_.begin(), closers_.end(), openers[k]) - closers_.begin());
@@ -71,15 +91,18 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
     touched_.clear();
 
     // The events the walk can stop at, in line order: those openers and the closers of c colons.
-    static const std::vector<std::size_t> none;
-    const auto by_count = closers_by_count_.find(c);
-    const std::vector<std::size_t>& exact = by_count == closers_by_count_.end() ? none : by_count->second;
-    std::vector<std::size_t> stops;
-    stops.reserve(openers.size() + exact.size());
-    std::merge(openers.begin(), openers.end(), exact.begin(), exact.end(), std::back_inserter(stops));
+    std::vector<std::size_t>& stops = stops_;
+    stops.clear();
+    const auto [exact_from, exact_to] = of_count(closers_by_count_, c);
+    auto opener_at = openers.begin();
+    for (auto exact = exact_from; exact != exact_to || opener_at != openers.end();) {
+        if (exact == exact_to || (opener_at != openers.end() && *opener_at < exact->second)) stops.push_back(*opener_at++);
+        else stops.push_back((exact++)->second);
+    }
 
     // reach[k]: the closer a walk that reaches stops[k] at depth 0 ends at.
-    std::vector<std::size_t> reach(stops.size() + 1, npos);
+    std::vector<std::size_t>& reach = reach_;
+    reach.assign(stops.size() + 1, npos);
     std::size_t opener_index = openers.size();
     for (std::size_t k = stops.size(); k-- > 0;) {
         const std::size_t e = stops[k];
@@ -109,8 +132,8 @@ std::size_t ColonMatcher::closer_of(std::size_t e)
 
 bool ColonMatcher::same_count_after(std::size_t e) const
 {
-    const auto it = openers_by_count_.find(events_[e].opener);
-    return it != openers_by_count_.end() && it->second.back() > e;
+    const auto [from, to] = of_count(openers_by_count_, events_[e].opener);
+    return from != to && (to - 1)->second > e;
 }
 
 } // namespace vorn_parse

@@ -11,7 +11,7 @@
 // part in at most o passes, so all answers together cost O(n log n) in the directive lines' bytes.
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace vorn_parse {
@@ -49,15 +49,24 @@ private:
 
     std::vector<DirectiveLine> events_;
     bool fences_ = false;
+    using CountedEvent = std::pair<std::size_t, std::size_t>; // (colon count, event index)
+    // The events of `count` colons, in line order, as a stretch of `by_count`.
+    static std::pair<const CountedEvent*, const CountedEvent*> of_count(const std::vector<CountedEvent>& by_count,
+                                                                         std::size_t count);
+
     std::vector<std::size_t> closers_; // event indexes of all closers, in order
-    std::map<std::size_t, std::vector<std::size_t>> openers_by_count_; // count → event indexes
-    std::map<std::size_t, std::vector<std::size_t>> closers_by_count_;
+    // Openers and closers sorted by count, then line: one flat table each instead of a list per
+    // count, so that building a matcher for a short body costs two allocations, not one per count.
+    std::vector<CountedEvent> openers_by_count_;
+    std::vector<CountedEvent> closers_by_count_;
     std::vector<std::size_t> closer_of_; // per event; npos until answered or when none
     std::vector<std::uint8_t> answered_; // per opener event: its (count, parity) pass has run
 
     // "Next closer not yet claimed" by closer rank (union-find), reset after every pass.
     std::vector<std::size_t> next_free_;
     std::vector<std::size_t> touched_;
+    // Work lists of a pass, kept between passes.
+    std::vector<std::size_t> openers_, claimed_, stops_, reach_;
 };
 
 } // namespace vorn_parse
