@@ -44,3 +44,18 @@ if [[ ${#npm_missing[@]} -gt 0 ]]; then
   "${sudo[@]}" npm install --prefix "$npm_dir" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error \
     "${npm_wanted[@]}"
 fi
+
+# Mermaid's own parser (with jsdom for the window it expects), pinned by a committed package-lock and
+# installed with `npm ci` into its own folder beside the npm packages above; tests and benchmarks
+# read Mermaid bodies with it. Reinstalled only when the lock file changes.
+reader_src="$here/mermaid-reader"
+reader_dir="$npm_dir/mermaid-reader"
+if ! cmp -s "$reader_src/package-lock.json" "$reader_dir/package-lock.json" || [[ ! -d "$reader_dir/node_modules/mermaid" ]]; then
+  echo "Installing Mermaid reader packages (npm ci)"
+  if ! command -v npm >/dev/null; then
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  "${sudo[@]}" mkdir -p "$reader_dir"
+  "${sudo[@]}" cp "$reader_src/package.json" "$reader_src/package-lock.json" "$reader_dir/"
+  (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+fi

@@ -58,9 +58,11 @@ void MindmapFamily::statement(Walk& walk, std::size_t line, std::string_view raw
 void KanbanFamily::statement(Walk& walk, std::size_t line, std::string_view raw, std::string_view s)
 {
     if (s.starts_with("@{")) return walk.note(line, "card metadata");
-    if (column_written_ && (raw.starts_with(' ') || raw.starts_with('\t'))) return walk.write("  " + kanban_label(raw));
+    // Mermaid boards often indent their columns too: a card is indented deeper than its column.
+    const std::size_t indent = leading_white_space(raw);
+    if (column_indent_ && indent > *column_indent_) return walk.write("  " + kanban_label(raw));
     walk.write("column " + kanban_label(raw));
-    column_written_ = true;
+    column_indent_ = indent;
 }
 
 void quadrant_statement(Walk& walk, std::size_t line, std::string_view s)

@@ -132,13 +132,13 @@ private:
     std::vector<std::size_t> widths_;
 };
 
-// Kanban columns and, once a column is written, indented cards.
+// Kanban columns and, once a column is written, cards indented deeper than it.
 class KanbanFamily {
 public:
     void statement(Walk& walk, std::size_t line, std::string_view raw, std::string_view s);
 
 private:
-    bool column_written_ = false;
+    std::optional<std::size_t> column_indent_; // of the last column written
 };
 
 void quadrant_statement(Walk& walk, std::size_t line, std::string_view s);

@@ -55,14 +55,20 @@ TEST(MermaidOutlinesGit, KanbanColumnsAndCards)
                               "  id1[Write docs]\n"
                               "  @{ assigned: 'kim' }\n"
                               "\tid2[Fix <br/> bug]@{ priority: 'High' }\n"
-                              "Done[Done]\n");
+                              "Done[Done]\n"
+                              "  late[Late card]\n");
     EXPECT_EQ(t.diagram_type, "kanban");
     EXPECT_EQ(t.source, "column Early card\n"
                         "column Todo\n"
                         "  Write docs\n"
                         "  Fix bug\n"
-                        "column Done\n");
+                        "column Done\n"
+                        "  Late card\n");
     EXPECT_EQ(t.notes, (std::vector<MermaidNote>{{5, "card metadata"}}));
+
+    // Columns indented under the header, as Mermaid's own examples write them, stay columns.
+    const auto indented = translated("kanban\n  Todo\n    a[One]\n  Done\n\t\t\tb[Two]\n");
+    EXPECT_EQ(indented.source, "column Todo\n  One\ncolumn Done\n  Two\n");
 }
 
 TEST(MermaidOutlinesGit, QuadrantStatements)
