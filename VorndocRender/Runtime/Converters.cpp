@@ -1,0 +1,95 @@
+#include "VorndocRender/Runtime/Converters.h"
+
+#include "VorndocRender/Runtime/ForeignCall.h"
+
+#include <QStringDecoder>
+#include <QtGlobal>
+
+#include <bit>
+#include <cmath>
+
+namespace VorndocRender {
+
+std::int32_t readCount(Reader& in)
+{
+    std::int32_t count = 0;
+    read(in, count);
+    if (count < 0) throw BindingInternalError(BindingInternalError::Case::negativeCount);
+    return count;
+}
+
+int readCase(Reader& in, int cases)
+{
+    std::int32_t n = 0;
+    read(in, n);
+    if (n < 1 || n > cases) throw BindingInternalError(BindingInternalError::Case::unexpectedEnumCase);
+    return n;
+}
+
+QString decodeUtf8(std::string_view bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (decode.hasError()) throw BindingInternalError(BindingInternalError::Case::invalidUtf8);
+    return text;
+}
+
+void read(Reader& in, QString& v) { v = decodeUtf8(in.readBytes(std::size_t(readCount(in)))); }
+
+void read(Reader& in, double& v) { v = std::bit_cast<double>(in.readInt(8)); }
+
+void write(Writer& out, const QString& v)
+{
+    const QByteArray utf8 = v.toUtf8();
+    out.writeInt32(std::int32_t(utf8.size()));
+    out.writeBytes(utf8.constData(), std::size_t(utf8.size()));
+}
+
+void write(Writer& out, double v) { out.writeInt(std::bit_cast<std::uint64_t>(v), 8); }
+
+void hashInto(Hasher& h, double v) { h.add(std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v)); }
+
+QJsonValue toJson(double v)
+{
+    if (std::isnan(v)) return QStringLiteral("NaN");
+    if (std::isinf(v)) return v > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return v;
+}
+
+void freeLibraryBuffer(ForeignBuffer buf) noexcept
+{
+    ensureContract();
+    ForeignCallStatus status{0, {0, 0, nullptr}};
+    vorn_parse_buffer_free(buf, &status);
+    if (status.code == 0) return;
+    qWarning("VornDoc bindings: the library did not free a buffer (status %d)", int(status.code));
+    if (status.errorBuf.data) {
+        ForeignCallStatus again{0, {0, 0, nullptr}};
+        vorn_parse_buffer_free(status.errorBuf, &again);
+    }
+}
+
+ForeignBuffer libraryBufferOf(const std::uint8_t* bytes, std::size_t len)
+{
+    if (len > std::size_t(INT32_MAX))
+        throw BindingInternalError(BindingInternalError::Case::bufferOverflow,
+                                   QStringLiteral("An argument of more than 2147483647 bytes cannot cross"));
+    return makeForeignCall([&](ForeignCallStatus* status) {
+        return vorn_parse_buffer_from_bytes(ForeignByteSlice{std::int32_t(len), bytes}, status);
+    });
+}
+
+QString FfiConverterString::lift(ForeignBuffer buf)
+{
+    const OwnedBuffer owned(buf);
+    if (!buf.data) return {};
+    return decodeUtf8({reinterpret_cast<const char*>(buf.data), std::size_t(buf.len)});
+}
+
+ForeignBuffer FfiConverterString::lower(const QString& v)
+{
+    const QByteArray utf8 = v.toUtf8();
+    return libraryBufferOf(reinterpret_cast<const std::uint8_t*>(utf8.constData()), std::size_t(utf8.size()));
+}
+
+} // namespace VorndocRender

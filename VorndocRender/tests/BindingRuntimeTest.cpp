@@ -1,0 +1,332 @@
+#include "VorndocRender/Operations.h"
+#include "VorndocRender/Runtime/ForeignCall.h"
+#include "VorndocRender/Runtime/VornDocError.h"
+#include "VorndocRender/generated/NativeConverters.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <latch>
+#include <limits>
+#include <thread>
+
+namespace VorndocRender {
+namespace {
+
+std::vector<std::uint8_t> unhex(const char* text)
+{
+    std::vector<std::uint8_t> out;
+    auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    for (const char* p = text; *p;) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        out.push_back(std::uint8_t(nibble(p[0]) << 4 | nibble(p[1])));
+        p += 2;
+    }
+    return out;
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes)
+{
+    std::string out;
+    char cell[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(cell, sizeof cell, out.empty() ? "%02X" : " %02X", b);
+        out += cell;
+    }
+    return out;
+}
+
+template <class T>
+T readAll(const char* bytes)
+{
+    const auto data = unhex(bytes);
+    Reader in(data.data(), data.size());
+    T v{};
+    read(in, v);
+    if (in.remaining() != 0) throw BindingInternalError(BindingInternalError::Case::incompleteData);
+    return v;
+}
+
+template <class T>
+std::string written(const T& v)
+{
+    Writer out;
+    write(out, v);
+    return hex(out.bytes());
+}
+
+BindingInternalError::Case failure(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const BindingInternalError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no failure";
+    return BindingInternalError::Case::unexpectedStaleHandle;
+}
+
+struct BlockBytes {
+    const char* name;
+    const char* bytes;
+};
+
+// Every example reads into a block and writes back to the same bytes.
+TEST(NativeBlockRecords, ExamplesReadAndWriteBackByteForByte)
+{
+    const BlockBytes cases[] = {
+        {"markdown", "00 00 00 01 00 00 00 02 68 69"},
+        {"empty markdown", "00 00 00 01 00 00 00 00"},
+        {"divider", "00 00 00 12 00"},
+        {"cta", "00 00 00 0E 00 00 00 01 61 00 00 00 01 62 01"},
+        {"section container", "00 00 00 1D 00 00 00 00 00 00 00 00"},
+        {"toc", "00 00 00 18 00 00 00 03 00 00 00 00"},
+        {"output exit -1", "00 00 00 7A 00 00 01 FF FF FF FF 00 00 00 00 00"},
+        {"page", "00 00 00 3C 00 00 00 01 2F 00 00 00 00 00 01 00 00 00 01 00 00 00 01 78"},
+        {"flow with an empty step", "00 00 00 62 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00 00"},
+        {"flow step with a markdown child",
+         "00 00 00 62 00 00 00 00 00 00 00 00 01 00 00 00 00 00 01 00 00 00 01 00 00 00 01 78 00 00 00 00"},
+        {"diagram with a labelled scene",
+         "00 00 00 46 00 00 00 01 66 00 00 00 00 00 01 40 00 00 00 00 00 00 00 40 08 00 00 00 00 00 00 "
+         "00 00 00 01 00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08 "
+         "3F F0 00 00 00 00 00 00 01 00 00 00 00 03"},
+    };
+    for (const BlockBytes& c : cases) {
+        try {
+            const NativeBlock b = readAll<NativeBlock>(c.bytes);
+            EXPECT_EQ(written(b), c.bytes) << c.name;
+            EXPECT_EQ(NativeBlock(b), b) << c.name;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+    const NativeBlock page = readAll<NativeBlock>(cases[7].bytes);
+    ASSERT_TRUE(page.get_if<block::Page>());
+    EXPECT_EQ(page.get_if<block::Page>()->route, "/");
+    EXPECT_EQ(page.get_if<block::Page>()->children.at(0).get_if<block::Markdown>()->content, "x");
+}
+
+TEST(NativeBlockRecords, CasesAndOptionalsCompareAndHashAsValues)
+{
+    const NativeBlock md(block::Markdown{"x"}), summary(block::Summary{"x"});
+    EXPECT_NE(md, summary);
+    EXPECT_EQ(written(md).substr(11), written(summary).substr(11));
+    const NativeBlock untitled(block::Callout{"info", std::nullopt, "c"}), empty(block::Callout{"info", QString(), "c"});
+    EXPECT_NE(untitled, empty);
+    EXPECT_EQ(qHash(NativeBlock(block::Markdown{"x"})), qHash(md));
+
+    block::SectionContainer inner;
+    inner.children.push_back(md);
+    block::SectionContainer outer;
+    outer.children.push_back(NativeBlock(inner));
+    const NativeBlock nested(outer);
+    Writer out;
+    write(out, nested);
+    Reader in(out.bytes().data(), out.bytes().size());
+    NativeBlock back;
+    read(in, back);
+    EXPECT_EQ(back, nested);
+    block::SectionContainer changed = outer;
+    changed.children[0].get_if<block::SectionContainer>()->children[0] = summary;
+    EXPECT_NE(NativeBlock(changed), nested);
+
+    // Doubles: -0.0 equals 0.0 and hashes alike; NaN equals nothing.
+    const NativePoint zero{0.0, 1}, negative{-0.0, 1}, nan{std::nan(""), 1};
+    EXPECT_EQ(zero, negative);
+    EXPECT_EQ(qHash(zero), qHash(negative));
+    EXPECT_NE(nan, nan);
+}
+
+TEST(NativeBlockRecords, ScalarsAndEdgesOfTheRuntime)
+{
+    EXPECT_TRUE(readAll<bool>("02"));
+    EXPECT_EQ(written(true), "01");
+    EXPECT_EQ(written(std::vector<QString>{}), "00 00 00 00");
+    EXPECT_EQ(written(std::optional<QString>{}), "00");
+    EXPECT_EQ(written(std::optional<QString>{QString()}), "01 00 00 00 00");
+    for (double d : {-0.0, std::numeric_limits<double>::infinity(), std::bit_cast<double>(0x7FF8000000000123ull)}) {
+        const auto w = written(d);
+        EXPECT_EQ(written(readAll<double>(w.c_str())), w);
+    }
+}
+
+struct Hostile {
+    const char* name;
+    const char* bytes;
+    BindingInternalError::Case fault;
+};
+
+TEST(NativeBlockRecords, HostileBuffersFailWithTheirFault)
+{
+    using C = BindingInternalError::Case;
+    const Hostile cases[] = {
+        {"case 0", "00 00 00 00", C::unexpectedEnumCase},
+        {"case 133", "00 00 00 85", C::unexpectedEnumCase},
+        {"optional tag 2", "00 00 00 12 02", C::unexpectedOptionalTag},
+        {"one byte short", "00 00 00 0E 00 00 00 01 61 00 00 00 01 62", C::bufferOverflow},
+        {"one byte too long", "00 00 00 12 00 00", C::incompleteData},
+        {"negative text length", "00 00 00 01 FF FF FF FF", C::negativeCount},
+        {"text not UTF-8", "00 00 00 01 00 00 00 02 C3 28", C::invalidUtf8},
+        // A count of two billion children in a buffer of a few bytes reserves nothing.
+        {"hostile child count", "00 00 00 1D 00 00 00 00 7F FF FF FF 00 00 00 12 00", C::bufferOverflow},
+        {"negative child count", "00 00 00 1D 00 00 00 00 80 00 00 00", C::negativeCount},
+    };
+    for (const Hostile& c : cases) EXPECT_EQ(failure([&] { readAll<NativeBlock>(c.bytes); }), c.fault) << c.name;
+}
+
+TEST(NativeBlockRecords, NestingDeeperThanAnyDocumentFails)
+{
+    auto nested = [](int levels) {
+        std::string bytes;
+        for (int i = 0; i < levels; ++i) bytes += "00 00 00 1D 00 00 00 00 00 00 00 01 ";
+        bytes += "00 00 00 12 00";
+        return bytes;
+    };
+    EXPECT_NO_THROW(readAll<NativeBlock>(nested(kMaxBlockNesting - 1).c_str()));
+    EXPECT_EQ(failure([&] { readAll<NativeBlock>(nested(100000).c_str()); }), BindingInternalError::Case::nestingTooDeep);
+}
+
+ForeignBuffer libraryBuffer(const char* bytes)
+{
+    const auto data = unhex(bytes);
+    return libraryBufferOf(data.data(), data.size());
+}
+
+struct StatusCase {
+    const char* name;
+    std::int8_t code;
+    const char* errorBytes; // hex; null for an empty error buffer
+    BindingInternalError::Case fault;
+    const char* description;
+};
+
+// Each status but 0 becomes its error, and the error buffer is freed on every path (the leak
+// checkers of the sanitizer build see one that is not).
+TEST(CallStatus, EveryCodeButZeroBecomesItsError)
+{
+    using C = BindingInternalError::Case;
+    const StatusCase cases[] = {
+        {"error without an error type", 1, "00 00 00 01 00 00 00 00", C::unexpectedCallError,
+         "CALL_ERROR but no errorClass specified"},
+        {"panic with a message", 2, "62 6F 6F 6D", C::libraryPanic, "boom"},
+        {"panic without a message", 2, nullptr, C::libraryPanic, "The library failed without a message"},
+        {"panic with an empty buffer", 2, "", C::libraryPanic, "The library failed without a message"},
+        {"unknown code", 7, nullptr, C::unexpectedCallStatusCode, nullptr},
+    };
+    for (const StatusCase& c : cases) {
+        ForeignCallStatus status{c.code, {0, 0, nullptr}};
+        if (c.errorBytes) status.errorBuf = libraryBuffer(c.errorBytes);
+        try {
+            checkCallStatus(status, {});
+            ADD_FAILURE() << c.name;
+        } catch (const BindingInternalError& e) {
+            EXPECT_EQ(e.kind(), c.fault) << c.name;
+            if (c.description) {
+                EXPECT_EQ(e.errorDescription(), c.description) << c.name;
+            }
+        }
+    }
+    ForeignCallStatus ok{0, {0, 0, nullptr}};
+    EXPECT_NO_THROW(checkCallStatus(ok, {}));
+}
+
+TEST(CallStatus, OperationErrorsLiftToVornDocError)
+{
+    ForeignCallStatus status{1, {0, 0, nullptr}};
+    status.errorBuf = libraryBuffer("00 00 00 02 00 00 00 03 62 61 64");
+    try {
+        checkCallStatus(status, [](ForeignBuffer b) { throw FfiConverterTypeVornDocError_lift(b); });
+        ADD_FAILURE();
+    } catch (const VornDocError& e) {
+        EXPECT_EQ(e, VornDocError(VornDocError::Case::FrontmatterInvalid, "bad"));
+        EXPECT_EQ(e.errorDescription(), "VornDocError.FrontmatterInvalid(msg: \"bad\")");
+        EXPECT_NE(qHash(e), qHash(VornDocError(VornDocError::Case::Parse, "bad")));
+    }
+
+    using C = BindingInternalError::Case;
+    const Hostile broken[] = {
+        {"case 0", "00 00 00 00 00 00 00 00", C::unexpectedEnumCase},
+        {"case 4", "00 00 00 04 00 00 00 00", C::unexpectedEnumCase},
+        {"short message", "00 00 00 01 00 00 00 05 61", C::bufferOverflow},
+        {"trailing byte", "00 00 00 03 00 00 00 00 00", C::incompleteData},
+    };
+    for (const Hostile& c : broken)
+        EXPECT_EQ(failure([&] { FfiConverterTypeVornDocError_lift(libraryBuffer(c.bytes)); }), c.fault) << c.name;
+    const VornDocError round(VornDocError::Case::Internal, QStringLiteral("\u00e9"));
+    EXPECT_EQ(FfiConverterTypeVornDocError_lift(FfiConverterTypeVornDocError_lower(round)), round);
+}
+
+TEST(CallStatus, TopLevelTextsLiftFromTheirBareBytes)
+{
+    EXPECT_EQ(FfiConverterString::lift(libraryBuffer("")), "");
+    EXPECT_EQ(FfiConverterString::lift(ForeignBuffer{0, 0, nullptr}), "");
+    EXPECT_EQ(FfiConverterString::lift(libraryBuffer("C3 A9")), QStringLiteral("\u00e9"));
+    EXPECT_EQ(FfiConverterString::lift(FfiConverterString::lower(QStringLiteral("a\u00e9"))), QStringLiteral("a\u00e9"));
+    EXPECT_EQ(failure([] { FfiConverterString::lift(libraryBuffer("C3 28")); }), BindingInternalError::Case::invalidUtf8);
+    // A lift that fails still frees its buffer, and a record lift demands the bytes end with it.
+    EXPECT_EQ(failure([] { FfiConverterTypeNativeBlock_lift(libraryBuffer("00 00 00 12 00 00")); }),
+              BindingInternalError::Case::incompleteData);
+    EXPECT_EQ(FfiConverterTypeNativeBlock_lift(FfiConverterTypeNativeBlock_lower(NativeBlock(block::Divider{}))),
+              NativeBlock(block::Divider{}));
+}
+
+TEST(Operations, ADocumentCrossesWhole)
+{
+    const NativeDoc doc =
+        parseToNative("# T\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\n::callout[id=c]\ntext\n::\n");
+    EXPECT_EQ(doc.schemaVersion, 16u);
+    EXPECT_EQ(doc.theme.packId, "vorn");
+    ASSERT_EQ(doc.blocks.size(), 3u);
+    ASSERT_TRUE(doc.blocks[1].get_if<block::DataTable>());
+    EXPECT_EQ(doc.blocks[1].get_if<block::DataTable>()->rows, (std::vector<std::vector<QString>>{{"1", "2"}}));
+    ASSERT_EQ(doc.blockMeta.size(), 1u);
+    EXPECT_EQ(doc.blockMeta[0].blockId, "c");
+    EXPECT_EQ(parseVorndoc("# T\n\n| A | B |\n|---|---|\n| 1 | 2 |\n\n::callout[id=c]\ntext\n::\n"), doc.blocks);
+
+    const NativeDoc styled = parseToNativeStyled("", QStringLiteral("comic"), QStringLiteral("#333"), std::nullopt);
+    EXPECT_EQ(styled.theme.packId, "comic");
+    EXPECT_EQ(styled.theme.accentInkDark, "#7f7f7f");
+    EXPECT_EQ(resolveSizeClass(800), "tablet");
+    EXPECT_EQ(sizeClassDesktopMin(), 1024u);
+}
+
+TEST(Operations, LibraryFailuresArriveAsPanics)
+{
+    try {
+        vorndocDiagnostics("x");
+        FAIL();
+    } catch (const BindingInternalError& e) {
+        EXPECT_EQ(e.kind(), BindingInternalError::Case::libraryPanic);
+        EXPECT_EQ(e.errorDescription(), "vorndoc_diagnostics is not available yet");
+    }
+}
+
+// Run on its own (each test is its own process), the racing calls are the first of the process.
+TEST(Operations, EightThreadsRacingFromTheFirstCallGetWhatOneThreadGets)
+{
+    const QString source = QStringLiteral("---\ntitle: T\n---\n# T\n\n::callout[type=info id=a]\nx\n::\n\n| A |\n|---|\n| 1 |\n");
+    const int checksBefore = contractChecksRun();
+    std::latch start(8);
+    std::vector<std::thread> threads;
+    std::vector<NativeDoc> got(8);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            got[i] = parseToNative(source);
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_LE(checksBefore, 1);
+    EXPECT_EQ(contractChecksRun(), 1);
+    const NativeDoc alone = parseToNative(source);
+    for (const NativeDoc& doc : got) EXPECT_EQ(doc, alone);
+}
+
+} // namespace
+} // namespace VorndocRender
