@@ -1,0 +1,106 @@
+// A whole document through the C boundary against the same work in process.
+//
+//   build/bench/bench_VorndocRender --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//
+// RoundTrip: UTF-8 text -> vorn_parse_buffer_from_bytes -> vorn_parse_fn_parse_to_native -> the
+// bindings' lift of the NativeDoc (Qt values) -> the library buffer freed.
+// InProcess: the parser core's parse and conversion into its native records, with no encoding.
+// Both run on the same bytes in the same process; the goal is RoundTrip <= 1.10 x InProcess.
+// The process pins itself to the core it starts on (VORN_BENCH_NO_PIN=1 turns that off).
+#include "Corpora.h"
+
+#include "VorndocRender/Runtime/ForeignCall.h"
+#include "VorndocRender/Runtime/VornDocError.h"
+#include "VorndocRender/generated/NativeConverters.h"
+#include "vorn-parse/src/render_native/Assemble.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Both sides allocate and free buffers of the input's size on each call: keep freed memory in the
+// process so that page faults do not decide the figures.
+[[maybe_unused]] const bool malloc_kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+
+[[maybe_unused]] const bool pinned = [] {
+    if (std::getenv("VORN_BENCH_NO_PIN")) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(sched_getcpu(), &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}();
+
+const std::string& markdown()
+{
+    static const std::string text = vorn_bench::markdown_corpus(1'000'000);
+    return text;
+}
+
+const std::string& directives()
+{
+    static const std::string text = vorn_bench::directive_corpus(10'000);
+    return text;
+}
+
+VorndocRender::NativeDoc roundTrip(const std::string& text)
+{
+    using namespace VorndocRender;
+    const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return FfiConverterTypeNativeDoc_lift(
+        makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); },
+                        [](ForeignBuffer b) { throw FfiConverterTypeVornDocError_lift(b); }));
+}
+
+void run_round_trip(benchmark::State& s, const std::string& text)
+{
+    for (auto _ : s) {
+        auto doc = roundTrip(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(text.size()));
+}
+
+void run_in_process(benchmark::State& s, const std::string& text)
+{
+    for (auto _ : s) {
+        auto doc = vorn_parse::render_native::parse_to_native(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(text.size()));
+}
+
+// The call alone, its result freed unread: what the library's side of the round trip costs.
+void run_call_only(benchmark::State& s, const std::string& text)
+{
+    using namespace VorndocRender;
+    for (auto _ : s) {
+        const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        freeLibraryBuffer(makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); }));
+    }
+    s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(text.size()));
+}
+
+void BM_Markdown_CallOnly(benchmark::State& s) { run_call_only(s, markdown()); }
+void BM_Directives_CallOnly(benchmark::State& s) { run_call_only(s, directives()); }
+void BM_Markdown_RoundTrip(benchmark::State& s) { run_round_trip(s, markdown()); }
+void BM_Markdown_InProcess(benchmark::State& s) { run_in_process(s, markdown()); }
+void BM_Directives_RoundTrip(benchmark::State& s) { run_round_trip(s, directives()); }
+void BM_Directives_InProcess(benchmark::State& s) { run_in_process(s, directives()); }
+
+BENCHMARK(BM_Markdown_InProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Markdown_CallOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Markdown_RoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_InProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_CallOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_RoundTrip)->Unit(benchmark::kMillisecond);
+
+} // namespace
