@@ -95,3 +95,14 @@ function(oxb_tests label)
       PROPERTIES LABELS ${label}
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
+
+# The interpreter tests start helper scripts with: the interpreter itself, not a version manager's
+# launcher in front of it, which spends seconds of processor time on every start.
+function(oxb_test_python var)
+  execute_process(COMMAND python3 -c "import sys; print(sys.executable)"
+                  OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT python)
+    set(python python3)
+  endif()
+  set(${var} ${python} PARENT_SCOPE)
+endfunction()
