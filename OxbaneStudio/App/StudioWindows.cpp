@@ -2,10 +2,12 @@
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
+#include "OxbaneStudio/Settings/SettingsView.h"
 #include "OxbaneStudio/Shell/AboutView.h"
 #include "OxbaneStudio/Shell/ContentView.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Zorlo/ZorloConnection.h"
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
@@ -61,10 +63,16 @@ QWidget* makeAbout(OxbaneStudioApp&)
     return window;
 }
 
-QWidget* makeSettings(OxbaneStudioApp&)
+QWidget* makeSettings(OxbaneStudioApp& app)
 {
-    QWidget* window = placeholder("Settings", "SettingsView");
+    auto* window = new QWidget;
+    window->setWindowTitle("Settings");
     window->setObjectName("settings");
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new SettingsView(app.model(), ZorloConnection::shared(), window));
+    themed(window);
     return window;
 }
 
