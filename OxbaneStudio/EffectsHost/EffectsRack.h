@@ -124,6 +124,9 @@ public:
     void setAudition(std::optional<int64_t> track, std::vector<float> samples, double rate);
 
     // ---- boards
+    // Instantiates, in the background, the units of the current board not loaded yet (screens call
+    // it after putting a pedal on the board through the registry).
+    void loadBoard();
     void selectBoard(const QUuid& board);
     void saveBoardAs();
     void deleteBoard(const QUuid& board);
@@ -179,7 +182,6 @@ private:
     void onQuit();
 
     // boards
-    void loadBoard();
     void showBoard();
     void unload(const QUuid& pedal);
     void instantiated(const QUuid& pedal, Unit unit, const std::string& error);

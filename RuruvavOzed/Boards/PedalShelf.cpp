@@ -62,15 +62,16 @@ PedalKind kind(const Pedal& pedal) {
     return PedalKind::other;
 }
 
-std::vector<Group> groups(const std::vector<Pedal>& pedals, const std::string& search, PedalSort sort) {
+bool matches(const std::string& text, const std::string& search) {
     const QStringList words = QString::fromStdString(search).toLower().split(' ', Qt::SkipEmptyParts);
+    const QString lowered = QString::fromStdString(text).toLower();
+    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return lowered.contains(w); });
+}
+
+std::vector<Group> groups(const std::vector<Pedal>& pedals, const std::string& search, PedalSort sort) {
     std::vector<Pedal> matching;
-    for (const Pedal& p : pedals) {
-        const QString text =
-            QString::fromStdString(p.name + " " + p.componentName + " " + kind(p).title()).toLower();
-        if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return text.contains(w); }))
-            matching.push_back(p);
-    }
+    for (const Pedal& p : pedals)
+        if (matches(p.name + " " + p.componentName + " " + kind(p).title(), search)) matching.push_back(p);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto byName = [&](std::vector<Pedal>& list) {

@@ -32,6 +32,9 @@ struct Group {
 };
 
 PedalKind kind(const Pedal& pedal);
+// Whether every word of the search (lower-cased, cut at spaces) occurs in the lower-cased text; a
+// search without words matches everything.
+bool matches(const std::string& text, const std::string& search);
 // `pedals` in registry order; every search word must occur in "name componentName shelf-title".
 std::vector<Group> groups(const std::vector<Pedal>& pedals, const std::string& search, PedalSort sort);
 

@@ -1,15 +1,36 @@
 #pragma once
 
+#include "RuruvavOzed/Boards/PedalDesign.h"
 #include "RuruvavOzed/Shop/ShopBoard.h"
+#include "RuruvavOzed/Shop/ShopPedal.h"
 #include "RuruvavOzed/Song/TrackRole.h"
 
 #include <optional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace RuruvavOzed {
 
-// The shop's ready-made content that the core asks for.
+// The shop's ready-made content: its pedals, boards and bundles.
 namespace Shop {
+
+// The designs that play as the studio's own, then the seventeen built-in pedals, then the
+// separately installed catalogue's pedals not already listed (here only when installed).
+std::vector<ShopPedal> pedals(const std::vector<PedalDesign>& designs,
+                              const std::unordered_set<EffectComponent>& installed);
+
+struct Group {
+    PedalKind kind;
+    std::vector<ShopPedal> pedals;
+    bool operator==(const Group&) const = default;
+};
+// The pedals matching every search word (in "name line kind-title own"), by kind in kind order;
+// within a kind the pedals that are here first, then by name.
+std::vector<Group> groups(const std::vector<ShopPedal>& pedals, const std::string& search);
+
+// The genre boards in shop order.
+const std::vector<ShopBoard>& boards();
 
 // The role boards in shop order, one per role board name ("Vocal", "Backing Vocals", "Kick"...):
 // the role's EQ at the head, then the dynamics, then the colour.
@@ -17,6 +38,9 @@ const std::vector<ShopBoard>& roleBoards();
 
 // The role board whose name equals the role's board name; none for a role without one.
 std::optional<ShopBoard> roleBoard(TrackRole role);
+
+// The bundles in shop order.
+const std::vector<ShopBundle>& bundles();
 
 } // namespace Shop
 } // namespace RuruvavOzed

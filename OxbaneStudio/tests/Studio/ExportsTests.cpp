@@ -41,12 +41,7 @@ fs::path pictures()
 }
 
 // Lets the queued work of a change run: controls added to a shown sheet appear one turn later.
-void settle()
-{
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using StudioTest::settle;
 
 void grab(QWidget& view, const std::string& state, bool fit = false)
 {

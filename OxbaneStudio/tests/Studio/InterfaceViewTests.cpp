@@ -27,23 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void settle()
-{
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using StudioTest::settle;
 
-void grab(QWidget& view, const std::string& state)
-{
-    for (const auto& [name, palette] :
-         {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
-        setStudioPalette(&view, *palette);
-        settle();
-        const fs::path file = StudioTest::pictures("studio-interface") / (state + "-" + name + ".png");
-        ASSERT_TRUE(view.grab().save(QString::fromStdString(file.string())));
-    }
-}
+void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-interface", state); }
 
 template <class T>
 std::vector<T*> all(QWidget& root)

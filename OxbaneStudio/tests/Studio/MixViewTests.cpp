@@ -39,23 +39,9 @@ namespace {
 
 const QString minus = QStringLiteral("\u2212");
 
-void settle()
-{
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using StudioTest::settle;
 
-void grab(QWidget& view, const std::string& state)
-{
-    for (const auto& [name, palette] :
-         {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
-        setStudioPalette(&view, *palette);
-        settle();
-        const fs::path file = StudioTest::pictures("studio-mix") / (state + "-" + name + ".png");
-        ASSERT_TRUE(view.grab().save(QString::fromStdString(file.string())));
-    }
-}
+void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-mix", state); }
 
 const char* names[] = {"Kick", "Snare", "Hats", "Toms", "Overheads", "Bass", "Guitar L", "Guitar R",
                        "Lead", "Keys", "Pad", "Vox", "Vox Double", "Harmony", "Shaker", "FX"};

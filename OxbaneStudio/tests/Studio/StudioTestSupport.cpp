@@ -1,8 +1,10 @@
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/ThemeRoot.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,24 @@ fs::path pictures(const std::string& name)
     const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / name;
     fs::create_directories(dir);
     return dir;
+}
+
+void settle()
+{
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state)
+{
+    for (const auto& [name, palette] : {std::pair{"light", &OxbaneStudio::StudioPalette::light()},
+                                        std::pair{"dark", &OxbaneStudio::StudioPalette::dark()}}) {
+        OxbaneStudio::setStudioPalette(&view, *palette);
+        settle();
+        const fs::path file = pictures(folder) / (state + "-" + name + ".png");
+        EXPECT_TRUE(view.grab().save(QString::fromStdString(file.string()))) << file;
+    }
 }
 
 fs::path scratch(const std::string& name)

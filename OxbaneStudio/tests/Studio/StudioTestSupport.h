@@ -8,7 +8,15 @@
 #include <filesystem>
 #include <memory>
 
+class QWidget;
+
 namespace StudioTest {
+
+// Turns the event loop a few times and deletes what was left for deletion.
+void settle();
+
+// Saves the view in the light and then the dark palette: test-output/<folder>/<state>-light.png, -dark.png.
+void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state);
 
 // A fresh, empty folder under the test output.
 std::filesystem::path scratch(const std::string& name);
