@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Shell/BusyCover.h"
 #include "OxbaneStudio/Shell/DeviceLine.h"
 #include "OxbaneStudio/Shell/Placeholder.h"
+#include "OxbaneStudio/FX/EffectsView.h"
 #include "OxbaneStudio/Shell/SideNavbar.h"
 #include "OxbaneStudio/Shell/ScrubBarView.h"
 #include "OxbaneStudio/Shell/SongBar.h"
@@ -105,7 +106,7 @@ QWidget* ContentView::makeScreen(StudioSection section)
     }
     case StudioSection::mix: return new MixView(model_, column_);
     case StudioSection::tuner: return new TunerView(model_, *model_.tuner, column_);
-    case StudioSection::effects: return new Placeholder("EffectsView", 0, column_);
+    case StudioSection::effects: return new EffectsView(rack_, column_);
     case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
     case StudioSection::interface: return new InterfaceView(model_, column_);
     case StudioSection::exports: return new ExportsView(model_, column_);
