@@ -76,13 +76,15 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
 }
 
 EffectsRack::~EffectsRack() {
-    // The graph plays the units: it stops before they go.
+    // The graphs play the units: they stop before the units go.
     if (graph_) stopGraph();
+    if (demoGraph_) demoGraph_->stop();
     if (saveTimer_->isActive()) saveNow();
 }
 
 void EffectsRack::onQuit() {
     if (graph_) stopGraph();
+    if (demoGraph_) demoGraph_->stop();
     saveNow();
 }
 
@@ -117,10 +119,15 @@ void EffectsRack::saveNow() {
 void EffectsRack::setDetails(std::optional<PedalDetailsSubject> subject) {
     if (details_ == subject) return;
     details_ = std::move(subject);
+    // Another pedal on the page starts switched in.
+    if (!demoOn_) setDemoOn(true);
     emit detailsChanged();
 }
 
 void EffectsRack::setDevice(std::optional<AudioDeviceInfo> device) {
+    const bool other = !device || !device_ || device->id != device_->id;
+    // A demo plays on the interface it started on; another one stops it, and says so.
+    if (other && playingDemo_) stopDemo();
     device_ = std::move(device);
     publish();
 }

@@ -167,6 +167,22 @@ public:
     void renameCard(const QUuid& pedal, const std::string& name);
     std::optional<std::filesystem::path> report(const RuruvavOzed::Pedal& pedal) const;
 
+    // ---- demos: a cut played, looped, through a stand-alone instance of a pedal, on a graph of its
+    // own beside monitoring
+    // Plays the cut (one channel at its rate) through the component with the values; the cut now
+    // playing (same id) stops instead.
+    void playDemo(std::vector<float> samples, double rate, const std::string& id,
+                  const RuruvavOzed::EffectComponent& through, const RuruvavOzed::ParameterValues& values);
+    void stopDemo();
+    const std::optional<std::string>& playingDemo() const { return playingDemo_; }
+    bool demoOn() const { return demoOn_; }
+    // The footswitch of the pedal page.
+    void setDemoOn(bool on);
+    // The knobs the page shows: the pedal's knob list where the unit has them, else the first six.
+    std::vector<Platform::Units::UnitParameter> demoKnobs(const std::optional<RuruvavOzed::Pedal>& pedal) const;
+    RuruvavOzed::ParameterValues demoValues() const;
+    void setDemoValue(uint64_t address, float value);
+
 signals:
     void registryChanged();
     void detailsChanged();
@@ -196,6 +212,12 @@ private:
     std::optional<std::filesystem::path> captureFolder(const RuruvavOzed::Pedal& pedal) const;
     void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
                 const std::string& error);
+
+    // demos
+    Platform::Units::EffectUnit* standDemoPedal(const RuruvavOzed::EffectComponent& component,
+                                                const RuruvavOzed::ParameterValues& values);
+    float demoVolume() const;
+    void watchDemo();
 
     // monitoring
     void build();
@@ -233,6 +255,13 @@ private:
     QTimer* meterTimer_ = nullptr;
     std::optional<std::pair<std::vector<float>, double>> auditionAudio_;
     QDateTime settledAt_;
+
+    std::unique_ptr<Platform::Units::LiveGraph> demoGraph_;
+    Unit demoUnit_;   // kept for the next cut of the same pedal, with its knob values
+    std::optional<RuruvavOzed::EffectComponent> demoComponent_;
+    std::optional<std::string> playingDemo_;
+    bool demoOn_ = true;
+    QTimer* demoTimer_ = nullptr;
 };
 
 } // namespace OxbaneStudio

@@ -131,6 +131,7 @@ void EffectsRack::setVolume(double volume) {
     volume_ = volume;
     QSettings().setValue(QStringLiteral("effectsMonitorLevel"), volume);
     if (graph_) graph_->setVolume(float(volume));
+    if (demoGraph_) demoGraph_->setVolume(demoVolume());
     publish();
 }
 

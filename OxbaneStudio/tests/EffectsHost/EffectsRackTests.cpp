@@ -296,3 +296,77 @@ TEST(EffectsRack, CapturedPedalsPlayTheirProfileAndFindOnlyTheirOwnFolder) {
     EXPECT_EQ(f.rack.registry().pedal(captured.id)->component, now.component);
     EXPECT_EQ(ProfilePedals::design(now.component)->name, "Big Muff");
 }
+
+TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
+    Fixture f("rack-demo");
+    const std::vector<float> cut(4800, 0.5f);
+    const ParameterValues quieter{{"0", -6.0f}};
+    f.rack.playDemo(cut, 48000, "a.wav", EffectComponent::eq, quieter);
+    EXPECT_EQ(f.rack.message(), "No audio interface.");
+
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = "Demo Box";
+    config.uid = "rack-demo-" + std::to_string(::getpid());
+    auto device = Platform::Audio::VirtualDevice::plug(config);
+    std::atomic<float> outputPeak{0};
+    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
+        const auto& b = output.buffers[0];
+        float peak = 0;
+        for (uint32_t i = 0; i < b.bytes / sizeof(float); i += b.channels) peak = std::max(peak, std::fabs(b.data[i]));
+        outputPeak.store(std::max(outputPeak.load(), peak));
+    });
+    const auto heard = [&] {
+        outputPeak.store(0);
+        device->runCycles(40);
+        return 20 * std::log10(outputPeak.load() / 0.5);
+    };
+    RuruvavOzed::AudioDeviceInfo info;
+    info.id = device->id();
+    info.name = config.name;
+    f.rack.setDevice(info);
+
+    f.rack.playDemo(cut, 48000, "a.wav", EffectComponent{EffectComponent::code("aufx"), 1, 1}, {});
+    EXPECT_EQ(f.rack.message(), "The pedal is not installed.");
+    EXPECT_FALSE(f.rack.playingDemo());
+
+    // Alone on the interface a demo is raised to 0.8; the values passed in reach the new unit.
+    f.rack.setVolume(0.3);
+    f.rack.playDemo(cut, 48000, "a.wav", EffectComponent::eq, quieter);
+    ASSERT_EQ(f.rack.playingDemo(), "a.wav") << f.rack.message();
+    EXPECT_NEAR(heard(), -6.0 + 20 * std::log10(0.8), 0.05);
+    EXPECT_EQ(f.rack.demoValues().at("0"), -6.0f);
+    f.rack.setVolume(0.9);
+    EXPECT_NEAR(heard(), -6.0 + 20 * std::log10(0.9), 0.05);
+
+    // Another cut of the same pedal keeps the knobs turned on the page; the playing cut stops.
+    f.rack.setDemoValue(0, -12);
+    f.rack.playDemo(cut, 48000, "b.wav", EffectComponent::eq, quieter);
+    EXPECT_EQ(f.rack.playingDemo(), "b.wav");
+    EXPECT_NEAR(heard(), -12.0 + 20 * std::log10(0.9), 0.05);
+    f.rack.playDemo(cut, 48000, "b.wav", EffectComponent::eq, quieter);
+    EXPECT_FALSE(f.rack.playingDemo());
+    EXPECT_LT(heard(), -90);
+
+    // Knobs: the pedal's list where the unit has them, else the first six writable parameters.
+    Pedal pedal;
+    pedal.knobs = {0, 424242};
+    ASSERT_EQ(f.rack.demoKnobs(pedal).size(), 1u);
+    EXPECT_EQ(f.rack.demoKnobs(pedal)[0].address, 0u);
+    EXPECT_EQ(f.rack.demoKnobs(std::nullopt).size(), 6u);
+
+    // The footswitch; another pedal on the page starts switched in.
+    f.rack.setDemoOn(false);
+    f.rack.playDemo(cut, 48000, "a.wav", EffectComponent::eq, {});
+    f.rack.setDemoOn(false);
+    EXPECT_NEAR(heard(), 20 * std::log10(0.9), 0.05) << "bypassed: the cut as it is";
+    PedalDetailsSubject subject;
+    subject.key = "eq";
+    f.rack.setDetails(subject);
+    EXPECT_TRUE(f.rack.demoOn());
+    EXPECT_NEAR(heard(), -12.0 + 20 * std::log10(0.9), 0.05);
+
+    // The interface going away stops the demo, and the page no longer shows a cut playing.
+    device->unplug();
+    EXPECT_TRUE(waitFor([&] { return !f.rack.playingDemo(); }));
+    EXPECT_EQ(f.rack.message(), "The interface changed — the demo stopped.");
+}
