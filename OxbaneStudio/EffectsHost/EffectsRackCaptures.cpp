@@ -102,7 +102,11 @@ void EffectsRack::fitted(const QUuid& pedal, const std::string& name, const std:
 }
 
 void EffectsRack::attachProfile(const QUuid& pedal, const PedalProfile& profile) {
-    const EffectComponent component = ProfilePedals::registerDesign(PedalDesign(profile.id, profile.name, {profile}, ""));
+    const PedalDesign design(profile.id, profile.name, {profile}, "");
+    const auto found = registry_.pedal(pedal);
+    const auto root = found ? captureFolder(*found) : std::nullopt;
+    const EffectComponent component =
+        root ? ProfilePedals::registerDesign(design, *root) : ProfilePedals::registerDesign(design);
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
     unload(pedal);
     auto copy = registry_;
@@ -124,7 +128,7 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
     if (!root) return;
     const auto profile = PedalProfile::load(*root);
     if (!profile) return;
-    ProfilePedals::registerDesign(PedalDesign(profile->id, unique, {*profile}, ""));
+    ProfilePedals::registerDesign(PedalDesign(profile->id, unique, {*profile}, ""), *root);
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
 }
 

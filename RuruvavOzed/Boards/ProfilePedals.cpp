@@ -3,6 +3,9 @@
 #include "PedalKit/Look/PedalLooks.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/ProfilePedalUnit.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QString>
 
@@ -35,6 +38,35 @@ uint32_t subtypeOf(uint32_t h) {
     const std::string text{'P', alphabet[h % 36], alphabet[(h / 36) % 36], alphabet[(h / 1296) % 36]};
     return EffectComponent::code(text);
 }
+
+const char* const unitFile = "unit.json";
+
+bool isOurSubtype(uint32_t subtype) { return (subtype >> 24) == uint32_t('P'); }
+
+// The subtype stored in a design's folder; none when there is none or it does not read.
+std::optional<uint32_t> storedSubtype(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / unitFile, error)) return std::nullopt;
+    try {
+        const auto json = nlohmann::json::parse(AtomicFile::read(folder / unitFile));
+        const std::string text = json.at("subtype").get<std::string>();
+        if (text.size() != 4) return std::nullopt;
+        const uint32_t subtype = EffectComponent::code(text);
+        if (!isOurSubtype(subtype)) return std::nullopt;
+        return subtype;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void storeSubtype(const std::filesystem::path& folder, uint32_t subtype) {
+    try {
+        AtomicFile::write(folder / unitFile, nlohmann::json{{"subtype", EffectComponent::text(subtype)}}.dump(2) + "\n");
+    } catch (const std::exception&) {
+        // Kept in memory for this run; the next run probes again.
+    }
+}
+
 
 Platform::Units::UnitRegistry::Factory factory() {
     return [](const Platform::Units::ComponentDescription& d) {
@@ -82,30 +114,51 @@ std::optional<PedalDesign> design(const CaptureFolder& folder) {
     return found;
 }
 
-EffectComponent registerDesign(const PedalDesign& d) {
+namespace {
+
+EffectComponent assign(const PedalDesign& d, std::optional<uint32_t> wanted, uint32_t& given) {
     uint32_t subtype = 0;
     bool fresh = false;
     {
         std::lock_guard lock(table().mutex);
         auto& t = table();
         const auto known = t.assigned.find(d.id);
+        const auto freeFor = [&](uint32_t s) { return !t.designs.count(s) || t.designs.at(s).id == d.id; };
         if (known != t.assigned.end()) {
             subtype = known->second;
+        } else if (wanted && freeFor(*wanted)) {
+            subtype = *wanted;
+            t.assigned[d.id] = subtype;
         } else {
-            // Probe from the hashed subtype: the first one no other id holds. The probe depends only
-            // on the id and on which subtypes are taken, and the library registers in sorted order.
+            // Probe from the hashed subtype: the first one no other id holds.
             subtype = hashedSubtype(d.id);
-            for (uint32_t attempt = 1; t.designs.count(subtype) && t.designs.at(subtype).id != d.id; ++attempt)
+            for (uint32_t attempt = 1; !freeFor(subtype); ++attempt)
                 subtype = subtypeOf(fnv1a(d.id + "#" + std::to_string(attempt)));
             t.assigned[d.id] = subtype;
         }
         fresh = !t.designs.count(subtype);
         t.designs[subtype] = d;
     }
+    given = subtype;
     const EffectComponent c{EffectComponent::code("aufx"), subtype, manufacturer()};
     if (fresh)
         Platform::Units::UnitRegistry::shared().registerComponent({c.type, c.subType, c.manufacturer},
                                                                   "Oxbane: " + d.name, factory());
+    return c;
+}
+
+} // namespace
+
+EffectComponent registerDesign(const PedalDesign& d) {
+    uint32_t given = 0;
+    return assign(d, std::nullopt, given);
+}
+
+EffectComponent registerDesign(const PedalDesign& d, const std::filesystem::path& folder) {
+    const auto stored = storedSubtype(folder);
+    uint32_t given = 0;
+    const EffectComponent c = assign(d, stored, given);
+    if (stored != given) storeSubtype(folder, given);
     return c;
 }
 
@@ -115,13 +168,20 @@ std::vector<PedalDesign> registerAll(const std::filesystem::path& library) {
     for (std::filesystem::directory_iterator it(library, error), end; !error && it != end; it.increment(error))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
-    std::vector<PedalDesign> designs;
+    std::vector<std::pair<std::filesystem::path, PedalDesign>> found;
     for (const std::string& name : names) {
         const CaptureFolder folder = CaptureFolder::in(library, name);
         if (folder.root.empty()) continue;
-        if (auto d = design(folder)) designs.push_back(std::move(*d));
+        if (auto d = design(folder)) found.emplace_back(folder.root, std::move(*d));
     }
-    for (const PedalDesign& d : designs) registerDesign(d);
+    // Designs that hold a subtype from an earlier run take it back before any new one probes.
+    std::stable_partition(found.begin(), found.end(),
+                          [](const auto& entry) { return storedSubtype(entry.first).has_value(); });
+    std::vector<PedalDesign> designs;
+    for (auto& [root, d] : found) {
+        registerDesign(d, root);
+        designs.push_back(std::move(d));
+    }
     return designs;
 }
 

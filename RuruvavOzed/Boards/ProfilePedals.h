@@ -35,7 +35,12 @@ bool isRegistered(const EffectComponent& component);
 
 // Stores the design and registers its unit with the shared unit registry (once per subtype).
 EffectComponent registerDesign(const PedalDesign& design);
-// Every design of the library's folders, in sorted name order, registered.
+// The same for the design of a library folder, whose subtype is kept in the folder ("unit.json"):
+// the stored one when no other design holds it, else the one probed, which is then stored. So a
+// design keeps its subtype across runs, whatever the order designs register in.
+EffectComponent registerDesign(const PedalDesign& design, const std::filesystem::path& folder);
+// Every design of the library's folders registered: first those with a stored subtype, then the
+// others in sorted name order.
 std::vector<PedalDesign> registerAll(const std::filesystem::path& library);
 
 // Adds the unit for every registered subtype to another registry (tests, a private host).

@@ -149,6 +149,32 @@ TEST(ProfilePedals, LibraryRegistration) {
     EXPECT_TRUE(ProfilePedals::isRegistered(ProfilePedals::component("lib-a")));
 }
 
+TEST(ProfilePedals, ADesignKeepsItsSubtypeAcrossRuns) {
+    // Two ids of one hashed subtype: last run "kept-z" was registered first and took the hashed
+    // subtype, "kept-a" was moved to another, and boards were saved with both.
+    std::map<uint32_t, std::string> seen;
+    std::string early, late;
+    for (int i = 0; early.empty(); ++i) {
+        const std::string id = "kept-" + std::to_string(i);
+        const auto [it, added] = seen.emplace(ProfilePedals::hashedSubtype(id), id);
+        if (!added) early = it->second, late = id;
+    }
+    const uint32_t moved = ProfilePedals::hashedSubtype("kept-moved-elsewhere");
+    const auto library = fresh("kept");
+    // "a-…" sorts first, so registering in name order alone would hand it the hashed subtype.
+    PedalDesign(late, "Moved", {voice(late, 2000, 5)}, "").save({library / "a-moved", "a-moved"});
+    std::ofstream(library / "a-moved" / "unit.json") << R"({"subtype": ")" << EffectComponent::text(moved) << R"("})";
+    PedalDesign(early, "Hashed", {voice(early, 2000, 5)}, "").save({library / "z-hashed", "z-hashed"});
+
+    ProfilePedals::registerAll(library);
+    EXPECT_EQ(ProfilePedals::component(late).subType, moved);
+    EXPECT_EQ(ProfilePedals::component(early).subType, ProfilePedals::hashedSubtype(early));
+    EXPECT_EQ(ProfilePedals::design(ProfilePedals::component(late))->name, "Moved");
+    // The subtype given now is stored with the design for the next run.
+    const auto stored = nlohmann::json::parse(std::ifstream(library / "z-hashed" / "unit.json"));
+    EXPECT_EQ(stored.at("subtype"), EffectComponent::text(ProfilePedals::hashedSubtype(early)));
+}
+
 TEST(ProfilePedalUnit, KnobsLatencyAndRenderCodes) {
     ProfilePedalUnit empty({EffectComponent::code("aufx"), EffectComponent::code("Pzzz"), ProfilePedals::manufacturer()});
     std::vector<std::string> ids;
