@@ -1,4 +1,5 @@
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/EffectsHost/PluginWindow.h"
 
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/LiveGraph.h"

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QTimer;
+class QWindow;
 
 namespace RuruvavOzed {
 struct PedalProfile;
@@ -47,6 +48,8 @@ struct AvailableComponent {
     std::string name;
     bool operator==(const AvailableComponent&) const = default;
 };
+
+class PluginWindow;
 
 class EffectsRack : public QObject {
     Q_OBJECT
@@ -167,6 +170,13 @@ public:
     void renameCard(const QUuid& pedal, const std::string& name);
     std::optional<std::filesystem::path> report(const RuruvavOzed::Pedal& pedal) const;
 
+    // ---- plug-in windows
+    // Shows the pedal's own window (one per pedal, brought to the front when asked again); a pedal
+    // whose plug-in has none is told in `message`; one not loaded is ignored.
+    void openEditor(const RuruvavOzed::Pedal& pedal);
+    // The pedal's window while it has one (shown or hidden by hand).
+    QWindow* editor(const QUuid& pedal) const;
+
     // ---- demos: a cut played, looped, through a stand-alone instance of a pedal, on a graph of its
     // own beside monitoring
     // Plays the cut (one channel at its rate) through the component with the values; the cut now
@@ -255,6 +265,8 @@ private:
     QTimer* meterTimer_ = nullptr;
     std::optional<std::pair<std::vector<float>, double>> auditionAudio_;
     QDateTime settledAt_;
+
+    std::map<QUuid, std::unique_ptr<PluginWindow>> editors_;
 
     std::unique_ptr<Platform::Units::LiveGraph> demoGraph_;
     Unit demoUnit_;   // kept for the next cut of the same pedal, with its knob values

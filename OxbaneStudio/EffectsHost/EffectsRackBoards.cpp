@@ -2,6 +2,7 @@
 // registry, the board operations, and the pedal slots (knobs, presets, EQ, bypass).
 
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/EffectsHost/PluginWindow.h"
 
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitRegistry.h"
@@ -101,6 +102,8 @@ void EffectsRack::showBoard() {
 }
 
 void EffectsRack::unload(const QUuid& pedal) {
+    // Its window goes with the unit.
+    editors_.erase(pedal);
     units_.erase(pedal);
     failed_.erase(pedal);
     publish();

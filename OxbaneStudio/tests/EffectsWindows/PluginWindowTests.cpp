@@ -1,0 +1,113 @@
+// Plug-in windows on a real X server (the test runs under Xvfb with the xcb platform): x42-dpl's own
+// window opens once per pedal, comes back after being closed by hand, and goes when the pedal is
+// taken off the board; a plug-in without a UI is told. The window is grabbed into the test output.
+
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
+
+#include "Platform/Units/LV2Plugins.h"
+#include "Platform/Units/UnitRegistry.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch(const std::string& name) {
+    const auto dir = fs::path(OXB_TEST_TMP) / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The installed plug-ins these tests use, and the specifications lilv reads them with.
+void useInstalledPlugIns() {
+    const fs::path root = scratch("lv2");
+    for (const char* bundle : {"core.lv2", "eg-amp.lv2", "dpl.lv2", "ui.lv2", "urid.lv2", "options.lv2", "buf-size.lv2",
+                               "units.lv2", "port-props.lv2", "idle.lv2"})
+        if (fs::exists(fs::path("/usr/lib/lv2") / bundle))
+            fs::create_directory_symlink(fs::path("/usr/lib/lv2") / bundle, root / bundle);
+    ::setenv("LV2_PATH", root.c_str(), 1);
+}
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    useInstalledPlugIns();
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+TEST(PluginWindows, OnePerPedalHiddenByHandAndClosedWithTheUnit) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X server";
+    const fs::path dir = scratch("windows");
+    Platform::Units::UnitRegistry units;
+    EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
+    rack.scan();
+
+    const auto description = [](const char* uri) {
+        const auto d = Platform::Units::LV2Plugins::description(uri);
+        return EffectComponent{d.type, d.subType, d.manufacturer};
+    };
+    const auto limiter = rack.own(description("http://gareus.org/oss/lv2/dpl#stereo"), "Limiter");
+    const auto amp = rack.own(description("http://lv2plug.in/plugins/eg-amp"), "Amp");
+    ASSERT_TRUE(limiter && amp);
+    auto registry = rack.registry();
+    registry.addToBoard(*limiter);
+    registry.addToBoard(*amp);
+    rack.setRegistry(registry);
+    rack.scan();
+    ASSERT_TRUE(waitFor([&] { return rack.units().count(*limiter) && rack.units().count(*amp); }));
+    const Pedal dpl = *rack.registry().pedal(*limiter);
+
+    rack.openEditor(dpl);
+    QWindow* window = rack.editor(*limiter);
+    ASSERT_TRUE(window) << rack.message();
+    EXPECT_EQ(window->title(), QString::fromStdString(dpl.name));
+    ASSERT_TRUE(waitFor([&] { return window->isExposed(); }));
+    QTest::qWait(300);   // the UI draws its first frame
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    EXPECT_GT(shot.width(), 50);
+    const fs::path pictures = fs::path(OXB_TEST_OUTPUT) / "plugin-windows";
+    fs::create_directories(pictures);
+    EXPECT_TRUE(shot.save(QString::fromStdString((pictures / "x42-dpl.png").string())));
+
+    // Asked again: the same window, brought to the front; closed by hand it only hides.
+    rack.openEditor(dpl);
+    EXPECT_EQ(rack.editor(*limiter), window);
+    window->close();
+    ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(rack.editor(*limiter), window);
+    rack.openEditor(dpl);
+    EXPECT_TRUE(window->isVisible());
+
+    // A plug-in without a UI of its own.
+    rack.openEditor(*rack.registry().pedal(*amp));
+    EXPECT_FALSE(rack.editor(*amp));
+    EXPECT_EQ(rack.message(), rack.registry().pedal(*amp)->name + " has no window of its own.");
+
+    // Off the board, the window goes with the unit.
+    rack.removeFromBoard(*limiter);
+    EXPECT_FALSE(rack.editor(*limiter));
+}
