@@ -223,12 +223,7 @@ TEST(EffectsRack, MonitoringPlaysTheInputThroughTheBoardAndStopsWhenTheInterface
             out[i] = channel == 1 ? float(std::sin(2 * M_PI * 1000.0 * double(frame + i) / 48000.0)) : 0.0f;
     });
     std::atomic<float> outputPeak{0};
-    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
-        const auto& b = output.buffers[0];
-        float peak = 0;
-        for (uint32_t i = 0; i < b.bytes / sizeof(float); i += b.channels) peak = std::max(peak, std::fabs(b.data[i]));
-        outputPeak.store(std::max(outputPeak.load(), peak));
-    });
+    measureOutputPeak(*device, outputPeak);
 
     f.rack.startMonitoring();
     EXPECT_EQ(f.rack.message(), "No audio interface.");
@@ -309,12 +304,7 @@ TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
     config.uid = "rack-demo-" + std::to_string(::getpid());
     auto device = Platform::Audio::VirtualDevice::plug(config);
     std::atomic<float> outputPeak{0};
-    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
-        const auto& b = output.buffers[0];
-        float peak = 0;
-        for (uint32_t i = 0; i < b.bytes / sizeof(float); i += b.channels) peak = std::max(peak, std::fabs(b.data[i]));
-        outputPeak.store(std::max(outputPeak.load(), peak));
-    });
+    measureOutputPeak(*device, outputPeak);
     const auto heard = [&] {
         outputPeak.store(0);
         device->runCycles(40);

@@ -2,10 +2,14 @@
 // The one core application of the effects host's tests, with settings in a per-process folder, and
 // fresh scratch folders under the test folder.
 
+#include "Platform/Audio/VirtualDevice.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -31,4 +35,15 @@ inline std::filesystem::path effectsScratch(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// The largest absolute sample of the device's first output channel, kept in `peak` as cycles run.
+inline void measureOutputPeak(Platform::Audio::VirtualDevice& device, std::atomic<float>& peak) {
+    device.setOutputSink([&peak](const oxb_audio_buffer_list& output, int64_t) {
+        const auto& b = output.buffers[0];
+        float largest = 0;
+        for (uint32_t i = 0; i < b.bytes / sizeof(float); i += b.channels)
+            largest = std::max(largest, b.data[i] < 0 ? -b.data[i] : b.data[i]);
+        peak.store(std::max(peak.load(), largest));
+    });
 }

@@ -6,8 +6,10 @@
 #include "Platform/Units/OfflineRenderGraph.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -159,4 +161,37 @@ TEST(LV2Host, PlugInsPlayInTheChainWithTheirParametersAndLatency) {
     const auto print = chain.render(impulse);
     const auto peak = std::max_element(print.begin(), print.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_EQ(peak - print.begin(), 0);
+}
+
+TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {
+    const fs::path dir = scratch("lv2-apply");
+    Units::UnitRegistry units;
+    Units::LV2Plugins::registerInto(units, Units::LV2Plugins::scan({}, {}).effects);
+
+    // A 24-bit file, read back so that both runs start from the same samples.
+    std::vector<float> tone(9600);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.7f * float(std::sin(double(i) * 0.031));
+    WAVFile::write(dir / "in.wav", {tone}, 48000);
+    const auto input = WAVFile::read(dir / "in.wav").channels.at(0);
+
+    QProcess tool;
+    tool.start(QStringLiteral(OXB_LV2APPLY), {QStringLiteral("-i"), QString::fromStdString((dir / "in.wav").string()),
+                                              QStringLiteral("-o"), QString::fromStdString((dir / "out.wav").string()),
+                                              QStringLiteral("-c"), QStringLiteral("gain"), QStringLiteral("-6"),
+                                              QString::fromLatin1(ampURI)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const auto reference = WAVFile::read(dir / "out.wav").channels.at(0);
+
+    BoardSlot slot;
+    slot.pedal = QUuid::createUuid();
+    slot.name = "Amp";
+    const auto d = Units::LV2Plugins::description(ampURI);
+    slot.component = {d.type, d.subType, d.manufacturer};
+    slot.values = {{"0", -6.0f}};
+    BoardChain chain(Board("Quieter", {slot}), 48000, units);
+    const auto print = chain.render(input);
+    ASSERT_GE(print.size(), reference.size());
+    // The tool's output is a 24-bit file: within one step of it.
+    for (size_t i = 0; i < reference.size(); ++i) ASSERT_NEAR(print[i], reference[i], 1.0 / 8388608) << i;
 }

@@ -1,4 +1,5 @@
 #include "OxbaneStudio/EffectsHost/TrackEQSession.h"
+#include "OxbaneStudio/tests/EffectsHost/EffectsTestApp.h"
 
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/VirtualDevice.h"
@@ -63,14 +64,7 @@ TEST(TrackEQSession, AuditionPlaysTheTrackThroughTheEQOnItsOwnGraph) {
     config.uid = "eq-audition-" + std::to_string(::getpid());
     auto device = Platform::Audio::VirtualDevice::plug(config);
     std::atomic<float> peak{0};
-    std::atomic<bool> measuring{false};
-    device->setOutputSink([&](const oxb_audio_buffer_list& output, int64_t) {
-        if (!measuring.load()) return;
-        const auto& b = output.buffers[0];
-        float p = 0;
-        for (uint32_t i = 0; i < b.bytes / sizeof(float); i += b.channels) p = std::max(p, std::fabs(b.data[i]));
-        peak.store(std::max(peak.load(), p));
-    });
+    measureOutputPeak(*device, peak);
 
     // A second of 1 kHz at half scale, looped (whole cycles, so the loop has no seam).
     std::vector<float> tone(48000);
@@ -80,9 +74,7 @@ TEST(TrackEQSession, AuditionPlaysTheTrackThroughTheEQOnItsOwnGraph) {
         session.setOn(on);
         device->runCycles(100);   // the filters settle
         peak.store(0);
-        measuring.store(true);
         device->runCycles(100);
-        measuring.store(false);
         return 20 * std::log10(peak.load() / 0.5);
     };
 

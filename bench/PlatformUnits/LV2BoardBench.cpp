@@ -1,0 +1,193 @@
+// Three installed LV2 plug-ins (eg-amp, x42-dpl stereo, x42-dpl mono; the mono ones twice for the
+// stereo chain) printed through the offline render graph, against lilv running the same instances
+// directly over the same audio: counter "x_realtime" for both, and the print's share of the direct
+// loop's speed is the number to watch (0.95 or more). Then the same board live on a virtual
+// device at 64, 128 and 256 frames for ten virtual minutes: "missed" counts cycles whose render
+// took longer than the cycle lasts.
+#include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/VirtualDevice.h"
+#include "Platform/Units/LV2Plugins.h"
+#include "Platform/Units/LiveGraph.h"
+#include "Platform/Units/OfflineRenderGraph.h"
+#include "Platform/Units/UnitRegistry.h"
+
+#include <benchmark/benchmark.h>
+#include <lilv/lilv.h>
+#include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Units = Platform::Units;
+
+namespace {
+
+constexpr double rate = 48000;
+constexpr uint32_t block = 512;
+const char* const plugIns[] = {"http://lv2plug.in/plugins/eg-amp", "http://gareus.org/oss/lv2/dpl#stereo",
+                               "http://gareus.org/oss/lv2/dpl#mono"};
+
+std::vector<float> guitar(size_t frames) {
+    std::vector<float> out(frames);
+    for (size_t i = 0; i < frames; ++i)
+        out[i] = 0.6f * float(std::sin(double(i) * 0.021) * std::exp(-double(i % 24000) / 9000.0));
+    return out;
+}
+
+Units::UnitRegistry& registry() {
+    static Units::UnitRegistry* r = [] {
+        auto* made = new Units::UnitRegistry;
+        Units::LV2Plugins::registerInto(*made, Units::LV2Plugins::scan({}, {}).effects);
+        return made;
+    }();
+    return *r;
+}
+
+std::vector<std::unique_ptr<Units::EffectUnit>> board() {
+    std::vector<std::unique_ptr<Units::EffectUnit>> units;
+    for (const char* uri : plugIns) units.push_back(registry().instantiate(Units::LV2Plugins::description(uri)));
+    return units;
+}
+
+void BM_BoardPrint(benchmark::State& state) {
+    auto units = board();
+    std::vector<Units::EffectUnit*> chain;
+    for (auto& u : units) chain.push_back(u.get());
+    const auto input = guitar(size_t(rate * 10));
+    std::vector<float> outL(block), outR(block);
+    // Prepared once, as the direct loop's instances are: what is timed is the print itself.
+    Units::OfflineRenderGraph graph({rate, 2}, block);
+    graph.start(chain);
+    for (auto _ : state) {
+        for (size_t at = 0; at + block <= input.size(); at += block) {
+            const float* in[] = {input.data() + at, input.data() + at};
+            graph.schedule(in, block);
+            Units::BufferList out;
+            out.count = 2;
+            out.buffers[0] = {outL.data(), block * sizeof(float)};
+            out.buffers[1] = {outR.data(), block * sizeof(float)};
+            graph.renderOffline(block, out);
+        }
+        benchmark::DoNotOptimize(outL.data());
+    }
+    graph.stop();
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(state.iterations()) * 10, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BoardPrint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+LV2_URID mapURI(LV2_URID_Map_Handle handle, const char* uri) {
+    auto& ids = *static_cast<std::map<std::string, LV2_URID>*>(handle);
+    return ids.emplace(uri, LV2_URID(ids.size() + 1)).first->second;
+}
+
+// The same plug-ins run by lilv alone: each instance's ports connected once, one run per block.
+void BM_DirectLilvLoop(benchmark::State& state) {
+    LilvWorld* world = lilv_world_new();
+    lilv_world_load_all(world);
+    std::map<std::string, LV2_URID> ids;
+    LV2_URID_Map map{&ids, mapURI};
+    LV2_Feature mapFeature{LV2_URID__map, &map};
+    const LV2_Feature* features[] = {&mapFeature, nullptr};
+    LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
+    LilvNode* input = lilv_new_uri(world, LV2_CORE__InputPort);
+    LilvNode* control = lilv_new_uri(world, LV2_CORE__ControlPort);
+
+    std::vector<float> left(block), right(block);
+    struct Run {
+        LilvInstance* instance;
+        std::vector<float> controls;
+    };
+    std::vector<Run> runs;
+    for (const char* uri : plugIns) {
+        LilvNode* node = lilv_new_uri(world, uri);
+        const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), node);
+        lilv_node_free(node);
+        const uint32_t ports = lilv_plugin_get_num_ports(plugin);
+        std::vector<float> initial(ports);
+        lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, initial.data());
+        std::vector<uint32_t> ins, outs;
+        for (uint32_t p = 0; p < ports; ++p) {
+            const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
+            if (lilv_port_is_a(plugin, port, audio)) (lilv_port_is_a(plugin, port, input) ? ins : outs).push_back(p);
+        }
+        // A mono plug-in runs once per channel, in place.
+        const int copies = ins.size() == 1 ? 2 : 1;
+        for (int c = 0; c < copies; ++c) {
+            Run run{lilv_plugin_instantiate(plugin, rate, features), initial};
+            for (uint32_t p = 0; p < ports; ++p) {
+                const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
+                if (lilv_port_is_a(plugin, port, control)) lilv_instance_connect_port(run.instance, p, &run.controls[p]);
+            }
+            for (size_t k = 0; k < ins.size(); ++k)
+                lilv_instance_connect_port(run.instance, ins[k], (copies == 2 ? c : int(k)) == 0 ? left.data() : right.data());
+            for (size_t k = 0; k < outs.size(); ++k)
+                lilv_instance_connect_port(run.instance, outs[k], (copies == 2 ? c : int(k)) == 0 ? left.data() : right.data());
+            lilv_instance_activate(run.instance);
+            runs.push_back(std::move(run));
+        }
+    }
+    const auto source = guitar(size_t(rate * 10));
+    for (auto _ : state) {
+        for (size_t at = 0; at + block <= source.size(); at += block) {
+            std::copy_n(source.data() + at, block, left.data());
+            std::copy_n(source.data() + at, block, right.data());
+            for (Run& run : runs) lilv_instance_run(run.instance, block);
+        }
+        benchmark::DoNotOptimize(left.data());
+    }
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(state.iterations()) * 10, benchmark::Counter::kIsRate);
+    for (Run& run : runs) {
+        lilv_instance_deactivate(run.instance);
+        lilv_instance_free(run.instance);
+    }
+    lilv_node_free(audio);
+    lilv_node_free(input);
+    lilv_node_free(control);
+    lilv_world_free(world);
+}
+BENCHMARK(BM_DirectLilvLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten virtual minutes of the board live; a cycle whose render outlasts its own length is missed.
+void BM_LiveBoardTenMinutes(benchmark::State& state) {
+    const auto frames = uint32_t(state.range(0));
+    auto units = board();
+    std::vector<Units::EffectUnit*> chain;
+    for (auto& u : units) chain.push_back(u.get());
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = "Bench Box";
+    config.uid = "lv2-live-bench-" + std::to_string(frames);
+    config.bufferFrames = frames;
+    auto device = Platform::Audio::VirtualDevice::plug(config);
+    const auto input = guitar(size_t(rate * 10));
+    const double period = double(frames) / rate;
+    int64_t missed = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        Units::LiveGraph graph;
+        graph.play(input, rate);
+        graph.setChain(chain);
+        graph.start(device);
+        const auto cycles = int64_t(rate * 600 / frames);
+        for (int64_t c = 0; c < cycles; ++c) {
+            const auto start = std::chrono::steady_clock::now();
+            device->runCycles(1);
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, took / period);
+            if (took > period) ++missed;
+        }
+        graph.stop();
+    }
+    device->unplug();
+    state.counters["missed"] = double(missed);
+    state.counters["worst_share"] = worst;
+}
+BENCHMARK(BM_LiveBoardTenMinutes)->Arg(64)->Arg(128)->Arg(256)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
