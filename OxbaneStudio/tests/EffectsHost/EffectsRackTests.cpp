@@ -230,7 +230,7 @@ TEST(EffectsRack, MonitoringPlaysTheInputThroughTheBoardAndStopsWhenTheInterface
 
     RuruvavOzed::AudioDeviceInfo info;
     info.id = device->id();
-    info.name = config.name;
+    info.name = "Demo Box";
     info.inputNames = {"In 1", "In 2"};
     f.rack.setDevice(info);
     f.rack.setInputChannel(5);   // beyond the inputs: the last one
@@ -299,10 +299,7 @@ TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
     f.rack.playDemo(cut, 48000, "a.wav", EffectComponent::eq, quieter);
     EXPECT_EQ(f.rack.message(), "No audio interface.");
 
-    Platform::Audio::VirtualDeviceConfig config;
-    config.name = "Demo Box";
-    config.uid = "rack-demo-" + std::to_string(::getpid());
-    auto device = Platform::Audio::VirtualDevice::plug(config);
+    auto device = plugDevice("Demo Box");
     std::atomic<float> outputPeak{0};
     measureOutputPeak(*device, outputPeak);
     const auto heard = [&] {
@@ -312,7 +309,7 @@ TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
     };
     RuruvavOzed::AudioDeviceInfo info;
     info.id = device->id();
-    info.name = config.name;
+    info.name = "Demo Box";
     f.rack.setDevice(info);
 
     f.rack.playDemo(cut, 48000, "a.wav", EffectComponent{EffectComponent::code("aufx"), 1, 1}, {});

@@ -47,3 +47,11 @@ inline void measureOutputPeak(Platform::Audio::VirtualDevice& device, std::atomi
         peak.store(std::max(peak.load(), largest));
     });
 }
+
+// A virtual interface of this process, plugged in (its clock runs only when a test runs cycles).
+inline std::shared_ptr<Platform::Audio::VirtualDevice> plugDevice(const std::string& name) {
+    Platform::Audio::VirtualDeviceConfig config;
+    config.name = name;
+    config.uid = name + "-" + std::to_string(::getpid());
+    return Platform::Audio::VirtualDevice::plug(config);
+}

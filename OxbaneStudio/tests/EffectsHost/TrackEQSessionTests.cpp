@@ -59,10 +59,7 @@ TEST(TrackEQSession, AuditionPlaysTheTrackThroughTheEQOnItsOwnGraph) {
     EXPECT_EQ(session.message(), "Nothing is recorded on this track yet.");
     EXPECT_FALSE(session.isPlaying());
 
-    Platform::Audio::VirtualDeviceConfig config;
-    config.name = "Audition Box";
-    config.uid = "eq-audition-" + std::to_string(::getpid());
-    auto device = Platform::Audio::VirtualDevice::plug(config);
+    auto device = plugDevice("Audition Box");
     std::atomic<float> peak{0};
     measureOutputPeak(*device, peak);
 
