@@ -6,6 +6,7 @@
 #include "OxbaneStudio/EQ/EQGraph.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -29,6 +30,54 @@ constexpr double H = EQEditor::graphHeight;
 QString widthText(double octaves) { return QString::asprintf("%.1f oct", octaves); }
 
 } // namespace
+
+// What assistive technology finds in place of the graph: per band a frequency slider (0 … 1 over
+// the three decades) and, for shelves and bells, a gain slider (−18 … +18 dB), each writing through
+// the editor like a drag.
+class EQBandSlider : public QWidget, public Platform::ViewKit::AccessibleControl {
+public:
+    EQBandSlider(EQEditor& editor, QWidget* parent, size_t band, bool gain)
+        : QWidget(parent), editor_(editor), band_(band), gain_(gain) {
+        setObjectName(gain ? QStringLiteral("EQBandGain") : QStringLiteral("EQBandFrequency"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 1, 1);
+        Platform::ViewKit::AccessibleControl::install();
+    }
+    QString accessibleLabel() const override {
+        const EQShape shape = editor_.binding().shape();
+        if (band_ >= shape.bands.size()) return {};
+        return QString::fromStdString(shape.name(band_)) + (gain_ ? QStringLiteral(" gain") : QStringLiteral(" frequency"));
+    }
+    QString accessibleValueText() const override {
+        const EQShape shape = editor_.binding().shape();
+        return band_ < shape.bands.size() ? QString::fromStdString(shape.spoken(band_)) : QString();
+    }
+    double accessibleMinimum() const override { return gain_ ? EQShape::gainRange.lower : 0; }
+    double accessibleMaximum() const override { return gain_ ? EQShape::gainRange.upper : 1; }
+    double accessibleCurrent() const override {
+        const EQShape shape = editor_.binding().shape();
+        if (band_ >= shape.bands.size()) return 0;
+        const EQBand& band = shape.bands[band_];
+        return gain_ ? band.gain : EQGraph::x(band.frequency, 1);
+    }
+    void setAccessibleCurrent(double value) override {
+        const EQShape shape = editor_.binding().shape();
+        if (band_ >= shape.bands.size()) return;
+        EQBand band = shape.bands[band_];
+        if (gain_) {
+            band.gain = value;
+        } else {
+            band.frequency = 20 * std::pow(1000.0, value);
+            if (RuruvavOzed::isCut(band.kind)) band.on = true;
+        }
+        editor_.set(int(band_), band);
+    }
+
+private:
+    EQEditor& editor_;
+    size_t band_;
+    bool gain_;
+};
 
 // The graph: grid, the area under the curve, the curve, one disc per band and, while a point is
 // dragged, its readout. Presses go to the editor.
@@ -166,6 +215,11 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
 
     graph_ = new EQGraphView(*this);
     column->addWidget(graph_);
+    const EQShape initial = binding_.shape();
+    for (size_t i = 0; i < initial.bands.size(); ++i) {
+        new EQBandSlider(*this, graph_, i, false);
+        if (!RuruvavOzed::isCut(initial.bands[i].kind)) new EQBandSlider(*this, graph_, i, true);
+    }
 
     auto* detail = new QHBoxLayout;
     detail->setSpacing(10);

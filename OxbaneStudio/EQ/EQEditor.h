@@ -62,6 +62,7 @@ public:
 
 private:
     friend class EQGraphView;
+    friend class EQBandSlider;
 
     void set(int index, const RuruvavOzed::EQBand& band);
     void resetBand(int index);

@@ -15,6 +15,7 @@
 #include "OxbaneStudio/Tracks/TrackControls.h"
 #include "OxbaneStudio/Tracks/TrackEQButton.h"
 #include "OxbaneStudio/Tracks/TracksView.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 
 #include <QApplication>
@@ -208,6 +209,25 @@ TEST(EQEditor, FlatResetAndBypass) {
     EXPECT_TRUE(b.shape.bands[0].on);
     EXPECT_EQ(b.editor.cutChip()->text(), "In");
     EXPECT_FALSE(b.editor.widthSlider()->isVisibleTo(&b.editor));
+}
+
+TEST(EQEditor, BandsAreSlidersForAssistiveTechnology) {
+    Bench b;
+    std::vector<Platform::ViewKit::AccessibleControl*> sliders;
+    for (QWidget* child : b.graph()->findChildren<QWidget*>())
+        if (auto* control = dynamic_cast<Platform::ViewKit::AccessibleControl*>(child)) sliders.push_back(control);
+    ASSERT_EQ(sliders.size(), 14u) << "a frequency for each of 8 bands, a gain for the 6 that are no cuts";
+    QStringList labels;
+    for (auto* s : sliders) labels << s->accessibleLabel();
+    EXPECT_EQ(labels.mid(0, 3), (QStringList{"Low cut frequency", "Low shelf frequency", "Low shelf gain"}));
+    // The low cut's frequency slider moves it and switches it in; a gain slider writes through the
+    // same clamping as a drag.
+    sliders[0]->setAccessibleCurrent(0.5);
+    EXPECT_NEAR(b.shape.bands[0].frequency, 20 * std::sqrt(1000.0), 1e-9);
+    EXPECT_TRUE(b.shape.bands[0].on);
+    sliders[2]->setAccessibleCurrent(40);
+    EXPECT_EQ(b.shape.bands[1].gain, 18);
+    EXPECT_EQ(sliders[2]->accessibleValueText().toStdString(), b.shape.spoken(1));
 }
 
 TEST(ShapesMenu, TitleNamesSavedShapesFirstThenStartingPoints) {
