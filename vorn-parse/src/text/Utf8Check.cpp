@@ -1,5 +1,8 @@
 #include "vorn-parse/src/text/Utf8Check.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vorn_parse::text {
 
 namespace {
@@ -35,6 +38,15 @@ std::optional<Utf8Fault> check_utf8(std::string_view bytes)
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, most of any text, are passed eight bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char lead = s[i];
         const std::size_t width = sequence_width(lead);
         if (width == 1) {

@@ -1,0 +1,44 @@
+#include "vorn-parse/src/text/Utf8Check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorn_parse::text {
+namespace {
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::size_t> at; // the first fault's offset; none for valid text
+    std::size_t length = 0;
+};
+
+// Faults before, on and after the eight-byte boundaries of long ASCII runs, where the checker
+// takes whole words at a time.
+TEST(Utf8Check, FirstFaultIsFoundWhereverItFalls)
+{
+    const std::string a7(7, 'a'), a8(8, 'a'), a16(16, 'a');
+    const Case cases[] = {
+        {"ASCII only", a16 + "tail", std::nullopt},
+        {"two-byte letter across a word boundary", a7 + "\xC3\xA9" + a8, std::nullopt},
+        {"four-byte sign at the end", a8 + "\xF0\x9F\x8E\xB8", std::nullopt},
+        {"stray continuation after a whole word", a8 + "\x80" + a8, 8, 1},
+        {"stray continuation ending a word", a7 + "\x80", 7, 1},
+        {"bad lead after two words", a16 + "\xFF", 16, 1},
+        {"overlong after a word", a8 + "\xC0\xAF", 8, 1},
+        {"surrogate after a word", a8 + "\xED\xA0\x80" + a8, 8, 1},
+        {"sequence cut by the end", a16 + "\xE2\x82", 16, 0},
+        {"bad second byte inside a word", "ab\xE2(cdefgh" + a8, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const auto fault = check_utf8(c.bytes);
+        ASSERT_EQ(fault.has_value(), c.at.has_value()) << c.name;
+        if (!fault) continue;
+        EXPECT_EQ(fault->valid_up_to, *c.at) << c.name;
+        EXPECT_EQ(fault->length, c.length) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vorn_parse::text
