@@ -73,6 +73,12 @@ BindingInternalError::Case failure(const std::function<void()>& f)
     return BindingInternalError::Case::unexpectedStaleHandle;
 }
 
+struct Hostile {
+    const char* name;
+    const char* bytes;
+    BindingInternalError::Case fault;
+};
+
 struct BlockBytes {
     const char* name;
     const char* bytes;
@@ -111,6 +117,75 @@ TEST(NativeBlockRecords, ExamplesReadAndWriteBackByteForByte)
     ASSERT_TRUE(page.get_if<block::Page>());
     EXPECT_EQ(page.get_if<block::Page>()->route, "/");
     EXPECT_EQ(page.get_if<block::Page>()->children.at(0).get_if<block::Markdown>()->content, "x");
+}
+
+struct RecordBytes {
+    const char* name;
+    std::function<std::string(const char*)> roundTrip; // reads one whole value, returns it written back
+    const char* bytes;
+};
+
+template <class T>
+std::function<std::string(const char*)> as()
+{
+    return [](const char* bytes) { return written(readAll<T>(bytes)); };
+}
+
+// Examples of the records around the blocks: each reads whole and writes back the same bytes.
+TEST(NativeBlockRecords, RecordExamplesReadAndWriteBack)
+{
+    const RecordBytes cases[] = {
+        {"block meta without id and label", as<NativeBlockMeta>(),
+         "00 00 00 01 00 00 00 03 00 00 00 00 00 00 00 0A 00 00"},
+        {"block meta with an id", as<NativeBlockMeta>(), "00 00 00 02 00 00 00 02 00 00 00 05 00 00 00 09 01 00 00 00 01 61 00"},
+        {"class gate without attributes", as<NativeClassGate>(), "00 00 00 00 00"},
+        {"scene without shapes", as<NativeDiagramScene>(), "40 85 40 00 00 00 00 00 40 77 C0 00 00 00 00 00 00 00 00 00"},
+        {"ellipse without roles", as<NativeShape>(),
+         "00 00 00 04 3F F0 00 00 00 00 00 00 40 00 00 00 00 00 00 00 40 08 00 00 00 00 00 00 40 10 00 00 00 00 00 00 00 00"},
+        {"line without points", as<NativeShape>(),
+         "00 00 00 02 00 00 00 00 00 00 00 05 3F F0 00 00 00 00 00 00 01 00 00 00 01 00 00 00 02"},
+        {"label with empty text", as<NativeShape>(),
+         "00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 40 28 00 00 00 00 00 00 00 01 "
+         "00 00 00 02"},
+        {"blocks of a document", as<std::vector<NativeBlock>>(), "00 00 00 02 00 00 00 01 00 00 00 00 00 00 00 12 00"},
+    };
+    for (const RecordBytes& c : cases) {
+        try {
+            EXPECT_EQ(c.roundTrip(c.bytes), c.bytes) << c.name;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(written(NativeShape(shape::Rect{})).size(), std::string("00 ").size() * 60 - 1);
+
+    using C = BindingInternalError::Case;
+    const Hostile broken[] = {
+        {"role tag 0", "00 00 00 03 00 00 00 00 00 00 00 00 00 00 00 01", C::unexpectedEnumCase},
+        {"role tag 10", "00 00 00 03 00 00 00 00 00 00 00 0A 00 00 00 01", C::unexpectedEnumCase},
+        {"shape tag 6", "00 00 00 06", C::unexpectedEnumCase},
+    };
+    for (const Hostile& c : broken) EXPECT_EQ(failure([&] { readAll<NativeShape>(c.bytes); }), c.fault) << c.name;
+}
+
+// A document without blocks: the theme whole, then two zero counts; without font lists the
+// theme has a zero tag in the places of both.
+TEST(NativeBlockRecords, EmptyDocumentFromTheLibrary)
+{
+    const NativeDoc doc = parseToNative(QString());
+    EXPECT_TRUE(doc.blocks.empty());
+    EXPECT_TRUE(doc.blockMeta.empty());
+    EXPECT_FALSE(doc.theme.fontDisplay);
+    EXPECT_FALSE(doc.theme.fontBody);
+    Writer out;
+    write(out, doc);
+    const auto& b = out.bytes();
+    ASSERT_GE(b.size(), 12u);
+    EXPECT_EQ(hex({b.begin(), b.begin() + 4}), "00 00 00 10");
+    EXPECT_EQ(hex({b.end() - 8, b.end()}), "00 00 00 00 00 00 00 00");
+
+    NativeDoc other = doc;
+    other.theme.pgTileRadius += 1;
+    EXPECT_NE(other, doc);
 }
 
 TEST(NativeBlockRecords, CasesAndOptionalsCompareAndHashAsValues)
@@ -156,12 +231,6 @@ TEST(NativeBlockRecords, ScalarsAndEdgesOfTheRuntime)
         EXPECT_EQ(written(readAll<double>(w.c_str())), w);
     }
 }
-
-struct Hostile {
-    const char* name;
-    const char* bytes;
-    BindingInternalError::Case fault;
-};
 
 TEST(NativeBlockRecords, HostileBuffersFailWithTheirFault)
 {
