@@ -26,28 +26,20 @@ int readCase(Reader& in, int cases)
     return n;
 }
 
-namespace {
-
-bool isAscii(std::string_view bytes)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ull) return false;
-    }
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-    return true;
-}
-
-} // namespace
-
 QString decodeUtf8(std::string_view bytes)
 {
-    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    // Most texts are ASCII: widen them in one pass, and leave the rest to the decoder.
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size() && in[i] < 0x80) {
+        out[i] = in[i];
+        ++i;
+    }
+    if (i == bytes.size()) return text;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (decode.hasError()) throw BindingInternalError(BindingInternalError::Case::invalidUtf8);
     return text;
 }

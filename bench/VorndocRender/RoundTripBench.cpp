@@ -6,6 +6,8 @@
 // bindings' lift of the NativeDoc (Qt values) -> the library buffer freed.
 // InProcess: the parser core's parse and conversion into its native records, with no encoding.
 // Both run on the same bytes in the same process; the goal is RoundTrip <= 1.10 x InProcess.
+// CallOnly (the call, its result freed unread) and DecodeOnly (the bindings' reading of the
+// encoded document from memory, and its release) split the round trip into its two sides.
 // The process pins itself to the core it starts on (VORN_BENCH_NO_PIN=1 turns that off).
 #include "Corpora.h"
 
@@ -89,6 +91,24 @@ void run_call_only(benchmark::State& s, const std::string& text)
     s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(text.size()));
 }
 
+void run_decode_only(benchmark::State& s, const std::string& text)
+{
+    using namespace VorndocRender;
+    const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const ForeignBuffer r = makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); });
+    const std::vector<std::uint8_t> bytes(r.data, r.data + r.len);
+    freeLibraryBuffer(r);
+    for (auto _ : s) {
+        Reader in(bytes.data(), bytes.size());
+        NativeDoc doc;
+        read(in, doc);
+        benchmark::DoNotOptimize(doc);
+    }
+    s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(bytes.size()));
+}
+
+void BM_Markdown_DecodeOnly(benchmark::State& s) { run_decode_only(s, markdown()); }
+void BM_Directives_DecodeOnly(benchmark::State& s) { run_decode_only(s, directives()); }
 void BM_Markdown_CallOnly(benchmark::State& s) { run_call_only(s, markdown()); }
 void BM_Directives_CallOnly(benchmark::State& s) { run_call_only(s, directives()); }
 void BM_Markdown_RoundTrip(benchmark::State& s) { run_round_trip(s, markdown()); }
@@ -98,9 +118,11 @@ void BM_Directives_InProcess(benchmark::State& s) { run_in_process(s, directives
 
 BENCHMARK(BM_Markdown_InProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Markdown_CallOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Markdown_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Markdown_RoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_InProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_CallOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_RoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
