@@ -8,7 +8,7 @@
 // Both run on the same bytes in the same process; the goal is RoundTrip <= 1.10 x InProcess.
 // CallOnly (the call, its result freed unread) and DecodeOnly (the bindings' reading of the
 // encoded document from memory, and its release) split the round trip into its two sides.
-// The process pins itself to the core it starts on (VORN_BENCH_NO_PIN=1 turns that off).
+// The process pins itself to the core it starts on and keeps freed memory (SteadyProcess.cpp).
 #include "Corpora.h"
 
 #include "VorndocRender/Runtime/ForeignCall.h"
@@ -17,29 +17,10 @@
 #include "vorn-parse/src/render_native/Assemble.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <sched.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-// Both sides allocate and free buffers of the input's size on each call: keep freed memory in the
-// process so that page faults do not decide the figures.
-[[maybe_unused]] const bool malloc_kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    return true;
-}();
-
-[[maybe_unused]] const bool pinned = [] {
-    if (std::getenv("VORN_BENCH_NO_PIN")) return false;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(sched_getcpu(), &set);
-    return sched_setaffinity(0, sizeof set, &set) == 0;
-}();
 
 const std::string& markdown()
 {

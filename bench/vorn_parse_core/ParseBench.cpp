@@ -26,23 +26,6 @@
 
 namespace {
 
-// Every parser here allocates and frees buffers of the input's size on each call; glibc would hand
-// those back to the kernel and fault fresh pages in on the next call, so the page faults, not the
-// parsers, would decide the figures. Keep freed memory in the process for every parser alike.
-[[maybe_unused]] const bool malloc_kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    return true;
-}();
-
-[[maybe_unused]] const bool pinned = [] {
-    if (std::getenv("VORN_BENCH_NO_PIN")) return false;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(sched_getcpu(), &set);
-    return sched_setaffinity(0, sizeof set, &set) == 0;
-}();
-
 using Maker = std::function<std::string(std::size_t)>;
 
 const std::string& corpus(const std::string& name, std::size_t size, const Maker& make)
