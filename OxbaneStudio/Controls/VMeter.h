@@ -6,7 +6,13 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace OxbaneStudio {
+
+// Fills a tall capsule as the shape's fill would, without Qt's raster thread pool: meters repaint
+// at every tick, and waking the pool costs more than their few pixels.
+void fillUprightCapsule(QPainter& painter, const QRectF& box, const QColor& colour);
 
 class LevelDisplay : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:

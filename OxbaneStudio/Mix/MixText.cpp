@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -68,11 +69,22 @@ bool StripGround::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void StripGround::paintEvent(QPaintEvent*) {
+void StripGround::paintEvent(QPaintEvent* event) {
     if (!role_ || opacity_ <= 0) return;
     QColor colour = studioPalette(this).*role_;
     colour.setAlphaF(colour.alphaF() * opacity_);
-    QPainter(this).fillRect(rect(), colour);
+    // Only what is repainted (the meters' columns at each tick), one rectangle of the region at a
+    // time in bands of 64 lines, each its own clip: Qt's raster engine hands a translucent fill of
+    // 96 spans or more to its thread pool, and waking the pool costs more than filling a column.
+    QPainter painter(this);
+    for (const QRect& part : event->region()) {
+        const QRect area = part & rect();
+        for (int top = area.top(); top <= area.bottom(); top += 64) {
+            const QRect band(area.left(), top, area.width(), std::min(64, area.bottom() + 1 - top));
+            painter.setClipRect(band);
+            painter.fillRect(band, colour);
+        }
+    }
 }
 
 QWidget* faderRow(StudioFader* fader, VMeter* meter) {

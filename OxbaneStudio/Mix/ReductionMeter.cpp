@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Mix/ReductionMeter.h"
 
+#include "OxbaneStudio/Controls/VMeter.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Shapes.h"
 
@@ -32,9 +33,9 @@ void ReductionMeter::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const StudioPalette palette = studioPalette(this);
     const QRectF box = rect();
-    Shape::capsule().fill(painter, box, palette.border);
+    fillUprightCapsule(painter, box, palette.border);
     const double filled = fraction(db_) * box.height();
-    if (filled > 0) Shape::capsule().fill(painter, QRectF(box.left(), box.top(), box.width(), filled), palette.accent);
+    if (filled > 0) fillUprightCapsule(painter, QRectF(box.left(), box.top(), box.width(), filled), palette.accent);
 }
 
 }  // namespace OxbaneStudio
