@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -345,4 +346,15 @@ TEST_F(FXTest, WithoutBoardsBundlesNameBoardOne)
     ASSERT_EQ(rack->registry().boards.size(), 1u);
     EXPECT_EQ(rack->registry().boards[0].name, "Board 1");
     EXPECT_EQ(rack->registry().boardPedals().size(), bundle.pedals.size());
+    settle();
+    StudioButton* all = bundles.addButton(QString::fromStdString(bundle.name));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->text(), "All on Board 1");
+    EXPECT_FALSE(all->isEnabled());
+
+    // effects.json is written by the host's own debounced save, and holds the board.
+    QTRY_VERIFY_WITH_TIMEOUT(!rack->savePending(), 30000);
+    const RuruvavOzed::EffectsRegistry saved = RuruvavOzed::EffectsRegistry::load(dir / "effects.json");
+    ASSERT_EQ(saved.boards.size(), 1u);
+    EXPECT_EQ(saved.boardPedals().size(), bundle.pedals.size());
 }

@@ -3,6 +3,8 @@
 
 #include "StudioTestSupport.h"
 
+#include "RuruvavOzed/Export/ExportOptions.h"
+#include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 using namespace OxbaneStudio;
@@ -163,6 +166,30 @@ TEST_F(MasterMatch, TheMatchedGainBringsTheMixToTheTargetAndSaysSo)
     const auto reading = MasterModel::measure(master, pair.left, pair.right, 48000);
     ASSERT_TRUE(reading.integratedLUFS);
     EXPECT_NEAR(*reading.integratedLUFS, -14.0, 1.0);
+}
+
+// The whole path a user takes: Match to Spotify, then export; the package's reference mix, read back
+// from disk, measures the target by an independent meter.
+TEST_F(MasterMatch, TheNextExportsReferenceMixReadsTheTargetByLibebur128)
+{
+    model.matchMaster();
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 60000);
+    ASSERT_TRUE(model.doc->song.masterBus().on);
+    model.exportPackage(ExportOptions{});
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy, 120000);
+    ASSERT_TRUE(model.freshExport) << model.message;
+    const WAVFile::Contents mix = WAVFile::read(*model.freshExport / Loudness::referenceMixName);
+    ASSERT_EQ(mix.channels.size(), 2u);
+
+    ebur128_state* meter = ebur128_init(2, unsigned(mix.info.sampleRate), EBUR128_MODE_I);
+    std::vector<float> frames;
+    for (std::size_t i = 0; i < mix.channels[0].size(); ++i)
+        frames.insert(frames.end(), {mix.channels[0][i], mix.channels[1][i]});
+    ebur128_add_frames_float(meter, frames.data(), mix.channels[0].size());
+    double lufs = 0;
+    ebur128_loudness_global(meter, &lufs);
+    ebur128_destroy(&meter);
+    EXPECT_NEAR(lufs, -14.0, 1.0);
 }
 
 TEST_F(MasterMatch, AGainMeasuredForAnotherSongIsDropped)
