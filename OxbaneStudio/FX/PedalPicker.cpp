@@ -161,6 +161,8 @@ PedalPicker::PedalPicker(EffectsRack& rack, std::vector<ShopPedal> catalog, QWid
 }
 
 void PedalPicker::setCatalog(std::vector<ShopPedal> catalog) {
+    // The FX screen hands the catalog again at every registry change, which this view follows itself.
+    if (catalog == catalog_) return;
     catalog_ = std::move(catalog);
     refresh();
 }
