@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QDateTime>
+#include <QTimeZone>
+
 namespace RuruvavOzed {
 
 using Kind = Sitting::Phase::Kind;
@@ -303,6 +306,16 @@ std::string Sitting::cardName(int number, const QDateTime& date, const QTimeZone
     // Format patterns are read in the C locale, whatever the user's.
     return "Pedal " + std::to_string(number) + " \u00b7 "
            + date.toTimeZone(zone).toString(QStringLiteral(u"yyyy-MM-dd \u00b7 HH:mm")).toStdString();
+}
+
+std::string Sitting::cardName(int number, const QDateTime& date)
+{
+    return cardName(number, date, QTimeZone::systemTimeZone());
+}
+
+std::string Sitting::nightID(const QDateTime& date)
+{
+    return nightID(date, QTimeZone::systemTimeZone());
 }
 
 std::string Sitting::nightID(const QDateTime& date, const QTimeZone& zone)

@@ -5,12 +5,12 @@
 
 #include "RuruvavOzed/Sitting/SittingEar.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+class QDateTime;
+class QTimeZone;
 
 namespace RuruvavOzed {
 
@@ -115,9 +115,12 @@ struct Sitting {
     // The pedal the phase is about, from running to done.
     std::optional<SittingPedal> current() const;
 
-    // "Pedal 2 · 2025-03-14 · 21:15" and "sitting-2025-03-14-2115", written in the zone given.
-    static std::string cardName(int number, const QDateTime& date, const QTimeZone& zone = QTimeZone::systemTimeZone());
-    static std::string nightID(const QDateTime& date, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // "Pedal 2 · 2025-03-14 · 21:15" and "sitting-2025-03-14-2115", written in the zone given
+    // (the user's own without one).
+    static std::string cardName(int number, const QDateTime& date);
+    static std::string cardName(int number, const QDateTime& date, const QTimeZone& zone);
+    static std::string nightID(const QDateTime& date);
+    static std::string nightID(const QDateTime& date, const QTimeZone& zone);
 
     bool operator==(const Sitting&) const = default;
 

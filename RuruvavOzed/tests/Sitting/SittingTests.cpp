@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QTimeZone>
+
 using namespace RuruvavOzed;
 using Sound = SittingEar::Sound;
 using Command = Sitting::Command;
