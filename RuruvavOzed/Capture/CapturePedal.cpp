@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Capture/CapturePedal.h"
 
+#include "PedalKit/Look/PedalLooks.h"
+
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 
 #include <QChar>
@@ -81,18 +83,7 @@ std::string CapturePedal::trimmed(std::string_view text)
 
 std::string CapturePedal::slug(std::string_view name)
 {
-    const QString lower = QString::fromUtf8(name.data(), qsizetype(name.size())).toLower();
-    std::string out;
-    for (char32_t c : lower.toStdU32String()) {
-        if (c <= 127 && std::isalnum(int(c)))
-            out += char(c);
-        else if (out.empty() || out.back() != '-')
-            out += '-';
-    }
-    const auto first = out.find_first_not_of('-');
-    if (first == std::string::npos)
-        return "pedal";
-    return out.substr(first, out.find_last_not_of('-') - first + 1);
+    return PedalKit::PedalLooks::slug(name);
 }
 
 bool CapturePedal::isOnlyANumber(std::string_view text)

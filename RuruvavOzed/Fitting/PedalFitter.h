@@ -72,6 +72,44 @@ std::vector<float> tone(std::span<const float> from, std::span<const float> to, 
 // A search vector of 6 (one stage) or 10 values (two stages) as a profile, each value bounded.
 PedalProfile profile(const std::vector<double>& x, const std::string& id, const std::string& name, int rate);
 
+// Profiles shaped by target values instead of a recording ----------------------------------
+
+// A point of a hand-drawn tone curve: gain in dB at a frequency in Hz.
+struct TonePoint {
+    double hz = 0;
+    double db = 0;
+};
+
+// The minimum-phase filter whose magnitude follows the gains (dB, piecewise linear in log
+// frequency, falling 12 dB per octave below the first point, floored at -80 dB), by the real
+// cepstrum on 8192 points; the last quarter of the taps fades out. Needs at least one positive
+// frequency and at most 8192 taps.
+std::vector<float> minimumPhase(std::span<const double> frequencies, std::span<const double> gainDB, int rate, int taps);
+// The base profile with a new post filter that moves its third-octave band levels on the dry
+// signal towards the targets (their median difference left to the level), and a level that makes
+// the model's loud level on the dry signal reach loudDBFS.
+PedalProfile toneMatch(const PedalProfile& base, std::span<const float> dry, int rate, std::span<const double> bandsHz,
+                       std::span<const double> targetDB, double loudDBFS);
+// A profile from hand-chosen curve values and a tone curve, levelled to loudDBFS on the dry signal.
+struct Voicing {
+    std::string id;
+    std::string name;
+    int rate = 48000;
+    double highPass = 0;
+    double lowPass = 0;
+    double driveDB = 0;
+    double bias = 0;
+    double asymmetry = 1;
+    double hardness = 0;
+    std::optional<PedalProfile::SecondStage> second;
+    std::optional<double> cleanDB;
+    std::optional<double> fold;
+    std::optional<double> gateDB;
+    std::optional<double> gateReleaseMs;
+    std::vector<TonePoint> tone;
+};
+PedalProfile voiced(const Voicing& voicing, std::span<const float> dry, double loudDBFS);
+
 } // namespace PedalFitter
 
 } // namespace RuruvavOzed
