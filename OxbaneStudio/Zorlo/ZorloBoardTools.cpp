@@ -169,4 +169,141 @@ VornDeviceToolResult ZorloStudioTools::setBoard(const QString &name, const QStri
     return moved(track, QStringLiteral("board"), before, now ? text(now->name) : QStringLiteral("none"), extra);
 }
 
+namespace {
+
+// The EQ of a track as the tools write it: its text when on, "off", or "none" without an EQ slot.
+QString eqStateText(const std::optional<std::pair<EQShape, bool>> &eq)
+{
+    return !eq ? QStringLiteral("none") : eq->second ? ZorloStudioTools::eqText(eq->first) : QStringLiteral("off");
+}
+
+} // namespace
+
+VornDeviceToolResult ZorloStudioTools::setEQ(const JSONValue::Object &arguments)
+{
+    auto argument = [&arguments](const char *key) -> std::optional<JSONValue> {
+        const auto found = arguments.find(QString::fromLatin1(key));
+        return found == arguments.end() ? std::nullopt : std::optional(found->second);
+    };
+    auto number = [&](const char *key) { return argument(key).value_or(JSONValue()).doubleValue(); };
+    auto textArgument = [&](const char *key) { return argument(key).value_or(JSONValue()).stringValue(); };
+
+    const QString name = textArgument("track").value_or(QString());
+    const std::optional<Edited> found = edited(name);
+    if (!found)
+        return noTrack(name);
+    const Track &track = found->track;
+    const QString trackName = text(track.name);
+    const std::optional<std::pair<EQShape, bool>> current = found->song.eq(track.id);
+    EQShape shape = current ? current->first : EQShape::flat();
+    bool on = current ? current->second : true;
+    const QString before = eqStateText(current);
+
+    if (const std::optional<QString> asked = textArgument("shape")) {
+        if (*asked == u"flat") {
+            shape = EQShape::flat();
+            on = true;
+        } else if (*asked == u"role") {
+            const TrackRole role = track.effectiveRole();
+            const std::optional<EQShape> house = EQShape::role(role);
+            if (!house)
+                return VornDeviceToolResult::failure(QStringLiteral("The role '") + text(role.title()).toLower() +
+                                                     QStringLiteral("' has no house EQ shape (") + trackName + QStringLiteral("); set a band instead."));
+            shape = *house;
+            on = true;
+        }
+    }
+
+    static constexpr std::array<const char *, 4> bandKeys{"hz", "db", "width", "on"};
+    const bool bandArguments = std::any_of(bandKeys.begin(), bandKeys.end(), [&](const char *key) {
+        const auto value = argument(key);
+        return value && !value->isNull();
+    });
+    auto freeBells = [&shape] {
+        QStringList names;
+        for (size_t i = size_t(EQBandRef::bell1); i <= size_t(EQBandRef::bell4); ++i)
+            if (i < shape.bands.size() && shape.bands[i].isFlat())
+                names << QString::fromLatin1(eqBandRefNames[i]);
+        return names;
+    };
+    std::optional<size_t> index;
+    if (const std::optional<QString> band = textArgument("band")) {
+        if (const std::optional<EQBandRef> ref = eqBandRef(*band))
+            index = size_t(*ref);
+    } else if (bandArguments) {
+        const QStringList free = freeBells();
+        if (free.isEmpty())
+            return VornDeviceToolResult::failure(QStringLiteral("Every bell on ") + trackName + QStringLiteral("'s EQ already does something (") +
+                                                 eqText(shape) +
+                                                 QStringLiteral("); name the band to change and say replace: true, or set it flat first."));
+        index = size_t(*eqBandRef(free.front()));
+    }
+    if (index && *index >= shape.bands.size())
+        return VornDeviceToolResult::failure(QStringLiteral("The EQ could not be set on ") + trackName + u'.');
+
+    std::optional<QString> bandLine;
+    std::optional<QString> replaced;
+    if (index) {
+        const EQBand old = shape.bands[*index];
+        const std::optional<double> hz = number("hz");
+        const bool replace = argument("replace").value_or(JSONValue()).boolValue().value_or(false);
+        if (old.kind == EQBandKind::bell && hz && !old.isFlat() && std::abs(std::log2(*hz / std::max(old.frequency, 1.0))) > 0.25 &&
+            !argument("shape") && !replace) {
+            const QStringList free = freeBells();
+            return VornDeviceToolResult::failure(text(shape.name(*index)) + QStringLiteral(" on ") + trackName +
+                                                 QStringLiteral(" already does something (") + bandText(old) +
+                                                 QStringLiteral("); say replace: true to re-aim it") +
+                                                 (free.isEmpty() ? QStringLiteral(".")
+                                                                 : QStringLiteral(", or take a free band: ") + free.join(QStringLiteral(", ")) + u'.'));
+        }
+        replaced = old.isFlat() ? QString::fromUtf8("nothing \u2014 the band was free") : bandText(old);
+        EQBand &band = shape.bands[*index];
+        if (hz)
+            band.frequency = *hz;
+        if (const auto db = number("db"); db && !isCut(band.kind))
+            band.gain = *db;
+        if (const auto width = number("width"); width && band.kind == EQBandKind::bell)
+            band.width = *width;
+        if (const auto flag = argument("on").value_or(JSONValue()).boolValue())
+            band.on = *flag;
+        else if (isCut(band.kind) && argument("hz"))
+            band.on = true;
+        shape.normalize();
+        bandLine = text(shape.name(*index)) + QStringLiteral(": ") + bandText(old) + QString::fromUtf8(" \u2192 ") + bandText(shape.bands[*index]);
+        on = true;
+    }
+
+    const ZorloEQScope scope = textArgument("scope") == QStringLiteral("song") ? ZorloEQScope::song : ZorloEQScope::board;
+    const std::optional<Board> oldBoard = found->song.board(track.id);
+    const std::optional<std::string> namedBoard = oldBoard && !oldBoard->name.empty() ? std::optional(oldBoard->name) : std::nullopt;
+    surface->rememberEdit("Zorlo: " + track.name + " EQ");
+    const std::optional<ZorloEQChange> change =
+        surface->setEQ(track.id, !current && shape.isFlat() ? std::nullopt : std::optional(shape), on, scope);
+    if (!change)
+        return VornDeviceToolResult::failure(QStringLiteral("The EQ could not be set on ") + trackName + u'.');
+    const std::optional<Song> now = surface->song();
+    const QString after = eqStateText(now ? now->eq(track.id) : std::nullopt);
+    const QString line = trackName + QStringLiteral(" EQ: ") + (bandLine ? *bandLine : before + QString::fromUtf8(" \u2192 ") + after);
+    JSONValue::Object object{{"track", trackName},
+                             {"field", "EQ"},
+                             {"before", before},
+                             {"after", after},
+                             {"line", line},
+                             {"undo", QString::fromUtf8("Edit \u203a Undo Zorlo: ") + trackName + QStringLiteral(" EQ")},
+                             {"board", text(change->board)},
+                             {"scope", scope == ZorloEQScope::song ? "song" : "board"},
+                             {"eq", after}};
+    if (bandLine) {
+        object["band"] = *bandLine;
+        object["band_written"] = QString::fromLatin1(eqBandRefNames[*index]);
+        object["replaced"] = *replaced;
+    }
+    if (namedBoard)
+        object["note"] = change->forked ? QString::fromUtf8("A copy of \u201c") + text(*namedBoard) + QString::fromUtf8("\u201d was forked for this song as \u201c") +
+                                              text(change->board) + QString::fromUtf8("\u201d; the board itself and its other tracks stay as they were.")
+                                        : QString::fromUtf8("The EQ is the board \u201c") + text(*namedBoard) +
+                                              QString::fromUtf8("\u201d's: every track on the board follows it, on every song.");
+    return VornDeviceToolResult::success(ZorloFormat::compact(object), line);
+}
+
 } // namespace OxbaneStudio

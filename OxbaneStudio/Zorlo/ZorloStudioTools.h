@@ -199,6 +199,14 @@ public:
     VornDeviceToolResult setPan(const QString &name, double percent, bool remember);
     VornDeviceToolResult setSend(const QString &name, const QString &bus, double percent, bool remember);
     VornDeviceToolResult setDrumBus(const VornAPIKit::JSONValue::Object &arguments, bool remember);
+    // One band, the role's house shape or a flat EQ, on the track's board (scope "board") or on
+    // a copy of it forked for the song (scope "song"); a busy bell is re-aimed only when asked.
+    VornDeviceToolResult setEQ(const VornAPIKit::JSONValue::Object &arguments);
+    // Replaces the track's level ride with points at bars or seconds, eased over the beat before
+    // each move unless the shape is "hold".
+    VornDeviceToolResult rideLevel(const QString &name, const VornAPIKit::JSONValue::Array &points, const QString &shape);
+    // Every ride of one track, or of every track when no name is given.
+    VornDeviceToolResult clearRides(const std::optional<QString> &name);
     // A registry board by name (equal, then containing), else a shop board made into one; "none",
     // "no board" or "off" take the board away.
     VornDeviceToolResult setBoard(const QString &name, const QString &board, bool remember);
