@@ -190,6 +190,11 @@ public:
     // The mix against the reference set's leg ("mix" when none), paired with the same song when it is in the set.
     QCoro::Task<VornDeviceToolResult> compareToReference(std::optional<QString> leg);
     QCoro::Task<VornDeviceToolResult> compareTrackToReference(QString name);
+    // The master's switch, knobs and delivery target, its gain matched by listening when asked;
+    // the mix heard before and after.
+    QCoro::Task<VornDeviceToolResult> setMaster(VornAPIKit::JSONValue::Object arguments);
+    // The song printed in memory through the master, checked against its target and the house.
+    QCoro::Task<VornDeviceToolResult> printAndGrade();
     // Runs a one-track edit and hands back its result with the track's strip and its hearing
     // before and after, so the model reports measured numbers.
     QCoro::Task<VornDeviceToolResult> withTrackTruth(QString name, std::function<QCoro::Task<VornDeviceToolResult>()> step);
