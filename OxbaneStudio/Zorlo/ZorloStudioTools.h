@@ -195,6 +195,10 @@ public:
     QCoro::Task<VornDeviceToolResult> setMaster(VornAPIKit::JSONValue::Object arguments);
     // The song printed in memory through the master, checked against its target and the house.
     QCoro::Task<VornDeviceToolResult> printAndGrade();
+    // The whole song mixed the house's way as one undo step "Zorlo: mix" (or only planned with
+    // apply false), the master matched to the target, the print graded against the bar. Stops
+    // when the song it mixes is no longer the open one.
+    QCoro::Task<VornDeviceToolResult> mixSong(VornAPIKit::JSONValue::Object arguments);
     // Runs a one-track edit and hands back its result with the track's strip and its hearing
     // before and after, so the model reports measured numbers.
     QCoro::Task<VornDeviceToolResult> withTrackTruth(QString name, std::function<QCoro::Task<VornDeviceToolResult>()> step);

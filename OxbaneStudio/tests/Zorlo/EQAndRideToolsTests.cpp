@@ -217,9 +217,10 @@ TEST_F(StudioTools, SetEQFindsAFreeBellAndGuardsBusyOnes)
         const VornDeviceToolResult result = tools.setEQ(arguments);
         EXPECT_EQ(result.ok, each.ok) << each.what << ": " << result.output.toStdString();
         EXPECT_EQ(studio->history.size(), each.ok ? 1u : 0u) << each.what;
-        if (!each.ok)
+        if (!each.ok) {
             EXPECT_EQ(result.output.toStdString(), QString::fromUtf8("Bell 1 on Bass already does something (1.0 kHz \u22124.0 dB \u00b7 1.0 oct); say replace: true to re-aim it, "
                                                        "or take a free band: bell_3, bell_4.").toStdString());
+        }
     }
 
     SetUp();
