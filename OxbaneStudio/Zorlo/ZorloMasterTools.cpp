@@ -222,12 +222,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::printAndGrade()
                 ++inRange;
                 continue;
             }
-            off.push_back(JSONValue::Object{{"axis", text(comparison.axis)},
-                                            {"value", ZorloFormat::rounded(comparison.value)},
-                                            {"median", ZorloFormat::rounded(comparison.target.median)},
-                                            {"low", ZorloFormat::rounded(comparison.target.low)},
-                                            {"high", ZorloFormat::rounded(comparison.target.high)},
-                                            {"delta", ZorloFormat::rounded(comparison.deltaDB)}});
+            off.push_back(comparisonJSON(comparison));
         }
         object["house"] = JSONValue::Object{{"leg", "limited"}, {"in_range", inRange}, {"of", std::int64_t(comparisons.size())}, {"off", off}};
         line += QString::fromUtf8(" \u00b7 house ") + QString::number(inRange) + u'/' + QString::number(comparisons.size());

@@ -108,16 +108,6 @@ QCoro::Task<Hearing> printed(const MixPass &pass, const ZorloRenderedSong &rende
     co_return co_await hearing;
 }
 
-JSONValue offJSON(const AxisComparison &comparison)
-{
-    return JSONValue::Object{{"axis", text(comparison.axis)},
-                             {"value", ZorloFormat::rounded(comparison.value)},
-                             {"median", ZorloFormat::rounded(comparison.target.median)},
-                             {"low", ZorloFormat::rounded(comparison.target.low)},
-                             {"high", ZorloFormat::rounded(comparison.target.high)},
-                             {"delta", ZorloFormat::rounded(comparison.deltaDB)}};
-}
-
 QString offText(const QString &axis, double delta)
 {
     return axis + u' ' + (delta >= 0 ? QStringLiteral("+") : QString()) + signedNumber(round1(delta)) +
@@ -446,7 +436,7 @@ QCoro::Task<VornDeviceToolResult> grade(MixPass &pass, Hearing print, Master mas
                 if (std::find(barAxes.begin(), barAxes.end(), comparison.axis) != barAxes.end())
                     ++barInRange;
             } else {
-                off.push_back(offJSON(comparison));
+                off.push_back(ZorloStudioTools::comparisonJSON(comparison));
                 offTexts << offText(text(comparison.axis), comparison.deltaDB);
             }
         }

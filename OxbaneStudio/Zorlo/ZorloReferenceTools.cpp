@@ -42,13 +42,8 @@ QString hint(const AxisComparison &comparison)
 
 JSONValue axisJSON(const AxisComparison &comparison, bool withHint)
 {
-    JSONValue::Object object{{"axis", text(comparison.axis)},
-                             {"value", ZorloFormat::rounded(comparison.value)},
-                             {"median", ZorloFormat::rounded(comparison.target.median)},
-                             {"low", ZorloFormat::rounded(comparison.target.low)},
-                             {"high", ZorloFormat::rounded(comparison.target.high)},
-                             {"delta", ZorloFormat::rounded(comparison.deltaDB)},
-                             {"in_range", comparison.inRange}};
+    JSONValue::Object object = ZorloStudioTools::comparisonJSON(comparison);
+    object["in_range"] = comparison.inRange;
     if (withHint && !comparison.inRange)
         object["try"] = hint(comparison);
     return object;
@@ -70,6 +65,16 @@ std::optional<ReferenceSongAnalysis> sameSong(const Song &song, const MixReferen
 }
 
 } // namespace
+
+JSONValue::Object ZorloStudioTools::comparisonJSON(const AxisComparison &comparison)
+{
+    return JSONValue::Object{{"axis", text(comparison.axis)},
+                             {"value", ZorloFormat::rounded(comparison.value)},
+                             {"median", ZorloFormat::rounded(comparison.target.median)},
+                             {"low", ZorloFormat::rounded(comparison.target.low)},
+                             {"high", ZorloFormat::rounded(comparison.target.high)},
+                             {"delta", ZorloFormat::rounded(comparison.deltaDB)}};
+}
 
 std::optional<JSONValue> ZorloStudioTools::roleGradeJSON(const Hearing &hearing, TrackRole role, const std::optional<MixReferenceDocument> &reference)
 {

@@ -178,6 +178,8 @@ public:
 
     static std::optional<std::int64_t> soloPart(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
 
+    // One measure against the house: "axis", "value", "median", "low", "high" and "delta".
+    static VornAPIKit::JSONValue::Object comparisonJSON(const RuruvavOzed::AxisComparison &comparison);
     // A track's hearing graded against the house's stems of its role; nothing without the
     // reference set or house targets for the role.
     static std::optional<VornAPIKit::JSONValue> roleGradeJSON(const RuruvavOzed::Hearing &hearing, RuruvavOzed::TrackRole role,
