@@ -85,6 +85,12 @@ TEST(NativeKindWalk, EveryKindConvertsToItsOwnCaseAndEveryCaseIsReached)
     EXPECT_EQ(convert_block(Block(Deck{{{"theme", "dark"}}, {}}), 0).get_if<block::Markdown>()->content, "");
     const Block unknown(Unknown{"my-widget", {}, "", {}});
     EXPECT_EQ(convert_block(unknown, 0).get_if<block::Markdown>()->content, render_md::render_block(unknown));
+    // A pane is only a side of a split pane; alone it is a directive of no kind.
+    const ParseResult pane = vorn_parse::parse("::pane\nLeft\n::\n");
+    ASSERT_EQ(pane.doc.blocks.size(), 1u);
+    const NativeBlock lone = convert_block(pane.doc.blocks.front(), 0);
+    ASSERT_TRUE(lone.get_if<block::Markdown>());
+    EXPECT_EQ(lone.get_if<block::Markdown>()->content, render_md::render_block(pane.doc.blocks.front()));
     // Every case but none is reached by a kind of its own.
     std::set<std::string> all;
     for (const auto& [number, name] : case_names()) all.insert(name);
