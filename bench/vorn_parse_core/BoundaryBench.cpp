@@ -2,8 +2,10 @@
 // the argument copy, the encoding of the native document and the buffer release, and should stay
 // within a tenth of the in-process parse and conversion.
 //
-//   build/bench/bench_vorn_parse_core --benchmark_filter=Boundary --benchmark_repetitions=7
-//       --benchmark_report_aggregates_only=true
+//   build/bench/bench_vorn_parse_core --benchmark_filter=Boundary --benchmark_repetitions=12
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//
+// Interleaving the repetitions keeps a shared machine's changing load out of the ratio.
 #include "Corpora.h"
 
 #include "vorn-parse/src/ffi/vorn_parse.h"
