@@ -15,7 +15,7 @@ globalThis.window = dom.window;
 globalThis.document = dom.window.document;
 for (const name of ['DOMParser', 'Element', 'HTMLElement', 'Node', 'SVGElement']) globalThis[name] ??= dom.window[name];
 const { default: mermaid } = await import(pathToFileURL(path.join(modules, 'mermaid/dist/mermaid.core.mjs')).href);
-mermaid.initialize({ startOnLoad: false });
+mermaid.initialize({ startOnLoad: false, maxEdges: 1000000, maxTextSize: 100000000 });
 
 const clean = (text) => String(text ?? '').replace(/<br\s*\/?>/g, ' ').split(/\s+/).filter(Boolean).join(' ');
 const day = 86400000;
