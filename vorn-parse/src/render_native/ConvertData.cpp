@@ -6,6 +6,8 @@
 #include "vorn-parse/src/blocks/data/DataBlocks.h"
 #include "vorn-parse/src/blocks/forms/FormBlocks.h"
 #include "vorn-parse/src/blocks/lists/ListBlocks.h"
+#include "vorn-parse/src/chart/ChartScene.h"
+#include "vorn-parse/src/diagram/NativeScene.h"
 #include "vorn-parse/src/blocks/logic/LogicBlocks.h"
 #include "vorn-parse/src/render_native/ItemRecords.h"
 #include "vorn-parse/src/render_native/NativeRules.h"
@@ -19,16 +21,19 @@ NativeBlock native_rule(const Data& b, Depth)
     return block::DataTable{b.headers, b.rows, b.sortable, b.info->caption, b.total};
 }
 
-// The laid-out scenes of charts and diagrams are drawn by the layout modules; the block carries
-// its type and source here.
+// A chart is laid out only from inline data (one that names a live source alone has no scene);
+// its title is drawn inside the scene.
 NativeBlock native_rule(const Chart& b, Depth)
 {
-    return block::Chart{chart_type_str(b.chart_type), b.source, b.period, std::nullopt};
+    std::optional<diagram_scene::NativeDiagramScene> scene;
+    if (b.data) scene = chart::build_scene(b.chart_type, *b.data, b.title);
+    return block::Chart{chart_type_str(b.chart_type), b.source, b.period, std::move(scene)};
 }
 
+// A body that cannot be laid out still gives the block, with no scene.
 NativeBlock native_rule(const Diagram& b, Depth)
 {
-    return block::Diagram{b.diagram_type, b.title, b.content, std::nullopt};
+    return block::Diagram{b.diagram_type, b.title, b.content, diagram::native_scene(b.diagram_type, b.content, b.title)};
 }
 
 NativeBlock native_rule(const Metric& b, Depth)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorn_parse::render_native {
 namespace {
 
@@ -280,6 +282,49 @@ TEST(NativeDataRules, DefaultsActionsAndAbsentValues)
     Action action;
     action.method = HttpMethod::Delete;
     EXPECT_EQ(as<block::Action>(action).method, "DELETE");
+}
+
+TEST(NativeDataRules, ChartAndDiagramScenes)
+{
+    Chart live;
+    live.chart_type = ChartType::Bar;
+    live.source = "/api/sales";
+    live.title = "Sales";
+    EXPECT_FALSE(as<block::Chart>(live).scene);
+
+    Chart inline_data = live;
+    inline_data.data = ChartData{{"Jan", "Feb"}, {ChartSeries{"Sales", {87, 12}}}};
+    const auto chart = as<block::Chart>(inline_data);
+    ASSERT_TRUE(chart.scene);
+    EXPECT_EQ(chart.scene->width, 680);
+    EXPECT_EQ(chart.scene->height, 380);
+    const bool titled = std::any_of(chart.scene->shapes.begin(), chart.scene->shapes.end(), [](const auto& shape) {
+        const auto* label = std::get_if<diagram_scene::Label>(&shape);
+        return label && label->text == "Sales";
+    });
+    EXPECT_TRUE(titled) << "the block's title is drawn in the scene";
+
+    const struct {
+        const char* type;
+        const char* content;
+        bool scene;
+    } diagrams[] = {
+        {"flowchart", "a -> b\n", true},
+        {"mermaid", "graph TD\nA[Start] --> B\n", true},
+        {"erd", "CUSTOMER ||--o{ ORDER : places\n", false},
+        {"flowchart", "-> nowhere\n", false},
+    };
+    for (const auto& d : diagrams) {
+        Diagram parsed;
+        parsed.diagram_type = d.type;
+        parsed.title = "Flow";
+        parsed.content = d.content;
+        const auto out = as<block::Diagram>(parsed);
+        EXPECT_EQ(out.diagramType, d.type);
+        EXPECT_EQ(out.content, d.content);
+        EXPECT_EQ(out.title, "Flow");
+        EXPECT_EQ(out.scene.has_value(), d.scene) << d.type << ": " << d.content;
+    }
 }
 
 TEST(NativeLogicRules, ActionsTiersAndSubmitLabels)
