@@ -4,18 +4,11 @@
 // READER_DIR holds node_modules with mermaid and jsdom. Output per file: "== FILE", then the facts,
 // or "!! message" when Mermaid rejects the body.
 import { readFileSync } from 'node:fs';
-import { pathToFileURL } from 'node:url';
+import { loadMermaid } from '../../../../tools/mermaid-reader/load-mermaid.mjs';
 import path from 'node:path';
 
 const [readerDir, ...files] = process.argv.slice(2);
-const modules = path.join(readerDir, 'node_modules');
-const { JSDOM } = await import(pathToFileURL(path.join(modules, 'jsdom/lib/api.js')).href);
-const dom = new JSDOM('<!DOCTYPE html><body></body>', { pretendToBeVisual: true });
-globalThis.window = dom.window;
-globalThis.document = dom.window.document;
-for (const name of ['DOMParser', 'Element', 'HTMLElement', 'Node', 'SVGElement']) globalThis[name] ??= dom.window[name];
-const { default: mermaid } = await import(pathToFileURL(path.join(modules, 'mermaid/dist/mermaid.core.mjs')).href);
-mermaid.initialize({ startOnLoad: false, maxEdges: 1000000, maxTextSize: 100000000 });
+const mermaid = await loadMermaid(readerDir);
 
 const clean = (text) => String(text ?? '').replace(/<br\s*\/?>/g, ' ').split(/\s+/).filter(Boolean).join(' ');
 const day = 86400000;
