@@ -50,6 +50,18 @@ TEST(NativeScene, MermaidScheduleLaysOutAsItsNativeTranslation)
     EXPECT_EQ(*scene, to_native(std::move(*expected)));
 }
 
+TEST(NativeScene, MermaidBodiesAboveTheSizeLimitsGiveNoScene)
+{
+    auto chain = [](std::size_t nodes) {
+        std::string body = "graph LR\n";
+        for (std::size_t i = 1; i < nodes; ++i)
+            body.append("n").append(std::to_string(i - 1)).append(" --> n").append(std::to_string(i)).append("\n");
+        return body;
+    };
+    EXPECT_TRUE(native_scene("diagram", chain(max_scene_nodes), std::nullopt));
+    EXPECT_FALSE(native_scene("diagram", chain(max_scene_nodes + 1), std::nullopt));
+}
+
 TEST(NativeScene, UnrecognisedBodiesGoToTheNativeParserUnchanged)
 {
     const std::pair<const char*, const char*> cases[] = {
