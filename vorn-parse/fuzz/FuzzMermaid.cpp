@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view kind = kChartKinds[mode - std::size(kHeaders)];
     if (const auto scene = vorn_parse::diagram::native_scene(kind, rest, std::string("Chart"))) {
-        require(scene->width == 680 && scene->height == 380, "charts are 680 by 380");
+        // Data that happens to begin with a Mermaid header is that diagram, whatever the kind says.
+        const auto t = mc::translate(kind, rest);
+        if (!t || t->diagram_type == "pie") require(scene->width == 680 && scene->height == 380, "charts are 680 by 380");
         vorn_parse::fuzz::require_sound_shapes(scene->shapes);
     }
     return 0;
