@@ -88,6 +88,10 @@ struct CaptureFolder {
     CaptureRunManifest writeRunManifest(const CaptureRun& run, const CaptureState& state) const;
     void writeAllManifests(const CaptureState& state) const;
 
+    // Writes samples as a mono 24-bit WAV, finished under a hidden temporary name and renamed into
+    // place, so a failed write never destroys an earlier good file.
+    static void writeWhole(const std::filesystem::path& target, std::span<const float> samples, int rate,
+                           const std::string& description);
     // Writes one recording as a mono 24-bit WAV at the chain's rate with its manifest beside it. The
     // WAV is finished under a temporary name and renamed into place, so a failed recording never
     // destroys an earlier good file.

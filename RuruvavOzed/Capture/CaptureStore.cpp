@@ -9,19 +9,21 @@ namespace RuruvavOzed {
 
 namespace fs = std::filesystem;
 
-CaptureFileManifest CaptureFolder::store(std::span<const float> samples, const fs::path& target, CaptureFileKind kind,
-                                         const CaptureState& state, const CaptureRun* run, std::optional<int> take,
-                                         std::optional<bool> keeper, std::optional<int64_t> latency) const
+void CaptureFolder::writeWhole(const fs::path& target, std::span<const float> samples, int rate,
+                               const std::string& description)
 {
     fs::create_directories(target.parent_path());
     // A recording made again (a recalibration, a redone run) replaces the earlier file only once it
     // is whole: until then the good file stays where it was. The temporary name is hidden and not a
     // ".wav", so no listing of the folder ever takes it for a recording.
-    const fs::path part = target.parent_path() /
-                          ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    std::string name = ".";   // appended piece by piece: GCC 12 misreads "." + a string as an overlap
+    name += target.filename().string();
+    name += ".";
+    name += std::to_string(::getpid());
+    name += ".part";
+    const fs::path part = target.parent_path() / name;
     try {
-        WAVWriter writer(part, state.chain.sampleRate, 1, 0, std::nullopt,
-                         state.pedal.name + " \u2014 " + std::string(id(kind)));
+        WAVWriter writer(part, rate, 1, 0, std::nullopt, description);
         writer.append(samples);
         writer.finish();
         fs::rename(part, target);
@@ -30,6 +32,13 @@ CaptureFileManifest CaptureFolder::store(std::span<const float> samples, const f
         fs::remove(part, ignored);
         throw;
     }
+}
+
+CaptureFileManifest CaptureFolder::store(std::span<const float> samples, const fs::path& target, CaptureFileKind kind,
+                                         const CaptureState& state, const CaptureRun* run, std::optional<int> take,
+                                         std::optional<bool> keeper, std::optional<int64_t> latency) const
+{
+    writeWhole(target, samples, state.chain.sampleRate, state.pedal.name + " \u2014 " + std::string(id(kind)));
     CaptureFileManifest m = describe(target, kind, state, run, take, keeper, latency);
     write(m);
     return m;

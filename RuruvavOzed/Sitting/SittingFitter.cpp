@@ -4,7 +4,6 @@
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Capture/CaptureState.h"
 #include "RuruvavOzed/Sitting/SittingNight.h"
-#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,10 +71,7 @@ Outcome fit(const CaptureFolder& folder, const CaptureState& state, int evaluati
         return outcome;
     }
     result.profile.save(folder.root);
-    fs::create_directories(folder.root / "analysis");
-    WAVWriter writer(folder.root / "analysis" / "model.wav", rate, 1, 0, std::nullopt, "");
-    writer.append(result.rendered);
-    writer.finish();
+    CaptureFolder::writeWhole(folder.root / "analysis" / "model.wav", result.rendered, rate, "");
     if (record)
         outcome.error = record->error;
     outcome.profile = std::move(result.profile);

@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Sitting/SittingNight.h"
 
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/Song/MarkupText.h"
 
 namespace fs = std::filesystem;
 
@@ -12,18 +13,7 @@ namespace {
 
 std::string escaped(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return escapeMarkup(text);
 }
 
 // Picking a row keeps the place: every row carries the same pass.

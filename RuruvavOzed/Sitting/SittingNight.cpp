@@ -5,11 +5,9 @@
 #include "RuruvavOzed/Capture/CapturePedal.h"
 #include "RuruvavOzed/Capture/CapturePlan.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
-#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,22 +30,9 @@ SittingError SittingError::noPass()
 
 namespace {
 
-// A mono 24-bit WAV finished under a hidden temporary name and renamed into place, so a failed
-// write never leaves half a file where a reader looks.
 void writeMono(const fs::path& target, std::span<const float> samples, int rate, const std::string& description)
 {
-    fs::create_directories(target.parent_path());
-    const fs::path part = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
-    try {
-        WAVWriter writer(part, rate, 1, 0, std::nullopt, description);
-        writer.append(samples);
-        writer.finish();
-        fs::rename(part, target);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        throw;
-    }
+    CaptureFolder::writeWhole(target, samples, rate, description);
 }
 
 std::span<const float> trimmedTo(std::span<const float> samples, int64_t frames)
