@@ -29,8 +29,16 @@ QString boardKey(const QString &name)
 
 QString boardKey(const std::string &name) { return boardKey(text(name)); }
 
-// The shop's ready-made boards the tools may put on a track, role boards first.
-const std::vector<ShopBoard> &shopBoards() { return Shop::roleBoards(); }
+// The shop's ready-made boards the tools may put on a track: the role boards, then the genre boards.
+const std::vector<ShopBoard> &shopBoards()
+{
+    static const std::vector<ShopBoard> all = [] {
+        std::vector<ShopBoard> boards = Shop::roleBoards();
+        boards.insert(boards.end(), Shop::boards().begin(), Shop::boards().end());
+        return boards;
+    }();
+    return all;
+}
 
 QString gainText(double db) { return text(EQShape::gainText(db)).replace(u'-', minusSign); }
 

@@ -143,6 +143,7 @@ TEST_F(BoardTools, BoardsAreFoundInTheRegistryFirstThenTheShop)
         {"vocal", "Vocal", false},            // the registry before the shop's board of the same name
         {"Backing-Vocals", "Backing Vocals", true},
         {"kic", "Kick", true},                // a shop board whose name holds the word
+        {"Surf-Spring", "Surf Spring", true}, // a genre board after the role boards
         {"No Board", "none", false},
         {"crunch rhythm", "Crunch Rhythm", false},
         {"no-board", "none", false},
@@ -191,6 +192,8 @@ TEST_F(BoardTools, FailuresChangeNothing)
     EXPECT_FALSE(unknown.ok);
     QStringList starters;
     for (const auto &shop : RuruvavOzed::Shop::roleBoards())
+        starters << QString::fromStdString(shop.name);
+    for (const auto &shop : RuruvavOzed::Shop::boards())
         starters << QString::fromStdString(shop.name);
     EXPECT_EQ(unknown.output, "No board named 'Tone Zone'. On this computer: Crunch Rhythm, Crunch, Vocal. Starters: " + starters.join(", ") +
                                   ". Or none.");
