@@ -22,17 +22,22 @@ std::vector<Line> split_lines(std::string_view text)
 std::vector<std::string_view> body_lines(std::string_view body)
 {
     std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start < body.size()) {
-        std::size_t nl = body.find('\n', start);
-        const bool has_nl = nl != std::string_view::npos;
-        if (!has_nl) nl = body.size();
-        std::string_view line = body.substr(start, nl - start);
-        if (has_nl && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        out.push_back(line);
-        start = nl + 1;
-    }
+    for (BodyLineCursor line(body); !line.done(); line.next()) out.push_back(line.line());
     return out;
+}
+
+void BodyLineCursor::measure()
+{
+    if (done()) {
+        line_ = {};
+        next_start_ = body_.size();
+        return;
+    }
+    const void* hit = std::memchr(body_.data() + start_, '\n', body_.size() - start_);
+    const std::size_t nl = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - body_.data()) : body_.size();
+    line_ = body_.substr(start_, nl - start_);
+    if (hit && !line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+    next_start_ = hit ? nl + 1 : body_.size();
 }
 
 } // namespace vorn_parse::text

@@ -23,12 +23,23 @@ TEST(CloserIndex, AgreesWithScanContainerCloseOnRandomBodies)
         for (auto& line : storage) line = vocabulary[rng() % vocabulary.size()];
         const std::vector<std::string_view> lines(storage.begin(), storage.end());
         CloserIndex index(lines);
+        // The same lines as one body (some ended by CR LF), read line by line.
+        std::string body;
+        std::vector<std::size_t> starts;
+        for (const auto& line : storage) {
+            starts.push_back(body.size());
+            body += line + (rng() % 3 == 0 ? "\r\n" : "\n");
+        }
+        CloserIndex walked(body);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const auto opener = opening_directive(text::trim(lines[i]));
             if (!opener) continue;
             const auto expected = scan_container_close(lines, i + 1, opener->colons);
             const auto actual = index.close(i, opener->colons);
             ASSERT_EQ(actual, expected) << "round " << round << " line " << i;
+            const auto at = walked.closer_line_start(i, opener->colons);
+            ASSERT_EQ(at.has_value(), expected.has_value()) << "round " << round << " line " << i;
+            if (at) EXPECT_EQ(*at, std::make_pair(expected->second, starts[expected->second])) << "round " << round;
         }
     }
 }

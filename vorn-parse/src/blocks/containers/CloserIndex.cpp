@@ -1,42 +1,87 @@
 #include "vorn-parse/src/blocks/containers/CloserIndex.h"
 
 #include "vorn-parse/src/parse/OpeningDirective.h"
+#include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/text/Unicode.h"
 
 namespace vorn_parse::blocks {
 
 namespace {
 
+// Notes line `i` (trimmed: `t`) when it is an opener or a closer; a fence flips the parity.
+bool note_line(std::vector<DirectiveLine>& out, std::uint8_t& parity, std::size_t i, std::string_view t)
+{
+    if (is_fence(t)) {
+        parity ^= 1;
+        return false;
+    }
+    if (const std::size_t len = closer_length(t)) {
+        out.push_back({i, 0, len, false, parity});
+        return true;
+    }
+    if (const std::size_t colons = opener_colon_count(t)) {
+        out.push_back({i, colons, 0, t[colons] == ' ' || t[colons] == '\t', parity});
+        return true;
+    }
+    return false;
+}
+
 std::vector<DirectiveLine> directive_lines(const std::vector<std::string_view>& lines)
 {
     std::vector<DirectiveLine> out;
     std::uint8_t parity = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view t = text::trim(lines[i]);
-        if (is_fence(t)) {
-            parity ^= 1;
-            continue;
-        }
-        if (const std::size_t len = closer_length(t)) {
-            out.push_back({i, 0, len, false, parity});
-        } else if (const std::size_t colons = opener_colon_count(t)) {
-            out.push_back({i, colons, 0, t[colons] == ' ' || t[colons] == '\t', parity});
-        }
-    }
+    for (std::size_t i = 0; i < lines.size(); ++i) note_line(out, parity, i, text::trim(lines[i]));
     return out;
 }
 
 }  // namespace
 
-CloserIndex::CloserIndex(const std::vector<std::string_view>& lines) : lines_(lines), matcher_(directive_lines(lines), true) {}
+CloserIndex::CloserIndex(std::vector<DirectiveLine> directives, std::vector<std::size_t> starts,
+                         const std::vector<std::string_view>* lines)
+    : lines_(lines), starts_(std::move(starts)), matcher_(std::move(directives), true)
+{
+}
+
+CloserIndex::CloserIndex(const std::vector<std::string_view>& lines) : CloserIndex(directive_lines(lines), {}, &lines) {}
+
+CloserIndex::CloserIndex(std::string_view body) : CloserIndex([&] {
+    std::pair<std::vector<DirectiveLine>, std::vector<std::size_t>> found;
+    std::uint8_t parity = 0;
+    for (text::BodyLineCursor line(body); !line.done(); line.next()) {
+        // Only a line that starts with ':' (after blanks) or '`'/'~' can be a directive or a fence.
+        const std::string_view t = text::trim(line.line());
+        if (t.empty() || (t[0] != ':' && t[0] != '`' && t[0] != '~')) continue;
+        if (note_line(found.first, parity, line.index(), t)) found.second.push_back(line.start());
+    }
+    return found;
+}())
+{
+}
+
+CloserIndex::CloserIndex(std::pair<std::vector<DirectiveLine>, std::vector<std::size_t>> found)
+    : CloserIndex(std::move(found.first), std::move(found.second), nullptr)
+{
+}
+
+std::size_t CloserIndex::closer_event(std::size_t opener, std::size_t colons)
+{
+    const std::size_t e = matcher_.event_at(opener);
+    if (e == ColonMatcher::npos || matcher_.events()[e].opener != colons) return ColonMatcher::npos;
+    return matcher_.closer_of(e);
+}
 
 std::optional<std::size_t> CloserIndex::closer_line(std::size_t opener, std::size_t colons)
 {
-    const std::size_t e = matcher_.event_at(opener);
-    if (e == ColonMatcher::npos || matcher_.events()[e].opener != colons) return std::nullopt;
-    const std::size_t closer = matcher_.closer_of(e);
+    const std::size_t closer = closer_event(opener, colons);
     if (closer == ColonMatcher::npos) return std::nullopt;
     return matcher_.events()[closer].line;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> CloserIndex::closer_line_start(std::size_t opener, std::size_t colons)
+{
+    const std::size_t closer = closer_event(opener, colons);
+    if (closer == ColonMatcher::npos) return std::nullopt;
+    return std::make_pair(matcher_.events()[closer].line, starts_[closer]);
 }
 
 std::optional<std::pair<std::string, std::size_t>> CloserIndex::close(std::size_t opener, std::size_t colons)
@@ -46,7 +91,7 @@ std::optional<std::pair<std::string, std::size_t>> CloserIndex::close(std::size_
     std::string body;
     for (std::size_t k = opener + 1; k < *closer; ++k) {
         if (k > opener + 1) body.push_back('\n');
-        body.append(lines_[k]);
+        body.append((*lines_)[k]);
     }
     return std::make_pair(std::move(body), *closer);
 }

@@ -17,17 +17,28 @@ namespace vorn_parse::blocks {
 class CloserIndex {
 public:
     explicit CloserIndex(const std::vector<std::string_view>& lines);
+    // Over a whole body, walked line by line (text::body_lines' lines): only the directive lines
+    // are kept, each with where it starts, and `close` is not available.
+    explicit CloserIndex(std::string_view body);
 
     // The index of the closer line of the opener at line `opener` with `colons` colons (its own
     // count), exactly as scan_container_close(lines, opener + 1, colons) finds it, or nothing.
     std::optional<std::size_t> closer_line(std::size_t opener, std::size_t colons);
+    // The same closer as (line index, byte offset of its start in the body); needs the body.
+    std::optional<std::pair<std::size_t, std::size_t>> closer_line_start(std::size_t opener, std::size_t colons);
 
     // The body lines between the opener and its closer joined with line feeds, and the closer's
     // index: scan_container_close's answer.
     std::optional<std::pair<std::string, std::size_t>> close(std::size_t opener, std::size_t colons);
 
 private:
-    const std::vector<std::string_view>& lines_;
+    CloserIndex(std::vector<DirectiveLine> directives, std::vector<std::size_t> starts,
+                const std::vector<std::string_view>* lines);
+    explicit CloserIndex(std::pair<std::vector<DirectiveLine>, std::vector<std::size_t>> found);
+    std::size_t closer_event(std::size_t opener, std::size_t colons);
+
+    const std::vector<std::string_view>* lines_ = nullptr;
+    std::vector<std::size_t> starts_; // per directive line, with the body
     ColonMatcher matcher_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "vorn-parse/src/blocks/BodyText.h"
 #include "vorn-parse/src/blocks/containers/CloserIndex.h"
+#include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/types/Block.h"
 
 namespace vorn_parse::blocks {
@@ -29,19 +30,19 @@ std::optional<std::pair<std::string, std::string_view>> bodyless_opener(std::str
     return std::make_pair(std::string(t.substr(pos, end - pos)), attrs);
 }
 
-// The lines strictly between `opener` and `closer` joined with line feeds. That is the stretch of
-// the body itself unless a carriage return was dropped before one of its line feeds; only then
-// is the text joined into `storage`.
-std::string_view lines_between(std::string_view body, const std::vector<std::string_view>& lines, std::size_t opener,
-                               std::size_t closer, std::string& storage) {
-    if (closer <= opener + 1) return {};
-    const std::size_t from = static_cast<std::size_t>(lines[opener + 1].data() - body.data());
-    const std::size_t to = static_cast<std::size_t>(lines[closer - 1].data() - body.data()) + lines[closer - 1].size();
-    const std::string_view stretch = body.substr(from, to - from);
+// The lines strictly between the `opener` and `closer` lines joined with line feeds. That is the
+// stretch of the body itself unless a carriage return was dropped before one of its line feeds;
+// only then is the text joined into `storage`.
+std::string_view lines_between(std::string_view body, const text::BodyLineCursor& opener,
+                               const text::BodyLineCursor& closer, std::string& storage) {
+    if (closer.index() <= opener.index() + 1) return {};
+    const std::size_t from = opener.next_start();
+    std::string_view stretch = body.substr(from, closer.start() - 1 - from);
+    if (stretch.ends_with('\r')) stretch.remove_suffix(1); // the last line's, before its line feed
     if (stretch.find('\r') == std::string_view::npos) return stretch;
-    for (std::size_t k = opener + 1; k < closer; ++k) {
-        if (k > opener + 1) storage.push_back('\n');
-        storage.append(lines[k]);
+    for (text::BodyLineCursor line(body, opener.index() + 1, from); line.index() < closer.index(); line.next()) {
+        if (line.index() > opener.index() + 1) storage.push_back('\n');
+        storage.append(line.line());
     }
     return storage;
 }
@@ -51,41 +52,40 @@ std::string_view lines_between(std::string_view body, const std::vector<std::str
 std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
                                           const ResolveContext& context) {
     std::vector<Block> out;
-    const std::vector<std::string_view> lines = text::body_lines(body);
-    auto offset_of = [&](std::size_t i) { return static_cast<std::size_t>(lines[i].data() - body.data()); };
-    auto child_span = [&](std::size_t first, std::size_t last) {
+    auto child_span = [&](const text::BodyLineCursor& first, const text::BodyLineCursor& last) {
         if (!base) return Span{};
-        return Span{base->second + first, base->second + last, base->first + offset_of(first),
-                    base->first + offset_of(last) + lines[last].size()};
+        return Span{base->second + first.index(), base->second + last.index(), base->first + first.start(),
+                    base->first + last.start() + last.line().size()};
     };
 
-    CloserIndex closers(lines);
+    CloserIndex closers(body);
     std::vector<std::string_view> pending;
     bool fence = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view t = text::trim(lines[i]);
+    for (text::BodyLineCursor line(body); !line.done(); line.next()) {
+        std::string_view t = text::trim(line.line());
         if (is_fence(t)) fence = !fence;
         if (auto opener = opening_directive(t);
             opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
-            if (const auto closer = closers.closer_line(i, opener->colons)) {
+            if (const auto closer = closers.closer_line_start(line.index(), opener->colons)) {
                 flush_md_lines(pending, out);
+                const text::BodyLineCursor closing(body, closer->first, closer->second);
                 std::string joined;
                 RawBlock raw{opener->name, attrs_or_empty(opener->attrs_text),
-                             lines_between(body, lines, i, *closer, joined), child_span(i, *closer)};
+                             lines_between(body, line, closing, joined), child_span(line, closing)};
                 out.push_back(resolve_raw(std::move(raw), context));
-                i = *closer;
+                line = closing;
                 continue;
             }
             if (auto bodyless = bodyless_opener(t)) {
                 flush_md_lines(pending, out);
-                RawBlock raw{std::move(bodyless->first), attrs_or_empty(bodyless->second), {}, child_span(i, i)};
+                RawBlock raw{std::move(bodyless->first), attrs_or_empty(bodyless->second), {}, child_span(line, line)};
                 out.push_back(resolve_raw(std::move(raw), context));
                 continue;
             }
         } else if (!fence && closer_length(t) >= 2) {
             continue;  // a stray closer never reaches the rendered text
         }
-        pending.push_back(lines[i]);
+        pending.push_back(line.line());
     }
     flush_md_lines(pending, out);
     return out;
