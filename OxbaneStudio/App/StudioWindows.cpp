@@ -1,3 +1,6 @@
+// The capture session comes before any Qt header (see its header).
+#include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
+
 #include "OxbaneStudio/App/StudioWindows.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
@@ -5,7 +8,6 @@
 #include "OxbaneStudio/Settings/SettingsView.h"
 #include "OxbaneStudio/Shell/AboutView.h"
 #include "OxbaneStudio/Shell/ContentView.h"
-#include "OxbaneStudio/Shell/Placeholder.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Zorlo/ZorloConnection.h"
 #include "Platform/ViewKit/Presenter.h"
@@ -18,23 +20,6 @@
 #include <QVBoxLayout>
 
 namespace OxbaneStudio::StudioWindows {
-
-namespace {
-
-// A window whose view comes with its own screen: it shows the view's name meanwhile.
-QWidget* placeholder(const QString& title, const QString& view)
-{
-    auto* window = new QWidget;
-    window->setWindowTitle(title);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Placeholder(view, 0, window));
-    window->resize(420, 260);
-    themed(window);
-    return window;
-}
-
-} // namespace
 
 QMainWindow* makeMain(OxbaneStudioApp& app)
 {
@@ -76,10 +61,15 @@ QWidget* makeSettings(OxbaneStudioApp& app)
     return window;
 }
 
-QWidget* makeCreatePedal(OxbaneStudioApp&)
+QWidget* makeCreatePedal(OxbaneStudioApp& app)
 {
-    QWidget* window = placeholder("Create pedal", "CreatePedalView");
+    auto* window = new QWidget;
+    window->setWindowTitle("Create pedal");
     window->setObjectName("create-pedal");
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new CreatePedalView(app.model(), {}, window));
+    themed(window);
     return window;
 }
 

@@ -1,0 +1,49 @@
+#include "OxbaneStudio/CreatePedalView/CaptureStepViews.h"
+
+#include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
+#include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
+
+#include <QVBoxLayout>
+
+namespace OxbaneStudio {
+
+namespace {
+
+const char* stepKey(CaptureSession::Step step)
+{
+    using Step = CaptureSession::Step;
+    switch (step) {
+    case Step::name: return "name";
+    case Step::wire: return "wire";
+    case Step::calibrate: return "calibrate";
+    case Step::dry: return "dry";
+    case Step::grid: return "grid";
+    case Step::truth: return "truth";
+    case Step::result: return "result";
+    }
+    return "";
+}
+
+// A step whose own view is not there yet: its title in a panel.
+class PendingStep : public CaptureStepView {
+public:
+    explicit PendingStep(CaptureSession& session) : CaptureStepView(session)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new CapturePanel(captureStepTitle(session.step));
+        panel->body()->addWidget(new CaptureNote("This step has no controls in this version of the window."));
+        layout->addWidget(panel);
+    }
+};
+
+} // namespace
+
+CaptureStepView* makeCaptureStepView(CaptureSession& session)
+{
+    CaptureStepView* view = new PendingStep(session);
+    view->setObjectName(QString("step-") + stepKey(session.step));
+    return view;
+}
+
+}  // namespace OxbaneStudio

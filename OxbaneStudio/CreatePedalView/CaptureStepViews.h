@@ -1,0 +1,22 @@
+#pragma once
+// The view of one step of the Create-pedal wizard. Each step view observes the window's session and
+// is told to show it again after every change.
+#include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
+
+#include <QWidget>
+
+namespace OxbaneStudio {
+
+class CaptureStepView : public QWidget {
+public:
+    explicit CaptureStepView(CaptureSession& session, QWidget* parent = nullptr) : QWidget(parent), session_(session) {}
+    virtual void refresh() {}
+
+protected:
+    CaptureSession& session_;
+};
+
+// The view of the session's current step.
+CaptureStepView* makeCaptureStepView(CaptureSession& session);
+
+}  // namespace OxbaneStudio
