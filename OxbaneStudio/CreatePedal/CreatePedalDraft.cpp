@@ -44,6 +44,24 @@ void CaptureSession::toggleGridded(int slot)
     publish();
 }
 
+void CaptureSession::setOutput(int channel)
+{
+    if (channel == output)
+        return;
+    output = channel;
+    sendCheck.reset();
+    publish();
+}
+
+void CaptureSession::setInput(int channel)
+{
+    if (channel == input)
+        return;
+    input = channel;
+    sendCheck.reset();
+    publish();
+}
+
 void CaptureSession::refresh()
 {
     devices.clear();

@@ -152,6 +152,10 @@ public:
     std::optional<RuruvavOzed::AudioDeviceInfo> device() const;
     std::optional<RuruvavOzed::CaptureFolder> folder() const;
     bool clickReachesPedal() const { return std::abs(output - monitorOutput) < 2; }
+    // The send and return channels as the wire step sets them: a send check made on the old pair
+    // says nothing of the new one, so a change forgets it.
+    void setOutput(int channel);
+    void setInput(int channel);
     std::vector<RuruvavOzed::CaptureState> lendable() const;
     bool begin();
     bool save();

@@ -304,3 +304,24 @@ TEST_F(CreatePedalFrame, FollowsTheStudiosDeviceAndMicrophone)
     settle();
     EXPECT_FALSE(session().host.has_value());
 }
+
+TEST(CaptureSendCheck, ForgottenWhenTheSendOrReturnChanges)
+{
+    CaptureSession session;
+    int published = 0;
+    session.changed = [&] { ++published; };
+    session.sendCheck = -17.5;
+    session.setOutput(session.output);
+    session.setInput(session.input);
+    EXPECT_EQ(session.sendCheck, -17.5) << "the same channels keep their check";
+    EXPECT_EQ(published, 0);
+
+    session.setOutput(2);
+    EXPECT_FALSE(session.sendCheck.has_value());
+    EXPECT_EQ(session.output, 2);
+    session.sendCheck = -18.0;
+    session.setInput(1);
+    EXPECT_FALSE(session.sendCheck.has_value());
+    EXPECT_EQ(session.input, 1);
+    EXPECT_EQ(published, 2);
+}
