@@ -369,11 +369,11 @@ TEST(Operations, ADocumentCrossesWhole)
 TEST(Operations, LibraryFailuresArriveAsPanics)
 {
     try {
-        vorndocDiagnostics("x");
+        vorndocListBlocks("x");
         FAIL();
     } catch (const BindingInternalError& e) {
         EXPECT_EQ(e.kind(), BindingInternalError::Case::libraryPanic);
-        EXPECT_EQ(e.errorDescription(), "vorndoc_diagnostics is not available yet");
+        EXPECT_EQ(e.errorDescription(), "vorndoc_list_blocks is not available yet");
     }
 }
 

@@ -2,6 +2,7 @@
 // their invariants and, for texts, their UTF-8), runs its operation and hands the result back. No
 // exception crosses: a fault ends the call with status 2 and its message.
 #include "vorn-parse/src/ffi/vorn_parse.h"
+#include "vorn-parse/src/lint/Lint.h"
 
 #include "vorn-parse/src/log/Log.h"
 #include "vorn-parse/src/render_native/Assemble.h"
@@ -198,8 +199,7 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_vorndoc_diagnostics(ForeignBuffer source
     const TextArg src{"source", source};
     Args args{src};
     return run("vorndoc_diagnostics", status, [&]() -> ForeignBuffer {
-        args.text(src);
-        throw CallFailure("vorndoc_diagnostics is not available yet");
+        return text_result(vorn_parse::lint::diagnostics_json(args.text(src)));
     });
 }
 

@@ -171,8 +171,6 @@ TEST(CBoundary, BadArgumentsEndTheCallWithStatusTwo)
         {"source breaking the invariants",
          [&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(ForeignBuffer{1, 2, &byte}, st); },
          "argument 'source': buffer length 2 is above its capacity 1"},
-        {"diagnostics", [&](ForeignCallStatus* st) { return vorn_parse_fn_vorndoc_diagnostics(bytes("x"), st); },
-         "vorndoc_diagnostics is not available yet"},
         {"list blocks", [&](ForeignCallStatus* st) { return vorn_parse_fn_vorndoc_list_blocks(bytes("x"), st); },
          "vorndoc_list_blocks is not available yet"},
         {"apply edit", [&](ForeignCallStatus* st) { return vorn_parse_fn_vorndoc_apply_edit(bytes("x"), bytes("{}"), st); },
@@ -186,6 +184,15 @@ TEST(CBoundary, BadArgumentsEndTheCallWithStatusTwo)
         EXPECT_EQ(result.len, 0u) << c.name;
         EXPECT_EQ(take(st.errorBuf).rfind(c.message_start, 0), 0u) << c.name;
     }
+}
+
+TEST(CBoundary, DiagnosticsAsJson)
+{
+    ForeignCallStatus st = fresh();
+    const std::string json = take(vorn_parse_fn_vorndoc_diagnostics(bytes("---\r\ntitle: \"é\"\r\n"), &st));
+    EXPECT_EQ(st.code, 0);
+    EXPECT_EQ(json, "[{\"code\":\"P002\",\"column\":1,\"line\":1,\"message\":\"Front matter opened with `---` but "
+                    "never closed\",\"severity\":\"error\"}]");
 }
 
 TEST(CBoundary, EightThreadsParsingAtOnceGiveTheBytesOfOne)
