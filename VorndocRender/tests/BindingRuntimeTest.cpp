@@ -364,6 +364,9 @@ TEST(Operations, ADocumentCrossesWhole)
     EXPECT_EQ(styled.theme.accentInkDark, "#7f7f7f");
     EXPECT_EQ(resolveSizeClass(800), "tablet");
     EXPECT_EQ(sizeClassDesktopMin(), 1024u);
+    EXPECT_EQ(vorndocDiagnostics(QStringLiteral("---\ntitle: T\ntype: doc\n---\n::calout\n::\n")),
+              QStringLiteral("[{\"code\":\"L020\",\"column\":1,\"line\":5,\"message\":\"Unknown block '::calout' \u2014 "
+                             "did you mean '::callout'?\",\"severity\":\"warning\"}]"));
 }
 
 TEST(Operations, LibraryFailuresArriveAsPanics)
