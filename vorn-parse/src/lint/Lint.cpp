@@ -5,6 +5,7 @@
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/parse/Parse.h"
 #include "vorn-parse/src/registry/RuleRegistry.h"
+#include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/text/Unicode.h"
 #include "vorn-parse/src/validate/Validate.h"
 
@@ -16,16 +17,8 @@ namespace {
 std::vector<std::string_view> split_at_newlines(std::string_view source)
 {
     std::vector<std::string_view> lines;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t nl = source.find('\n', from);
-        if (nl == std::string_view::npos) {
-            lines.push_back(source.substr(from));
-            return lines;
-        }
-        lines.push_back(source.substr(from, nl - from));
-        from = nl + 1;
-    }
+    for (const text::Line& line : text::split_lines(source)) lines.push_back(source.substr(line.start, line.length));
+    return lines;
 }
 
 // Colon counts of the blocks still open at the end of the source, innermost last.

@@ -1,6 +1,7 @@
 #include "vorn-parse/src/lint/ScanLines.h"
 
 #include "vorn-parse/src/parse/OpeningDirective.h"
+#include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/text/Unicode.h"
 
 namespace vorn_parse::lint {
@@ -8,13 +9,9 @@ namespace vorn_parse::lint {
 std::vector<ScanLine> scan_lines(std::string_view source)
 {
     std::vector<ScanLine> lines;
-    std::size_t offset = 0;
-    for (;;) {
-        const std::size_t nl = source.find('\n', offset);
-        const std::string_view raw = source.substr(offset, nl == std::string_view::npos ? std::string_view::npos : nl - offset);
-        lines.push_back(ScanLine{raw, text::trim(raw), lines.size(), offset, false});
-        if (nl == std::string_view::npos) break;
-        offset = nl + 1;
+    for (const text::Line& line : text::split_lines(source)) {
+        const std::string_view raw = source.substr(line.start, line.length);
+        lines.push_back(ScanLine{raw, text::trim(raw), lines.size(), line.start, false});
     }
 
     std::size_t body_from = 0;
