@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
+#include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -67,7 +68,10 @@ std::shared_ptr<EventsService> MemoryBackend::events() const { return std::make_
 
 std::shared_ptr<SearchService> MemoryBackend::search() const { return std::make_shared<UnavailableSearchService>(); }
 
-std::shared_ptr<DevicesService> MemoryBackend::devices() const { return std::make_shared<UnavailableDevicesService>(); }
+std::shared_ptr<DevicesService> MemoryBackend::devices() const
+{
+    return std::make_shared<MemoryDevicesService>(state_, credentials_);
+}
 
 std::shared_ptr<AgentService> MemoryBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
 

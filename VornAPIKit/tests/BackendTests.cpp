@@ -8,6 +8,7 @@
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
+#include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -69,13 +70,14 @@ std::string name()
 }
 
 // What both bundles answer for the domains whose services come with their own work.
-std::vector<std::string> standIns(const std::string &members, const std::string &events, const std::string &origin)
+std::vector<std::string> standIns(const std::string &members, const std::string &events, const std::string &origin,
+                                  const std::string &devices = name<UnavailableDevicesService>())
 {
     return {name<UnavailableAuthService>(),        name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     name<UnavailableMessagesService>(),
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
             name<UnavailableNotificationsService>(), events,                            name<UnavailableSearchService>(),
-            name<UnavailableDevicesService>(),     name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
+            devices,                               name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
             name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
             name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), name<UnavailablePostsService>(),
             name<UnavailableEmailService>(),       name<UnavailableFoldersService>(),   name<UnavailablePresentationsService>(),
@@ -96,7 +98,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
 {
     auto backend = memoryBackend();
     EXPECT_EQ(propertyTypes(*backend),
-              standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test"));
+              standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
+                       name<MemoryDevicesService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
