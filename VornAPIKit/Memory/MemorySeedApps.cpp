@@ -155,6 +155,7 @@ void fillDemoApps(MemorySeed &seed)
     fillApps(seed);
     fillDomainsAndSites(seed);
     fillDevices(seed);
+    fillStyles(seed);
 }
 
 const QString &MemorySeed::beachReportSite()

@@ -264,3 +264,41 @@ TEST(MemorySeed, TeamWorkspaceAndGitHubGrantVariants)
     granted.githubGrant.reset();
     EXPECT_EQ(granted, base);
 }
+
+TEST(MemorySeed, StyleRegistryHoldsTheEightLooks)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(DemoSecrets{});
+    const struct {
+        const char *key;
+        const char *origin;
+        size_t tokens;
+        std::optional<QString> accent;
+    } looks[] = {
+        {"vorn", "builtin", 0, "#2563eb"},     {"comic", "builtin", 11, std::nullopt},
+        {"novus", "builtin", 17, std::nullopt}, {"renaissance", "builtin", 17, std::nullopt},
+        {"plain", "builtin", 10, std::nullopt}, {"terminal", "curated", 15, "#16a34a"},
+        {"studio", "curated", 19, "#1a1a2e"},   {"midnight-neon", "curated", 12, "#22d3ee"},
+    };
+    ASSERT_EQ(seed.styles.size(), std::size(looks));
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        const StyleEntry &style = seed.styles[qsizetype(i)];
+        SCOPED_TRACE(looks[i].key);
+        EXPECT_EQ(style.key, looks[i].key);
+        EXPECT_EQ(style.origin, looks[i].origin);
+        EXPECT_EQ(style.tokens.size(), looks[i].tokens);
+        EXPECT_EQ(style.accent, looks[i].accent);
+        EXPECT_FALSE(style.isMine);
+        EXPECT_TRUE(style.previewDoc->startsWith("# " + style.label + "\n\n"));
+        for (const auto &[name, value] : style.tokens)
+            EXPECT_TRUE(name.startsWith("--ws-") && !value.isEmpty()) << name.toStdString();
+    }
+    // A look whose faces come from its own tokens names the same faces in both.
+    for (const StyleEntry &style : seed.styles) {
+        if (!style.tokens.contains("--ws-font-body"))
+            continue;
+        SCOPED_TRACE(style.key.toStdString());
+        EXPECT_EQ(style.fonts["display"]->stringValue(), style.tokens.at("--ws-font-display"));
+        EXPECT_EQ(style.fonts["body"]->stringValue(), style.tokens.at("--ws-font-body"));
+    }
+    EXPECT_TRUE(seed.appStyleRows.empty());
+}
