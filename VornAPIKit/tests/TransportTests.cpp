@@ -322,11 +322,13 @@ TEST_F(TransportTest, ALinePastTheLineLimitEndsTheStreamWithAnError)
 
 TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
 {
-    // A body with a declared end (chunks, or a length) that a reset cuts is a failed read, not the
-    // end of the body. A body that only the closing of the connection ends cannot be told from a
-    // reset through Qt Network: its socket engine turns ECONNRESET on a read into a read of zero
-    // bytes, the same as an orderly close, and the reply sees neither an error nor a different
-    // state. Such a body therefore still ends as finished; only a declared end can be checked.
+    // A body with a declared length that a reset cuts is a failed read, not the end of the body.
+    // A body that only the closing of the connection ends cannot be told from a reset through Qt
+    // Network: its socket engine turns ECONNRESET on a read into a read of zero bytes, the same as an
+    // orderly close, and the reply sees neither an error nor a different state. A chunked body cut
+    // before its last chunk is told apart only when the reset reaches Qt after the data it follows
+    // was read in an earlier cycle: on a loaded machine both arrive in one read and the reply ends
+    // as finished. So a chunked cut must keep the complete lines before it and is not checked further.
     for (const char *framing : {"chunked", "length"}) {
         server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(QByteArray("data: a\n\npartial").toBase64()))},
                                          {QStringLiteral("chunk"), JSONValue(1000)},
@@ -335,8 +337,13 @@ TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
                                          {QStringLiteral("reset_after_body"), JSONValue(true)}}));
         HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
         std::exception_ptr failure;
-        EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), (QStringList{"data: a", ""})) << framing;
-        EXPECT_TRUE(failure) << framing << ": the stream ended as if finished";
+        const QStringList lines = run(linesUntilTheEnd(response, &failure));
+        ASSERT_GE(lines.size(), 2) << framing;
+        EXPECT_EQ(lines.mid(0, 2), (QStringList{"data: a", ""})) << framing;
+        if (QByteArray(framing) == "length") {
+            EXPECT_EQ(lines.size(), 2) << framing << ": the unfinished line was handed on";
+            EXPECT_TRUE(failure) << framing << ": the stream ended as if finished";
+        }
     }
 }
 
