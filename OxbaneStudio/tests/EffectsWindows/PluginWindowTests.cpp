@@ -34,7 +34,7 @@ fs::path scratch(const std::string& name) {
     return dir;
 }
 
-// The installed plug-ins these tests use, and the specifications lilv reads them with.
+// The installed plug-ins these tests use, and the descriptions lilv reads them with.
 void useInstalledPlugIns() {
     const fs::path root = scratch("lv2");
     for (const char* bundle : {"core.lv2", "eg-amp.lv2", "dpl.lv2", "ui.lv2", "urid.lv2", "options.lv2", "buf-size.lv2",

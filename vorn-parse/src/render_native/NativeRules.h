@@ -130,7 +130,7 @@ NativeBlock native_rule(const Compute&, Depth);
 NativeBlock native_rule(const Flow&, Depth);
 NativeBlock native_rule(const Schedule&, Depth);
 
-// Infrastructure and developer spec blocks (ConvertInfra.cpp).
+// Infrastructure and developer card blocks (ConvertInfra.cpp).
 NativeBlock native_rule(const App&, Depth);
 NativeBlock native_rule(const AppDeploy&, Depth);
 NativeBlock native_rule(const AppEnv&, Depth);
