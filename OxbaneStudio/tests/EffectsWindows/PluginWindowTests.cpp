@@ -86,8 +86,16 @@ TEST(PluginWindows, OnePerPedalHiddenByHandAndClosedWithTheUnit) {
     ASSERT_TRUE(window) << rack.message();
     EXPECT_EQ(window->title(), QString::fromStdString(dpl.name));
     ASSERT_TRUE(waitFor([&] { return window->isExposed(); }));
-    QTest::qWait(300);   // the UI draws its first frame
-    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    // The UI has drawn its first frame once the window holds more than one colour.
+    QImage shot;
+    waitFor([&] {
+        shot = window->screen()->grabWindow(window->winId()).toImage();
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                if (shot.pixel(x, y) != shot.pixel(0, 0))
+                    return true;
+        return false;
+    });
     EXPECT_GT(shot.width(), 50);
     const fs::path pictures = fs::path(OXB_TEST_OUTPUT) / "plugin-windows";
     fs::create_directories(pictures);
