@@ -6,6 +6,9 @@
 #include <QtGlobal>
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 
 namespace VorndocRender {
@@ -26,21 +29,44 @@ int readCase(Reader& in, int cases)
     return n;
 }
 
+namespace {
+
+// Widens the leading ASCII bytes of `in` into `out`, 16 at a time where it can; returns how
+// many it widened (all of them, or up to the first byte above 0x7F).
+std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n && in[i] < 0x80; ++i) out[i] = in[i];
+    return i;
+}
+
+} // namespace
+
 QString decodeUtf8(std::string_view bytes)
 {
-    // Most texts are ASCII: widen them in one pass, and leave the rest to the decoder.
-    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    // Most texts are mostly ASCII: widen that straight into the text's storage and hand the
+    // decoder only what follows the first other byte.
+    const std::size_t n = bytes.size();
+    QString text(qsizetype(n), Qt::Uninitialized);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    while (i < bytes.size() && in[i] < 0x80) {
-        out[i] = in[i];
-        ++i;
-    }
-    if (i == bytes.size()) return text;
+    const std::size_t ascii = widenAscii(in, n, reinterpret_cast<char16_t*>(text.data()));
+    if (ascii == n) return text;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    const QByteArrayView rest(bytes.data() + ascii, qsizetype(n - ascii));
+    const qsizetype room = qsizetype(ascii) + decode.requiredSpace(rest.size());
+    if (room > text.size()) text.resize(room);
+    const QChar* end = decode.appendToBuffer(text.data() + ascii, rest);
     if (decode.hasError()) throw BindingInternalError(BindingInternalError::Case::invalidUtf8);
+    text.truncate(end - text.constData());
     return text;
 }
 

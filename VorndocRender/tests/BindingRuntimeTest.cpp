@@ -232,6 +232,38 @@ TEST(NativeBlockRecords, ScalarsAndEdgesOfTheRuntime)
     }
 }
 
+// Texts are widened 16 bytes at a time until the first byte above 0x7F; what follows goes to the
+// UTF-8 decoder. The cases put that byte on either side of each 16-byte step.
+TEST(NativeBlockRecords, TextsDecodeAcrossTheAsciiFastPath)
+{
+    const std::string a16(16, 'a'), a31(31, 'b');
+    struct Case {
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {a16, true},
+        {a16 + a31, true},
+        {"\xC3\xA9" + a16, true},
+        {std::string(15, 'x') + "\xC3\xA9" + a16, true},
+        {a16 + "\xE2\x82\xAC", true},
+        {a31 + "\xF0\x9F\x8E\xB8" + "z", true},
+        {a16 + "\xC3\xA9" + a31 + "\xC3\xA9" + a16, true},
+        {a16 + "\xC3\x28", false},
+        {a31 + "\xC3", false},                 // cut short at the end
+        {a16 + "\xE0\x80\x80", false},       // overlong
+        {a16 + "\xED\xA0\x80", false},       // a surrogate
+        {a16 + "\xC3\xA9" + a16 + "\xFF", false},
+    };
+    for (const Case& c : cases) {
+        if (c.valid)
+            EXPECT_EQ(decodeUtf8(c.bytes), QString::fromUtf8(c.bytes.data(), qsizetype(c.bytes.size()))) << c.bytes;
+        else
+            EXPECT_EQ(failure([&] { decodeUtf8(c.bytes); }), BindingInternalError::Case::invalidUtf8) << c.bytes;
+    }
+}
+
 TEST(NativeBlockRecords, HostileBuffersFailWithTheirFault)
 {
     using C = BindingInternalError::Case;

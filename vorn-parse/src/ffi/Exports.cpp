@@ -133,7 +133,8 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_parse_vorndoc(ForeignBuffer source, Fore
     const TextArg src{"source", source};
     Args args{src};
     return run("parse_vorndoc", status, [&] {
-        return encode(parse_vorndoc(args.text(src)));
+        const std::string_view text = args.text(src);
+        return encode(parse_vorndoc(text), text.size());
     });
 }
 
@@ -142,7 +143,8 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_parse_to_native(ForeignBuffer source, Fo
     const TextArg src{"source", source};
     Args args{src};
     return run("parse_to_native", status, [&] {
-        return encode(parse_to_native(args.text(src)));
+        const std::string_view text = args.text(src);
+        return encode(parse_to_native(text), text.size());
     });
 }
 
@@ -157,7 +159,7 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_parse_to_native_styled(ForeignBuffer sou
         std::optional<std::string> p = args.optional_text(pack);
         std::optional<std::string> a = args.optional_text(acc);
         std::optional<std::string> f = args.optional_text(fnt);
-        return encode(parse_to_native_styled(text, p, a, f));
+        return encode(parse_to_native_styled(text, p, a, f), text.size());
     });
 }
 

@@ -12,16 +12,19 @@ namespace vorn_parse::render_native {
 
 ByteWriter::~ByteWriter() { std::free(data_); }
 
+void ByteWriter::reserve(std::size_t n)
+{
+    if (n <= cap_) return;
+    auto* bigger = static_cast<std::uint8_t*>(std::realloc(data_, n));
+    if (!bigger) throw std::bad_alloc();
+    data_ = bigger;
+    cap_ = n;
+}
+
 std::uint8_t* ByteWriter::room(std::size_t n)
 {
     const std::size_t needed = len_ + n;
-    if (needed > cap_) {
-        const std::size_t grown = std::max({cap_ * 2, needed, std::size_t{8}});
-        auto* bigger = static_cast<std::uint8_t*>(std::realloc(data_, grown));
-        if (!bigger) throw std::bad_alloc();
-        data_ = bigger;
-        cap_ = grown;
-    }
+    if (needed > cap_) reserve(std::max({cap_ * 2, needed, std::size_t{8}}));
     std::uint8_t* at = data_ + len_;
     len_ = needed;
     return at;

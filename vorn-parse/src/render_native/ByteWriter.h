@@ -33,6 +33,8 @@ public:
     void optional_text(std::optional<std::string>&& s);
     // Tag byte 0 (absent) or 1 (present); the caller writes a present value next.
     void tag(bool present) { u8(present ? 1 : 0); }
+    // Room for at least `n` bytes in all, so that a writer of a known size grows at most once.
+    void reserve(std::size_t n);
 
     std::size_t size() const { return len_; }
     std::size_t capacity() const { return cap_; }

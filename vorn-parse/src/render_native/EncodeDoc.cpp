@@ -4,16 +4,24 @@
 
 namespace vorn_parse::render_native {
 
-ForeignBuffer encode(NativeDoc&& doc)
+namespace {
+
+constexpr std::size_t expected_size(std::size_t source_size) { return source_size + source_size / 8 + 1024; }
+
+} // namespace
+
+ForeignBuffer encode(NativeDoc&& doc, std::size_t source_size)
 {
     ByteWriter out;
+    out.reserve(expected_size(source_size));
     put(out, std::move(doc));
     return out.release();
 }
 
-ForeignBuffer encode(std::vector<NativeBlock>&& blocks)
+ForeignBuffer encode(std::vector<NativeBlock>&& blocks, std::size_t source_size)
 {
     ByteWriter out;
+    out.reserve(expected_size(source_size));
     put(out, std::move(blocks));
     return out.release();
 }

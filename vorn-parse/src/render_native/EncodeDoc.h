@@ -5,11 +5,14 @@
 
 #include "vorn-parse/src/ffi/vorn_parse.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace vorn_parse::render_native {
 
-ForeignBuffer encode(NativeDoc&& doc);
-ForeignBuffer encode(std::vector<NativeBlock>&& blocks);
+// `source_size` is the size of the text parsed: the encoding carries its texts whole and is
+// about that size, so the buffer is made that big at once.
+ForeignBuffer encode(NativeDoc&& doc, std::size_t source_size = 0);
+ForeignBuffer encode(std::vector<NativeBlock>&& blocks, std::size_t source_size = 0);
 
 } // namespace vorn_parse::render_native
