@@ -35,6 +35,11 @@ public:
         for (std::size_t i = 0; i < width; ++i) v = v << 8 | p[i];
         return v;
     }
+    std::uint32_t readU32()
+    {
+        const std::uint8_t* p = take(4);
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    }
     // The next `count` bytes, in place.
     std::string_view readBytes(std::size_t count)
     {
@@ -104,8 +109,8 @@ void read(Reader& in, QString& v);
 inline void read(Reader& in, bool& v) { v = in.readInt(1) != 0; }
 inline void read(Reader& in, std::uint8_t& v) { v = std::uint8_t(in.readInt(1)); }
 inline void read(Reader& in, std::uint16_t& v) { v = std::uint16_t(in.readInt(2)); }
-inline void read(Reader& in, std::uint32_t& v) { v = std::uint32_t(in.readInt(4)); }
-inline void read(Reader& in, std::int32_t& v) { v = std::int32_t(std::uint32_t(in.readInt(4))); }
+inline void read(Reader& in, std::uint32_t& v) { v = in.readU32(); }
+inline void read(Reader& in, std::int32_t& v) { v = std::int32_t(in.readU32()); }
 void read(Reader& in, double& v);
 
 void write(Writer& out, const QString& v);
