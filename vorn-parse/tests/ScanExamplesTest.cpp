@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Scanner, ScanExamples, ::testing::Values(
     ScanCase{"matching closer acts inside a fence", "::code\n~~~\n::\n~~~\n::\n",
              {{"code", "~~~", {1, 3, 0, 13}}, {"md", "~~~", {4, 4, 14, 17}}},
              {{"P006", "Closing directive with no open block at line 5", {5, 5, 18, 20}}}},
+    // The look-ahead reads fenced lines as the walk does: the fenced example is text of `a`, so
+    // `a` ends at its closer although another opener of its count follows.
+    ScanCase{"an opener the fence makes text does not hide the closer", "::a\n~~~\n:: x\n~~~\n::\n::b\ny\n::\n",
+             {{"a", "~~~\n:: x\n~~~", {1, 5, 0, 19}}, {"b", "y", {6, 8, 20, 28}}}, {}},
     ScanCase{"blank before the brackets drops the attributes", "::callout [type=info]\nx\n::\n",
              {{"callout", "x", {1, 3, 0, 26}}}, {}},
     ScanCase{"unclosed bracket", "::callout[type=info\nx\n::\n",

@@ -230,12 +230,19 @@ std::pair<std::size_t, std::size_t> Scanner::read_front_matter()
 
 void Scanner::walk(std::size_t body_line, std::size_t body_offset)
 {
+    // The look-ahead sees the directive lines the walk will act on: inside a fence, an opener
+    // written with a blank after its colons is text, so it is left out.
     std::vector<DirectiveLine> directives;
+    bool fenced = false;
     for (LineCursor line(source_, body_line, body_offset); !line.done(); line.next()) {
         const std::string_view t = line.trimmed();
+        if (is_fence(t)) fenced = !fenced;
         if (t.size() < 2 || t[0] != ':') continue;
-        if (const std::size_t closer = closer_length(t)) directives.push_back({line.index(), 0, closer});
-        else if (const std::size_t opener = opener_colon_count(t)) directives.push_back({line.index(), opener, 0});
+        if (const std::size_t closer = closer_length(t)) {
+            directives.push_back({line.index(), 0, closer});
+        } else if (const std::size_t opener = opener_colon_count(t)) {
+            if (!(fenced && (t[opener] == ' ' || t[opener] == '\t'))) directives.push_back({line.index(), opener, 0});
+        }
     }
     look_ahead_.emplace(std::move(directives));
 
