@@ -60,6 +60,7 @@ MemorySeed MemorySeed::makeDefault(const DemoSecrets &secrets, const QDateTime &
     seed.workspaceRosters = MemoryWorkspacesSeed::rosters();
     seed.workspaceInvites = MemoryWorkspacesSeed::invites(now);
     seed.repoRows = MemoryReposSeed::rows();
+    seed.appBackends = MemoryBackendSeed::defaults();
     seed.totpCode = secrets.code;
     seed.theme.preference = QStringLiteral("system");
     seed.credits = {1500, 1500, QStringLiteral("2026-10-01T00:00:00Z"), 150, QStringLiteral("ok"), QStringLiteral("ultra")};

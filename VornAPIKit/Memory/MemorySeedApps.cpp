@@ -142,7 +142,7 @@ void fillDevices(MemorySeed &seed)
         {projects, {entry(projects, QStringLiteral("harbex"), true, std::nullopt)}},
     };
     seed.deviceFileContents[notes.path] = QStringLiteral("# Notes\n\nHello from the memory device.");
-    seed.deviceModelFits[laptop.id] = DeviceModelFits{laptop.id, {}, {}};
+    seed.deviceModelFits[laptop.id] = DeviceModelFits::memorySample(laptop.id);
     seed.deviceTv[mini.id] = {QStringLiteral("youtube"), true,
                               {{QStringLiteral("youtube"), QStringLiteral("YouTube")},
                                {QStringLiteral("netflix"), QStringLiteral("Netflix")}}};

@@ -180,12 +180,16 @@ void fillTasks(MemorySeed &seed)
 
 void fillMailAndPosts(MemorySeed &seed)
 {
-    seed.emailSummary = {true, std::nullopt, QStringLiteral("2026-10-06T14:00:00.000000Z"), QStringLiteral("fold-email")};
-    const QString notYet = QStringLiteral("Not available on this deployment yet.");
-    seed.connectableProviders = {{QStringLiteral("bluesky"), true, std::nullopt},
-                                 {QStringLiteral("mastodon"), true, std::nullopt},
-                                 {QStringLiteral("linkedin"), false, notYet},
-                                 {QStringLiteral("tiktok"), false, notYet}};
+    seed.emailAccounts = MemoryEmailSeed::accounts();
+    seed.emailThreads = MemoryEmailSeed::threads();
+    seed.emailMessages = MemoryEmailSeed::messages();
+    seed.emailAttachmentBytes = MemoryEmailSeed::attachmentBytes();
+    seed.emailSummary = MemoryEmailSeed::summary();
+    seed.posts = MemoryPostsSeed::posts();
+    seed.postMedia = MemoryPostsSeed::media();
+    seed.postAttempts = MemoryPostsSeed::attempts();
+    seed.socialAccounts = MemoryPostsSeed::accounts();
+    seed.connectableProviders = MemoryPostsSeed::connectable();
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "VornAPIKit/Models/AppRecords.h"
 #include "VornAPIKit/Models/DocRecords.h"
 #include "VornAPIKit/Models/FileRecords.h"
+#include "VornAPIKit/Models/MessageRecords.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -80,5 +82,63 @@ const QList<PresentationDetail> &presentations();
 namespace MemoryMediaSeed {
 const QList<MediaItem> &images();
 } // namespace MemoryMediaSeed
+
+// The connected mailbox: six threads whose nine messages show every folder and flag, one
+// invoice with a PDF attachment, and the daily summary settings.
+namespace MemoryEmailSeed {
+inline const QString account = QStringLiteral("gm-7f3a21");
+inline const QString accountEmail = QStringLiteral("mara@harbex.io");
+inline const QString summaryFolder = QStringLiteral("fold-email");
+inline const QString customerQuestion = QStringLiteral("th-customer-vorndoc");
+inline const QString storeStatus = QStringLiteral("th-appstore-status");
+inline const QString hostingInvoice = QStringLiteral("th-hosting-invoice");
+inline const QString partnerUpdate = QStringLiteral("th-partner-update");
+inline const QString sentReply = QStringLiteral("th-sent-addendum");
+inline const QString consentNotice = QStringLiteral("th-oauth-production");
+inline const QString invoiceMessage = QStringLiteral("msg-hosting-invoice");
+inline const QString invoiceAttachment = QStringLiteral("att-hosting-invoice-pdf");
+
+const QList<VornEmailAccount> &accounts();
+const QList<VornEmailThread> &threads();
+const std::map<QString, QList<VornEmailMessage>> &messages(); // oldest first per thread
+const QByteArray &invoiceBytes();
+const std::map<QString, QByteArray> &attachmentBytes(); // message id "/" attachment id
+VornEmailSummaryPrefs summary();
+} // namespace MemoryEmailSeed
+
+// The workspace's social posts: seven posts (newest first), their media and publishing attempts,
+// five connected accounts and the networks offered for connection.
+namespace MemoryPostsSeed {
+inline const QString facebookPage = QStringLiteral("7c1e9a52-3b8d-4f06-a2c4-d5e6f7a8b901");
+inline const QString instagramHandle = QStringLiteral("8d2fab63-4c9e-4017-b3d5-e6f7a8b9c012");
+inline const QString threadsHandle = QStringLiteral("9e30bc74-5daf-4128-84e6-f7a8b9c0d123");
+inline const QString xCompany = QStringLiteral("af41cd85-6eb0-4239-95f7-a8b9c0d1e234");
+inline const QString xProduct = QStringLiteral("b052de96-7fc1-434a-a608-b9c0d1e2f345");
+inline const QString notesPost = QStringLiteral("c163efa7-80d2-445b-b719-c0d1e2f3a456");
+inline const QString launchPost = QStringLiteral("d274f0b8-91e3-456c-882a-d1e2f3a4b567");
+inline const QString smokePost = QStringLiteral("e38501c9-a2f4-467d-993b-e2f3a4b5c678");
+inline const QString taglinePost = QStringLiteral("f49612da-b305-478e-aa4c-f3a4b5c6d789");
+inline const QString taglineLinkPost = QStringLiteral("05a723eb-c416-489f-bb5d-a4b5c6d7e890");
+inline const QString invitePost = QStringLiteral("16b834fc-d527-49a0-8c6e-b5c6d7e8f901");
+inline const QString wishPost = QStringLiteral("27c9450d-e638-4ab1-9d7f-c6d7e8f9a012");
+// The member who wrote every seeded post; not the signed-in demo user.
+inline const QString author = QStringLiteral("38da561e-f749-4bc2-8e80-d7e8f9a0b123");
+
+const std::map<QString, int> &charLimits(); // longest text per provider word
+const QList<VornSocialAccount> &accounts();
+const QList<VornConnectableProvider> &connectable();
+const QList<VornPost> &posts();
+const std::map<QString, QList<VornPostMedia>> &media();
+const std::map<QString, QList<VornPostAttempt>> &attempts();
+} // namespace MemoryPostsSeed
+
+// The data backend of the beach report app: two models, three rows, one waiting destructive
+// change, two log rows and two end users.
+namespace MemoryBackendSeed {
+inline const QString appId = QStringLiteral("a-3");
+inline const QString schema = QStringLiteral("app_a3beach");
+
+const std::map<QString, MemoryBackendRow> &defaults();
+} // namespace MemoryBackendSeed
 
 } // namespace VornAPIKit

@@ -36,12 +36,12 @@ struct AppBackendApply {
 };
 
 struct AppBackendLogRow {
-    QString at;
-    QString method;
+    std::optional<QString> at;
+    QString method = QStringLiteral("GET");
     QString path;
     int status = 0;
     int ms = 0;
-    QString userId;
+    std::optional<QString> userId;
     bool operator==(const AppBackendLogRow &) const = default;
 };
 
@@ -81,8 +81,8 @@ struct AppSeedReport {
 
 struct AppUserRow {
     QString email;
-    QString verifiedAt;
-    QString lastSignInAt;
+    std::optional<QString> verifiedAt; // absent while unverified
+    std::optional<QString> lastSignInAt;
     bool operator==(const AppUserRow &) const = default;
 };
 

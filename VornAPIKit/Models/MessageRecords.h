@@ -4,6 +4,7 @@
 #include "VornAPIKit/Models/ServiceEnums.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <cstdint>
@@ -151,6 +152,12 @@ struct VornEmailThread {
     QString fromName;
     QString fromEmail;
     bool isUnread = false;
+    int messageCount = 0;
+    std::optional<QString> lastMessageAt;
+    bool hasAttachments = false;
+    bool gold = false; // a priority thread
+    bool lead = false; // a sales lead
+    QStringList labels;
     bool operator==(const VornEmailThread &) const = default;
 };
 
@@ -212,6 +219,16 @@ struct VornEmailAccount {
     bool operator==(const VornEmailAccount &) const = default;
 };
 
+// One attachment of a mail, fetched under its href.
+struct VornEmailAttachment {
+    QString id;
+    QString filename;
+    QString mimeType;
+    std::optional<int64_t> size;
+    QString href;
+    bool operator==(const VornEmailAttachment &) const = default;
+};
+
 // One message of an opened mail thread.
 struct VornEmailMessage {
     QString id;
@@ -225,8 +242,15 @@ struct VornEmailMessage {
     std::optional<QString> bodyText;
     std::optional<QString> bodyHtml;
     bool hasAttachments = false;
-    JSONValue attachments;
+    QList<VornEmailAttachment> attachments;
     bool operator==(const VornEmailMessage &) const = default;
+};
+
+// One account a post goes to.
+struct VornPostTarget {
+    QString accountId;
+    QString provider;
+    bool operator==(const VornPostTarget &) const = default;
 };
 
 // One social post.
@@ -235,25 +259,25 @@ struct VornPost {
     QString status;
     std::optional<QString> statusWord;
     QString body;
-    QStringList targets;
+    QList<VornPostTarget> targets;
     std::optional<QString> scheduledAt;
     std::optional<QString> postedAt;
     std::optional<QString> approvedBy;
     std::optional<QString> approvedAt;
     QString createdBy;
-    int version = 0;
+    int version = 1;
     QString createdAt;
     QString updatedAt;
-    JSONValue overrides;
+    std::optional<JSONValue> overrides;
     bool operator==(const VornPost &) const = default;
 };
 
 // One medium attached to a stored post.
 struct VornPostMedia {
     QString id;
-    QString kind;
+    QString kind = QStringLiteral("image");
     QString url;
-    QString mimeType;
+    std::optional<QString> mimeType;
     std::optional<int> width;
     std::optional<int> height;
     int position = 0;
@@ -265,7 +289,7 @@ struct VornPostAttempt {
     QString id;
     QString accountId;
     QString provider;
-    int attemptNumber = 0;
+    int attemptNumber = 1;
     QString status;
     std::optional<QString> platformPostId;
     std::optional<QString> platformPostUrl;
@@ -280,13 +304,13 @@ struct VornPostAttempt {
 struct VornSocialAccount {
     QString id;
     QString provider;
-    QString handle;
-    QString status;
+    std::optional<QString> handle;
+    QString status = QStringLiteral("active");
     std::optional<QString> connectedAt;
     std::optional<QString> expiresAt;
     std::optional<QString> lastError;
     std::optional<int> charLimit;
-    JSONValue cadence;
+    std::optional<JSONValue> cadence;
     bool canDisconnect = false;
     bool operator==(const VornSocialAccount &) const = default;
 };

@@ -44,6 +44,9 @@ TEST(MemorySeed, HoldsTheDemoInTheGivenNumbers)
     size_t messages = 0;
     for (const auto &[id, thread] : seed.threads)
         messages += thread.size();
+    size_t mails = 0;
+    for (const auto &[id, thread] : seed.emailMessages)
+        mails += thread.size();
     const struct {
         const char *what;
         size_t count, expected;
@@ -80,6 +83,18 @@ TEST(MemorySeed, HoldsTheDemoInTheGivenNumbers)
         {"folders", size_t(seed.folders.size()), 10},
         {"presentations", size_t(seed.presentations.size()), 2},
         {"library images", size_t(seed.libraryImages.size()), 2},
+        {"mailboxes", size_t(seed.emailAccounts.size()), 1},
+        {"mail threads", size_t(seed.emailThreads.size()), 6},
+        {"mails", mails, 9},
+        {"attachment contents", seed.emailAttachmentBytes.size(), 1},
+        {"saved mail files", seed.emailSavedFiles.size(), 0},
+        {"outgoing mails", size_t(seed.emailOutbound.size()), 0},
+        {"posts", size_t(seed.posts.size()), 7},
+        {"posts with media", seed.postMedia.size(), 3},
+        {"posts with attempts", seed.postAttempts.size(), 6},
+        {"social accounts", size_t(seed.socialAccounts.size()), 5},
+        {"app backends", seed.appBackends.size(), 1},
+        {"model fits", seed.deviceModelFits.size(), 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.count, c.expected) << c.what;
@@ -301,4 +316,134 @@ TEST(MemorySeed, StyleRegistryHoldsTheEightLooks)
         EXPECT_EQ(style.fonts["body"]->stringValue(), style.tokens.at("--ws-font-body"));
     }
     EXPECT_TRUE(seed.appStyleRows.empty());
+}
+
+TEST(MemorySeed, MailThreadsAgreeWithTheirMessages)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(secrets);
+    EXPECT_EQ(keys(seed.emailMessages), ids(seed.emailThreads, [](const VornEmailThread &t) { return t.id; }));
+    const QString owner = seed.emailAccounts.front().email;
+    for (const VornEmailThread &thread : seed.emailThreads) {
+        SCOPED_TRACE(thread.id.toStdString());
+        const auto &mails = seed.emailMessages.at(thread.id);
+        EXPECT_EQ(thread.messageCount, mails.size());
+        EXPECT_EQ(thread.accountId, seed.emailAccounts.front().id);
+        EXPECT_EQ(thread.isUnread, std::any_of(mails.begin(), mails.end(), [](const VornEmailMessage &m) { return m.isUnread; }));
+        EXPECT_EQ(thread.hasAttachments,
+                  std::any_of(mails.begin(), mails.end(), [](const VornEmailMessage &m) { return m.hasAttachments; }));
+        EXPECT_TRUE(std::is_sorted(mails.begin(), mails.end(),
+                                   [](const VornEmailMessage &a, const VornEmailMessage &b) { return *a.date < *b.date; }));
+        // The thread shows its last mail from outside, or the owner's own reply in the sent folder.
+        const auto shown = std::find_if(mails.rbegin(), mails.rend(), [&](const VornEmailMessage &m) {
+            return thread.labels.contains("SENT") == (m.fromEmail == owner);
+        });
+        ASSERT_NE(shown, mails.rend());
+        EXPECT_EQ(thread.lastMessageAt, shown->date);
+        EXPECT_TRUE(thread.snippet.startsWith(shown->snippet));
+        for (const VornEmailMessage &mail : mails) {
+            EXPECT_TRUE(mail.date->endsWith(".000000Z"));
+            EXPECT_NE(mail.bodyText.has_value() || mail.bodyHtml.has_value(), false) << mail.id.toStdString();
+        }
+    }
+    // The one attachment: listed on the invoice, its bytes kept under message id "/" attachment id.
+    const VornEmailMessage &invoice = seed.emailMessages.at(MemoryEmailSeed::hostingInvoice).front();
+    ASSERT_EQ(invoice.attachments.size(), 1);
+    const VornEmailAttachment &pdf = invoice.attachments.front();
+    const QByteArray &bytes = seed.emailAttachmentBytes.at(invoice.id + "/" + pdf.id);
+    EXPECT_EQ(bytes.size(), 48);
+    EXPECT_EQ(pdf.size, 48);
+    EXPECT_TRUE(bytes.startsWith("%PDF-1.4\n") && bytes.endsWith("%%EOF\n"));
+    EXPECT_EQ(pdf.href, "/api/email/attachments/" + invoice.id + "/" + pdf.id);
+    EXPECT_TRUE(pdf.filename.endsWith("2026-09.pdf"));
+    EXPECT_EQ(seed.emailSummary.lastSummarizedAt, "2026-10-06T14:00:00.000000Z");
+}
+
+TEST(MemorySeed, PostsReachOnlyConnectedAccounts)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(secrets);
+    std::map<QString, QString> providers;
+    for (const VornSocialAccount &account : seed.socialAccounts) {
+        providers[account.id] = account.provider;
+        EXPECT_EQ(account.charLimit, MemoryPostsSeed::charLimits().at(account.provider));
+    }
+    EXPECT_EQ(providers.size(), 5u);
+    const auto postIds = ids(seed.posts, [](const VornPost &p) { return p.id; });
+    EXPECT_TRUE(includes(postIds, keys(seed.postMedia)));
+    EXPECT_TRUE(includes(postIds, keys(seed.postAttempts)));
+    EXPECT_TRUE(std::is_sorted(seed.posts.begin(), seed.posts.end(),
+                               [](const VornPost &a, const VornPost &b) { return a.createdAt > b.createdAt; }));
+    for (const VornPost &post : seed.posts) {
+        SCOPED_TRACE(post.id.toStdString());
+        EXPECT_NE(post.createdBy, seed.profile.userId);
+        EXPECT_EQ(post.status, post.statusWord);
+        EXPECT_EQ(post.status == "published", post.postedAt.has_value());
+        if (post.postedAt)
+            EXPECT_EQ(post.updatedAt, *post.postedAt);
+        std::set<QString> targeted;
+        for (const VornPostTarget &target : post.targets) {
+            EXPECT_EQ(providers.at(target.accountId), target.provider);
+            targeted.insert(target.accountId);
+        }
+        if (!seed.postAttempts.contains(post.id))
+            continue;
+        // Every attempt goes to a target of its post, and each target ends with one success.
+        std::set<QString> succeeded;
+        for (const VornPostAttempt &attempt : seed.postAttempts.at(post.id)) {
+            EXPECT_TRUE(targeted.contains(attempt.accountId));
+            EXPECT_EQ(attempt.provider, providers.at(attempt.accountId));
+            if (attempt.status == "success") {
+                EXPECT_TRUE(attempt.platformPostId && attempt.completedAt);
+                succeeded.insert(attempt.accountId);
+            } else {
+                EXPECT_TRUE(attempt.errorMessage);
+            }
+        }
+        EXPECT_EQ(succeeded, targeted);
+    }
+}
+
+TEST(MemorySeed, BeachReportBackendCountsItsStoredRows)
+{
+    const MemorySeed seed = MemorySeed::makeDefault(secrets);
+    const MemoryBackendRow &backend = seed.appBackends.at("a-3");
+    EXPECT_TRUE(ids(seed.apps, [](const VornApp &a) { return a.id; }).contains("a-3"));
+    EXPECT_EQ(backend.schema, "app_a3beach");
+    for (const JSONValue &model : *backend.models.arrayValue()) {
+        const QString table = *model["table"]->stringValue();
+        EXPECT_EQ(model["row_count"]->intValue(), backend.rows.at(table).size()) << table.toStdString();
+    }
+    for (const auto &[table, rows] : backend.rows)
+        for (const JSONValue &row : rows) {
+            EXPECT_EQ(row["owner_id"]->stringValue(), seed.profile.userId);
+            EXPECT_EQ(*row["created_at"], *row["updated_at"]);
+        }
+    EXPECT_EQ(backend.pending.arrayValue()->front()["ddl"]->stringValue(),
+              R"(ALTER TABLE "app_a3beach"."report" DROP COLUMN "swell")");
+    for (const AppBackendLogRow &log : backend.log)
+        EXPECT_EQ(log.userId, seed.profile.userId);
+}
+
+TEST(MemorySeed, ModelFitSampleOfTheLaptop)
+{
+    const DeviceModelFits fits = MemorySeed::makeDefault(secrets).deviceModelFits.at("d-mbp");
+    EXPECT_EQ(fits, DeviceModelFits::memorySample("d-mbp"));
+    EXPECT_EQ(fits.deviceId, "d-mbp");
+    QStringList order;
+    QList<qsizetype> sizes;
+    for (const ModelSizeClass &sizeClass : fits.classes) {
+        order << sizeClass.sizeClass;
+        sizes << sizeClass.models.size();
+        for (const DeviceModelFit &fit : sizeClass.models)
+            EXPECT_EQ(fit.sizeClass, sizeClass.sizeClass) << fit.slug.toStdString();
+    }
+    EXPECT_EQ(order, ModelSizeClass::order());
+    EXPECT_EQ(sizes, (QList<qsizetype>{2, 1, 2, 1}));
+    EXPECT_EQ(fits.models().size(), 6);
+    EXPECT_TRUE(fits.model("dyra-edge")->resident);
+    EXPECT_TRUE(fits.model("gpt-oss-20b")->installable);
+    EXPECT_FALSE(fits.model("Dyra-Edge"));
+    EXPECT_EQ(fits.model("dyra-edge")->requirement, QString::fromUtf8("Needs 8 GB memory \u00b7 4 GB disk"));
+    EXPECT_EQ(fits.model("dyra-edge")->needs.memoryBytes, int64_t(8) << 30);
+    EXPECT_EQ(fits.profile.memoryBytes, int64_t(64) << 30);
+    EXPECT_TRUE(fits.model("laguna-xs-2.1")->reason.contains("this device has 64 GB"));
 }
