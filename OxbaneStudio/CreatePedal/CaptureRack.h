@@ -4,6 +4,12 @@
 
 #include "RuruvavOzed/Boards/EffectsRegistry.h"
 
+#include <string>
+
+namespace RuruvavOzed {
+struct PedalProfile;
+} // namespace RuruvavOzed
+
 namespace OxbaneStudio {
 
 class CaptureRack {
@@ -16,6 +22,17 @@ public:
     virtual void setRegistry(const RuruvavOzed::EffectsRegistry& registry) = 0;
     // Loads the current board into the host's chain.
     virtual void loadBoard() = 0;
+    // Renames the pedal to a name unique among the host's pedals. A host that plays models also
+    // renames the pedal's model; this one only renames the registry's pedal.
+    virtual void renameCard(const QUuid& pedal, const std::string& name)
+    {
+        auto copy = registry();
+        const std::string unique = copy.uniqueName(name, pedal);
+        copy.update(pedal, [&unique](RuruvavOzed::Pedal& p) { p.name = unique; });
+        setRegistry(copy);
+    }
+    // Makes the fitted model the pedal's sound. A host that plays no models has nothing to do.
+    virtual void attachProfile(const QUuid& /*pedal*/, const RuruvavOzed::PedalProfile& /*profile*/) {}
 };
 
 } // namespace OxbaneStudio

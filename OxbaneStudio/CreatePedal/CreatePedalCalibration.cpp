@@ -28,6 +28,21 @@ std::string format(const char* pattern, double a, const char* word, double b)
 
 } // namespace
 
+std::function<bool(int64_t)> CaptureSession::settleDetector()
+{
+    // The tone ends early once the return has sat within the window for two seconds.
+    return [this, enteredAt = std::optional<double>()](int64_t) mutable {
+        const double d = liveLevel > 0 ? 20 * std::log10(double(liveLevel)) + 18 : -182;
+        if (std::abs(d) <= CaptureCalibration::toleranceDB) {
+            if (!enteredAt)
+                enteredAt = clock.now();
+        } else {
+            enteredAt.reset();
+        }
+        return enteredAt && clock.now() - *enteredAt >= heldSeconds;
+    };
+}
+
 void CaptureSession::calibrate()
 {
     start([this] { return calibrateJob(); });
@@ -48,19 +63,8 @@ QCoro::Task<> CaptureSession::calibrateJob()
     auto making = background([rate] { return CaptureSignals::tone(1000, -18, toneSeconds, rate); });
     const auto tone = co_await making;
 
-    // The tone ends early once the return has sat within the window for two seconds.
-    std::optional<double> enteredAt;
-    auto held = [this, &enteredAt](int64_t) {
-        const double d = liveLevel > 0 ? 20 * std::log10(double(liveLevel)) + 18 : -182;
-        if (std::abs(d) <= CaptureCalibration::toleranceDB) {
-            if (!enteredAt)
-                enteredAt = clock.now();
-        } else {
-            enteredAt.reset();
-        }
-        return enteredAt && clock.now() - *enteredAt >= heldSeconds;
-    };
-    auto tonePass = pass("the 1 kHz tone", tone, std::nullopt, int64_t(tone.size()), std::nullopt, std::nullopt, held);
+    auto tonePass = pass("the 1 kHz tone", tone, std::nullopt, int64_t(tone.size()), std::nullopt, std::nullopt,
+                         settleDetector());
     const auto toneReturn = co_await tonePass;
     auto piece = toneReturn.samples;
     piece.resize(std::min(piece.size(), tone.size()));

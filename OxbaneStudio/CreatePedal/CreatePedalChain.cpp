@@ -50,16 +50,7 @@ bool CaptureSession::openChain()
         publish();
         return false;
     }
-    CaptureChain chain;
-    chain.interface = chosen->name;
-    chain.deviceUID = chosen->uid;
-    chain.sampleRate = sampleRate;
-    chain.bufferFrames = old.bufferFrames;
-    chain.output = output;
-    chain.outputName = channelName(chosen->outputNames, output, "Output");
-    chain.input = input;
-    chain.inputName = channelName(chosen->inputNames, input, "Input");
-    chain.monitorOutput = monitorOutput;
+    const CaptureChain chain = chainOn(*chosen, sampleRate, old.bufferFrames);
     if (chain != old)
         calibratedNow = false;
     state->chain = chain;
@@ -72,6 +63,21 @@ bool CaptureSession::openChain()
         return false;
     }
     return save();
+}
+
+CaptureChain CaptureSession::chainOn(const AudioDeviceInfo& chosen, int rate, int64_t bufferFrames) const
+{
+    CaptureChain chain;
+    chain.interface = chosen.name;
+    chain.deviceUID = chosen.uid;
+    chain.sampleRate = rate;
+    chain.bufferFrames = bufferFrames;
+    chain.output = output;
+    chain.outputName = channelName(chosen.outputNames, output, "Output");
+    chain.input = input;
+    chain.inputName = channelName(chosen.inputNames, input, "Input");
+    chain.monitorOutput = monitorOutput;
+    return chain;
 }
 
 bool CaptureSession::keepGuitar()

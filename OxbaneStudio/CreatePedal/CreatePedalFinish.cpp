@@ -33,27 +33,31 @@ QCoro::Task<> CaptureSession::finishJob()
     publish();
 }
 
+Pedal CaptureSession::registerOnBoard(CaptureRack& host, const CaptureFolder& where, const CapturePedal& pedal)
+{
+    PedalCapture capture;
+    capture.folder = where.root.string();
+    capture.family = std::string(id(pedal.family));
+    capture.knobNames = pedal.knobNames;
+    capture.mode = pedal.mode == CaptureMode::direct ? "direct" : "reamp-box";
+
+    auto registry = host.registry();
+    const auto added = registry.registerCapture(pedal.name, pedal.paint, capture);
+    host.setRegistry(registry);
+    registry = host.registry();
+    registry.addToBoard(added.id, {});
+    host.setRegistry(registry);
+    host.loadBoard();
+    return added;
+}
+
 void CaptureSession::putOnBoard()
 {
     const auto host = rack.lock();
     const auto where = folder();
     if (activity.isBusy() || !host || !where || !state || state->registered)
         return;
-    const auto& pedal = state->pedal;
-    PedalCapture capture;
-    capture.folder = where->root.string();
-    capture.family = std::string(id(pedal.family));
-    capture.knobNames = pedal.knobNames;
-    capture.mode = pedal.mode == CaptureMode::direct ? "direct" : "reamp-box";
-
-    auto registry = host->registry();
-    const auto added = registry.registerCapture(pedal.name, pedal.paint, capture);
-    host->setRegistry(registry);
-    registry = host->registry();
-    registry.addToBoard(added.id, {});
-    host->setRegistry(registry);
-    host->loadBoard();
-
+    const auto added = registerOnBoard(*host, *where, state->pedal);
     state->registered = true;
     boardName = added.name;
     save();

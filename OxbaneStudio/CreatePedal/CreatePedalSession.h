@@ -11,6 +11,8 @@
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Capture/CapturePlan.h"
 #include "RuruvavOzed/Capture/CaptureState.h"
+#include "RuruvavOzed/Sitting/Sitting.h"
+#include "RuruvavOzed/Sitting/SittingNight.h"
 // The rack brings in the registry and with it Qt: after the capture headers.
 #include "OxbaneStudio/CreatePedal/CaptureRack.h"
 #include "RuruvavOzed/Engine/AudioDeviceInfo.h"
@@ -27,10 +29,12 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -63,6 +67,25 @@ public:
     struct PassResult {
         std::vector<float> samples;
         int64_t dropouts = 0;
+    };
+
+    // The three sounds of a sitting card, in the order of its listen buttons.
+    enum class SittingCardSound { pass, hardware, model };
+    static constexpr std::array<SittingCardSound, 3> allCardSounds{SittingCardSound::pass, SittingCardSound::hardware,
+                                                                   SittingCardSound::model};
+    static std::string_view phrase(SittingCardSound sound);
+
+    // A sitting pedal's capture folder and state.
+    struct SittingCard {
+        RuruvavOzed::CaptureFolder folder;
+        RuruvavOzed::CaptureState state;
+    };
+
+    // How the session opens a file in its default application and shows one in the file browser.
+    // The window hands in its own; the default goes through the desktop services.
+    struct Workspace {
+        std::function<void(const std::filesystem::path&)> open;
+        std::function<void(const std::filesystem::path&)> reveal;
     };
 
     // What the session waits with: a monotonic clock in seconds and a sleep that a token cuts
@@ -116,6 +139,16 @@ public:
     std::optional<std::vector<RuruvavOzed::CaptureProblem>> problems;
     std::optional<std::string> boardName;
 
+    // A sitting: the night's machine and folder, each pedal's capture, the guitar pass, the user's
+    // events waiting for the loop, the last probe's level and the fitter's step.
+    std::optional<RuruvavOzed::Sitting> sitting;
+    std::optional<RuruvavOzed::SittingNight> night;
+    std::map<int, SittingCard> sittingCards;
+    std::optional<std::vector<float>> sittingPass;
+    std::vector<RuruvavOzed::Sitting::Event> sittingEvents;
+    std::optional<double> probeDBFS;
+    std::string fitStep;
+
     // Called after the published fields changed.
     std::function<void()> changed;
 
@@ -126,6 +159,9 @@ public:
     // The capture library; the user's by default.
     std::filesystem::path library;
     Clock clock;
+    Workspace workspace;
+    // The fitter's budget for each sitting pedal.
+    int sittingEvaluations = 220;
 
     RuruvavOzed::AudioEngine& engine() { return *engine_; }
     // Cancels the running job; it fails at its next wait.
@@ -196,6 +232,24 @@ public:
     void finish();
     void putOnBoard();
 
+    // Sittings: several pedals in one night against one guitar pass. The loop carries out the
+    // machine's commands one at a time until the machine waits for the user, fails or is ended.
+    bool isSitting() const { return sitting.has_value(); }
+    std::optional<RuruvavOzed::CaptureChain> sittingChain() const;
+    void startSitting();
+    void endSitting();
+    void redoSitting();
+    // Back to the single-pedal wizard; only while no job runs. The night's folder stays.
+    void leaveSitting();
+
+    // The night's cards: naming, their sounds, the listening page and the folder.
+    void nameCard(int number, const std::string& name, const std::string& knobWords);
+    std::optional<std::filesystem::path> cardSoundURL(const RuruvavOzed::SittingRecord::Card& card,
+                                                      SittingCardSound what) const;
+    void listenCard(const RuruvavOzed::SittingRecord::Card& card, SittingCardSound what);
+    void openListenPage();
+    void revealNight();
+
 private:
     void publish();
     QCoro::Task<> calibrateJob();
@@ -210,6 +264,27 @@ private:
     // interface that stops moving for over two seconds throws CaptureError::stalled.
     QCoro::Task<> follow(int64_t end, std::function<bool(int64_t)> each);
     QCoro::Task<> finishJob();
+
+    using SittingCommands = std::vector<RuruvavOzed::Sitting::Command>;
+    void runSitting(SittingCommands commands);
+    QCoro::Task<> sittingLoop(SittingCommands queue, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
+    QCoro::Task<SittingCommands> perform(RuruvavOzed::Sitting::Command command);
+    SittingCommands apply(const RuruvavOzed::Sitting::Event& event);
+    QCoro::Task<RuruvavOzed::Sitting::Event> sittingCalibrate(RuruvavOzed::SittingNight work);
+    QCoro::Task<RuruvavOzed::Sitting::Event> sittingPassTake(RuruvavOzed::SittingNight work);
+    QCoro::Task<RuruvavOzed::Sitting::Event> probe(RuruvavOzed::SittingNight work, double after);
+    QCoro::Task<RuruvavOzed::Sitting::Event> recordSittingRun(RuruvavOzed::SittingNight work, int number);
+    QCoro::Task<RuruvavOzed::Sitting::Event> loopCheck(RuruvavOzed::SittingNight work, int number);
+    QCoro::Task<RuruvavOzed::Sitting::Event> fitSittingPedal(int number);
+    QCoro::Task<RuruvavOzed::Sitting::Event> writeCard(RuruvavOzed::SittingNight work, int number);
+    // Throws CancelledError once the running job was cancelled: background work does not notice.
+    void checkpoint() const;
+    // The tick of a calibration tone: true once the return has held -18 dBFS for two seconds.
+    std::function<bool(int64_t)> settleDetector();
+    RuruvavOzed::CaptureChain chainOn(const RuruvavOzed::AudioDeviceInfo& chosen, int rate, int64_t bufferFrames) const;
+    // Registers the captured pedal with the host and puts it on the current board.
+    static RuruvavOzed::Pedal registerOnBoard(CaptureRack& host, const RuruvavOzed::CaptureFolder& where,
+                                              const RuruvavOzed::CapturePedal& pedal);
 
     struct KeeperAudio {
         std::string file;

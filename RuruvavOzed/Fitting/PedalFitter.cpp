@@ -285,7 +285,7 @@ std::vector<float> tone(std::span<const float> from, std::span<const float> to, 
 }
 
 Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Range fitted, Range held, int evaluations,
-           const Progress& progress)
+           const Progress& progress, const Stop& stop)
 {
     const auto say = [&progress](const auto& make) {
         if (progress)
@@ -298,6 +298,8 @@ Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Ran
     const PedalTurn neutral;
     Objective objective(dryFitted, wetFitted, rate);
     const auto miss = [&](const std::vector<double>& x) {
+        if (stop && stop())
+            throw PedalFitStopped();
         ++count;
         return objective(profile(x, "", "", rate));
     };
@@ -367,7 +369,7 @@ Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Ran
 }
 
 Result fit(const CaptureFolder& folder, const std::optional<std::string>& runName, int evaluations,
-           const Progress& progress)
+           const Progress& progress, const Stop& stop)
 {
     const auto state = CaptureState::load(folder);
     if (!state)
@@ -401,7 +403,7 @@ Result fit(const CaptureFolder& folder, const std::optional<std::string>& runNam
     const Range fitted = sectionRange(passage, {"riff", "chords", "notes"}, rate, int64_t(n));
     const Range held = sectionRange(passage, {"mutes", "vsweep", "dynamics"}, rate, int64_t(n));
 
-    Result result = fit(dryCut, wetCut, rate, fitted, held, evaluations, progress);
+    Result result = fit(dryCut, wetCut, rate, fitted, held, evaluations, progress, stop);
     PedalProfile& p = result.profile;
     const CapturePedal& pedal = state->pedal;
     p.id = pedal.id;

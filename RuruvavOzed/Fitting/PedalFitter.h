@@ -25,6 +25,11 @@ struct PedalFitError : std::runtime_error {
     std::string missing;
 };
 
+// The fit was stopped by its caller before it finished.
+struct PedalFitStopped : std::runtime_error {
+    PedalFitStopped() : std::runtime_error("The fit was stopped.") {}
+};
+
 namespace PedalFitter {
 
 inline constexpr int postTaps = 1024;
@@ -44,15 +49,17 @@ struct Range {
 
 // Short lower-case texts on the way; none are made without a callback.
 using Progress = std::function<void(const std::string&)>;
+// Asked before every setting tried, from the fitting thread; true throws PedalFitStopped.
+using Stop = std::function<bool()>;
 
 // The keeper take against a run's recording. Without a run name (or with one the plan lacks) the
 // first recorded point run that played the test signals, else the first recorded point run.
 // Throws CaptureAnalysisError or PedalFitError before any search starts.
 Result fit(const CaptureFolder& folder, const std::optional<std::string>& run, int evaluations,
-           const Progress& progress = {});
+           const Progress& progress = {}, const Stop& stop = {});
 // Both ranges must lie within both signals.
 Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Range fitted, Range held,
-           int evaluations, const Progress& progress = {});
+           int evaluations, const Progress& progress = {}, const Stop& stop = {});
 
 // RMS dB differences of the model against the analysed sweeps, one per sweep level found.
 std::vector<double> sweepCheck(const PedalProfile& profile, const PedalAnalysis& analysis);

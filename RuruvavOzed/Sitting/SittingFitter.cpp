@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace RuruvavOzed::SittingFitter {
 
-Outcome fit(const CaptureFolder& folder, const CaptureState& state, int evaluations, const PedalFitter::Progress& progress)
+Outcome fit(const CaptureFolder& folder, const CaptureState& state, int evaluations, const PedalFitter::Progress& progress,
+            const PedalFitter::Stop& stop)
 {
     const std::string run = SittingNight::runName;
     const CapturePlan plan = state.plan();
@@ -51,14 +52,14 @@ Outcome fit(const CaptureFolder& folder, const CaptureState& state, int evaluati
         // teaches, the rest judges.
         const auto cut = int64_t(double(n) * 0.7);
         result = PedalFitter::fit(std::span(*dry).first(n), std::span(*wet).first(n), rate, {0, cut},
-                                  {cut, int64_t(n)}, evaluations, progress);
+                                  {cut, int64_t(n)}, evaluations, progress, stop);
         result.profile.id = state.pedal.id;
         result.profile.source = state.pedal.id;
         result.profile.name = state.pedal.name;
         result.profile.run = run;
         result.profile.mode = state.pedal.mode == CaptureMode::direct ? "direct" : "reamp-box";
     } else {
-        result = PedalFitter::fit(folder, run, evaluations, progress);
+        result = PedalFitter::fit(folder, run, evaluations, progress, stop);
     }
 
     Outcome outcome;

@@ -28,7 +28,7 @@ struct Outcome {
 // returns are there, fits, and saves profile.json and analysis/model.wav for a model it keeps.
 // Throws PedalFitError for a missing take, and the fitter's and the file system's errors.
 Outcome fit(const CaptureFolder& folder, const CaptureState& state, int evaluations,
-            const PedalFitter::Progress& progress = {});
+            const PedalFitter::Progress& progress = {}, const PedalFitter::Stop& stop = {});
 
 } // namespace SittingFitter
 
