@@ -43,6 +43,14 @@ std::function<bool(int64_t)> CaptureSession::settleDetector()
     };
 }
 
+void CaptureSession::noteHeadroom(const std::vector<float>& returned)
+{
+    const float top = CaptureCalibration::peak(returned.data(), returned.size());
+    headroomClipped = CaptureCalibration::clips(returned.data(), returned.size());
+    headroomPeak = top > 0 ? 20 * std::log10(double(top)) : -200;
+    publish();
+}
+
 void CaptureSession::calibrate()
 {
     start([this] { return calibrateJob(); });
@@ -105,11 +113,9 @@ QCoro::Task<> CaptureSession::calibrateJob()
     const auto loud = CaptureSignals::tone(1000, -6, 2, rate);
     auto headroomPass = pass("the headroom check", loud, std::nullopt, int64_t(loud.size()), std::nullopt, std::nullopt, {});
     const auto headroom = co_await headroomPass;
-    const bool clipped = CaptureCalibration::clips(headroom.samples.data(), headroom.samples.size());
-    const float top = CaptureCalibration::peak(headroom.samples.data(), headroom.samples.size());
-    const double peakDBFS = top > 0 ? 20 * std::log10(double(top)) : -200;
-    headroomClipped = clipped;
-    headroomPeak = peakDBFS;
+    noteHeadroom(headroom.samples);
+    const bool clipped = *headroomClipped;
+    const double peakDBFS = *headroomPeak;
 
     if (!state)
         co_return;

@@ -35,14 +35,33 @@ void CaptureSession::publish()
         changed();
 }
 
-void CaptureSession::start(Job job)
+bool CaptureSession::claim()
 {
     if (activity.isBusy())
-        return;
+        return false;
     message.clear();
     activity = Activity::working("Getting ready");
     task_ = VornAPIKit::CancellationToken();
     publish();
+    return true;
+}
+
+void CaptureSession::settle()
+{
+    if (engine_->isPlaying())
+        engine_->stop();
+    activity = Activity::idle();
+    progress = 0;
+    liveLevel = 0;
+    listening.reset();
+    part = {1, 1};
+    publish();
+}
+
+void CaptureSession::start(Job job)
+{
+    if (!claim())
+        return;
     // The task runs on by itself; it frees its frame when it ends.
     run(std::move(job), task_, alive_);
 }
@@ -63,14 +82,7 @@ QCoro::Task<> CaptureSession::run(Job job, VornAPIKit::CancellationToken token, 
         co_return;
     if (failure)
         message = *failure;
-    if (engine_->isPlaying())
-        engine_->stop();
-    activity = Activity::idle();
-    progress = 0;
-    liveLevel = 0;
-    listening.reset();
-    part = {1, 1};
-    publish();
+    settle();
 }
 
 bool CaptureSession::isLocked() const

@@ -279,6 +279,11 @@ private:
     QCoro::Task<RuruvavOzed::Sitting::Event> writeCard(RuruvavOzed::SittingNight work, int number);
     // Throws CancelledError once the running job was cancelled: background work does not notice.
     void checkpoint() const;
+    // A job's first and last steps: busy with "Getting ready" and a fresh token (false while
+    // another job runs); idle again with the engine stopped and the meters at rest.
+    bool claim();
+    void settle();
+    void noteHeadroom(const std::vector<float>& returned);
     // The tick of a calibration tone: true once the return has held -18 dBFS for two seconds.
     std::function<bool(int64_t)> settleDetector();
     RuruvavOzed::CaptureChain chainOn(const RuruvavOzed::AudioDeviceInfo& chosen, int rate, int64_t bufferFrames) const;

@@ -135,12 +135,8 @@ void CaptureSession::leaveSitting()
 
 void CaptureSession::runSitting(SittingCommands commands)
 {
-    if (activity.isBusy())
+    if (!claim())
         return;
-    message.clear();
-    activity = Activity::working("Getting ready");
-    task_ = VornAPIKit::CancellationToken();
-    publish();
     // The loop runs on by itself from the event loop; it frees its frame when it ends.
     sittingLoop(std::move(commands), task_, alive_);
 }
@@ -206,15 +202,8 @@ QCoro::Task<> CaptureSession::sittingLoop(SittingCommands commands, VornAPIKit::
                 // The page is written again at the next showList or naming.
             }
     }
-    if (engine_->isPlaying())
-        engine_->stop();
-    activity = Activity::idle();
-    progress = 0;
-    liveLevel = 0;
-    listening.reset();
-    part = {1, 1};
     fitStep.clear();
-    publish();
+    settle();
 }
 
 CaptureSession::SittingCommands CaptureSession::apply(const Event& event)
@@ -327,13 +316,9 @@ QCoro::Task<Event> CaptureSession::sittingCalibrate(SittingNight work)
     const auto loud = CaptureSignals::tone(1000, -6, 2, rate);
     auto headroomPass = pass("the headroom check", loud, std::nullopt, int64_t(loud.size()), chain, *found.samples, {});
     const auto headroom = co_await headroomPass;
-    const bool clipped = CaptureCalibration::clips(headroom.samples.data(), headroom.samples.size());
-    const float top = CaptureCalibration::peak(headroom.samples.data(), headroom.samples.size());
-    const double peakDBFS = top > 0 ? 20 * std::log10(double(top)) : -200;
-    headroomClipped = clipped;
-    headroomPeak = peakDBFS;
-    publish();
-    if (clipped)
+    noteHeadroom(headroom.samples);
+    const double peakDBFS = *headroomPeak;
+    if (*headroomClipped)
         co_return Event::calibrationFailed(sentence(
             "The loudest signal (\u22126 dBFS out) came back with a peak of %.1f dBFS, which is clipping. Turn the "
             "return input's gain down a little and start the sitting again.",

@@ -12,18 +12,6 @@ namespace {
 
 class SittingTest : public CaptureOnInterface {
 protected:
-    // Picks the interface with that uid: send on output 0, return on input 0, click on output 2.
-    void pickInterface(const std::string& uid)
-    {
-        session->refresh();
-        const auto found = RuruvavOzed::AudioDevices::find(uid);
-        ASSERT_TRUE(found);
-        session->pick(*found);
-        session->output = 0;
-        session->input = 0;
-        session->monitorOutput = 2;
-    }
-
     // Lets the loop run until `done` holds; the session publishes after every step.
     template <typename Done>
     void runUntil(Done done)

@@ -155,6 +155,13 @@ protected:
         session->name = "Chain Test";
         session->size = size;
         ASSERT_TRUE(session->begin());
+        pickInterface(uid);
+        ASSERT_TRUE(session->openChain()) << session->message;
+    }
+
+    // Picks the interface with that uid: send on output 0, return on input 0, click on output 2.
+    void pickInterface(const std::string& uid)
+    {
         session->refresh();
         const auto found = RuruvavOzed::AudioDevices::find(uid);
         ASSERT_TRUE(found);
@@ -162,7 +169,6 @@ protected:
         session->output = 0;
         session->input = 0;
         session->monitorOutput = 2;
-        ASSERT_TRUE(session->openChain()) << session->message;
     }
 
     // Lets the running job go on until the session is idle again.
