@@ -93,7 +93,7 @@ function(oxb_tests label)
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OXB_TEST_HARNESS=1")
 endfunction()
 
 # The interpreter tests start helper scripts with: the interpreter itself, not a version manager's

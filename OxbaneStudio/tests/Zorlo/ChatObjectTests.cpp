@@ -1,0 +1,97 @@
+#include "OxbaneStudio/Zorlo/VornChat.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+using namespace std::chrono_literals;
+using Field = VornChat::Field;
+
+namespace {
+
+// A chat on a clock the test moves by hand, and the fields it announced.
+struct Fixture {
+    std::chrono::steady_clock::time_point now{};
+    VornChat chat{QStringLiteral("A"), QDateTime::currentDateTimeUtc(), [this] { return now; }};
+    std::vector<Field> heard;
+    Fixture()
+    {
+        QObject::connect(&chat, &VornChat::changed, [this](Field field) { heard.push_back(field); });
+    }
+    int64_t count(Field field) const { return std::count(heard.begin(), heard.end(), field); }
+};
+
+TEST(ChatObject, WritesNotifyOnlyWhenTheValueChanges)
+{
+    Fixture f;
+    f.chat.setDraft(QString());
+    f.chat.setLiveStatus(std::nullopt);
+    f.chat.setTailPin({});
+    EXPECT_TRUE(f.heard.empty());
+
+    f.chat.setDraft(QStringLiteral("hello"));
+    f.chat.setDraft(QStringLiteral("hello"));
+    f.chat.setFault(VornChatFault{QStringLiteral("x"), VornChatFault::TopUp{QStringLiteral("/a")}});
+    f.chat.setFault(VornChatFault{QStringLiteral("x"), VornChatFault::TopUp{QStringLiteral("/a")}});
+    f.chat.setFault(VornChatFault{QStringLiteral("x"), VornChatFault::TopUp{QStringLiteral("/b")}});
+    EXPECT_EQ(f.heard, (std::vector<Field>{Field::draft, Field::fault, Field::fault}));
+}
+
+TEST(ChatObject, EqualTranscriptIsSilentButAnInPlaceEditAlwaysNotifies)
+{
+    Fixture f;
+    VornChatEntry row{.kind = VornChatEntry::Kind::user, .text = QStringLiteral("hi")};
+    f.chat.setTranscript({row});
+    f.chat.setTranscript({row});
+    f.chat.editTranscript([](auto &) {});
+    EXPECT_EQ(f.count(Field::transcript), 2);
+    EXPECT_EQ(f.chat.firstAsk(), QStringLiteral("hi"));
+    EXPECT_EQ(f.chat.title(), QStringLiteral("hi"));
+}
+
+TEST(ChatObject, UnforcedScrollBumpsAreThrottledToATenthOfASecond)
+{
+    Fixture f;
+    f.chat.bumpScroll(false);
+    f.now += 50ms;
+    f.chat.bumpScroll(false);
+    EXPECT_EQ(f.chat.scrollTick(), 1);
+    f.chat.bumpScroll(true);
+    EXPECT_EQ(f.chat.scrollTick(), 2);
+    f.now += 99ms;
+    f.chat.bumpScroll(false);
+    EXPECT_EQ(f.chat.scrollTick(), 2);
+    f.now += 1ms;
+    f.chat.bumpScroll(false);
+    EXPECT_EQ(f.chat.scrollTick(), 3);
+}
+
+TEST(ChatObject, RowsArrivingWhileUnpinnedCountAsUnseen)
+{
+    Fixture f;
+    f.chat.rowArrived();
+    EXPECT_EQ(f.chat.tailPin(), (VornChatTailPin{true, 0}));
+    f.chat.setTailPin({false, 0});
+    for (int i = 0; i < 3; ++i)
+        f.chat.rowArrived();
+    EXPECT_EQ(f.chat.tailPin(), (VornChatTailPin{false, 3}));
+    EXPECT_EQ(f.chat.scrollTick(), 4); // every arrival scrolls, throttle or not
+    EXPECT_EQ(f.count(Field::tailPin), 5);
+}
+
+TEST(ChatObject, BlankMeansNothingTypedStagedSentOrRunning)
+{
+    Fixture f;
+    EXPECT_TRUE(f.chat.isBlank());
+    f.chat.setDraft(QStringLiteral("x"));
+    EXPECT_FALSE(f.chat.isBlank());
+    f.chat.setDraft({});
+    f.chat.setTurning(true);
+    EXPECT_FALSE(f.chat.isBlank());
+    f.chat.setTurning(false);
+    f.chat.setAttachments({VornChatAttachment{.filename = "a.txt", .payload = VornChatAttachment::Other{}}});
+    EXPECT_FALSE(f.chat.isBlank());
+}
+
+} // namespace
