@@ -1,0 +1,193 @@
+#pragma once
+
+#include "OxbaneStudio/Zorlo/VornAgentSource.h"
+#include "OxbaneStudio/Zorlo/VornChat.h"
+#include "OxbaneStudio/Zorlo/VornChatArchive.h"
+#include "OxbaneStudio/Zorlo/VornChatList.h"
+#include "OxbaneStudio/Zorlo/VornModelChoice.h"
+#include "OxbaneStudio/Zorlo/VornModelChoiceCopy.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QUrl>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSettings;
+
+namespace OxbaneStudio {
+
+class ZorloStudioTools;
+
+// The model behind every assistant view: the user's chats and which one is open, the chat list's
+// search and the platform's past conversations, the model choice and catalogues. One per process
+// (`shared`), main thread only. Observers hear `changed(field)` for each write that changes an
+// observed field (`chats` on every write).
+class VornChatStore : public QObject {
+    Q_OBJECT
+public:
+    enum class Field {
+        chats,
+        current,
+        choice,
+        catalog,
+        devices,
+        history,
+        deviceCatalogs,
+        leftFace,
+        displayName,
+        localDeviceID,
+        rosterRefreshGap,
+        transportRetries,
+        listFilter,
+        archiveNotice,
+    };
+    Q_ENUM(Field)
+    enum class LeftFace { thread, chats };
+
+    using Environment = std::map<QString, QString>;
+    static Environment processEnvironment();
+
+    // `defaults` holds the model choice, and its folder the chat archive; without one the
+    // application's settings are used. `archives` unset: on unless the environment is a test run's.
+    VornChatStore(std::shared_ptr<VornAgentSource> source, QSettings *defaults, Environment environment,
+                  std::optional<bool> archives = std::nullopt, VornMonotonicClock clock = vornSteadyClock());
+    ~VornChatStore() override;
+
+    // Built on first use over the offline lab.
+    static VornChatStore &shared();
+
+    const std::vector<std::shared_ptr<VornChat>> &chats() const { return chats_; }
+    const std::shared_ptr<VornChat> &current() const { return current_; }
+    const VornModelChoice &choice() const { return choice_; }
+    void setChoice(VornModelChoice value) { assign(Field::choice, choice_, std::move(value)); }
+    const VornCloudCatalogState &catalog() const { return catalog_; }
+    void setCatalog(VornCloudCatalogState value) { assign(Field::catalog, catalog_, std::move(value)); }
+    const std::vector<VornInferenceDevice> &devices() const { return devices_; }
+    void setDevices(std::vector<VornInferenceDevice> value) { assign(Field::devices, devices_, std::move(value)); }
+    const std::vector<VornRemoteConversation> &history() const { return history_; }
+    void setHistory(std::vector<VornRemoteConversation> value) { assign(Field::history, history_, std::move(value)); }
+    bool isLoadingHistory() const { return isLoadingHistory_; }
+    const std::map<QString, VornDeviceCatalogState> &deviceCatalogs() const { return deviceCatalogs_; }
+    void setDeviceCatalogs(std::map<QString, VornDeviceCatalogState> value) { assign(Field::deviceCatalogs, deviceCatalogs_, std::move(value)); }
+    // A device's model list; idle when it was never read.
+    VornDeviceCatalogState deviceCatalog(const QString &deviceID) const;
+    LeftFace leftFace() const { return leftFace_; }
+    const std::optional<QString> &displayName() const { return displayName_; }
+    void setDisplayName(std::optional<QString> value) { assign(Field::displayName, displayName_, std::move(value)); }
+    const std::optional<QString> &localDeviceID() const { return localDeviceID_; }
+    void setLocalDeviceID(std::optional<QString> value) { assign(Field::localDeviceID, localDeviceID_, std::move(value)); }
+    std::chrono::milliseconds rosterRefreshGap() const { return rosterRefreshGap_; }
+    void setRosterRefreshGap(std::chrono::milliseconds value) { assign(Field::rosterRefreshGap, rosterRefreshGap_, value); }
+    int transportRetries() const { return transportRetries_; }
+    void setTransportRetries(int value) { assign(Field::transportRetries, transportRetries_, value); }
+    const QString &listFilter() const { return listFilter_; }
+    void setListFilter(QString value) { assign(Field::listFilter, listFilter_, std::move(value)); }
+    // Said once when saved chats could not all be read back.
+    const std::optional<QString> &archiveNotice() const { return archiveNotice_; }
+    void dismissArchiveNotice() { assign(Field::archiveNotice, archiveNotice_, std::optional<QString>()); }
+
+    // Not observed.
+    std::shared_ptr<VornAgentSource> source;
+    std::shared_ptr<ZorloStudioTools> studioTools;
+    std::optional<QUrl> webBase;
+    std::optional<QString> connectionSignature;
+    bool hasRoster = false;
+    std::optional<QString> launchSend;
+    QSettings &defaults() const { return *defaults_; }
+    bool archives() const { return archives_; }
+    const VornChatArchiveFile &archiveFile() const { return archiveFile_; }
+    const VornMonotonicClock &clock() const { return clock_; }
+
+    // Hands out the first blank chat, or a new one at the top of the list, and opens it.
+    std::shared_ptr<VornChat> startChat();
+    // Opens the chat when the store holds one with its id.
+    void makeCurrent(const std::shared_ptr<VornChat> &chat);
+    void showThread();
+    void showChats();
+    // A link into the platform's web pages: `path` under `webBase`, leading slashes dropped.
+    std::optional<QUrl> webURL(const QString &path) const;
+    // The past conversations not already open as local chats.
+    std::vector<VornRemoteConversation> historyRows() const;
+    // The chat list by day: local chats with rows (or turning) and remote rows that match the filter.
+    std::vector<VornChatListSection> listSections(const QDateTime &now) const;
+    // The user's own title, or the automatic one again for blank text; saves.
+    void rename(const std::shared_ptr<VornChat> &chat, const QString &title);
+    // Stops the chat's turn, removes it, saves, and deletes its platform conversation.
+    void remove(const std::shared_ptr<VornChat> &chat);
+    QCoro::Task<> loadHistory();
+    // The local chat of a past conversation: the one already open, or a new one from its messages;
+    // nothing when the messages cannot be read.
+    QCoro::Task<std::shared_ptr<VornChat>> openHistory(VornRemoteConversation conversation);
+    void deleteHistory(const QString &id);
+
+    // ----- the model choice
+    // Sets and stores the pick, clears every "pick another model" fault, and starts reading a
+    // picked device's models.
+    void select(VornModelChoice choice);
+    std::vector<VornModelMenuEntry> menuEntries() const;
+    std::optional<VornInferenceDevice> pickedDevice() const;
+    std::optional<VornDeviceModel> pickedDeviceModel() const;
+    std::optional<VornModelRow> pickedCloudRow() const;
+    QString composerName() const;
+    QString headerLabel() const;
+    // Why a turn cannot start now; nothing when it can.
+    std::optional<QString> refusalReason() const;
+    // The loaded configuration, when the catalogue is loaded.
+    std::optional<VornUIConfig> loadedConfig() const;
+    QCoro::Task<> loadDeviceCatalog(QString deviceID, bool force);
+
+    // A remote conversation's date: ISO 8601 with fractional seconds, then without; else nothing.
+    static std::optional<QDateTime> remoteDate(const QString &text);
+
+    // Writes the chats worth keeping to the archive (when archiving is on).
+    void persistChats();
+
+signals:
+    void changed(OxbaneStudio::VornChatStore::Field field);
+
+protected:
+    template<typename T>
+    void assign(Field field, T &slot, T value)
+    {
+        if (slot == value)
+            return;
+        slot = std::move(value);
+        emit changed(field);
+    }
+    void setChats(std::vector<std::shared_ptr<VornChat>> chats);
+    void setCurrent(std::shared_ptr<VornChat> chat);
+    std::shared_ptr<VornChat> newChat(QString id, const QDateTime &createdAt) const;
+    std::shared_ptr<VornChat> chatWithConversation(const QString &conversationID) const;
+
+private:
+    std::vector<std::shared_ptr<VornChat>> restore();
+
+    std::unique_ptr<QSettings> ownedDefaults_;
+    QSettings *defaults_ = nullptr;
+    bool archives_ = false;
+    VornChatArchiveFile archiveFile_;
+    VornMonotonicClock clock_;
+
+    std::vector<std::shared_ptr<VornChat>> chats_;
+    std::shared_ptr<VornChat> current_;
+    VornModelChoice choice_;
+    VornCloudCatalogState catalog_;
+    std::vector<VornInferenceDevice> devices_;
+    std::vector<VornRemoteConversation> history_;
+    bool isLoadingHistory_ = false;
+    std::map<QString, VornDeviceCatalogState> deviceCatalogs_;
+    LeftFace leftFace_ = LeftFace::thread;
+    std::optional<QString> displayName_;
+    std::optional<QString> localDeviceID_;
+    std::chrono::milliseconds rosterRefreshGap_{3000};
+    int transportRetries_ = 1;
+    QString listFilter_;
+    std::optional<QString> archiveNotice_;
+};
+
+} // namespace OxbaneStudio
