@@ -19,6 +19,16 @@ namespace OxbaneStudio {
 using VornMonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 VornMonotonicClock vornSteadyClock();
 
+// Stores `value` and says whether it differed: observed fields notify only then.
+template<typename T>
+bool storeChanged(T &slot, T value)
+{
+    if (slot == value)
+        return false;
+    slot = std::move(value);
+    return true;
+}
+
 // One conversation: its transcript, the composer's draft and staged files, and the live state of
 // the turn that may be running in it. Main thread only. Observers hear `changed(field)` once per
 // write that changes an observed field; writing an equal value is silent, so the store may assign
@@ -131,10 +141,8 @@ private:
     template<typename T>
     void assign(Field field, T &slot, T value)
     {
-        if (slot == value)
-            return;
-        slot = std::move(value);
-        emit changed(field);
+        if (storeChanged(slot, std::move(value)))
+            emit changed(field);
     }
 
     VornMonotonicClock clock_;

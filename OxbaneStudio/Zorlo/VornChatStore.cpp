@@ -1,7 +1,5 @@
 #include "OxbaneStudio/Zorlo/VornChatStore.h"
 
-#include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
-
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -234,7 +232,8 @@ QCoro::Task<> VornChatStore::loadHistory()
     const auto from = source;
     try {
         auto listing = from->conversations();
-        setHistory(co_await listing);
+        std::vector<VornRemoteConversation> listed = co_await listing;
+        setHistory(std::move(listed));
     } catch (const std::exception &) {
         // A failed listing keeps what the list showed.
     }

@@ -6,6 +6,7 @@
 #include "OxbaneStudio/Zorlo/VornChatList.h"
 #include "OxbaneStudio/Zorlo/VornModelChoice.h"
 #include "OxbaneStudio/Zorlo/VornModelChoiceCopy.h"
+#include "OxbaneStudio/Zorlo/VornStudioToolPort.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -20,8 +21,6 @@
 class QSettings;
 
 namespace OxbaneStudio {
-
-class ZorloStudioTools;
 
 // The model behind every assistant view: the user's chats and which one is open, the chat list's
 // search and the platform's past conversations, the model choice and catalogues. One per process
@@ -93,7 +92,8 @@ public:
 
     // Not observed.
     std::shared_ptr<VornAgentSource> source;
-    std::shared_ptr<ZorloStudioTools> studioTools;
+    // Handed in by the assistant screen; without it every tool call is answered that tools are missing.
+    std::shared_ptr<VornStudioToolPort> studioTools;
     std::optional<QUrl> webBase;
     std::optional<QString> connectionSignature;
     bool hasRoster = false;
@@ -141,6 +141,12 @@ public:
     std::optional<VornUIConfig> loadedConfig() const;
     QCoro::Task<> loadDeviceCatalog(QString deviceID, bool force);
 
+    // ----- tool calls
+    // Checks, asks the user where the tool needs it, and runs one call of a turn in `chat`.
+    QCoro::Task<VornDeviceToolResult> execute(VornDeviceToolCall call, std::shared_ptr<VornChat> chat);
+    // The approval card's answer; without a chat, the current one's.
+    void answerApproval(VornDeviceApprovalAnswer answer, std::shared_ptr<VornChat> chat = nullptr);
+
     // A remote conversation's date: ISO 8601 with fractional seconds, then without; else nothing.
     static std::optional<QDateTime> remoteDate(const QString &text);
 
@@ -154,10 +160,8 @@ protected:
     template<typename T>
     void assign(Field field, T &slot, T value)
     {
-        if (slot == value)
-            return;
-        slot = std::move(value);
-        emit changed(field);
+        if (storeChanged(slot, std::move(value)))
+            emit changed(field);
     }
     void setChats(std::vector<std::shared_ptr<VornChat>> chats);
     void setCurrent(std::shared_ptr<VornChat> chat);
@@ -166,6 +170,7 @@ protected:
 
 private:
     std::vector<std::shared_ptr<VornChat>> restore();
+    QCoro::Task<VornDeviceApprovalAnswer> askApproval(VornDeviceApproval approval, std::shared_ptr<VornChat> chat);
 
     std::unique_ptr<QSettings> ownedDefaults_;
     QSettings *defaults_ = nullptr;

@@ -114,7 +114,8 @@ QCoro::Task<> VornChatStore::loadDeviceCatalog(QString deviceID, bool force)
     const auto from = source;
     try {
         auto reading = from->deviceCatalog(deviceID);
-        writeState(VornCatalogLoaded<std::vector<VornDeviceModel>>{co_await reading});
+        std::vector<VornDeviceModel> models = co_await reading;
+        writeState(VornCatalogLoaded<std::vector<VornDeviceModel>>{std::move(models)});
     } catch (...) {
         std::optional<QString> name;
         for (const auto &device : devices_) {
