@@ -1,6 +1,5 @@
 #include "vorn-parse/src/lint/DirectiveLineRules.h"
-#include "vorn-parse/src/parse/Parse.h"
-#include "vorn-parse/tests/LintFixApply.h"
+#include "vorn-parse/tests/LintRuleCases.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +9,14 @@ using vorn_parse::testing::apply_edits;
 
 namespace {
 
-struct Case {
-    std::string source;
-    std::vector<std::string> messages;
-    std::string fixed; // the source after every fix of the rule's findings; "" when no finding has a fix
-};
-
-void expect_rule(const LintRule& rule, const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        const std::vector<Diagnostic> found = rule.check(parse(c.source).doc, c.source);
-        std::vector<std::string> messages;
-        std::vector<TextEdit> edits;
-        for (const Diagnostic& d : found) {
-            messages.push_back(d.message);
-            EXPECT_EQ(d.code, rule.id());
-            if (d.fix) edits.insert(edits.end(), d.fix->edits.begin(), d.fix->edits.end());
-        }
-        EXPECT_EQ(messages, c.messages) << c.source;
-        EXPECT_EQ(edits.empty() ? std::string() : apply_edits(c.source, edits), c.fixed) << c.source;
-    }
-}
+using Case = vorn_parse::testing::LintRuleCase;
+using vorn_parse::testing::expect_lint_rule;
 
 constexpr const char* kL001 = "'::section' block used — prefer a markdown '##' heading";
 
 TEST(LineRules, SectionBlockUsed)
 {
-    expect_rule(section_block_used(),
+    expect_lint_rule(section_block_used(),
                 {
                     {"::section[title=Intro level=3]\nBody\n::\n", {kL001}, "### Intro\nBody\n"},
                     {"::section\nBody\n::\n", {kL001}, "Body\n"},
@@ -57,17 +37,17 @@ TEST(LineRules, SectionBlockUsed)
 
 TEST(LineRules, TableCurlyAndOwnLine)
 {
-    expect_rule(table_block_used(), {{"::table[x=1]\n| a |\n::\n", {"'::table' block used — prefer a markdown pipe table"},
+    expect_lint_rule(table_block_used(), {{"::table[x=1]\n| a |\n::\n", {"'::table' block used — prefer a markdown pipe table"},
                                       "| a |\n"}});
     const std::string curly = "Block attributes use {curly} braces — use [square] brackets: ::callout[...]";
-    expect_rule(curly_attr_braces(), {
+    expect_lint_rule(curly_attr_braces(), {
                                          {"::callout{type=\"a}\" x=1}\nB\n::\n", {curly}, "::callout[type=\"a}\" x=1]\nB\n::\n"},
                                          {"::callout{type=x\nB\n::\n", {curly}, ""},
                                      });
     const auto own = [](std::string name) {
         return "Block directive '::" + name + "' has content on the same line — openers and closers must be on their own line";
     };
-    expect_rule(directive_not_on_own_line(),
+    expect_lint_rule(directive_not_on_own_line(),
                 {
                     {"::callout[type=info] Hello\n::\n", {own("callout")}, "::callout[type=info]\nHello\n::\n"},
                     {"::callout  [type=info]\n::\n", {own("callout")}, "::callout[type=info]\n::\n"},
@@ -80,7 +60,7 @@ TEST(LineRules, TableCurlyAndOwnLine)
 
 TEST(LineRules, NestingColonMismatch)
 {
-    expect_rule(nesting_colon_mismatch(),
+    expect_lint_rule(nesting_colon_mismatch(),
                 {
                     {"::a\n::::b\n::::\n::\n",
                      {"Nesting colon count inconsistent with actual depth: block opened with 4 colons but nesting depth "
@@ -99,7 +79,7 @@ TEST(LineRules, NestingColonMismatch)
 
 TEST(LineRules, UnknownBlockName)
 {
-    expect_rule(unknown_block_name(),
+    expect_lint_rule(unknown_block_name(),
                 {
                     {"::calout\n::\n", {"Unknown block '::calout' — did you mean '::callout'?"}, "::callout\n::\n"},
                     {"::   calout\n::\n", {"Unknown block '::calout' — did you mean '::callout'?"}, "::   callout\n::\n"},
@@ -115,7 +95,7 @@ TEST(LineRules, UnknownBlockName)
 
 TEST(LineRules, LayoutIdsAndCounts)
 {
-    expect_rule(unknown_layout_value(),
+    expect_lint_rule(unknown_layout_value(),
                 {
                     {"::page[layout=HERO]\n::\n", {}, ""},
                     {"::page[layout=grid]\n::\n",
@@ -127,7 +107,7 @@ TEST(LineRules, LayoutIdsAndCounts)
                       "sidebar, panels)"},
                      ""},
                 });
-    expect_rule(duplicate_block_id(),
+    expect_lint_rule(duplicate_block_id(),
                 {
                     {"::page[route=/]\n::a[id=x]\n::page[route=/b]\n::b[id=x]\n", {}, ""},
                     {"::a[id=x]\n::b[id=\" x \"]\n::c[id=x]\n",
@@ -138,7 +118,7 @@ TEST(LineRules, LayoutIdsAndCounts)
     const auto counts = [](std::string missing) {
         return "'::data' has source='s.csv' but no " + missing + " — add rows= and cols= so the count line can be rendered";
     };
-    expect_rule(data_source_without_counts(),
+    expect_lint_rule(data_source_without_counts(),
                 {
                     {"::data[source=s.csv rows=12 cols=\"12\"]\n::\n", {}, ""},
                     {"::data[source=s.csv rows=-1 cols=1.5]\n::\n", {counts("rows= or cols=")}, ""},
@@ -150,7 +130,7 @@ TEST(LineRules, LayoutIdsAndCounts)
 TEST(LineRules, DeprecatedDesktopOnlyRewritesTheAttributeItself)
 {
     const std::string message = "'desktop-only=true' is deprecated — use 'classes=desktop'";
-    expect_rule(deprecated_desktop_only(),
+    expect_lint_rule(deprecated_desktop_only(),
                 {
                     {"::panel[desktop-only=true]\n::\n", {message}, "::panel[classes=desktop]\n::\n"},
                     // The first "desktop-only=" stands inside the title: the title keeps its bytes.

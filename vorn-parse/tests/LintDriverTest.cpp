@@ -163,7 +163,7 @@ TEST(ScanLines, MatchingCloser)
 
 TEST(DiagnosticsJson, KeysLinesAndColumns)
 {
-    EXPECT_EQ(diagnostics_json("---\ntitle: T\ntype: doc\n---\n"), "[]");
+    EXPECT_EQ(diagnostics_json("---\ntitle: T\ntype: report\n---\n"), "[]");
     EXPECT_EQ(diagnostics_json("x\n"),
               "[{\"code\":\"V001\",\"column\":null,\"line\":null,\"message\":\"Missing front matter: no title "
               "specified\",\"severity\":\"warning\"},{\"code\":\"V002\",\"column\":null,\"line\":null,\"message\":"

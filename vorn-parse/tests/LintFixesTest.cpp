@@ -45,11 +45,18 @@ std::multiset<std::string> codes_of(const std::vector<Diagnostic>& diagnostics, 
     return out;
 }
 
+// The literal lines below the front matter: the front-matter fixes (a closing line, a derived
+// `updated`, a word's letter case) rewrite front-matter lines by design.
 std::vector<std::string> literal_lines(const std::string& source)
 {
+    const std::vector<lint::ScanLine> lines = lint::scan_lines(source);
+    std::size_t body = 0;
+    if (lines[0].trimmed == "---")
+        for (std::size_t i = 1; i < lines.size() && body == 0; ++i)
+            if (lines[i].trimmed == "---") body = i + 1;
     std::vector<std::string> out;
-    for (const lint::ScanLine& line : lint::scan_lines(source))
-        if (line.literal) out.emplace_back(line.raw);
+    for (std::size_t i = body; i < lines.size(); ++i)
+        if (lines[i].literal) out.emplace_back(lines[i].raw);
     return out;
 }
 
@@ -79,7 +86,7 @@ TEST(LintFixes, SafeFixesSettleAndKeepLiteralLines)
         // line of the source is still a line of the result.
         const std::string framed = "\n" + once + "\n";
         for (const std::string& line : literal_lines(source))
-            if (line != "---") EXPECT_NE(framed.find("\n" + line + "\n"), std::string::npos) << name << ": " << line;
+            EXPECT_NE(framed.find("\n" + line + "\n"), std::string::npos) << name << ": " << line;
 
         // The fixed findings are gone.
         for (const Diagnostic& d : lint::check(once).diagnostics)
