@@ -1,0 +1,117 @@
+#include "vorn-parse/src/edit/TextSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace vorn_parse::edit;
+
+namespace {
+
+struct Expected {
+    std::string slot;
+    std::size_t line, col, len;
+    bool exact;
+    std::string found; // the source bytes of the hit
+};
+
+void expect_hits(const std::string& source, const std::string& query, const std::vector<Expected>& expected)
+{
+    const std::vector<TextHit> hits = find_text(source, query);
+    ASSERT_EQ(hits.size(), expected.size()) << query;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const TextHit& h = hits[i];
+        EXPECT_EQ(h.slot, expected[i].slot) << query;
+        EXPECT_EQ(h.line, expected[i].line) << query;
+        EXPECT_EQ(h.col, expected[i].col) << query;
+        EXPECT_EQ(h.len, expected[i].len) << query;
+        EXPECT_EQ(h.exact, expected[i].exact) << query;
+        EXPECT_EQ(source.substr(h.start_offset, h.end_offset - h.start_offset), expected[i].found) << query;
+    }
+}
+
+TEST(TextSearch, FoldsWhatThePageDoesNotShow)
+{
+    const std::string bold = "::callout[id=c]\n**Ship** it   now.\n::\n";
+    expect_hits(bold, "Ship it now.", {{"body(1)", 2, 1, 18, false, "**Ship** it   now."}});
+    expect_hits("::callout[id=c]\nShip it now.\n::\n", "Ship it now.", {{"body(1)", 2, 1, 12, true, "Ship it now."}});
+    // The query's trailing punctuation is optional; the core alone is exact too.
+    expect_hits("::callout[id=c]\nShip it now\n::\n", "ship it now!", {{"body(1)", 2, 1, 11, false, "Ship it now"}});
+    expect_hits("::callout[id=c]\nShip it now\n::\n", "Ship it now!", {{"body(1)", 2, 1, 11, true, "Ship it now"}});
+    // Link targets vanish, typographic quotes fold, a trailing anchor group is dropped.
+    expect_hits("::callout[id=c]\nRead [the “guide”](/g) first {#x}\n::\n", "the \"guide\" first",
+                {{"body(1)", 2, 7, 22, false, "the “guide”](/g) first"}});
+    // Columns count characters, not bytes.
+    expect_hits("::callout[id=c]\nÉté à café crème\n::\n", "CRÈME", {{"body(1)", 2, 12, 5, false, "crème"}});
+}
+
+TEST(TextSearch, GapsAndOverlaps)
+{
+    const std::string source = "::callout[id=c]\nThe quick brown fox jumps\nThe quick cat\n::\n";
+    expect_hits(source, "quick … jumps", {{"body(1)", 2, 5, 21, false, "quick brown fox jumps"}});
+    expect_hits(source, "The quick...fox", {{"body(1)", 2, 1, 19, false, "The quick brown fox"}});
+    expect_hits("::callout[id=c]\naaa\n::\n", "aa", {{"body(1)", 2, 1, 2, true, "aa"}, {"body(1)", 2, 2, 2, true, "aa"}});
+    EXPECT_TRUE(find_text(source, " ?! ").empty());
+    EXPECT_TRUE(find_text(source, "cat … jumps").empty());
+}
+
+TEST(TextSearch, Attribution)
+{
+    const std::string source = "::page[route=/a]\n"
+                               "::hero[id=h title=\"Big Sale today\" image=/sale-today.png]\n# Sale today\n::\n"
+                               "::data[id=d]\n| Name | Price |\n|---|---|\n| Tea | 3 today |\n::\n"
+                               "::columns[id=cols]\nLeft today\n---\nRight\n::\n"
+                               "Page prose today\n"
+                               "::\n"
+                               "---\n";
+    const std::vector<TextHit> hits = find_text(source, "today");
+    std::vector<std::string> places;
+    for (const TextHit& h : hits)
+        places.push_back((h.id ? *h.id : "-") + " " + h.kind + " " + h.slot + " " + h.route.value_or("?") + " " + h.snippet);
+    EXPECT_EQ(places, (std::vector<std::string>{"h hero attr(title) /a Big Sale today", "h hero headline /a Sale today",
+                                                "d data cell(2,2) /a 3 today", "cols columns body(1) /a Left today",
+                                                "- markdown body(1) /a Page prose today"}));
+    EXPECT_EQ(hits[0].label(), "h › title");
+    EXPECT_EQ(hits[2].label(), "d › row 2 col 2");
+    EXPECT_EQ(candidates_words({hits[1], hits[4]}), "h › headline, markdown › body 1");
+}
+
+TEST(TextSearch, PickRule)
+{
+    TextHit a{std::nullopt, "markdown", std::string("/a"), "body(1)", 1, 1, 1, 0, 1, true, "x"};
+    TextHit b = a;
+    b.route = "/b";
+    TextHit loose = a;
+    loose.exact = false;
+    EXPECT_EQ(resolve({}, std::nullopt).policy, Policy::none);
+    EXPECT_EQ(resolve({a}, std::nullopt).policy, Policy::exact);
+    EXPECT_EQ(resolve({loose}, std::nullopt).policy, Policy::normalized);
+    EXPECT_EQ(resolve({a, loose}, std::nullopt).pick, a); // one exact among several
+    const Resolved on_b = resolve({a, b}, std::string("/b"));
+    EXPECT_EQ(on_b.policy, Policy::current_route);
+    EXPECT_EQ(on_b.pick, b);
+    const Resolved on_c = resolve({a, b}, std::string("/c"));
+    EXPECT_EQ(on_c.policy, Policy::ambiguous);
+    EXPECT_FALSE(on_c.pick);
+    EXPECT_EQ(on_c.candidates.size(), 2u);
+    TextHit routeless = a;
+    routeless.route.reset();
+    EXPECT_EQ(resolve({routeless, routeless}, std::nullopt).policy, Policy::ambiguous);
+}
+
+TEST(TextSearch, JsonKeysInByteOrder)
+{
+    const nlohmann::ordered_json out = nlohmann::ordered_json::parse(
+        find_text_json("::page[route=/b]\nHello world\n::\n", "hello world", std::string("/b")));
+    std::vector<std::string> top, hit;
+    for (const auto& [k, v] : out.items()) top.push_back(k);
+    for (const auto& [k, v] : out["hits"][0].items()) hit.push_back(k);
+    EXPECT_EQ(top, (std::vector<std::string>{"hits", "pick", "policy"}));
+    EXPECT_EQ(hit, (std::vector<std::string>{"col", "end_offset", "exact", "id", "kind", "len", "line", "route",
+                                             "slot", "snippet", "start_offset"}));
+    EXPECT_EQ(out["policy"], "normalized");
+    EXPECT_TRUE(out["pick"]["id"].is_null());
+    EXPECT_EQ(find_text_json("x", "", std::nullopt), R"({"hits":[],"pick":null,"policy":"none"})");
+}
+
+} // namespace
