@@ -396,19 +396,28 @@ TEST(Operations, ADocumentCrossesWhole)
     EXPECT_EQ(styled.theme.accentInkDark, "#7f7f7f");
     EXPECT_EQ(resolveSizeClass(800), "tablet");
     EXPECT_EQ(sizeClassDesktopMin(), 1024u);
-    EXPECT_EQ(vorndocDiagnostics(QStringLiteral("---\ntitle: T\ntype: doc\n---\n::calout\n::\n")),
+    EXPECT_EQ(vorndocDiagnostics(QStringLiteral("---\ntitle: T\ntype: report\n---\n::calout\n::\n")),
               QStringLiteral("[{\"code\":\"L020\",\"column\":1,\"line\":5,\"message\":\"Unknown block '::calout' \u2014 "
                              "did you mean '::callout'?\",\"severity\":\"warning\"}]"));
 }
 
-TEST(Operations, LibraryFailuresArriveAsPanics)
+TEST(Operations, EditListAndFindReturnTheLibraryTexts)
 {
+    const QString source = QStringLiteral("::page[route=/a]\n::callout[id=c]\nHello there\n::\n::\n");
+    EXPECT_EQ(vorndocListBlocks(QString()), QStringLiteral("[]"));
+    EXPECT_TRUE(vorndocListBlocks(source).startsWith(QStringLiteral("[{\"name\":\"page\",")));
+    const QString found = vorndocFindText(source, QStringLiteral("hello there"), QStringLiteral("/a"));
+    EXPECT_TRUE(found.contains(QStringLiteral("\"route\":\"/a\",\"slot\":\"body(1)\""))) << found.toStdString();
+    EXPECT_TRUE(found.endsWith(QStringLiteral("\"policy\":\"normalized\"}")));
+    EXPECT_EQ(vorndocApplyEdit(source, QStringLiteral(R"({"op":"set_attr","id":"c","key":"type","value":"tip"})")),
+              QStringLiteral("::page[route=/a]\n::callout[id=c type=tip]\nHello there\n::\n::\n"));
     try {
-        vorndocListBlocks("x");
+        vorndocApplyEdit(source, QStringLiteral(R"({"op":"fold"})"));
         FAIL();
-    } catch (const BindingInternalError& e) {
-        EXPECT_EQ(e.kind(), BindingInternalError::Case::libraryPanic);
-        EXPECT_EQ(e.errorDescription(), "vorndoc_list_blocks is not available yet");
+    } catch (const VornDocError& e) {
+        EXPECT_EQ(e, VornDocError(VornDocError::Case::Parse,
+                                  QStringLiteral("unknown edit op `fold` \u2014 one of replace, insert_after, remove, move, "
+                                                 "set_attr, set_site_key, set_text, replace_text, stamp_ids")));
     }
 }
 

@@ -2,11 +2,13 @@
 // their invariants and, for texts, their UTF-8), runs its operation and hands the result back. No
 // exception crosses: a fault ends the call with status 2 and its message.
 #include "vorn-parse/src/ffi/vorn_parse.h"
+#include "vorn-parse/src/edit/EditOps.h"
 #include "vorn-parse/src/lint/Lint.h"
 
 #include "vorn-parse/src/log/Log.h"
 #include "vorn-parse/src/render_native/Assemble.h"
 #include "vorn-parse/src/render_native/EncodeDoc.h"
+#include "vorn-parse/src/render_native/ErrorValue.h"
 #include "vorn-parse/src/render_native/ForeignBytes.h"
 #include "vorn-parse/src/render_native/OptionalTextArg.h"
 #include "vorn-parse/src/text/Utf8Check.h"
@@ -190,9 +192,16 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_vorndoc_apply_edit(ForeignBuffer source,
     const TextArg src{"source", source}, op{"op_json", op_json};
     Args args{src, op};
     return run("vorndoc_apply_edit", status, [&]() -> ForeignBuffer {
-        args.text(src);
-        args.text(op);
-        throw CallFailure("vorndoc_apply_edit is not available yet");
+        auto outcome = vorn_parse::edit::apply_json(args.text(src), args.text(op));
+        if (const auto* error = std::get_if<vorn_parse::edit::EditError>(&outcome)) {
+            // An edit the service refuses is the operation's error, not a fault.
+            if (status) {
+                status->code = 1;
+                status->errorBuf = encode_error(VornDocError::Parse, error->message);
+            }
+            return empty_buffer();
+        }
+        return text_result(std::get<std::string>(outcome));
     });
 }
 
@@ -211,10 +220,9 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_vorndoc_find_text(ForeignBuffer source, 
     const TextArg src{"source", source}, q{"query", query}, route{"current_route", current_route};
     Args args{src, q, route};
     return run("vorndoc_find_text", status, [&]() -> ForeignBuffer {
-        args.text(src);
-        args.text(q);
-        args.optional_text(route);
-        throw CallFailure("vorndoc_find_text is not available yet");
+        const std::string_view text = args.text(src);
+        const std::string_view phrase = args.text(q);
+        return text_result(vorn_parse::edit::find_text_json(text, phrase, args.optional_text(route)));
     });
 }
 
@@ -223,7 +231,6 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_vorndoc_list_blocks(ForeignBuffer source
     const TextArg src{"source", source};
     Args args{src};
     return run("vorndoc_list_blocks", status, [&]() -> ForeignBuffer {
-        args.text(src);
-        throw CallFailure("vorndoc_list_blocks is not available yet");
+        return text_result(vorn_parse::edit::list_blocks_json(args.text(src)));
     });
 }

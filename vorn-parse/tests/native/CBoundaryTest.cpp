@@ -171,10 +171,6 @@ TEST(CBoundary, BadArgumentsEndTheCallWithStatusTwo)
         {"source breaking the invariants",
          [&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(ForeignBuffer{1, 2, &byte}, st); },
          "argument 'source': buffer length 2 is above its capacity 1"},
-        {"list blocks", [&](ForeignCallStatus* st) { return vorn_parse_fn_vorndoc_list_blocks(bytes("x"), st); },
-         "vorndoc_list_blocks is not available yet"},
-        {"apply edit", [&](ForeignCallStatus* st) { return vorn_parse_fn_vorndoc_apply_edit(bytes("x"), bytes("{}"), st); },
-         "vorndoc_apply_edit is not available yet"},
     };
     for (const FailCase& c : cases) {
         ForeignCallStatus st = fresh();
@@ -193,6 +189,33 @@ TEST(CBoundary, DiagnosticsAsJson)
     EXPECT_EQ(st.code, 0);
     EXPECT_EQ(json, "[{\"code\":\"P002\",\"column\":1,\"line\":1,\"message\":\"Front matter opened with `---` but "
                     "never closed\",\"severity\":\"error\"}]");
+}
+
+TEST(CBoundary, EditListAndFindAnswerAsTexts)
+{
+    const std::string source = "::callout[id=a]\r\nHello\r\n::\r\n";
+    ForeignCallStatus st = fresh();
+    EXPECT_EQ(take(vorn_parse_fn_vorndoc_list_blocks(bytes(""), &st)), "[]");
+    EXPECT_EQ(take(vorn_parse_fn_vorndoc_list_blocks(bytes(source), &st)),
+              "[{\"name\":\"callout\",\"id\":\"a\",\"label\":null,\"route\":null,\"depth\":0,\"start_line\":1,"
+              "\"end_line\":3,\"start_offset\":0,\"end_offset\":24,\"text\":\"Hello\",\"count\":null}]");
+    const std::string found =
+        take(vorn_parse_fn_vorndoc_find_text(bytes(source), bytes("hello"), bytes(unhex("00")), &st));
+    EXPECT_EQ(found.rfind("{\"hits\":[{\"col\":1,\"end_offset\":21,\"exact\":false,\"id\":\"a\"", 0), 0u) << found;
+    EXPECT_NE(found.find("\"policy\":\"normalized\""), std::string::npos);
+    EXPECT_EQ(take(vorn_parse_fn_vorndoc_apply_edit(bytes(source), bytes(R"({"op":"set_text","id":"a","text":"Bye"})"), &st)),
+              "::callout[id=a]\nBye\n::\n");
+    EXPECT_EQ(st.code, 0);
+
+    // A refused edit is the operation's error: status 1 and VornDocError.Parse with the edit's text.
+    const ForeignBuffer failed = vorn_parse_fn_vorndoc_apply_edit(bytes(source), bytes(R"({"op":"remove","id":"b"})"), &st);
+    EXPECT_EQ(st.code, 1);
+    EXPECT_EQ(failed.data, nullptr);
+    const std::string message = "no block with id `b` — list_blocks names the ids this document has";
+    std::string expected = unhex("00 00 00 01");
+    const auto n = static_cast<std::uint32_t>(message.size());
+    expected += std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)} + message;
+    EXPECT_EQ(take(st.errorBuf), expected);
 }
 
 TEST(CBoundary, EightThreadsParsingAtOnceGiveTheBytesOfOne)
