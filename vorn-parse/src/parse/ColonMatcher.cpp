@@ -38,6 +38,13 @@ ColonMatcher::of_count(const std::vector<CountedEvent>& by_count, std::size_t co
     return {by_count.data() + (from - by_count.begin()), by_count.data() + (to - by_count.begin())};
 }
 
+// Inside a fence (seen from a walk that starts at `parity`), an opener written with a blank after
+// its colons is text to the body reader.
+bool ColonMatcher::counted(const DirectiveLine& d, std::uint8_t parity) const
+{
+    return !(fences_ && d.blank_after_colons && (d.fence_parity ^ parity) != 0);
+}
+
 std::size_t ColonMatcher::event_at(std::size_t line) const
 {
     const auto it = std::lower_bound(events_.begin(), events_.end(), line,
@@ -64,15 +71,11 @@ std::size_t ColonMatcher::first_free_closer(std::size_t rank)
 // exactly c colons matter.
 void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
 {
-    auto counted = [&](std::size_t e) {
-        const DirectiveLine& d = events_[e];
-        return !(fences_ && d.blank_after_colons && (d.fence_parity ^ parity) != 0);
-    };
     std::vector<std::size_t>& openers = openers_; // counted openers of at least c colons, in line order
     openers.clear();
     const auto first_of_c = std::lower_bound(openers_by_count_.begin(), openers_by_count_.end(), c, CountOrder{});
     for (auto it = first_of_c; it != openers_by_count_.end(); ++it)
-        if (counted(it->second)) openers.push_back(it->second);
+        if (counted(events_[it->second], parity)) openers.push_back(it->second);
     std::sort(openers.begin(), openers.end());
 
     // Bracket matching from the last opener back: each claims the first unclaimed closer after it.
@@ -126,7 +129,24 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
 std::size_t ColonMatcher::closer_of(std::size_t e)
 {
     if (e >= events_.size() || !events_[e].opener) return npos;
-    if (!answered_[e]) answer(events_[e].opener, fences_ ? events_[e].fence_parity : 0);
+    if (answered_[e]) return closer_of_[e];
+    const std::size_t c = events_[e].opener;
+    const std::uint8_t parity = fences_ ? events_[e].fence_parity : 0;
+    // Most blocks close a few directive lines further on: walk those first, and answer for the
+    // whole count only when the walk is still open after them.
+    std::size_t depth = 0;
+    const std::size_t end = std::min(events_.size(), e + 1 + kShortWalk);
+    for (std::size_t k = e + 1; k < end; ++k) {
+        const DirectiveLine& d = events_[k];
+        if (d.closer) {
+            if (depth > 0) --depth;
+            else if (d.closer == c) return k;
+        } else if (d.opener >= c && counted(d, parity)) {
+            ++depth;
+        }
+    }
+    if (end == events_.size()) return npos;
+    answer(c, parity);
     return closer_of_[e];
 }
 

@@ -30,6 +30,9 @@ struct DirectiveLine {
 class ColonMatcher {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // An opener's walk over at most this many later directive lines is tried before the pass
+    // that answers its whole count.
+    static constexpr std::size_t kShortWalk = 24;
 
     // `directives` in line order: every opener and closer line of the text. With `fences` off the
     // fence rule plays no part (the scanner's look-ahead).
@@ -45,6 +48,7 @@ public:
 
 private:
     void answer(std::size_t colons, std::uint8_t parity);
+    bool counted(const DirectiveLine& d, std::uint8_t parity) const;
     std::size_t first_free_closer(std::size_t rank);
 
     std::vector<DirectiveLine> events_;

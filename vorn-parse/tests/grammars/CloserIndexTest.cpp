@@ -19,7 +19,8 @@ TEST(CloserIndex, AgreesWithScanContainerCloseOnRandomBodies)
                                                  "```", "~~~", "text", "", "  ::  ", "::x[y=1]", ":"};
     std::mt19937 rng(7);
     for (int round = 0; round < 3000; ++round) {
-        std::vector<std::string> storage(1 + rng() % 14);
+        // Short bodies, and long ones whose walks outrun the few lines tried before a whole count's pass.
+        std::vector<std::string> storage(1 + rng() % (round % 4 == 0 ? 160 : 14));
         for (auto& line : storage) line = vocabulary[rng() % vocabulary.size()];
         const std::vector<std::string_view> lines(storage.begin(), storage.end());
         CloserIndex index(lines);
