@@ -45,7 +45,7 @@ std::optional<std::pair<std::string, std::size_t>> scan_container_close(
             if (depth > 0) --depth;
             continue;
         }
-        if (const auto opener = opening_directive(t); opener && opener->colons >= colons) {
+        if (const auto opener = opener_view(t); opener && opener->colons >= colons) {
             const bool blank_after_colons = t[opener->colons] == ' ' || t[opener->colons] == '\t';
             if (!fenced || !blank_after_colons) ++depth;
         }

@@ -12,6 +12,24 @@ struct CountOrder {
     bool operator()(std::size_t count, const std::pair<std::size_t, std::size_t>& a) const { return count < a.first; }
 };
 
+// Orders (count, event) pairs made in event order by count, then event. Colon counts are small
+// numbers, so a long list is bucketed by count in two passes instead of compared.
+void sort_by_count(std::vector<std::pair<std::size_t, std::size_t>>& v)
+{
+    std::size_t most = 0;
+    for (const auto& p : v) most = std::max(most, p.first);
+    if (v.size() < 64 || most > 2 * v.size()) {
+        std::sort(v.begin(), v.end());
+        return;
+    }
+    std::vector<std::size_t> at(most + 2, 0);
+    for (const auto& p : v) ++at[p.first + 1];
+    for (std::size_t c = 1; c < at.size(); ++c) at[c] += at[c - 1];
+    std::vector<std::pair<std::size_t, std::size_t>> sorted(v.size());
+    for (const auto& p : v) sorted[at[p.first]++] = p;
+    v.swap(sorted);
+}
+
 } // namespace
 
 ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
@@ -25,8 +43,8 @@ ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
             openers_by_count_.emplace_back(events_[e].opener, e);
         }
     }
-    std::sort(openers_by_count_.begin(), openers_by_count_.end());
-    std::sort(closers_by_count_.begin(), closers_by_count_.end());
+    sort_by_count(openers_by_count_);
+    sort_by_count(closers_by_count_);
     next_free_.resize(closers_.size() + 1);
     for (std::size_t r = 0; r < next_free_.size(); ++r) next_free_[r] = r;
 }

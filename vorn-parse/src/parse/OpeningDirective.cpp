@@ -39,7 +39,16 @@ std::size_t directive_name_start(std::string_view line, std::size_t pos)
     return pos;
 }
 
-std::optional<OpeningDirective> opening_directive(std::string_view t)
+namespace {
+
+bool is_ascii_name_char(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '-';
+}
+
+} // namespace
+
+std::optional<OpenerView> opener_view(std::string_view t)
 {
     if (t.size() < 2 || t[0] != ':' || t[1] != ':') return std::nullopt;
     std::size_t colons = 0;
@@ -49,18 +58,31 @@ std::optional<OpeningDirective> opening_directive(std::string_view t)
     if (!is_name_start(text::decode_at(t, name_start).code)) return std::nullopt;
     std::size_t end = name_start;
     while (end < t.size()) {
+        const auto b = static_cast<unsigned char>(t[end]);
+        if (b < 0x80) { // most names are ASCII: no decoding, no table look-up
+            if (!is_ascii_name_char(b)) break;
+            ++end;
+            continue;
+        }
         const auto c = text::decode_at(t, end);
         if (!is_name_char(c.code)) break;
         end += c.length;
     }
-    OpeningDirective d;
-    d.name.assign(t.substr(name_start, end - name_start));
+    OpenerView d;
+    d.name = t.substr(name_start, end - name_start);
     d.colons = colons;
     if (end < t.size() && t[end] == '[') {
         const std::size_t close = matching_bracket(t, end);
-        d.attrs_text.assign(close == std::string_view::npos ? t.substr(end) : t.substr(end, close - end + 1));
+        d.attrs_text = close == std::string_view::npos ? t.substr(end) : t.substr(end, close - end + 1);
     }
     return d;
+}
+
+std::optional<OpeningDirective> opening_directive(std::string_view t)
+{
+    const auto view = opener_view(t);
+    if (!view) return std::nullopt;
+    return OpeningDirective{std::string(view->name), view->colons, std::string(view->attrs_text)};
 }
 
 std::size_t opener_colon_count(std::string_view t)

@@ -24,6 +24,15 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // `line` is expected trimmed: a line with leading blanks is not an opener.
 std::optional<OpeningDirective> opening_directive(std::string_view line);
 
+// The same reading with the name and attribute text left in the line, for readers that copy
+// them only when they keep them.
+struct OpenerView {
+    std::string_view name;
+    std::size_t colons = 0;
+    std::string_view attrs_text;
+};
+std::optional<OpenerView> opener_view(std::string_view line);
+
 // The colon count of a trimmed line that opening_directive accepts, else 0; reads no name.
 std::size_t opener_colon_count(std::string_view trimmed);
 

@@ -171,7 +171,7 @@ private:
 
     void flush_markdown();
     void on_closer(const LineCursor& line, std::size_t colons);
-    void on_opener(const LineCursor& line, const OpeningDirective& opener);
+    void on_opener(const LineCursor& line, const OpenerView& opener);
     void on_text(const LineCursor& line);
     void close_at_end(std::size_t line_count);
     void push(OpenBlock entry);
@@ -256,7 +256,7 @@ void Scanner::walk(std::size_t body_line, std::size_t body_offset)
             continue;
         }
         if (t.starts_with("::")) {
-            if (auto opener = opening_directive(t)) {
+            if (const auto opener = opener_view(t)) {
                 const char after = t[opener->colons];
                 if (!(fenced_ && (after == ' ' || after == '\t'))) {
                     on_opener(line, *opener);
@@ -306,11 +306,11 @@ void Scanner::on_closer(const LineCursor& line, std::size_t colons)
     pending_markdown_.reset();
 }
 
-void Scanner::on_opener(const LineCursor& line, const OpeningDirective& opener)
+void Scanner::on_opener(const LineCursor& line, const OpenerView& opener)
 {
     const std::size_t i = line.index();
-    if (opener.name.find("\xEF\xBF\xBD") != std::string::npos)
-        result_.diagnostics.push_back(warning("P008", "Block directive name '::" + opener.name + "' at line " + std::to_string(i + 1)
+    if (opener.name.find("\xEF\xBF\xBD") != std::string_view::npos)
+        result_.diagnostics.push_back(warning("P008", "Block directive name '::" + std::string(opener.name) + "' at line " + std::to_string(i + 1)
                                                           + " holds bytes that are not UTF-8; the block is kept as an unknown kind",
                                               line_alone(line)));
     const bool page_like = opener.name == "page" || opener.name == "footer";
@@ -323,7 +323,7 @@ void Scanner::on_opener(const LineCursor& line, const OpeningDirective& opener)
             stack_.clear();
             open_by_count_.clear();
         } else {
-            push(OpenBlock{opener.name, {}, opener.colons, i + 1, line.start(), 0});
+            push(OpenBlock{std::string(opener.name), {}, opener.colons, i + 1, line.start(), 0});
             return;
         }
     }
@@ -335,17 +335,18 @@ void Scanner::on_opener(const LineCursor& line, const OpeningDirective& opener)
         attrs = std::move(*map);
     } else {
         result_.diagnostics.push_back(warning(
-            "P003", "Invalid attributes on '::" + opener.name + "': " + std::get<ParseError>(parsed).display(), line_alone(line)));
+            "P003", "Invalid attributes on '::" + std::string(opener.name) + "': " + std::get<ParseError>(parsed).display(), line_alone(line)));
     }
     if (!page_like) {
         const auto ahead = look_ahead_->query(i, opener.colons);
         if (!ahead.closer_found && ahead.same_count_seen) {
-            add_raw(opener.name, std::move(attrs), {}, line_alone(line));
+            add_raw(std::string(opener.name), std::move(attrs), {}, line_alone(line));
             pending_markdown_.reset();
             return;
         }
     }
-    push(OpenBlock{opener.name, std::move(attrs), opener.colons, i + 1, line.start(), std::min(line.end() + 1, source_.size())});
+    push(OpenBlock{std::string(opener.name), std::move(attrs), opener.colons, i + 1, line.start(),
+                   std::min(line.end() + 1, source_.size())});
 }
 
 void Scanner::on_text(const LineCursor& line)

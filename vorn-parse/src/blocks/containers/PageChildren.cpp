@@ -64,13 +64,13 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
     for (text::BodyLineCursor line(body); !line.done(); line.next()) {
         std::string_view t = text::trim(line.line());
         if (is_fence(t)) fence = !fence;
-        if (auto opener = opening_directive(t);
+        if (const auto opener = opener_view(t);
             opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
             if (const auto closer = closers.closer_line_start(line.index(), opener->colons)) {
                 flush_md_lines(pending, out);
                 const text::BodyLineCursor closing(body, closer->first, closer->second);
                 std::string joined;
-                RawBlock raw{opener->name, attrs_or_empty(opener->attrs_text),
+                RawBlock raw{std::string(opener->name), attrs_or_empty(opener->attrs_text),
                              lines_between(body, line, closing, joined), child_span(line, closing)};
                 out.push_back(resolve_raw(std::move(raw), context));
                 line = closing;
