@@ -5,16 +5,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace VornAPIKit {
 
 namespace {
 
-// Past this size a line's string asks the kernel for huge pages. Writing fresh memory costs a
-// page fault per 4 KiB, and on a virtual machine a fault costs as much as copying the page many
-// times over: for one event of tens of megabytes the faults, not the decoding, were the read's
-// cost. One fault per 2 MiB takes that away. Only whole huge pages inside the string are advised.
-constexpr qsizetype hugePageAdviceSize = 8 * 1024 * 1024;
+// Past this many characters (1 MiB) a line's string asks the kernel for huge pages. Writing fresh
+// memory costs a page fault per 4 KiB, and on a virtual machine a fault costs as much as copying
+// the page many times over: for one event of tens of megabytes the faults, not the decoding, were
+// the read's cost. One fault per 2 MiB takes that away. Only whole huge pages inside the string
+// are advised.
+constexpr qsizetype hugePageAdviceSize = 512 * 1024;
+// Past the same size a line's string grows eightfold rather than twofold. Reserved but unwritten
+// memory costs nothing, while each move writes the line so far onto fresh pages: doubling writes a
+// huge line about twice over, growing eightfold about 1.14 times. The finished line gives back
+// what it did not use.
+constexpr qsizetype largeGrowth = 8;
 constexpr std::uintptr_t hugePageSize = 2 * 1024 * 1024;
 
 void adviseHugePages(void *data, std::size_t size)
@@ -59,8 +66,12 @@ void LineSplitter::decodeOnto(const char *bytes, qsizetype size)
     // One UTF-8 byte gives at most one UTF-16 unit.
     const qsizetype needed = used + size;
     if (needed > pending_.capacity()) {
-        // Grows by doubling, so that a line arriving in many reads is moved a bounded number of times.
-        const qsizetype capacity = std::max(needed, 2 * pending_.capacity());
+        // Grows geometrically, so that a line arriving in many reads is moved a bounded number of
+        // times; never past what the longest line allowed can take.
+        const qsizetype factor = pending_.capacity() >= hugePageAdviceSize / 2 ? largeGrowth : 2;
+        const qsizetype ceiling = maximumLineSize_ < std::numeric_limits<qsizetype>::max() / 2 ? maximumLineSize_ + 8
+                                                                                               : maximumLineSize_;
+        const qsizetype capacity = std::max(needed, std::min(factor * pending_.capacity(), ceiling));
         if (capacity < hugePageAdviceSize) {
             pending_.reserve(capacity);
         } else {
@@ -116,6 +127,8 @@ QString LineSplitter::takePending(const char *bytes, qsizetype size)
     }
     QString line = std::move(pending_);
     pending_ = QString();
+    if (line.capacity() >= hugePageAdviceSize && line.capacity() > 2 * line.size())
+        line.squeeze(); // shrinks in place: the unwritten tail goes back unseen
     pendingBytes_ = 0;
     carrySize_ = 0;
     decodedAny_ = false;

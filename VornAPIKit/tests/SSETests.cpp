@@ -156,6 +156,15 @@ TEST(LineSplitter, AHugeLineInManyReadsIsWholeAndTheLimitHolds)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QString::fromUtf8(line));
     EXPECT_EQ(lines[1], QStringLiteral("next"));
+    // The string grew in large steps as the line came; what it did not use went back.
+    EXPECT_LE(lines[0].capacity(), 2 * lines[0].size());
+
+    // A line exactly at the limit (its carriage return counted) is taken whole.
+    LineSplitter exact(line.size() + 1);
+    QStringList atLimit;
+    for (qsizetype at = 0; at < body.size(); at += 65536)
+        EXPECT_TRUE(exact.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QString l) { atLimit << l; }));
+    EXPECT_EQ(atLimit, lines);
 
     LineSplitter limited(line.size() - 1);
     QStringList taken;

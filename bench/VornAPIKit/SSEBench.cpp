@@ -72,4 +72,26 @@ void BM_LineSplitterAndFrameParser(benchmark::State &state)
 }
 BENCHMARK(BM_LineSplitterAndFrameParser)->Unit(benchmark::kMillisecond);
 
+// One 50 MB event as a single data line, in the network thread's reads of up to 1 MiB: the cost of
+// building a string that large, whose fresh pages, not its characters, are most of the work.
+void BM_OneHugeLine(benchmark::State &state)
+{
+    static const QByteArray body = "data: " + QByteArray(50 * 1000 * 1000, 'x') + "\n\n";
+    constexpr qsizetype networkRead = 1024 * 1024;
+    for (auto _ : state) {
+        LineSplitter splitter;
+        SSEFrameParser parser(64 * 1024 * 1024);
+        size_t frames = 0;
+        auto sink = [&](QString line) {
+            if (auto frame = parser.consume(std::move(line)))
+                frames += frame->data.size();
+        };
+        for (qsizetype at = 0; at < body.size(); at += networkRead)
+            splitter.feed(body.constData() + at, std::min(networkRead, body.size() - at), sink);
+        benchmark::DoNotOptimize(frames);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+}
+BENCHMARK(BM_OneHugeLine)->Unit(benchmark::kMillisecond);
+
 } // namespace
