@@ -156,6 +156,11 @@ QCoro::Task<> sendPart(Client client, FilePartRange range, QString url, QString 
 {
     PartResult result{range, nullptr};
     try {
+        // One turn of the event loop before this part's bytes are read: the reply of the part that
+        // just finished is deleted there, and with it the last hold on that part's bytes. Read at
+        // once, the new part's bytes would join three others in memory.
+        auto turn = sleepFor(0, cancel);
+        co_await turn;
         auto sending = sendBytes(client, url, [filePath, range] { return FilePartReader::read(filePath, range); }, cancel);
         co_await sending;
     } catch (...) {

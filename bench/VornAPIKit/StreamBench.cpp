@@ -1,62 +1,27 @@
 // Streamed answers through the real transport from the tests' loopback server: server-sent events
 // (one 50 MB event, 100,000 small ones) against `curl -N` reading the same stream in the same run,
 // and the peak memory of a JSON call whose server never stops sending.
+#include "BenchSupport.h"
 #include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornError.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
 
 using namespace VornAPIKit;
+using VornBench::run;
+using VornBench::statusKiB;
 
 namespace {
-
-QCoreApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "bench_VornAPIKit";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    return *app;
-}
 
 // The scripted server of the tests, started once for the whole run.
 QString origin()
 {
-    static QProcess *process = nullptr;
-    static QString base;
-    if (!process) {
-        application();
-        process = new QProcess;
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral("python3"), {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/scripted_server.py")});
-        process->waitForStarted(-1);
-        QByteArray line;
-        while (!line.contains('\n') && process->waitForReadyRead(-1))
-            line += process->readAllStandardOutput();
-        base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.trimmed().split(' ').value(1));
-    }
+    static const QString base = QStringLiteral("http://127.0.0.1:") + VornBench::startServer("scripted_server.py").value(1);
     return base;
-}
-
-template<typename T>
-T run(QCoro::Task<T> &&task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto wrapper = [](QCoro::Task<T> task, std::optional<T> *out, QEventLoop *loop) -> QCoro::Task<> {
-        *out = co_await task;
-        loop->quit();
-    }(std::move(task), &result, &loop);
-    if (!result)
-        loop.exec();
-    return std::move(*result);
 }
 
 struct Read {
@@ -123,17 +88,6 @@ BENCHMARK(BM_OneHugeEventAgainstCurl)->UseManualTime()->Iterations(3)->Unit(benc
 void BM_ManySmallEventsAgainstCurl(benchmark::State &state) { sseAgainstCurl(state, 100000, 64); }
 BENCHMARK(BM_ManySmallEventsAgainstCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 QCoro::Task<bool> refused(std::shared_ptr<URLSessionTransport> transport, QUrl url)
 {
     try {
@@ -153,10 +107,7 @@ void BM_EndlessJSONBodyPeakMemory(benchmark::State &state)
     auto transport = URLSessionTransport::longTurn(60, 600);
     double growthMiB = 0;
     for (auto _ : state) {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (reset.open(QIODevice::WriteOnly))
-            reset.write("5"); // the peak starts again from the present
-        reset.close();
+        VornBench::resetPeak();
         const qint64 before = statusKiB("VmRSS:");
         if (!run(refused(transport, url)))
             state.SkipWithError("the endless body was taken");

@@ -1,0 +1,77 @@
+#pragma once
+// What the client benchmarks share: one Qt application, a coroutine run to its end on an event
+// loop, the tests' loopback servers started on the interpreter, and the process's memory figures.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+namespace VornBench {
+
+inline QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_VornAPIKit";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+template<typename T>
+T run(QCoro::Task<T> &&task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    auto wrapper = [](QCoro::Task<T> task, std::optional<T> *out, QEventLoop *loop) -> QCoro::Task<> {
+        *out = co_await task;
+        loop->quit();
+    }(std::move(task), &result, &loop);
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+// One of the tests' scripted servers, started once for the whole run; the words of its first line
+// ("PORT 1234" or "PORTS 1234 5678").
+inline QStringList startServer(const char *script)
+{
+    application();
+    auto *process = new QProcess; // lives as long as the run
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral(OXB_BENCH_PYTHON),
+                   {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/") + QString::fromLatin1(script)});
+    process->waitForStarted(-1);
+    QByteArray line;
+    while (!line.contains('\n') && process->waitForReadyRead(-1))
+        line += process->readAllStandardOutput();
+    return QString::fromLatin1(line.trimmed()).split(u' ');
+}
+
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
+inline qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The peak resident size starts again from the present.
+inline void resetPeak()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+}
+
+} // namespace VornBench
