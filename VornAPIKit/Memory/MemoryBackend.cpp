@@ -1,6 +1,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
+#include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -62,7 +63,10 @@ std::shared_ptr<WorkspacesService> MemoryBackend::workspaces() const { return st
 
 std::shared_ptr<ReposService> MemoryBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
 
-std::shared_ptr<NotificationsService> MemoryBackend::notifications() const { return std::make_shared<UnavailableNotificationsService>(); }
+std::shared_ptr<NotificationsService> MemoryBackend::notifications() const
+{
+    return std::make_shared<MemoryNotificationsService>(state_, credentials_);
+}
 
 std::shared_ptr<EventsService> MemoryBackend::events() const { return std::make_shared<MemoryEventsService>(state_); }
 

@@ -75,6 +75,22 @@ void MemoryState::Turn::insertNotification(VornNotification notification)
     fields.seed.notifications.prepend(std::move(notification));
 }
 
+void MemoryState::Turn::markRead(const std::optional<QString> &id)
+{
+    std::optional<VornNotification> row;
+    for (VornNotification &notification : fields.seed.notifications) {
+        if (id && notification.id != *id)
+            continue;
+        notification.read = true;
+        if (id && !row)
+            row = notification;
+    }
+    if (id)
+        emitNotification(QStringLiteral("notification.read"), *id, row);
+    else
+        emitNotification(QStringLiteral("notification.read_all"), QString(), std::nullopt);
+}
+
 MemoryState::UnreadTotals MemoryState::Turn::unreadCounts() const
 {
     UnreadTotals totals;

@@ -69,6 +69,10 @@ public:
         UserProfile profile() const;
         VornTokens mintTokens();
         void insertNotification(VornNotification notification);
+        // Marks the notification with this id read, or every one when there is no id, and emits
+        // "notification.read" (with the first row of that id, if any) or "notification.read_all".
+        // An id that no notification has changes nothing and still emits its frame.
+        void markRead(const std::optional<QString> &id);
         UnreadTotals unreadCounts() const;
         EventsHello helloFrame(const QString &workspace) const;
         EventsFrame emitChange(QString kind, QString entity, QString id, std::optional<QString> actor, JSONValue hint);

@@ -56,13 +56,6 @@ struct Message {
     bool operator==(const Message &) const = default;
 };
 
-struct NotificationPage {
-    JSONValue notifications;
-    int unreadCount = 0;
-    JSONValue unreadByWorkspace;
-    bool operator==(const NotificationPage &) const = default;
-};
-
 struct Participant {
     QString id;
     QString name;

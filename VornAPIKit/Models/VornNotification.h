@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <cstdint>
+#include <map>
 
 #include <optional>
 
@@ -27,6 +31,14 @@ struct VornNotification {
     bool isNewMessage() const { return kind == u"new_message"; }
 
     bool operator==(const VornNotification &) const = default;
+};
+
+// One page of the signed-in person's notifications, with the unread count of the whole list.
+struct NotificationPage {
+    QList<VornNotification> notifications;
+    int unreadCount = 0;
+    std::map<QString, int64_t> unreadByWorkspace;
+    bool operator==(const NotificationPage &) const = default;
 };
 
 } // namespace VornAPIKit

@@ -1,7 +1,7 @@
 #include "VornAPIKit/Services/NotificationsService.h"
 
 #include "VornAPIKit/Services/Refusals.h"
-#include "VornAPIKit/Models/MessageRecords.h"
+#include "VornAPIKit/Models/VornNotification.h"
 
 namespace VornAPIKit {
 

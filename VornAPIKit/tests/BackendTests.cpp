@@ -10,6 +10,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
@@ -71,12 +72,13 @@ std::string name()
 
 // What both bundles answer for the domains whose services come with their own work.
 std::vector<std::string> standIns(const std::string &members, const std::string &events, const std::string &origin,
-                                  const std::string &devices = name<UnavailableDevicesService>())
+                                  const std::string &devices = name<UnavailableDevicesService>(),
+                                  const std::string &notifications = name<UnavailableNotificationsService>())
 {
     return {name<UnavailableAuthService>(),        name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     name<UnavailableMessagesService>(),
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
-            name<UnavailableNotificationsService>(), events,                            name<UnavailableSearchService>(),
+            notifications,                         events,                              name<UnavailableSearchService>(),
             devices,                               name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
             name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
             name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), name<UnavailablePostsService>(),
@@ -99,7 +101,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
     auto backend = memoryBackend();
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
-                       name<MemoryDevicesService>()));
+                       name<MemoryDevicesService>(), name<MemoryNotificationsService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
