@@ -1,6 +1,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
+#include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
@@ -55,7 +56,10 @@ std::shared_ptr<AppsService> MemoryBackend::apps() const { return std::make_shar
 
 std::shared_ptr<FilesService> MemoryBackend::files() const { return std::make_shared<UnavailableFilesService>(); }
 
-std::shared_ptr<MessagesService> MemoryBackend::messages() const { return std::make_shared<UnavailableMessagesService>(); }
+std::shared_ptr<MessagesService> MemoryBackend::messages() const
+{
+    return std::make_shared<MemoryMessagesService>(state_, credentials_);
+}
 
 std::shared_ptr<MembersService> MemoryBackend::members() const { return std::make_shared<UnavailableMembersService>(); }
 

@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryState.h"
+#include "VornAPIKit/Models/MessageAttachment.h"
 
 #include "VornAPIKit/Core/VornError.h"
 
@@ -138,42 +139,88 @@ void MemoryState::Turn::emitResync(const QString &reason)
         continuation.yield(EventsItem::event(frame));
 }
 
-Message MemoryState::Turn::receiveMessage(const QString &conversationId, const QString &from, const QString &text)
+Message MemoryState::Turn::addMessage(QList<Message> &thread, const QString &userId, const QString &userName,
+                                      const QString &text)
 {
-    MemorySeed &seed = fields.seed;
-    auto thread = seed.threads.find(conversationId);
-    auto conversation = std::find_if(seed.conversations.begin(), seed.conversations.end(),
-                                     [&](const Conversation &c) { return c.id == conversationId; });
-    if (thread == seed.threads.end() || conversation == seed.conversations.end())
-        throw VornError::rejected(404, QStringLiteral("not_found"));
-
-    const auto sender = std::find_if(seed.members.begin(), seed.members.end(),
-                                     [&](const WorkspaceMember &m) { return m.id == from; });
-    const bool isMember = sender != seed.members.end();
-
     Message message;
     message.id = nextId(QStringLiteral("m"));
     message.author = QStringLiteral("user");
-    message.userId = from;
-    message.userName = isMember ? sender->name : from;
+    message.userId = userId;
+    message.userName = userName;
     message.content = text;
     message.createdAt = stamp();
     message.createdAtIso = isoNow();
     message.reactions = JSONValue::Array{};
-    thread->second.append(message);
+    thread.append(message);
+    return message;
+}
 
+std::optional<Conversation> MemoryState::Turn::announceMessage(const QString &conversationId, const Message &message)
+{
+    MemorySeed &seed = fields.seed;
+    const auto conversation = std::find_if(seed.conversations.begin(), seed.conversations.end(),
+                                           [&](const Conversation &c) { return c.id == conversationId; });
+    if (conversation == seed.conversations.end())
+        return std::nullopt;
     // Attachment lines are not told apart yet: the snippet is the text itself.
     Conversation updated = *conversation;
-    updated.snippet = text.left(120);
+    updated.snippet = message.content.left(120);
     updated.lastMessageAt = message.createdAt;
     updated.lastMessageAtIso = message.createdAtIso;
     seed.conversations.erase(conversation);
     seed.conversations.prepend(updated);
 
-    emitChange(QStringLiteral("message.created"), QStringLiteral("message"), message.id, from,
-               JSONValue::object({{QStringLiteral("conversation_id"), conversationId}, {QStringLiteral("snippet"), text}}));
-    emitChange(QStringLiteral("conversation.updated"), QStringLiteral("conversation"), conversationId, from,
+    emitChange(QStringLiteral("message.created"), QStringLiteral("message"), message.id, message.userId,
+               JSONValue::object({{QStringLiteral("conversation_id"), conversationId}, {QStringLiteral("snippet"), message.content}}));
+    emitChange(QStringLiteral("conversation.updated"), QStringLiteral("conversation"), conversationId, message.userId,
                JSONValue::object({{QStringLiteral("conversation_id"), conversationId}}));
+    return updated;
+}
+
+QList<Message> MemoryState::Turn::appendMessage(const QString &conversationId, const QString &text)
+{
+    MemorySeed &seed = fields.seed;
+    auto thread = seed.threads.find(conversationId);
+    if (thread == seed.threads.end())
+        throw VornError::rejected(404, QStringLiteral("not_found"));
+    const QString name = seed.profile.displayName ? *seed.profile.displayName : seed.profile.email;
+    const Message message = addMessage(thread->second, seed.profile.userId, name, text);
+    announceMessage(conversationId, message);
+    return thread->second;
+}
+
+QString MemoryState::Turn::insertConversation(const std::optional<QString> &recipientId, const std::optional<QString> &name,
+                                              bool channel)
+{
+    MemorySeed &seed = fields.seed;
+    Conversation conversation;
+    conversation.id = nextId(QStringLiteral("c"));
+    const auto member = recipientId ? std::find_if(seed.members.begin(), seed.members.end(),
+                                                   [&](const WorkspaceMember &m) { return m.id == *recipientId; })
+                                    : seed.members.end();
+    const bool found = member != seed.members.end();
+    conversation.kind = channel ? QStringLiteral("channel") : found ? QStringLiteral("dm") : QStringLiteral("group");
+    conversation.displayName = found ? member->name : name ? *name : QStringLiteral("New conversation");
+    conversation.lastMessageAt = stamp();
+    seed.conversations.prepend(conversation);
+    seed.threads[conversation.id] = {};
+    return conversation.id;
+}
+
+Message MemoryState::Turn::receiveMessage(const QString &conversationId, const QString &from, const QString &text)
+{
+    MemorySeed &seed = fields.seed;
+    auto thread = seed.threads.find(conversationId);
+    const bool listed = std::any_of(seed.conversations.begin(), seed.conversations.end(),
+                                    [&](const Conversation &c) { return c.id == conversationId; });
+    if (thread == seed.threads.end() || !listed)
+        throw VornError::rejected(404, QStringLiteral("not_found"));
+
+    const auto sender = std::find_if(seed.members.begin(), seed.members.end(),
+                                     [&](const WorkspaceMember &m) { return m.id == from; });
+    const bool isMember = sender != seed.members.end();
+    const Message message = addMessage(thread->second, from, isMember ? sender->name : from, text);
+    const Conversation updated = *announceMessage(conversationId, message);
 
     const QString name = updated.kind == u"dm" && isMember ? sender->name : updated.displayName;
     VornNotification notification;
@@ -193,7 +240,7 @@ ImageUpload MemoryState::Turn::storeImage(const QString &filename, const QString
 {
     const QString id = nextId(QStringLiteral("img"));
     fields.seed.images[id] = data;
-    return ImageUpload{id, QStringLiteral("/images/") + id + QStringLiteral("/file"), contentType, data.size(), filename};
+    return ImageUpload{id, MessageAttachment::imagePath(id), contentType, data.size(), filename};
 }
 
 QString MemoryState::nextId(const QString &prefix)

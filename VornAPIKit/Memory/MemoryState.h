@@ -79,6 +79,11 @@ public:
         EventsFrame emitNotification(QString kind, QString id, std::optional<VornNotification> row);
         void emitResync(const QString &reason);
         Message receiveMessage(const QString &conversationId, const QString &from, const QString &text);
+        // The signed-in user's message appended to a stored thread (404 "not_found" without one);
+        // a listed conversation moves to the front and the two changes are emitted. The thread.
+        QList<Message> appendMessage(const QString &conversationId, const QString &text);
+        // A new conversation at the front of the list with an empty thread; no frame. Its id.
+        QString insertConversation(const std::optional<QString> &recipientId, const std::optional<QString> &name, bool channel);
         ImageUpload storeImage(const QString &filename, const QString &contentType, const QByteArray &data);
 
         // The apps of a workspace: the seed's own list for the home workspace.
@@ -98,6 +103,10 @@ public:
 
     private:
         friend class MemoryState;
+        Message addMessage(QList<Message> &thread, const QString &userId, const QString &userName, const QString &text);
+        // A listed conversation takes the message as its latest, moves to the front and the
+        // message's two changes are emitted; nothing for a conversation not in the list.
+        std::optional<Conversation> announceMessage(const QString &conversationId, const Message &message);
         Turn(MemoryState &state, Fields &fields) : fields(fields), state_(state) {}
         EventsFrame emitFrame(EventsFrame frame);
         MemoryState &state_;

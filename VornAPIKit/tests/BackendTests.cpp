@@ -10,6 +10,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -73,10 +74,11 @@ std::string name()
 // What both bundles answer for the domains whose services come with their own work.
 std::vector<std::string> standIns(const std::string &members, const std::string &events, const std::string &origin,
                                   const std::string &devices = name<UnavailableDevicesService>(),
-                                  const std::string &notifications = name<UnavailableNotificationsService>())
+                                  const std::string &notifications = name<UnavailableNotificationsService>(),
+                                  const std::string &messages = name<UnavailableMessagesService>())
 {
     return {name<UnavailableAuthService>(),        name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
-            name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     name<UnavailableMessagesService>(),
+            name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
             devices,                               name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
@@ -101,7 +103,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
     auto backend = memoryBackend();
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
-                       name<MemoryDevicesService>(), name<MemoryNotificationsService>()));
+                       name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
