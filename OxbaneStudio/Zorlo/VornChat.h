@@ -102,6 +102,12 @@ public:
     void setTurnAnchorID(std::optional<QUuid> value) { assign(Field::turnAnchorID, turnAnchorID_, value); }
     const VornChatTailPin &tailPin() const { return tailPin_; }
     void setTailPin(VornChatTailPin value) { assign(Field::tailPin, tailPin_, value); }
+    // Writes the pin and tells observers even when it is unchanged.
+    void editTailPin(VornChatTailPin value)
+    {
+        tailPin_ = value;
+        emit changed(Field::tailPin);
+    }
     int64_t scrollTick() const { return scrollTick_; }
     const std::optional<VornChatQueuedAsk> &queued() const { return queued_; }
     void setQueued(std::optional<VornChatQueuedAsk> value) { assign(Field::queued, queued_, std::move(value)); }

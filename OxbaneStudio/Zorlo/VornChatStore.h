@@ -4,9 +4,12 @@
 #include "OxbaneStudio/Zorlo/VornChat.h"
 #include "OxbaneStudio/Zorlo/VornChatArchive.h"
 #include "OxbaneStudio/Zorlo/VornChatList.h"
+#include "OxbaneStudio/Zorlo/VornChatStreamState.h"
 #include "OxbaneStudio/Zorlo/VornModelChoice.h"
 #include "OxbaneStudio/Zorlo/VornModelChoiceCopy.h"
 #include "OxbaneStudio/Zorlo/VornStudioToolPort.h"
+
+#include "VornAPIKit/Core/Sleeper.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -141,6 +144,31 @@ public:
     std::optional<VornUIConfig> loadedConfig() const;
     QCoro::Task<> loadDeviceCatalog(QString deviceID, bool force);
 
+    // ----- the composer (each on the given chat, else the current one)
+    static constexpr int pasteAttachmentAfter = 4000; // characters
+    static constexpr double tailPinDistance = 64;     // points
+    void requestComposerFocus(std::shared_ptr<VornChat> chat = nullptr, bool userTyped = false);
+    void stage(VornChatAttachment attachment, std::shared_ptr<VornChat> chat = nullptr);
+    void removeAttachment(const QUuid &id, std::shared_ptr<VornChat> chat = nullptr);
+    void stagePaste(const QString &text, std::shared_ptr<VornChat> chat = nullptr);
+    // Moves one inserted run of more than pasteAttachmentAfter characters out of the draft.
+    void draftChanged(const QString &before, const QString &after, std::shared_ptr<VornChat> chat = nullptr);
+    void putBack(const QUuid &attachmentID, std::shared_ptr<VornChat> chat = nullptr);
+    void queueDraft(std::shared_ptr<VornChat> chat = nullptr);
+    void takeBackQueued(std::shared_ptr<VornChat> chat = nullptr);
+    void tailDistanceChanged(double distance, bool userDriven, std::shared_ptr<VornChat> chat = nullptr);
+
+    // ----- turns
+    static constexpr int roundCap = 12;
+    static const QString preamble;
+    // Waits out the pause before a transport retry; tests hand in their own.
+    VornAPIKit::Sleeper sleeper = VornAPIKit::sleepFor;
+    // Sends the chat's draft and staged files as a new turn (queued while one runs); the turn's
+    // token, or nothing when no turn started.
+    std::optional<VornAPIKit::CancellationToken> send(std::shared_ptr<VornChat> chat = nullptr);
+    // Shows another stored answer of an answer row, while no turn runs; saves either way.
+    void show(int64_t version, const QUuid &entryID, std::shared_ptr<VornChat> chat = nullptr);
+
     // ----- tool calls
     // Checks, asks the user where the tool needs it, and runs one call of a turn in `chat`.
     QCoro::Task<VornDeviceToolResult> execute(VornDeviceToolCall call, std::shared_ptr<VornChat> chat);
@@ -168,7 +196,23 @@ protected:
     std::shared_ptr<VornChat> newChat(QString id, const QDateTime &createdAt) const;
     std::shared_ptr<VornChat> chatWithConversation(const QString &conversationID) const;
 
+    VornAPIKit::CancellationToken begin(std::shared_ptr<VornChat> chat, std::vector<VornAgentChatMessage> messages,
+                                        std::optional<QUuid> answerRow, std::optional<QUuid> anchor);
+
 private:
+    struct Turn;
+    struct DeviceRounds {
+        VornChatStreamState state;
+        QUuid rowID;
+    };
+    QCoro::Task<> runTurn(std::shared_ptr<VornChat> chat, std::vector<VornAgentChatMessage> messages, std::optional<QUuid> answerRow,
+                          VornAPIKit::CancellationToken cancel);
+    QCoro::Task<> runPlatformLoop(std::shared_ptr<Turn> turn);
+    QCoro::Task<DeviceRounds> runDeviceRounds(std::shared_ptr<VornChat> chat, VornInferenceDevice device, VornDeviceModel model,
+                                              QUrl base, std::vector<VornAgentChatMessage> messages, QUuid rowID, QString name,
+                                              VornAPIKit::CancellationToken cancel);
+    void finish(Turn &turn, bool deviceTurn);
+    void endTurn(const std::shared_ptr<VornChat> &chat);
     std::vector<std::shared_ptr<VornChat>> restore();
     QCoro::Task<VornDeviceApprovalAnswer> askApproval(VornDeviceApproval approval, std::shared_ptr<VornChat> chat);
 

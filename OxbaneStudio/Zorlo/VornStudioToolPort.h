@@ -25,6 +25,8 @@ public:
     virtual QStringList names() const = 0;
     // The tools as the platform's client tool definitions.
     virtual std::vector<VornClientToolDef> clientToolDefs() const = 0;
+    // The tools as chat-completions function definitions, for device turns.
+    virtual std::vector<VornAPIKit::JSONValue> schemas() const = 0;
     // A sentence for the model when the arguments cannot run; nothing when they can.
     virtual std::optional<QString> refusal(const QString &tool, const Arguments &arguments) const = 0;
     // Why the user must be asked first; nothing for tools that just run.

@@ -1,0 +1,306 @@
+#include "OxbaneStudio/Zorlo/VornChatStore.h"
+
+#include "ZorloTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+using namespace OxbaneStudio;
+using F = VornAgentWireFrame;
+using Entry = VornChatEntry;
+using Answer = VornDeviceApprovalAnswer;
+
+namespace {
+
+using Events = std::vector<VornAgentStreamEvent>;
+VornAgentStreamEvent frame(F frame) { return VornAgentStreamEvent::frame(std::move(frame)); }
+
+// Answers each run, resume and device round with the next scripted stream, and keeps what it was sent.
+struct ScriptedSource : MemoryVornAgentSource {
+    mutable std::deque<Events> streams;
+    mutable std::vector<VornAgentRequestBody> runs;
+    mutable std::vector<std::pair<QString, std::vector<VornClientToolResult>>> resumes;
+    mutable std::vector<std::vector<VornAgentChatMessage>> deviceRounds;
+    VornAgentEvents next() const
+    {
+        if (streams.empty())
+            return ending({frame(F::Done{1, 1, "fast"})});
+        Events events = std::move(streams.front());
+        streams.pop_front();
+        return ending(std::move(events));
+    }
+    VornAgentEvents run(VornAgentRequestBody body) const override
+    {
+        runs.push_back(std::move(body));
+        return next();
+    }
+    VornAgentEvents resume(QString continuation, std::vector<VornClientToolResult> results) const override
+    {
+        resumes.emplace_back(continuation, std::move(results));
+        return next();
+    }
+    VornAgentEvents runDevice(QUrl, QString, std::vector<VornAgentChatMessage> messages, VornDeviceTurnOptions) const override
+    {
+        deviceRounds.push_back(std::move(messages));
+        return next();
+    }
+};
+
+// set_knob just runs; record and arm_track ask first.
+struct ScriptedTools : VornStudioToolPort {
+    QStringList ran;
+    QStringList names() const override { return {"set_knob", "record", "arm_track"}; }
+    std::vector<VornClientToolDef> clientToolDefs() const override { return {{"set_knob", "Turns a knob.", {}}}; }
+    std::vector<VornAPIKit::JSONValue> schemas() const override { return {}; }
+    std::optional<QString> refusal(const QString &, const Arguments &) const override { return std::nullopt; }
+    std::optional<QString> approval(const QString &tool, const Arguments &) const override
+    {
+        return tool == u"set_knob" ? std::nullopt : std::optional<QString>("It changes the song.");
+    }
+    QString stepTitle(const QString &tool, const Arguments &) const override { return "Step " + tool; }
+    QString detail(const QString &, const Arguments &) const override { return {}; }
+    QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments) override
+    {
+        ran << tool;
+        co_return VornDeviceToolResult::success("{\"ok\":true,\"tool\":\"" + tool + "\"}", "did " + tool);
+    }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    std::shared_ptr<ScriptedSource> source = std::make_shared<ScriptedSource>();
+    std::shared_ptr<ScriptedTools> tools = std::make_shared<ScriptedTools>();
+    VornChatStore store{source, &settings, {}, true};
+    std::shared_ptr<VornChat> chat = store.current();
+    int pauses = 0;
+    Fixture()
+    {
+        source->cadence = 0;
+        store.studioTools = tools;
+        store.sleeper = [this](double, VornAPIKit::CancellationToken) -> QCoro::Task<> {
+            ++pauses;
+            co_return;
+        };
+    }
+    // Runs the event loop until `done` holds; fails after a generous bound instead of hanging.
+    bool waitFor(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(20'000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+    void ask(const QString &text)
+    {
+        chat->setDraft(text);
+        ASSERT_TRUE(store.send(chat));
+    }
+    bool idle() { return waitFor([&] { return !chat->isTurning(); }); }
+    QStringList shape() const
+    {
+        QStringList rows;
+        for (const Entry &row : chat->transcript()) {
+            QString line = row.kind == Entry::Kind::user ? "user:" : row.kind == Entry::Kind::assistant ? "answer:" : "tool:";
+            line += row.text;
+            if (row.role == Entry::Role::receipt)
+                line = "receipt:" + row.title.value_or("");
+            if (row.outcome) {
+                if (const auto *failed = std::get_if<Entry::Failed>(&*row.outcome))
+                    line += row.title.value_or("") + " failed: " + failed->message;
+                else
+                    line += row.title.value_or("") + (std::holds_alternative<Entry::Done>(*row.outcome) ? " done" : " running");
+            }
+            rows << line;
+        }
+        return rows;
+    }
+};
+
+TEST(ChatTurns, AnAnswerStreamsIntoOneRowAndTheChatIsSaved)
+{
+    Fixture f;
+    f.source->streams.push_back({frame(F::ConversationId{"conv-1"}), frame(F::Delta{"Hello "}), frame(F::Delta{"there."}),
+                                 frame(F::Done{3, 4, "fast"})});
+    f.ask("  Hi  ");
+    ASSERT_TRUE(f.idle());
+    EXPECT_EQ(f.shape(), (QStringList{"user:Hi", "answer:Hello there.", "receipt:Zorlo \u00B7 fast \u00B7 3 in \u00B7 4 out"}));
+    EXPECT_EQ(f.chat->conversationID, "conv-1");
+    EXPECT_FALSE(f.chat->liveStatus());
+    EXPECT_FALSE(f.chat->turnTask);
+    ASSERT_EQ(f.source->runs.size(), 1u);
+    // With tools wired in, the newest ask carries the preamble and the tools go along.
+    EXPECT_TRUE(f.source->runs[0].messages.back().content.startsWith("[You are Zorlo"));
+    EXPECT_TRUE(f.source->runs[0].messages.back().content.endsWith("]\n\nHi"));
+    EXPECT_EQ(f.source->runs[0].clientTools->size(), 1u);
+    EXPECT_EQ(f.source->runs[0].pageContext->path, "/zorlo");
+    // The chat was archived at the end of the turn.
+    VornChatStore again(f.source, &f.settings, {}, true);
+    EXPECT_EQ(again.chats().size(), 2u);
+}
+
+TEST(ChatTurns, ClientCallsRunInOrderWithApprovalAndTheirResultsArePostedInCallOrder)
+{
+    Fixture f;
+    f.source->streams.push_back({frame(F::Delta{"Arming it. "}), frame(F::ClientExec{"c1", "arm_track", R"({"track":"2"})"}),
+                                 frame(F::ClientExec{"c2", "set_knob", "{}"}), frame(F::ClientExec{"c9", "set_knob", "{}"}),
+                                 frame(F::AwaitToolResults{"cont-1", {"c1", "c2", "c3"}})});
+    f.source->streams.push_back({frame(F::Delta{"Armed."}), frame(F::Done{5, 6, "fast"})});
+    f.ask("Arm track 2");
+    ASSERT_TRUE(f.waitFor([&] { return f.chat->pendingApproval().has_value(); }));
+    EXPECT_EQ(f.chat->pendingApproval()->title, "Step arm_track");
+    EXPECT_EQ(f.chat->workingLine(), "Waiting for you");
+    f.store.answerApproval(Answer::allow, f.chat);
+    ASSERT_TRUE(f.idle());
+
+    EXPECT_EQ(f.tools->ran, (QStringList{"arm_track", "set_knob"})); // c9 was not awaited
+    ASSERT_EQ(f.source->resumes.size(), 1u);
+    const auto &[continuation, results] = f.source->resumes[0];
+    EXPECT_EQ(continuation, "cont-1");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].toolUseId, "c1");
+    EXPECT_EQ(results[1].toolUseId, "c2");
+    EXPECT_EQ(results[2], (VornClientToolResult{"No such tool call reached the Studio.", "c3", true}));
+    EXPECT_EQ(f.shape(), (QStringList{"user:Arm track 2", "answer:Arming it.", "tool:Step arm_track \u00B7 did arm_track done",
+                                      "tool:Step set_knob \u00B7 did set_knob done", "tool:Step set_knob running", "answer:Armed.",
+                                      "receipt:Zorlo \u00B7 fast \u00B7 5 in \u00B7 6 out"}));
+    EXPECT_EQ(f.chat->transcript()[2].call->output, "{\"ok\":true,\"tool\":\"arm_track\"}");
+}
+
+TEST(ChatTurns, ADeclinedCallTellsTheModelAndRunsNothing)
+{
+    Fixture f;
+    f.source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
+    f.source->streams.push_back({frame(F::Delta{"Fine, not recording."}), frame(F::Done{})});
+    f.ask("Record");
+    ASSERT_TRUE(f.waitFor([&] { return f.chat->pendingApproval().has_value(); }));
+    f.store.answerApproval(Answer::deny, f.chat);
+    ASSERT_TRUE(f.idle());
+    EXPECT_TRUE(f.tools->ran.isEmpty());
+    EXPECT_EQ(f.source->resumes[0].second[0], (VornClientToolResult{"User declined to run the `record` tool.", "c1", true}));
+    // A step opened before any text sits above the answer row, which then takes the text.
+    EXPECT_EQ(f.shape(), (QStringList{"user:Record", "tool:Step record failed: User declined to run the `record` tool.",
+                                      "answer:Fine, not recording.", "receipt:0 in \u00B7 0 out"}));
+}
+
+TEST(ChatTurns, StoppingWhileTheCardWaitsDeclinesAndEndsTheTurn)
+{
+    Fixture f;
+    f.source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
+    f.ask("Record");
+    ASSERT_TRUE(f.waitFor([&] { return f.chat->pendingApproval().has_value(); }));
+    f.chat->turnTask->cancel();
+    ASSERT_TRUE(f.idle());
+    EXPECT_TRUE(f.tools->ran.isEmpty());
+    EXPECT_TRUE(f.source->resumes.empty()); // a stopped turn posts nothing
+    EXPECT_FALSE(f.chat->pendingApproval());
+    EXPECT_FALSE(f.chat->fault());
+}
+
+TEST(ChatTurns, TheTurnStopsAfterTwelveRounds)
+{
+    Fixture f;
+    for (int i = 0; i < 13; ++i)
+        f.source->streams.push_back({frame(F::ClientExec{QString("c%1").arg(i), "set_knob", "{}"}),
+                                     frame(F::AwaitToolResults{"cont", {QString("c%1").arg(i)}})});
+    f.ask("Keep turning");
+    ASSERT_TRUE(f.idle());
+    EXPECT_EQ(f.source->resumes.size(), 12u);
+    EXPECT_EQ(f.tools->ran.size(), 12);
+    ASSERT_TRUE(f.chat->fault());
+    EXPECT_EQ(*f.chat->fault(), (VornChatFault{"Stopped after 12 tool rounds.", VornChatFault::TryAgain{}}));
+    EXPECT_EQ(f.shape().last(), "tool:Step set_knob failed: not run: the turn hit its round cap");
+}
+
+TEST(ChatTurns, ATransportFailureBeforeAnyTextIsRetriedOnce)
+{
+    const Events refused{VornAgentStreamEvent::rejected(VornAgentRejection::Transport{"The network went away."}),
+                         VornAgentStreamEvent::interrupted()};
+    {
+        Fixture f;
+        f.source->streams.push_back(refused);
+        f.source->streams.push_back({frame(F::Delta{"Back."}), frame(F::Done{})});
+        f.ask("Hi");
+        ASSERT_TRUE(f.idle());
+        EXPECT_EQ(f.pauses, 1);
+        EXPECT_EQ(f.source->runs.size(), 2u);
+        EXPECT_EQ(f.source->runs[0], f.source->runs[1]);
+        EXPECT_EQ(f.shape(), (QStringList{"user:Hi", "answer:Back."}));
+        EXPECT_FALSE(f.chat->fault());
+    }
+    Fixture f;
+    f.source->streams = {refused, refused};
+    f.ask("Hi");
+    ASSERT_TRUE(f.idle());
+    EXPECT_EQ(f.source->runs.size(), 2u);
+    EXPECT_EQ(f.shape(), QStringList{"user:Hi"}); // the empty answer row is gone
+    EXPECT_EQ(*f.chat->fault(), (VornChatFault{"The network went away.", VornChatFault::TryAgain{}}));
+}
+
+TEST(ChatTurns, AnAskTypedDuringATurnIsSentWhenItEnds)
+{
+    Fixture f;
+    f.source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
+    f.source->streams.push_back({frame(F::Delta{"One."}), frame(F::Done{})});
+    f.source->streams.push_back({frame(F::Delta{"Two."}), frame(F::Done{})});
+    f.ask("First");
+    ASSERT_TRUE(f.waitFor([&] { return f.chat->pendingApproval().has_value(); }));
+    f.chat->setDraft("  Second  ");
+    EXPECT_FALSE(f.store.send(f.chat));
+    EXPECT_EQ(f.chat->queued()->text, "Second");
+    EXPECT_EQ(f.chat->draft(), "");
+    f.store.answerApproval(Answer::allow, f.chat);
+    ASSERT_TRUE(f.waitFor([&] { return f.shape().last() == "answer:Two." && !f.chat->isTurning(); })) << f.shape().join(" | ").toStdString();
+    EXPECT_EQ(f.shape(), (QStringList{"user:First", "tool:Step record \u00B7 did record done", "answer:One.", "receipt:0 in \u00B7 0 out",
+                                      "user:Second", "answer:Two."}));
+    EXPECT_FALSE(f.chat->queued());
+}
+
+TEST(ChatTurns, ShowingAnotherVersionOnlyWhileIdle)
+{
+    Fixture f;
+    Entry answer{.kind = Entry::Kind::assistant, .text = "b", .versions = {"a", "b"}, .version = 1};
+    f.chat->setTranscript({Entry{.kind = Entry::Kind::user, .text = "q"}, answer});
+    f.store.show(0, answer.id, f.chat);
+    EXPECT_EQ(f.chat->transcript()[1].text, "a");
+    f.store.show(5, answer.id, f.chat);
+    EXPECT_EQ(f.chat->transcript()[1].version, 0);
+    f.chat->setTurning(true);
+    f.store.show(1, answer.id, f.chat);
+    EXPECT_EQ(f.chat->transcript()[1].text, "a");
+    f.chat->setTurning(false);
+}
+
+TEST(ChatTurns, DeviceRoundsRunStreamedToolCallsAndFeedTheirResultsBack)
+{
+    Fixture f;
+    f.store.setDevices({{.id = "d1", .name = "Box", .baseURL = "http://10.0.0.5:8080", .isOnline = true, .beatIsFresh = true}});
+    f.store.hasRoster = true;
+    f.store.setDeviceCatalogs({{"d1", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+    f.store.select(VornModelChoice::Device{"d1", "org/tiny-7b"});
+    f.source->streams.push_back({frame(F::Delta{"Turning it. "}), frame(F::ToolCallChunk{0, "t1", "set_knob", R"({"knob":)"}),
+                                 frame(F::ToolCallChunk{0, {}, {}, R"("gain"})"}), frame(F::Finish{"tool_calls"})});
+    f.source->streams.push_back({frame(F::Delta{"Done."}), frame(F::Done{2, 3, ""})});
+    f.ask("Gain up");
+    ASSERT_TRUE(f.idle());
+    EXPECT_EQ(f.shape(), (QStringList{"user:Gain up", "answer:Turning it.", "tool:Step set_knob \u00B7 did set_knob done", "answer:Done.",
+                                      "receipt:2 in \u00B7 3 out"}));
+    ASSERT_EQ(f.source->deviceRounds.size(), 2u);
+    const auto &second = f.source->deviceRounds[1];
+    EXPECT_EQ(second.front().role, "system");
+    ASSERT_GE(second.size(), 4u);
+    EXPECT_EQ(second[second.size() - 2].toolCalls->front(), (VornDeviceToolCall{"t1", "set_knob", R"({"knob":"gain"})"}));
+    EXPECT_EQ(second.back().toolCallID, "t1");
+    EXPECT_EQ(second.back().role, "tool");
+    EXPECT_TRUE(f.source->runs.empty());
+}
+
+} // namespace
