@@ -25,6 +25,8 @@ class QSettings;
 
 namespace OxbaneStudio {
 
+class ZorloConnection;
+
 // The model behind every assistant view: the user's chats and which one is open, the chat list's
 // search and the platform's past conversations, the model choice and catalogues. One per process
 // (`shared`), main thread only. Observers hear `changed(field)` for each write that changes an
@@ -128,6 +130,18 @@ public:
     QCoro::Task<std::shared_ptr<VornChat>> openHistory(VornRemoteConversation conversation);
     void deleteHistory(const QString &id);
 
+    // ----- the connection
+    // Chooses the source from the settings; a changed connection stops every turn, forgets remote
+    // conversations, opens a blank chat, and reloads the catalogues and the history.
+    void applyConnection(const ZorloConnection &connection);
+    void applyLocalModelServer(const std::optional<QUrl> &base);
+    // Reads the platform's model list; an answer that comes after the connection changed is dropped.
+    QCoro::Task<> loadCatalog(bool force);
+    // Re-reads the device catalogues at most once per gap unless forced; the running refresh, or nothing.
+    std::optional<std::shared_ptr<QCoro::Task<>>> refreshRoster(bool force);
+    std::function<QCoro::Task<>()> rosterReader;
+    static constexpr int launchChecks = 150;
+
     // ----- the model choice
     // Sets and stores the pick, clears every "pick another model" fault, and starts reading a
     // picked device's models.
@@ -168,6 +182,17 @@ public:
     std::optional<VornAPIKit::CancellationToken> send(std::shared_ptr<VornChat> chat = nullptr);
     // Shows another stored answer of an answer row, while no turn runs; saves either way.
     void show(int64_t version, const QUuid &entryID, std::shared_ptr<VornChat> chat = nullptr);
+
+    // ----- reworking a transcript (each on the given chat, else the current one)
+    // Regenerates an answer in place, keeping the earlier texts as versions.
+    std::optional<VornAPIKit::CancellationToken> retry(const QUuid &entryID, std::shared_ptr<VornChat> chat = nullptr);
+    std::optional<VornAPIKit::CancellationToken> retryLastTurn(std::shared_ptr<VornChat> chat = nullptr);
+    // Asks the model to go on with a cut answer.
+    std::optional<VornAPIKit::CancellationToken> continueTurn(std::shared_ptr<VornChat> chat = nullptr);
+    // Takes an ask and everything after it back into the composer.
+    void edit(const QUuid &entryID, std::shared_ptr<VornChat> chat = nullptr);
+    // A new chat holding the transcript up to the entry; steps still running read as done.
+    std::shared_ptr<VornChat> branch(const QUuid &entryID, std::shared_ptr<VornChat> chat = nullptr);
 
     // ----- tool calls
     // Checks, asks the user where the tool needs it, and runs one call of a turn in `chat`.
@@ -213,6 +238,10 @@ private:
                                               VornAPIKit::CancellationToken cancel);
     void finish(Turn &turn, bool deviceTurn);
     void endTurn(const std::shared_ptr<VornChat> &chat);
+    QCoro::Task<> afterConnection();
+    std::optional<QString> deviceName(const QString &deviceID) const;
+    std::shared_ptr<QCoro::Task<>> rosterRefreshTask_;
+    std::optional<std::chrono::steady_clock::time_point> lastRosterRefresh_;
     std::vector<std::shared_ptr<VornChat>> restore();
     QCoro::Task<VornDeviceApprovalAnswer> askApproval(VornDeviceApproval approval, std::shared_ptr<VornChat> chat);
 

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Zorlo/VornChatStore.h"
 
+#include <QPointer>
 #include <QSettings>
 
 namespace OxbaneStudio {
@@ -112,20 +113,32 @@ QCoro::Task<> VornChatStore::loadDeviceCatalog(QString deviceID, bool force)
     };
     writeState(VornCatalogLoading{});
     const auto from = source;
+    const auto signature = connectionSignature;
+    QPointer<VornChatStore> store(this);
+    std::optional<std::vector<VornDeviceModel>> models;
+    std::exception_ptr failure;
     try {
         auto reading = from->deviceCatalog(deviceID);
-        std::vector<VornDeviceModel> models = co_await reading;
-        writeState(VornCatalogLoaded<std::vector<VornDeviceModel>>{std::move(models)});
+        models = co_await reading;
     } catch (...) {
-        std::optional<QString> name;
-        for (const auto &device : devices_) {
-            if (device.id == deviceID) {
-                name = device.name;
-                break;
-            }
-        }
-        writeState(VornCatalogFailed{VornModelChoiceCopy::deviceCatalogFailure(name, std::current_exception())});
+        failure = std::current_exception();
     }
+    // A list read from a connection that has been replaced meanwhile is not this connection's.
+    if (!store || store->connectionSignature != signature)
+        co_return;
+    if (models)
+        writeState(VornCatalogLoaded<std::vector<VornDeviceModel>>{std::move(*models)});
+    else
+        writeState(VornCatalogFailed{VornModelChoiceCopy::deviceCatalogFailure(deviceName(deviceID), failure)});
+}
+
+std::optional<QString> VornChatStore::deviceName(const QString &deviceID) const
+{
+    for (const auto &device : devices_) {
+        if (device.id == deviceID)
+            return device.name;
+    }
+    return std::nullopt;
 }
 
 } // namespace OxbaneStudio

@@ -1,0 +1,175 @@
+#include "OxbaneStudio/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Zorlo/ZorloKeychain.h"
+
+#include "ZorloTestSupport.h"
+
+#include "VornAPIKit/Core/VornError.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+
+namespace {
+
+// A source whose catalogue answers wait until the test releases them.
+struct Gate {
+    VornAPIKit::AsyncStream<int> stream;
+    VornAPIKit::AsyncStream<int>::Continuation opener;
+    Gate()
+    {
+        auto [waiting, feed] = VornAPIKit::AsyncStream<int>::make();
+        stream = waiting;
+        opener = feed;
+    }
+};
+struct GatedSource : MemoryVornAgentSource {
+    Gate cloud;
+    Gate device;
+    QCoro::Task<VornUIConfig> uiConfig() const override
+    {
+        auto wait = cloud.stream.next();
+        co_await wait;
+        VornUIConfig late;
+        late.plan = "stale";
+        co_return late;
+    }
+    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString) const override
+    {
+        auto wait = device.stream.next();
+        co_await wait;
+        co_return std::vector<VornDeviceModel>{{"stale-model", {}, {}}};
+    }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    ZorloConnection connection{settings, std::make_shared<MemoryKeychain>()};
+    std::unique_ptr<VornChatStore> store;
+    explicit Fixture(VornChatStore::Environment environment = {})
+    {
+        store = std::make_unique<VornChatStore>(std::make_shared<MemoryVornAgentSource>(), &settings, std::move(environment), false);
+        store->sleeper = [](double, VornAPIKit::CancellationToken) -> QCoro::Task<> { co_return; };
+    }
+    bool waitFor(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(20'000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+};
+
+TEST(ChatConnection, OnlyAChangedConnectionResetsTheStore)
+{
+    Fixture f;
+    f.store->applyConnection(f.connection);
+    EXPECT_EQ(f.store->connectionSignature, "lab|");
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(f.store->catalog()));
+    EXPECT_EQ(f.store->chats().size(), 1u);
+    EXPECT_TRUE(f.store->devices().empty());
+
+    auto busy = f.store->current();
+    busy->setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::user, .text = "hi"}});
+    busy->conversationID = "conv-1";
+    VornAPIKit::CancellationToken turn;
+    busy->turnTask = turn;
+    const auto source = f.store->source;
+    f.store->applyConnection(f.connection); // the same settings: nothing to do
+    EXPECT_EQ(f.store->source, source);
+    EXPECT_FALSE(turn.isCancelled());
+
+    f.connection.setLocalModelServer(" http://127.0.0.1:9/v1/ ");
+    f.store->applyConnection(f.connection);
+    EXPECT_TRUE(turn.isCancelled());
+    EXPECT_FALSE(busy->conversationID);
+    EXPECT_NE(f.store->current(), busy);
+    EXPECT_TRUE(f.store->current()->isBlank());
+    ASSERT_EQ(f.store->devices().size(), 1u);
+    EXPECT_EQ(f.store->devices()[0].name, "127.0.0.1");
+    EXPECT_TRUE(f.store->devices()[0].isThisMachine);
+    EXPECT_EQ(f.store->localDeviceID(), "http://127.0.0.1:9");
+    EXPECT_TRUE(f.store->deviceCatalogs().contains("http://127.0.0.1:9"));
+
+    f.connection.setLocalModelServer("");
+    f.store->applyConnection(f.connection);
+    EXPECT_TRUE(f.store->devices().empty());
+    EXPECT_TRUE(f.store->deviceCatalogs().empty());
+}
+
+TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
+{
+    Fixture f;
+    f.store->applyConnection(f.connection);
+    const auto gated = std::make_shared<GatedSource>();
+    f.store->source = gated;
+    auto cloud = f.store->loadCatalog(true);
+    auto device = f.store->loadDeviceCatalog("box", true);
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoading>(f.store->catalog()));
+
+    f.connection.setLocalModelServer("http://10.0.0.9:8080");
+    f.store->applyConnection(f.connection); // the lab answers the new connection's catalogue at once
+    const auto fresh = f.store->catalog();
+    ASSERT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(fresh));
+    gated->cloud.opener.yield(1);
+    gated->device.opener.yield(1);
+    ASSERT_TRUE(f.waitFor([&] { return cloud.isReady() && device.isReady(); }));
+    EXPECT_EQ(f.store->catalog(), fresh);
+    EXPECT_FALSE(f.store->deviceCatalogs().contains("box"));
+}
+
+TEST(ChatConnection, CatalogueFailuresSayWhy)
+{
+    struct Failing : MemoryVornAgentSource {
+        QCoro::Task<VornUIConfig> uiConfig() const override
+        {
+            const bool refused = true;
+            if (refused)
+                throw VornAPIKit::VornError::http(503);
+            co_return VornUIConfig{};
+        }
+    };
+    Fixture f;
+    f.store->applyConnection(f.connection);
+    f.store->source = std::make_shared<Failing>();
+    OxbaneStudio::Test::run([](VornChatStore *store) -> QCoro::Task<bool> {
+        auto loading = store->loadCatalog(true);
+        co_await loading;
+        co_return true;
+    }(f.store.get()));
+    const auto *failed = std::get_if<VornCatalogFailed>(&f.store->catalog());
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->sentence.startsWith("Zorlo's model list did not load: ")) << failed->sentence.toStdString();
+}
+
+TEST(ChatConnection, TheLaunchAskIsSentInANewChatOnce)
+{
+    Fixture f(VornChatStore::Environment{{"STUDIO_ZORLO_SEND", "Hello there"}});
+    const auto first = f.store->current();
+    f.store->applyConnection(f.connection);
+    const auto chat = f.store->current();
+    EXPECT_NE(chat, first);
+    EXPECT_FALSE(f.store->launchSend);
+    ASSERT_FALSE(chat->transcript().empty());
+    EXPECT_EQ(chat->transcript()[0].text, "Hello there");
+    chat->turnTask->cancel();
+    ASSERT_TRUE(f.waitFor([&] { return !chat->isTurning(); }));
+}
+
+TEST(ChatConnection, RosterRefreshesKeepTheirGap)
+{
+    Fixture f;
+    EXPECT_FALSE(f.store->refreshRoster(false));
+    f.store->applyConnection(f.connection);
+    EXPECT_TRUE(f.store->refreshRoster(false)); // no devices: finishes at once
+    EXPECT_FALSE(f.store->refreshRoster(false)); // within the gap
+    EXPECT_TRUE(f.store->refreshRoster(true));
+}
+
+} // namespace
