@@ -30,9 +30,10 @@ struct VornChatStore::Turn {
     VornChatStreamState state;
     std::vector<QUuid> pendingSteps;
     std::map<QString, QUuid> callSteps;
-    // Where the answer row's text begins in the stream's text. Kept in UTF-16 units: the text only
-    // grows at its end, so the place found once stays right, and a token costs its segment only.
+    // Where the answer row's text begins in the stream's text, kept in UTF-16 units: the text only
+    // grows at its end, so the place found once stays right.
     qsizetype segmentStart = 0;
+    VornAnswerMirror mirror;
     int rounds = 0;
     int retriesLeft = 0;
     int64_t totalIn = 0;
@@ -225,6 +226,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             chat.editTranscript([&](std::vector<VornChatEntry> &rows) { rows.insert(rows.begin() + qsizetype(index) + 1, std::move(next)); });
             chat.setStreamingEntryID(turn->answerRow);
             turn->segmentStart = turn->state.text.size();
+            turn->mirror.restart(turn->segmentStart);
         }
         chat.rowArrived();
     };
@@ -281,8 +283,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
         } else if (change.as<C::Token>()) {
             settle(VornChatEntry::Done{});
             if (const auto at = indexOf(chat, turn->answerRow)) {
-                const QString text = turn->segment();
-                chat.editTranscript([&](std::vector<VornChatEntry> &rows) { rows[*at].text = text; });
+                chat.editTranscript([&](std::vector<VornChatEntry> &rows) { turn->mirror.follow(rows[*at], turn->state.text); });
                 chat.bumpScroll(false);
             }
         } else if (change.as<C::Terminal>()) {
@@ -311,6 +312,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
         turn->pendingSteps.clear();
         turn->callSteps.clear();
         turn->segmentStart = 0;
+        turn->mirror.restart(0);
 
         // Stopping the turn ends the wait for the next event.
         const int stopReading = turn->cancel.onCancel([stream] { stream.close(); });
@@ -510,6 +512,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
     const QString modelID = model.id;
     std::optional<QUuid> current = rowID;
     VornChatStreamState fold(name);
+    VornAnswerMirror mirror;
     int64_t totalIn = 0;
     int64_t totalOut = 0;
     bool usedTotals = false; // more than one round ran: the fold's counts become the turn's sums
@@ -521,6 +524,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
 
     for (int round = 0;; ++round) {
         fold = VornChatStreamState(name);
+        mirror.restart(0);
         chat->setLiveStatus(fold.statusLine);
         VornAgentEvents stream = source->runDevice(base, modelID, conversation, options);
         const int stopReading = cancel.onCancel([stream] { stream.close(); });
@@ -540,7 +544,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
                 chat->setWorkingLine(fold.workingLine);
             if (change.as<VornChatStreamChange::Token>()) {
                 editRow([&](VornChatEntry &row) {
-                    row.text = fold.text;
+                    mirror.follow(row, fold.text);
                     if (fold.thoughtSeconds)
                         row.thoughtSeconds = fold.thoughtSeconds;
                 });

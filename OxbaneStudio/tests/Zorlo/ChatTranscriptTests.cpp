@@ -123,3 +123,24 @@ TEST(ChatTranscript, AnAskIsNonBlankTextOrAStagedFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChatTranscript, AMirroredRowFollowsTheStreamFromItsStart)
+{
+    VornAnswerMirror mirror;
+    Entry row = answer("");
+    QString streamed = "Before the step. ";
+    mirror.restart(streamed.size());
+    for (const char *piece : {"After", " it", "."}) {
+        streamed += piece;
+        mirror.follow(row, streamed);
+    }
+    EXPECT_EQ(row.text, "After it.");
+    row.text = "edited elsewhere";
+    streamed += " More.";
+    mirror.follow(row, streamed);
+    EXPECT_EQ(row.text, "After it. More."); // rewritten whole once it no longer matches
+}
+
+} // namespace

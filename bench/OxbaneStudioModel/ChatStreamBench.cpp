@@ -1,0 +1,106 @@
+// A 200 kB answer streamed as 50,000 tokens through the stream fold and the transcript's answer
+// row (with its scroll bumps), against plain appends of the same tokens to one text, in the same
+// run. Goal: fold and transcript at most 3 times the appends, the sign that no token costs more
+// than its own length (no quadratic re-copying of the text streamed so far). The whole turn, with
+// the source's stream and the main loop between tokens, is measured beside them.
+
+#include "OxbaneStudio/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Zorlo/VornChatTranscript.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace OxbaneStudio;
+
+namespace {
+
+constexpr int tokens = 50'000;
+const QString token = QStringLiteral("abc ");
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "chat-stream-bench";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+const std::vector<VornAgentStreamEvent> &deltas()
+{
+    static const std::vector<VornAgentStreamEvent> events = [] {
+        std::vector<VornAgentStreamEvent> all;
+        all.reserve(tokens);
+        for (int i = 0; i < tokens; ++i)
+            all.push_back(VornAgentStreamEvent::frame(VornAgentWireFrame::Delta{token}));
+        return all;
+    }();
+    return events;
+}
+
+void FoldAndTranscript(benchmark::State &state)
+{
+    application();
+    const auto &events = deltas();
+    for (auto _ : state) {
+        VornChat chat("bench", QDateTime::currentDateTimeUtc());
+        chat.setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::assistant}});
+        VornChatStreamState fold(QStringLiteral("Zorlo"));
+        VornAnswerMirror mirror;
+        for (const auto &event : events) {
+            fold.apply(event);
+            chat.editTranscript([&](std::vector<VornChatEntry> &rows) { mirror.follow(rows[0], fold.text); });
+            chat.bumpScroll(false);
+        }
+        benchmark::DoNotOptimize(chat.transcript()[0].text.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * tokens * token.size());
+}
+BENCHMARK(FoldAndTranscript)->Unit(benchmark::kMillisecond);
+
+void PlainAppends(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QString text;
+        for (int i = 0; i < tokens; ++i)
+            text += token;
+        benchmark::DoNotOptimize(text.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * tokens * token.size());
+}
+BENCHMARK(PlainAppends)->Unit(benchmark::kMillisecond);
+
+struct Streaming : MemoryVornAgentSource {
+    VornAgentEvents run(VornAgentRequestBody) const override
+    {
+        std::vector<VornAgentStreamEvent> events = deltas();
+        events.push_back(VornAgentStreamEvent::frame(VornAgentWireFrame::Done{1, 1, "fast"}));
+        return ending(std::move(events));
+    }
+};
+
+void WholeTurn(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("s.ini"), QSettings::IniFormat);
+    VornChatStore store(std::make_shared<Streaming>(), &settings, {}, false);
+    for (auto _ : state) {
+        auto chat = store.startChat();
+        chat->setTranscript({});
+        chat->setDraft("Write at length.");
+        store.send(chat);
+        QDeadlineTimer deadline(600'000);
+        while (chat->isTurning() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchmark::DoNotOptimize(chat->transcript().back().text.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * tokens * token.size());
+}
+BENCHMARK(WholeTurn)->Unit(benchmark::kMillisecond);
+
+} // namespace
