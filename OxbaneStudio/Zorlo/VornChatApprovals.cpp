@@ -47,7 +47,7 @@ QCoro::Task<VornDeviceToolResult> VornChatStore::execute(VornDeviceToolCall call
     if (const auto refusal = tools->refusal(call.name, *arguments))
         co_return VornDeviceToolResult::failure(*refusal);
     if (const auto reason = tools->approval(call.name, *arguments)) {
-        VornDeviceApproval approval{call, tools->stepTitle(call.name, *arguments), *reason, tools->detail(call.name, *arguments)};
+        VornDeviceApproval approval{call, tools->stepTitle(call), *reason, tools->detail(call).value_or(QString())};
         auto asking = askApproval(std::move(approval), chat);
         const VornDeviceApprovalAnswer answer = co_await asking;
         if (answer == VornDeviceApprovalAnswer::deny)

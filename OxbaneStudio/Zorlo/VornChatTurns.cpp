@@ -270,11 +270,9 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             }
         } else if (const auto *client = change.as<C::ClientCall>()) {
             settle(VornChatEntry::Done{});
-            const auto arguments = client->call.parsedArguments();
             VornChatEntry step{.kind = Kind::tool,
                                .text = QString(),
-                               .title = tools ? tools->stepTitle(client->call.name, arguments.value_or(VornStudioToolPort::Arguments{}))
-                                              : client->call.name,
+                               .title = tools ? tools->stepTitle(client->call) : client->call.name,
                                .outcome = VornChatEntry::Running{},
                                .call = VornDeviceToolStep{client->call.id, client->call.name, client->call.arguments, QString(), false}};
             step.toolName = client->call.name;
@@ -365,8 +363,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             for (const VornDeviceToolCall &call : calls) {
                 if (!awaited.toolUseIDs.contains(call.id))
                     continue;
-                const QString title =
-                    tools ? tools->stepTitle(call.name, call.parsedArguments().value_or(VornStudioToolPort::Arguments{})) : call.name;
+                const QString title = tools ? tools->stepTitle(call) : call.name;
                 chat.setWorkingLine(title);
                 chat.setLiveStatus(title);
                 auto running = execute(call, turn->chat);
@@ -577,8 +574,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
         for (const VornDeviceToolCall &call : calls) {
             VornChatEntry step{.kind = Kind::tool,
                                .text = QString(),
-                               .title = tools ? tools->stepTitle(call.name, call.parsedArguments().value_or(VornStudioToolPort::Arguments{}))
-                                              : call.name,
+                               .title = tools ? tools->stepTitle(call) : call.name,
                                .outcome = VornChatEntry::Running{},
                                .call = VornDeviceToolStep{call.id, call.name, call.arguments, QString(), false}};
             step.toolName = call.name;

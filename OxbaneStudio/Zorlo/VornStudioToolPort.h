@@ -31,9 +31,9 @@ public:
     virtual std::optional<QString> refusal(const QString &tool, const Arguments &arguments) const = 0;
     // Why the user must be asked first; nothing for tools that just run.
     virtual std::optional<QString> approval(const QString &tool, const Arguments &arguments) const = 0;
-    // The step's heading and a readable summary of the arguments.
-    virtual QString stepTitle(const QString &tool, const Arguments &arguments) const = 0;
-    virtual QString detail(const QString &tool, const Arguments &arguments) const = 0;
+    // The step's heading, and the argument an approval card shows.
+    virtual QString stepTitle(const VornDeviceToolCall &call) const = 0;
+    virtual std::optional<QString> detail(const VornDeviceToolCall &call) const = 0;
     // Runs the call; never throws: a failure is a result that is not ok.
     virtual QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments arguments) = 0;
 };

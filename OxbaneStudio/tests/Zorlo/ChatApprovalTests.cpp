@@ -31,8 +31,11 @@ struct ScriptedTools : VornStudioToolPort {
             return std::nullopt;
         return QStringLiteral("It changes the song.");
     }
-    QString stepTitle(const QString &tool, const Arguments &) const override { return "Title of " + tool; }
-    QString detail(const QString &, const Arguments &arguments) const override { return QString::number(arguments.size()) + " arguments"; }
+    QString stepTitle(const VornDeviceToolCall &call) const override { return "Title of " + call.name; }
+    std::optional<QString> detail(const VornDeviceToolCall &call) const override
+    {
+        return QString::number(call.parsedArguments().value_or(Arguments{}).size()) + " arguments";
+    }
     QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments) override
     {
         ran << tool;

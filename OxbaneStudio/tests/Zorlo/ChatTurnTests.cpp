@@ -65,8 +65,8 @@ struct ScriptedTools : VornStudioToolPort {
     {
         return tool == u"set_knob" ? std::nullopt : std::optional<QString>("It changes the song.");
     }
-    QString stepTitle(const QString &tool, const Arguments &) const override { return "Step " + tool; }
-    QString detail(const QString &, const Arguments &) const override { return {}; }
+    QString stepTitle(const VornDeviceToolCall &call) const override { return "Step " + call.name; }
+    std::optional<QString> detail(const VornDeviceToolCall &) const override { return std::nullopt; }
     QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments) override
     {
         ran << tool;
