@@ -1,0 +1,63 @@
+// The lint and edit services against the parse of the same text, in one run: on about 1 MB of
+// directive blocks, the diagnostics should cost at most 3 parses, the block list 2 and the search
+// for a common word 5. Each repetition times the four operations back to back and reports their
+// ratios to its parse, so that a shared machine's changing load falls on all of them alike.
+//
+//   build/bench/bench_vorn_parse_core --benchmark_filter=Edit --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
+#include "Corpora.h"
+
+#include "vorn-parse/src/edit/BlockList.h"
+#include "vorn-parse/src/edit/TextSearch.h"
+#include "vorn-parse/src/lint/Lint.h"
+#include "vorn-parse/src/parse/Parse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+const std::string& megabyte_of_blocks()
+{
+    static const std::string text = [] {
+        std::size_t blocks = 4000;
+        std::string made = vorn_bench::directive_corpus(blocks);
+        while (made.size() < 1'000'000) made = vorn_bench::directive_corpus(blocks += 1000);
+        return made;
+    }();
+    return text;
+}
+
+template <typename Work> double seconds(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Edit_ServicesAgainstParse(benchmark::State& s)
+{
+    const std::string& text = megabyte_of_blocks();
+    double parse_s = 0, diagnostics_s = 0, list_s = 0, search_s = 0;
+    std::size_t hits = 0;
+    for (auto _ : s) {
+        parse_s += seconds([&] { benchmark::DoNotOptimize(vorn_parse::parse(text)); });
+        diagnostics_s += seconds([&] { benchmark::DoNotOptimize(vorn_parse::lint::diagnostics_json(text)); });
+        list_s += seconds([&] { benchmark::DoNotOptimize(vorn_parse::edit::list_blocks_json(text)); });
+        search_s += seconds([&] {
+            const auto found = vorn_parse::edit::find_text(text, "the");
+            hits = found.size();
+        });
+    }
+    s.counters["bytes"] = double(text.size());
+    s.counters["hits"] = double(hits);
+    s.counters["diagnostics_x"] = diagnostics_s / parse_s;
+    s.counters["list_x"] = list_s / parse_s;
+    s.counters["search_x"] = search_s / parse_s;
+    s.counters["parse_ms"] = 1000 * parse_s / double(s.iterations());
+}
+BENCHMARK(BM_Edit_ServicesAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
