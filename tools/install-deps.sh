@@ -45,17 +45,21 @@ if [[ ${#npm_missing[@]} -gt 0 ]]; then
     "${npm_wanted[@]}"
 fi
 
-# Mermaid's own parser (with jsdom for the window it expects), pinned by a committed package-lock and
-# installed with `npm ci` into its own folder beside the npm packages above; tests and benchmarks
-# read Mermaid bodies with it. Reinstalled only when the lock file changes.
-reader_src="$here/mermaid-reader"
-reader_dir="$npm_dir/mermaid-reader"
-if ! cmp -s "$reader_src/package-lock.json" "$reader_dir/package-lock.json" || [[ ! -d "$reader_dir/node_modules/mermaid" ]]; then
-  echo "Installing Mermaid reader packages (npm ci)"
-  if ! command -v npm >/dev/null; then
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+# Outside readers that tests and benchmarks run under Node, each pinned by a committed package-lock
+# and installed with `npm ci` into its own folder beside the npm packages above; reinstalled only when
+# its lock file changes. Mermaid's own parser (with jsdom for the window it expects) reads Mermaid
+# bodies; js-yaml reads front-matter YAML.
+npm_reader() {
+  local reader_src="$here/$1" reader_dir="$npm_dir/$1"
+  if ! cmp -s "$reader_src/package-lock.json" "$reader_dir/package-lock.json" || [[ ! -d "$reader_dir/node_modules/$2" ]]; then
+    echo "Installing $1 packages (npm ci)"
+    if ! command -v npm >/dev/null; then
+      "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+    fi
+    "${sudo[@]}" mkdir -p "$reader_dir"
+    "${sudo[@]}" cp "$reader_src/package.json" "$reader_src/package-lock.json" "$reader_dir/"
+    (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
   fi
-  "${sudo[@]}" mkdir -p "$reader_dir"
-  "${sudo[@]}" cp "$reader_src/package.json" "$reader_src/package-lock.json" "$reader_dir/"
-  (cd "$reader_dir" && "${sudo[@]}" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
-fi
+}
+npm_reader mermaid-reader mermaid
+npm_reader yaml-reader js-yaml
