@@ -1,11 +1,9 @@
 #include "vorn-parse/src/edit/EditOps.h"
 #include "vorn-parse/src/parse/Parse.h"
 
-#include <gtest/gtest.h>
+#include "vorn-parse/tests/FuzzSeeds.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 using namespace vorn_parse;
 using namespace vorn_parse::edit;
@@ -200,14 +198,7 @@ namespace {
 std::vector<std::string> corpus_documents()
 {
     std::vector<std::string> docs{kDoc, kPages};
-    const std::filesystem::path corpus = std::filesystem::path(OXB_SOURCE_DIR) / "vorn-parse/fuzz/corpus";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        docs.push_back(text.str());
-    }
+    for (auto& [name, text] : vorn_parse::testing::fuzz_seed_documents()) docs.push_back(std::move(text));
     return docs;
 }
 

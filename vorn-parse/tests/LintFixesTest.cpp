@@ -2,14 +2,12 @@
 // finding, leave literal lines alone and are idempotent.
 #include "vorn-parse/src/lint/ScanLines.h"
 #include "vorn-parse/src/parse/Parse.h"
+#include "vorn-parse/tests/FuzzSeeds.h"
 #include "vorn-parse/tests/LintFixApply.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 using namespace vorn_parse;
 using vorn_parse::testing::apply_safe_fixes;
@@ -28,14 +26,7 @@ std::vector<std::pair<std::string, std::string>> documents()
         {"guide", "---\ntitle: G\ntype: guide\ncreated: 2024-01-02\nstatus: Draft\nconfidence: ' HIGH '\n---\n# G\nBody\n"},
         {"plan at end", "---\ntitle: P\ntype: plan\nstatus: draft\ncreated: 2024-01-02\n---"},
     };
-    const std::filesystem::path corpus = std::filesystem::path(OXB_SOURCE_DIR) / "vorn-parse/fuzz/corpus";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        docs.emplace_back(entry.path().filename().string(), text.str());
-    }
+    for (auto& seed : vorn_parse::testing::fuzz_seed_documents()) docs.push_back(std::move(seed));
     return docs;
 }
 
