@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace vorn_parse;
@@ -90,6 +92,18 @@ void edit_once(FuzzedDataProvider& in, const std::string& source)
     if (name == "stamp_ids" || name == "set_attr" || name == "set_site_key") {
         // The same operation on its own result changes nothing more.
         const edit::EditOutcome again = edit::apply_json(edited, op_json);
+        if (!(std::holds_alternative<std::string>(again) && std::get<std::string>(again) == edited) &&
+            std::getenv("VORN_FUZZ_DUMP")) {
+            std::FILE* f = std::fopen(std::getenv("VORN_FUZZ_DUMP"), "wb");
+            const std::string again_text = std::holds_alternative<std::string>(again)
+                                               ? std::get<std::string>(again)
+                                               : std::get<edit::EditError>(again).message;
+            for (const std::string* t : {&op_json, &source, &edited, &again_text}) {
+                std::fwrite(t->data(), 1, t->size(), f);
+                std::fputs("\n=====\n", f);
+            }
+            std::fclose(f);
+        }
         require(std::holds_alternative<std::string>(again) && std::get<std::string>(again) == edited,
                 "an idempotent edit settles at once");
     }
@@ -116,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string json = edit::find_text_json(source, query, std::nullopt);
         require(valid_json(json), "search JSON reads back");
         const std::size_t length = edit::normalise(source).size();
-        for (const auto& hit : nlohmann::json::parse(json)["hits"])
+        const nlohmann::json result = nlohmann::json::parse(json);
+        for (const auto& hit : result["hits"])
             require(hit["start_offset"].get<std::size_t>() < hit["end_offset"].get<std::size_t>() &&
                         hit["end_offset"].get<std::size_t>() <= length,
                     "a hit lies inside the source");

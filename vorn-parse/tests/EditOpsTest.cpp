@@ -189,6 +189,9 @@ TEST(EditOps, StampIds)
     EXPECT_EQ(stamped, "::site\nname: A\n::\n\n::page[route=/a]\n::callout[id=b-callout-1]\nA\n::\n::callout[id=keep]\nB\n::\n"
                        "::callout[id=b-callout-2]\nC\n::\n:::note\nD\n:::\n::\n\nProse\n");
     EXPECT_EQ(stamp_ids(stamped), stamped);
+    // Openers whose attribute text the parse cannot read are left alone, so stamping settles.
+    for (const char* unread : {"::callout[title=x\nA\n::\n", "::callout[title=\"x id=q]\nA\n::\n"})
+        EXPECT_EQ(stamp_ids(unread), unread);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "vorn-parse/src/edit/EditOps.h"
 
+#include "vorn-parse/src/attrs/ParseAttrs.h"
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/text/Unicode.h"
@@ -164,6 +165,16 @@ void check_key(std::string_view key)
 {
     if (!is_valid_attr_key(key))
         refuse(Kind::InvalidAttributeKey, "invalid attribute key " + ticked(key) + " — letters, digits, `-` and `_`");
+}
+
+// No bracket, or one closed at the line's end around attributes that read.
+bool attrs_readable(std::string_view opener)
+{
+    const std::size_t open = opener.find('[');
+    if (open == std::string_view::npos) return true;
+    const std::string_view body = text::trim_end(opener);
+    if (!body.ends_with(']')) return false;
+    return std::holds_alternative<AttrMap>(parse_attrs(body.substr(open)));
 }
 
 template <typename Run> EditOutcome guarded(Run run)
@@ -526,7 +537,11 @@ std::string stamp_ids(std::string_view raw)
     for (const BlockRef& row : rows) {
         if (row.id || row.name == "site" || row.name == "page" || row.name == "markdown") continue;
         const std::string_view at = std::string_view(source).substr(row.start_offset);
-        if (name_after_colons(at).empty()) continue;
+        // An opener whose attribute text the parse could not read (it already writes an id, or its
+        // bracket is never closed) is left alone: the stamped id would stay unread and every later
+        // stamping would add another.
+        const std::string_view opener = line_at(source, row.start_offset);
+        if (name_after_colons(at).empty() || opener_has_id(opener) || !attrs_readable(opener)) continue;
         std::string id = next_free_id(row.name, used[row.route]);
         used[row.route].insert(id);
         edits.emplace_back(row.start_offset, opener_with_attr(line_at(source, row.start_offset), "id", id));
