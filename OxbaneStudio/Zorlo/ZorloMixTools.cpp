@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/Mix.h"
@@ -54,7 +55,7 @@ JSONValue fiveShares(const Hearing &hearing)
 
 std::optional<Track> ZorloStudioTools::track(const QString &text, const Song &song)
 {
-    const QString wanted = text.trimmed().toLower();
+    const QString wanted = ZorloSteps::blankTrimmed(text).toLower();
     bool isNumber = false;
     const qlonglong number = wanted.toLongLong(&isNumber);
     if (isNumber) {

@@ -3,7 +3,12 @@
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 
+#include "Platform/Units/EffectUnit.h"
+#include "Platform/Units/UnitParameter.h"
+
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <algorithm>
 #include <coroutine>
@@ -43,7 +48,206 @@ struct MixAudioAwaiter {
 
 } // namespace
 
-StudioSurface::StudioSurface(AppModel *model, EffectsRack *rack) : model_(model), rack_(rack) {}
+std::string ZorloStudioSurface::sittingSentence(const std::optional<std::string> &pedal)
+{
+    std::string sentence = "Zorlo cannot start the sitting itself yet. The FX screen is showing: New pedal \u203a Create Pedal\u2026 opens "
+                           "the Create pedal window, and its first screen has Start a sitting (pick up the guitar once, then every "
+                           "pedal plugged in captures itself).";
+    if (pedal)
+        sentence += " Start with " + *pedal + ".";
+    return sentence;
+}
+
+StudioSurface::StudioSurface(AppModel *model, EffectsRack *rack, FileOpener opener)
+    : model_(model), rack_(rack), opener_(std::move(opener))
+{
+    if (!opener_)
+        opener_ = [](const std::filesystem::path &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string()))); };
+}
+
+// ----- the board and pedal operations
+
+std::optional<Board> StudioSurface::currentBoard() const { return rack_ ? rack_->registry().currentBoard() : std::nullopt; }
+
+std::vector<Pedal> StudioSurface::pedals() const { return rack_ ? rack_->registry().pedals : std::vector<Pedal>{}; }
+
+std::vector<ZorloKnob> StudioSurface::knobs(const Pedal &pedal) const
+{
+    if (!rack_)
+        return {};
+    const auto unit = rack_->units().find(pedal.id);
+    if (unit == rack_->units().end())
+        return {};
+    std::vector<ZorloKnob> list;
+    for (const Platform::Units::UnitParameter &parameter : rack_->knobs(pedal))
+        list.push_back({std::to_string(parameter.address), parameter.name, unit->second->value(parameter.address), parameter.minimum,
+                        parameter.maximum});
+    return list;
+}
+
+void StudioSurface::selectBoard(const QUuid &board)
+{
+    if (rack_)
+        rack_->selectBoard(board);
+    if (model_)
+        model_->setSection(StudioSection::effects);
+}
+
+bool StudioSurface::setKnob(const QUuid &pedal, const std::string &address, float value)
+{
+    if (!rack_ || !rack_->units().count(pedal))
+        return false;
+    rack_->apply({{address, value}}, pedal);
+    rack_->remember(pedal);
+    return true;
+}
+
+void StudioSurface::setFootswitch(const QUuid &pedal, bool on)
+{
+    if (!rack_)
+        return;
+    if (const auto unit = rack_->units().find(pedal); unit != rack_->units().end())
+        unit->second->setShouldBypassEffect(!on);
+    EffectsRegistry registry = rack_->registry();
+    registry.setOn(pedal, on);
+    rack_->setRegistry(std::move(registry)); // schedules the save
+    rack_->apply({}, pedal);                  // sets nothing; tells the views the board's sound changed
+}
+
+void StudioSurface::addToBoard(const QUuid &pedal)
+{
+    if (!rack_)
+        return;
+    EffectsRegistry registry = rack_->registry();
+    registry.addToBoard(pedal, {});
+    rack_->setRegistry(std::move(registry));
+    rack_->loadBoard();
+}
+
+void StudioSurface::removeFromBoard(const QUuid &pedal)
+{
+    if (rack_)
+        rack_->removeFromBoard(pedal);
+}
+
+std::optional<std::filesystem::path> StudioSurface::reportURL(const Pedal &pedal) const
+{
+    if (!rack_ || !pedal.capture)
+        return std::nullopt;
+    return rack_->report(pedal);
+}
+
+bool StudioSurface::openFile(const std::filesystem::path &file) { return opener_(file); }
+
+std::optional<std::string> StudioSurface::makePlayable(const Pedal &pedal)
+{
+    if (!rack_)
+        return "The FX screen is not up.";
+    if (rack_->fitting().count(pedal.id))
+        return pedal.name + " is already being fitted.";
+    rack_->makePlayable(pedal);
+    return std::nullopt;
+}
+
+// ----- the song, the transport, recording, printing and export
+
+bool StudioSurface::isPlaying() const { return model_ && model_->isPlaying; }
+
+bool StudioSurface::isRecording() const { return model_ && model_->isRecording; }
+
+void StudioSurface::arm(std::int64_t track, bool additive)
+{
+    if (model_)
+        model_->arm(track, additive);
+}
+
+namespace {
+
+// The controller's new status line when it said something, else `otherwise`.
+std::string reason(const std::string &before, const std::string &now, const char *otherwise)
+{
+    return now != before && !now.empty() ? now : std::string(otherwise);
+}
+
+const std::string warningSign = "\u26a0\ufe0e";
+
+// A job that runs shows in `busy`; a warning it could not start with is the reason.
+std::optional<std::string> started(const AppModel &model)
+{
+    if (model.busy)
+        return std::nullopt;
+    if (model.message.starts_with(warningSign))
+        return model.message;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> StudioSurface::play()
+{
+    if (!model_)
+        return "The Studio is not up.";
+    const std::string before = model_->message;
+    model_->play();
+    if (!model_ || model_->isPlaying)
+        return std::nullopt;
+    return reason(before, model_->message, "Playback did not start.");
+}
+
+void StudioSurface::stop()
+{
+    if (model_)
+        model_->stop();
+}
+
+void StudioSurface::toStart()
+{
+    if (model_)
+        model_->seek(0, true);
+}
+
+std::optional<std::string> StudioSurface::record()
+{
+    if (!model_)
+        return "The Studio is not up.";
+    const std::string before = model_->message;
+    model_->record();
+    if (!model_)
+        return "The Studio is not up.";
+    if (model_->isRecording)
+        return std::nullopt;
+    return reason(before, model_->message, "Recording did not start.");
+}
+
+std::optional<std::string> StudioSurface::bounce(std::int64_t track)
+{
+    if (!model_)
+        return "The Studio is not up.";
+    model_->printThroughBoard(track);
+    return model_ ? started(*model_) : std::nullopt;
+}
+
+std::optional<std::string> StudioSurface::exportPackage()
+{
+    if (!model_)
+        return "The Studio is not up.";
+    model_->exportPackage(ExportOptions{ExportStems::both, {}, false, false});
+    return model_ ? started(*model_) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> StudioSurface::exportsFolder() const
+{
+    if (!model_ || !model_->doc)
+        return std::nullopt;
+    return model_->doc->url / "exports";
+}
+
+std::string StudioSurface::startSitting(const std::optional<std::string> &pedal)
+{
+    if (model_)
+        model_->setSection(StudioSection::effects);
+    return sittingSentence(pedal);
+}
 
 std::optional<Song> StudioSurface::song() const
 {

@@ -7,10 +7,14 @@
 #include "RuruvavOzed/Song/Master.h"
 #include "RuruvavOzed/Song/Song.h"
 
+#include "RuruvavOzed/Boards/Pedal.h"
+
 #include <QCoroTask>
 #include <QPointer>
+#include <QUuid>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +39,17 @@ struct ZorloEQChange {
     bool operator==(const ZorloEQChange &) const = default;
 };
 
+// One knob of a pedal's loaded unit: its parameter address in decimal, its name, and its value and
+// range in the parameter's own units.
+struct ZorloKnob {
+    std::string address;
+    std::string name;
+    float value = 0;
+    float min = 0;
+    float max = 1;
+    bool operator==(const ZorloKnob &) const = default;
+};
+
 // Every track's rendered mono audio by track id.
 using ZorloTrackAudio = std::map<std::int64_t, std::vector<float>>;
 
@@ -51,13 +66,57 @@ class ZorloStudioSurface {
 public:
     virtual ~ZorloStudioSurface() = default;
 
+    // ----- the board being edited and the pedals (the effects host)
+    // The effects host's boards.
+    virtual std::vector<RuruvavOzed::Board> boards() const = 0;
+    virtual std::optional<RuruvavOzed::Board> currentBoard() const = 0;
+    virtual std::vector<RuruvavOzed::Pedal> pedals() const = 0;
+    // The knobs of the pedal's loaded unit, in the unit's order; none when it is not loaded.
+    virtual std::vector<ZorloKnob> knobs(const RuruvavOzed::Pedal &pedal) const = 0;
+    // Makes the board current and brings the FX screen up.
+    virtual void selectBoard(const QUuid &board) = 0;
+    // False when the pedal's unit is not loaded.
+    virtual bool setKnob(const QUuid &pedal, const std::string &address, float value) = 0;
+    // Stored in the registry even when the unit is not loaded.
+    virtual void setFootswitch(const QUuid &pedal, bool on) = 0;
+    virtual void addToBoard(const QUuid &pedal) = 0;
+    virtual void removeFromBoard(const QUuid &pedal) = 0;
+    // The capture's "analysis/report.html" when that file exists.
+    virtual std::optional<std::filesystem::path> reportURL(const RuruvavOzed::Pedal &pedal) const = 0;
+    // Opens a file with the desktop's default application; false when the desktop refused.
+    virtual bool openFile(const std::filesystem::path &file) = 0;
+    // Nothing when the fitting started, else why not.
+    virtual std::optional<std::string> makePlayable(const RuruvavOzed::Pedal &pedal) = 0;
+
+    // ----- the song, the transport, recording, printing and export (the studio controller)
     // A copy of the open song; nothing when none is open.
     virtual std::optional<RuruvavOzed::Song> song() const = 0;
+    virtual bool isPlaying() const = 0;
+    virtual bool isRecording() const = 0;
+    // Toggles the track's arm; without `additive` every other track is disarmed first.
+    virtual void arm(std::int64_t track, bool additive) = 0;
+    // Nothing when the transport runs afterwards, else the controller's reason.
+    virtual std::optional<std::string> play() = 0;
+    virtual void stop() = 0;
+    // The playhead back to the song's start.
+    virtual void toStart() = 0;
+    // Nothing when recording started, else the controller's reason.
+    virtual std::optional<std::string> record() = 0;
+    // Nothing when the print through the track's board started (or nothing was said), else the warning.
+    virtual std::optional<std::string> bounce(std::int64_t track) = 0;
+    // The song's package with dry and wet stems; nothing when it started, else the warning.
+    virtual std::optional<std::string> exportPackage() = 0;
+    // The open song's "exports" folder.
+    virtual std::optional<std::filesystem::path> exportsFolder() const = 0;
+    // Brings the FX screen up and says where a sitting starts.
+    virtual std::string startSitting(const std::optional<std::string> &pedal) = 0;
+    static std::string sittingSentence(const std::optional<std::string> &pedal);
+
     // Which song document is open (its folder): a tool that awaited checks it still edits the
     // song it was called for.
     virtual std::optional<std::string> songIdentity() const = 0;
-    // The effects host's boards.
-    virtual std::vector<RuruvavOzed::Board> boards() const = 0;
+
+    // ----- mix edits
 
     // Records one undo step under `label` before the changes that follow.
     virtual void rememberEdit(const std::string &label) = 0;
@@ -79,11 +138,39 @@ public:
 // The surface over the studio controller and the effects host, both held weakly.
 class StudioSurface : public ZorloStudioSurface {
 public:
-    StudioSurface(AppModel *model, EffectsRack *rack);
+    // Opens a file with the desktop's default application; true when the desktop took it.
+    using FileOpener = std::function<bool(const std::filesystem::path &)>;
+
+    // `opener`: empty for the desktop's own.
+    StudioSurface(AppModel *model, EffectsRack *rack, FileOpener opener = {});
+
+    std::vector<RuruvavOzed::Board> boards() const override;
+    std::optional<RuruvavOzed::Board> currentBoard() const override;
+    std::vector<RuruvavOzed::Pedal> pedals() const override;
+    std::vector<ZorloKnob> knobs(const RuruvavOzed::Pedal &pedal) const override;
+    void selectBoard(const QUuid &board) override;
+    bool setKnob(const QUuid &pedal, const std::string &address, float value) override;
+    void setFootswitch(const QUuid &pedal, bool on) override;
+    void addToBoard(const QUuid &pedal) override;
+    void removeFromBoard(const QUuid &pedal) override;
+    std::optional<std::filesystem::path> reportURL(const RuruvavOzed::Pedal &pedal) const override;
+    bool openFile(const std::filesystem::path &file) override;
+    std::optional<std::string> makePlayable(const RuruvavOzed::Pedal &pedal) override;
 
     std::optional<RuruvavOzed::Song> song() const override;
+    bool isPlaying() const override;
+    bool isRecording() const override;
+    void arm(std::int64_t track, bool additive) override;
+    std::optional<std::string> play() override;
+    void stop() override;
+    void toStart() override;
+    std::optional<std::string> record() override;
+    std::optional<std::string> bounce(std::int64_t track) override;
+    std::optional<std::string> exportPackage() override;
+    std::optional<std::filesystem::path> exportsFolder() const override;
+    std::string startSitting(const std::optional<std::string> &pedal) override;
+
     std::optional<std::string> songIdentity() const override;
-    std::vector<RuruvavOzed::Board> boards() const override;
     void rememberEdit(const std::string &label) override;
     void editTrack(std::int64_t track, const std::function<void(RuruvavOzed::Track &)> &change) override;
     void setMaster(RuruvavOzed::Master master) override;
@@ -99,6 +186,7 @@ public:
 private:
     QPointer<AppModel> model_;
     QPointer<EffectsRack> rack_;
+    FileOpener opener_;
     std::optional<RuruvavOzed::MixReferenceDocument> reference_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Zorlo/VornDeviceToolResult.h"
 #include "OxbaneStudio/Zorlo/ZorloStudioSurface.h"
+#include "OxbaneStudio/Zorlo/ZorloStudioTool.h"
 
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/MixAnalysis/Hearing.h"
@@ -97,6 +98,16 @@ struct SectionGrade {
     VornAPIKit::JSONValue::Array rows;
 };
 
+// Whether a call asks the user before it runs, and what it would do.
+struct VornDeviceToolApproval {
+    std::optional<QString> reason; // none: the call runs at once
+
+    static VornDeviceToolApproval none() { return {}; }
+    static VornDeviceToolApproval ask(QString reason) { return {std::move(reason)}; }
+    bool asks() const { return reason.has_value(); }
+    bool operator==(const VornDeviceToolApproval &) const = default;
+};
+
 // The assistant's studio tools: each handler reads and edits the studio through the surface and
 // hands back one result for the model. Main thread only; hearing runs on the global thread pool.
 class ZorloStudioTools {
@@ -106,6 +117,45 @@ public:
     std::shared_ptr<ZorloStudioSurface> surface;
 
     static inline const QString songClosed = QStringLiteral("The song closed under the move.");
+
+    // ----- running one call
+    // Checks the arguments, then runs the tool's handler; never throws: a refusal or a failure
+    // is a result with `ok` false. Main thread.
+    QCoro::Task<VornDeviceToolResult> execute(ZorloStudioTool tool, VornAPIKit::JSONValue::Object arguments) const;
+    // The sentence of the first argument check that fails; nothing when the call may run.
+    static std::optional<QString> refusal(ZorloStudioTool tool, const VornAPIKit::JSONValue::Object &arguments);
+    // Whether the user is asked first, and why.
+    static VornDeviceToolApproval approval(ZorloStudioTool tool, const VornAPIKit::JSONValue::Object &arguments);
+    // The call's step title: its name, two blanks and its main arguments ("set_pan  Bass · L 30").
+    static QString stepTitle(const VornDeviceToolCall &call);
+    // The one argument an approval card shows: pedal, track or action, else board.
+    static std::optional<QString> detail(const VornDeviceToolCall &call);
+
+    // ----- names as the model gives them
+    // The first of `names` equal to the trimmed, lower-cased `given`, else the first holding it.
+    static std::optional<size_t> nameMatch(const QString &given, const std::vector<std::string> &names);
+
+    // ----- the board being edited and the pedals
+    VornDeviceToolResult listBoard() const;
+    VornDeviceToolResult swapBoard(const QString &board) const;
+    VornDeviceToolResult setKnob(const QString &pedal, const QString &knob, float value) const;
+    // action: "add", "remove", else the footswitch ("on" turns it on).
+    VornDeviceToolResult setPedal(const QString &pedal, const QString &action) const;
+    VornDeviceToolResult listPedals() const;
+    // A registry pedal by name; `onBoard` keeps only the pedals on (true) or off (false) the board.
+    std::optional<RuruvavOzed::Pedal> pedal(const QString &name, std::optional<bool> onBoard) const;
+    VornAPIKit::JSONValue::Object boardJSON(const RuruvavOzed::Board &board, bool withKnobs) const;
+
+    // ----- tracks, transport, reports and export
+    VornDeviceToolResult listTracks() const;
+    VornDeviceToolResult armTrack(const QString &track, bool additive) const;
+    VornDeviceToolResult transport(const QString &action) const;
+    VornDeviceToolResult record() const;
+    VornDeviceToolResult bounce(const QString &track) const;
+    VornDeviceToolResult exportPackage() const;
+    VornDeviceToolResult listExports() const;
+    VornDeviceToolResult openReport(const QString &pedal) const;
+    VornDeviceToolResult makePlayable(const QString &pedal) const;
 
     // ----- finding a track and the shapes of results
     // By number (an id, then a 1-based position), else an equal name, else the first name holding the text.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OxbaneStudio/Zorlo/VornAgentFrame.h"
+#include "OxbaneStudio/Zorlo/VornDeviceToolResult.h"
 
 #include "VornAPIKit/Core/AsyncStream.h"
 
@@ -70,4 +71,12 @@ std::string describe(const VornAgentStreamEvent &event);
 
 namespace OxbaneStudio {
 inline void PrintTo(const VornAgentStreamEvent &event, std::ostream *out) { *out << Test::describe(event); }
+inline void PrintTo(const VornDeviceToolResult &result, std::ostream *out)
+{
+    *out << (result.ok ? "ok " : "failed ") << '"' << result.output.toStdString() << '"';
+    if (result.brief)
+        *out << " brief \"" << result.brief->toStdString() << '"';
 }
+}
+
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
