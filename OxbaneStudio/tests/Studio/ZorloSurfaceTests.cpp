@@ -1,6 +1,7 @@
 // The assistant's mixing tools on the real studio controller, through the studio surface.
 
 #include "StudioTestSupport.h"
+#include "ZorloTaskRun.h"
 
 #include "OxbaneStudio/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
@@ -18,19 +19,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-template <class T>
-T finish(QCoro::Task<T>&& task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto wrapper = [](QCoro::Task<T> task, std::optional<T>* out, QEventLoop* loop) -> QCoro::Task<> {
-        *out = co_await task;
-        loop->quit();
-    }(std::move(task), &result, &loop);
-    if (!result)
-        loop.exec();
-    return std::move(*result);
-}
+using StudioTest::finish;
 
 struct ZorloOnTheStudio : ::testing::Test {
     StudioTest::Studio studio;

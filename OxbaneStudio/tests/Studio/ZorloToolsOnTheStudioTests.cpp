@@ -2,6 +2,7 @@
 // surface on the real controller and effects host, with a virtual interface that records.
 
 #include "StudioTestSupport.h"
+#include "ZorloTaskRun.h"
 #include "VirtualRig.h"
 
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
@@ -28,30 +29,9 @@ using namespace RuruvavOzed;
 using VornAPIKit::JSONValue;
 namespace fs = std::filesystem;
 
-namespace OxbaneStudio {
-inline void PrintTo(const VornDeviceToolResult& result, std::ostream* out)
-{
-    *out << (result.ok ? "ok " : "failed ") << '"' << result.output.toStdString() << '"';
-    if (result.brief)
-        *out << " brief \"" << result.brief->toStdString() << '"';
-}
-} // namespace OxbaneStudio
-
 namespace {
 
-template <class T>
-T finish(QCoro::Task<T>&& task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto wrapper = [](QCoro::Task<T> task, std::optional<T>* out, QEventLoop* loop) -> QCoro::Task<> {
-        *out = co_await task;
-        loop->quit();
-    }(std::move(task), &result, &loop);
-    if (!result)
-        loop.exec();
-    return std::move(*result);
-}
+using StudioTest::finish;
 
 Platform::Audio::VirtualDeviceConfig box(const std::string& uid)
 {
