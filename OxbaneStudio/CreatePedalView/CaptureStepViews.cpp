@@ -1,6 +1,7 @@
 #include "OxbaneStudio/CreatePedalView/CaptureStepViews.h"
 
 #include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
+#include "OxbaneStudio/CreatePedalView/CreatePedalNameStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
 
 #include <QVBoxLayout>
@@ -41,7 +42,11 @@ public:
 
 CaptureStepView* makeCaptureStepView(CaptureSession& session)
 {
-    CaptureStepView* view = new PendingStep(session);
+    CaptureStepView* view = nullptr;
+    switch (session.step) {
+    case CaptureSession::Step::name: view = new CreatePedalNameStep(session); break;
+    default: view = new PendingStep(session); break;
+    }
     view->setObjectName(QString("step-") + stepKey(session.step));
     return view;
 }

@@ -2,23 +2,16 @@
 // progress bar and checks, the capture errors' sentences, and the ties to the studio controller;
 // every step grabbed to PNG in both appearances.
 
-// The capture session comes before any Qt header (see its header).
-#include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
-
-#include "StudioTestSupport.h"
+#include "CreatePedalWindow.h"
 
 #include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
-#include "OxbaneStudio/Theme/ThemeRoot.h"
 
 #include <QAccessible>
-#include <QImage>
 #include <QLabel>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -29,47 +22,15 @@ using StudioTest::settle;
 
 namespace {
 
-void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "create-pedal", state); }
+QColor pixel(QWidget& widget, QPointF at) { return StudioTest::pixelAt(widget, at); }
 
-struct CreatePedalFrame : ::testing::Test {
-    StudioTest::Studio studio;
-    AppModel& model = *studio.model;
-    std::unique_ptr<CreatePedalView> view;
-
-    void SetUp() override { StudioTest::clearSettings(); }
-    CreatePedalView& open()
-    {
-        view = std::make_unique<CreatePedalView>(model, std::weak_ptr<CaptureRack>{});
-        view->session().library = StudioTest::scratch("create-pedal-library");
-        themed(view.get());
-        setStudioPalette(view.get(), StudioPalette::light());
-        view->resize(900, 680);
-        view->show();
-        settle();
-        return *view;
-    }
-    CaptureSession& session() { return view->session(); }
-    void show(Step step)
-    {
-        session().step = step;
-        session().changed();
-        settle();
-    }
+struct CreatePedalFrame : StudioTest::CreatePedalWindow {
     template <typename T>
     T* child(const char* name) const
     {
-        auto* found = view->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return CreatePedalWindow::child<T>(QString(name));
     }
 };
-
-QColor pixel(QWidget& widget, QPointF at)
-{
-    const QImage image = widget.grab().toImage();
-    const qreal ratio = image.devicePixelRatio();
-    return image.pixelColor(QPoint(int(at.x() * ratio), int(at.y() * ratio)));
-}
 
 } // namespace
 
@@ -164,7 +125,7 @@ TEST_F(CreatePedalFrame, StripNamesTheStepAndColoursItsDiscs)
     const StudioPalette& palette = StudioPalette::light();
     for (int raw = 0; raw < captureStepCount; ++raw) {
         show(Step(raw));
-        grab(*view, "step-" + std::to_string(raw + 1));
+        grab("step-" + std::to_string(raw + 1));
     }
     show(Step::calibrate);
     setStudioPalette(view.get(), palette);
@@ -237,7 +198,7 @@ TEST_F(CreatePedalFrame, StatusShowsMessageWorkAndPlayingWithItsPart)
     settle();
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), "The interface stopped delivering audio. Check that it is still plugged in.");
-    grab(*view, "footer-message");
+    grab("footer-message");
 
     session().activity = CaptureSession::Activity::working("Fitting");
     session().changed();
@@ -262,7 +223,7 @@ TEST_F(CreatePedalFrame, StatusShowsMessageWorkAndPlayingWithItsPart)
     EXPECT_EQ(label->text(), "Recording the grid — part 2 of 3");
     EXPECT_FALSE(back->isEnabled());
     EXPECT_FALSE(child<StudioButton>("next")->isEnabled());
-    grab(*view, "footer-playing");
+    grab("footer-playing");
     session().activity = CaptureSession::Activity::idle();
     session().changed();
 }
@@ -297,7 +258,7 @@ TEST_F(CreatePedalFrame, FollowsTheStudiosDeviceAndMicrophone)
     auto* warning = child<WrappedText>("micWarning");
     EXPECT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->text().left(36), "Microphone access is off for Oxbane ");
-    grab(*view, "microphone-off");
+    grab("microphone-off");
 
     model.device.reset();
     emit model.changed();

@@ -1,0 +1,24 @@
+#pragma once
+// Text for the capture drawings: wrapped onto a few lines inside a box, shrunk before it is cut.
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+namespace OxbaneStudio {
+
+struct FittedText {
+    QFont font;        // the size the text is drawn at
+    QStringList lines; // the lines as drawn, the last one cut short with "…" when it still did not fit
+    qreal height = 0;
+};
+
+// Lays `text` out in `width`, on at most `lines` lines, shrinking the font step by step down to
+// `minimumScale` of its size; what still does not fit is cut at the end of the last line.
+FittedText fitText(const QString& text, const QFont& font, qreal width, int lines, double minimumScale);
+// Draws the fitted lines from the top of `box`, each aligned as `alignment` says horizontally.
+void drawFittedText(QPainter& painter, const QRectF& box, const FittedText& fitted, Qt::Alignment alignment);
+
+} // namespace OxbaneStudio
