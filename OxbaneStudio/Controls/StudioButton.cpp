@@ -135,6 +135,13 @@ QSizeF StudioButton::insets() const {
     return large_ ? QSizeF(x + 3, 7) : QSizeF(x, 5);
 }
 
+void StudioButton::setWeight(StudioButtonStyle::Weight weight) {
+    if (weight == style_.weight) return;
+    style_.weight = weight;
+    updateGeometry();
+    update();
+}
+
 QSize StudioButton::sizeHint() const {
     return labelSize(labelFont(), symbol_, text(), insets().width(), insets().height());
 }

@@ -62,6 +62,7 @@ public:
     void setLarge(bool large);
     bool large() const { return large_; }
     StudioButtonStyle::Weight weight() const { return style_.weight; }
+    void setWeight(StudioButtonStyle::Weight weight);
     QSize sizeHint() const override;
     ButtonLook currentLook() const;
 

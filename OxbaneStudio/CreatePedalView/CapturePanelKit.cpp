@@ -81,6 +81,7 @@ CapturePanel::CapturePanel(const QString& title, QWidget* parent)
 }
 
 QString CapturePanel::title() const { return title_->text(); }
+void CapturePanel::setTitle(const QString& title) { title_->setText(title.toUpper()); }
 
 // --- CaptureRow
 

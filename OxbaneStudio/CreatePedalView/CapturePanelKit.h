@@ -41,6 +41,7 @@ public:
     // Where the content goes, stacked and kept at the left.
     QVBoxLayout* body() const { return body_; }
     QString title() const;
+    void setTitle(const QString& title);
 
 private:
     StudioText* title_;

@@ -1,7 +1,9 @@
 #include "OxbaneStudio/CreatePedalView/CaptureStepViews.h"
 
 #include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
+#include "OxbaneStudio/CreatePedalView/CreatePedalCalibrateStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalNameStep.h"
+#include "OxbaneStudio/CreatePedalView/CreatePedalWireStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
 
 #include <QVBoxLayout>
@@ -45,6 +47,8 @@ CaptureStepView* makeCaptureStepView(CaptureSession& session)
     CaptureStepView* view = nullptr;
     switch (session.step) {
     case CaptureSession::Step::name: view = new CreatePedalNameStep(session); break;
+    case CaptureSession::Step::wire: view = new CreatePedalWireStep(session); break;
+    case CaptureSession::Step::calibrate: view = new CreatePedalCalibrateStep(session); break;
     default: view = new PendingStep(session); break;
     }
     view->setObjectName(QString("step-") + stepKey(session.step));
