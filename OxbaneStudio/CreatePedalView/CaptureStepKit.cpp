@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace OxbaneStudio {
 
 void publishCapture(CaptureSession& session)
@@ -92,6 +94,15 @@ QString channelLabel(const QList<StudioPicker::Option>& options, int channel, co
         if (option.value.toInt() == channel)
             return option.title;
     return fallback + QString::number(channel + 1);
+}
+
+QString knobSettingsText(const std::vector<std::string>& knobNames, const std::vector<int>& settings)
+{
+    QStringList pieces;
+    const size_t count = std::min(knobNames.size(), settings.size());
+    for (size_t i = 0; i < count; ++i)
+        pieces << qs(knobNames[i]) + " " + QString::number(settings[i]);
+    return pieces.join(" · ");
 }
 
 StudioText* captureHint(const QString& text, QColor StudioPalette::*role)

@@ -19,6 +19,13 @@ class LevelBar;
 class StudioText;
 class WrappedText;
 
+// Whether a run plays the test signals after the passage. Qt's keyword macro would rewrite the
+// member's name wherever a Qt header came first.
+#pragma push_macro("signals")
+#undef signals
+inline bool runPlaysSignals(const RuruvavOzed::CaptureRun& run) { return run.signals; }
+#pragma pop_macro("signals")
+
 // Tells the window a field of the session was written by a view.
 void publishCapture(CaptureSession& session);
 
@@ -58,6 +65,9 @@ private:
 QList<StudioPicker::Option> channelOptions(const std::vector<std::string>& names);
 // The title of the option valued `channel`, or `fallback` followed by channel + 1.
 QString channelLabel(const QList<StudioPicker::Option>& options, int channel, const QString& fallback);
+
+// Knob names with their positions, side by side up to the shorter list: "Drive 3 · Tone 7".
+QString knobSettingsText(const std::vector<std::string>& knobNames, const std::vector<int>& settings);
 
 // A 10-point hint in `muted` (or another role).
 StudioText* captureHint(const QString& text, QColor StudioPalette::*role = &StudioPalette::muted);

@@ -4,6 +4,9 @@
 #include "OxbaneStudio/CreatePedalView/CreatePedalCalibrateStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalNameStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalWireStep.h"
+#include "OxbaneStudio/CreatePedalSteps/CreatePedalDryStep.h"
+#include "OxbaneStudio/CreatePedalSteps/CreatePedalGridStep.h"
+#include "OxbaneStudio/CreatePedalSteps/CreatePedalTruthStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
 
 #include <QVBoxLayout>
@@ -49,6 +52,9 @@ CaptureStepView* makeCaptureStepView(CaptureSession& session)
     case CaptureSession::Step::name: view = new CreatePedalNameStep(session); break;
     case CaptureSession::Step::wire: view = new CreatePedalWireStep(session); break;
     case CaptureSession::Step::calibrate: view = new CreatePedalCalibrateStep(session); break;
+    case CaptureSession::Step::dry: view = new CreatePedalDryStep(session, capturePickupPositions()); break;
+    case CaptureSession::Step::grid: view = new CreatePedalGridStep(session); break;
+    case CaptureSession::Step::truth: view = new CreatePedalTruthStep(session); break;
     default: view = new PendingStep(session); break;
     }
     view->setObjectName(QString("step-") + stepKey(session.step));
