@@ -68,7 +68,7 @@ QWidget* makeCreatePedal(OxbaneStudioApp& app)
     window->setObjectName("create-pedal");
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CreatePedalView(app.model(), {}, window));
+    layout->addWidget(new CreatePedalView(app.model(), app.rack(), window));
     themed(window);
     return window;
 }

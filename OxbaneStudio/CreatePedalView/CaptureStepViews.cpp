@@ -6,6 +6,7 @@
 #include "OxbaneStudio/CreatePedalView/CreatePedalWireStep.h"
 #include "OxbaneStudio/CreatePedalSteps/CreatePedalDryStep.h"
 #include "OxbaneStudio/CreatePedalSteps/CreatePedalGridStep.h"
+#include "OxbaneStudio/CreatePedalSteps/CreatePedalResultStep.h"
 #include "OxbaneStudio/CreatePedalSteps/CreatePedalTruthStep.h"
 #include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
 
@@ -30,22 +31,9 @@ const char* stepKey(CaptureSession::Step step)
     return "";
 }
 
-// A step whose own view is not there yet: its title in a panel.
-class PendingStep : public CaptureStepView {
-public:
-    explicit PendingStep(CaptureSession& session) : CaptureStepView(session)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* panel = new CapturePanel(captureStepTitle(session.step));
-        panel->body()->addWidget(new CaptureNote("This step has no controls in this version of the window."));
-        layout->addWidget(panel);
-    }
-};
-
 } // namespace
 
-CaptureStepView* makeCaptureStepView(CaptureSession& session)
+CaptureStepView* makeCaptureStepView(CaptureSession& session, QPointer<EffectsRack> host)
 {
     CaptureStepView* view = nullptr;
     switch (session.step) {
@@ -55,7 +43,7 @@ CaptureStepView* makeCaptureStepView(CaptureSession& session)
     case CaptureSession::Step::dry: view = new CreatePedalDryStep(session, capturePickupPositions()); break;
     case CaptureSession::Step::grid: view = new CreatePedalGridStep(session); break;
     case CaptureSession::Step::truth: view = new CreatePedalTruthStep(session); break;
-    default: view = new PendingStep(session); break;
+    case CaptureSession::Step::result: view = new CreatePedalResultStep(session, std::move(host)); break;
     }
     view->setObjectName(QString("step-") + stepKey(session.step));
     return view;

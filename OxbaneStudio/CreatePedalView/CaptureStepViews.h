@@ -3,6 +3,7 @@
 // is told to show it again after every change.
 #include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace OxbaneStudio {
@@ -16,7 +17,9 @@ protected:
     CaptureSession& session_;
 };
 
-// The view of the session's current step.
-CaptureStepView* makeCaptureStepView(CaptureSession& session);
+class EffectsRack;
+
+// The view of the session's current step; the result step follows the effects host, when there is one.
+CaptureStepView* makeCaptureStepView(CaptureSession& session, QPointer<EffectsRack> host);
 
 }  // namespace OxbaneStudio

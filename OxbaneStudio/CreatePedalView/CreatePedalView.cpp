@@ -6,6 +6,8 @@
 #include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/CreatePedalView/CaptureStepViews.h"
 #include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
+#include "OxbaneStudio/EffectsHost/EffectsCaptureRack.h"
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
@@ -294,6 +296,18 @@ CreatePedalView::CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rac
     refresh();
 }
 
+CreatePedalView::CreatePedalView(AppModel& model, EffectsRack& host, QWidget* parent)
+    : CreatePedalView(model, std::weak_ptr<CaptureRack>{}, parent)
+{
+    host_ = &host;
+    hostRack_ = std::make_shared<EffectsCaptureRack>(host);
+    rack_ = hostRack_;
+    session_.rack = rack_;
+    // The result step follows the host's registry and its fittings.
+    connect(&host, &EffectsRack::changed, this, [this] { refresh(); });
+    connect(&host, &EffectsRack::registryChanged, this, [this] { refresh(); });
+}
+
 CreatePedalView::~CreatePedalView()
 {
     session_.changed = nullptr;
@@ -364,7 +378,7 @@ void CreatePedalView::showStep()
         stepArea_->removeWidget(stepView_);
         stepView_->deleteLater();
     }
-    stepView_ = makeCaptureStepView(session_);
+    stepView_ = makeCaptureStepView(session_, host_);
     stepShown_ = session_.step;
     stepArea_->insertWidget(stepArea_->indexOf(micWarning_) + 1, stepView_);
 }

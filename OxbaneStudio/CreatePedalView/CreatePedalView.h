@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace OxbaneStudio {
 
 class AppModel;
+class EffectsRack;
 class CaptureProgressBar;
 class StudioButton;
 class StudioText;
@@ -85,6 +86,8 @@ class CreatePedalView : public QWidget {
 public:
     // `rack`: what the session puts finished pedals on (held weakly); may be empty.
     CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rack, QWidget* parent = nullptr);
+    // The studio's effects host: finished pedals go onto its board and are made playable there.
+    CreatePedalView(AppModel& model, EffectsRack& host, QWidget* parent = nullptr);
     ~CreatePedalView() override;
 
     CaptureSession& session() { return session_; }
@@ -103,6 +106,9 @@ private:
 
     QPointer<AppModel> model_;
     std::weak_ptr<CaptureRack> rack_;
+    // The host's adapter, kept alive by the window; the session holds it weakly.
+    std::shared_ptr<CaptureRack> hostRack_;
+    QPointer<EffectsRack> host_;
     CaptureSession session_;
     std::optional<RuruvavOzed::AudioDeviceInfo> device_;
     StepStrip* strip_;

@@ -1,0 +1,31 @@
+#include "OxbaneStudio/EffectsHost/EffectsCaptureRack.h"
+
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
+
+namespace OxbaneStudio {
+
+EffectsCaptureRack::EffectsCaptureRack(EffectsRack& host) : host_(&host) {}
+
+bool EffectsCaptureRack::isMonitoring() const { return host_ && host_->isMonitoring(); }
+
+void EffectsCaptureRack::stopMonitoring()
+{
+    if (host_)
+        host_->stopMonitoring();
+}
+
+RuruvavOzed::EffectsRegistry EffectsCaptureRack::registry() const { return host_ ? host_->registry() : RuruvavOzed::EffectsRegistry{}; }
+
+void EffectsCaptureRack::setRegistry(const RuruvavOzed::EffectsRegistry& registry)
+{
+    if (host_)
+        host_->setRegistry(registry);
+}
+
+void EffectsCaptureRack::loadBoard()
+{
+    if (host_)
+        host_->loadBoard();
+}
+
+} // namespace OxbaneStudio
