@@ -353,6 +353,8 @@ public:
 
 signals:
     void changed();
+    // A track's audio went to the engine: a patched window while a render runs, or the whole render.
+    void heardChanged(std::int64_t track);
 
 private:
     // Starts a long job that shows its progress and can be stopped: the flag the job reads and

@@ -228,6 +228,7 @@ void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
     heard[int(track)] = audio;
     pendingSwap[int(track)] = std::move(audio);
     trySwap(track);
+    emit heardChanged(track);
 }
 
 void AppModel::trySwap(std::int64_t track)

@@ -1,6 +1,8 @@
 // A print of a track through a five-pedal board by the controller (render in the background, the
 // WAV written, the take added and the song saved) against the bare offline render of the same audio
-// in the same run. Goal: the controller's print at most 1.1 times the render.
+// in the same run. Goal: the controller's print at most 1.1 times the render. Both count the
+// whole process's CPU time beside the wall clock: the print renders on a pool thread, and on a
+// loaded machine the CPU time is the steadier figure to compare.
 
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
@@ -63,7 +65,7 @@ void BM_BoardChainRender(benchmark::State& state)
         benchmark::DoNotOptimize(chain.render(input));
     }
 }
-BENCHMARK(BM_BoardChainRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardChainRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_ControllerPrint(benchmark::State& state)
 {
@@ -85,15 +87,23 @@ void BM_ControllerPrint(benchmark::State& state)
     const Board board = fivePedals();
     for (auto _ : state) {
         model.doc->song.attach(board, 1);
+        // Sleep in the event loop as the studio does: processEvents with a time limit would spin the
+        // main thread against the render on a pinned core.
+        QEventLoop loop;
+        const QMetaObject::Connection done = QObject::connect(&model, &AppModel::changed, &loop, [&] {
+            if (!model.busy)
+                loop.quit();
+        });
         model.printThroughBoard(1);
-        while (model.busy)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (model.busy)
+            loop.exec();
+        QObject::disconnect(done);
         state.PauseTiming();
         model.undo(); // the next print starts from the same dry take
         state.ResumeTiming();
     }
     fs::remove_all(root);
 }
-BENCHMARK(BM_ControllerPrint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ControllerPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -1,10 +1,12 @@
 // Tracks through their FX boards: the render the engine gets, the newest of two renders winning,
-// and prints that equal an offline render of the dry audio with its tail.
+// a knob change heard while the song plays, and prints that equal an offline render of the dry
+// audio with its tail.
 
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
 #include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Boards/BoardSwap.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
@@ -131,6 +133,117 @@ TEST_F(Boards, PrintingATrackWithoutTakesOrBoardSaysWhatItCan)
     model.setBoard(2, boardOf("Dust", SpacePedal::tape));
     model.printThroughBoard(2);
     EXPECT_EQ(model.message, "Nothing is recorded on that track yet.");
+}
+
+// A song playing on a virtual interface in real time, its one track 20 s of a rich tone.
+struct PlayingBoards : ::testing::Test {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    std::unique_ptr<StudioTest::VirtualRig> rig;
+    std::vector<float> dry;
+
+    void SetUp() override
+    {
+        SpacePedals::registerAll();
+        Platform::Audio::VirtualDeviceConfig config;
+        config.name = "Board Box";
+        config.uid = "test.boards.playing";
+        rig = std::make_unique<StudioTest::VirtualRig>(config, 1);
+        const fs::path folder = StudioTest::scratch("boards-playing") / "Playing.talvek";
+        SongDocument document = model.createSong(folder, "Playing");
+        document.song.deviceUID = config.uid;
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        model.load(std::move(document), true);
+        rig->drive(model.engine);
+
+        fs::create_directories(model.doc->audioURL());
+        std::vector<float> take(size_t(20 * rate));
+        for (size_t i = 0; i < take.size(); ++i) {
+            const double t = double(i) / double(rate);
+            take[i] = float(0.3 * std::sin(t * 2 * M_PI * 110) + 0.2 * std::sin(t * 2 * M_PI * 331.5));
+        }
+        WAVFile::write(model.doc->audioURL() / "T01-take01.wav", {take}, int(rate));
+        model.doc->song.takes.push_back(Take(1, "T01-take01.wav", 0, std::int64_t(take.size())));
+        dry = model.dryAudio(1);
+        dry.resize(dry.size() + size_t(tail), 0.0f);
+    }
+    void TearDown() override
+    {
+        model.closeSong();
+        rig->halt();
+    }
+};
+
+TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfaded)
+{
+    Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
+    model.setBoard(1, dust);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+    const std::vector<float> before = model.heard[1];
+    ASSERT_EQ(before, BoardChain(dust, double(rate)).render(dry));
+
+    model.play();
+    ASSERT_TRUE(model.isPlaying) << model.message;
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() > rate / 2; }));
+
+    struct Handed {
+        std::vector<float> audio;
+        bool whole;
+    };
+    std::vector<Handed> handed;
+    QObject::connect(&model, &AppModel::heardChanged, &model, [&](std::int64_t track) {
+        if (track == 1)
+            handed.push_back({model.heard[1], model.rendering.count(1) == 0});
+    });
+
+    dust.slots_[0].values["3"] = 2; // the Mix knob turned down
+    model.boardsChanged({dust});
+    const std::int64_t from = model.engine.position();
+    studio.clock->advance(0.15); // the debounce while playing
+    const std::int64_t to = model.engine.position();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
+    ASSERT_TRUE(model.isPlaying);
+
+    const std::vector<float> after = BoardChain(dust, double(rate)).render(dry);
+    ASSERT_GE(handed.size(), 2u);
+    EXPECT_FALSE(handed.front().whole) << "a window ahead of the playhead goes in before the whole render";
+    EXPECT_TRUE(handed.back().whole);
+    EXPECT_EQ(handed.back().audio, after);
+
+    // The window starts at the playhead of the change; the track is unchanged before it.
+    const std::vector<float>& first = handed.front().audio;
+    ASSERT_EQ(first.size(), before.size());
+    std::int64_t keepFrom = 0;
+    while (keepFrom < std::int64_t(first.size()) && first[size_t(keepFrom)] == before[size_t(keepFrom)])
+        ++keepFrom;
+    EXPECT_GE(keepFrom, from);
+    EXPECT_LE(keepFrom, to);
+
+    // Past the fade it is the new board's print of the window, pre-rolled one second.
+    const BoardSwap::Window window = *BoardSwap::forwardWindow(keepFrom, std::int64_t(dry.size()), double(rate));
+    const std::vector<float> printed = BoardChain(dust, double(rate))
+        .render(std::vector<float>(dry.begin() + window.renderFrom, dry.begin() + window.end));
+    const std::int64_t fade = BoardSwap::fadeFrames(double(rate));
+    for (std::int64_t i = keepFrom + fade; i < window.end - fade; ++i)
+        ASSERT_EQ(first[size_t(i)], printed[size_t(i - window.renderFrom)]) << "at " << i;
+
+    // Across the fade the new print's share grows from nothing to all of it.
+    std::optional<double> start;
+    double share = 0;
+    for (std::int64_t i = keepFrom; i < keepFrom + fade; ++i) {
+        const double old = before[size_t(i)];
+        const double fresh = printed[size_t(i - window.renderFrom)];
+        if (std::fabs(fresh - old) < 0.01)
+            continue;
+        const double g = (double(first[size_t(i)]) - old) / (fresh - old);
+        EXPECT_GT(g, share - 0.001) << "at " << i;
+        EXPECT_LT(g, 1.001) << "at " << i;
+        start = start.value_or(g);
+        share = g;
+    }
+    ASSERT_TRUE(start);
+    EXPECT_LT(*start, 0.1);
+    EXPECT_GT(share, 0.9);
 }
 
 } // namespace
