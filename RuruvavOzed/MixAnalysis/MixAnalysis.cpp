@@ -23,9 +23,9 @@ struct MeterDeleter {
 };
 using Meter = std::unique_ptr<ek_state, MeterDeleter>;
 
-Meter makeMeter(int sampleRate)
+Meter makeMeter(int sampleRate, int32_t flags = EK_BANDS)
 {
-    Meter meter(ek_create(EK_BANDS, double(sampleRate)));
+    Meter meter(ek_create(flags, double(sampleRate)));
     // The meter's buffers are a few hundred kilobytes; without them nothing can be measured.
     if (!meter) throw std::bad_alloc();
     return meter;
@@ -66,7 +66,8 @@ void hearBars(Hearing& hearing, const float* left, const float* right, int64_t f
               const TempoGrid& grid)
 {
     if (!placesBars(grid)) return;
-    Meter meter = makeMeter(sampleRate);
+    // A bar is read for its RMS and bands only: no loudness filters, no true peak.
+    Meter meter = makeMeter(sampleRate, EK_BANDS | EK_LEVELS_ONLY);
     const auto denominator = int32_t(grid.denominator);
     const int64_t lastBar = te_beat_index_at(frames - 1, denominator, grid.sampleRate, grid.bpm) / grid.numerator;
     for (int64_t i = 0; i <= lastBar; ++i) {

@@ -2,8 +2,12 @@
 // half, whose bin powers are summed into 28 third-octave bands and five wide groups.
 #include "TrackerEngine/ear_kernel/EarState.h"
 
+#include "Platform/DSP/FFT.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 
@@ -11,51 +15,36 @@ namespace {
 
 constexpr double kNegInf = -std::numeric_limits<double>::infinity();
 
+// The frame is real: its even samples go in as the real part and its odd ones as the imaginary
+// part of a transform of half the size, and the spectrum is untangled from that.
 void analyseFrame(ek_state* m)
 {
     const int32_t n = m->fftSize;
+    const int32_t half = n / 2;
     double* re = m->re;
     double* im = m->im;
-    for (int32_t i = 0; i < n; ++i) {
-        re[i] = m->frame[i] * m->window[i];
-        im[i] = 0;
+    for (int32_t i = 0; i < half; ++i) {
+        re[i] = m->frame[2 * i] * m->window[2 * i];
+        im[i] = m->frame[2 * i + 1] * m->window[2 * i + 1];
     }
-    for (int32_t k = 0; k < n; ++k) {
-        int32_t r = m->bitReverse[k];
-        if (k < r) {
-            double t = re[k];
-            re[k] = re[r];
-            re[r] = t;
-        }
-    }
-    for (int32_t block = 2; block <= n; block <<= 1) {
-        const int32_t half = block / 2;
-        const int32_t stride = n / block;
-        for (int32_t s = 0; s < n; s += block) {
-            for (int32_t j = 0; j < half; ++j) {
-                const double c = m->cosTable[j * stride];
-                const double d = m->sinTable[j * stride];
-                const int32_t u = s + j + half;
-                const double tRe = re[u] * c - im[u] * d;
-                const double tIm = re[u] * d + im[u] * c;
-                re[u] = re[s + j] - tRe;
-                im[u] = im[s + j] - tIm;
-                re[s + j] += tRe;
-                im[s + j] += tIm;
-            }
-        }
-    }
-    for (int32_t k = 1; k < n / 2; ++k) {
+    m->fft->forward(re, im);
+    for (int32_t k = 1; k < half; ++k) {
         const int32_t band = m->bandOfBin[k];
         if (band < 0)
             continue;
-        const double p = 2.0 * (re[k] * re[k] + im[k] * im[k]) / m->windowPower;
+        const double a = re[k], b = im[k], c = re[half - k], d = im[half - k];
+        const double evenRe = 0.5 * (a + c), evenIm = 0.5 * (b - d);
+        const double oddRe = 0.5 * (b + d), oddIm = -0.5 * (a - c);
+        const double wr = m->cosTable[k], wi = m->sinTable[k];
+        const double xRe = evenRe + wr * oddRe - wi * oddIm;
+        const double xIm = evenIm + wr * oddIm + wi * oddRe;
+        const double p = 2.0 * (xRe * xRe + xIm * xIm) / m->windowPower;
         m->bandSums[band] += p;
         m->groupSums[m->groupOfBin[k]] += p;
     }
     m->frames += 1;
-    std::memmove(m->frame, m->frame + n / 2, sizeof(double) * size_t(n / 2));
-    m->frameFill = n / 2;
+    std::memmove(m->frame, m->frame + half, sizeof(double) * size_t(half));
+    m->frameFill = half;
 }
 
 double levelOf(const ek_state* m, double sum)
@@ -79,11 +68,15 @@ bool ek_bands_build(ek_state* m)
     m->im = new (std::nothrow) double[size_t(n)]();
     m->cosTable = new (std::nothrow) double[size_t(n / 2)]();
     m->sinTable = new (std::nothrow) double[size_t(n / 2)]();
-    m->bitReverse = new (std::nothrow) int32_t[size_t(n)]();
     m->bandOfBin = new (std::nothrow) int32_t[size_t(n / 2 + 1)]();
     m->groupOfBin = new (std::nothrow) int32_t[size_t(n / 2 + 1)]();
-    if (!m->window || !m->frame || !m->re || !m->im || !m->cosTable || !m->sinTable || !m->bitReverse
-        || !m->bandOfBin || !m->groupOfBin)
+    try {
+        m->fft = new Platform::DSP::FFT(size_t(n / 2));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!m->window || !m->frame || !m->re || !m->im || !m->cosTable || !m->sinTable || !m->bandOfBin
+        || !m->groupOfBin)
         return false;
     m->fftSize = n;
 
@@ -96,16 +89,6 @@ bool ek_bands_build(ek_state* m)
     for (int32_t k = 0; k < n / 2; ++k) {
         m->cosTable[k] = std::cos(-2.0 * M_PI * double(k) / double(n));
         m->sinTable[k] = std::sin(-2.0 * M_PI * double(k) / double(n));
-    }
-    int bits = 0;
-    while ((1 << bits) < n)
-        ++bits;
-    for (int32_t k = 0; k < n; ++k) {
-        int32_t r = 0;
-        for (int b = 0; b < bits; ++b)
-            if (k & (1 << b))
-                r |= 1 << (bits - 1 - b);
-        m->bitReverse[k] = r;
     }
     for (int32_t k = 0; k <= n / 2; ++k) {
         const double f = m->rate * double(k) / double(n);
@@ -147,17 +130,29 @@ void ek_bands_free(ek_state* m)
     delete[] m->im;
     delete[] m->cosTable;
     delete[] m->sinTable;
-    delete[] m->bitReverse;
+    delete m->fft;
+    m->fft = nullptr;
     delete[] m->bandOfBin;
     delete[] m->groupOfBin;
     m->fftSize = 0;
 }
 
-void ek_bands_push(ek_state* m, double mid)
+void ek_bands_push(ek_state* m, const float* left, const float* right, int32_t count)
 {
-    m->frame[m->frameFill++] = mid;
-    if (m->frameFill >= m->fftSize)
-        analyseFrame(m);
+    for (int32_t at = 0; at < count;) {
+        const int32_t n = std::min(count - at, m->fftSize - m->frameFill);
+        double* to = m->frame + m->frameFill;
+        if (right)
+            for (int32_t i = 0; i < n; ++i)
+                to[i] = (double(left[at + i]) + double(right[at + i])) * 0.5;
+        else
+            for (int32_t i = 0; i < n; ++i)
+                to[i] = double(left[at + i]);
+        m->frameFill += n;
+        at += n;
+        if (m->frameFill >= m->fftSize)
+            analyseFrame(m);
+    }
 }
 
 extern "C" {

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace Platform::DSP {
+class FFT;
+}
+
 struct ek_biquad {
     double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double z1 = 0, z2 = 0;
@@ -48,7 +52,7 @@ struct ek_state {
     double* im = nullptr;
     double* cosTable = nullptr;
     double* sinTable = nullptr;
-    int32_t* bitReverse = nullptr;
+    Platform::DSP::FFT* fft = nullptr; // of half the frame: the frame is real
     int32_t* bandOfBin = nullptr;
     int32_t* groupOfBin = nullptr;
     double bandSums[EK_BAND_COUNT] = {};
@@ -60,5 +64,5 @@ struct ek_state {
 bool ek_bands_build(ek_state* m);
 void ek_bands_reset(ek_state* m);
 void ek_bands_free(ek_state* m);
-// One mid sample; analyses a frame whenever the buffer fills.
-void ek_bands_push(ek_state* m, double mid);
+// The mid of `count` samples (`right` may be null: mono); analyses a frame whenever the buffer fills.
+void ek_bands_push(ek_state* m, const float* left, const float* right, int32_t count);

@@ -2,6 +2,7 @@
 
 #include "TrackerEngine/ear_kernel/EarState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -58,26 +59,50 @@ double recentEnergy(const ek_state* m, int count)
     return sum / double(count);
 }
 
-double truePeakHere(const ek_state* m, const float* history)
+constexpr int kChunk = 256;
+constexpr int kTaps = 12;
+
+// The largest magnitude among a channel's samples and, with oversampling, the interpolated points
+// between them: `x` holds the 11 samples before the chunk, then its `n` samples. Each phase runs
+// over the whole chunk so the multiply-adds go into vector lanes; the per-lane maxima are folded
+// once at the end.
+float truePeakOfChunk(const float* x, int n, int oversampling)
 {
-    // history[(pos - 1 - j) % 16] is x_j, the j-th previous sample (x_0 the newest).
-    const uint32_t newest = m->historyPos - 1;
-    double x[12];
-    for (uint32_t j = 0; j < 12; ++j)
-        x[j] = double(history[(newest - j) & 15u]);
-    double peak = std::fabs(x[0]);
-    const int step = m->oversampling == 4 ? 1 : 2;
-    if (m->oversampling == 1)
-        return peak;
-    for (int p = 0; p < 4; p += step) {
-        double acc = 0;
-        for (int j = 0; j < 12; ++j)
-            acc += double(tp_phase[p][j]) * x[j];
-        acc = std::fabs(acc);
-        if (acc > peak)
-            peak = acc;
+    float lane[kChunk];
+    for (int i = 0; i < n; ++i)
+        lane[i] = std::fabs(x[kTaps - 1 + i]);
+    if (oversampling > 1) {
+        const int step = oversampling == 4 ? 1 : 2;
+        float acc[kChunk];
+        for (int p = 0; p < 4; p += step) {
+            for (int i = 0; i < n; ++i)
+                acc[i] = 0;
+            for (int j = 0; j < kTaps; ++j) {
+                const float c = tp_phase[p][j];
+                const float* from = x + kTaps - 1 - j;
+                for (int i = 0; i < n; ++i)
+                    acc[i] += c * from[i];
+            }
+            for (int i = 0; i < n; ++i) {
+                const float a = std::fabs(acc[i]);
+                lane[i] = a > lane[i] ? a : lane[i];
+            }
+        }
     }
+    float peak = 0;
+    for (int i = 0; i < n; ++i)
+        peak = lane[i] > peak ? lane[i] : peak;
     return peak;
+}
+
+// The chunk with the 11 samples before it from the meter's history ring, and the ring moved on.
+void withHistory(float* x, float* history, uint32_t position, const float* in, int n)
+{
+    for (int j = 0; j < kTaps - 1; ++j)
+        x[j] = history[(position - uint32_t(kTaps - 1) + uint32_t(j)) & 15u];
+    std::memcpy(x + kTaps - 1, in, sizeof(float) * size_t(n));
+    for (int i = n > 16 ? n - 16 : 0; i < n; ++i)
+        history[(position + uint32_t(i)) & 15u] = in[i];
 }
 
 void completeHop(ek_state* m)
@@ -116,6 +141,77 @@ double meanSquare(const ek_state* m)
     if (m->stereoSeen)
         return (m->sumLL + m->sumRR) / (2.0 * double(m->samples));
     return m->sumLL / double(m->samples);
+}
+
+// Runs the chunk through the K-weighting filters into the hop energies, hop by hop; both
+// channels in one loop so their filters overlap, the filters in locals so their state stays in
+// registers. Running on from the meter's own sums keeps every chunking bit-identical to one feed.
+void weighChunk(ek_state* m, const float* l, const float* r, int n)
+{
+    ek_biquad f0 = m->filters[0], f1 = m->filters[1], f2 = m->filters[2], f3 = m->filters[3];
+    for (int i = 0; i < n;) {
+        const int span = std::min(n - i, int(m->hopLength - m->hopFill));
+        double el = m->hopEnergyLeft, er = m->hopEnergyRight;
+        if (r) {
+            for (int k = i; k < i + span; ++k) {
+                const double yl = filter(f2, filter(f0, double(l[k])));
+                const double yr = filter(f3, filter(f1, double(r[k])));
+                el += yl * yl;
+                er += yr * yr;
+            }
+        } else {
+            for (int k = i; k < i + span; ++k) {
+                const double y = filter(f2, filter(f0, double(l[k])));
+                el += y * y;
+            }
+        }
+        m->hopEnergyLeft = el;
+        m->hopEnergyRight = er;
+        m->hopFill += span;
+        if (m->hopFill >= m->hopLength)
+            completeHop(m);
+        i += span;
+    }
+    m->filters[0] = f0;
+    m->filters[1] = f1;
+    m->filters[2] = f2;
+    m->filters[3] = f3;
+}
+
+void peakChunk(ek_state* m, const float* l, const float* r, int n)
+{
+    float x[kTaps - 1 + kChunk];
+    withHistory(x, m->historyLeft, m->historyPos, l, n);
+    double tp = truePeakOfChunk(x, n, m->oversampling);
+    if (r) {
+        withHistory(x, m->historyRight, m->historyPos, r, n);
+        tp = std::max(tp, double(truePeakOfChunk(x, n, m->oversampling)));
+    }
+    m->historyPos += uint32_t(n);
+    if (tp > m->truePeak)
+        m->truePeak = tp;
+}
+
+void levelChunk(ek_state* m, const float* l, const float* r, int n)
+{
+    double peak = m->samplePeak, ll = m->sumLL, rr = m->sumRR, lr = m->sumLR;
+    for (int i = 0; i < n; ++i) {
+        const double a = double(l[i]);
+        peak = std::fabs(a) > peak ? std::fabs(a) : peak;
+        ll += a * a;
+    }
+    if (r)
+        for (int i = 0; i < n; ++i) {
+            const double a = double(l[i]), b = double(r[i]);
+            peak = std::fabs(b) > peak ? std::fabs(b) : peak;
+            rr += b * b;
+            lr += a * b;
+        }
+    m->samplePeak = peak;
+    m->sumLL = ll;
+    m->sumRR = rr;
+    m->sumLR = lr;
+    m->samples += n;
 }
 
 } // namespace
@@ -214,48 +310,18 @@ void ek_feed(ek_state* m, const float* left, const float* right, int32_t count)
         return;
     if (right)
         m->stereoSeen = 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const double l = double(left[i]);
-        m->hopEnergyLeft += [&] {
-            double y = filter(m->filters[2], filter(m->filters[0], l));
-            return y * y;
-        }();
-        double r = 0;
-        if (right) {
-            r = double(right[i]);
-            double y = filter(m->filters[3], filter(m->filters[1], r));
-            m->hopEnergyRight += y * y;
+    const bool loudness = !(m->flags & EK_LEVELS_ONLY);
+    for (int32_t at = 0; at < count; at += kChunk) {
+        const int n = count - at < kChunk ? int(count - at) : kChunk;
+        const float* l = left + at;
+        const float* r = right ? right + at : nullptr;
+        if (loudness) {
+            weighChunk(m, l, r, n);
+            peakChunk(m, l, r, n);
         }
-        if (++m->hopFill >= m->hopLength)
-            completeHop(m);
-
-        if (std::fabs(l) > m->samplePeak)
-            m->samplePeak = std::fabs(l);
-        if (right && std::fabs(r) > m->samplePeak)
-            m->samplePeak = std::fabs(r);
-
-        const uint32_t slot = m->historyPos & 15u;
-        m->historyLeft[slot] = left[i];
-        if (right)
-            m->historyRight[slot] = right[i];
-        m->historyPos += 1;
-        double tp = truePeakHere(m, m->historyLeft);
-        if (tp > m->truePeak)
-            m->truePeak = tp;
-        if (right) {
-            tp = truePeakHere(m, m->historyRight);
-            if (tp > m->truePeak)
-                m->truePeak = tp;
-            m->sumLL += l * l;
-            m->sumRR += r * r;
-            m->sumLR += l * r;
-        } else {
-            m->sumLL += l * l;
-        }
-        m->samples += 1;
-
+        levelChunk(m, l, r, n);
         if (m->fftSize)
-            ek_bands_push(m, right ? (l + r) * 0.5 : l);
+            ek_bands_push(m, l, r, n);
     }
 }
 

@@ -267,3 +267,19 @@ TEST(EarMeter, OverloadedInputLandsInTheTopBin)
     EXPECT_NEAR(ek_integrated(m), 60.0, 0.1);
     EXPECT_NEAR(ek_max_momentary(m), 60.0, 0.1);
 }
+
+TEST(EarMeter, ALevelsOnlyMeterReadsTheSameLevelsAndNoLoudness)
+{
+    auto a = music(5, 48000, 3, 0.1f), b = music(6, 48000, 3, 0.3f);
+    Meter full(EK_BANDS, 48000), levels(EK_BANDS | EK_LEVELS_ONLY, 48000);
+    ek_feed(full, a.data(), b.data(), int32_t(a.size()));
+    ek_feed(levels, a.data(), b.data(), int32_t(a.size()));
+    for (auto reading : {ek_rms, ek_crest, ek_sample_peak, ek_correlation, ek_width, ek_balance})
+        EXPECT_EQ(reading(levels), reading(full));
+    for (int32_t band : {3, 15, 26})
+        EXPECT_EQ(ek_band(levels, band), ek_band(full, band)) << band;
+    EXPECT_EQ(ek_five(levels, 2), ek_five(full, 2));
+    EXPECT_EQ(ek_hops(levels), 0);
+    for (double v : {ek_momentary(levels), ek_integrated(levels), ek_true_peak(levels), ek_max_short_term(levels)})
+        EXPECT_TRUE(minusInfinity(v));
+}
