@@ -1,7 +1,7 @@
 // The lint and edit services against the parse of the same text, in one run: on about 1 MB of
 // directive blocks, the diagnostics should cost at most 3 parses, the block list 2 and the search
-// for a common word 5. Each repetition times the four operations back to back and reports their
-// ratios to its parse, so that a shared machine's changing load falls on all of them alike.
+// for a common word 5. Each repetition times the four operations back to back, in the thread's CPU
+// time, and reports their ratios to its parse.
 //
 //   build/bench/bench_vorn_parse_core --benchmark_filter=Edit --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -30,11 +30,17 @@ const std::string& megabyte_of_blocks()
     return text;
 }
 
+// The calling thread's CPU time of the work: other processes on a shared machine do not count.
 template <typename Work> double seconds(Work&& work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return now() - start;
 }
 
 void BM_Edit_ServicesAgainstParse(benchmark::State& s)

@@ -220,10 +220,11 @@ TEST(EditOps, CorpusEditsKeepUntouchedBlocks)
             EXPECT_EQ(ok(set_attr(std::get<std::string>(once), std::nullopt, *target.id, "title", "Set twice")),
                       std::get<std::string>(once));
             const std::string without = ok(remove_block(source, std::nullopt, *target.id));
-            for (const BlockRef& other : rows)
-                if (other.depth == 0 && other.start_offset != target.start_offset)
-                    EXPECT_NE(without.find(source.substr(other.start_offset, other.end_offset - other.start_offset)),
-                              std::string::npos);
+            for (const BlockRef& other : rows) {
+                if (other.depth != 0 || other.start_offset == target.start_offset) continue;
+                EXPECT_NE(without.find(source.substr(other.start_offset, other.end_offset - other.start_offset)),
+                          std::string::npos);
+            }
         }
     }
 }

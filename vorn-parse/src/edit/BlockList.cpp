@@ -177,8 +177,11 @@ std::optional<std::string> block_text(std::string_view source, const BlockRef& r
         }
         return std::nullopt;
     }
-    for (const LineSlot& s : slots)
-        if (!s.slot.empty() && !s.slot.starts_with("attr(") && !s.line_text.empty()) return clip(s.line_text);
+    for (const LineSlot& s : slots) {
+        if (s.slot.empty() || s.slot.starts_with("attr(")) continue;
+        const std::string visible = visible_text(source.substr(s.line_start, s.line_end - s.line_start));
+        if (!visible.empty()) return clip(visible);
+    }
     for (std::string_view key : {"title", "label", "headline", "name", "text", "brand"})
         if (const auto v = opener_value(source, slots, key)) return non_empty_clip(*v);
     return std::nullopt;
@@ -230,22 +233,31 @@ std::string normalise(std::string_view source)
     return text::normalise_source(source);
 }
 
-std::vector<BlockRef> list_block_spans(std::string_view source)
+namespace {
+
+// The rows without text and count, and the normalised source they refer to.
+std::pair<std::vector<BlockRef>, std::string> rows_and_text(std::string_view source)
 {
-    const ParseResult parsed = parse(source);
+    ParseResult parsed = parse(source);
     MetaMap meta;
     for (auto& [span, m] : block_meta::snapshot()) meta[{span.start_offset, span.end_offset}] = std::move(m);
     std::vector<BlockRef> rows;
     for (const Block& b : parsed.doc.blocks) walk(b, parsed.doc.source, meta, std::nullopt, 0, rows);
-    return rows;
+    return {std::move(rows), std::move(parsed.doc.source)};
+}
+
+} // namespace
+
+std::vector<BlockRef> list_block_spans(std::string_view source)
+{
+    return rows_and_text(source).first;
 }
 
 std::vector<BlockRef> list_blocks(std::string_view source)
 {
-    std::vector<BlockRef> rows = list_block_spans(source);
-    const std::string text = normalise(source);
+    auto [rows, text] = rows_and_text(source);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::vector<LineSlot> slots = line_slots(text, rows, rows[i]);
+        const std::vector<LineSlot> slots = slots_of(text, rows, rows[i], false);
         rows[i].text = block_text(text, rows[i], slots);
         rows[i].count = block_count(rows, i, slots);
     }
@@ -281,6 +293,12 @@ std::string list_blocks_json(std::string_view source)
 }
 
 std::vector<LineSlot> line_slots(std::string_view source, const std::vector<BlockRef>& refs, const BlockRef& block)
+{
+    return slots_of(source, refs, block, true);
+}
+
+std::vector<LineSlot> slots_of(std::string_view source, const std::vector<BlockRef>& refs, const BlockRef& block,
+                               bool with_texts)
 {
     // Rows are in document order, so the descendants follow the block's own row.
     std::vector<std::pair<std::size_t, std::size_t>> descendants;
@@ -368,7 +386,7 @@ std::vector<LineSlot> line_slots(std::string_view source, const std::vector<Bloc
             slot.slot = numbered("body", ++body);
             in_item = false;
         }
-        slot.line_text = visible_text(line);
+        if (with_texts) slot.line_text = visible_text(line);
         slots.push_back(std::move(slot));
     }
     return slots;

@@ -56,6 +56,9 @@ std::string list_blocks_json(std::string_view source);
 
 // The slots of `block`, a row of `refs` (the whole list of the normalised `source`).
 std::vector<LineSlot> line_slots(std::string_view source, const std::vector<BlockRef>& refs, const BlockRef& block);
+// The same slots; without `with_texts` the text lines' `line_text` stays empty (key lines keep theirs).
+std::vector<LineSlot> slots_of(std::string_view source, const std::vector<BlockRef>& refs, const BlockRef& block,
+                               bool with_texts);
 
 std::string visible_text(std::string_view line);
 // At most 120 characters: a longer text is cut to 119, right-trimmed, and ends in "…".
