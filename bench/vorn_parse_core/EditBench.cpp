@@ -11,10 +11,10 @@
 #include "vorn-parse/src/edit/TextSearch.h"
 #include "vorn-parse/src/lint/Lint.h"
 #include "vorn-parse/src/parse/Parse.h"
+#include "vorn-parse/tests/CpuTime.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 namespace {
@@ -30,18 +30,7 @@ const std::string& megabyte_of_blocks()
     return text;
 }
 
-// The calling thread's CPU time of the work: other processes on a shared machine do not count.
-template <typename Work> double seconds(Work&& work)
-{
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
+using vorn_parse::testing::cpu_seconds_of;
 
 void BM_Edit_ServicesAgainstParse(benchmark::State& s)
 {
@@ -49,10 +38,10 @@ void BM_Edit_ServicesAgainstParse(benchmark::State& s)
     double parse_s = 0, diagnostics_s = 0, list_s = 0, search_s = 0;
     std::size_t hits = 0;
     for (auto _ : s) {
-        parse_s += seconds([&] { benchmark::DoNotOptimize(vorn_parse::parse(text)); });
-        diagnostics_s += seconds([&] { benchmark::DoNotOptimize(vorn_parse::lint::diagnostics_json(text)); });
-        list_s += seconds([&] { benchmark::DoNotOptimize(vorn_parse::edit::list_blocks_json(text)); });
-        search_s += seconds([&] {
+        parse_s += cpu_seconds_of([&] { benchmark::DoNotOptimize(vorn_parse::parse(text)); });
+        diagnostics_s += cpu_seconds_of([&] { benchmark::DoNotOptimize(vorn_parse::lint::diagnostics_json(text)); });
+        list_s += cpu_seconds_of([&] { benchmark::DoNotOptimize(vorn_parse::edit::list_blocks_json(text)); });
+        search_s += cpu_seconds_of([&] {
             const auto found = vorn_parse::edit::find_text(text, "the");
             hits = found.size();
         });

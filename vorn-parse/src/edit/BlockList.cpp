@@ -266,30 +266,42 @@ std::vector<BlockRef> list_blocks(std::string_view source)
 
 std::string list_blocks_json(std::string_view source)
 {
-    const auto optional = [](const auto& value) {
-        return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+    // Written straight into the text, keys in the row's field order: a document of many small
+    // blocks would otherwise build a JSON object per row only to print it.
+    std::string out = "[";
+    const auto text = [&](std::string_view key, const std::optional<std::string>& value) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        out += value ? nlohmann::json(*value).dump() : "null";
     };
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const BlockRef& row : list_blocks(source)) {
-        nlohmann::ordered_json item;
-        item["name"] = row.name;
-        item["id"] = optional(row.id);
-        item["label"] = optional(row.label);
-        item["route"] = optional(row.route);
-        item["depth"] = row.depth;
-        item["start_line"] = row.start_line;
-        item["end_line"] = row.end_line;
-        item["start_offset"] = row.start_offset;
-        item["end_offset"] = row.end_offset;
-        item["text"] = optional(row.text);
-        item["count"] = optional(row.count);
-        out.push_back(std::move(item));
-    }
+    const auto number = [&](std::string_view key, std::size_t value) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        out += std::to_string(value);
+    };
     try {
-        return out.dump();
+        for (const BlockRef& row : list_blocks(source)) {
+            out += out.size() > 1 ? ",{\"name\":" : "{\"name\":";
+            out += nlohmann::json(row.name).dump();
+            text("id", row.id);
+            text("label", row.label);
+            text("route", row.route);
+            number("depth", row.depth);
+            number("start_line", row.start_line);
+            number("end_line", row.end_line);
+            number("start_offset", row.start_offset);
+            number("end_offset", row.end_offset);
+            text("text", row.text);
+            if (row.count) number("count", *row.count);
+            else out += ",\"count\":null";
+            out += '}';
+        }
     } catch (const nlohmann::json::exception&) {
         return "[]";
     }
+    return out + "]";
 }
 
 std::vector<LineSlot> line_slots(std::string_view source, const std::vector<BlockRef>& refs, const BlockRef& block)
