@@ -71,6 +71,11 @@ TEST(TextSearch, Attribution)
     EXPECT_EQ(places, (std::vector<std::string>{"h hero attr(title) /a Big Sale today", "h hero headline /a Sale today",
                                                 "d data cell(2,2) /a 3 today", "cols columns body(1) /a Left today",
                                                 "- markdown body(1) /a Page prose today"}));
+    // A block nested in columns is no row: its words belong to the columns block.
+    const std::vector<TextHit> nested = find_text("::columns[id=k]\nLeft\n---\n::callout[id=inner]\nDeep words\n::\n::\n", "deep words");
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(nested[0].id, std::string("k"));
+    EXPECT_EQ(nested[0].kind, "columns");
     EXPECT_EQ(hits[0].label(), "h › title");
     EXPECT_EQ(hits[2].label(), "d › row 2 col 2");
     EXPECT_EQ(candidates_words({hits[1], hits[4]}), "h › headline, markdown › body 1");
