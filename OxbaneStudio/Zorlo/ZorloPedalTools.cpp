@@ -31,6 +31,23 @@ QString boundText(float value)
 
 QString count(size_t n, const char *one, const char *many) { return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many); }
 
+template<typename Item>
+std::vector<std::string> namesOf(const std::vector<Item> &items)
+{
+    std::vector<std::string> names;
+    for (const Item &item : items)
+        names.push_back(item.name);
+    return names;
+}
+
+QString joined(const std::vector<std::string> &names)
+{
+    QStringList all;
+    for (const std::string &name : names)
+        all.append(text(name));
+    return all.join(QStringLiteral(", "));
+}
+
 std::set<QUuid> onBoard(const std::optional<Board> &board)
 {
     std::set<QUuid> ids;
@@ -61,10 +78,7 @@ std::optional<Pedal> ZorloStudioTools::pedal(const QString &name, std::optional<
     for (Pedal &each : surface->pedals())
         if (!filter || *filter == bool(ids.count(each.id)))
             candidates.push_back(std::move(each));
-    std::vector<std::string> names;
-    for (const Pedal &each : candidates)
-        names.push_back(each.name);
-    if (const std::optional<size_t> found = nameMatch(name, names))
+    if (const std::optional<size_t> found = nameMatch(name, namesOf(candidates)))
         return candidates[*found];
     return std::nullopt;
 }
@@ -114,16 +128,9 @@ VornDeviceToolResult ZorloStudioTools::listBoard() const
 VornDeviceToolResult ZorloStudioTools::swapBoard(const QString &name) const
 {
     const std::vector<Board> boards = surface->boards();
-    std::vector<std::string> names;
-    for (const Board &board : boards)
-        names.push_back(board.name);
-    const std::optional<size_t> found = nameMatch(name, names);
-    if (!found) {
-        QStringList all;
-        for (const std::string &each : names)
-            all.append(text(each));
-        return VornDeviceToolResult::failure("No board named '" + name + "'. The boards: " + all.join(QStringLiteral(", ")) + ".");
-    }
+    const std::optional<size_t> found = nameMatch(name, namesOf(boards));
+    if (!found)
+        return VornDeviceToolResult::failure("No board named '" + name + "'. The boards: " + joined(namesOf(boards)) + ".");
     const Board &board = boards[*found];
     surface->selectBoard(board.id);
     return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue(boardJSON(board, false))), text(board.name));
@@ -135,17 +142,9 @@ VornDeviceToolResult ZorloStudioTools::setKnob(const QString &pedalName, const Q
     if (!found)
         return VornDeviceToolResult::failure("No pedal named '" + pedalName + "' is on the board being edited.");
     const std::vector<ZorloKnob> knobs = surface->knobs(*found);
-    std::vector<std::string> names;
-    for (const ZorloKnob &knob : knobs)
-        names.push_back(knob.name);
-    const std::optional<size_t> which = nameMatch(knobName, names);
-    if (!which) {
-        QStringList all;
-        for (const std::string &each : names)
-            all.append(text(each));
-        return VornDeviceToolResult::failure(text(found->name) + " has no knob named '" + knobName + "'. Its knobs: " +
-                                             all.join(QStringLiteral(", ")) + ".");
-    }
+    const std::optional<size_t> which = nameMatch(knobName, namesOf(knobs));
+    if (!which)
+        return VornDeviceToolResult::failure(text(found->name) + " has no knob named '" + knobName + "'. Its knobs: " + joined(namesOf(knobs)) + ".");
     const ZorloKnob &knob = knobs[*which];
     // NaN is no value: it goes to the bottom of the range like a value under it.
     const float clamped = std::isnan(value) ? knob.min : std::min(std::max(value, knob.min), knob.max);

@@ -26,6 +26,27 @@ struct Entry {
 
 using Kind = Property::Kind;
 
+std::vector<Property> joined(std::initializer_list<std::vector<Property>> parts)
+{
+    std::vector<Property> all;
+    for (const std::vector<Property> &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The compressor and the three bands the master and the drum bus share.
+std::vector<Property> shelves()
+{
+    return {
+        {"glue", Kind::number, false, {}, "0 none … 10."},
+        {"attack", Kind::number, false, {}, "0…10."},
+        {"release", Kind::number, false, {}, "0…10."},
+        {"low", Kind::number, false, {}, "The shelf under 100 Hz, dB (−12…12)."},
+        {"mid", Kind::number, false, {}, "The bell at 1 kHz, dB."},
+        {"high", Kind::number, false, {}, "The shelf over 8 kHz, dB."},
+    };
+}
+
 // The model reads these words: they are the tools' vocabulary, kept as they are.
 const std::vector<Entry> &entries()
 {
@@ -103,19 +124,14 @@ const std::vector<Entry> &entries()
         {"bus", Kind::choice, true, {"room", "plate"}, "room = the Canyon reverb return; plate = the Salt Flat return."},
         {"percent", Kind::number, true, {}, "The send, 0–100."},
     }},
-    {"set_master", "The master on the sum: on/off, glue 0–10, attack and release 0–10, low/mid/high shelves in dB, gain in dB, the true-peak ceiling in dBTP, the delivery target (house = the house's loudness and ceiling from the reference set — the Studio's own bar; spotify −14 LUFS; ebu-r128 −23; or none), and match = set the gain so the mix lands on the target — with no target named, the house. Every field optional; the rest stay. Returns the master before and after, with the mix heard before and after; an undo step.", false, {
+    {"set_master", "The master on the sum: on/off, glue 0–10, attack and release 0–10, low/mid/high shelves in dB, gain in dB, the true-peak ceiling in dBTP, the delivery target (house = the house's loudness and ceiling from the reference set — the Studio's own bar; spotify −14 LUFS; ebu-r128 −23; or none), and match = set the gain so the mix lands on the target — with no target named, the house. Every field optional; the rest stay. Returns the master before and after, with the mix heard before and after; an undo step.", false, joined({{
         {"on", Kind::boolean, false, {}, "The master on the sum."},
-        {"glue", Kind::number, false, {}, "0 none … 10."},
-        {"attack", Kind::number, false, {}, "0…10."},
-        {"release", Kind::number, false, {}, "0…10."},
-        {"low", Kind::number, false, {}, "The shelf under 100 Hz, dB (−12…12)."},
-        {"mid", Kind::number, false, {}, "The bell at 1 kHz, dB."},
-        {"high", Kind::number, false, {}, "The shelf over 8 kHz, dB."},
+    }, shelves(), {
         {"gain", Kind::number, false, {}, "After the glue, before the ceiling, dB (−24…24)."},
         {"ceiling", Kind::number, false, {}, "dBTP (−12…0); no true peak passes it."},
         {"target", Kind::choice, false, {"house", "spotify", "ebu-r128", "none"}, "The delivery target: house = the house's limited leg, its loudness and ceiling (needs the reference set; the default for match), spotify (−14 LUFS), ebu-r128 (−23), none."},
         {"match", Kind::boolean, false, {}, "Set the gain so the mix lands on the target — the house when no target is named (needs takes)."},
-    }},
+    }})},
     {"print_and_grade", "Print the mix in memory through the master, exactly as the package would, and grade it: loudness and true peak against the song's delivery target, and the mix against the house's limited leg. Writes nothing (export_package writes the package).", false, {
     }},
     {"mix_song", "Mix the open song end to end the way the house does: hear every track; set the faders to the house's balances (each family over the drums); place the tracks; put the role board on every track of a role that has one and no board yet (vocals, backing vocals, kick, snare, hi-hat, toms, overheads, bass, acoustics, each with its EQ at the head); send the vocals and the drums' tops to the returns; cut the song into sections (intro, verse, chorus, solo, bridge, outro) and write the house's rides by section (the lead vocal up in the choruses, the rhythm guitars down under the verse vocal, the solo up where it sings, everything eased up into the last section); match the master to the target (house = the house's loudness and ceiling, or spotify, ebu-r128, none); then print the mix in memory and grade it against the target, the house's limited leg and, when the set has it, the reference engineer's print of the same song, per section too, and every track against the house's stems of its role. The whole mix is one undo step and every move has its line in the report; a grade under the bar is a message, never a silent export. apply false plans the moves and changes nothing; rides false is the static mix.", false, {
@@ -137,16 +153,11 @@ const std::vector<Entry> &entries()
         {"scope", Kind::choice, false, {"board", "song"}, "On a shared board: board (default — every track on the board follows, on every song) or song (a copy of the board forked for this track)."},
         {"replace", Kind::boolean, false, {}, "A bell that already does something is not re-aimed at another hz unless replace is true. Without a band, hz and db take the first free bell."},
     }},
-    {"set_drum_bus", "The drum bus: every track of a drum role (kick, snare, hi-hat, toms, overheads, room mic, a kit print) summed apart and run through one glue (0–10), three bands (low/mid/high shelves in dB) and a gain (dB) before it joins the mix — one squeeze over the whole kit, the way a drum bus holds a kit together. on/off and every field optional; the rest stay. Returns the bus before and after and the tracks on it; an undo step.", false, {
+    {"set_drum_bus", "The drum bus: every track of a drum role (kick, snare, hi-hat, toms, overheads, room mic, a kit print) summed apart and run through one glue (0–10), three bands (low/mid/high shelves in dB) and a gain (dB) before it joins the mix — one squeeze over the whole kit, the way a drum bus holds a kit together. on/off and every field optional; the rest stay. Returns the bus before and after and the tracks on it; an undo step.", false, joined({{
         {"on", Kind::boolean, false, {}, "The drum bus on."},
-        {"glue", Kind::number, false, {}, "0 none … 10."},
-        {"attack", Kind::number, false, {}, "0…10."},
-        {"release", Kind::number, false, {}, "0…10."},
-        {"low", Kind::number, false, {}, "The shelf under 100 Hz, dB (−12…12)."},
-        {"mid", Kind::number, false, {}, "The bell at 1 kHz, dB."},
-        {"high", Kind::number, false, {}, "The shelf over 8 kHz, dB."},
+    }, shelves(), {
         {"gain", Kind::number, false, {}, "After the glue, dB (−24…24)."},
-    }},
+    }})},
     {"ride_level", "Ride a track's level over time: breakpoints in dB over the fader at bars (or seconds), a straight line between them, held before the first and after the last. shape line (default) eases each move over the beat before its point; hold steps at the point. Replaces the track's level ride; an undo step. hear_mix reports the song's sections to ride against.", true, {
         {"track", Kind::string, true, {}, "The track's name or its number (1-based)."},
         {"points", Kind::points, true, {}, "The breakpoints, in order: each {bar: 17, db: 1.5} (bar 1-based, a fraction for a beat: 17.5 is bar 17 beat 3 in 4/4) or {seconds: 42.0, db: 1.5}; db −24…12 over the fader."},
