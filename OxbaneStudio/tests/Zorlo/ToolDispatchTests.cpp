@@ -3,6 +3,7 @@
 #include "FakeStudioSurface.h"
 #include "ZorloTestSupport.h"
 
+#include "OxbaneStudio/Zorlo/ZorloStudioToolPort.h"
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
 
 using namespace OxbaneStudio;
@@ -92,6 +93,30 @@ TEST(ToolDispatch, EveryMixingToolReachesItsHandlerWithItsArguments)
         for (size_t i = 0; i < direct->history.size(); ++i)
             EXPECT_EQ(dispatched->history[i].first, direct->history[i].first);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolDispatch, TheChatStoresPortAnswersWithTheCatalogueAndThePolicy)
+{
+    const auto studio = fixture();
+    ZorloStudioToolPort port{ZorloStudioTools{studio}};
+    EXPECT_EQ(port.names(), ZorloStudioTool::names());
+    EXPECT_EQ(port.clientToolDefs(), ZorloStudioTool::clientToolDefs());
+    EXPECT_EQ(port.refusal("set_level", arguments(R"({"track":"bass","db":"-6"})")),
+              QString::fromUtf8("`set_level` db must be a number \u2014 not '-6'."));
+    EXPECT_EQ(port.refusal("no_such_tool", {}), std::nullopt);
+    EXPECT_EQ(port.approval("transport", arguments(R"({"action":"play"})")), QString("moves the transport"));
+    EXPECT_EQ(port.approval("transport", arguments(R"({"action":"stop"})")), std::nullopt);
+    EXPECT_EQ(port.stepTitle("set_pan", arguments(R"({"track":"Bass","pan":-30})")), QString::fromUtf8("set_pan  Bass \u00b7 L 30"));
+    EXPECT_EQ(port.detail("arm_track", arguments(R"({"track":"2"})")), "2");
+    EXPECT_EQ(port.detail("list_board", {}), "");
+    const VornDeviceToolResult armed = run(port.execute("arm_track", arguments(R"({"track":"2"})")));
+    EXPECT_EQ(armed, VornDeviceToolResult::success(R"({"armed":true,"track":"Bass"})", "armed"));
+    EXPECT_TRUE(studio->open->tracks[1].armed);
+    EXPECT_FALSE(run(port.execute("no_such_tool", {})).ok);
 }
 
 } // namespace

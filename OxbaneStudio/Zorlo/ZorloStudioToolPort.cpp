@@ -1,0 +1,53 @@
+#include "OxbaneStudio/Zorlo/ZorloStudioToolPort.h"
+
+using VornAPIKit::JSONValue;
+
+namespace OxbaneStudio {
+
+namespace {
+
+// The call as the policy reads it: its name and its arguments written back as JSON text.
+VornDeviceToolCall callOf(const QString &tool, const VornStudioToolPort::Arguments &arguments)
+{
+    return {QString(), tool, ZorloFormat::compact(JSONValue(arguments))};
+}
+
+} // namespace
+
+QStringList ZorloStudioToolPort::names() const { return ZorloStudioTool::names(); }
+
+std::vector<VornClientToolDef> ZorloStudioToolPort::clientToolDefs() const { return ZorloStudioTool::clientToolDefs(); }
+
+std::optional<QString> ZorloStudioToolPort::refusal(const QString &tool, const Arguments &arguments) const
+{
+    const std::optional<ZorloStudioTool> found = ZorloStudioTool::fromRawValue(tool);
+    return found ? ZorloStudioTools::refusal(*found, arguments) : std::nullopt;
+}
+
+std::optional<QString> ZorloStudioToolPort::approval(const QString &tool, const Arguments &arguments) const
+{
+    const std::optional<ZorloStudioTool> found = ZorloStudioTool::fromRawValue(tool);
+    return found ? ZorloStudioTools::approval(*found, arguments).reason : std::nullopt;
+}
+
+QString ZorloStudioToolPort::stepTitle(const QString &tool, const Arguments &arguments) const
+{
+    return ZorloStudioTools::stepTitle(callOf(tool, arguments));
+}
+
+QString ZorloStudioToolPort::detail(const QString &tool, const Arguments &arguments) const
+{
+    return ZorloStudioTools::detail(callOf(tool, arguments)).value_or(QString());
+}
+
+QCoro::Task<VornDeviceToolResult> ZorloStudioToolPort::execute(QString tool, Arguments arguments)
+{
+    const ZorloStudioTools tools = tools_; // the port may be replaced while the call runs
+    const std::optional<ZorloStudioTool> found = ZorloStudioTool::fromRawValue(tool);
+    if (!found)
+        co_return VornDeviceToolResult::failure("There is no tool named '" + tool + "'. The tools: " + ZorloStudioTool::names().join(QStringLiteral(", ")) + ".");
+    auto running = tools.execute(*found, std::move(arguments));
+    co_return co_await running;
+}
+
+} // namespace OxbaneStudio
