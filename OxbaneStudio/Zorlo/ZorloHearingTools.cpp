@@ -7,12 +7,19 @@
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/MixReference/MixReferenceNames.h"
+#include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <thread>
 
 using namespace RuruvavOzed;
 using VornAPIKit::JSONValue;
@@ -52,6 +59,41 @@ Hearing hearSum(const ZorloRenderedSong &rendered)
         pair.right = std::move(right);
     }
     return MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
+}
+
+// The first `length` samples of a rendered track, without a copy.
+std::span<const float> firstOf(const std::vector<float> &audio, std::int64_t length)
+{
+    return std::span<const float>(audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio.size()))));
+}
+
+// Runs `work(i)` for every i below `count` on up to one thread per core, the calling thread
+// among them; the first failure is thrown once all have ended.
+void acrossCores(size_t count, const std::function<void(size_t)> &work)
+{
+    std::atomic<size_t> next{0};
+    std::mutex lock;
+    std::exception_ptr failure;
+    const auto run = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    };
+    const size_t width = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < width; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QString loudnessText(const std::optional<double> &value)
@@ -240,15 +282,28 @@ QCoro::Task<Hearing> ZorloStudioTools::mixHearing(ZorloRenderedSong rendered)
 QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRenderedSong rendered)
 {
     auto running = QtConcurrent::run([rendered = std::move(rendered)] {
-        WholeMix whole{hearSum(rendered), {}};
-        const int rate = int(rendered.song.sampleRate);
+        std::vector<const Track *> heard;
         for (const Track &track : rendered.song.tracks) {
             const auto audio = rendered.audio->find(track.id);
-            if (audio == rendered.audio->end() || audio->second.empty())
-                continue;
-            const Hearing hearing = MixAnalysis::hearTrack(track, cut(audio->second, rendered.length), rate, std::nullopt, true);
-            whole.tracks.emplace_back(track, hearing.integratedLUFS);
+            if (audio != rendered.audio->end() && !audio->second.empty())
+                heard.push_back(&track);
         }
+        // The sum and every track at once; a track is read for its loudness alone.
+        WholeMix whole;
+        std::vector<std::optional<double>> loudness(heard.size());
+        const int rate = int(rendered.song.sampleRate);
+        acrossCores(heard.size() + 1, [&](size_t i) {
+            if (i == 0) {
+                whole.mix = hearSum(rendered);
+                return;
+            }
+            const Track &track = *heard[i - 1];
+            loudness[i - 1] = MixAnalysis::hearTrack(track, firstOf(rendered.audio->at(track.id), rendered.length), rate,
+                                                     std::nullopt, true, MixAnalysis::Reading::light)
+                                  .integratedLUFS;
+        });
+        for (size_t i = 0; i < heard.size(); ++i)
+            whole.tracks.emplace_back(*heard[i], loudness[i]);
         return whole;
     });
     co_return co_await running;
@@ -256,20 +311,54 @@ QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRend
 
 QCoro::Task<ZorloStudioTools::Sections> ZorloStudioTools::sectionsOf(ZorloRenderedSong rendered)
 {
+    auto hearing = wholeAndSections(std::move(rendered));
+    co_return (co_await hearing).second;
+}
+
+QCoro::Task<std::pair<ZorloStudioTools::WholeMix, ZorloStudioTools::Sections>>
+ZorloStudioTools::wholeAndSections(ZorloRenderedSong rendered)
+{
     std::vector<MixPart> parts;
     for (const Track &track : rendered.song.tracks)
         if (rendered.audio->count(track.id))
             parts.push_back(MixPart::of(track));
     auto running = QtConcurrent::run([rendered = std::move(rendered), parts = std::move(parts)] {
-        Sections found;
         const int rate = int(rendered.song.sampleRate);
         const TempoGrid grid = rendered.song.grid();
-        for (const MixPart &part : parts) {
-            const std::vector<float> &audio = rendered.audio->at(part.track.id);
-            if (!audio.empty())
-                found.heard.emplace(part.track.id, MixAnalysis::hearTrack(part.track, cut(audio, rendered.length), rate, grid, false));
+        // The mix lists each track's loudness as it plays, rides on; the sections are cut from the
+        // tracks without their rides. One hearing serves both when the rides change nothing.
+        struct Heard {
+            std::optional<Hearing> still;
+            std::optional<double> playing;
+        };
+        std::vector<Heard> heard(parts.size());
+        Hearing sum;
+        acrossCores(parts.size() + 1, [&](size_t i) {
+            if (i == 0) {
+                sum = hearSum(rendered);
+                return;
+            }
+            const Track &track = parts[i - 1].track;
+            const std::vector<float> &audio = rendered.audio->at(track.id);
+            if (audio.empty())
+                return;
+            const std::span<const float> first = firstOf(audio, rendered.length);
+            Heard &each = heard[i - 1];
+            each.still = MixAnalysis::hearTrack(track, first, rate, grid, false, MixAnalysis::Reading::light);
+            each.playing = Rides::curves(track, true, std::int64_t(first.size())).isEmpty()
+                               ? each.still->integratedLUFS
+                               : MixAnalysis::hearTrack(track, first, rate, std::nullopt, true, MixAnalysis::Reading::light)
+                                     .integratedLUFS;
+        });
+
+        WholeMix whole;
+        Sections found;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!heard[i].still)
+                continue;
+            whole.tracks.emplace_back(parts[i].track, heard[i].playing);
+            found.heard.emplace(parts[i].track.id, std::move(*heard[i].still));
         }
-        found.sum = hearSum(rendered);
         found.lead = leadVocal(parts, found.heard);
         found.solo = soloPart(parts, found.heard);
         auto barsOf = [&found](const std::optional<std::int64_t> &id) -> const std::vector<BarHearing> * {
@@ -278,8 +367,10 @@ QCoro::Task<ZorloStudioTools::Sections> ZorloStudioTools::sectionsOf(ZorloRender
             const auto hearing = found.heard.find(*id);
             return hearing == found.heard.end() ? nullptr : &hearing->second.bars;
         };
-        found.sections = MixAnalysis::sections(found.sum.bars, barsOf(found.lead), barsOf(found.solo), 4);
-        return found;
+        found.sections = MixAnalysis::sections(sum.bars, barsOf(found.lead), barsOf(found.solo), 4);
+        whole.mix = sum;
+        found.sum = std::move(sum);
+        return std::pair(std::move(whole), std::move(found));
     });
     co_return co_await running;
 }
@@ -294,10 +385,8 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearMix()
     std::optional<ZorloRenderedSong> rendered = co_await rendering;
     if (!rendered)
         co_return VornDeviceToolResult::failure(nothingRecorded);
-    auto hearingWhole = hearWholeMix(*rendered);
-    const WholeMix whole = co_await hearingWhole;
-    auto hearingSections = sectionsOf(std::move(*rendered));
-    const Sections sections = co_await hearingSections;
+    auto hearing = wholeAndSections(std::move(*rendered));
+    const auto [whole, sections] = co_await hearing;
 
     JSONValue::Array tracks;
     for (const auto &[track, loudness] : whole.tracks) {

@@ -205,6 +205,9 @@ public:
         RuruvavOzed::Hearing sum;
     };
     static QCoro::Task<Sections> sectionsOf(ZorloRenderedSong rendered);
+    // The whole mix and its sections in one pass: the sum heard once, a track heard once when its
+    // rides make no difference to it.
+    static QCoro::Task<std::pair<WholeMix, Sections>> wholeAndSections(ZorloRenderedSong rendered);
     static std::optional<std::int64_t> leadVocal(const std::vector<MixPart> &parts, const std::map<std::int64_t, RuruvavOzed::Hearing> &heard);
     // ----- planners of the whole-song mix: pure, on values
     static MixBalances balances(const std::optional<RuruvavOzed::MixReferenceDocument> &reference);

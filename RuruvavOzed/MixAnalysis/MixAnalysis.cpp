@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -44,11 +45,16 @@ OptionalDBList bandLevels(const ek_state* meter)
     return levels;
 }
 
-void feed(ek_state* meter, const float* left, const float* right, int64_t from, int64_t to, int64_t chunk)
+// Audio handed to a meter chunk by chunk: pointers to `n` samples from `from` on, right null for
+// mono. A chunk is never longer than one second.
+using Source = std::function<std::pair<const float*, const float*>(int64_t from, int32_t n)>;
+
+void feed(ek_state* meter, const Source& source, int64_t from, int64_t to, int64_t chunk)
 {
     for (int64_t at = from; at < to; at += chunk) {
         const int32_t n = int32_t(std::min(chunk, to - at));
-        ek_feed(meter, left + at, right ? right + at : nullptr, n);
+        const auto [l, r] = source(at, n);
+        ek_feed(meter, l, r, n);
     }
 }
 
@@ -62,8 +68,7 @@ bool placesBars(const TempoGrid& grid)
     return std::isfinite(barSamples) && barSamples >= 1;
 }
 
-void hearBars(Hearing& hearing, const float* left, const float* right, int64_t frames, int sampleRate,
-              const TempoGrid& grid)
+void hearBars(Hearing& hearing, const Source& source, int64_t frames, int sampleRate, const TempoGrid& grid)
 {
     if (!placesBars(grid)) return;
     // A bar is read for its RMS and bands only: no loudness filters, no true peak.
@@ -75,7 +80,7 @@ void hearBars(Hearing& hearing, const float* left, const float* right, int64_t f
         const int64_t end = std::min(frames, te_beat_start((i + 1) * grid.numerator, denominator, grid.sampleRate, grid.bpm));
         if (start >= end) continue;
         ek_reset(meter.get());
-        feed(meter.get(), left, right, start, end, sampleRate);
+        feed(meter.get(), source, start, end, sampleRate);
         BarHearing bar;
         bar.bar = i + 1;
         bar.startSeconds = double(start) / double(sampleRate);
@@ -88,20 +93,21 @@ void hearBars(Hearing& hearing, const float* left, const float* right, int64_t f
 
 } // namespace
 
-Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
-             const std::optional<TempoGrid>& grid)
+namespace {
+
+Hearing hearFrom(const Source& source, int64_t frames, bool stereo, int sampleRate, const std::optional<TempoGrid>& grid,
+                 Reading reading)
 {
-    const auto frames = int64_t(right ? std::min(left.size(), right->size()) : left.size());
-    Hearing hearing = Hearing::empty(right != nullptr);
+    Hearing hearing = Hearing::empty(stereo);
     if (sampleRate >= 1) hearing.seconds = double(frames) / double(sampleRate);
     if (frames == 0 || sampleRate < 1) return hearing;
 
-    const float* l = left.data();
-    const float* r = right ? right->data() : nullptr;
-    Meter meter = makeMeter(sampleRate);
+    const bool full = reading == Reading::full;
+    Meter meter = makeMeter(sampleRate, full ? EK_BANDS : EK_NO_TRUE_PEAK);
     for (int64_t at = 0; at < frames; at += sampleRate) {
         const int32_t n = int32_t(std::min<int64_t>(sampleRate, frames - at));
-        ek_feed(meter.get(), l + at, r ? r + at : nullptr, n);
+        const auto [l, r] = source(at, n);
+        ek_feed(meter.get(), l, r, n);
         hearing.shortTermLUFS.push_back(finite(ek_short_term(meter.get())));
     }
     const ek_state* m = meter.get();
@@ -109,44 +115,65 @@ Hearing hear(const std::vector<float>& left, const std::vector<float>* right, in
     hearing.maxMomentaryLUFS = finite(ek_max_momentary(m));
     hearing.maxShortTermLUFS = finite(ek_max_short_term(m));
     hearing.loudnessRangeLU = ek_range(m);
-    hearing.truePeakDBTP = finite(ek_true_peak(m));
     hearing.samplePeakDBFS = finite(ek_sample_peak(m));
     hearing.rmsDBFS = finite(ek_rms(m));
     hearing.crestDB = ek_crest(m);
     hearing.correlation = ek_correlation(m);
     hearing.widthDB = ek_width(m);
     hearing.balanceDB = ek_balance(m);
-    hearing.bands = bandLevels(m);
-    for (int g = 0; g < EK_FIVE_COUNT; ++g) hearing.fiveBands[g] = finite(ek_five(m, g));
+    if (full) {
+        hearing.truePeakDBTP = finite(ek_true_peak(m));
+        hearing.bands = bandLevels(m);
+        for (int g = 0; g < EK_FIVE_COUNT; ++g) hearing.fiveBands[g] = finite(ek_five(m, g));
 
-    double power[EK_FIVE_COUNT] = {};
-    double total = 0;
-    for (int g = 0; g < EK_FIVE_COUNT; ++g) {
-        power[g] = hearing.fiveBands[g] ? std::pow(10.0, *hearing.fiveBands[g] / 10.0) : 0;
-        total += power[g];
+        double power[EK_FIVE_COUNT] = {};
+        double total = 0;
+        for (int g = 0; g < EK_FIVE_COUNT; ++g) {
+            power[g] = hearing.fiveBands[g] ? std::pow(10.0, *hearing.fiveBands[g] / 10.0) : 0;
+            total += power[g];
+        }
+        for (int g = 0; g < EK_FIVE_COUNT; ++g)
+            hearing.fiveShareDB[g] =
+                total > 0 && power[g] > 0 ? OptionalDB(10 * std::log10(power[g] / total)) : std::nullopt;
     }
-    for (int g = 0; g < EK_FIVE_COUNT; ++g)
-        hearing.fiveShareDB[g] = total > 0 && power[g] > 0 ? OptionalDB(10 * std::log10(power[g] / total)) : std::nullopt;
     meter.reset();
 
-    if (grid) hearBars(hearing, l, r, frames, sampleRate, *grid);
+    if (grid) hearBars(hearing, source, frames, sampleRate, *grid);
     return hearing;
 }
 
-Hearing hearTrack(const Track& track, const std::vector<float>& audio, int sampleRate,
-                  const std::optional<TempoGrid>& grid, bool ridesOn)
+} // namespace
+
+Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
+             const std::optional<TempoGrid>& grid)
+{
+    const auto frames = int64_t(right ? std::min(left.size(), right->size()) : left.size());
+    const float* l = left.data();
+    const float* r = right ? right->data() : nullptr;
+    const Source source = [l, r](int64_t from, int32_t) { return std::pair(l + from, r ? r + from : nullptr); };
+    return hearFrom(source, frames, right != nullptr, sampleRate, grid, Reading::full);
+}
+
+Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRate, const std::optional<TempoGrid>& grid,
+                  bool ridesOn, Reading reading)
 {
     float staticLeft = 1, staticRight = 1;
     te_pan_gains(&staticLeft, &staticRight, float(track.pan));
     const Rides::Curves curves = Rides::curves(track, ridesOn, int64_t(audio.size()));
     const auto level = float(track.level);
-    std::vector<float> left(audio.size()), right(audio.size());
-    for (size_t i = 0; i < audio.size(); ++i) {
-        const float g = audio[i] * level * (curves.gain ? (*curves.gain)[i] : 1.0f);
-        left[i] = g * (curves.panLeft ? (*curves.panLeft)[i] : staticLeft);
-        right[i] = g * (curves.panRight ? (*curves.panRight)[i] : staticRight);
-    }
-    return hear(left, &right, sampleRate, grid);
+    // The track at its level and pan is made a second at a time as the meters ask for it, never
+    // the whole stereo pair at once.
+    std::vector<float> left(size_t(std::max(sampleRate, 1))), right(left.size());
+    const Source source = [&](int64_t from, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) {
+            const size_t i = size_t(from + k);
+            const float g = audio[i] * level * (curves.gain ? (*curves.gain)[i] : 1.0f);
+            left[size_t(k)] = g * (curves.panLeft ? (*curves.panLeft)[i] : staticLeft);
+            right[size_t(k)] = g * (curves.panRight ? (*curves.panRight)[i] : staticRight);
+        }
+        return std::pair<const float*, const float*>(left.data(), right.data());
+    };
+    return hearFrom(source, int64_t(audio.size()), true, sampleRate, grid, reading);
 }
 
 Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float>>& audio, std::int64_t length)

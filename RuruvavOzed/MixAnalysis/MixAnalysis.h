@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace RuruvavOzed {
@@ -38,10 +39,14 @@ inline constexpr std::array<const char*, 5> fiveNames = {"low", "low-mid", "mid"
 Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
              const std::optional<TempoGrid>& grid = std::nullopt);
 
+// What a hearing of a track reads: everything, or all but the true peak and the whole-span bands
+// (`light`: the loudness, levels and bars, at a fraction of the cost, for many tracks at once).
+enum class Reading { full, light };
+
 // One track as it sits in the stereo mix: its fader level, pan and, when the song's rides are on,
 // its rides. Mute, solo, sends and board play no part.
-Hearing hearTrack(const Track& track, const std::vector<float>& audio, int sampleRate,
-                  const std::optional<TempoGrid>& grid, bool ridesOn);
+Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRate, const std::optional<TempoGrid>& grid,
+                  bool ridesOn, Reading reading = Reading::full);
 
 // The song's whole mix, `length` samples, as it leaves the master bus: the tracks summed as an
 // export sums them (a track without audio adds nothing), through the master when it is on, heard

@@ -311,14 +311,15 @@ void ek_feed(ek_state* m, const float* left, const float* right, int32_t count)
     if (right)
         m->stereoSeen = 1;
     const bool loudness = !(m->flags & EK_LEVELS_ONLY);
+    const bool truePeak = loudness && !(m->flags & EK_NO_TRUE_PEAK);
     for (int32_t at = 0; at < count; at += kChunk) {
         const int n = count - at < kChunk ? int(count - at) : kChunk;
         const float* l = left + at;
         const float* r = right ? right + at : nullptr;
-        if (loudness) {
+        if (loudness)
             weighChunk(m, l, r, n);
+        if (truePeak)
             peakChunk(m, l, r, n);
-        }
         levelChunk(m, l, r, n);
         if (m->fftSize)
             ek_bands_push(m, l, r, n);

@@ -17,9 +17,9 @@ extern "C" {
 typedef struct ek_state ek_state;
 
 // Flags of ek_create: bit 0 turns the band analysis on; bit 1 leaves loudness and true peak out
-// (a meter of levels: sample peak, RMS, crest, correlation, width, balance and the bands), for
-// readers that need nothing more and want it at a fraction of the cost.
-enum { EK_BANDS = 1, EK_LEVELS_ONLY = 2 };
+// (a meter of levels: sample peak, RMS, crest, correlation, width, balance and the bands); bit 2
+// leaves the true peak out. For readers that need no more and want it at a fraction of the cost.
+enum { EK_BANDS = 1, EK_LEVELS_ONLY = 2, EK_NO_TRUE_PEAK = 4 };
 enum { EK_BAND_COUNT = 28, EK_FIVE_COUNT = 5 };
 
 // A rate below 8000 Hz is measured as 8000 Hz. Null when memory runs out.

@@ -283,3 +283,14 @@ TEST(EarMeter, ALevelsOnlyMeterReadsTheSameLevelsAndNoLoudness)
     for (double v : {ek_momentary(levels), ek_integrated(levels), ek_true_peak(levels), ek_max_short_term(levels)})
         EXPECT_TRUE(minusInfinity(v));
 }
+
+TEST(EarMeter, AMeterWithoutTruePeakReadsTheSameLoudness)
+{
+    auto a = music(7, 48000, 4, 0.1f), b = music(8, 48000, 4, 0.3f);
+    Meter full(0, 48000), light(EK_NO_TRUE_PEAK, 48000);
+    ek_feed(full, a.data(), b.data(), int32_t(a.size()));
+    ek_feed(light, a.data(), b.data(), int32_t(a.size()));
+    for (auto reading : {ek_integrated, ek_range, ek_max_momentary, ek_short_term, ek_rms, ek_sample_peak})
+        EXPECT_EQ(reading(light), reading(full));
+    EXPECT_TRUE(minusInfinity(ek_true_peak(light)));
+}
