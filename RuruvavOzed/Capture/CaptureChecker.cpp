@@ -84,6 +84,10 @@ private:
     {
         for (const fs::path& wav : folder_.wavFiles()) {
             const std::string path = folder_.relative(wav);
+            // The analysis folder holds what was worked out from the capture (the fitted model's
+            // render among it), rewritten at every fit: not capture data.
+            if (path.starts_with("analysis/"))
+                continue;
             WAVInfo info;
             try {
                 info = WAVFile::info(wav);

@@ -60,7 +60,15 @@ std::string CaptureState::now()
     return text;
 }
 
-CapturePlan CaptureState::plan() const { return CaptureGrid::plan(pedal, size); }
+CapturePlan CaptureState::plan() const
+{
+    CapturePlan plan = CaptureGrid::plan(pedal, size);
+    // A sitting records each pedal once, as the player set it, and never bypassed: the night's
+    // loop check stands in for the bypass run.
+    if (sitting)
+        std::erase_if(plan.runs, [](const CaptureRun& run) { return run.kind == CaptureRun::Kind::bypass; });
+    return plan;
+}
 
 int64_t CaptureState::latency() const { return calibration ? calibration->latencySamples : 0; }
 

@@ -26,11 +26,14 @@ struct Finished {
     CaptureFolder folder;
     CaptureState state;
 
-    explicit Finished(const std::string& test, int64_t loopbackLag = 0)
+    explicit Finished(const std::string& test, int64_t loopbackLag = 0, bool sitting = false)
         : library(CaptureFixture::library(test)), folder(CaptureFolder::in(library, "my-fuzz")),
           state(CaptureFixture::state())
     {
         state.chain.sampleRate = rate;
+        if (sitting)
+            state.sitting = CaptureSittingRecord{"sitting-2025-03-14-2115", 1, "Pedal 1", std::nullopt, std::nullopt,
+                                                 std::nullopt};
         state.calibration = CaptureCalibrationRecord{{-18, -12, false}, 0, false, std::nullopt, CaptureState::now()};
         const int64_t passage = state.plan().passage.frames(rate);
         const auto di = folder.diURL(state.guitarID, state.pos, "short-c", 1);
@@ -128,6 +131,19 @@ TEST(CaptureChecker, FinishedCaptureIsClean)
 {
     const Finished f("checker-clean");
     EXPECT_EQ(f.check(), std::vector<CaptureProblem>{});
+}
+
+TEST(CaptureChecker, ASittingPedalIsCheckedAsASittingRecordsIt)
+{
+    // A sitting never records a bypass run, and the fitted model's render is not capture data.
+    const Finished f("checker-sitting", 0, true);
+    ASSERT_EQ(f.state.plan().runs.size(), 1u);
+    CaptureFolder::writeWhole(f.folder.root / "analysis" / "model.wav", std::vector<float>(100, 0.1f), rate, "");
+    EXPECT_EQ(f.check(), std::vector<CaptureProblem>{});
+
+    auto plain = f.state;
+    plain.sitting.reset();
+    EXPECT_EQ(kinds(CaptureChecker::check(f.folder, plain)), std::vector<Kind>{Kind::missingRun});
 }
 
 TEST(CaptureChecker, LoopbackLagWithinOneSamplePasses)

@@ -2,6 +2,7 @@
 // profiles.
 #include "RuruvavOzed/Fitting/PedalFitter.h"
 
+#include "RuruvavOzed/Fitting/CrossSpectra.h"
 #include "RuruvavOzed/Fitting/PedalDSP.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
 #include "SyntheticGuitar.h"
@@ -94,4 +95,41 @@ TEST(ToneMatch, MatchedAndVoicedProfilesPlayAtTheAskedLoudness)
     EXPECT_EQ(matched.driveDB, p.driveDB);
     model.set(matched, {}, true);
     EXPECT_NEAR(loud(model.render(dry)), -18, 0.1);
+}
+
+TEST(ToneMatch, TheFilterShapesOnlyDifferencesBetweenBandsWithinItsLimits)
+{
+    // Steady noise: every block is loud, so the current levels are those of the whole curve output.
+    std::vector<float> dry(size_t(2 * rate));
+    uint32_t seed = 7;
+    for (auto& x : dry) {
+        seed = seed * 1664525u + 1013904223u;
+        x = 0.2f * (float(seed >> 8) / float(1 << 24) - 0.5f);
+    }
+    const auto base = PedalFitter::profile({0, 0, 2, 0, 1, 0.3}, "base", "Base", rate);
+    PedalModel model(rate);
+    model.set(base, {}, false);
+    auto y = model.curve(dry);
+    y.resize(y.size() / 4096 * 4096 - (y.size() % 4096 == 0 ? 4096 : 0));
+    const std::vector<double> bands = {125, 500, 2000, 8000};
+    const CrossSpectra power(y, y, rate, 4096);
+    auto current = PedalDSP::smooth(power.xx, power.binHz(), bands, 1.0 / 3.0);
+    for (auto& c : current)
+        c = PedalDSP::dbPower(c);
+
+    const struct {
+        const char* name;
+        std::vector<double> offset, gain;
+    } cases[] = {
+        {"the same offset in every band", {7, 7, 7, 7}, {0, 0, 0, 0}},
+        {"differences beyond +30 and -40 dB from the median", {0, 50, 0, -60}, {0, 30, 0, -40}},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> target(bands.size());
+        for (size_t i = 0; i < bands.size(); ++i)
+            target[i] = current[i] + c.offset[i];
+        const auto matched = PedalFitter::toneMatch(base, dry, rate, bands, target, -18);
+        for (size_t i = 0; i < bands.size(); ++i)
+            EXPECT_NEAR(response(matched.post, bands[i]), c.gain[i], 1.0) << c.name << " at " << bands[i] << " Hz";
+    }
 }
