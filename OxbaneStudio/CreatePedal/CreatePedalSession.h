@@ -269,6 +269,8 @@ private:
     void runSitting(SittingCommands commands);
     QCoro::Task<> sittingLoop(SittingCommands queue, VornAPIKit::CancellationToken token, std::weak_ptr<bool> alive);
     QCoro::Task<SittingCommands> perform(RuruvavOzed::Sitting::Command command);
+    // The command's own work, up to the event it ends in; every command but showList.
+    QCoro::Task<RuruvavOzed::Sitting::Event> carryOut(RuruvavOzed::Sitting::Command command, RuruvavOzed::SittingNight work);
     SittingCommands apply(const RuruvavOzed::Sitting::Event& event);
     QCoro::Task<RuruvavOzed::Sitting::Event> sittingCalibrate(RuruvavOzed::SittingNight work);
     QCoro::Task<RuruvavOzed::Sitting::Event> sittingPassTake(RuruvavOzed::SittingNight work);

@@ -220,49 +220,34 @@ void CaptureSession::checkpoint() const
     task_.throwIfCancelled();
 }
 
+QCoro::Task<Event> CaptureSession::carryOut(Command command, SittingNight work)
+{
+    switch (command.kind) {
+    case Command::Kind::calibrate:
+        return sittingCalibrate(std::move(work));
+    case Command::Kind::recordPass:
+        return sittingPassTake(std::move(work));
+    case Command::Kind::probe:
+        return probe(std::move(work), command.after);
+    case Command::Kind::recordRun:
+        return recordSittingRun(std::move(work), command.number);
+    case Command::Kind::loopCheck:
+        return loopCheck(std::move(work), command.number);
+    case Command::Kind::fit:
+        return fitSittingPedal(command.number);
+    case Command::Kind::writeCard:
+    case Command::Kind::showList:
+        break;
+    }
+    return writeCard(std::move(work), command.number);
+}
+
 QCoro::Task<CaptureSession::SittingCommands> CaptureSession::perform(Command command)
 {
     if (!night)
         throw CaptureError::noDevice();
     SittingNight work = *night;
-    Event outcome;
-    switch (command.kind) {
-    case Command::Kind::calibrate: {
-        auto doing = sittingCalibrate(std::move(work));
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::recordPass: {
-        auto doing = sittingPassTake(std::move(work));
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::probe: {
-        auto doing = probe(std::move(work), command.after);
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::recordRun: {
-        auto doing = recordSittingRun(std::move(work), command.number);
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::loopCheck: {
-        auto doing = loopCheck(std::move(work), command.number);
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::fit: {
-        auto doing = fitSittingPedal(command.number);
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::writeCard: {
-        auto doing = writeCard(std::move(work), command.number);
-        outcome = co_await doing;
-        break;
-    }
-    case Command::Kind::showList:
+    if (command.kind == Command::Kind::showList) {
         try {
             work.writeListenPage();
         } catch (const std::exception&) {
@@ -270,6 +255,8 @@ QCoro::Task<CaptureSession::SittingCommands> CaptureSession::perform(Command com
         }
         co_return SittingCommands{};
     }
+    auto doing = carryOut(command, std::move(work));
+    const Event outcome = co_await doing;
     co_return apply(outcome);
 }
 

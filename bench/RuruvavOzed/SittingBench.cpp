@@ -11,17 +11,15 @@
 // Run: taskset -c 0,1 build/land/bench/bench_RuruvavOzed --benchmark_filter=Sitting
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Capture/CaptureSignal.h"
-#include "RuruvavOzed/Fitting/CrossSpectra.h"
-#include "RuruvavOzed/Fitting/PedalDSP.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
 #include "RuruvavOzed/Sitting/SittingFitter.h"
 #include "RuruvavOzed/Sitting/SittingNight.h"
+#include "ModelGoals.h"
 #include "SimulatedPedal.h"
 #include "SyntheticGuitar.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 
 using namespace RuruvavOzed;
@@ -36,16 +34,6 @@ std::vector<float> through(std::vector<float> x)
     OxbaneTestSupport::SimulatedPedal pedal({}, rate);
     pedal.process(x.data(), uint32_t(x.size()));
     return x;
-}
-
-std::vector<double> thirdOctaves(std::span<const float> x)
-{
-    const CrossSpectra power(x, x, rate, 4096);
-    const auto grid = PedalDSP::logGrid(63, 8000, 3);
-    auto levels = PedalDSP::smooth(power.xx, power.binHz(), grid, 1.0 / 3.0);
-    for (auto& l : levels)
-        l = PedalDSP::dbPower(l);
-    return levels;
 }
 
 void BM_SittingPedalAnalysisAndFit(benchmark::State& state)
@@ -76,23 +64,10 @@ void BM_SittingPedalAnalysisAndFit(benchmark::State& state)
     PedalModel model(rate);
     model.set(*outcome.profile, {}, true);
     const auto played = model.render(phrase);
-    double missed = 0, total = 0;
-    for (size_t n = 0; n < hardware.size(); ++n) {
-        missed += double(hardware[n] - played[n]) * double(hardware[n] - played[n]);
-        total += double(hardware[n]) * double(hardware[n]);
-    }
-    const auto h = thirdOctaves(hardware), m = thirdOctaves(played);
-    const double top = *std::max_element(h.begin(), h.end());
-    double sum = 0;
-    int count = 0;
-    for (size_t i = 0; i < h.size(); ++i)
-        if (h[i] > top - 30) {
-            sum += (m[i] - h[i]) * (m[i] - h[i]);
-            ++count;
-        }
-    state.counters["error"] = missed / total;
-    state.counters["bandsDB"] = std::sqrt(sum / count);
-    state.counters["levelDB"] = PedalDSP::db(PedalDSP::rms(played)) - PedalDSP::db(PedalDSP::rms(hardware));
+    const auto goals = OxbaneTestSupport::judge(hardware, played, rate);
+    state.counters["error"] = goals.errorShare;
+    state.counters["bandsDB"] = goals.bandsDB;
+    state.counters["levelDB"] = goals.levelDB;
     state.counters["heldOut"] = outcome.profile->fit->error;
     fs::remove_all(library);
 }

@@ -3,10 +3,9 @@
 #include "SessionTestSupport.h"
 
 #include "RuruvavOzed/Capture/CapturePassage.h"
-#include "RuruvavOzed/Fitting/CrossSpectra.h"
-#include "RuruvavOzed/Fitting/PedalDSP.h"
 #include "RuruvavOzed/Fitting/PedalFitter.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
+#include "ModelGoals.h"
 #include "SimulatedPedal.h"
 #include "SyntheticGuitar.h"
 
@@ -28,17 +27,6 @@ struct BoardRack : CaptureRack {
     void loadBoard() override {}
 };
 
-// Third-octave levels in dB from 63 Hz up.
-std::vector<double> bands(std::span<const float> x)
-{
-    const RuruvavOzed::CrossSpectra power(x, x, 48000, 4096);
-    const auto grid = RuruvavOzed::PedalDSP::logGrid(63, 8000, 3);
-    auto levels = RuruvavOzed::PedalDSP::smooth(power.xx, power.binHz(), grid, 1.0 / 3.0);
-    for (auto& l : levels)
-        l = RuruvavOzed::PedalDSP::dbPower(l);
-    return levels;
-}
-
 } // namespace
 
 using CaptureEndToEnd = CaptureOnInterface;
@@ -48,26 +36,10 @@ TEST_F(CaptureEndToEnd, QuickCaptureOfASimulatedPedalFitsAModelThatPlaysLikeIt)
     const OxbaneTestSupport::SimulatedPedal::Settings drive{};
     auto pedal = std::make_shared<OxbaneTestSupport::SimulatedPedal>(drive, 48000);
     pedal->setBypass(true);
-    const auto guitar = std::make_shared<std::vector<float>>(
-        OxbaneTestSupport::syntheticGuitar(RuruvavOzed::CapturePassage::shortPassage(), 48000));
-    // The guitar starts where the first cycle after arming finds it: armed once the take plays.
-    auto guitarStart = std::make_shared<std::atomic<int64_t>>(-1);
-    auto armed = std::make_shared<std::atomic<bool>>(false);
-
     auto config = interfaceConfig("capture.end-to-end");
     config.loopProcessor = [pedal](float* samples, uint32_t frames) { pedal->process(samples, frames); };
     VirtualInterface rig(*session, config);
-    rig.device().setInputSource([guitar, guitarStart, armed](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
-        int64_t start = guitarStart->load();
-        if (start < 0 && armed->load() && channel == 0) {
-            guitarStart->store(frame);
-            start = frame;
-        }
-        for (uint32_t i = 0; i < frames; ++i) {
-            const int64_t at = frame + i - start;
-            out[i] = channel == 0 && start >= 0 && at >= 0 && at < int64_t(guitar->size()) ? (*guitar)[size_t(at)] : 0.0f;
-        }
-    });
+    const auto armed = playGuitarInto(rig.device(), OxbaneTestSupport::syntheticGuitar(RuruvavOzed::CapturePassage::shortPassage(), 48000));
     rig.device().setReturn(VirtualDevice::Return::loopProcessed);
     SteppedClock clock;
     clock.step = 0.005;
@@ -131,22 +103,8 @@ TEST_F(CaptureEndToEnd, QuickCaptureOfASimulatedPedalFitsAModelThatPlaysLikeIt)
     RuruvavOzed::PedalModel model(48000);
     model.set(*profile, {}, true);
     const auto played = model.render(phrase);
-    double missed = 0, total = 0;
-    for (size_t n = 0; n < hardware.size(); ++n) {
-        missed += double(hardware[n] - played[n]) * double(hardware[n] - played[n]);
-        total += double(hardware[n]) * double(hardware[n]);
-    }
-    EXPECT_LE(missed / total, 0.05);
-    const auto h = bands(hardware), m = bands(played);
-    const double top = *std::max_element(h.begin(), h.end());
-    double sum = 0;
-    int count = 0;
-    for (size_t i = 0; i < h.size(); ++i)
-        if (h[i] > top - 30) {
-            sum += (m[i] - h[i]) * (m[i] - h[i]);
-            ++count;
-        }
-    EXPECT_LE(std::sqrt(sum / count), 1.0);
-    EXPECT_NEAR(RuruvavOzed::PedalDSP::db(RuruvavOzed::PedalDSP::rms(played)),
-                RuruvavOzed::PedalDSP::db(RuruvavOzed::PedalDSP::rms(hardware)), 0.5);
+    const auto goals = OxbaneTestSupport::judge(hardware, played, 48000);
+    EXPECT_LE(goals.errorShare, 0.05);
+    EXPECT_LE(goals.bandsDB, 1.0);
+    EXPECT_NEAR(goals.levelDB, 0, 0.5);
 }

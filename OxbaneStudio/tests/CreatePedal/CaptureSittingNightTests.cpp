@@ -78,28 +78,14 @@ using CaptureSittingNight = CaptureOnInterface;
 TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
 {
     auto loop = std::make_shared<Loop>();
-    const auto guitar = std::make_shared<std::vector<float>>(
-        OxbaneTestSupport::syntheticGuitar(RuruvavOzed::CapturePassage::shortPassage(), 48000));
-    auto guitarStart = std::make_shared<std::atomic<int64_t>>(-1);
-    auto armed = std::make_shared<std::atomic<bool>>(false);
-
     auto config = interfaceConfig("sitting.two-pedals");
     config.loopProcessor = [loop](float* samples, uint32_t frames) { loop->process(samples, frames); };
     VirtualInterface rig(*session, config);
-    rig.device().setInputSource([guitar, guitarStart, armed](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
-        int64_t start = guitarStart->load();
-        if (start < 0 && armed->load() && channel == 0) {
-            guitarStart->store(frame);
-            start = frame;
-        }
-        for (uint32_t i = 0; i < frames; ++i) {
-            const int64_t at = frame + i - start;
-            out[i] = channel == 0 && start >= 0 && at >= 0 && at < int64_t(guitar->size()) ? (*guitar)[size_t(at)] : 0.0f;
-        }
-    });
+    const auto armed =
+        playGuitarInto(rig.device(), OxbaneTestSupport::syntheticGuitar(RuruvavOzed::CapturePassage::shortPassage(), 48000));
     rig.device().setReturn(VirtualDevice::Return::loopProcessed);
     SteppedClock clock;
-    clock.step = 0.05;
+    clock.step = 0.005;
     session->clock = clock.clock();
     session->sittingEvaluations = 4;
     auto rack = std::make_shared<BoardRack>();

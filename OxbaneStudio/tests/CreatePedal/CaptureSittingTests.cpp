@@ -55,6 +55,7 @@ TEST_F(SittingTest, ANightCalibratesTakesThePassListensAndEndsDuringAProbe)
     VirtualInterface rig(*session, interfaceConfig("sitting.cable"));
     pickInterface("sitting.cable");
     SteppedClock clock;
+    clock.step = 0.005;
     session->clock = clock.clock();
     session->state = RuruvavOzed::CaptureState();
     std::vector<std::string> labels;
@@ -110,6 +111,7 @@ TEST_F(SittingTest, EndingAFailedNightWritesItsPage)
     VirtualInterface rig(*session, config);
     pickInterface("sitting.silent");
     SteppedClock clock;
+    clock.step = 0.005;
     session->clock = clock.clock();
 
     session->startSitting();

@@ -106,6 +106,27 @@ private:
     bool plugged_ = true;
 };
 
+// Feeds the guitar into input 0 from the first cycle after the answered flag is set: a test sets
+// it once the take to record is playing.
+inline std::shared_ptr<std::atomic<bool>> playGuitarInto(Platform::Audio::VirtualDevice& device, std::vector<float> samples)
+{
+    const auto guitar = std::make_shared<const std::vector<float>>(std::move(samples));
+    const auto start = std::make_shared<std::atomic<int64_t>>(-1);
+    auto armed = std::make_shared<std::atomic<bool>>(false);
+    device.setInputSource([guitar, start, armed](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+        int64_t from = start->load();
+        if (from < 0 && armed->load() && channel == 0) {
+            start->store(frame);
+            from = frame;
+        }
+        for (uint32_t i = 0; i < frames; ++i) {
+            const int64_t at = frame + i - from;
+            out[i] = channel == 0 && from >= 0 && at >= 0 && at < int64_t(guitar->size()) ? (*guitar)[size_t(at)] : 0.0f;
+        }
+    });
+    return armed;
+}
+
 // Each test gets a library folder of its own.
 class SessionTest : public ::testing::Test {
 protected:
