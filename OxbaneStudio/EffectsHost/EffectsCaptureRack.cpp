@@ -28,4 +28,16 @@ void EffectsCaptureRack::loadBoard()
         host_->loadBoard();
 }
 
+void EffectsCaptureRack::renameCard(const QUuid& pedal, const std::string& name)
+{
+    if (host_)
+        host_->renameCard(pedal, name);
+}
+
+void EffectsCaptureRack::attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile)
+{
+    if (host_)
+        host_->attachProfile(pedal, profile);
+}
+
 } // namespace OxbaneStudio

@@ -19,6 +19,8 @@ public:
     RuruvavOzed::EffectsRegistry registry() const override;
     void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override;
     void loadBoard() override;
+    void renameCard(const QUuid& pedal, const std::string& name) override;
+    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile) override;
 
 private:
     // A host closed before the window leaves the session talking to nothing.
