@@ -127,3 +127,77 @@ TEST_F(SittingTest, EndingAFailedNightWritesItsPage)
     EXPECT_TRUE(session->sittingEvents.empty());
     EXPECT_TRUE(std::filesystem::exists(session->night->listenURL()));
 }
+
+TEST_F(SittingTest, CardsAreNamedHeardAndOpenedOnlyWhenThereIsSomethingToShow)
+{
+    RuruvavOzed::CaptureChain chain;
+    chain.sampleRate = 48000;
+    RuruvavOzed::SittingNight night("sitting-2025-03-14-2115", library, chain,
+                                    RuruvavOzed::CapturePassage::shortPassage());
+    auto [folder, captured] = night.beginPedal(1, "Pedal 1", std::vector<float>(4800, 0.1f), "black");
+    night.storeRun(folder, captured, std::vector<float>(4800, 0.2f), {}, std::nullopt);
+    night.addCard({1, "Pedal 1", folder.pedalID, false, std::nullopt, std::nullopt});
+    night.addCard({2, "Pedal 2", "gone", false, std::nullopt, std::nullopt});
+    session->night = night;
+    std::vector<std::filesystem::path> opened, revealed;
+    session->workspace.open = [&opened](const std::filesystem::path& p) { opened.push_back(p); };
+    session->workspace.reveal = [&revealed](const std::filesystem::path& p) { revealed.push_back(p); };
+
+    using Sound = CaptureSession::SittingCardSound;
+    const auto& card = night.record.cards[0];
+    EXPECT_EQ(session->cardSoundURL(card, Sound::pass), folder.url(captured.keeper()->file));
+    EXPECT_EQ(session->cardSoundURL(card, Sound::hardware), folder.reampURL("as-set", captured));
+    EXPECT_FALSE(session->cardSoundURL(card, Sound::model));
+    // A card whose folder holds no capture has no sounds.
+    for (const Sound sound : CaptureSession::allCardSounds)
+        EXPECT_FALSE(session->cardSoundURL(night.record.cards[1], sound));
+
+    // No page yet: nothing to open. No such card, or a job running: nothing named, no page.
+    session->openListenPage();
+    session->nameCard(7, "Seven", "");
+    session->activity = CaptureSession::Activity::working("Fitting pedal 1");
+    session->nameCard(1, "Busy", "");
+    session->activity = CaptureSession::Activity::idle();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(night.listenURL()));
+
+    session->nameCard(1, " Big Muff ", "all at noon");
+    EXPECT_EQ(session->night->record.cards[0].name, "Big Muff");
+    EXPECT_EQ(RuruvavOzed::CaptureState::load(folder)->sitting->knobWords, "all at noon");
+    session->openListenPage();
+    session->revealNight();
+    EXPECT_EQ(opened, std::vector<std::filesystem::path>{night.listenURL()});
+    EXPECT_EQ(revealed, std::vector<std::filesystem::path>{night.folder});
+}
+
+TEST_F(SittingTest, RedoListensForTheLastPedalAndAFailedCommandFailsTheNight)
+{
+    RuruvavOzed::CaptureChain chain;
+    chain.sampleRate = 48000;
+    chain.deviceUID = "sitting.unplugged";
+    session->night = RuruvavOzed::SittingNight("sitting-2025-03-14-2115", library, chain,
+                                               RuruvavOzed::CapturePassage::shortPassage());
+    RuruvavOzed::Sitting machine;
+    machine.pedals = {{1, -12}, {2, -10}};
+    machine.phase = RuruvavOzed::Sitting::Phase::listening();
+    session->sitting = machine;
+
+    // Listening: nothing to redo.
+    session->redoSitting();
+    EXPECT_FALSE(session->activity.isBusy());
+    EXPECT_TRUE(session->sittingEvents.empty());
+
+    // Ended with pedals: the night listens for pedal 2 again, and its probe finds no interface.
+    session->sitting->phase = RuruvavOzed::Sitting::Phase::ended();
+    std::vector<Phase> phases;
+    session->changed = [&] {
+        if (phases.empty() || phases.back() != phase())
+            phases.push_back(phase());
+    };
+    session->redoSitting();
+    EXPECT_TRUE(session->activity.isBusy());
+    runUntil([&] { return !session->activity.isBusy(); });
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::ended, Phase::listening, Phase::failed}));
+    EXPECT_EQ(session->message, "The interface this capture uses is not plugged in.");
+    EXPECT_EQ(session->sitting->line(), session->message);
+}
