@@ -11,7 +11,6 @@
 
 #include <deque>
 
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 using namespace OxbaneStudio;
 using F = VornAgentWireFrame;
