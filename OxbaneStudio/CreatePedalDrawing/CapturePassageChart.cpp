@@ -2,7 +2,8 @@
 
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/WrappedText.h"
-#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingText.h"
+#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingKit.h"
+#include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Shapes.h"
@@ -191,11 +192,7 @@ QString CapturePassageChart::placeText() const { return now_->isVisibleTo(this) 
 
 void CapturePassageChart::rebuildOrder()
 {
-    while (QLayoutItem* item = orderRows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearCaptureRows(orderRows_);
     for (const auto& section : passage_.sections) {
         auto* row = new QWidget;
         row->setObjectName(fromStd("section-" + section.id));

@@ -1,6 +1,6 @@
 #include "OxbaneStudio/CreatePedalDrawing/CapturePatchPicture.h"
 
-#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingText.h"
+#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingKit.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Symbols.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
@@ -8,7 +8,6 @@
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
@@ -163,13 +162,7 @@ void CapturePatchPicture::paintEvent(QPaintEvent*)
             break;
         }
         case Item::Kind::pedal: {
-            QLinearGradient body(place.topLeft(), place.bottomLeft());
-            body.setColorAt(0, paint.body);
-            body.setColorAt(1, paint.bodyDeep);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(body);
-            painter.drawPath(Shape::rounded(10).path(place));
-            Shape::rounded(10).strokeInside(painter, place, paint.bodyDeep, 2);
+            fillPedalBody(painter, place, 10, paint.body, paint.bodyDeep, 2);
             const QRectF inner = place.adjusted(10, 10, -10, -10);
             const QString shown = item.title.isEmpty() ? QString("MY PEDAL") : item.title.toUpper();
             const FittedText name = fitText(shown, pedalNameFont(), inner.width(), 2, 0.6);

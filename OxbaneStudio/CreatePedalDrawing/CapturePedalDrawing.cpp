@@ -1,6 +1,6 @@
 #include "OxbaneStudio/CreatePedalDrawing/CapturePedalDrawing.h"
 
-#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingText.h"
+#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingKit.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/StudioPalette.h"
 #include "Platform/ViewKit/Shapes.h"
@@ -178,13 +178,7 @@ void CapturePedalDrawing::paintEvent(QPaintEvent*)
     QColor shadow = paint.bodyDeep;
     shadow.setAlphaF(0.5);
     paintShadow(painter, box, 18, shadow, 6, {0, 4});
-    QLinearGradient body(box.topLeft(), box.bottomLeft());
-    body.setColorAt(0, paint.body);
-    body.setColorAt(1, paint.bodyDeep);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(body);
-    painter.drawPath(Shape::rounded(18).path(box));
-    Shape::rounded(18).strokeInside(painter, box, paint.bodyDeep, 2);
+    fillPedalBody(painter, box, 18, paint.body, paint.bodyDeep, 2);
 
     const std::vector<CaptureDial> knobs = dials();
     for (int i = 0; i < int(knobs.size()); ++i)

@@ -24,15 +24,6 @@ using namespace RuruvavOzed;
 
 namespace {
 
-void clear(QVBoxLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
-
 const CapturePassage& shownPassage(const CaptureSession& session)
 {
     return passage(session.state ? session.state->size : session.size);
@@ -144,7 +135,7 @@ void CreatePedalDryStep::rebuildTakes()
     if (shown == takesShown_ && !listens_.empty() == (session_.state && !session_.state->takes.empty()))
         return;
     takesShown_ = shown;
-    clear(takeRows_);
+    clearCaptureRows(takeRows_);
     listens_.clear();
     keeperChips_.clear();
     if (!session_.state)
@@ -188,7 +179,7 @@ void CreatePedalDryStep::rebuildLenders()
     if (shown == lendersShown_)
         return;
     lendersShown_ = shown;
-    clear(lenderRows_);
+    clearCaptureRows(lenderRows_);
     borrowButtons_.clear();
     for (const CaptureState& lender : lenders) {
         auto* title = new StudioText(qs(lender.pedal.name) + "'s dry take", Fonts::system(12, QFont::DemiBold));

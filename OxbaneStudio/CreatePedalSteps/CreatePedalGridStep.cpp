@@ -124,11 +124,7 @@ void CreatePedalGridStep::rebuildRecorded(const std::vector<CaptureRun>& recorde
     if (names == recordedShown_)
         return;
     recordedShown_ = names;
-    while (QLayoutItem* item = recordedRows_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearCaptureRows(recordedRows_);
     rows_.clear();
     for (const CaptureRun& run : recorded) {
         auto* row = new CaptureRunRow(session_, run);

@@ -24,15 +24,6 @@ using namespace RuruvavOzed;
 
 namespace {
 
-void clear(QVBoxLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
-
 QLabel* selectable(const QString& text, const QFont& font)
 {
     auto* label = new QLabel(text);
@@ -214,7 +205,7 @@ void CreatePedalResultStep::rebuildProblems()
     if (shown == problemsShown_)
         return;
     problemsShown_ = shown;
-    clear(problemRows_);
+    clearCaptureRows(problemRows_);
     if (!session_.problems)
         return;
     for (const CaptureProblem& problem : *session_.problems) {
@@ -253,7 +244,7 @@ void CreatePedalResultStep::rebuildListen()
     if (shown == listenShown_)
         return;
     listenShown_ = shown;
-    clear(listenRows_);
+    clearCaptureRows(listenRows_);
     listens_.clear();
     auto add = [this](QWidget* name, QWidget* flag, const std::filesystem::path& url, const QString& label) {
         auto* button = new CaptureListenButton(session_, url, label);

@@ -269,6 +269,15 @@ void CaptureCheck::recolour()
     value_->setPalette(colours);
 }
 
+void clearCaptureRows(QBoxLayout* rows)
+{
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
 // --- CaptureProgressBar
 
 double clampedProgress(double value)

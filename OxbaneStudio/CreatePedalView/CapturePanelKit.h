@@ -107,6 +107,9 @@ private:
     bool measured_ = false;
 };
 
+// Empties a list of rows before it is built again; the rows go once the event loop turns.
+void clearCaptureRows(QBoxLayout* rows);
+
 // The fraction a progress value stands for: 0…1, anything negative or not a number is 0.
 double clampedProgress(double value);
 // What a screen reader says of it: "50 percent".

@@ -161,11 +161,7 @@ void CreatePedalNameStep::rebuildPickUp()
         return;
     pickUpBuilt_ = true;
     pickUpShown_ = shown;
-    while (QLayoutItem* item = pickUp_->body()->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearCaptureRows(pickUp_->body());
     for (const CaptureState& state : session_.unfinished) {
         auto* name = new StudioText(qs(state.pedal.name), Fonts::system(12, QFont::DemiBold));
         auto* progress = new StudioText(captureProgressLine(state), Fonts::system(12), &StudioPalette::muted);

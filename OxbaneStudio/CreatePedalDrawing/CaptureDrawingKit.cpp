@@ -1,6 +1,9 @@
-#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingText.h"
+#include "OxbaneStudio/CreatePedalDrawing/CaptureDrawingKit.h"
 
 #include <QFontMetricsF>
+#include "Platform/ViewKit/Shapes.h"
+
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
@@ -81,6 +84,20 @@ void drawFittedText(QPainter& painter, const QRectF& box, const FittedText& fitt
         painter.drawText(QRectF(box.left(), y, box.width(), line), int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, text);
         y += line;
     }
+}
+
+void fillPedalBody(QPainter& painter, const QRectF& box, qreal radius, const QColor& top, const QColor& bottom, qreal edgeWidth)
+{
+    const auto shape = Platform::ViewKit::Shape::rounded(radius);
+    QLinearGradient body(box.topLeft(), box.bottomLeft());
+    body.setColorAt(0, top);
+    body.setColorAt(1, bottom);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(body);
+    painter.drawPath(shape.path(box));
+    painter.restore();
+    shape.strokeInside(painter, box, bottom, edgeWidth);
 }
 
 } // namespace OxbaneStudio

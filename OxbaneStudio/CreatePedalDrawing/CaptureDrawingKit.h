@@ -1,5 +1,7 @@
 #pragma once
-// Text for the capture drawings: wrapped onto a few lines inside a box, shrunk before it is cut.
+// What the capture drawings share: text wrapped onto a few lines inside a box and shrunk before it is
+// cut, and a pedal's body filled with its paint's gradient.
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -20,5 +22,9 @@ struct FittedText {
 FittedText fitText(const QString& text, const QFont& font, qreal width, int lines, double minimumScale);
 // Draws the fitted lines from the top of `box`, each aligned as `alignment` says horizontally.
 void drawFittedText(QPainter& painter, const QRectF& box, const FittedText& fitted, Qt::Alignment alignment);
+
+// A rounded body filled from `top` at its top edge to `bottom` at its bottom edge and edged inside
+// in `bottom`, `edgeWidth` points wide.
+void fillPedalBody(QPainter& painter, const QRectF& box, qreal radius, const QColor& top, const QColor& bottom, qreal edgeWidth);
 
 } // namespace OxbaneStudio
