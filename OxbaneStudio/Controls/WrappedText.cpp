@@ -18,6 +18,12 @@ WrappedText::WrappedText(const QFont& font, int lines, StudioText::Role role, QW
     setSizePolicy(policy);
 }
 
+void WrappedText::setRole(StudioText::Role role) {
+    if (role == role_) return;
+    role_ = role;
+    update();
+}
+
 void WrappedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;

@@ -12,6 +12,7 @@ public:
     WrappedText(const QFont& font, int lines, StudioText::Role role = &StudioPalette::muted, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return text_; }
+    void setRole(StudioText::Role role);
     bool hasHeightForWidth() const override { return lines_ == 0; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -9,6 +9,7 @@
 #include "OxbaneStudio/CreatePedalView/CaptureKindPanel.h"
 #include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
 #include "OxbaneStudio/CreatePedalView/CaptureStepKit.h"
+#include "OxbaneStudio/CreatePedalView/CreatePedalSittingPanel.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "PedalKit/Look/PedalPaint.h"
@@ -49,6 +50,7 @@ bool anyKnobIsANumber(const std::array<std::string, 6>& names)
 CreatePedalNameStep::CreatePedalNameStep(CaptureSession& session, QWidget* parent)
     : CaptureStepView(session, parent),
       pickUp_(new CapturePanel("Pick up a capture")),
+      sittingPanel_(new CreatePedalSittingPanel(session)),
       name_(new CaptureField(session, &CaptureSession::name, "Green Muff", 240)),
       who_(new CaptureField(session, &CaptureSession::who, "who plays and sets the knobs", 240)),
       knobs_(new CapturePanel(QString::fromUtf8("Knobs — up to six, named as on the pedal"))),
@@ -140,6 +142,7 @@ CreatePedalNameStep::CreatePedalNameStep(CaptureSession& session, QWidget* paren
     auto* column = new QVBoxLayout;
     column->setSpacing(14);
     column->addWidget(pickUp_);
+    column->addWidget(sittingPanel_);
     column->addWidget(pedal);
     column->addWidget(knobs_);
     column->addWidget(grid_);
@@ -180,8 +183,8 @@ void CreatePedalNameStep::refresh()
     const bool locked = session_.isLocked();
     rebuildPickUp();
     pickUp_->setVisible(!open && !session_.unfinished.empty());
-    if (sittingPanel_)
-        sittingPanel_->setVisible(!open);
+    sittingPanel_->setVisible(!open);
+    sittingPanel_->refresh();
 
     name_->refresh();
     who_->refresh();

@@ -15,6 +15,7 @@ class CaptureKindPanel;
 class CaptureNote;
 class CapturePanel;
 class CapturePedalDrawing;
+class CreatePedalSittingPanel;
 class StudioPicker;
 class StudioStepper;
 class StudioText;
@@ -39,7 +40,7 @@ private:
     CapturePanel* pickUp_;
     std::vector<std::string> pickUpShown_;
     bool pickUpBuilt_ = false;
-    QWidget* sittingPanel_ = nullptr;
+    CreatePedalSittingPanel* sittingPanel_;
     CaptureField* name_;
     StudioPicker* family_;
     StudioPicker* paint_;

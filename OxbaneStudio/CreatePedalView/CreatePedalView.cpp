@@ -6,11 +6,13 @@
 #include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/CreatePedalView/CaptureStepViews.h"
 #include "OxbaneStudio/CreatePedalView/CapturePanelKit.h"
+#include "OxbaneStudio/CreatePedalSittingView/CreatePedalSittingView.h"
 #include "OxbaneStudio/EffectsHost/EffectsCaptureRack.h"
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QFontMetricsF>
@@ -248,7 +250,16 @@ CreatePedalView::CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rac
     setMinimumSize(900, 680);
     setFont(Fonts::system(12));
 
-    auto* wizard = new QVBoxLayout(this);
+    // Two faces: the step wizard, and the sitting view that replaces all of it during a sitting.
+    auto* faces = new QVBoxLayout(this);
+    faces->setContentsMargins(0, 0, 0, 0);
+    faces->setSpacing(0);
+    wizard_ = new QWidget;
+    wizard_->setObjectName("wizard");
+    sittingView_ = new CreatePedalSittingView(session_);
+    faces->addWidget(wizard_, 1);
+    faces->addWidget(sittingView_, 1);
+    auto* wizard = new QVBoxLayout(wizard_);
     wizard->setContentsMargins(0, 0, 0, 0);
     wizard->setSpacing(0);
     strip_ = new StepStrip(session_);
@@ -291,6 +302,13 @@ CreatePedalView::CreatePedalView(AppModel& model, std::weak_ptr<CaptureRack> rac
     }
 
     session_.changed = [this] { refresh(); };
+    // The night's folder and its listening page go through the replaceable presenter.
+    session_.workspace.open = [](const std::filesystem::path& path) {
+        Platform::ViewKit::Presenter::current().open(QString::fromStdString(path.string()));
+    };
+    session_.workspace.reveal = [](const std::filesystem::path& path) {
+        Platform::ViewKit::Presenter::current().reveal(QString::fromStdString(path.string()));
+    };
     connect(&model, &AppModel::changed, this, [this] { studioChanged(); });
     device_ = model.device;
     refresh();
@@ -361,6 +379,13 @@ void CreatePedalView::closeSession()
 
 void CreatePedalView::refresh()
 {
+    const bool sitting = session_.isSitting();
+    wizard_->setVisible(!sitting);
+    sittingView_->setVisible(sitting);
+    if (sitting) {
+        sittingView_->refresh();
+        return;
+    }
     strip_->refresh();
     footer_->refresh();
     micWarning_->setVisible(model_ && model_->micDenied);

@@ -18,6 +18,7 @@ namespace OxbaneStudio {
 class AppModel;
 class EffectsRack;
 class CaptureProgressBar;
+class CreatePedalSittingView;
 class StudioButton;
 class StudioText;
 class WrappedText;
@@ -111,6 +112,8 @@ private:
     QPointer<EffectsRack> host_;
     CaptureSession session_;
     std::optional<RuruvavOzed::AudioDeviceInfo> device_;
+    QWidget* wizard_;
+    CreatePedalSittingView* sittingView_;
     StepStrip* strip_;
     QScrollArea* scroll_;
     QVBoxLayout* stepArea_;
