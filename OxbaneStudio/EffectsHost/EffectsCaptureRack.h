@@ -19,6 +19,7 @@ public:
     RuruvavOzed::EffectsRegistry registry() const override;
     void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override;
     void loadBoard() override;
+    // The host plays models: a sitting's card renamed or fitted reaches the pedal's unit too.
     void renameCard(const QUuid& pedal, const std::string& name) override;
     void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile) override;
 
