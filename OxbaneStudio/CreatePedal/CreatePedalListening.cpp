@@ -57,6 +57,11 @@ QCoro::Task<> CaptureSession::listenJob(std::filesystem::path url, std::string l
 
 void CaptureSession::checkSend()
 {
+    // The tone goes out on the channels chosen now: the capture and its chain are brought up to
+    // date from the form first, as going on from the wire step would.
+    if (activity.isBusy() || !begin() || !openChain())
+        return;
+    sendCheck.reset();
     start([this] { return checkSendJob(); });
 }
 

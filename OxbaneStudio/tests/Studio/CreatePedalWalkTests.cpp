@@ -1,0 +1,208 @@
+// A quick capture of a simulated pedal walked through the window's seven steps by its own controls,
+// the virtual rig's return switched as a player's hands would: name, wire and the send check,
+// calibrate, a dry take, the grid run, the bypassed pass, Finish, and onto the studio's board.
+
+#include "../CreatePedal/SessionTestSupport.h"
+#include "CreatePedalWindow.h"
+#include "VirtualRig.h"
+
+#include "OxbaneStudio/Controls/StudioButton.h"
+#include "OxbaneStudio/Controls/StudioMenu.h"
+#include "OxbaneStudio/CreatePedalSteps/CreatePedalResultStep.h"
+#include "OxbaneStudio/EffectsHost/EffectsRack.h"
+#include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Fitting/PedalModel.h"
+#include "RuruvavOzed/Fitting/PedalProfile.h"
+#include "SimulatedPedal.h"
+#include "SyntheticGuitar.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+using Platform::Audio::VirtualDevice;
+using Step = CaptureSession::Step;
+using StudioTest::settle;
+
+namespace {
+
+struct CreatePedalWalk : StudioTest::CreatePedalWindow {
+    void press(const char* name)
+    {
+        auto* button = view->findChild<StudioButton*>(name);
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name << ": " << session().message;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    // Lets the job the last press started run to its end.
+    void finishJob()
+    {
+        ASSERT_TRUE(StudioTest::waitUntil([this] { return !session().activity.isBusy(); }, 600)) << session().activity.label;
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
+{
+    const auto dir = StudioTest::scratch("create-pedal-walk");
+    EffectsRack host(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr);
+
+    auto pedal = std::make_shared<OxbaneTestSupport::SimulatedPedal>(OxbaneTestSupport::SimulatedPedal::Settings{}, 48000);
+    pedal->setBypass(true);
+    const auto guitar = std::make_shared<std::vector<float>>(
+        OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), 48000));
+    auto guitarStart = std::make_shared<std::atomic<int64_t>>(-1);
+    auto armed = std::make_shared<std::atomic<bool>>(false);
+
+    view = std::make_unique<CreatePedalView>(model, host);
+    session().library = dir / "Pedals";
+    OxbaneStudioTests::SteppedClock clock;
+    clock.step = 0.005;
+    session().clock = clock.clock();
+    auto config = OxbaneStudioTests::interfaceConfig("create-pedal.walk");
+    config.loopProcessor = [pedal](float* samples, uint32_t frames) { pedal->process(samples, frames); };
+    OxbaneStudioTests::VirtualInterface rig(session(), config);
+    rig.device().setInputSource([guitar, guitarStart, armed](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
+        int64_t start = guitarStart->load();
+        if (start < 0 && armed->load() && channel == 0) {
+            guitarStart->store(frame);
+            start = frame;
+        }
+        for (uint32_t i = 0; i < frames; ++i) {
+            const int64_t at = frame + i - start;
+            out[i] = channel == 0 && start >= 0 && at >= 0 && at < int64_t(guitar->size()) ? (*guitar)[size_t(at)] : 0.0f;
+        }
+    });
+    rig.device().setReturn(VirtualDevice::Return::loopProcessed);
+    themed(view.get());
+    setStudioPalette(view.get(), StudioPalette::light());
+    view->resize(900, 680);
+    view->show();
+    settle();
+
+    // 1. Name it: Drive, Tone, Level; Quick.
+    auto type = [this](const char* field, const char* text) {
+        auto* edit = view->findChild<QLineEdit*>(field);
+        ASSERT_TRUE(edit) << field;
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        settle();
+    };
+    type("nameField", "Walk Drive");
+    type("knobName-1", "Drive");
+    type("knobName-2", "Tone");
+    type("knobName-3", "Level");
+    QTest::mouseClick(view->findChild<QWidget*>("size-quick"), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    press("next");
+    ASSERT_EQ(session().step, Step::wire) << session().message;
+
+    // 2. Wire it: the rig's interface, send 1, return 1, click on 3; the send check comes back.
+    const auto found = AudioDevices::find("create-pedal.walk");
+    ASSERT_TRUE(found);
+    emit view->findChild<StudioPicker*>("devicePicker")->selectionEdited(QString::fromStdString(found->uid));
+    emit view->findChild<StudioPicker*>("sendPicker")->selectionEdited(0);
+    emit view->findChild<StudioPicker*>("returnPicker")->selectionEdited(0);
+    emit view->findChild<StudioPicker*>("monitorPicker")->selectionEdited(2);
+    settle();
+    ASSERT_EQ(session().deviceUID, found->uid) << session().devices.size();
+    press("checkSend");
+    finishJob();
+    ASSERT_TRUE(session().sendCheck) << session().message;
+    EXPECT_GE(*session().sendCheck, -70);
+    press("next");
+    ASSERT_EQ(session().step, Step::calibrate) << session().message;
+
+    // 3. Calibrate, the pedal switched off.
+    press("calibrate");
+    finishJob();
+    ASSERT_TRUE(session().calibratedNow) << session().message;
+    EXPECT_EQ(view->findChild<StudioButton*>("calibrate")->text(), "Calibrate again");
+    press("next");
+    ASSERT_EQ(session().step, Step::dry);
+
+    // 4. The dry side: the guitar into the return input.
+    rig.device().setReturn(VirtualDevice::Return::source);
+    session().changed = [this, armed] {
+        if (session().activity.kind == CaptureSession::Activity::Kind::playing)
+            armed->store(true);
+        view->refresh();
+    };
+    press("recordTake");
+    finishJob();
+    ASSERT_TRUE(session().state && session().state->keeper()) << session().message;
+    press("next");
+    ASSERT_EQ(session().step, Step::grid) << session().message;
+
+    // 5. The knob grid: the pedal back in the loop and switched on.
+    rig.device().setReturn(VirtualDevice::Return::loopProcessed);
+    pedal->setBypass(false);
+    press("recordRun");
+    finishJob();
+    EXPECT_FALSE(session().gridRun().has_value()) << session().message;
+    press("next");
+    ASSERT_EQ(session().step, Step::truth);
+
+    // 6. Bypass: the pedal off again; Finish.
+    pedal->setBypass(true);
+    press("recordBypass");
+    finishJob();
+    ASSERT_TRUE(session().state->runs.count("bypass")) << session().message;
+    press("next");
+    ASSERT_EQ(session().step, Step::result);
+    ASSERT_TRUE(StudioTest::waitUntil([this] { return session().problems.has_value() || !session().message.empty(); }, 600));
+    finishJob();
+    ASSERT_TRUE(session().problems.has_value()) << session().message;
+    EXPECT_TRUE(session().problems->empty());
+    grab("walk-result-checked", 1300);
+
+    // 7. Onto the studio's board.
+    press("putOnBoard");
+    ASSERT_TRUE(session().state->registered) << session().message;
+    const auto onBoard = resultBoardPedal(host.registry(), *session().state);
+    ASSERT_TRUE(onBoard.has_value());
+    EXPECT_TRUE(view->findChild<StudioButton*>("makePlayable")->isVisible());
+    grab("walk-on-board", 1300);
+
+    // Made playable by the host, the board plays what the fitted model plays.
+    session().engine().close();
+    press("makePlayable");
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return host.fitting().empty(); }, 900));
+    settle();
+    const auto playable = resultBoardPedal(host.registry(), *session().state);
+    ASSERT_TRUE(playable && playable->component.type != 0) << host.message();
+    EXPECT_TRUE(view->findChild<QWidget*>("plays")->isVisible());
+    grab("walk-it-plays", 1300);
+    const auto board = host.registry().currentBoard();
+    ASSERT_TRUE(board);
+    const auto phrase = OxbaneTestSupport::syntheticGuitar(CapturePassage::truth(), 48000);
+    const auto boardOut = BoardChain(*board, 48000).render(phrase);
+    const auto profile = PedalProfile::load(session().folder()->root);
+    ASSERT_TRUE(profile);
+    PedalModel fitted(48000);
+    fitted.set(*profile, {}, true);
+    const auto modelOut = fitted.render(phrase);
+    // The two may differ by the latency each takes out: compare at the best lag.
+    double best = std::numeric_limits<double>::infinity();
+    for (int lag = -512; lag <= 512; ++lag) {
+        double missed = 0, total = 0;
+        for (size_t n = 4800; n + 4800 < modelOut.size(); ++n) {
+            const int64_t at = int64_t(n) + lag;
+            if (at < 0 || at >= int64_t(boardOut.size()))
+                continue;
+            const double d = double(boardOut[size_t(at)]) - double(modelOut[n]);
+            missed += d * d;
+            total += double(modelOut[n]) * double(modelOut[n]);
+        }
+        if (total > 0)
+            best = std::min(best, 10 * std::log10(std::max(missed, 1e-30) / total));
+    }
+    EXPECT_LE(best, -60) << "the board's render against the fitted model's, in dB";
+}
