@@ -135,7 +135,9 @@ void CaptureSession::goOn()
     if (ok && step != Step::result)
         step = Step(int(step) + 1);
     publish();
-    // The finishing job joins here once it exists; until then the result step only shows the capture.
+    // Arriving on the result step finishes the capture at once.
+    if (ok && step == Step::result)
+        finish();
 }
 
 } // namespace OxbaneStudio
