@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace vorn_parse;
@@ -71,8 +72,14 @@ TEST(LookAhead, ManyBodylessOpenersParseInLinearTime)
         for (int i = 0; i < openers; ++i) s += "::widget[id=w" + std::to_string(i) + "]\ntext\n";
         return s;
     };
-    const double small = seconds_to_parse(doc(20'000));
-    const double large = seconds_to_parse(doc(40'000));
+    // The least of a few interleaved timings: one timing on a busy machine can take a stall (a page
+    // fault, a cache flushed by a neighbour) that a quadratic walk would not need to fail.
+    const std::string small_doc = doc(20'000), large_doc = doc(40'000);
+    double small = 1e9, large = 1e9;
+    for (int rep = 0; rep < 5; ++rep) {
+        small = std::min(small, seconds_to_parse(small_doc));
+        large = std::min(large, seconds_to_parse(large_doc));
+    }
     EXPECT_LT(large, small * 3.5 + 0.05);
     EXPECT_LT(large, 2.0);
 }
