@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Symbols.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QAccessibleWidget>
@@ -254,11 +255,12 @@ void CaptureCheck::set(const std::optional<QString>& value, std::optional<bool> 
     recolour();
 }
 
-void CaptureCheck::changeEvent(QEvent* event)
+bool CaptureCheck::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    // The studio's palette is stored after Qt's: only the environment's notice sees the new colours.
+    if (event->type() == QEvent::PaletteChange || event->type() == Platform::ViewKit::Environment::changeEventType())
         recolour();
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }
 
 void CaptureCheck::recolour()

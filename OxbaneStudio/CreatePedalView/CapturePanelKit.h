@@ -97,7 +97,7 @@ public:
     static constexpr int labelWidth = 110;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void recolour();
