@@ -4,19 +4,11 @@ using VornAPIKit::JSONValue;
 
 namespace OxbaneStudio {
 
-namespace {
-
-// The call as the policy reads it: its name and its arguments written back as JSON text.
-VornDeviceToolCall callOf(const QString &tool, const VornStudioToolPort::Arguments &arguments)
-{
-    return {QString(), tool, ZorloFormat::compact(JSONValue(arguments))};
-}
-
-} // namespace
-
 QStringList ZorloStudioToolPort::names() const { return ZorloStudioTool::names(); }
 
 std::vector<VornClientToolDef> ZorloStudioToolPort::clientToolDefs() const { return ZorloStudioTool::clientToolDefs(); }
+
+std::vector<JSONValue> ZorloStudioToolPort::schemas() const { return ZorloStudioTool::schemas(); }
 
 std::optional<QString> ZorloStudioToolPort::refusal(const QString &tool, const Arguments &arguments) const
 {
@@ -30,15 +22,9 @@ std::optional<QString> ZorloStudioToolPort::approval(const QString &tool, const 
     return found ? ZorloStudioTools::approval(*found, arguments).reason : std::nullopt;
 }
 
-QString ZorloStudioToolPort::stepTitle(const QString &tool, const Arguments &arguments) const
-{
-    return ZorloStudioTools::stepTitle(callOf(tool, arguments));
-}
+QString ZorloStudioToolPort::stepTitle(const VornDeviceToolCall &call) const { return ZorloStudioTools::stepTitle(call); }
 
-QString ZorloStudioToolPort::detail(const QString &tool, const Arguments &arguments) const
-{
-    return ZorloStudioTools::detail(callOf(tool, arguments)).value_or(QString());
-}
+std::optional<QString> ZorloStudioToolPort::detail(const VornDeviceToolCall &call) const { return ZorloStudioTools::detail(call); }
 
 QCoro::Task<VornDeviceToolResult> ZorloStudioToolPort::execute(QString tool, Arguments arguments)
 {

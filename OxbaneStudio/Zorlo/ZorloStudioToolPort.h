@@ -13,10 +13,11 @@ public:
 
     QStringList names() const override;
     std::vector<VornClientToolDef> clientToolDefs() const override;
+    std::vector<VornAPIKit::JSONValue> schemas() const override;
     std::optional<QString> refusal(const QString &tool, const Arguments &arguments) const override;
     std::optional<QString> approval(const QString &tool, const Arguments &arguments) const override;
-    QString stepTitle(const QString &tool, const Arguments &arguments) const override;
-    QString detail(const QString &tool, const Arguments &arguments) const override;
+    QString stepTitle(const VornDeviceToolCall &call) const override;
+    std::optional<QString> detail(const VornDeviceToolCall &call) const override;
     QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments arguments) override;
 
 private:

@@ -110,9 +110,10 @@ TEST(ToolDispatch, TheChatStoresPortAnswersWithTheCatalogueAndThePolicy)
     EXPECT_EQ(port.refusal("no_such_tool", {}), std::nullopt);
     EXPECT_EQ(port.approval("transport", arguments(R"({"action":"play"})")), QString("moves the transport"));
     EXPECT_EQ(port.approval("transport", arguments(R"({"action":"stop"})")), std::nullopt);
-    EXPECT_EQ(port.stepTitle("set_pan", arguments(R"({"track":"Bass","pan":-30})")), QString::fromUtf8("set_pan  Bass \u00b7 L 30"));
-    EXPECT_EQ(port.detail("arm_track", arguments(R"({"track":"2"})")), "2");
-    EXPECT_EQ(port.detail("list_board", {}), "");
+    EXPECT_EQ(port.schemas(), ZorloStudioTool::schemas());
+    EXPECT_EQ(port.stepTitle({QString(), "set_pan", R"({"track":"Bass","pan":-30})"}), QString::fromUtf8("set_pan  Bass \u00b7 L 30"));
+    EXPECT_EQ(port.detail({QString(), "arm_track", R"({"track":"2"})"}), QString("2"));
+    EXPECT_EQ(port.detail({QString(), "list_board", "{}"}), std::nullopt);
     const VornDeviceToolResult armed = run(port.execute("arm_track", arguments(R"({"track":"2"})")));
     EXPECT_EQ(armed, VornDeviceToolResult::success(R"({"armed":true,"track":"Bass"})", "armed"));
     EXPECT_TRUE(studio->open->tracks[1].armed);
