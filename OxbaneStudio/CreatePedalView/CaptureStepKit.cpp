@@ -80,6 +80,24 @@ void CaptureBusyRow::refresh()
 
 // --- options and texts
 
+QList<StudioPicker::Option> deviceOptions(const CaptureSession& session)
+{
+    QList<StudioPicker::Option> options;
+    for (const RuruvavOzed::AudioDeviceInfo& device : session.devices)
+        options.append({qs(device.uid), qs(device.name)});
+    return options;
+}
+
+void pickCaptureDevice(CaptureSession& session, const QVariant& uid)
+{
+    for (const RuruvavOzed::AudioDeviceInfo& device : session.devices)
+        if (qs(device.uid) == uid.toString()) {
+            session.pick(device);
+            publishCapture(session);
+            return;
+        }
+}
+
 QList<StudioPicker::Option> channelOptions(const std::vector<std::string>& names)
 {
     QList<StudioPicker::Option> options;

@@ -61,6 +61,10 @@ private:
     LevelBar* level_;
 };
 
+// The session's interfaces as the pickers offer them: their names, valued by their ids.
+QList<StudioPicker::Option> deviceOptions(const CaptureSession& session);
+// Picks the interface a device picker chose by its id, and tells the window; an unknown id does nothing.
+void pickCaptureDevice(CaptureSession& session, const QVariant& uid);
 // Interface channels as the pickers offer them: "1 · Out 1", valued by their 0-based index.
 QList<StudioPicker::Option> channelOptions(const std::vector<std::string>& names);
 // The title of the option valued `channel`, or `fallback` followed by channel + 1.

@@ -29,14 +29,7 @@ CreatePedalSittingPanel::CreatePedalSittingPanel(CaptureSession& session, QWidge
     send_->setObjectName("sittingSend");
     return_->setObjectName("sittingReturn");
     start_->setObjectName("startSitting");
-    connect(device_, &StudioPicker::selectionEdited, this, [this](const QVariant& uid) {
-        for (const AudioDeviceInfo& device : session_.devices)
-            if (qs(device.uid) == uid.toString()) {
-                session_.pick(device);
-                publishCapture(session_);
-                return;
-            }
-    });
+    connect(device_, &StudioPicker::selectionEdited, this, [this](const QVariant& uid) { pickCaptureDevice(session_, uid); });
     connect(send_, &StudioPicker::selectionEdited, this, [this](const QVariant& channel) { session_.setOutput(channel.toInt()); });
     connect(return_, &StudioPicker::selectionEdited, this, [this](const QVariant& channel) { session_.setInput(channel.toInt()); });
     connect(start_, &QAbstractButton::clicked, this, [this] { session_.startSitting(); });
@@ -58,10 +51,7 @@ void CreatePedalSittingPanel::refresh()
     const bool none = session_.devices.empty();
     noDevice_->setVisible(none);
     pickers_->setVisible(!none);
-    QList<StudioPicker::Option> devices;
-    for (const AudioDeviceInfo& device : session_.devices)
-        devices.append({qs(device.uid), qs(device.name)});
-    device_->setOptions(devices);
+    device_->setOptions(deviceOptions(session_));
     device_->setSelection(qs(session_.deviceUID));
     const auto device = session_.device();
     send_->setOptions(channelOptions(device ? device->outputNames : std::vector<std::string>{}));

@@ -61,14 +61,7 @@ CreatePedalWireStep::CreatePedalWireStep(CaptureSession& session, QWidget* paren
     sendResult_->setObjectName("sendResult");
     patchPanel_->setObjectName("patchPanel");
 
-    connect(device_, &StudioPicker::selectionEdited, this, [this](const QVariant& uid) {
-        for (const AudioDeviceInfo& device : session_.devices)
-            if (qs(device.uid) == uid.toString()) {
-                session_.pick(device);
-                publishCapture(session_);
-                return;
-            }
-    });
+    connect(device_, &StudioPicker::selectionEdited, this, [this](const QVariant& uid) { pickCaptureDevice(session_, uid); });
     connect(rate_, &StudioPicker::selectionEdited, this, [this](const QVariant& rate) {
         session_.sampleRate = rate.toInt();
         publishCapture(session_);
@@ -131,10 +124,7 @@ void CreatePedalWireStep::refresh()
     noDevice_->setVisible(none);
     deviceRows_->setVisible(!none);
 
-    QList<StudioPicker::Option> devices;
-    for (const AudioDeviceInfo& device : session_.devices)
-        devices.append({qs(device.uid), qs(device.name)});
-    device_->setOptions(devices);
+    device_->setOptions(deviceOptions(session_));
     device_->setSelection(qs(session_.deviceUID));
 
     const std::vector<int> rates = wireRateOptions(session_);
