@@ -31,8 +31,6 @@ namespace {
 using ZorloSteps::cut;
 using ZorloSteps::text;
 
-const QString nothingRecorded = ZorloSteps::nothingRecorded();
-
 StemRole stemRoleOf(TrackRole role)
 {
     switch (TrackRole::Value(role)) {
@@ -384,7 +382,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearMix()
     auto rendering = tools.heardSong();
     std::optional<ZorloRenderedSong> rendered = co_await rendering;
     if (!rendered)
-        co_return VornDeviceToolResult::failure(nothingRecorded);
+        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
     auto hearing = wholeAndSections(std::move(*rendered));
     const auto [whole, sections] = co_await hearing;
 
@@ -430,7 +428,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std:
     auto rendering = tools.heardSong();
     const std::optional<ZorloRenderedSong> rendered = co_await rendering;
     if (!rendered)
-        co_return VornDeviceToolResult::failure(nothingRecorded);
+        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
     const auto audio = rendered->audio->find(found->id);
     if (audio == rendered->audio->end() || audio->second.empty())
         co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));
