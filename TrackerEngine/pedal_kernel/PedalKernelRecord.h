@@ -11,7 +11,8 @@ namespace TrackerEngine::Pedal {
 
 constexpr int kTaps = 97;         // interpolation filter length at the 4x rate
 constexpr int kUpHistory = 25;    // input samples one polyphase branch spans
-constexpr int kChunk = 256;       // post-filter block
+constexpr int kChunk = 256;       // shaping and post-filter block
+constexpr int kPhaseHistory = (kTaps - 1) / 4; // older sub-samples of each phase one decimation reaches
 constexpr int kCleanRing = 512;
 
 // Test-and-set lock: the render side only ever tries it once.
@@ -48,11 +49,14 @@ struct pk_kernel {
     int32_t gateOpen = 0;
 
     float interp[TrackerEngine::Pedal::kTaps] = {};
-    float branch[TrackerEngine::Pedal::kUpHistory][4] = {}; // [n][j] = interp[j + 4n], sub-sample j of input n
-    float upHistory[2 * TrackerEngine::Pedal::kUpHistory] = {};
-    int32_t upPosition = 0;
-    float downHistory[2 * TrackerEngine::Pedal::kTaps] = {};
-    int32_t downPosition = 0;
+    float branch[4][TrackerEngine::Pedal::kUpHistory] = {}; // [j][n] = interp[j + 4n], sub-sample j of input n
+    // The shaper works a block at a time, sub-samples kept phase by phase (sub-sample j of every
+    // input sample in a row), each array led by the older values the filters still reach.
+    float driven[TrackerEngine::Pedal::kUpHistory - 1 + TrackerEngine::Pedal::kChunk] = {};
+    double sub[4][TrackerEngine::Pedal::kChunk] = {};
+    float phases[4][TrackerEngine::Pedal::kPhaseHistory + TrackerEngine::Pedal::kChunk] = {};
+    float gateGains[TrackerEngine::Pedal::kChunk] = {};
+    float input[TrackerEngine::Pedal::kChunk] = {};
     float postReversed[PK_MAX_POST_TAPS] = {};
     int32_t postTaps = 1;
     float convHistory[PK_MAX_POST_TAPS - 1 + TrackerEngine::Pedal::kChunk + 16] = {};

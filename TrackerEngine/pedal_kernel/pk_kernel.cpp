@@ -89,9 +89,9 @@ void buildInterpolator(pk_kernel* k)
     }
     for (int i = 0; i < kTaps; ++i)
         k->interp[i] = float(h[i] / sum);
-    for (int n = 0; n < kUpHistory; ++n)
-        for (int j = 0; j < 4; ++j)
-            k->branch[n][j] = j + 4 * n < kTaps ? k->interp[j + 4 * n] : 0.0f;
+    for (int j = 0; j < 4; ++j)
+        for (int n = 0; n < kUpHistory; ++n)
+            k->branch[j][n] = j + 4 * n < kTaps ? k->interp[j + 4 * n] : 0.0f;
 }
 
 void takeUp(pk_kernel* k)
@@ -140,10 +140,9 @@ void clearSignal(pk_kernel* k)
     k->foldState = 0;
     std::fill_n(k->clean, kCleanRing, 0.0f);
     k->cleanPosition = 0;
-    std::fill_n(k->upHistory, 2 * kUpHistory, 0.0f);
-    k->upPosition = 0;
-    std::fill_n(k->downHistory, 2 * kTaps, 0.0f);
-    k->downPosition = 0;
+    std::fill_n(k->driven, std::size(k->driven), 0.0f);
+    for (auto& phase : k->phases)
+        std::fill_n(phase, std::size(phase), 0.0f);
     std::fill_n(k->convHistory, std::size(k->convHistory), 0.0f);
 }
 
@@ -173,63 +172,117 @@ void runGateDetector(pk_kernel* k, float x)
         k->gateGain += k->gateClosing * (0.0 - k->gateGain);
 }
 
-// Pushes into a history stored twice in a row, so the newest `length` samples are always one
-// contiguous slice starting at the returned pointer (newest first).
-inline const float* pushHistory(float* buffer, int32_t& position, int32_t length, float v)
+// Lanes of four doubles from and to a row of sub-samples.
+inline Lanes loadLanes(const double* from)
 {
-    position = position == 0 ? length - 1 : position - 1;
-    buffer[position] = v;
-    buffer[position + length] = v;
-    return buffer + position;
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
 }
 
-// Gate detector (when the gate works) and the oversampled shaper for one input sample.
-__attribute__((always_inline)) inline float shapeSample(pk_kernel* k, float x)
+inline void storeLanes(double* to, Lanes v)
 {
-    using Platform::DSP::dot;
+    std::memcpy(to, &v, sizeof v);
+}
+
+// Gate detector (when the gate works) and the oversampled shaper for n <= kChunk input samples
+// (k->input), into `out`. The filters with state run sample after sample; the interpolation, the
+// curve and the decimation run along the block, which the compiler turns into vector code.
+__attribute__((always_inline)) inline void shapeBlock(pk_kernel* k, int32_t n, float* __restrict out)
+{
     const pk_params& p = k->active;
     const bool gate = gateWorks(k);
-    if (gate)
-        runGateDetector(k, x);
-
-    k->preState1 += k->preHighPass * (double(x) - k->preState1);
-    const double highPassed = double(x) - k->preState1;
-    k->preState2 += k->preLowPass * (highPassed - k->preState2);
-    const float* up = pushHistory(k->upHistory, k->upPosition, kUpHistory, float(k->preState2 * k->drive));
-
-    // The four sub-samples' polyphase sums side by side: one pass over the history, four lanes.
-    float sums[4] = {0, 0, 0, 0};
-    for (int n = 0; n < kUpHistory; ++n)
-        for (int j = 0; j < 4; ++j)
-            sums[j] += k->branch[n][j] * up[n];
-    Lanes u = {4.0 * double(sums[0]), 4.0 * double(sums[1]), 4.0 * double(sums[2]), 4.0 * double(sums[3])};
-    if (p.fold > 0)
-        for (int j = 0; j < 4; ++j) {
-            const double a = std::fabs(u[j]);
-            k->foldState += k->foldCoefficient * (a - k->foldState);
-            u[j] += p.fold * (2.0 * (a - k->foldState) - u[j]); // rectified, centred: an octave up
+    constexpr int32_t upPast = kUpHistory - 1;
+    const float* __restrict in = k->input;
+    float* __restrict driven = k->driven + upPast;
+    for (int32_t i = 0; i < n; ++i) {
+        const float x = in[i];
+        if (gate) {
+            runGateDetector(k, x);
+            k->gateGains[i] = float(k->gateGain);
         }
-    Lanes y = curve(u + p.bias, p.asymmetry, p.hardness) - k->biasOffset;
+        k->preState1 += k->preHighPass * (double(x) - k->preState1);
+        const double highPassed = double(x) - k->preState1;
+        k->preState2 += k->preLowPass * (highPassed - k->preState2);
+        driven[i] = float(k->preState2 * k->drive);
+    }
+
+    // Sub-sample j of input i: the polyphase branch j over the input's newest kUpHistory samples.
+    const int32_t rows = (n + 3) & ~3; // whole lanes; the rows hold kChunk values
+    for (int j = 0; j < 4; ++j) {
+        float sums[kChunk];
+        const float* __restrict branch = k->branch[j];
+        for (int32_t i = 0; i < n; ++i)
+            sums[i] = 0.0f;
+        for (int m = 0; m < kUpHistory; ++m) {
+            const float b = branch[m];
+            const float* __restrict from = driven - m;
+            for (int32_t i = 0; i < n; ++i)
+                sums[i] += b * from[i];
+        }
+        double* __restrict u = k->sub[j];
+        for (int32_t i = 0; i < n; ++i)
+            u[i] = 4.0 * double(sums[i]);
+        for (int32_t i = n; i < rows; ++i)
+            u[i] = 0.0;
+    }
+    if (p.fold > 0)
+        for (int32_t i = 0; i < n; ++i)
+            for (int j = 0; j < 4; ++j) {
+                double& u = k->sub[j][i];
+                const double a = std::fabs(u);
+                k->foldState += k->foldCoefficient * (a - k->foldState);
+                u += p.fold * (2.0 * (a - k->foldState) - u); // rectified, centred: an octave up
+            }
+    for (int j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < rows; i += 4)
+            storeLanes(k->sub[j] + i, curve(loadLanes(k->sub[j] + i) + p.bias, p.asymmetry, p.hardness) - k->biasOffset);
     if (p.stages >= 2) {
         // The filters run sub-sample after sub-sample; the clipper after them does not feed back.
-        Lanes z;
-        for (int j = 0; j < 4; ++j) {
-            k->secondState1 += k->secondHighPass * (y[j] - k->secondState1);
-            const double hp = y[j] - k->secondState1;
-            k->secondState2 += k->secondLowPass * (hp - k->secondState2);
-            z[j] = k->secondState2 * k->secondDrive;
-        }
-        const Lanes t = fastTanh(z);
-        const Lanes hard = z > 1.0 ? z - z + 1.0 : (z < -1.0 ? z - z - 1.0 : z);
-        y = t + p.second_hardness * (hard - t);
+        for (int32_t i = 0; i < n; ++i)
+            for (int j = 0; j < 4; ++j) {
+                double& y = k->sub[j][i];
+                k->secondState1 += k->secondHighPass * (y - k->secondState1);
+                const double hp = y - k->secondState1;
+                k->secondState2 += k->secondLowPass * (hp - k->secondState2);
+                y = k->secondState2 * k->secondDrive;
+            }
+        for (int j = 0; j < 4; ++j)
+            for (int32_t i = 0; i < rows; i += 4) {
+                const Lanes z = loadLanes(k->sub[j] + i);
+                const Lanes t = fastTanh(z);
+                const Lanes hard = z > 1.0 ? z - z + 1.0 : (z < -1.0 ? z - z - 1.0 : z);
+                storeLanes(k->sub[j] + i, t + p.second_hardness * (hard - t));
+            }
     }
-    const float* down = nullptr;
-    for (int j = 0; j < 4; ++j)
-        down = pushHistory(k->downHistory, k->downPosition, kTaps, float(y[j]));
-    float out = dot(k->interp, down, kTaps);
+    for (int j = 0; j < 4; ++j) {
+        float* __restrict phase = k->phases[j] + kPhaseHistory;
+        const double* __restrict y = k->sub[j];
+        for (int32_t i = 0; i < n; ++i)
+            phase[i] = float(y[i]);
+    }
+
+    // Back to the base rate: output i is the interpolation filter over the newest kTaps
+    // sub-samples, newest (sub-sample 3 of input i) first. Tap 4q + r meets sub-sample 3 - r of
+    // input i - q.
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = 0.0f;
+    for (int r = 0; r < 4; ++r) {
+        const float* __restrict phase = k->phases[3 - r] + kPhaseHistory;
+        for (int q = 0; 4 * q + r < kTaps; ++q) {
+            const float h = k->interp[4 * q + r];
+            const float* __restrict from = phase - q;
+            for (int32_t i = 0; i < n; ++i)
+                out[i] += h * from[i];
+        }
+    }
     if (gate)
-        out = float(out * k->gateGain);
-    return out;
+        for (int32_t i = 0; i < n; ++i)
+            out[i] *= k->gateGains[i];
+
+    std::memmove(k->driven, k->driven + n, sizeof(float) * upPast);
+    for (auto& phase : k->phases)
+        std::memmove(phase, phase + n, sizeof(float) * kPhaseHistory);
 }
 
 } // namespace
@@ -288,8 +341,11 @@ PK_HOT_CLONES void pk_process_curve(pk_kernel* k, const float* input, float* out
     if (!k || frames <= 0)
         return;
     handOver(k);
-    for (int32_t i = 0; i < frames; ++i)
-        output[i] = shapeSample(k, input[i]);
+    for (int32_t at = 0; at < frames; at += kChunk) {
+        const int32_t n = std::min<int32_t>(kChunk, frames - at);
+        std::copy_n(input + at, n, k->input); // output may alias input
+        shapeBlock(k, n, output + at);
+    }
 }
 
 PK_HOT_CLONES void pk_process(pk_kernel* k, const float* input, float* output, int32_t frames)
@@ -300,12 +356,11 @@ PK_HOT_CLONES void pk_process(pk_kernel* k, const float* input, float* output, i
     const pk_params& p = k->active;
     const int32_t taps = k->postTaps;
     constexpr int32_t kPast = PK_MAX_POST_TAPS - 1;
-    float dry[kChunk];
+    const float* dry = k->input;
     for (int32_t at = 0; at < frames; at += kChunk) {
         const int32_t n = std::min<int32_t>(kChunk, frames - at);
-        std::copy_n(input + at, n, dry); // output may alias input
-        for (int32_t i = 0; i < n; ++i)
-            k->shaped[i] = shapeSample(k, dry[i]);
+        std::copy_n(input + at, n, k->input); // output may alias input
+        shapeBlock(k, n, k->shaped);
 
         // out[i] = sum over j of post[j] * shaped[i - j], with 2047 samples of history.
         std::copy_n(k->shaped, n, k->convHistory + kPast);
