@@ -2,8 +2,6 @@
 
 #include "RuruvavOzed/Fitting/PedalFFT.h"
 
-#include "Platform/DSP/Vector.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -26,30 +24,27 @@ CrossSpectra::CrossSpectra(std::span<const float> dry, std::span<const float> re
     const PedalFFT fft(n);
     // Two frames of one signal share a complex transform (the earlier as its real part, the later
     // as its imaginary part), so a signal that is silent stays exactly silent in every bin.
-    std::vector<float> a(n), b(n);
     ComplexSpectrum zx{std::vector<double>(n), std::vector<double>(n)};
     ComplexSpectrum zy{std::vector<double>(n), std::vector<double>(n)};
+    // Bins of the two frames of each signal: x first, x second, y first, y second.
+    std::vector<double> bin[8];
+    for (auto& b : bin)
+        b.assign(bins, 0.0);
     const auto pack = [&](std::span<const float> signal, std::size_t s, bool pair, ComplexSpectrum& z) {
-        Platform::DSP::multiply(signal.data() + s, window.data(), a.data(), n);
-        if (pair)
-            Platform::DSP::multiply(signal.data() + s + n / 2, window.data(), b.data(), n);
-        else
-            std::fill(b.begin(), b.end(), 0.0f);
-        std::copy(a.begin(), a.end(), z.re.begin());
-        std::copy(b.begin(), b.end(), z.im.begin());
+        const float* w = window.data();
+        for (std::size_t i = 0; i < n; ++i)
+            z.re[i] = double(signal[s + i] * w[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            z.im[i] = pair ? double(signal[s + n / 2 + i] * w[i]) : 0.0;
         z = fft.forward(std::move(z));
     };
-    const auto add = [&](bool second) {
+    const auto add = [&](const double* __restrict xr, const double* __restrict xi, const double* __restrict yr,
+                         const double* __restrict yi) {
         for (std::size_t k = 0; k < bins; ++k) {
-            double x1r, x1i, x2r, x2i, y1r, y1i, y2r, y2i;
-            PedalFFT::unpack(zx, k, x1r, x1i, x2r, x2i);
-            PedalFFT::unpack(zy, k, y1r, y1i, y2r, y2i);
-            const double xr = second ? x2r : x1r, xi = second ? x2i : x1i;
-            const double yr = second ? y2r : y1r, yi = second ? y2i : y1i;
-            xx[k] += xr * xr + xi * xi;
-            yy[k] += yr * yr + yi * yi;
-            xyRe[k] += xr * yr + xi * yi;
-            xyIm[k] += xr * yi - xi * yr;
+            xx[k] += xr[k] * xr[k] + xi[k] * xi[k];
+            yy[k] += yr[k] * yr[k] + yi[k] * yi[k];
+            xyRe[k] += xr[k] * yr[k] + xi[k] * yi[k];
+            xyIm[k] += xr[k] * yi[k] - xi[k] * yr[k];
         }
         ++frames;
     };
@@ -57,9 +52,11 @@ CrossSpectra::CrossSpectra(std::span<const float> dry, std::span<const float> re
         const bool pair = s + n / 2 + n <= m;
         pack(dry, s, pair, zx);
         pack(returned, s, pair, zy);
-        add(false);
+        PedalFFT::unpack(zx, bin[0].data(), bin[1].data(), bin[2].data(), bin[3].data());
+        PedalFFT::unpack(zy, bin[4].data(), bin[5].data(), bin[6].data(), bin[7].data());
+        add(bin[0].data(), bin[1].data(), bin[4].data(), bin[5].data());
         if (pair)
-            add(true);
+            add(bin[2].data(), bin[3].data(), bin[6].data(), bin[7].data());
     }
 }
 

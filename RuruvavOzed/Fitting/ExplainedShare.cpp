@@ -40,9 +40,32 @@ std::size_t ExplainedShare::span(std::size_t first, std::size_t last) const
 ExplainedShare::Part ExplainedShare::part() const
 {
     const std::size_t bins = n_ / 2 + 1;
-    return {std::vector<double>(bins), std::vector<double>(bins), std::vector<double>(bins), std::vector<float>(n_),
-            std::vector<float>(n_), {std::vector<double>(n_), std::vector<double>(n_)}};
+    const std::vector<double> zeros(bins);
+    return {zeros, zeros, zeros, {std::vector<double>(n_), std::vector<double>(n_)}, {zeros, zeros}, {zeros, zeros}};
 }
+
+namespace {
+
+// Frame x's bins against the recording's frame y, added to the sums.
+void accumulate(std::size_t bins, const double* __restrict xr, const double* __restrict xi,
+                const double* __restrict yr, const double* __restrict yi, double* __restrict xx,
+                double* __restrict xyRe, double* __restrict xyIm)
+{
+    for (std::size_t k = 0; k < bins; ++k) {
+        xx[k] += xr[k] * xr[k] + xi[k] * xi[k];
+        xyRe[k] += xr[k] * yr[k] + xi[k] * yi[k];
+        xyIm[k] += xr[k] * yi[k] - xi[k] * yr[k];
+    }
+}
+
+// The frame of n samples from `from`, weighed by the window, as doubles.
+void windowed(const float* __restrict from, const float* __restrict window, double* __restrict to, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = double(from[i] * window[i]);
+}
+
+} // namespace
 
 void ExplainedShare::sum(Part& part, std::span<const float> x, std::size_t first, std::size_t last) const
 {
@@ -51,31 +74,18 @@ void ExplainedShare::sum(Part& part, std::span<const float> x, std::size_t first
     std::fill(part.xyRe.begin(), part.xyRe.end(), 0.0);
     std::fill(part.xyIm.begin(), part.xyIm.end(), 0.0);
     last = std::min(last, frames_);
-    const auto accumulate = [&](std::size_t f, bool second) {
-        const double* yre = re_.data() + f * bins;
-        const double* yim = im_.data() + f * bins;
-        for (std::size_t k = 0; k < bins; ++k) {
-            double ar, ai, br, bi;
-            PedalFFT::unpack(part.z, k, ar, ai, br, bi);
-            const double xr = second ? br : ar, xi = second ? bi : ai;
-            part.xx[k] += xr * xr + xi * xi;
-            part.xyRe[k] += xr * yre[k] + xi * yim[k];
-            part.xyIm[k] += xr * yim[k] - xi * yre[k];
-        }
-    };
     for (std::size_t f = first; f < last; f += 2) {
         const bool pair = f + 1 < last;
-        Platform::DSP::multiply(x.data() + (f - first) * hop(), window_.data(), part.a.data(), n_);
+        windowed(x.data() + (f - first) * hop(), window_.data(), part.z.re.data(), n_);
         if (pair)
-            Platform::DSP::multiply(x.data() + (f + 1 - first) * hop(), window_.data(), part.b.data(), n_);
+            windowed(x.data() + (f + 1 - first) * hop(), window_.data(), part.z.im.data(), n_);
         else
-            std::fill(part.b.begin(), part.b.end(), 0.0f);
-        std::copy(part.a.begin(), part.a.end(), part.z.re.begin());
-        std::copy(part.b.begin(), part.b.end(), part.z.im.begin());
+            std::fill(part.z.im.begin(), part.z.im.end(), 0.0);
         part.z = fft_.forward(std::move(part.z));
-        accumulate(f, false);
-        if (pair)
-            accumulate(f + 1, true);
+        PedalFFT::unpack(part.z, part.re[0].data(), part.im[0].data(), part.re[1].data(), part.im[1].data());
+        for (std::size_t g = 0; g < (pair ? 2u : 1u); ++g)
+            accumulate(bins, part.re[g].data(), part.im[g].data(), re_.data() + (f + g) * bins,
+                       im_.data() + (f + g) * bins, part.xx.data(), part.xyRe.data(), part.xyIm.data());
     }
 }
 

@@ -26,8 +26,8 @@ public:
     // One part's sums per bin and its scratch; a part belongs to one thread at a time.
     struct Part {
         std::vector<double> xx, xyRe, xyIm;
-        std::vector<float> a, b;
-        ComplexSpectrum z;
+        ComplexSpectrum z;                    // two frames packed into one transform
+        std::vector<double> re[2], im[2];     // the two frames' bins, unpacked
     };
     Part part() const;
     // Clears the part, then sums frames first … last - 1 of x, whose sample 0 lines up with the

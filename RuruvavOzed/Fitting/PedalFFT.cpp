@@ -52,12 +52,32 @@ void PedalFFT::unpack(const ComplexSpectrum& z, std::size_t k, double& xr, doubl
 {
     // With Z = X + iY for real x and y: X_k = (Z_k + conj Z_(n-k)) / 2, Y_k = (Z_k - conj Z_(n-k)) / 2i.
     const std::size_t n = z.re.size();
-    const std::size_t m = (n - k) % n;
+    const std::size_t m = k == 0 ? 0 : n - k;
     const double a = z.re[k], b = z.im[k], c = z.re[m], d = z.im[m];
     xr = (a + c) / 2;
     xi = (b - d) / 2;
     yr = (b + d) / 2;
     yi = (c - a) / 2;
+}
+
+void PedalFFT::unpack(const ComplexSpectrum& z, double* __restrict xr, double* __restrict xi, double* __restrict yr,
+                      double* __restrict yi)
+{
+    const std::size_t n = z.re.size();
+    const double* __restrict re = z.re.data();
+    const double* __restrict im = z.im.data();
+    xr[0] = re[0];
+    xi[0] = 0;
+    yr[0] = im[0];
+    yi[0] = 0;
+    // The same sums as the single-bin form, bin k against bin n - k.
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        const double a = re[k], b = im[k], c = re[n - k], d = im[n - k];
+        xr[k] = (a + c) / 2;
+        xi[k] = (b - d) / 2;
+        yr[k] = (b + d) / 2;
+        yi[k] = (c - a) / 2;
+    }
 }
 
 std::vector<double> PedalFFT::inverse(std::vector<double> re, std::vector<double> im) const

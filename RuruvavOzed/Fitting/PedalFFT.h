@@ -32,6 +32,9 @@ public:
     // Bin k of the first (real-part) and second (imaginary-part) signal packed into `packed`.
     static void unpack(const ComplexSpectrum& packed, std::size_t k, double& firstRe, double& firstIm,
                        double& secondRe, double& secondIm);
+    // Bins 0 … n/2 of both signals packed into `packed` at once, into four arrays of n/2 + 1.
+    static void unpack(const ComplexSpectrum& packed, double* firstRe, double* firstIm, double* secondRe,
+                       double* secondIm);
     // The real part of the inverse transform, scaled by 1/n. Both arrays hold n values.
     std::vector<double> inverse(std::vector<double> re, std::vector<double> im) const;
 

@@ -81,7 +81,8 @@ TEST(Vector, ReductionsAndMaxima)
 
 TEST(FFT, ForwardIsUnscaledWithNegativeExponent)
 {
-    for (std::size_t n : {2u, 8u, 64u, 1024u}) {
+    // Sizes with an odd and an even number of stages, every bin of the small ones.
+    for (std::size_t n : {2u, 4u, 8u, 16u, 32u, 64u, 1024u, 2048u}) {
         FFT fft(n);
         std::vector<double> re(n), im(n);
         const auto x = noise(n, unsigned(n));
@@ -91,7 +92,7 @@ TEST(FFT, ForwardIsUnscaledWithNegativeExponent)
             im[i] = y[i];
         }
         fft.forward(re.data(), im.data());
-        for (std::size_t k = 0; k < n; k += std::max<std::size_t>(1, n / 16)) {
+        for (std::size_t k = 0; k < n; k += n <= 64 ? 1 : n / 16 + 1) {
             std::complex<double> sum;
             for (std::size_t j = 0; j < n; ++j)
                 sum += std::complex<double>(x[j], y[j])
@@ -104,15 +105,16 @@ TEST(FFT, ForwardIsUnscaledWithNegativeExponent)
 
 TEST(FFT, InverseIsUnscaledSoARoundTripGivesNTimesTheInput)
 {
-    const std::size_t n = 256;
-    FFT fft(n);
-    const auto x = noise(n, 5);
-    std::vector<double> re(x.begin(), x.end()), im(n, 0.0);
-    fft.forward(re.data(), im.data());
-    fft.inverse(re.data(), im.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        ASSERT_NEAR(re[i], double(n) * x[i], 1e-9);
-        ASSERT_NEAR(im[i], 0.0, 1e-9);
+    for (std::size_t n : {128u, 256u}) {
+        FFT fft(n);
+        const auto x = noise(n, 5);
+        std::vector<double> re(x.begin(), x.end()), im(n, 0.0);
+        fft.forward(re.data(), im.data());
+        fft.inverse(re.data(), im.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_NEAR(re[i], double(n) * x[i], 1e-9) << n;
+            ASSERT_NEAR(im[i], 0.0, 1e-9) << n;
+        }
     }
 }
 

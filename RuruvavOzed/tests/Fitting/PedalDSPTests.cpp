@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Fitting/CrossSpectra.h"
+#include "RuruvavOzed/Fitting/ExplainedShare.h"
 #include "RuruvavOzed/Fitting/PedalDSP.h"
 #include "RuruvavOzed/Fitting/PedalFFT.h"
 
@@ -155,6 +156,36 @@ TEST(CrossSpectra, FramesGainAndLinearShare)
     // A returned signal with no linear relation to the dry one: little of it is explained.
     std::vector<float> other(dry.rbegin(), dry.rend());
     EXPECT_LT(CrossSpectra(dry, other, rate, n).explained(), 0.2);
+}
+
+TEST(ExplainedShare, AgreesWithCrossSpectraWholeAndInParts)
+{
+    constexpr std::size_t n = 64;
+    std::vector<float> x(40 * n), y(x.size());
+    uint32_t state = 7;
+    float smooth = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        x[i] = float(int32_t(state) / 2147483648.0);
+        smooth += 0.3f * (x[i] - smooth);
+        y[i] = std::tanh(3 * smooth) + 0.1f * x[i]; // partly linear, partly not
+    }
+    // Lengths giving no frame, one frame, an odd and an even number of frames.
+    for (const std::size_t length : {n - 1, n, 5 * n / 2, 3 * n, x.size()}) {
+        const std::span<const float> xs = std::span<const float>(x).first(length);
+        const std::span<const float> ys = std::span<const float>(y).first(length);
+        const double expected = CrossSpectra(xs, ys, 48000, n).explained();
+        ExplainedShare share(ys, n);
+        EXPECT_NEAR(share.share(xs), expected, 1e-12) << length;
+        // Split anywhere, each part summed from its own slice of x.
+        for (std::size_t split = 0; split <= share.frames(); split += std::max<std::size_t>(1, share.frames() / 5)) {
+            ExplainedShare::Part parts[2] = {share.part(), share.part()};
+            share.sum(parts[0], xs, 0, split);
+            share.sum(parts[1], xs.subspan(split * share.hop()), split, share.frames());
+            const ExplainedShare::Part* both[] = {&parts[0], &parts[1]};
+            EXPECT_NEAR(share.share(both), expected, 1e-12) << length << " split at " << split;
+        }
+    }
 }
 
 } // namespace
