@@ -107,6 +107,28 @@ TEST(MemoryBackend, AnswersAll32Properties)
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
+TEST(MemoryBackend, ServicesTakenBeforeASignInShareItsStore)
+{
+    // The services a host holds from before the sign-in open and close with the backend's store.
+    auto backend = memoryBackend();
+    const auto devices = backend->devices();
+    const auto notifications = backend->notifications();
+    const auto messages = backend->messages();
+    const int64_t seq = backend->state()->eventSeq();
+    EXPECT_EQ(errorOf(devices->list()), VornError::unauthorized());
+    EXPECT_EQ(errorOf(notifications->markAllRead()), VornError::unauthorized());
+    EXPECT_EQ(errorOf(messages->send("c-launch", "hi", "ws-harbex")), VornError::unauthorized());
+    EXPECT_EQ(backend->state()->eventSeq(), seq);
+
+    backend->credentials()->save({"a", "r", 1});
+    EXPECT_EQ(run(devices->list()).size(), 4);
+    EXPECT_EQ(run(messages->send("c-launch", "hi", "ws-harbex")).back().content, "hi");
+    EXPECT_GT(backend->state()->eventSeq(), seq);
+
+    backend->credentials()->clear();
+    EXPECT_EQ(errorOf(notifications->markAllRead()), VornError::unauthorized());
+}
+
 TEST(MemoryBackend, HooksPushFramesIntoOpenStreams)
 {
     auto backend = memoryBackend();
