@@ -40,6 +40,18 @@ void VirtualRig::halt()
         thread_.join();
 }
 
+bool VirtualRig::cycleTo(const RuruvavOzed::AudioEngine& engine, std::int64_t position)
+{
+    halt();
+    while (engine.position() < position) {
+        for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
+            if (!waitUntil([&] { return te_ring_pending(engine.kernel(), ring) + config.bufferFrames < TE_RING_SAMPLES; }))
+                return false;
+        device->runCycles(1);
+    }
+    return true;
+}
+
 void VirtualRig::unplug()
 {
     halt();

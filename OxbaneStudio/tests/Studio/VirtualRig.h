@@ -20,6 +20,10 @@ public:
     // Runs cycles for this engine from now on (the engine that opened the device).
     void drive(const RuruvavOzed::AudioEngine& engine);
     void halt();
+    // Stops the thread's cycles and runs them from here, one buffer at a time, until the engine
+    // reaches `position` (so the transport can be stopped within a buffer of it); false when the
+    // disk thread never made room for the next cycle.
+    bool cycleTo(const RuruvavOzed::AudioEngine& engine, std::int64_t position);
     void unplug();
     void plugBack();
 

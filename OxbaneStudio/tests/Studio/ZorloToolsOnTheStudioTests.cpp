@@ -15,9 +15,6 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
-#include "TrackerEngine/engine/te_engine.h"
-#include "TrackerEngine/record/te_record_bank.h"
-
 #include <QEventLoop>
 
 #include <gtest/gtest.h>
@@ -109,18 +106,6 @@ struct ToolsOnTheStudio : ::testing::Test {
     VornDeviceToolResult call(const char* name, const char* json = "{}")
     {
         return finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(name)), *JSONValue::parse(QByteArray(json)).objectValue()));
-    }
-    // Runs the interface's cycles from here, one buffer at a time, until the engine reaches `position`:
-    // the transport can then be stopped within a buffer of it.
-    void cycleTo(std::int64_t position)
-    {
-        rig->halt();
-        while (model.engine.position() < position) {
-            for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
-                ASSERT_TRUE(StudioTest::waitUntil(
-                    [&] { return te_ring_pending(model.engine.kernel(), ring) + rig->config.bufferFrames < TE_RING_SAMPLES; }));
-            rig->device->runCycles(1);
-        }
     }
     static JSONValue parsed(const VornDeviceToolResult& result) { return JSONValue::parse(result.output.toUtf8()); }
 };
@@ -216,7 +201,7 @@ TEST_F(ToolsOnTheStudio, ArmPlayRecordFourBarsOnTrackTwoAndStop)
     EXPECT_EQ(call("arm_track", R"({"track":"1"})"), VornDeviceToolResult::failure(QString::fromUtf8("A take is being recorded \u2014 stop first.")));
     const TempoGrid grid = model.doc->song.grid();
     const std::int64_t bars = grid.barStart(4) - grid.barStart(0);
-    cycleTo(*model.recordStart + bars);
+    ASSERT_TRUE(rig->cycleTo(model.engine, *model.recordStart + bars));
     EXPECT_EQ(call("transport", R"({"action":"stop"})").brief, "stopped");
     ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
     const Take& take = model.doc->song.takes[0];

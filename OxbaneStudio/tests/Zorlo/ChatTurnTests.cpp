@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Zorlo/ZorloStudioToolPort.h"
 
 #include "ZorloTestSupport.h"
 
@@ -300,6 +301,111 @@ TEST(ChatTurns, DeviceRoundsRunStreamedToolCallsAndFeedTheirResultsBack)
     EXPECT_EQ(second.back().toolCallID, "t1");
     EXPECT_EQ(second.back().role, "tool");
     EXPECT_TRUE(f.source->runs.empty());
+}
+
+// The studio's own call policy, with a run that is only written down.
+struct WatchedStudioTools : ZorloStudioToolPort {
+    QStringList ran;
+    WatchedStudioTools() : ZorloStudioToolPort(ZorloStudioTools(nullptr)) {}
+    QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments) override
+    {
+        ran << tool;
+        co_return VornDeviceToolResult::success("ran " + tool, std::nullopt);
+    }
+};
+
+TEST(ChatTurns, NothingThatAsksRunsUnaskedOnEitherPath)
+{
+    enum class Path { platform, device };
+    // How the card is met: denied, the turn stopped under it, allowed for the whole of another
+    // chat, or allowed for the whole of the chat this one was branched from.
+    enum class Way { deny, stop, allowedInAnotherChat, allowedBeforeTheBranch };
+    struct Call {
+        QString tool;
+        QString arguments;
+        std::optional<QString> refused; // what the model reads instead of a card
+    };
+    const QString declined = "User declined to run the `%1` tool.";
+    const Call asking[] = {
+        {"record", "{}", {}},
+        {"transport", R"({"action":"play"})", {}},
+        {"transport", R"({"action":"to_start"})", {}},
+        {"bounce_track", R"({"track":"2"})", {}},
+        {"export_package", "{}", {}},
+        {"open_pedal_report", R"({"pedal":"Muff"})", {}},
+        {"make_playable", R"({"pedal":"Muff"})", {}},
+        // Variants of a name or an action never slip past the card into a run.
+        {"Record", "{}", "Unknown tool `Record`. Only these exist: " + ZorloStudioTool::names().join(", ") + "."},
+        {" record", "{}", "Unknown tool ` record`. Only these exist: " + ZorloStudioTool::names().join(", ") + "."},
+        {"transport", R"({"action":"PLAY"})", QString::fromUtf8("`transport` action must be play, stop or to_start \u2014 not 'PLAY'.")},
+        {"transport", R"({"action":"stop "})", QString::fromUtf8("`transport` action must be play, stop or to_start \u2014 not 'stop '.")},
+        {"transport", "{}", QString::fromUtf8("`transport` action must be play, stop or to_start \u2014 not ''.")},
+    };
+    for (const Path path : {Path::platform, Path::device}) {
+        for (const Call &call : asking) {
+            for (const Way way : {Way::deny, Way::stop, Way::allowedInAnotherChat, Way::allowedBeforeTheBranch}) {
+                const std::string where = QString("%1 %2 %3 way %4")
+                                              .arg(path == Path::platform ? "platform" : "device", call.tool, call.arguments)
+                                              .arg(int(way))
+                                              .toStdString();
+                SCOPED_TRACE(where);
+                Fixture f;
+                const auto tools = std::make_shared<WatchedStudioTools>();
+                f.store.studioTools = tools;
+                if (path == Path::device) {
+                    f.store.setDevices({{.id = "d1", .name = "Box", .baseURL = "http://10.0.0.5:8080", .isOnline = true, .beatIsFresh = true}});
+                    f.store.hasRoster = true;
+                    f.store.setDeviceCatalogs({{"d1", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+                    f.store.select(VornModelChoice::Device{"d1", "org/tiny-7b"});
+                    f.source->streams.push_back({frame(F::ToolCallChunk{0, "c1", call.tool, call.arguments}), frame(F::Finish{"tool_calls"})});
+                } else {
+                    f.source->streams.push_back({frame(F::ClientExec{"c1", call.tool, call.arguments}), frame(F::AwaitToolResults{"k", {"c1"}})});
+                }
+                f.source->streams.push_back({frame(F::Delta{"Fine."}), frame(F::Done{})});
+
+                if (way == Way::allowedInAnotherChat) {
+                    f.chat->setApprovedTools({call.tool.trimmed(), call.tool.toLower().trimmed()});
+                    f.chat->setDraft("kept, so the next chat is a new one");
+                    f.chat = f.store.startChat();
+                } else if (way == Way::allowedBeforeTheBranch) {
+                    f.chat->setApprovedTools({call.tool.trimmed(), call.tool.toLower().trimmed()});
+                    const Entry answer{.kind = Entry::Kind::assistant, .text = "Earlier."};
+                    f.chat->setTranscript({Entry{.kind = Entry::Kind::user, .text = "Before"}, answer});
+                    f.chat = f.store.branch(answer.id, f.chat);
+                    ASSERT_TRUE(f.chat);
+                }
+                f.ask("Go");
+                if (call.refused) {
+                    ASSERT_TRUE(f.idle());
+                    EXPECT_FALSE(f.chat->pendingApproval());
+                } else {
+                    ASSERT_TRUE(f.waitFor([&] { return f.chat->pendingApproval().has_value(); }));
+                    EXPECT_TRUE(tools->ran.isEmpty());
+                    if (way == Way::stop)
+                        f.chat->turnTask->cancel();
+                    else
+                        f.store.answerApproval(Answer::deny, f.chat);
+                    ASSERT_TRUE(f.idle());
+                    EXPECT_FALSE(f.chat->pendingApproval());
+                }
+                EXPECT_TRUE(tools->ran.isEmpty());
+
+                // What the model is told: a stopped turn tells it nothing more.
+                const QString expected = call.refused.value_or(declined.arg(call.tool));
+                if (way == Way::stop && !call.refused) {
+                    EXPECT_TRUE(f.source->resumes.empty());
+                    EXPECT_LE(f.source->deviceRounds.size(), 1u);
+                } else if (path == Path::platform) {
+                    ASSERT_EQ(f.source->resumes.size(), 1u);
+                    EXPECT_EQ(f.source->resumes[0].second.at(0), (VornClientToolResult{expected, "c1", true}));
+                } else {
+                    ASSERT_EQ(f.source->deviceRounds.size(), 2u);
+                    EXPECT_EQ(f.source->deviceRounds[1].back().content, expected);
+                    EXPECT_EQ(f.source->deviceRounds[1].back().toolCallID, "c1");
+                }
+            }
+        }
+    }
 }
 
 } // namespace
