@@ -312,8 +312,11 @@ double peak_multiple(const std::string& text)
     return static_cast<double>(peak) / static_cast<double>(text.size());
 }
 
+// One call before the timed ones, so that a large input's single timed call does not pay for the
+// first touch of the heap pages every later call reuses.
 void run_vorn(benchmark::State& state, const std::string& text)
 {
+    benchmark::DoNotOptimize(vorn_parse::parse(text));
     for (auto _ : state) benchmark::DoNotOptimize(vorn_parse::parse(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["ns_per_byte"] =
@@ -335,12 +338,14 @@ void run_md4c(benchmark::State& state, const std::string& text)
     parser.enter_span = &md4c_noop_span;
     parser.leave_span = &md4c_noop_span;
     parser.text = &md4c_noop_text;
+    benchmark::DoNotOptimize(md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, nullptr));
     for (auto _ : state) benchmark::DoNotOptimize(md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, nullptr));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 void run_cmark(benchmark::State& state, const std::string& text)
 {
+    cmark_node_free(cmark_parse_document(text.data(), text.size(), CMARK_OPT_DEFAULT));
     for (auto _ : state) {
         cmark_node* doc = cmark_parse_document(text.data(), text.size(), CMARK_OPT_DEFAULT);
         benchmark::DoNotOptimize(doc);

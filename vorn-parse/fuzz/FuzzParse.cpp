@@ -34,25 +34,25 @@ void check_look_ahead(const std::string& source)
     std::vector<DirectiveLine> directives;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto t = text::trim(std::string_view(source).substr(lines[i].start, lines[i].length));
-        if (const auto c = closer_length(t)) directives.push_back({i, 0, c});
-        else if (const auto o = opener_colon_count(t)) directives.push_back({i, o, 0});
+        if (const auto c = closer_length(t)) directives.push_back(DirectiveLine::closer_line(i, c));
+        else if (const auto o = opener_colon_count(t)) directives.push_back(DirectiveLine::opener_line(i, o));
     }
     LookAhead look(directives);
     for (std::size_t k = 0; k < directives.size(); ++k) {
-        const std::size_t c = directives[k].opener;
+        const std::size_t c = directives[k].opener();
         if (!c) continue;
         bool found = false, same = false;
         std::size_t depth = 0;
         for (std::size_t j = k + 1; j < directives.size() && !found; ++j) {
-            if (directives[j].closer) {
-                if (depth == 0 && directives[j].closer == c) found = true;
+            if (directives[j].closer()) {
+                if (depth == 0 && directives[j].closer() == c) found = true;
                 else if (depth > 0) --depth;
             } else {
-                if (directives[j].opener == c) same = true;
-                if (directives[j].opener >= c) ++depth;
+                if (directives[j].opener() == c) same = true;
+                if (directives[j].opener() >= c) ++depth;
             }
         }
-        const auto got = look.query(directives[k].line, c);
+        const auto got = look.query(directives[k].line(), c);
         require(got.closer_found == found, "look-ahead finds the same closer");
         require(found || got.same_count_seen == same, "look-ahead sees the same openers");
     }

@@ -18,15 +18,15 @@ LookAhead::Result plain_rule(const std::vector<DirectiveLine>& lines, std::size_
     LookAhead::Result r; // stops at the match, like the scanner's rule
     std::size_t depth = 0;
     for (std::size_t k = index + 1; k < lines.size(); ++k) {
-        if (lines[k].closer) {
-            if (depth == 0 && lines[k].closer == c) {
+        if (lines[k].closer()) {
+            if (depth == 0 && lines[k].closer() == c) {
                 r.closer_found = true;
                 return r;
             }
             if (depth > 0) --depth;
-        } else if (lines[k].opener) {
-            if (lines[k].opener == c) r.same_count_seen = true;
-            if (lines[k].opener >= c) ++depth;
+        } else if (lines[k].opener()) {
+            if (lines[k].opener() == c) r.same_count_seen = true;
+            if (lines[k].opener() >= c) ++depth;
         }
     }
     return r;
@@ -41,14 +41,14 @@ TEST(LookAhead, AgreesWithThePlainRuleOnRandomDirectiveLines)
         const std::size_t counts = 1 + rng() % 5;
         for (int i = 0; i < n; ++i) {
             const std::size_t count = 2 + rng() % counts;
-            if (rng() % 2) lines.push_back({static_cast<std::size_t>(i * 2), count, 0});
-            else lines.push_back({static_cast<std::size_t>(i * 2), 0, count});
+            if (rng() % 2) lines.push_back(DirectiveLine::opener_line(static_cast<std::size_t>(i * 2), count));
+            else lines.push_back(DirectiveLine::closer_line(static_cast<std::size_t>(i * 2), count));
         }
         LookAhead look(lines);
         for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (!lines[k].opener) continue;
-            const auto expected = plain_rule(lines, k, lines[k].opener);
-            const auto got = look.query(lines[k].line, lines[k].opener);
+            if (!lines[k].opener()) continue;
+            const auto expected = plain_rule(lines, k, lines[k].opener());
+            const auto got = look.query(lines[k].line(), lines[k].opener());
             ASSERT_EQ(got.closer_found, expected.closer_found) << "round " << round << " line " << k;
             // The flag decides only when no closer matches (then both walks reach the end).
             if (!expected.closer_found) {

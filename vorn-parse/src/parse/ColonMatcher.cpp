@@ -33,14 +33,22 @@ void sort_by_count(std::vector<std::pair<std::size_t, std::size_t>>& v)
 } // namespace
 
 ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
-    : events_(std::move(directives)), fences_(fences), closer_of_(events_.size(), npos), answered_(events_.size(), 0)
+    : events_(std::move(directives)), fences_(fences)
 {
+}
+
+void ColonMatcher::build_tables()
+{
+    if (tables_built_) return;
+    tables_built_ = true;
+    closer_of_.assign(events_.size(), npos);
+    answered_.assign(events_.size(), 0);
     for (std::size_t e = 0; e < events_.size(); ++e) {
-        if (events_[e].closer) {
+        if (const std::size_t c = events_[e].closer()) {
             closers_.push_back(e);
-            closers_by_count_.emplace_back(events_[e].closer, e);
-        } else if (events_[e].opener) {
-            openers_by_count_.emplace_back(events_[e].opener, e);
+            closers_by_count_.emplace_back(c, e);
+        } else if (const std::size_t o = events_[e].opener()) {
+            openers_by_count_.emplace_back(o, e);
         }
     }
     sort_by_count(openers_by_count_);
@@ -60,14 +68,14 @@ ColonMatcher::of_count(const std::vector<CountedEvent>& by_count, std::size_t co
 // its colons is text to the body reader.
 bool ColonMatcher::counted(const DirectiveLine& d, std::uint8_t parity) const
 {
-    return !(fences_ && d.blank_after_colons && (d.fence_parity ^ parity) != 0);
+    return !(fences_ && d.blank_after_colons() && (d.fence_parity() ^ parity) != 0);
 }
 
 std::size_t ColonMatcher::event_at(std::size_t line) const
 {
     const auto it = std::lower_bound(events_.begin(), events_.end(), line,
-                                     [](const DirectiveLine& d, std::size_t l) { return d.line < l; });
-    return it != events_.end() && it->line == line ? static_cast<std::size_t>(it - events_.begin()) : npos;
+                                     [](const DirectiveLine& d, std::size_t l) { return d.line() < l; });
+    return it != events_.end() && it->line() == line ? static_cast<std::size_t>(it - events_.begin()) : npos;
 }
 
 std::size_t ColonMatcher::first_free_closer(std::size_t rank)
@@ -89,6 +97,7 @@ std::size_t ColonMatcher::first_free_closer(std::size_t rank)
 // exactly c colons matter.
 void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
 {
+    build_tables();
     std::vector<std::size_t>& openers = openers_; // counted openers of at least c colons, in line order
     openers.clear();
     const auto first_of_c = std::lower_bound(openers_by_count_.begin(), openers_by_count_.end(), c, CountOrder{});
@@ -127,13 +136,13 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
     std::size_t opener_index = openers.size();
     for (std::size_t k = stops.size(); k-- > 0;) {
         const std::size_t e = stops[k];
-        if (events_[e].closer) {
+        if (events_[e].closer()) {
             reach[k] = e;
             continue;
         }
         --opener_index; // the stops hold the openers in the same order
         const DirectiveLine& d = events_[e];
-        if (d.opener == c && (!fences_ || d.fence_parity == parity)) {
+        if (d.opener() == c && (!fences_ || d.fence_parity() == parity)) {
             closer_of_[e] = reach[k + 1];
             answered_[e] = 1;
         }
@@ -146,20 +155,20 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
 
 std::size_t ColonMatcher::closer_of(std::size_t e)
 {
-    if (e >= events_.size() || !events_[e].opener) return npos;
-    if (answered_[e]) return closer_of_[e];
-    const std::size_t c = events_[e].opener;
-    const std::uint8_t parity = fences_ ? events_[e].fence_parity : 0;
+    if (e >= events_.size() || !events_[e].opener()) return npos;
+    if (tables_built_ && answered_[e]) return closer_of_[e];
+    const std::size_t c = events_[e].opener();
+    const std::uint8_t parity = fences_ ? events_[e].fence_parity() : 0;
     // Most blocks close a few directive lines further on: walk those first, and answer for the
     // whole count only when the walk is still open after them.
     std::size_t depth = 0;
     const std::size_t end = std::min(events_.size(), e + 1 + kShortWalk);
     for (std::size_t k = e + 1; k < end; ++k) {
         const DirectiveLine& d = events_[k];
-        if (d.closer) {
+        if (const std::size_t closer = d.closer()) {
             if (depth > 0) --depth;
-            else if (d.closer == c) return k;
-        } else if (d.opener >= c && counted(d, parity)) {
+            else if (closer == c) return k;
+        } else if (d.opener() >= c && counted(d, parity)) {
             ++depth;
         }
     }
@@ -168,9 +177,10 @@ std::size_t ColonMatcher::closer_of(std::size_t e)
     return closer_of_[e];
 }
 
-bool ColonMatcher::same_count_after(std::size_t e) const
+bool ColonMatcher::same_count_after(std::size_t e)
 {
-    const auto [from, to] = of_count(openers_by_count_, events_[e].opener);
+    build_tables();
+    const auto [from, to] = of_count(openers_by_count_, events_[e].opener());
     return from != to && (to - 1)->second > e;
 }
 

@@ -16,15 +16,37 @@
 
 namespace vorn_parse {
 
-struct DirectiveLine {
-    std::size_t line = 0;   // 0-based line index
-    std::size_t opener = 0; // colon count when the line is an opener, else 0
-    std::size_t closer = 0; // colon count when the line is a closer, else 0
-    // An opener with a blank between its colons and its name: inside a fence it is text.
-    bool blank_after_colons = false;
-    // Fence lines up to and including this one, modulo 2 (a fence opened before the walk's start
-    // does not count for it, so what matters is the parity relative to the start's).
-    std::uint8_t fence_parity = 0;
+// One opener or closer line, in 16 bytes: a hostile text can be nothing but such lines.
+class DirectiveLine {
+public:
+    DirectiveLine() = default;
+    // `blank`: an opener with a blank between its colons and its name (inside a fence it is text).
+    // `parity`: fence lines up to and including this one, modulo 2 (a fence opened before the
+    // walk's start does not count for it, so what matters is the parity relative to the start's).
+    static DirectiveLine opener_line(std::size_t line, std::size_t colons, bool blank = false, std::uint8_t parity = 0)
+    {
+        return DirectiveLine(line, colons << kShift | (blank ? kBlank : 0) | (parity & 1u));
+    }
+    static DirectiveLine closer_line(std::size_t line, std::size_t colons, std::uint8_t parity = 0)
+    {
+        return DirectiveLine(line, colons << kShift | kCloser | (parity & 1u));
+    }
+
+    std::size_t line() const { return line_; }               // 0-based line index
+    std::size_t opener() const { return is_closer() ? 0 : bits_ >> kShift; } // colon count of an opener, else 0
+    std::size_t closer() const { return is_closer() ? bits_ >> kShift : 0; } // colon count of a closer, else 0
+    bool blank_after_colons() const { return (bits_ & kBlank) != 0; }
+    std::uint8_t fence_parity() const { return static_cast<std::uint8_t>(bits_ & 1u); }
+
+private:
+    // A colon count is below 2^61: a line of more colons would not fit in memory.
+    static constexpr unsigned kShift = 3;
+    static constexpr std::size_t kCloser = 4, kBlank = 2;
+    DirectiveLine(std::size_t line, std::size_t bits) : line_(line), bits_(bits) {}
+    bool is_closer() const { return (bits_ & kCloser) != 0; }
+
+    std::size_t line_ = 0;
+    std::size_t bits_ = 0;
 };
 
 class ColonMatcher {
@@ -44,15 +66,19 @@ public:
     // For the opener event `e`: the event index of the closer its walk ends at, or npos.
     std::size_t closer_of(std::size_t e);
     // Whether an opener of the same colon count follows the opener event `e`.
-    bool same_count_after(std::size_t e) const;
+    bool same_count_after(std::size_t e);
 
 private:
+    // The tables below serve only the passes; most openers close within a short walk, so they
+    // are built when the first pass needs them.
+    void build_tables();
     void answer(std::size_t colons, std::uint8_t parity);
     bool counted(const DirectiveLine& d, std::uint8_t parity) const;
     std::size_t first_free_closer(std::size_t rank);
 
     std::vector<DirectiveLine> events_;
     bool fences_ = false;
+    bool tables_built_ = false;
     using CountedEvent = std::pair<std::size_t, std::size_t>; // (colon count, event index)
     // The events of `count` colons, in line order, as a stretch of `by_count`.
     static std::pair<const CountedEvent*, const CountedEvent*> of_count(const std::vector<CountedEvent>& by_count,

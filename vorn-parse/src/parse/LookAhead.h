@@ -23,7 +23,7 @@ public:
     Result query(std::size_t line, std::size_t colons)
     {
         const std::size_t e = matcher_.event_at(line);
-        if (e == ColonMatcher::npos || matcher_.events()[e].opener != colons) return {};
+        if (e == ColonMatcher::npos || matcher_.events()[e].opener() != colons) return {};
         return {matcher_.closer_of(e) != ColonMatcher::npos, matcher_.same_count_after(e)};
     }
 

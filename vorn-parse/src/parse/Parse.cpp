@@ -239,9 +239,9 @@ void Scanner::walk(std::size_t body_line, std::size_t body_offset)
         if (is_fence(t)) fenced = !fenced;
         if (t.size() < 2 || t[0] != ':') continue;
         if (const std::size_t closer = closer_length(t)) {
-            directives.push_back({line.index(), 0, closer});
+            directives.push_back(DirectiveLine::closer_line(line.index(), closer));
         } else if (const std::size_t opener = opener_colon_count(t)) {
-            if (!(fenced && (t[opener] == ' ' || t[opener] == '\t'))) directives.push_back({line.index(), opener, 0});
+            if (!(fenced && (t[opener] == ' ' || t[opener] == '\t'))) directives.push_back(DirectiveLine::opener_line(line.index(), opener));
         }
     }
     look_ahead_.emplace(std::move(directives));

@@ -16,11 +16,11 @@ bool note_line(std::vector<DirectiveLine>& out, std::uint8_t& parity, std::size_
         return false;
     }
     if (const std::size_t len = closer_length(t)) {
-        out.push_back({i, 0, len, false, parity});
+        out.push_back(DirectiveLine::closer_line(i, len, parity));
         return true;
     }
     if (const std::size_t colons = opener_colon_count(t)) {
-        out.push_back({i, colons, 0, t[colons] == ' ' || t[colons] == '\t', parity});
+        out.push_back(DirectiveLine::opener_line(i, colons, t[colons] == ' ' || t[colons] == '\t', parity));
         return true;
     }
     return false;
@@ -66,7 +66,7 @@ CloserIndex::CloserIndex(std::pair<std::vector<DirectiveLine>, std::vector<std::
 std::size_t CloserIndex::closer_event(std::size_t opener, std::size_t colons)
 {
     const std::size_t e = matcher_.event_at(opener);
-    if (e == ColonMatcher::npos || matcher_.events()[e].opener != colons) return ColonMatcher::npos;
+    if (e == ColonMatcher::npos || matcher_.events()[e].opener() != colons) return ColonMatcher::npos;
     return matcher_.closer_of(e);
 }
 
@@ -74,14 +74,14 @@ std::optional<std::size_t> CloserIndex::closer_line(std::size_t opener, std::siz
 {
     const std::size_t closer = closer_event(opener, colons);
     if (closer == ColonMatcher::npos) return std::nullopt;
-    return matcher_.events()[closer].line;
+    return matcher_.events()[closer].line();
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> CloserIndex::closer_line_start(std::size_t opener, std::size_t colons)
 {
     const std::size_t closer = closer_event(opener, colons);
     if (closer == ColonMatcher::npos) return std::nullopt;
-    return std::make_pair(matcher_.events()[closer].line, starts_[closer]);
+    return std::make_pair(matcher_.events()[closer].line(), starts_[closer]);
 }
 
 std::optional<std::pair<std::string, std::size_t>> CloserIndex::close(std::size_t opener, std::size_t colons)
