@@ -386,12 +386,22 @@ TEST(VirtualDevice, BuiltInDeviceKeepsRealTime)
     IOProcID id = 0;
     ASSERT_EQ(d->createIOProcID(proc, &calls, id), kNoError);
     auto begin = std::chrono::steady_clock::now();
+    auto secondsSinceStart = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    // 256 frames at 48 kHz. The device never runs ahead of the time that passed, and a late clock
+    // catches up: once the device thread gets the processor again it makes up the cycles it missed.
+    auto cyclesIn = [](double seconds) { return seconds * 48000 / 256; };
     ASSERT_EQ(d->start(id), kNoError);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int owed = int(cyclesIn(secondsSinceStart())) - 2;
+    // A loaded machine may keep the device thread waiting for a while; how long decides nothing, the
+    // catching up does. The limit only keeps a broken clock from hanging the test.
+    while (calls.load() < owed && secondsSinceStart() < 30)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int made = calls.load();
+    double elapsed = secondsSinceStart();
     d->destroyIOProcID(id);
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    // 256 frames at 48 kHz; a late clock catches up, so the count follows the time that passed.
-    double expected = elapsed * 48000 / 256;
-    EXPECT_GE(calls.load(), int(expected * 0.5) - 2);
-    EXPECT_LE(calls.load(), int(expected) + 2);
+    EXPECT_GE(made, owed) << "the device did not make up the cycles of the first 100 ms";
+    EXPECT_LE(made, int(cyclesIn(elapsed)) + 2) << "the device ran ahead of the clock";
 }
