@@ -172,6 +172,42 @@ void runGateDetector(pk_kernel* k, float x)
         k->gateGain += k->gateClosing * (0.0 - k->gateGain);
 }
 
+// The one-pole low-pass s += a (x - s) over four samples in a row at once: with c = 1 - a, sample j
+// of the four is c^(j+1) s + a (x_j + c x_(j-1) + … + c^j x_0). Only the state carries from one
+// four to the next, so the chain of dependent steps is a quarter as long.
+struct FourSteps {
+    using Mask = long long __attribute__((vector_size(32)));
+    Lanes decay;  // c, c², c³, c⁴
+    double a, c, c2;
+
+    explicit FourSteps(double coefficient) : a(coefficient), c(1.0 - coefficient), c2(c * c)
+    {
+        decay = Lanes{c, c2, c2 * c, c2 * c2};
+    }
+
+    // The four outputs; `state` moves on to the last of them.
+    Lanes run(Lanes x, double& state) const
+    {
+        const Lanes zero = {0, 0, 0, 0};
+        Lanes y = a * x;
+        y += c * __builtin_shuffle(y, zero, Mask{4, 0, 1, 2});
+        y += c2 * __builtin_shuffle(y, zero, Mask{4, 5, 0, 1});
+        y += decay * state;
+        state = y[3];
+        return y;
+    }
+};
+
+// Eight floats side by side, for the interpolation and decimation sums.
+using Floats = float __attribute__((vector_size(32)));
+
+inline Floats loadFloats(const float* from)
+{
+    Floats v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
 // Lanes of four doubles from and to a row of sub-samples.
 inline Lanes loadLanes(const double* from)
 {
@@ -208,24 +244,26 @@ __attribute__((always_inline)) inline void shapeBlock(pk_kernel* k, int32_t n, f
     }
 
     // Sub-sample j of input i: the polyphase branch j over the input's newest kUpHistory samples.
+    // Sixteen inputs at a time, the four branches' sums kept in registers across the taps.
     const int32_t rows = (n + 3) & ~3; // whole lanes; the rows hold kChunk values
-    for (int j = 0; j < 4; ++j) {
-        float sums[kChunk];
-        const float* __restrict branch = k->branch[j];
-        for (int32_t i = 0; i < n; ++i)
-            sums[i] = 0.0f;
+    for (int32_t i0 = 0; i0 < n; i0 += 16) {
+        Floats sums[4][2] = {};
         for (int m = 0; m < kUpHistory; ++m) {
-            const float b = branch[m];
-            const float* __restrict from = driven - m;
-            for (int32_t i = 0; i < n; ++i)
-                sums[i] += b * from[i];
+            const Floats lo = loadFloats(driven + i0 - m), hi = loadFloats(driven + i0 + 8 - m);
+            for (int j = 0; j < 4; ++j) {
+                const float b = k->branch[j][m];
+                sums[j][0] += b * lo;
+                sums[j][1] += b * hi;
+            }
         }
-        double* __restrict u = k->sub[j];
-        for (int32_t i = 0; i < n; ++i)
-            u[i] = 4.0 * double(sums[i]);
-        for (int32_t i = n; i < rows; ++i)
-            u[i] = 0.0;
+        for (int j = 0; j < 4; ++j)
+            for (int h = 0; h < 2; ++h)
+                for (int l = 0; l < 8; ++l)
+                    k->sub[j][i0 + 8 * h + l] = 4.0 * double(sums[j][h][l]);
     }
+    for (int j = 0; j < 4; ++j)
+        for (int32_t i = n; i < rows; ++i)
+            k->sub[j][i] = 0.0;
     if (p.fold > 0)
         for (int32_t i = 0; i < n; ++i)
             for (int j = 0; j < 4; ++j) {
@@ -238,15 +276,16 @@ __attribute__((always_inline)) inline void shapeBlock(pk_kernel* k, int32_t n, f
         for (int32_t i = 0; i < rows; i += 4)
             storeLanes(k->sub[j] + i, curve(loadLanes(k->sub[j] + i) + p.bias, p.asymmetry, p.hardness) - k->biasOffset);
     if (p.stages >= 2) {
-        // The filters run sub-sample after sub-sample; the clipper after them does not feed back.
-        for (int32_t i = 0; i < n; ++i)
-            for (int j = 0; j < 4; ++j) {
-                double& y = k->sub[j][i];
-                k->secondState1 += k->secondHighPass * (y - k->secondState1);
-                const double hp = y - k->secondState1;
-                k->secondState2 += k->secondLowPass * (hp - k->secondState2);
-                y = k->secondState2 * k->secondDrive;
-            }
+        // The filters step over the four sub-samples of an input sample at once; the clipper
+        // after them does not feed back.
+        const FourSteps highPass(k->secondHighPass), lowPass(k->secondLowPass);
+        for (int32_t i = 0; i < n; ++i) {
+            const Lanes y = {k->sub[0][i], k->sub[1][i], k->sub[2][i], k->sub[3][i]};
+            const Lanes hp = y - highPass.run(y, k->secondState1);
+            const Lanes z = lowPass.run(hp, k->secondState2) * k->secondDrive;
+            for (int j = 0; j < 4; ++j)
+                k->sub[j][i] = z[j];
+        }
         for (int j = 0; j < 4; ++j)
             for (int32_t i = 0; i < rows; i += 4) {
                 const Lanes z = loadLanes(k->sub[j] + i);
@@ -265,20 +304,25 @@ __attribute__((always_inline)) inline void shapeBlock(pk_kernel* k, int32_t n, f
     // Back to the base rate: output i is the interpolation filter over the newest kTaps
     // sub-samples, newest (sub-sample 3 of input i) first. Tap 4q + r meets sub-sample 3 - r of
     // input i - q.
-    for (int32_t i = 0; i < n; ++i)
-        out[i] = 0.0f;
-    for (int r = 0; r < 4; ++r) {
-        const float* __restrict phase = k->phases[3 - r] + kPhaseHistory;
-        for (int q = 0; 4 * q + r < kTaps; ++q) {
-            const float h = k->interp[4 * q + r];
-            const float* __restrict from = phase - q;
-            for (int32_t i = 0; i < n; ++i)
-                out[i] += h * from[i];
+    // Sixty-four outputs at a time, their sums kept in registers across the taps.
+    alignas(32) float sums[kChunk];
+    for (int32_t i0 = 0; i0 < n; i0 += 64) {
+        Floats acc[8] = {};
+        for (int r = 0; r < 4; ++r) {
+            const float* phase = k->phases[3 - r] + kPhaseHistory + i0;
+            for (int q = 0; 4 * q + r < kTaps; ++q) {
+                const float h = k->interp[4 * q + r];
+                for (int v = 0; v < 8; ++v)
+                    acc[v] += h * loadFloats(phase - q + 8 * v);
+            }
         }
+        std::memcpy(sums + i0, acc, sizeof acc);
     }
     if (gate)
         for (int32_t i = 0; i < n; ++i)
-            out[i] *= k->gateGains[i];
+            out[i] = sums[i] * k->gateGains[i];
+    else
+        std::copy_n(sums, n, out);
 
     std::memmove(k->driven, k->driven + n, sizeof(float) * upPast);
     for (auto& phase : k->phases)
