@@ -4,9 +4,12 @@
 //   goal: about half a minute on 2 cores, the result step's promise);
 // - one evaluation: the curve over the fitted sections and its cross-spectra with the hardware;
 // - the cross-spectra of one evaluation against the same Welch sums done with FFTW's real
-//   transforms (goal: at most twice FFTW's time).
+//   transforms (goal: at most twice FFTW's time): both signals transformed (CrossSpectra), and
+//   as the search reckons it, the hardware's frames transformed once before the loop and only
+//   the curve's output transformed per evaluation (ExplainedShare).
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Fitting/CrossSpectra.h"
+#include "RuruvavOzed/Fitting/ExplainedShare.h"
 #include "RuruvavOzed/Fitting/PedalFitter.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
 #include "SimulatedPedal.h"
@@ -146,5 +149,67 @@ void BM_FitCrossSpectraFFTW(benchmark::State& state)
     fftw_free(Y);
 }
 BENCHMARK(BM_FitCrossSpectraFFTW)->Unit(benchmark::kMillisecond);
+
+void BM_FitExplainedShare(benchmark::State& state)
+{
+    const Capture& c = capture();
+    ExplainedShare share(c.fittedWet(), 2048);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(share.share(c.fittedDry()));
+}
+BENCHMARK(BM_FitExplainedShare)->Unit(benchmark::kMillisecond);
+
+// The same share with FFTW: the hardware's frames transformed before the loop, one real transform
+// of the curve's output per frame inside it.
+void BM_FitExplainedShareFFTW(benchmark::State& state)
+{
+    const Capture& c = capture();
+    constexpr size_t n = 2048, bins = n / 2 + 1;
+    double* x = fftw_alloc_real(n);
+    fftw_complex* X = fftw_alloc_complex(bins);
+    const fftw_plan plan = fftw_plan_dft_r2c_1d(int(n), x, X, FFTW_ESTIMATE);
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    const auto dry = c.fittedDry(), wet = c.fittedWet();
+    const size_t frames = dry.size() < n ? 0 : (dry.size() - n) / (n / 2) + 1;
+    std::vector<double> yRe(frames * bins), yIm(frames * bins);
+    double power = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t i = 0; i < n; ++i)
+            x[i] = wet[f * n / 2 + i] * window[i];
+        fftw_execute(plan);
+        for (size_t k = 0; k < bins; ++k) {
+            yRe[f * bins + k] = X[k][0];
+            yIm[f * bins + k] = X[k][1];
+            if (k > 0)
+                power += X[k][0] * X[k][0] + X[k][1] * X[k][1];
+        }
+    }
+    for (auto _ : state) {
+        std::vector<double> xx(bins), re(bins), im(bins);
+        for (size_t f = 0; f < frames; ++f) {
+            for (size_t i = 0; i < n; ++i)
+                x[i] = dry[f * n / 2 + i] * window[i];
+            fftw_execute(plan);
+            const double* yr = yRe.data() + f * bins;
+            const double* yi = yIm.data() + f * bins;
+            for (size_t k = 0; k < bins; ++k) {
+                xx[k] += X[k][0] * X[k][0] + X[k][1] * X[k][1];
+                re[k] += X[k][0] * yr[k] + X[k][1] * yi[k];
+                im[k] += X[k][0] * yi[k] - X[k][1] * yr[k];
+            }
+        }
+        double linear = 0;
+        for (size_t k = 1; k < bins; ++k)
+            if (xx[k] > 0)
+                linear += (re[k] * re[k] + im[k] * im[k]) / xx[k];
+        benchmark::DoNotOptimize(linear / power);
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(x);
+    fftw_free(X);
+}
+BENCHMARK(BM_FitExplainedShareFFTW)->Unit(benchmark::kMillisecond);
 
 } // namespace
