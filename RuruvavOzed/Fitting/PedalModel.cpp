@@ -66,17 +66,29 @@ void PedalModel::run(std::span<const float> input, bool curveOnly, std::vector<f
     const size_t n = input.size();
     if (n + d > size_t(std::numeric_limits<int32_t>::max()))
         throw std::length_error("A buffer this long cannot go through a pedal model.");
-    // The input followed by d samples of silence: the output from sample d on answers the input
-    // sample for sample. (Silence in front would only delay the output further.)
-    padded_.resize(n + d);
-    std::copy(input.begin(), input.end(), padded_.begin());
-    std::fill(padded_.begin() + std::ptrdiff_t(n), padded_.end(), 0.0f);
-    output.resize(n + d);
-    if (curveOnly)
-        pk_process_curve(kernel_, padded_.data(), output.data(), int32_t(padded_.size()));
-    else
-        pk_process(kernel_, padded_.data(), output.data(), int32_t(padded_.size()));
-    output.erase(output.begin(), output.begin() + std::ptrdiff_t(d));
+    // The input followed by d samples of silence goes through the kernel; its output from sample d
+    // on answers the input sample for sample. (Silence in front would only delay the output
+    // further.) The first d outputs go to a scratch buffer, the rest straight into place.
+    const auto process = [this, curveOnly](const float* from, float* to, size_t count) {
+        if (count == 0)
+            return;
+        if (curveOnly)
+            pk_process_curve(kernel_, from, to, int32_t(count));
+        else
+            pk_process(kernel_, from, to, int32_t(count));
+    };
+    silence_.assign(d, 0.0f);
+    scratch_.resize(d);
+    output.resize(n);
+    const size_t head = std::min(d, n);
+    process(input.data(), scratch_.data(), head);
+    if (n > d) {
+        process(input.data() + d, output.data(), n - d);
+        process(silence_.data(), output.data() + (n - d), d);
+    } else {
+        process(silence_.data(), scratch_.data(), d - n);
+        process(silence_.data(), output.data(), n);
+    }
 }
 
 } // namespace RuruvavOzed

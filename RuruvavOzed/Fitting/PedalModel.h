@@ -46,7 +46,7 @@ private:
     pk_kernel* kernel_;
     int sampleRate_;
     int latency_ = curveLatency;
-    std::vector<float> padded_;
+    std::vector<float> silence_, scratch_;
 };
 
 } // namespace RuruvavOzed

@@ -94,3 +94,22 @@ TEST(PedalModel, OutputLinesUpWithTheInputAndDoesNotCarryOver)
     model.render(sine(4800, 3000, 0.9f, 48000));
     EXPECT_EQ(model.render(tone), first);
 }
+
+TEST(PedalModel, InputsShorterOrLongerThanTheDelayTakenOut)
+{
+    // A short input renders as the start of the same input followed by silence.
+    PedalModel model(48000);
+    model.set(withPost(48000, 64), PedalTurn{}, true);
+    ASSERT_EQ(model.latency(), 88);
+    const auto tone = sine(300, 220, 0.5f, 48000);
+    for (const size_t n : {1u, 50u, 87u, 88u, 89u, 300u}) {
+        std::vector<float> in(tone.begin(), tone.begin() + std::ptrdiff_t(n));
+        std::vector<float> expected(in);
+        expected.resize(2000, 0.0f);
+        const auto reference = model.render(expected);
+        const auto out = model.render(in);
+        ASSERT_EQ(out.size(), n);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_NEAR(out[i], reference[i], 1e-7f) << n << " at " << i;
+    }
+}
