@@ -107,31 +107,52 @@ void BM_FitCrossSpectra(benchmark::State& state)
 }
 BENCHMARK(BM_FitCrossSpectra)->Unit(benchmark::kMillisecond);
 
+// FFTW's real transform of one Hann-windowed frame of 2048 samples, in double precision.
+struct WindowedFFTW {
+    static constexpr size_t n = 2048, bins = n / 2 + 1;
+    double* x = fftw_alloc_real(n);
+    fftw_complex* X = fftw_alloc_complex(bins);
+    fftw_plan plan = fftw_plan_dft_r2c_1d(int(n), x, X, FFTW_ESTIMATE);
+    std::vector<double> window = std::vector<double>(n);
+
+    WindowedFFTW()
+    {
+        for (size_t i = 0; i < n; ++i)
+            window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    }
+    ~WindowedFFTW()
+    {
+        fftw_destroy_plan(plan);
+        fftw_free(x);
+        fftw_free(X);
+    }
+    WindowedFFTW(const WindowedFFTW&) = delete;
+    WindowedFFTW& operator=(const WindowedFFTW&) = delete;
+
+    // The frame of n samples from `from`; its bins are left in X.
+    void operator()(const float* from)
+    {
+        for (size_t i = 0; i < n; ++i)
+            x[i] = from[i] * window[i];
+        fftw_execute(plan);
+    }
+};
+
 // The same Welch sums: Hann-windowed frames of 2048 with half overlap, both signals transformed
 // with FFTW's real transform, auto and cross spectra summed in double precision.
 void BM_FitCrossSpectraFFTW(benchmark::State& state)
 {
     const Capture& c = capture();
-    constexpr size_t n = 2048, bins = n / 2 + 1;
-    double* x = fftw_alloc_real(n);
-    double* y = fftw_alloc_real(n);
-    fftw_complex* X = fftw_alloc_complex(bins);
-    fftw_complex* Y = fftw_alloc_complex(bins);
-    const fftw_plan px = fftw_plan_dft_r2c_1d(int(n), x, X, FFTW_ESTIMATE);
-    const fftw_plan py = fftw_plan_dft_r2c_1d(int(n), y, Y, FFTW_ESTIMATE);
-    std::vector<double> window(n);
-    for (size_t i = 0; i < n; ++i)
-        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    constexpr size_t n = WindowedFFTW::n, bins = WindowedFFTW::bins;
+    WindowedFFTW fx, fy;
+    const fftw_complex* X = fx.X;
+    const fftw_complex* Y = fy.X;
     const auto dry = c.fittedDry(), wet = c.fittedWet();
     for (auto _ : state) {
         std::vector<double> xx(bins), yy(bins), re(bins), im(bins);
         for (size_t s = 0; s + n <= dry.size(); s += n / 2) {
-            for (size_t i = 0; i < n; ++i) {
-                x[i] = dry[s + i] * window[i];
-                y[i] = wet[s + i] * window[i];
-            }
-            fftw_execute(px);
-            fftw_execute(py);
+            fx(dry.data() + s);
+            fy(wet.data() + s);
             for (size_t k = 0; k < bins; ++k) {
                 xx[k] += X[k][0] * X[k][0] + X[k][1] * X[k][1];
                 yy[k] += Y[k][0] * Y[k][0] + Y[k][1] * Y[k][1];
@@ -141,12 +162,6 @@ void BM_FitCrossSpectraFFTW(benchmark::State& state)
         }
         benchmark::DoNotOptimize(re.data());
     }
-    fftw_destroy_plan(px);
-    fftw_destroy_plan(py);
-    fftw_free(x);
-    fftw_free(y);
-    fftw_free(X);
-    fftw_free(Y);
 }
 BENCHMARK(BM_FitCrossSpectraFFTW)->Unit(benchmark::kMillisecond);
 
@@ -164,21 +179,15 @@ BENCHMARK(BM_FitExplainedShare)->Unit(benchmark::kMillisecond);
 void BM_FitExplainedShareFFTW(benchmark::State& state)
 {
     const Capture& c = capture();
-    constexpr size_t n = 2048, bins = n / 2 + 1;
-    double* x = fftw_alloc_real(n);
-    fftw_complex* X = fftw_alloc_complex(bins);
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(int(n), x, X, FFTW_ESTIMATE);
-    std::vector<double> window(n);
-    for (size_t i = 0; i < n; ++i)
-        window[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    constexpr size_t n = WindowedFFTW::n, bins = WindowedFFTW::bins;
+    WindowedFFTW fft;
+    const fftw_complex* X = fft.X;
     const auto dry = c.fittedDry(), wet = c.fittedWet();
     const size_t frames = dry.size() < n ? 0 : (dry.size() - n) / (n / 2) + 1;
     std::vector<double> yRe(frames * bins), yIm(frames * bins);
     double power = 0;
     for (size_t f = 0; f < frames; ++f) {
-        for (size_t i = 0; i < n; ++i)
-            x[i] = wet[f * n / 2 + i] * window[i];
-        fftw_execute(plan);
+        fft(wet.data() + f * n / 2);
         for (size_t k = 0; k < bins; ++k) {
             yRe[f * bins + k] = X[k][0];
             yIm[f * bins + k] = X[k][1];
@@ -189,9 +198,7 @@ void BM_FitExplainedShareFFTW(benchmark::State& state)
     for (auto _ : state) {
         std::vector<double> xx(bins), re(bins), im(bins);
         for (size_t f = 0; f < frames; ++f) {
-            for (size_t i = 0; i < n; ++i)
-                x[i] = dry[f * n / 2 + i] * window[i];
-            fftw_execute(plan);
+            fft(dry.data() + f * n / 2);
             const double* yr = yRe.data() + f * bins;
             const double* yi = yIm.data() + f * bins;
             for (size_t k = 0; k < bins; ++k) {
@@ -206,9 +213,6 @@ void BM_FitExplainedShareFFTW(benchmark::State& state)
                 linear += (re[k] * re[k] + im[k] * im[k]) / xx[k];
         benchmark::DoNotOptimize(linear / power);
     }
-    fftw_destroy_plan(plan);
-    fftw_free(x);
-    fftw_free(X);
 }
 BENCHMARK(BM_FitExplainedShareFFTW)->Unit(benchmark::kMillisecond);
 
