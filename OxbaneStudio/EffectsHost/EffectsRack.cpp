@@ -65,7 +65,7 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
     settledAt_ = QDateTime::fromMSecsSinceEpoch(0);
 
     // The studio's own pedals play in-process: the fitted designs of the library and the built-ins.
-    ProfilePedals::registerAll(library_);
+    designs_ = ProfilePedals::registerAll(library_);
     SpacePedals::registerAll();
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) {
         ProfilePedals::registerUnitsInto(*unitRegistry_);

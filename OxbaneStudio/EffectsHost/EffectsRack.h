@@ -29,6 +29,7 @@ class QTimer;
 class QWindow;
 
 namespace RuruvavOzed {
+struct PedalDesign;
 struct PedalProfile;
 } // namespace RuruvavOzed
 
@@ -86,6 +87,9 @@ public:
     const std::filesystem::path& registryURL() const { return registryURL_; }
 
     const std::vector<AvailableComponent>& available() const { return available_; }
+    // The fitted designs of captured pedals this host plays, in the order they came; each change
+    // comes with registryChanged.
+    const std::vector<RuruvavOzed::PedalDesign>& designs() const { return designs_; }
     // Installed plug-ins the scan left out, one sentence each ("X crashed when it was tried…").
     const std::vector<std::string>& leftOut() const { return leftOut_; }
     const std::map<QUuid, Unit>& units() const { return units_; }
@@ -176,6 +180,7 @@ public:
     void openEditor(const RuruvavOzed::Pedal& pedal);
     // The pedal's window while it has one (shown or hidden by hand).
     QWindow* editor(const QUuid& pedal) const;
+    PluginWindow* editorWindow(const QUuid& pedal) const;
 
     // ---- demos: a cut played, looped, through a stand-alone instance of a pedal, on a graph of its
     // own beside monitoring
@@ -220,6 +225,7 @@ private:
 
     // captured pedals
     std::optional<std::filesystem::path> captureFolder(const RuruvavOzed::Pedal& pedal) const;
+    void keepDesign(const RuruvavOzed::PedalDesign& design);
     void fitted(const QUuid& pedal, const std::string& name, const std::optional<RuruvavOzed::PedalProfile>& profile,
                 const std::string& error);
 
@@ -241,6 +247,7 @@ private:
     Platform::Units::UnitRegistry* unitRegistry_;
     RuruvavOzed::EffectsRegistry registry_;
     std::vector<AvailableComponent> available_;
+    std::vector<RuruvavOzed::PedalDesign> designs_;
     std::vector<std::string> leftOut_;
     bool scanLV2_ = true;
     std::filesystem::path probe_;

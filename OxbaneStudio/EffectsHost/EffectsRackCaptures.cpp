@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -28,6 +29,14 @@ const char* const modelled = "Oxbane: modelled from the capture";
 constexpr int fitEvaluations = 220;
 
 } // namespace
+
+void EffectsRack::keepDesign(const PedalDesign& design) {
+    const auto same = std::find_if(designs_.begin(), designs_.end(), [&](const PedalDesign& d) { return d.id == design.id; });
+    if (same != designs_.end())
+        *same = design;
+    else
+        designs_.push_back(design);
+}
 
 std::optional<std::filesystem::path> EffectsRack::captureFolder(const Pedal& pedal) const {
     // The folder a capture record names came from a file: only its bare last name is used, and
@@ -107,6 +116,7 @@ void EffectsRack::attachProfile(const QUuid& pedal, const PedalProfile& profile)
     const auto root = found ? captureFolder(*found) : std::nullopt;
     const EffectComponent component =
         root ? ProfilePedals::registerDesign(design, *root) : ProfilePedals::registerDesign(design);
+    keepDesign(design);
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
     unload(pedal);
     auto copy = registry_;
@@ -121,15 +131,16 @@ void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
     auto copy = registry_;
     const std::string unique = copy.uniqueName(name, pedal);
     copy.update(pedal, [&](Pedal& p) { p.name = unique; });
+    // The design takes the name first, so what follows the registry sees both renamed.
+    const auto found = copy.pedal(pedal);
+    const auto root = found ? captureFolder(*found) : std::nullopt;
+    if (const auto profile = root ? PedalProfile::load(*root) : std::nullopt) {
+        const PedalDesign design(profile->id, unique, {*profile}, "");
+        ProfilePedals::registerDesign(design, *root);
+        keepDesign(design);
+        if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
+    }
     setRegistry(std::move(copy));
-    const auto found = registry_.pedal(pedal);
-    if (!found) return;
-    const auto root = captureFolder(*found);
-    if (!root) return;
-    const auto profile = PedalProfile::load(*root);
-    if (!profile) return;
-    ProfilePedals::registerDesign(PedalDesign(profile->id, unique, {*profile}, ""), *root);
-    if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
 }
 
 std::optional<std::filesystem::path> EffectsRack::report(const Pedal& pedal) const {

@@ -30,8 +30,13 @@ void EffectsRack::openEditor(const RuruvavOzed::Pedal& pedal) {
 }
 
 QWindow* EffectsRack::editor(const QUuid& pedal) const {
+    PluginWindow* shown = editorWindow(pedal);
+    return shown ? shown->window() : nullptr;
+}
+
+PluginWindow* EffectsRack::editorWindow(const QUuid& pedal) const {
     const auto found = editors_.find(pedal);
-    return found == editors_.end() ? nullptr : found->second->window();
+    return found == editors_.end() ? nullptr : found->second.get();
 }
 
 } // namespace OxbaneStudio

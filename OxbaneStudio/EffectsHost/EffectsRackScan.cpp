@@ -104,7 +104,9 @@ void EffectsRack::adoptPlayable() {
         copy.update(pedal.id, [&](Pedal& p) { p.paint = SpacePedals::paint(builtIn); });
         setRegistry(std::move(copy));
     }
+    const std::vector<PedalDesign> before = designs_;
     for (const PedalDesign& design : ProfilePedals::registerAll(library_)) {
+        keepDesign(design);
         const EffectComponent component = ProfilePedals::component(design.id);
         const auto captured = std::find_if(registry_.pedals.begin(), registry_.pedals.end(), [&](const Pedal& p) {
             return p.capture && p.capture->pedalID() == design.id;
@@ -126,6 +128,7 @@ void EffectsRack::adoptPlayable() {
         }
     }
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
+    if (designs_ != before) emit registryChanged();
 }
 
 void EffectsRack::registerComponent(const AvailableComponent& component) {

@@ -14,6 +14,8 @@
 #include <suil/suil.h>
 
 #include <cstring>
+#include <dlfcn.h>
+#include <set>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -48,6 +50,15 @@ std::string pathOf(const LilvNode* uri) {
     std::string out = path ? path : "";
     lilv_free(path);
     return out;
+}
+
+// A UI's library stays loaded for the rest of the run once a window used it. Unloading it when its
+// window closes takes the libraries it pulled in (pango, cairo) with it, while the GLib type system
+// the studio shares keeps pointers into them: the next window of that plug-in then crashes.
+void keepLoaded(const std::string& binary) {
+    static std::set<std::string>* kept = new std::set<std::string>;
+    if (binary.empty() || kept->count(binary)) return;
+    if (::dlopen(binary.c_str(), RTLD_NOW | RTLD_NODELETE)) kept->insert(binary);
 }
 
 // The URIs a UI maps, the same for every window of the run.
@@ -130,16 +141,21 @@ struct PluginWindow::State {
         }
     }
 
-    static void write(SuilController controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
-        auto* self = static_cast<State*>(controller);
-        if (protocol != 0 || size != sizeof(float)) return;
-        const auto* parameter = self->unit->parameter(port);
+    // A value the UI set: a writable port takes it; the UI is then told the value the unit kept.
+    void set(uint32_t port, float value) {
+        const auto* parameter = unit->parameter(port);
         if (!parameter || !parameter->isWritable()) return;
+        unit->setValue(port, value);
+        shown[port] = unit->value(port);
+        if (edited) edited();
+    }
+
+    static void write(SuilController controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
+        // Only plain control values: events and atoms are no parameters of ours.
+        if (protocol != 0 || size != sizeof(float)) return;
         float value;
         std::memcpy(&value, buffer, sizeof value);
-        self->unit->setValue(port, value);
-        self->shown[port] = self->unit->value(port);
-        if (self->edited) self->edited();
+        static_cast<State*>(controller)->set(port, value);
     }
 
     static uint32_t index(SuilController controller, const char* symbol) {
@@ -186,12 +202,13 @@ std::unique_ptr<PluginWindow> PluginWindow::open(std::shared_ptr<Platform::Units
         state->resize = {state.get(), &State::resized};
         const LV2_Feature* features[] = {&state->mapFeature, &state->unmapFeature, &state->parentFeature,
                                          &state->resizeFeature, &state->idleFeature, nullptr};
+        const std::string binary = pathOf(lilv_ui_get_binary_uri(chosen));
+        keepLoaded(binary);
         state->host = suil_host_new(&State::write, &State::index, nullptr, nullptr);
         state->instance = suil_instance_new(state->host, state.get(), LV2_UI__X11UI,
                                             lilv_node_as_uri(lilv_plugin_get_uri(plugin)),
                                             lilv_node_as_uri(lilv_ui_get_uri(chosen)), lilv_node_as_uri(type),
-                                            pathOf(lilv_ui_get_bundle_uri(chosen)).c_str(),
-                                            pathOf(lilv_ui_get_binary_uri(chosen)).c_str(), features);
+                                            pathOf(lilv_ui_get_bundle_uri(chosen)).c_str(), binary.c_str(), features);
         if (state->instance) {
             state->idle = static_cast<const LV2UI_Idle_Interface*>(
                 suil_instance_extension_data(state->instance, LV2_UI__idleInterface));
@@ -216,6 +233,8 @@ PluginWindow::PluginWindow(std::unique_ptr<State> state) : state_(std::move(stat
 PluginWindow::~PluginWindow() = default;
 
 QWindow* PluginWindow::window() const { return state_->window.get(); }
+
+void PluginWindow::write(uint32_t port, float value) { state_->set(port, value); }
 
 void PluginWindow::raise() {
     state_->window->show();

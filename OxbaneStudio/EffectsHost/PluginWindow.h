@@ -4,6 +4,7 @@
 // values changed elsewhere reach the UI within a frame. Closing the window only hides it.
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
     QWindow* window() const;
     // Shows it again and brings it to the front.
     void raise();
+    // What the UI's port-write callback brings for a control value: a writable port takes it and
+    // the edit is told; any other port is left alone.
+    void write(uint32_t port, float value);
 
     struct State;
 

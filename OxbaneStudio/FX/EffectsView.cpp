@@ -126,8 +126,8 @@ void EffectsView::followRack() {
     message_->setText(qs(rack_.message()));
     message_->setVisible(!rack_.message().empty());
     rebuildBoard();
-    // A pedal just registered leaves the catalog pedals.
-    if (PedalPicker* shown = picker()) shown->setCatalog(CatalogPedals::extras(designs_, rack_));
+    // A design the host now plays joins the catalog pedals; a pedal just registered leaves them.
+    setDesigns(rack_.designs());
 }
 
 void EffectsView::rebuildBoard() {

@@ -21,7 +21,8 @@ class EffectsView : public QWidget {
 public:
     explicit EffectsView(EffectsRack& rack, QWidget* parent = nullptr);
 
-    // The capture-made designs the shop offers as the studio's own.
+    // The capture-made designs the shop offers as the studio's own; the host's, each time its
+    // registry changes.
     void setDesigns(std::vector<RuruvavOzed::PedalDesign> designs);
 
     FXAisle aisle() const { return aisle_; }

@@ -17,6 +17,8 @@
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/SettingValue.h"
 #include "RuruvavOzed/Boards/PedalCatalog.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Fitting/PedalProfile.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -357,4 +359,50 @@ TEST_F(FXTest, WithoutBoardsBundlesNameBoardOne)
     const RuruvavOzed::EffectsRegistry saved = RuruvavOzed::EffectsRegistry::load(dir / "effects.json");
     ASSERT_EQ(saved.boards.size(), 1u);
     EXPECT_EQ(saved.boardPedals().size(), bundle.pedals.size());
+}
+
+// A captured pedal's fitted design is the studio's own: while its pedal is registered the picker
+// lists that pedal; once the pedal is removed the design comes back as a catalog pedal, under its
+// latest name, and adding it registers the same component again.
+TEST_F(FXTest, CaptureMadeDesignsReachThePickersCatalog)
+{
+    SettingValue::write(PedalPicker::layoutKey, "list");
+    EffectsView view(*rack);
+    themed(&view);
+    view.resize(1000, 1400);
+    view.show();
+    settle();
+    ASSERT_TRUE(view.picker());
+    auto catalogRow = [&](const QString& name) -> CatalogRow* {
+        for (CatalogRow* row : all<CatalogRow>(*view.picker()))
+            if (row->accessibleName().startsWith(name + ", ")) return row;
+        return nullptr;
+    };
+
+    auto registry = rack->registry();
+    const Pedal captured = registry.registerCapture("Ghost", "fuzz-green", PedalCapture{"fx-picker-ghost"});
+    rack->setRegistry(registry);
+    PedalProfile profile;
+    profile.id = "fx-picker-ghost";
+    profile.name = "Ghost";
+    profile.rate = 48000;
+    rack->attachProfile(captured.id, profile);
+    settle();
+    ASSERT_EQ(rack->designs().size(), 1u);
+    EXPECT_FALSE(catalogRow("Ghost")) << "registered: listed as the user's pedal, not the catalog's";
+
+    profile.save(dir / "Pedals" / "fx-picker-ghost");
+    rack->renameCard(captured.id, "Ghost Fuzz");
+    rack->remove(captured.id);
+    settle();
+    CatalogRow* row = catalogRow("Ghost Fuzz");
+    ASSERT_TRUE(row) << view.picker()->catalogText().toStdString();
+    EXPECT_EQ(row->statusTag()->text(), "In the studio");
+    ASSERT_TRUE(row->action()->button());
+    row->action()->button()->click();
+    settle();
+    const auto board = rack->registry().boardPedals();
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].component, ProfilePedals::component("fx-picker-ghost"));
+    EXPECT_FALSE(catalogRow("Ghost Fuzz"));
 }

@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/VMeter.h"
+#include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/Interface/InputsColumn.h"
 #include "OxbaneStudio/Interface/InterfacePieces.h"
 #include "OxbaneStudio/Interface/InterfaceView.h"
@@ -284,4 +285,42 @@ TEST_F(InterfaceTest, TheRatePickerReopensTheDevice)
     rig->drive(model.engine);
     settle();
     EXPECT_EQ(view.ratePicker()->selection().toLongLong(), 44100);
+}
+
+// An interface without inputs: not listening, the heading and the note only; listening, the empty
+// panel with its sentence and the measurement row, and no quiet section.
+TEST_F(InterfaceTest, AnInterfaceWithoutInputsShowsAnEmptyPanel)
+{
+    AudioDeviceInfo none = *model.device;
+    none.inputNames.clear();
+    struct Case {
+        bool listening;
+        QString heading;
+        bool sentence, measurement;
+    };
+    for (const Case& c : {Case{false, QString::fromUtf8("INPUTS \u2014 0"), false, false},
+                          Case{true, QString::fromUtf8("LIVE INPUTS \u2014 0"), true, true}}) {
+        SCOPED_TRACE(c.listening ? "listening" : "not listening");
+        InputsColumn column(model, none, "", c.listening);
+        themed(&column);
+        column.resize(500, 400);
+        column.show();
+        settle();
+        QStringList headings;
+        for (InterfacePanel* panel : all<InterfacePanel>(column))
+            headings << panel->heading();
+        EXPECT_EQ(headings, QStringList{c.heading});
+        QStringList texts;
+        for (StudioText* t : all<StudioText>(column))
+            texts << t->text();
+        for (WrappedText* t : all<WrappedText>(column))
+            texts << t->text();
+        EXPECT_EQ(texts.contains("Open a song to listen to the inputs."), !c.listening) << texts.join("|").toStdString();
+        EXPECT_EQ(texts.contains(QString::fromUtf8("No signal on any input yet \u2014 plug in or raise the gain.")), c.sentence);
+        EXPECT_EQ(column.findChild<StudioButton*>("MeasureEmptyInputs") != nullptr, c.measurement);
+        EXPECT_FALSE(column.findChild<StudioButton*>("QuietDisclosure"));
+        EXPECT_TRUE(column.heard().empty());
+        EXPECT_TRUE(column.quiet().empty());
+        if (c.listening) grab(column, "inputs-none");
+    }
 }

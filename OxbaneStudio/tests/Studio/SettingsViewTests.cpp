@@ -377,6 +377,22 @@ TEST_F(AudioRows, ShowTheOpenDeviceAndItsRoundTrip)
     model.stop();
 }
 
+TEST_F(AudioRows, WithoutInputsThereIsNothingToMeasureThrough)
+{
+    SettingsView& window = open();
+    ASSERT_TRUE(window.audio()->measureButton()->isEnabled());
+    const AudioDeviceInfo open = *model.device;
+    model.device->inputNames.clear();
+    emit model.changed();
+    settle();
+    ASSERT_TRUE(window.audio()->measureButton());
+    EXPECT_FALSE(window.audio()->measureButton()->isEnabled());
+    model.device = open;
+    emit model.changed();
+    settle();
+    EXPECT_TRUE(window.audio()->measureButton()->isEnabled());
+}
+
 TEST_F(AudioRows, TheBufferPickerReopensTheDevice)
 {
     SettingsView& window = open();
