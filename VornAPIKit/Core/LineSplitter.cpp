@@ -1,6 +1,6 @@
 #include "VornAPIKit/Core/LineSplitter.h"
 
-#include <sys/mman.h>
+#include "VornAPIKit/Core/HugePages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,27 +11,14 @@ namespace VornAPIKit {
 
 namespace {
 
-// Past this many characters (1 MiB) a line's string asks the kernel for huge pages. Writing fresh
-// memory costs a page fault per 4 KiB, and on a virtual machine a fault costs as much as copying
-// the page many times over: for one event of tens of megabytes the faults, not the decoding, were
-// the read's cost. One fault per 2 MiB takes that away. Only whole huge pages inside the string
-// are advised.
+// Past this many characters (1 MiB) a line's string asks for huge pages: for one event of tens of
+// megabytes the page faults of its fresh memory, not the decoding, were the read's cost.
 constexpr qsizetype hugePageAdviceSize = 512 * 1024;
 // Past the same size a line's string grows eightfold rather than twofold. Reserved but unwritten
 // memory costs nothing, while each move writes the line so far onto fresh pages: doubling writes a
 // huge line about twice over, growing eightfold about 1.14 times. The finished line gives back
 // what it did not use.
 constexpr qsizetype largeGrowth = 8;
-constexpr std::uintptr_t hugePageSize = 2 * 1024 * 1024;
-
-void adviseHugePages(void *data, std::size_t size)
-{
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + hugePageSize - 1) & ~(hugePageSize - 1);
-    const std::uintptr_t last = (begin + size) & ~(hugePageSize - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE); // only advice: a refusal changes nothing
-}
 
 // The length of a UTF-8 sequence by its first byte (one for a byte that cannot start one).
 qsizetype sequenceLength(unsigned char lead)

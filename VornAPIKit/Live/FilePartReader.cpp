@@ -1,5 +1,6 @@
 #include "VornAPIKit/Live/FilePartReader.h"
 
+#include "VornAPIKit/Core/HugePages.h"
 #include "VornAPIKit/Core/VornError.h"
 
 #include <QFile>
@@ -17,7 +18,23 @@ namespace {
 
 } // namespace
 
-QByteArray FilePartReader::read(const QString &filePath, const FilePartRange &range)
+QByteArray FilePartBuffers::take(qsizetype size)
+{
+    for (QByteArray &buffer : kept_) {
+        // Held only here: the send that had it is over.
+        if (buffer.isDetached() && buffer.capacity() >= size) {
+            buffer.resize(size);
+            return buffer;
+        }
+    }
+    QByteArray buffer(size, Qt::Uninitialized);
+    adviseHugePages(buffer.data(), std::size_t(buffer.size()));
+    if (kept_.size() < keep_)
+        kept_.append(buffer);
+    return buffer;
+}
+
+QByteArray FilePartReader::read(const QString &filePath, const FilePartRange &range, FilePartBuffers *buffers)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -27,8 +44,9 @@ QByteArray FilePartReader::read(const QString &filePath, const FilePartRange &ra
     const int64_t length = range.end - range.start;
     if (length < 1)
         return {};
-    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-    const qint64 read = file.read(bytes.data(), length);
+    QByteArray bytes = buffers ? buffers->take(qsizetype(length)) : QByteArray(qsizetype(length), Qt::Uninitialized);
+    // Shared with the kept buffer, written in place: writing through constData() keeps the two one.
+    const qint64 read = file.read(const_cast<char *>(bytes.constData()), length);
     if (read < 0)
         failWith(file);
     if (read != length)

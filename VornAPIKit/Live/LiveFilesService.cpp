@@ -151,17 +151,19 @@ struct PartResult {
     std::exception_ptr failure;
 };
 
-QCoro::Task<> sendPart(Client client, FilePartRange range, QString url, QString filePath, CancellationToken cancel,
+QCoro::Task<> sendPart(Client client, FilePartRange range, QString url, QString filePath,
+                       std::shared_ptr<FilePartBuffers> buffers, CancellationToken cancel,
                        AsyncStream<PartResult>::Continuation done)
 {
     PartResult result{range, nullptr};
     try {
         // One turn of the event loop before this part's bytes are read: the reply of the part that
-        // just finished is deleted there, and with it the last hold on that part's bytes. Read at
-        // once, the new part's bytes would join three others in memory.
+        // just finished is deleted there, and with it the last hold on that part's buffer, which
+        // this part then takes over. Read at once, the new part would need a fourth buffer.
         auto turn = sleepFor(0, cancel);
         co_await turn;
-        auto sending = sendBytes(client, url, [filePath, range] { return FilePartReader::read(filePath, range); }, cancel);
+        auto sending = sendBytes(
+            client, url, [filePath, range, buffers] { return FilePartReader::read(filePath, range, buffers.get()); }, cancel);
         co_await sending;
     } catch (...) {
         result.failure = std::current_exception();
@@ -183,6 +185,7 @@ QCoro::Task<> sendParts(Client client, FileUploadPlan plan, QString filePath, in
     }
 
     FileUploadTally tally(size, int64_t(ranges.size()));
+    const auto buffers = std::make_shared<FilePartBuffers>(FileUploads::partConcurrency);
     if (onProgress)
         onProgress(tally.snapshot());
 
@@ -197,7 +200,7 @@ QCoro::Task<> sendParts(Client client, FileUploadPlan plan, QString filePath, in
             return;
         const FilePartRange range = ranges[next++];
         ++inFlight;
-        sendPart(client, range, urls.at(range.number), filePath, parts, done);
+        sendPart(client, range, urls.at(range.number), filePath, buffers, parts, done);
     };
     for (int i = 0; i < FileUploads::partConcurrency; ++i)
         launch();

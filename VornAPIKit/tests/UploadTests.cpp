@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/FilePartReader.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
 #include "VornAPIKit/Models/FileRefusal.h"
 #include "VornAPIKit/Models/FileUploads.h"
@@ -76,6 +77,39 @@ TEST(FileUploads, PacingRetriesAndAddresses)
 }
 
 FileUploadPlan planOf(const char *json) { return JSONDecoder::decode<FileUploadPlan>(QByteArray(json)); }
+
+TEST(FilePartBuffers, APartsBytesStayWhileItsSendHoldsThem)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("take.mp4");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("aaaabbbbccccdd");
+    file.close();
+
+    FilePartBuffers buffers(2);
+    QByteArray first = FilePartReader::read(path, {1, 0, 4}, &buffers);
+    QByteArray second = FilePartReader::read(path, {2, 4, 8}, &buffers);
+    const char *firstMemory = first.constData();
+    const char *secondMemory = second.constData();
+    // Both kept buffers are held, so the third part gets memory of its own.
+    QByteArray third = FilePartReader::read(path, {3, 8, 12}, &buffers);
+    EXPECT_EQ(first, "aaaa");
+    EXPECT_EQ(second, "bbbb");
+    EXPECT_EQ(third, "cccc");
+    EXPECT_NE(third.constData(), firstMemory);
+    EXPECT_NE(third.constData(), secondMemory);
+
+    // The first part's send is over: the next part takes its buffer, the last shorter one too.
+    first = QByteArray();
+    third = QByteArray();
+    const QByteArray fourth = FilePartReader::read(path, {4, 12, 14}, &buffers);
+    EXPECT_EQ(fourth, "dd");
+    EXPECT_EQ(fourth.constData(), firstMemory);
+    EXPECT_EQ(second, "bbbb");
+    second = QByteArray();
+    EXPECT_EQ(FilePartReader::read(path, {1, 0, 4}, &buffers).constData(), secondMemory);
+}
 
 TEST(FileUploadPlan, DecodesWithDefaultsAndRefusesABadPartSize)
 {
