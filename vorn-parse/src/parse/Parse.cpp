@@ -4,6 +4,7 @@
 #include "vorn-parse/src/attrs/ParseAttrs.h"
 #include "vorn-parse/src/block_meta/BlockMeta.h"
 #include "vorn-parse/src/blocks/ResolveBlock.h"
+#include "vorn-parse/src/blocks/containers/CloserIndex.h"
 #include "vorn-parse/src/parse/FrontMatterReader.h"
 #include "vorn-parse/src/parse/LookAhead.h"
 #include "vorn-parse/src/parse/OpeningDirective.h"
@@ -426,6 +427,7 @@ ParseResult parse(std::string_view input)
     // Each raw block is resolved as it moves into the document, in order, after the whole walk
     // (so the walk's diagnostics come first, as they always have).
     const blocks::ResolveContext context{0, &result.diagnostics};
+    const blocks::SourceClosersScope closers(result.doc.source);
     auto next_raw = raw_bodies.cbegin();
     blocks.drain_into(result.doc.blocks, [&](std::size_t index, Block&& block) -> Block {
         if (next_raw == raw_bodies.cend() || next_raw->block != index) return std::move(block);

@@ -3,6 +3,7 @@
 #include "vorn-parse/src/blocks/containers/CloserIndex.h"
 #include "vorn-parse/src/blocks/containers/PageChildren.h"
 #include "vorn-parse/src/parse/OpeningDirective.h"
+#include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/text/Unicode.h"
 #include "vorn-parse/tests/CpuTime.h"
 
@@ -41,6 +42,36 @@ TEST(CloserIndex, AgreesWithScanContainerCloseOnRandomBodies)
             const auto at = walked.closer_line_start(i, opener->colons);
             ASSERT_EQ(at.has_value(), expected.has_value()) << "round " << round << " line " << i;
             if (at) EXPECT_EQ(*at, std::make_pair(expected->second, starts[expected->second])) << "round " << round;
+        }
+    }
+}
+
+// Inside a parse, a body that is a stretch of the source is answered from the whole source's index:
+// lines before the body (fences among them) and closers after it must not change any answer.
+TEST(CloserIndex, TheWholeSourceIndexAnswersAsTheBodyOwn)
+{
+    const std::vector<std::string> vocabulary = {"::a", ":::b", "::::c", ":: d", "::: e", "::", ":::", "::::",
+                                                 "```", "~~~", "text", "", "  ::  ", "::x[y=1]"};
+    std::mt19937 rng(11);
+    auto lines_of = [&](std::size_t n) {
+        std::string out;
+        for (std::size_t k = 0; k < n; ++k) out += vocabulary[rng() % vocabulary.size()] + "\n";
+        return out;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const std::string before = lines_of(rng() % 6), middle = lines_of(1 + rng() % (round % 4 == 0 ? 120 : 12));
+        const std::string source = before + middle + lines_of(rng() % 6);
+        // The body as a container holds it: without the final line feed.
+        const std::string_view body = std::string_view(source).substr(before.size(), middle.size() - 1);
+        const SourceClosersScope scope(source);
+        BodyClosers from_source(body, before.size());
+        CloserIndex own(body);
+        for (text::BodyLineCursor line(body); !line.done(); line.next()) {
+            const auto opener = opener_view(text::trim(line.line()));
+            if (!opener) continue;
+            EXPECT_EQ(from_source.closer_line_start(line.index(), line.start(), opener->colons),
+                      own.closer_line_start(line.index(), opener->colons))
+                << "round " << round << " line " << line.index() << "\n" << source;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "vorn-parse/src/blocks/containers/CloserIndex.h"
 
+#include <algorithm>
+
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/text/Lines.h"
 #include "vorn-parse/src/text/Unicode.h"
@@ -94,6 +96,58 @@ std::optional<std::pair<std::string, std::size_t>> CloserIndex::close(std::size_
         body.append((*lines_)[k]);
     }
     return std::make_pair(std::move(body), *closer);
+}
+
+namespace {
+
+SourceClosersScope*& current_scope()
+{
+    thread_local SourceClosersScope* scope = nullptr;
+    return scope;
+}
+
+}  // namespace
+
+SourceClosersScope::SourceClosersScope(std::string_view source) : source_(source), outer_(current_scope())
+{
+    current_scope() = this;
+}
+
+SourceClosersScope::~SourceClosersScope() { current_scope() = outer_; }
+
+BodyClosers::BodyClosers(std::string_view body, std::optional<std::size_t> base) : body_(body)
+{
+    SourceClosersScope* scope = current_scope();
+    if (!scope || !base) return;
+    const std::string_view source = scope->source_;
+    const std::size_t at = *base;
+    if (at > source.size() || source.size() - at < body.size() || (at > 0 && source[at - 1] != '\n')) return;
+    if (source.compare(at, body.size(), body) != 0) return;
+    if (!scope->index_) scope->index_.emplace(source);
+    whole_ = &*scope->index_;
+    base_ = at;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> BodyClosers::closer_line_start(std::size_t opener, std::size_t opener_start,
+                                                                                  std::size_t colons)
+{
+    if (whole_) {
+        const std::size_t global_start = base_ + opener_start;
+        const auto at = std::lower_bound(whole_->starts_.begin(), whole_->starts_.end(), global_start);
+        if (at != whole_->starts_.end() && *at == global_start) {
+            const auto e = static_cast<std::size_t>(at - whole_->starts_.begin());
+            const DirectiveLine& d = whole_->matcher_.events()[e];
+            if (d.opener() != colons) return std::nullopt;
+            const std::size_t closer = whole_->matcher_.closer_of(e);
+            // A closer past the body's end is one the body's own walk never reaches.
+            if (closer == ColonMatcher::npos || whole_->starts_[closer] >= base_ + body_.size()) return std::nullopt;
+            const DirectiveLine& c = whole_->matcher_.events()[closer];
+            return std::make_pair(opener + (c.line() - d.line()), whole_->starts_[closer] - base_);
+        }
+        whole_ = nullptr; // not the line the source has there: read the body itself
+    }
+    if (!own_) own_.emplace(body_);
+    return own_->closer_line_start(opener, colons);
 }
 
 }  // namespace vorn_parse::blocks

@@ -32,6 +32,7 @@ public:
     std::optional<std::pair<std::string, std::size_t>> close(std::size_t opener, std::size_t colons);
 
 private:
+    friend class BodyClosers;
     CloserIndex(std::vector<DirectiveLine> directives, std::vector<std::size_t> starts,
                 const std::vector<std::string_view>* lines);
     explicit CloserIndex(std::pair<std::vector<DirectiveLine>, std::vector<std::size_t>> found);
@@ -40,6 +41,43 @@ private:
     const std::vector<std::string_view>* lines_ = nullptr;
     std::vector<std::size_t> starts_; // per directive line, with the body
     ColonMatcher matcher_;
+};
+
+// While a parse resolves its blocks, the closers of every nested block are answered from one index
+// of the whole source, built when the first container asks: a block nested d levels deep would
+// otherwise have its lines read for closers d times, once per enclosing body.
+class SourceClosersScope {
+public:
+    // `source`: the parse's normalised text; it must outlive the scope.
+    explicit SourceClosersScope(std::string_view source);
+    ~SourceClosersScope();
+    SourceClosersScope(const SourceClosersScope&) = delete;
+    SourceClosersScope& operator=(const SourceClosersScope&) = delete;
+
+private:
+    friend class BodyClosers;
+    std::string_view source_;
+    std::optional<CloserIndex> index_;
+    SourceClosersScope* outer_;
+};
+
+// The closers of the nested blocks of one body. When the body is a stretch of the source of the
+// parse under way, starting at a line start at byte `base`, they come from that source's index,
+// which gives the same answers: the walk from an opener sees the same lines up to the body's end,
+// and fences count relative to the opener. Otherwise the body gets its own CloserIndex.
+class BodyClosers {
+public:
+    BodyClosers(std::string_view body, std::optional<std::size_t> base);
+    // The closer of the opener on body line `opener`, starting at byte `opener_start` of the body:
+    // (its line index, the byte offset of its start), both in the body.
+    std::optional<std::pair<std::size_t, std::size_t>> closer_line_start(std::size_t opener, std::size_t opener_start,
+                                                                         std::size_t colons);
+
+private:
+    std::string_view body_;
+    CloserIndex* whole_ = nullptr;
+    std::size_t base_ = 0;
+    std::optional<CloserIndex> own_;
 };
 
 }  // namespace vorn_parse::blocks

@@ -59,7 +59,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
     };
 
     // Read only once the body turns out to hold an opener: a body of text needs no closers.
-    std::optional<CloserIndex> closers;
+    std::optional<BodyClosers> closers;
     std::vector<std::string_view> pending;
     bool fence = false;
     for (text::BodyLineCursor line(body); !line.done(); line.next()) {
@@ -67,8 +67,8 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
         if (is_fence(t)) fence = !fence;
         if (const auto opener = opener_view(t);
             opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
-            if (!closers) closers.emplace(body);
-            if (const auto closer = closers->closer_line_start(line.index(), opener->colons)) {
+            if (!closers) closers.emplace(body, base ? std::optional<std::size_t>(base->first) : std::nullopt);
+            if (const auto closer = closers->closer_line_start(line.index(), line.start(), opener->colons)) {
                 flush_md_lines(pending, out);
                 const text::BodyLineCursor closing(body, closer->first, closer->second);
                 std::string joined;
