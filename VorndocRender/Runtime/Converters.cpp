@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,6 +13,66 @@
 #include <cmath>
 
 namespace VorndocRender {
+
+// A document repeats many of its short texts (cell values, labels, roles, recurring
+// sentences). Equal bytes decode to equal text, so a text met again within one buffer is a
+// copy of the first decoding: Qt shares its storage instead of allocating and widening anew.
+// Direct-mapped on the bytes, each slot keeping the latest text that fell into it; the bytes
+// compared against are the buffer's own, which outlives the reader.
+class TextCache {
+public:
+    // Longer texts seldom repeat and cost more to compare.
+    static constexpr std::size_t kLongest = 128;
+
+    const QString& text(std::string_view bytes)
+    {
+        Slot& slot = slots_[index(bytes)];
+        if (slot.len != bytes.size() || std::memcmp(slot.bytes, bytes.data(), bytes.size()) != 0) {
+            slot.text = decodeUtf8(bytes);
+            slot.bytes = bytes.data();
+            slot.len = bytes.size();
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr unsigned kBits = 10;
+
+    struct Slot {
+        const char* bytes = nullptr;
+        std::size_t len = 0; // 0: holds nothing (empty texts never come here)
+        QString text;
+    };
+
+    static std::size_t index(std::string_view bytes)
+    {
+        const std::size_t n = bytes.size();
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, bytes.data(), std::min<std::size_t>(n, 8));
+        if (n > 8) std::memcpy(&tail, bytes.data() + n - 8, 8);
+        const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+        return std::size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - kBits));
+    }
+
+    Slot slots_[std::size_t{1} << kBits];
+};
+
+namespace {
+
+// Below this many bytes a buffer reads its texts without a cache.
+constexpr std::size_t kCachedFrom = 4096;
+
+} // namespace
+
+Reader::Reader(const std::uint8_t* data, std::size_t len) : data_(data), len_(len) {}
+Reader::~Reader() = default;
+Reader::Reader(Reader&&) noexcept = default;
+
+TextCache* Reader::textCache()
+{
+    if (!texts_ && len_ >= kCachedFrom) texts_ = std::make_unique<TextCache>();
+    return texts_.get();
+}
 
 std::int32_t readCount(Reader& in)
 {
@@ -70,7 +131,21 @@ QString decodeUtf8(std::string_view bytes)
     return text;
 }
 
-void read(Reader& in, QString& v) { v = decodeUtf8(in.readBytes(std::size_t(readCount(in)))); }
+void read(Reader& in, QString& v)
+{
+    const std::string_view bytes = in.readBytes(std::size_t(readCount(in)));
+    if (bytes.empty()) {
+        v = QString();
+        return;
+    }
+    if (bytes.size() <= TextCache::kLongest) {
+        if (TextCache* cache = in.textCache()) {
+            v = cache->text(bytes);
+            return;
+        }
+    }
+    v = decodeUtf8(bytes);
+}
 
 void read(Reader& in, double& v) { v = std::bit_cast<double>(in.readInt(8)); }
 

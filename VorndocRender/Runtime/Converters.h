@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,15 @@ namespace VorndocRender {
 // itself stops far earlier.
 inline constexpr int kMaxBlockNesting = 256;
 
+class TextCache;
+
 // A cursor over bytes read in place.
 class Reader {
 public:
-    Reader(const std::uint8_t* data, std::size_t len) : data_(data), len_(len) {}
+    Reader(const std::uint8_t* data, std::size_t len);
+    ~Reader();
+    Reader(Reader&&) noexcept;
+    Reader& operator=(Reader&&) = delete;
 
     std::uint64_t readInt(std::size_t width)
     {
@@ -50,6 +56,10 @@ public:
 
     int depth = 0;
 
+    // Where the short texts read so far are kept for reuse; none for a small buffer, whose
+    // texts are too few to repeat much.
+    TextCache* textCache();
+
 private:
     const std::uint8_t* take(std::size_t n)
     {
@@ -62,6 +72,7 @@ private:
     const std::uint8_t* data_;
     std::size_t len_;
     std::size_t offset_ = 0;
+    std::unique_ptr<TextCache> texts_;
 };
 
 // A growable byte array, appended to only.

@@ -264,6 +264,53 @@ TEST(NativeBlockRecords, TextsDecodeAcrossTheAsciiFastPath)
     }
 }
 
+// A large buffer reuses the decoding of a short text met before in it. Texts that a careless
+// reuse would confuse (same length, same first and last eight bytes, different middle; a text
+// and its longer twin) each read back as themselves, repeated or not, and a bad text fails also
+// where its valid twin came first.
+TEST(NativeBlockRecords, RepeatedTextsOfALargeBufferReadBackAsThemselves)
+{
+    const std::string head(8, 'h'), tail(8, 't');
+    const std::vector<std::string> texts = {
+        head + "A" + tail, head + "B" + tail, "left", "left ", "Gr\xC3\xBC\xC3\x9F", "", "x",
+        std::string(128, 'm'), std::string(128, 'm').replace(60, 1, "n"), std::string(129, 'm'), std::string(700, 'z')};
+    std::vector<QString> expected;
+    Writer out;
+    const int rounds = 60; // over 4 KiB in all: big enough for the reuse to be on
+    out.writeInt32(std::int32_t(rounds * texts.size()));
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string& t = texts[(i + std::size_t(r)) % texts.size()];
+            out.writeInt32(std::int32_t(t.size()));
+            out.writeBytes(t.data(), t.size());
+            expected.push_back(QString::fromUtf8(t.data(), qsizetype(t.size())));
+        }
+    }
+    ASSERT_GT(out.bytes().size(), 4096u);
+    Reader in(out.bytes().data(), out.bytes().size());
+    std::vector<QString> got;
+    read(in, got);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_EQ(got, expected);
+    // Each is a value of its own: changing one leaves its twins alone.
+    got[2][0] = u'L';
+    EXPECT_EQ(got[2 + texts.size()], expected[2 + texts.size()]);
+
+    Writer bad;
+    bad.writeInt32(500);
+    const std::string good = "caf\xC3\xA9 ", broken = "caf\xC3\x28 ";
+    for (int i = 0; i < 499; ++i) {
+        bad.writeInt32(std::int32_t(good.size()));
+        bad.writeBytes(good.data(), good.size());
+    }
+    bad.writeInt32(std::int32_t(broken.size()));
+    bad.writeBytes(broken.data(), broken.size());
+    ASSERT_GT(bad.bytes().size(), 4096u);
+    Reader badIn(bad.bytes().data(), bad.bytes().size());
+    std::vector<QString> none;
+    EXPECT_EQ(failure([&] { read(badIn, none); }), BindingInternalError::Case::invalidUtf8);
+}
+
 TEST(NativeBlockRecords, HostileBuffersFailWithTheirFault)
 {
     using C = BindingInternalError::Case;

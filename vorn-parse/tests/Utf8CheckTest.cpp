@@ -40,5 +40,23 @@ TEST(Utf8Check, FirstFaultIsFoundWhereverItFalls)
     }
 }
 
+// The checker skips ASCII in blocks of 64, 16 and 8 bytes: a fault or a valid letter at any
+// offset of a long run, followed by more ASCII, is seen exactly where it stands.
+TEST(Utf8Check, EveryOffsetOfLongAsciiRunsIsChecked)
+{
+    for (std::size_t at = 0; at < 200; ++at) {
+        const std::string before(at, 'a'), after(150, 'b');
+        EXPECT_FALSE(check_utf8(before + "\xC3\xA9" + after)) << "letter at " << at;
+        const auto stray = check_utf8(before + "\x80" + after);
+        ASSERT_TRUE(stray) << "stray byte at " << at;
+        EXPECT_EQ(stray->valid_up_to, at);
+        EXPECT_EQ(stray->length, 1u);
+        const auto cut = check_utf8(before + "\xE2\x82");
+        ASSERT_TRUE(cut) << "cut sequence at " << at;
+        EXPECT_EQ(cut->valid_up_to, at);
+        EXPECT_EQ(cut->length, 0u);
+    }
+}
+
 } // namespace
 } // namespace vorn_parse::text

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorn_parse::text {
 
@@ -30,6 +33,35 @@ bool second_ok(unsigned char lead, unsigned char b)
     }
 }
 
+// How many leading bytes of `s` are ASCII, give or take: the count stops at the start of a
+// block holding a byte above 0x7F, which the caller then walks byte by byte.
+std::size_t ascii_prefix(const unsigned char* s, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const auto block16 = [s](std::size_t at) {
+        return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)));
+    };
+    // One 16-byte test first, so that text dense with other bytes pays little here.
+    if (n >= 16 && block16(0) != 0) return 0;
+    // Then 64 bytes per step: one test of four 16-byte loads or'd together.
+    for (; i + 64 <= n; i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(s + i);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    for (; i + 16 <= n; i += 16)
+        if (block16(i) != 0) return i;
+#endif
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    return i;
+}
+
 } // namespace
 
 std::optional<Utf8Fault> check_utf8(std::string_view bytes)
@@ -38,15 +70,9 @@ std::optional<Utf8Fault> check_utf8(std::string_view bytes)
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        // Runs of ASCII, most of any text, are passed eight bytes at a time.
-        if (n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
+        // Runs of ASCII, most of any text, are passed a block at a time.
+        i += ascii_prefix(s + i, n - i);
+        if (i == n) break;
         const unsigned char lead = s[i];
         const std::size_t width = sequence_width(lead);
         if (width == 1) {
