@@ -140,7 +140,7 @@ void read(Reader& in, QString& v)
     }
     if (bytes.size() <= TextCache::kLongest) {
         if (TextCache* cache = in.textCache()) {
-            v = cache->text(bytes);
+            v = QString(cache->text(bytes)); // an inline copy and move, not Qt's out-of-line assignment
             return;
         }
     }

@@ -224,11 +224,11 @@ void read(Reader& in, NativeShape& v)
 {
 
     switch (readCase(in, 5)) {
-    case 1: { shape::Rect p{}; read(in, p); v = NativeShape(std::move(p)); break; }
-    case 2: { shape::Line p{}; read(in, p); v = NativeShape(std::move(p)); break; }
-    case 3: { shape::Polygon p{}; read(in, p); v = NativeShape(std::move(p)); break; }
-    case 4: { shape::Ellipse p{}; read(in, p); v = NativeShape(std::move(p)); break; }
-    case 5: { shape::Label p{}; read(in, p); v = NativeShape(std::move(p)); break; }
+    case 1: { auto p = std::make_unique<shape::Rect>(); read(in, *p); v.adopt(p.release()); break; }
+    case 2: { auto p = std::make_unique<shape::Line>(); read(in, *p); v.adopt(p.release()); break; }
+    case 3: { auto p = std::make_unique<shape::Polygon>(); read(in, *p); v.adopt(p.release()); break; }
+    case 4: { auto p = std::make_unique<shape::Ellipse>(); read(in, *p); v.adopt(p.release()); break; }
+    case 5: { auto p = std::make_unique<shape::Label>(); read(in, *p); v.adopt(p.release()); break; }
     }
 }
 

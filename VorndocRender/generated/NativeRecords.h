@@ -13,6 +13,7 @@
 namespace VorndocRender {
 
 class Hasher;
+class Reader;
 
 enum class NativeRole : std::int32_t {
     surface = 1,
@@ -73,6 +74,14 @@ public:
     const T* get_if() const { return case_ == T::kCase && payload_ ? static_cast<const T*>(payload_) : nullptr; }
 
 private:
+    friend void read(Reader& in, NativeShape& v);
+    template <class T>
+    void adopt(T* payload) noexcept
+    {
+        destroy();
+        case_ = T::kCase;
+        payload_ = payload;
+    }
     void destroy() noexcept;
 
     Case case_;
@@ -239,6 +248,14 @@ public:
     const T* get_if() const { return case_ == T::kCase && payload_ ? static_cast<const T*>(payload_) : nullptr; }
 
 private:
+    friend void read(Reader& in, NativeBlock& v);
+    template <class T>
+    void adopt(T* payload) noexcept
+    {
+        destroy();
+        case_ = T::kCase;
+        payload_ = payload;
+    }
     void destroy() noexcept;
 
     Case case_;

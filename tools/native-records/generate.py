@@ -132,11 +132,22 @@ def variant_class(name, cases, side, case_ns):
     """A tagged value of one of the cases: the tag plus the owned payload."""
     enumerators = ",\n".join(f"        {c} = {n}" for n, c, _ in cases)
     copy = ""
+    adopt = ""
     if side == "ren":
         copy = f"""    {name}(const {name}& other);
     {name}& operator=(const {name}& other);
     friend bool operator==(const {name}& a, const {name}& b);
     std::size_t hashValue(std::size_t seed) const;
+"""
+        # The reader builds each payload where it will live instead of moving it in.
+        adopt = f"""    friend void read(Reader& in, {name}& v);
+    template <class T>
+    void adopt(T* payload) noexcept
+    {{
+        destroy();
+        case_ = T::kCase;
+        payload_ = payload;
+    }}
 """
     return f"""// One of {len(cases)} cases; the case's number is its wire tag. Owns its payload.
 class {name} {{
@@ -163,7 +174,7 @@ public:
     const T* get_if() const {{ return case_ == T::kCase && payload_ ? static_cast<const T*>(payload_) : nullptr; }}
 
 private:
-    void destroy() noexcept;
+{adopt}    void destroy() noexcept;
 
     Case case_;
     void* payload_;
@@ -385,6 +396,7 @@ def ren_files(s):
 namespace {REN_NS} {{
 
 class Hasher;
+class Reader;
 
 {chr(10).join(enums)}
 {variant_class("NativeShape", shapes, "ren", "shape")}
@@ -502,7 +514,7 @@ namespace {REN_NS} {{
         d = [f"void read(Reader& in, {variant}& v)", "{", "    NestingGuard nested(in);" if variant == "NativeBlock" else "",
              f"    switch (readCase(in, {len(cases)})) {{"]
         for n, c, _ in cases:
-            d.append(f"    case {n}: {{ {ns}::{pascal(c)} p{{}}; read(in, p); v = {variant}(std::move(p)); break; }}")
+            d.append(f"    case {n}: {{ auto p = std::make_unique<{ns}::{pascal(c)}>(); read(in, *p); v.adopt(p.release()); break; }}")
         d += ["    }", "}", ""]
         d += [f"void write(Writer& out, const {variant}& v)", "{", "    out.writeInt32(v.caseNumber());",
               f"    if (v.empty()) return write(out, {ns}::{pascal(cases[0][1])}{{}});", "    switch (v.kind()) {"]
