@@ -328,6 +328,22 @@ LoudnessMeasurement LoudnessMeter::measure(const AudioBuffer& buffer, Scope scop
     return total.finish();
 }
 
+struct LoudnessMeter::Running::State {
+    Accumulator total;
+};
+
+LoudnessMeter::Running::Running(double sampleRate, int channelCount, Scope scope)
+    : state_(new State{Accumulator(sampleRate, std::size_t(std::max(channelCount, 0)), channelWeights(channelCount),
+                                   scope == Scope::everything)}) {}
+
+LoudnessMeter::Running::~Running() = default;
+
+void LoudnessMeter::Running::add(const std::vector<const double*>& channels, std::size_t frames) {
+    state_->total.add(channels, frames);
+}
+
+LoudnessMeasurement LoudnessMeter::Running::finish() const { return state_->total.finish(); }
+
 std::pair<LoudnessMeasurement, WAVFormat> LoudnessMeter::measure(const std::filesystem::path& file, Scope scope) {
     WAVStream stream(file);
     const WAVFormat format = stream.format();

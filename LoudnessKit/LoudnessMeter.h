@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,25 @@ struct LoudnessMeter {
     /// Without a mask: the default layout of the count (WAVFormat::defaultChannelMask), so 5.0 and
     /// 5.1 weigh their rear pair 1.41, 5.1, 6.1 and 7.1 leave the LFE out, other counts weigh 1.0.
     static std::vector<double> channelWeights(int channelCount);
+
+    /// A measurement fed a block of frames at a time, in order, for audio never held whole (a
+    /// render streamed through the meter). Gives what `measure` gives for the same samples,
+    /// whatever the split; channels weigh as channelWeights(count).
+    class Running {
+    public:
+        Running(double sampleRate, int channelCount, Scope scope = Scope::everything);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+        /// `frames` frames, channel c at `channels[c][0…frames)`.
+        void add(const std::vector<const double*>& channels, std::size_t frames);
+        LoudnessMeasurement finish() const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
 };
 
 } // namespace LoudnessKit

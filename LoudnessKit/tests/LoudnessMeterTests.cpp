@@ -314,6 +314,15 @@ TEST(LoudnessMeter, AFileMeasuredInBlocksEqualsItsWholeBuffer) {
     EXPECT_EQ(LoudnessMeter::measure(file, LoudnessMeter::Scope::integratedOnly).first, withoutPeak);
     EXPECT_EQ(LoudnessMeter::measure(decoded, LoudnessMeter::Scope::integratedOnly), withoutPeak);
 
+    // Fed by hand in uneven blocks, the running meter gives the same.
+    LoudnessMeter::Running fed(fs, 2);
+    const std::size_t frames = decoded.frameCount();
+    for (std::size_t at = 0, step = 1; at < frames; at += step, step = step * 13 % 5000 + 7) {
+        const std::size_t n = std::min(step, frames - at);
+        fed.add({decoded.channels[0].data() + at, decoded.channels[1].data() + at}, n);
+    }
+    EXPECT_EQ(fed.finish(), whole);
+
     // The true peak is the same over any split into blocks.
     TruePeak::Running running(fs);
     for (std::size_t at = 0, step = 1; at < left.size(); at += step, step = step * 7 % 1000 + 3)

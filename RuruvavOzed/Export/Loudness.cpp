@@ -37,12 +37,26 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 LoudnessReading Loudness::measure(const std::vector<std::vector<float>>& channels, int sampleRate) {
-    LoudnessKit::AudioBuffer buffer;
-    buffer.sampleRate = static_cast<double>(sampleRate);
-    buffer.channels.reserve(channels.size());
-    for (const auto& c : channels)
-        buffer.channels.emplace_back(c.begin(), c.end());
-    const LoudnessKit::LoudnessMeasurement m = LoudnessKit::LoudnessMeter::measure(buffer);
+    // Fed to the meter a block at a time, so a long mix never needs a second, wider copy. Every
+    // channel is taken as long as the first, a shorter one padded with silence.
+    LoudnessKit::LoudnessMeter::Running meter(static_cast<double>(sampleRate), static_cast<int>(channels.size()));
+    const std::size_t frames = channels.empty() ? 0 : channels.front().size();
+    constexpr std::size_t blockFrames = 4096;
+    std::vector<std::vector<double>> block(channels.size(), std::vector<double>(std::min(frames, blockFrames)));
+    std::vector<const double*> pointers;
+    for (const auto& b : block)
+        pointers.push_back(b.data());
+    for (std::size_t at = 0; at < frames; at += blockFrames) {
+        const std::size_t n = std::min(blockFrames, frames - at);
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            const std::vector<float>& x = channels[c];
+            const std::size_t have = x.size() > at ? std::min(n, x.size() - at) : 0;
+            std::copy_n(x.data() + at, have, block[c].begin());
+            std::fill(block[c].begin() + static_cast<std::ptrdiff_t>(have), block[c].begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+        }
+        meter.add(pointers, n);
+    }
+    const LoudnessKit::LoudnessMeasurement m = meter.finish();
     return {m.integratedLUFS, m.truePeakDBTP};
 }
 

@@ -15,7 +15,6 @@
 #include "RuruvavOzed/Song/JSONWriter.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
-#include "RuruvavOzed/Song/TakeCache.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
@@ -200,7 +199,8 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
     const std::int64_t length = song.exportLength();
     package.length = length;
     const bool solo = anySolo(song);
-    TakeCache cache;
+    // One track's recording and its ridden copy at a time, their memory reused from track to track.
+    std::vector<float> recording, rideCopy;
 
     std::vector<std::string> boarded, ridden, returned, leftOut;
     ExportResult result;
@@ -247,7 +247,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         if (song.segments(track.id).empty())
             continue;
         steps.check();
-        std::vector<float> recording = Render::track(track.id, document, length, cache);
+        Render::track(track.id, document, length, recording);
         std::vector<float> print;
         bool changed = false;
         const std::optional<Board> board = song.board(track.id);
@@ -267,13 +267,13 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         const bool ridesIn = options.ridesIntoStems && curves.gain.has_value();
         std::vector<LiveVolumePoint> ride = song.ridesOn && !ridesIn ? liveVolumeRide(track, song)
                                                                      : std::vector<LiveVolumePoint>{};
-        const auto throughRides = [&](const std::vector<float>& x) {
+        const auto throughRides = [&](const std::vector<float>& x) -> const std::vector<float>& {
             if (!ridesIn)
                 return x;
-            std::vector<float> out(std::min(x.size(), curves.gain->size()));
-            for (std::size_t i = 0; i < out.size(); ++i)
-                out[i] = x[i] * (*curves.gain)[i];
-            return out;
+            rideCopy.resize(std::min(x.size(), curves.gain->size()));
+            for (std::size_t i = 0; i < rideCopy.size(); ++i)
+                rideCopy[i] = x[i] * (*curves.gain)[i];
+            return rideCopy;
         };
 
         char numberText[8];
@@ -285,11 +285,11 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                           : std::nullopt;
         };
         if (!pellor || !changed || options.stems != ExportStems::dry) {
-            const std::vector<float> file = throughRides(sound);
+            const std::vector<float>& file = throughRides(sound);
             package.wav(trackFile, {&file}, live(track.name, track.muted));
         }
         if (pellor && changed && options.stems != ExportStems::wet) {
-            const std::vector<float> file = throughRides(recording);
+            const std::vector<float>& file = throughRides(recording);
             if (options.stems == ExportStems::both)
                 package.wav(std::string(numberText) + " " + safe + " (dry).wav", {&file},
                             live(track.name + " (dry)", true));

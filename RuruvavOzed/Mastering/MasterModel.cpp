@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Mastering/MasterModel.h"
 
+#include "LoudnessKit/LoudnessMeter.h"
 #include "TrackerEngine/master_kernel/mk_kernel.h"
 
 #include <algorithm>
@@ -30,33 +31,66 @@ int MasterModel::latency() const
     return mk_latency(kernel_);
 }
 
+namespace {
+
+// Runs the pair through the processor a block at a time and hands `emit` the output aligned with
+// the input: the processor's delay dropped from the front, zeros after the input flushing the tail
+// the limiter's look-ahead holds back. As many frames come out as the shorter input holds. The
+// processor gives the same samples however the frames are split once its settings are taken up.
+template <class Emit>
+void streamThrough(mk_kernel* kernel, const std::vector<float>& left, const std::vector<float>& right, const Emit& emit)
+{
+    const size_t n = std::min(left.size(), right.size());
+    const size_t delay = size_t(mk_latency(kernel));
+    const size_t total = n + delay;
+    constexpr size_t blockFrames = 4096;
+    float l[blockFrames], r[blockFrames];
+    for (size_t at = 0; at < total; at += blockFrames) {
+        const size_t count = std::min(blockFrames, total - at);
+        const size_t fromInput = at < n ? std::min(count, n - at) : 0;
+        std::copy_n(left.data() + at, fromInput, l);
+        std::copy_n(right.data() + at, fromInput, r);
+        std::fill(l + fromInput, l + count, 0.0f);
+        std::fill(r + fromInput, r + count, 0.0f);
+        mk_process(kernel, l, r, int32_t(count));
+        const size_t skip = at < delay ? std::min(count, delay - at) : 0;
+        if (count > skip)
+            emit(l + skip, r + skip, count - skip);
+    }
+}
+
+} // namespace
+
 std::pair<std::vector<float>, std::vector<float>> MasterModel::render(const std::vector<float>& left,
                                                                       const std::vector<float>& right)
 {
     const size_t n = std::min(left.size(), right.size());
-    const size_t delay = size_t(latency());
-    // Zeros after the mix flush the tail the limiter's look-ahead holds back.
-    std::vector<float> l(n + delay, 0.0f), r(n + delay, 0.0f);
-    std::copy_n(left.begin(), n, l.begin());
-    std::copy_n(right.begin(), n, r.begin());
-    // The processor gives the same samples however the frames are split once its settings have
-    // been taken up, so songs longer than one call's 32-bit frame count go through in pieces.
-    constexpr size_t kMaxCall = size_t(1) << 30;
-    for (size_t at = 0; at < l.size(); at += kMaxCall) {
-        const size_t count = std::min(kMaxCall, l.size() - at);
-        mk_process(kernel_, l.data() + at, r.data() + at, int32_t(count));
-    }
-    l.erase(l.begin(), l.begin() + std::ptrdiff_t(delay));
-    r.erase(r.begin(), r.begin() + std::ptrdiff_t(delay));
+    std::vector<float> l(n), r(n);
+    size_t at = 0;
+    streamThrough(kernel_, left, right, [&](const float* bl, const float* br, size_t count) {
+        std::copy_n(bl, count, l.data() + at);
+        std::copy_n(br, count, r.data() + at);
+        at += count;
+    });
     return {std::move(l), std::move(r)};
 }
 
 LoudnessReading MasterModel::measure(const Master& master, const std::vector<float>& left,
                                      const std::vector<float>& right, int sampleRate)
 {
+    // The render goes through the meter as it comes out; the processed mix is never held whole.
     MasterModel model(master, sampleRate);
-    auto [l, r] = model.render(left, right);
-    return Loudness::measure({std::move(l), std::move(r)}, sampleRate);
+    LoudnessKit::LoudnessMeter::Running meter(double(sampleRate), 2);
+    std::vector<double> dl, dr;
+    std::vector<const double*> channels(2);
+    streamThrough(model.kernel_, left, right, [&](const float* bl, const float* br, size_t count) {
+        dl.assign(bl, bl + count);
+        dr.assign(br, br + count);
+        channels = {dl.data(), dr.data()};
+        meter.add(channels, count);
+    });
+    const LoudnessKit::LoudnessMeasurement m = meter.finish();
+    return {m.integratedLUFS, m.truePeakDBTP};
 }
 
 MasterModel::Match MasterModel::match(const Master& master, const LoudnessTarget& target,

@@ -2,20 +2,25 @@
 
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace RuruvavOzed {
 
-std::vector<float> Render::track(std::int64_t track, const SongDocument& document, std::int64_t length,
-                                 TakeCache& cache)
+namespace {
+
+// Lays every audible piece of the track's takes into `buffer` (`length` samples of silence):
+// `place(take, at, count, out)` fills `out` with `count` samples of the take's file from `at`
+// and returns how many the file held.
+template <class Place>
+void layPieces(std::int64_t track, const Song& song, std::int64_t length, float* buffer, const Place& place)
 {
-    if (length < 1)
-        return {};
-    std::vector<float> buffer(static_cast<std::size_t>(length), 0.0f);
-    const Song& song = document.song;
     // A hand-edited song may hold two takes with one id; the first one is used.
     std::map<QUuid, const Take*> byId;
     for (const Take& take : song.takes)
@@ -26,23 +31,67 @@ std::vector<float> Render::track(std::int64_t track, const SongDocument& documen
         if (found == byId.end())
             continue;
         const Take& take = *found->second;
-        const TakeCache::Samples samples = cache.samples(take, document);
         const std::int64_t start = std::max<std::int64_t>(segment.from, 0);
-        std::int64_t end = std::min(segment.to, length);
+        const std::int64_t end = std::min(segment.to, length);
         if (start >= end)
             continue;
         // Wide arithmetic: positions in a hand-edited file may be anywhere in 64 bits.
         const __int128 wide = static_cast<__int128>(start) - take.startSample + take.fileOffset;
-        if (wide < 0 || wide >= static_cast<__int128>(samples->size()))
+        if (wide < 0 || wide > std::numeric_limits<std::int64_t>::max())
             continue;
-        const auto m = static_cast<std::int64_t>(wide);
-        const auto available = static_cast<std::int64_t>(samples->size()) - m;
-        end = start + std::min(end - start, available);
-        if (end <= start)
-            continue;
-        std::copy(samples->begin() + m, samples->begin() + m + (end - start), buffer.begin() + start);
+        place(take, static_cast<std::int64_t>(wide), end - start, buffer + start);
     }
+}
+
+} // namespace
+
+std::vector<float> Render::track(std::int64_t track, const SongDocument& document, std::int64_t length,
+                                 TakeCache& cache)
+{
+    if (length < 1)
+        return {};
+    std::vector<float> buffer(static_cast<std::size_t>(length), 0.0f);
+    layPieces(track, document.song, length, buffer.data(),
+              [&](const Take& take, std::int64_t at, std::int64_t count, float* out) {
+                  const TakeCache::Samples samples = cache.samples(take, document);
+                  const auto size = static_cast<std::int64_t>(samples->size());
+                  if (at >= size)
+                      return;
+                  const std::int64_t n = std::min(count, size - at);
+                  std::copy(samples->begin() + at, samples->begin() + at + n, out);
+              });
     return buffer;
+}
+
+void Render::track(std::int64_t track, const SongDocument& document, std::int64_t length, std::vector<float>& into)
+{
+    into.assign(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f);
+    if (length < 1)
+        return;
+    // The readers opened so far, by file; a file that cannot be opened is remembered as absent.
+    std::map<std::string, std::optional<WAVFile::Reader>> readers;
+    layPieces(track, document.song, length, into.data(),
+              [&](const Take& take, std::int64_t at, std::int64_t count, float* out) {
+                  auto found = readers.find(take.file);
+                  if (found == readers.end()) {
+                      std::optional<WAVFile::Reader> reader;
+                      try {
+                          if (document.audioFile(take))
+                              reader.emplace(document.audioURL(), take.file);
+                      } catch (const std::exception&) {
+                          // Missing, a link, not a WAV file or an unsupported format: silence.
+                      }
+                      found = readers.emplace(take.file, std::move(reader)).first;
+                  }
+                  if (!found->second)
+                      return;
+                  try {
+                      found->second->read(at, count, 0, out);
+                  } catch (const std::exception&) {
+                      // The file went bad while it was read: its piece is silent, as an unreadable file.
+                      std::fill(out, out + count, 0.0f);
+                  }
+              });
 }
 
 std::vector<float> Render::overview(const std::vector<float>& samples, std::int64_t bucket)

@@ -16,6 +16,10 @@ namespace Render {
 // recorded, mono, without gain, fade or rate conversion; a missing file leaves its pieces silent.
 std::vector<float> track(std::int64_t track, const SongDocument& document, std::int64_t length, TakeCache& cache);
 
+// The same into `into` (resized to `length`, its memory reused), each piece decoded straight from
+// its file without a cache: for a render that needs every file once, as an export does.
+void track(std::int64_t track, const SongDocument& document, std::int64_t length, std::vector<float>& into);
+
 // The largest absolute sample of each bucket of `bucket` samples, the last bucket possibly shorter.
 std::vector<float> overview(const std::vector<float>& samples, std::int64_t bucket);
 

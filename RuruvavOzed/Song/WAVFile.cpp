@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace RuruvavOzed::WAVFile {
 namespace {
@@ -103,107 +105,73 @@ Layout walk(uint64_t size, const ReadAt& readAt, const std::filesystem::path& ur
     return layout;
 }
 
-// Decodes `frames` whole frames from `in` into every channel from frame `at` on.
-void decodeFrames(const uint8_t* in, size_t frames, const Layout& layout, Contents& contents, size_t at) {
-    const int channels = layout.info.channels;
-    const int width = layout.bytesPerSample;
+// Decodes `frames` whole frames of channel `c` from `in` (interleaved, `channels` slots of `width`
+// bytes per frame) into `out`.
+void decodeChannel(const uint8_t* in, size_t frames, int channels, int width, bool isFloat, int c, float* out) {
     const size_t stride = size_t(channels) * size_t(width);
-    for (int c = 0; c < channels; ++c) {
-        float* out = contents.channels[size_t(c)].data() + at;
-        const uint8_t* p = in + size_t(c) * size_t(width);
-        if (width == 2) {
-            for (size_t k = 0; k < frames; ++k, p += stride)
-                out[k] = float(int16_t(get16(p))) / 32768.0f;
-        } else if (width == 3) {
-            for (size_t k = 0; k < frames; ++k, p += stride) {
-                const int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
-                out[k] = float(v) / 8388608.0f;
-            }
-        } else if (layout.info.isFloat) {
-            for (size_t k = 0; k < frames; ++k, p += stride) std::memcpy(&out[k], p, 4);
-        } else {
-            for (size_t k = 0; k < frames; ++k, p += stride)
-                out[k] = float(double(int32_t(get32(p))) / 2147483648.0);
+    const uint8_t* p = in + size_t(c) * size_t(width);
+    if (width == 2) {
+        for (size_t k = 0; k < frames; ++k, p += stride)
+            out[k] = float(int16_t(get16(p))) / 32768.0f;
+    } else if (width == 3) {
+        for (size_t k = 0; k < frames; ++k, p += stride) {
+            const int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+            out[k] = float(v) / 8388608.0f;
         }
+    } else if (isFloat) {
+        for (size_t k = 0; k < frames; ++k, p += stride) std::memcpy(&out[k], p, 4);
+    } else {
+        for (size_t k = 0; k < frames; ++k, p += stride)
+            out[k] = float(double(int32_t(get32(p))) / 2147483648.0);
     }
 }
 
-Contents allocate(const Layout& layout) {
+Contents allocate(const WAVInfo& info) {
     Contents contents;
-    contents.info = layout.info;
-    contents.channels.resize(size_t(layout.info.channels));
-    for (auto& channel : contents.channels) channel.resize(size_t(layout.info.frames));
+    contents.info = info;
+    contents.channels.resize(size_t(info.channels));
+    for (auto& channel : contents.channels) channel.resize(size_t(info.frames));
     return contents;
 }
 
-// An open regular file, read with pread: a named pipe or a device is refused at once rather than
-// waited on.
-class File {
-public:
-    // Takes over `fd` (which may be -1 after a failed open).
-    File(int fd, const std::filesystem::path& url) : fd_(fd), url_(url) {
-        if (fd_ < 0) throw error();
-        struct stat st{};
-        if (::fstat(fd_, &st) != 0) {
-            const std::system_error failure = error();
-            ::close(fd_);
-            throw failure;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(fd_);
-            throw WAVError::notWAV(url_);
-        }
-        size_ = uint64_t(st.st_size);
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-    }
-    explicit File(const std::filesystem::path& url) : File(::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), url) {}
-    ~File() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+std::vector<float*> channelPointers(Contents& contents) {
+    std::vector<float*> out;
+    for (auto& channel : contents.channels) out.push_back(channel.data());
+    return out;
+}
 
-    uint64_t size() const { return size_; }
-    ReadAt reader() const {
-        return [this](uint64_t offset, uint8_t* out, size_t count) { readAt(offset, out, count); };
-    }
-    void readAt(uint64_t offset, uint8_t* out, size_t count) const {
-        while (count > 0) {
-            const ssize_t n = ::pread(fd_, out, count, off_t(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw error();
-            if (n == 0) throw WAVError::notWAV(url_);  // the file shrank while being read
-            out += n;
-            offset += uint64_t(n);
-            count -= size_t(n);
-        }
-    }
+std::system_error readError(const std::filesystem::path& url) {
+    return std::system_error(errno, std::generic_category(), "read " + url.string());
+}
 
-    Contents decode() const {
-        const Layout layout = walk(size_, reader(), url_);
-        Contents contents = allocate(layout);
-        const size_t stride = size_t(layout.info.channels) * size_t(layout.bytesPerSample);
-        const size_t frames = size_t(layout.info.frames);
-        // Blocks small enough to stay in the cache between the read and the conversion.
-        const size_t blockFrames = std::max<size_t>(1, (size_t(1) << 16) / stride);
-        std::vector<uint8_t> block(std::min(frames, blockFrames) * stride);
-        for (size_t at = 0; at < frames; at += blockFrames) {
-            const size_t n = std::min(blockFrames, frames - at);
-            readAt(layout.dataStart + uint64_t(at) * stride, block.data(), n * stride);
-            decodeFrames(block.data(), n, layout, contents, at);
-        }
-        return contents;
+// Reads `count` bytes at `offset`, a range the file held when it was opened.
+void readAt(int fd, uint64_t offset, uint8_t* out, size_t count, const std::filesystem::path& url) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, out, count, off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw readError(url);
+        if (n == 0) throw WAVError::notWAV(url);  // the file shrank while being read
+        out += n;
+        offset += uint64_t(n);
+        count -= size_t(n);
     }
+}
 
-private:
-    std::system_error error() const {
-        return std::system_error(errno, std::generic_category(), "read " + url_.string());
+// Only regular files are read: a named pipe or a device is refused at once rather than waited on.
+uint64_t regularFileSize(int fd, const std::filesystem::path& url) {
+    if (fd < 0) throw readError(url);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const std::system_error failure = readError(url);
+        ::close(fd);
+        throw failure;
     }
-
-    int fd_;
-    std::filesystem::path url_;
-    uint64_t size_ = 0;
-};
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw WAVError::notWAV(url);
+    }
+    return uint64_t(st.st_size);
+}
 
 ReadAt memoryReader(const uint8_t* bytes) {
     return [bytes](uint64_t offset, uint8_t* out, size_t count) { std::memcpy(out, bytes + offset, count); };
@@ -224,8 +192,10 @@ int openInFolder(const std::filesystem::path& folder, const std::string& name) {
 
 Contents read(const uint8_t* bytes, size_t size, const std::filesystem::path& url) {
     const Layout layout = walk(size, memoryReader(bytes), url);
-    Contents contents = allocate(layout);
-    decodeFrames(bytes + layout.dataStart, size_t(layout.info.frames), layout, contents, 0);
+    Contents contents = allocate(layout.info);
+    for (int c = 0; c < layout.info.channels; ++c)
+        decodeChannel(bytes + layout.dataStart, size_t(layout.info.frames), layout.info.channels,
+                      layout.bytesPerSample, layout.info.isFloat, c, contents.channels[size_t(c)].data());
     return contents;
 }
 
@@ -233,18 +203,91 @@ WAVInfo info(const uint8_t* bytes, size_t size, const std::filesystem::path& url
     return walk(size, memoryReader(bytes), url).info;
 }
 
-Contents read(const std::filesystem::path& url) { return File(url).decode(); }
+namespace {
 
-Contents readInFolder(const std::filesystem::path& folder, const std::string& name) {
-    const std::filesystem::path url = folder / name;
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        throw WAVError::notWAV(url);
-    return File(openInFolder(folder, name), url).decode();
+Contents readWhole(Reader reader) {
+    Contents contents = allocate(reader.info());
+    reader.read(0, contents.info.frames, channelPointers(contents).data());
+    return contents;
 }
 
-WAVInfo info(const std::filesystem::path& url) {
-    const File file(url);
-    return walk(file.size(), file.reader(), url).info;
+int openChecked(const std::filesystem::path& folder, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        throw WAVError::notWAV(folder / name);
+    return openInFolder(folder, name);
+}
+
+} // namespace
+
+Contents read(const std::filesystem::path& url) { return readWhole(Reader(url)); }
+
+Contents readInFolder(const std::filesystem::path& folder, const std::string& name) {
+    return readWhole(Reader(folder, name));
+}
+
+WAVInfo info(const std::filesystem::path& url) { return Reader(url).info(); }
+
+Reader::Reader(int fd, const std::filesystem::path& url) : url_(url) {
+    const uint64_t size = regularFileSize(fd, url_);
+    fd_ = fd;
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    Layout layout;
+    try {
+        layout = walk(
+            size, [this](uint64_t offset, uint8_t* out, size_t count) { readAt(fd_, offset, out, count, url_); }, url_);
+    } catch (...) {
+        ::close(fd_);  // no destructor runs for a reader that never opened
+        throw;
+    }
+    info_ = layout.info;
+    dataStart_ = layout.dataStart;
+    bytesPerSample_ = layout.bytesPerSample;
+}
+
+Reader::Reader(const std::filesystem::path& url)
+    : Reader(::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), url) {}
+
+Reader::Reader(const std::filesystem::path& folder, const std::string& name)
+    : Reader(openChecked(folder, name), folder / name) {}
+
+Reader::Reader(Reader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), url_(std::move(other.url_)), info_(std::move(other.info_)),
+      dataStart_(other.dataStart_), bytesPerSample_(other.bytesPerSample_), block_(std::move(other.block_)) {}
+
+Reader::~Reader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+template <class Decode>
+int64_t Reader::decodeBlocks(int64_t at, int64_t count, const Decode& decode) {
+    if (at < 0 || count <= 0 || at >= info_.frames) return 0;
+    const int64_t frames = std::min(count, info_.frames - at);
+    const size_t stride = size_t(info_.channels) * size_t(bytesPerSample_);
+    // Blocks small enough to stay in the cache between the read and the conversion.
+    const size_t blockFrames = std::max<size_t>(1, (size_t(1) << 16) / stride);
+    if (block_.size() < std::min(size_t(frames), blockFrames) * stride)
+        block_.resize(std::min(size_t(frames), blockFrames) * stride);
+    for (size_t done = 0; done < size_t(frames);) {
+        const size_t n = std::min(blockFrames, size_t(frames) - done);
+        readAt(fd_, dataStart_ + (uint64_t(at) + done) * stride, block_.data(), n * stride, url_);
+        decode(block_.data(), n, done);
+        done += n;
+    }
+    return frames;
+}
+
+int64_t Reader::read(int64_t at, int64_t count, int channel, float* out) {
+    if (channel < 0 || channel >= info_.channels) return 0;
+    return decodeBlocks(at, count, [&](const uint8_t* in, size_t n, size_t done) {
+        decodeChannel(in, n, info_.channels, bytesPerSample_, info_.isFloat, channel, out + done);
+    });
+}
+
+int64_t Reader::read(int64_t at, int64_t count, float* const* out) {
+    return decodeBlocks(at, count, [&](const uint8_t* in, size_t n, size_t done) {
+        for (int c = 0; c < info_.channels; ++c)
+            decodeChannel(in, n, info_.channels, bytesPerSample_, info_.isFloat, c, out[c] + done);
+    });
 }
 
 int64_t write(const std::filesystem::path& url, const std::vector<std::vector<float>>& channels,

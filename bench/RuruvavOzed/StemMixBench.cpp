@@ -3,10 +3,14 @@
 // mixes; ours does the same). Goal: no slower than sox.
 
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,17 +58,29 @@ void BM_OurReadSumWrite(benchmark::State& state)
 {
     const StemFolder& f = folder();
     const fs::path out = f.root / "ours.wav";
+    // Each stem decoded a block at a time into one reused buffer, summed into a block and written,
+    // the way the exporter streams its takes.
+    constexpr int64_t blockFrames = 16384;
+    std::vector<float> block(blockFrames), sum(blockFrames);
     for (auto _ : state) {
-        std::vector<float> sum;
+        std::vector<WAVFile::Reader> readers;
+        int64_t length = 0;
         for (const fs::path& file : f.files) {
-            const WAVFile::Contents stem = WAVFile::read(file);
-            const std::vector<float>& samples = stem.channels.at(0);
-            if (sum.size() < samples.size())
-                sum.resize(samples.size(), 0.0f);
-            for (size_t i = 0; i < samples.size(); ++i)
-                sum[i] += samples[i] * (1.0f / stems);
+            readers.emplace_back(file);
+            length = std::max(length, readers.back().info().frames);
         }
-        WAVFile::write(out, {sum}, rate);
+        WAVWriter writer(out, rate, 1, 0, std::nullopt, "");
+        for (int64_t at = 0; at < length; at += blockFrames) {
+            const int64_t n = std::min(blockFrames, length - at);
+            std::fill(sum.begin(), sum.begin() + n, 0.0f);
+            for (WAVFile::Reader& reader : readers) {
+                const int64_t got = reader.read(at, n, 0, block.data());
+                for (int64_t i = 0; i < got; ++i)
+                    sum[size_t(i)] += block[size_t(i)] * (1.0f / stems);
+            }
+            writer.append(std::span<const float>(sum.data(), size_t(n)));
+        }
+        writer.finish();
     }
 }
 BENCHMARK(BM_OurReadSumWrite)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Mastering/MasterModel.h"
+#include "TrackerEngine/master_kernel/mk_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,41 @@ TEST(MasterModel, RenderIsAsLongAsTheShorterInputAndAligned)
     for (size_t i = 0; i < 900; ++i) {
         ASSERT_EQ(l[i], m.l[i]) << i;
         ASSERT_EQ(r[i], m.r[i]) << i;
+    }
+}
+
+// The model runs long mixes through the processor in blocks; a hot master (limiter and glue at
+// work) gives sample for sample what one pass over the whole mix gives, with the delay removed,
+// at lengths around the block size, and its measure reads that render.
+TEST(MasterModel, BlockRenderEqualsOneWholePass)
+{
+    Master hot = SongMaster();
+    hot.gain = 12;
+    hot.glue = 6;
+    hot.low = 3;
+    for (const size_t frames : {size_t(0), size_t(1), size_t(4095), size_t(4096 + 78), size_t(3 * 4096 + 50)}) {
+        const Mix m = mix(0.3f, frames);
+        mk_kernel* k = mk_create(48000.0);
+        const double values[MK_PARAM_COUNT] = {hot.glue, hot.attack, hot.release, hot.low,
+                                               hot.mid,  hot.high,   hot.gain,    hot.ceiling};
+        for (uint32_t i = 0; i < MK_PARAM_COUNT; ++i)
+            mk_set(k, i, float(values[i]));
+        mk_reset(k);
+        const size_t delay = size_t(mk_latency(k));
+        std::vector<float> l(m.l), r(m.r);
+        l.resize(frames + delay, 0.0f);
+        r.resize(frames + delay, 0.0f);
+        mk_process(k, l.data(), r.data(), int32_t(l.size()));
+        mk_destroy(k);
+
+        MasterModel model(hot, 48000);
+        const auto [bl, br] = model.render(m.l, m.r);
+        ASSERT_EQ(bl.size(), frames);
+        for (size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(bl[i], l[i + delay]) << frames << " @" << i;
+            ASSERT_EQ(br[i], r[i + delay]) << frames << " @" << i;
+        }
+        EXPECT_EQ(MasterModel::measure(hot, m.l, m.r, 48000), RuruvavOzed::Loudness::measure({bl, br}, 48000));
     }
 }
 

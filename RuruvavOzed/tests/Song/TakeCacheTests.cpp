@@ -41,6 +41,17 @@ protected:
         return document.song.takes.back();
     }
 
+    // The cached render, checked against the streamed one: where every file reads the same, both
+    // lay the same samples (the streamed one into a buffer holding stale samples of another length).
+    std::vector<float> render(std::int64_t length, TakeCache& cache)
+    {
+        std::vector<float> cached = Render::track(1, document, length, cache);
+        std::vector<float> streamed(7, 0.25f);
+        Render::track(1, document, length, streamed);
+        EXPECT_EQ(streamed, cached);
+        return cached;
+    }
+
     SongDocument document{fs::path(), Song("Cache", 1)};
 };
 
@@ -49,8 +60,8 @@ protected:
 TEST_F(TakeCacheTest, ATrackWithoutTakesIsSilence)
 {
     TakeCache cache;
-    EXPECT_EQ(Render::track(1, document, 100, cache), std::vector<float>(100, 0.0f));
-    EXPECT_TRUE(Render::track(1, document, 0, cache).empty());
+    EXPECT_EQ(render(100, cache), std::vector<float>(100, 0.0f));
+    EXPECT_TRUE(render(0, cache).empty());
 }
 
 TEST_F(TakeCacheTest, SegmentsAreLaidAtTheirPositions)
@@ -58,7 +69,7 @@ TEST_F(TakeCacheTest, SegmentsAreLaidAtTheirPositions)
     writeTake("a.wav", 1000);
     addTake("a.wav", 100, 1500); // the file ends 500 samples before the take
     TakeCache cache;
-    const auto out = Render::track(1, document, 2000, cache);
+    const auto out = render(2000, cache);
     EXPECT_EQ(out[99], 0.0f);
     EXPECT_EQ(out[100], sampleAt(0));
     EXPECT_EQ(out[1099], sampleAt(999));
@@ -74,7 +85,7 @@ TEST_F(TakeCacheTest, ClippingAndOffsets)
     addTake("b.wav", 300, 100, 250);   // half of a split take: plays from its offset
     addTake("a.wav", 5000, 100);       // beyond the buffer
     TakeCache cache;
-    const auto out = Render::track(1, document, 1000, cache);
+    const auto out = render(1000, cache);
     EXPECT_EQ(out[0], sampleAt(50));
     EXPECT_EQ(out[149], sampleAt(199));
     EXPECT_EQ(out[150], 0.0f);
@@ -83,7 +94,7 @@ TEST_F(TakeCacheTest, ClippingAndOffsets)
     EXPECT_EQ(out[400], 0.0f);
     // A later take covers an earlier one.
     addTake("b.wav", 120, 10);
-    const auto covered = Render::track(1, document, 1000, cache);
+    const auto covered = render(1000, cache);
     EXPECT_EQ(covered[119], sampleAt(169));
     EXPECT_EQ(covered[120], sampleAt(0));
 }
@@ -111,7 +122,7 @@ TEST_F(TakeCacheTest, UnreadableFilesAndForeignPathsAreSilent)
     Take& outside = addTake("../outside.wav", 20, 10);
     TakeCache cache;
     EXPECT_TRUE(cache.samples(outside, document)->empty());
-    EXPECT_EQ(Render::track(1, document, 40, cache), std::vector<float>(40, 0.0f));
+    EXPECT_EQ(render(40, cache), std::vector<float>(40, 0.0f));
 }
 
 // Takes reached through links play as silence, and a take that is a named pipe does not hold the
@@ -129,7 +140,7 @@ TEST_F(TakeCacheTest, LinksAndPipesAreSilentAndNeverWaitedOn)
     TakeCache cache;
     std::vector<float> rendered;
     EXPECT_TRUE(TestFiles::returnsBesidePipe(document.audioURL() / "pipe.wav",
-                                             [&] { rendered = Render::track(1, document, 20, cache); }));
+                                             [&] { rendered = render(20, cache); }));
     EXPECT_EQ(rendered, std::vector<float>(20, 0.0f));
 
     // An audio folder that is itself a link.
@@ -139,7 +150,7 @@ TEST_F(TakeCacheTest, LinksAndPipesAreSilentAndNeverWaitedOn)
     document.song.takes.clear();
     addTake("real.wav", 0, 10);
     TakeCache fresh;
-    EXPECT_EQ(Render::track(1, document, 10, fresh), std::vector<float>(10, 0.0f));
+    EXPECT_EQ(render(10, fresh), std::vector<float>(10, 0.0f));
 }
 
 TEST_F(TakeCacheTest, StaysWithinItsBudget)

@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
@@ -304,4 +305,56 @@ TEST(WAVReader, DamagedFilesFailCleanly) {
         }
         readCopy(bytes);
     }
+}
+
+// Reading a file a block at a time: ranges that start inside a block, cross block boundaries (the
+// reader's blocks are 64 kB, 7281 frames here) or run past the end give the samples a whole read gives.
+TEST(WAVReader, BlockReadsGiveTheWholeReadsSamples) {
+    const auto url = TestFiles::scratch("blocks.wav");
+    constexpr int64_t frames = 50000;
+    // Whole 24-bit values, so every sample reads back exactly.
+    const auto value = [](int64_t i, int c) { return float((i * 7 + c * 1000) % 100000 - 50000) / 8388608.0f; };
+    std::vector<std::vector<float>> channels(3, std::vector<float>(frames));
+    for (int c = 0; c < 3; ++c)
+        for (int64_t i = 0; i < frames; ++i) channels[size_t(c)][size_t(i)] = value(i, c);
+    WAVFile::write(url, channels, 48000);
+
+    WAVFile::Reader reader(url);
+    EXPECT_EQ(reader.info().frames, frames);
+    struct Case { int64_t at, count; int channel; int64_t expected; };
+    const Case cases[] = {
+        {0, frames, 0, frames},       // whole channel
+        {7000, 1000, 2, 1000},        // across the first block boundary
+        {7281, 7281, 1, 7281},        // exactly one block, starting on a boundary
+        {49990, 100, 1, 10},          // past the end: what is there
+        {frames, 5, 0, 0},            // at the end
+        {-1, 5, 0, 0},                // before the start
+        {0, 5, 3, 0},                 // no such channel
+        {10, 0, 0, 0},                // nothing asked
+    };
+    for (const Case& k : cases) {
+        std::vector<float> out(size_t(std::max<int64_t>(k.count, 0)) + 1, 9.0f);
+        EXPECT_EQ(reader.read(k.at, k.count, k.channel, out.data()), k.expected) << k.at << " " << k.count;
+        for (int64_t i = 0; i < k.expected; ++i)
+            ASSERT_EQ(out[size_t(i)], value(k.at + i, k.channel)) << k.at << " + " << i;
+        EXPECT_EQ(out[size_t(k.expected)], 9.0f) << "wrote past what it read";
+    }
+
+    std::vector<std::vector<float>> all(3, std::vector<float>(20000));
+    const std::vector<float*> pointers{all[0].data(), all[1].data(), all[2].data()};
+    EXPECT_EQ(reader.read(35000, 20000, pointers.data()), 15000);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(all[size_t(c)][0], value(35000, c));
+        EXPECT_EQ(all[size_t(c)][14999], value(frames - 1, c));
+    }
+}
+
+// A file cut short after it was opened is a damaged file, not silence handed out as samples.
+TEST(WAVReader, FileCutShortWhileOpenFailsTheRead) {
+    const auto url = TestFiles::scratch("shrinks.wav");
+    WAVFile::write(url, {std::vector<float>(20000, 0.5f)}, 48000);
+    WAVFile::Reader reader(url);
+    std::filesystem::resize_file(url, 1000);
+    std::vector<float> out(20000);
+    EXPECT_THROW(reader.read(0, 20000, 0, out.data()), WAVError);
 }
