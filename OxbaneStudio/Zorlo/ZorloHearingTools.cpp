@@ -14,12 +14,17 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace RuruvavOzed;
 using VornAPIKit::JSONValue;
@@ -65,14 +70,31 @@ std::span<const float> firstOf(const std::vector<float> &audio, std::int64_t len
     return std::span<const float>(audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio.size()))));
 }
 
-// Runs `work(i)` for every i below `count` on up to one thread per core, the calling thread
-// among them; the first failure is thrown once all have ended.
+// The cores this process may run on, at least one.
+size_t usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return size_t(std::max(1, CPU_COUNT(&cores)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Runs `work(i)` for every i below `count` on up to one helper thread per usable core while the
+// calling thread waits; the first failure is thrown once all have ended. The helpers run at a
+// lower priority than the rest of the studio: a hearing keeps every core busy for seconds, and the
+// window's thread must still get a core at once when it wakes.
 void acrossCores(size_t count, const std::function<void(size_t)> &work)
 {
     std::atomic<size_t> next{0};
     std::mutex lock;
     std::exception_ptr failure;
     const auto run = [&] {
+        const id_t self = id_t(::gettid());
+        errno = 0;
+        const int nice = ::getpriority(PRIO_PROCESS, self);
+        if (errno == 0)
+            ::setpriority(PRIO_PROCESS, self, std::min(nice + 10, 19));
         for (size_t i = next++; i < count; i = next++) {
             try {
                 work(i);
@@ -83,11 +105,10 @@ void acrossCores(size_t count, const std::function<void(size_t)> &work)
             }
         }
     };
-    const size_t width = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t width = std::min(count, usableCores());
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < width; ++t)
+    for (size_t t = 0; t < width; ++t)
         helpers.emplace_back(run);
-    run();
     for (std::thread &helper : helpers)
         helper.join();
     if (failure)
