@@ -112,27 +112,29 @@ std::optional<QString> bodyText(const nlohmann::json &body, const char *key, boo
 
 constexpr qsizetype refusalBodyLimit = 4096;
 
-QCoro::Task<QByteArray> refusalBody(AsyncStream<QString> lines)
+QCoro::Task<QByteArray> refusalBody(AsyncStream<QByteArray> lines)
 {
     QByteArray body;
     try {
         while (body.size() < refusalBodyLimit) {
-            std::optional<QString> line = co_await lines.next();
+            std::optional<QByteArray> line = co_await lines.next();
             if (!line)
                 break;
-            body += line->toUtf8();
+            body += *line;
             body += '\n';
         }
     } catch (...) {
         // A failed read keeps what was read.
     }
+    if (!body.isValidUtf8())
+        body = QString::fromUtf8(body).toUtf8(); // ill-formed bytes read as replacement characters
     co_return body;
 }
 
 QCoro::Task<> produce(HTTPStreamResponse response, VornAgentFrameDecode decode, AsyncStream<VornAgentStreamEvent>::Continuation feed,
                       std::shared_ptr<std::atomic<bool>> cancelled)
 {
-    AsyncStream<QString> lines = response.lines;
+    AsyncStream<QByteArray> lines = response.lines;
     if (response.status < 200 || response.status > 299) {
         std::optional<QByteArray> body;
         if (response.status == 402) {
@@ -148,7 +150,7 @@ QCoro::Task<> produce(HTTPStreamResponse response, VornAgentFrameDecode decode, 
     SSEFrameParser parser;
     try {
         while (!*cancelled) {
-            std::optional<QString> line = co_await lines.next();
+            std::optional<QByteArray> line = co_await lines.next();
             if (!line || *cancelled)
                 break;
             const std::optional<SSEFrame> event = parser.consume(std::move(*line));
@@ -199,9 +201,9 @@ std::optional<VornAgentWireFrame> VornAgentWireFrame::parse(const QByteArray &by
 
 std::optional<VornAgentWireFrame> VornAgentWireFrame::decode(const SSEFrame &frame)
 {
-    if (frame.data == u"[DONE]")
+    if (frame.data == "[DONE]")
         return VornAgentWireFrame(Done{std::nullopt, std::nullopt, QString()});
-    return parse(frame.data.toUtf8());
+    return parse(frame.wellFormedData());
 }
 
 QString VornAgentWireFrame::inputText(const std::optional<JSONValue> &input)

@@ -141,11 +141,11 @@ std::optional<QByteArray> VornDeviceWire::body(const QString &model, const std::
 
 std::optional<VornAgentWireFrame> VornDeviceWire::decode(const SSEFrame &frame)
 {
-    if (frame.data == u"[DONE]")
+    if (frame.data == "[DONE]")
         return Frame(Frame::Done{std::nullopt, std::nullopt, QString()});
     nlohmann::json chunk;
     try {
-        chunk = JSONDecoder::parseBytes(frame.data.toUtf8());
+        chunk = JSONDecoder::parseBytes(frame.wellFormedData());
     } catch (const std::exception &) {
         return std::nullopt;
     }

@@ -26,7 +26,7 @@ struct HTTPResponse {
 // The lines end with an error when reading the body fails.
 struct HTTPStreamResponse {
     int status = 0;
-    AsyncStream<QString> lines;
+    AsyncStream<QByteArray> lines; // the body's lines as the server sent their bytes
 };
 
 } // namespace VornAPIKit

@@ -2,17 +2,17 @@
 
 #include "VornAPIKit/Core/SSEFrame.h"
 
-#include <QString>
+#include <QByteArrayView>
 
 #include <optional>
 
 namespace VornAPIKit {
 
-// Turns the lines of a server-sent-event body, fed one at a time and without their line ends, into
-// frames. Only the event and data fields count; comments, ids and retry hints are dropped. Make a
-// fresh parser for every answer, so nothing of a dropped answer reaches the next.
+// Turns the lines of a server-sent-event body, fed one at a time as bytes and without their line
+// ends, into frames. Only the event and data fields count; comments, ids and retry hints are
+// dropped. Make a fresh parser for every answer, so nothing of a dropped answer reaches the next.
 //
-// An event whose data grows past the limit (in characters) ends the answer: consume() throws
+// An event whose data grows past the limit (in bytes) ends the answer: consume() throws
 // VornError::invalidResponse, so a server cannot grow one event without end.
 class SSEFrameParser {
 public:
@@ -21,18 +21,19 @@ public:
     explicit SSEFrameParser(qsizetype maximumEventSize = defaultMaximumEventSize) : maximumEventSize_(maximumEventSize) {}
 
     // The finished frame when `line` is the empty line that closes a frame with data.
-    std::optional<SSEFrame> consume(QStringView line);
+    std::optional<SSEFrame> consume(QByteArrayView line);
     // The same for a line the caller gives up: the first data line of a frame becomes the frame's
     // data without a copy, which is what keeps one huge event from being copied again.
-    std::optional<SSEFrame> consume(QString &&line);
+    std::optional<SSEFrame> consume(QByteArray &&line);
 
 private:
-    std::optional<SSEFrame> consume(QStringView line, QString *owned);
+    std::optional<SSEFrame> consume(QByteArrayView line, QByteArray *owned);
 
     QString eventName_;
     // The data lines so far, joined with line feeds as they come.
-    QString data_;
+    QByteArray data_;
     bool hasData_ = false;
+    bool atStart_ = true;
     qsizetype maximumEventSize_;
 };
 

@@ -74,7 +74,7 @@ struct Reading {
     bool cancelled = false;
 };
 
-QCoro::Task<Reading> readAnswer(AsyncStream<QString> lines, const SSERunSink *sink, CancellationToken cancel)
+QCoro::Task<Reading> readAnswer(AsyncStream<QByteArray> lines, const SSERunSink *sink, CancellationToken cancel)
 {
     Reading result;
     // Cancelling the run closes the lines, which ends a read that is waiting for the network.
@@ -85,7 +85,7 @@ QCoro::Task<Reading> readAnswer(AsyncStream<QString> lines, const SSERunSink *si
             result.cancelled = true;
             break;
         }
-        std::optional<QString> line;
+        std::optional<QByteArray> line;
         std::optional<SSEFrame> frame;
         try {
             line = co_await lines.next();

@@ -461,7 +461,7 @@ namespace {
 // Decodes and splits a streamed body into lines, feeding them to the consumer, and ends the lines
 // with an error once the body is refused (a corrupt coding, a line past the limit).
 struct LineReader {
-    LineReader(std::unique_ptr<ContentDecoder> decoder, qint64 maximumLineSize, AsyncStream<QString>::Continuation feed)
+    LineReader(std::unique_ptr<ContentDecoder> decoder, qint64 maximumLineSize, AsyncStream<QByteArray>::Continuation feed)
         : decoder(std::move(decoder)), splitter(qsizetype(maximumLineSize)), maximumLineSize(maximumLineSize),
           feed(std::move(feed))
     {
@@ -470,7 +470,7 @@ struct LineReader {
     std::unique_ptr<ContentDecoder> decoder;
     LineSplitter splitter;
     qint64 maximumLineSize;
-    AsyncStream<QString>::Continuation feed;
+    AsyncStream<QByteArray>::Continuation feed;
     QByteArray scratch;
     bool failed = false;
 
@@ -499,7 +499,7 @@ struct LineReader {
             return false;
         bool lineTooLong = false;
         const bool fed = decoder->feed(bytes, count, [&](const char *data, qsizetype size) {
-            if (!splitter.feed(data, size, [this](QString line) { feed.yield(std::move(line)); })) {
+            if (!splitter.feed(data, size, [this](QByteArray line) { feed.yield(std::move(line)); })) {
                 lineTooLong = true;
                 return false;
             }
@@ -518,7 +518,7 @@ struct LineReader {
             return;
         if (!decoder->finish())
             return fail(VornError::invalidResponse(decoder->error()));
-        splitter.finish([this](QString line) { feed.yield(std::move(line)); });
+        splitter.finish([this](QByteArray line) { feed.yield(std::move(line)); });
         feed.finish();
     }
 
@@ -584,7 +584,7 @@ QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request,
             continue;
         }
 
-        auto [lines, feed] = AsyncStream<QString>::make();
+        auto [lines, feed] = AsyncStream<QByteArray>::make();
         auto reader = std::make_shared<LineReader>(std::move(decoder), session->maximumLineSize, feed);
         auto drain = [guarded, reader] {
             if (!guarded || !guarded->isOpen())

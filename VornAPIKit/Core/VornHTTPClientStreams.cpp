@@ -28,11 +28,11 @@ QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPStreamResponse>> opening,
 {
     std::optional<HTTPStreamResponse> answer = co_await opening;
     if (answer) {
-        AsyncStream<QString> lines = answer->lines;
+        AsyncStream<QByteArray> lines = answer->lines;
         const int callback = cancel.onCancel([lines] { lines.close(); });
         SSEFrameParser parser;
         while (!cancel.isCancelled()) {
-            std::optional<QString> line;
+            std::optional<QByteArray> line;
             std::optional<SSEFrame> frame;
             try {
                 line = co_await lines.next();

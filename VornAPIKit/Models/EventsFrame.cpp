@@ -84,13 +84,12 @@ std::optional<int64_t> EventsFrame::seq() const
 
 std::optional<EventsFrame> EventsFrame::decode(const SSEFrame &frame)
 {
-    // The stream's lines mark bytes that were not UTF-8 with the replacement character; such a
-    // frame arrived damaged and is dropped like any other unreadable frame.
-    if (frame.data.contains(QChar::ReplacementCharacter))
+    // A frame whose bytes are not UTF-8 arrived damaged and is dropped like any other unreadable one.
+    if (!frame.data.isValidUtf8())
         return std::nullopt;
     JSONValue data;
     try {
-        data = JSONValue::parse(frame.data.toUtf8());
+        data = JSONValue::parse(frame.data);
     } catch (const std::exception &) {
         return std::nullopt;
     }

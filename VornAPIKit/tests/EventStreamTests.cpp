@@ -27,7 +27,7 @@ public:
     std::vector<Answer> answers;
     std::vector<HTTPRequest> requests;
     std::function<void()> onConnect;
-    std::vector<AsyncStream<QString>::Continuation> openBodies;
+    std::vector<AsyncStream<QByteArray>::Continuation> openBodies;
 
     QCoro::Task<HTTPResponse> perform(HTTPRequest, CancellationToken) override { throw VornError::unreachable(); }
     QCoro::Task<HTTPStreamResponse> stream(HTTPRequest request, CancellationToken) override
@@ -38,9 +38,9 @@ public:
             onConnect();
         if (answer.fails)
             throw VornError::unreachable();
-        auto [lines, feed] = AsyncStream<QString>::make();
+        auto [lines, feed] = AsyncStream<QByteArray>::make();
         for (const QString &line : answer.lines)
-            feed.yield(line);
+            feed.yield(line.toUtf8());
         if (answer.open)
             openBodies.push_back(feed);
         else
@@ -97,9 +97,9 @@ struct StreamFixture {
         fields.coldFailureLimit = limit;
         return SSEStream<QString>::create(std::move(fields), std::move(giveUp),
                                           [](const SSEFrame &frame) -> std::optional<QString> {
-                                              if (frame.data == u"skip")
+                                              if (frame.data == "skip")
                                                   return std::nullopt;
-                                              return frame.data;
+                                              return frame.text();
                                           });
     }
 

@@ -15,7 +15,7 @@ namespace {
 
 std::optional<EventsFrame> decoded(const char *event, const char *data)
 {
-    return EventsFrame::decode(SSEFrame{QString::fromUtf8(event), QString::fromUtf8(data)});
+    return EventsFrame::decode(SSEFrame{QString::fromUtf8(event), QByteArray(data)});
 }
 
 EventsChange changeOf(const char *data)
@@ -58,7 +58,9 @@ TEST(EventsFrame, DecodesTheFourWireKindsAndNothingElse)
         {"defaultName", "message", R"({"seq":1})", std::nullopt},
         {"notJSON", "hello", "seq: 1", std::nullopt},
         {"notAnObject", "hello", "[1]", std::nullopt},
-        {"damagedUTF8", "change", "{\"seq\":3,\"kind\":\"k\",\"entity\":\"doc\",\"id\":\"\xEF\xBF\xBD\"}", std::nullopt},
+        {"damagedUTF8", "change", "{\"seq\":3,\"kind\":\"k\",\"entity\":\"doc\",\"id\":\"\xC3(\"}", std::nullopt},
+        {"replacementCharacterSent", "change", "{\"seq\":3,\"kind\":\"k\",\"entity\":\"doc\",\"id\":\"\xEF\xBF\xBD\"}",
+         EventsChange{3, "k", "doc", QString(QChar::ReplacementCharacter), std::nullopt, JSONValue::Object{}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(decoded(c.event, c.data), c.frame) << c.name;

@@ -10,12 +10,14 @@ using namespace VornAPIKit;
 
 namespace {
 
-std::vector<SSEFrame> framesOf(const QStringList &lines)
+using Lines = QList<QByteArray>;
+
+std::vector<SSEFrame> framesOf(const Lines &lines)
 {
     SSEFrameParser parser;
     std::vector<SSEFrame> frames;
-    for (const QString &line : lines) {
-        if (auto frame = parser.consume(line))
+    for (const QByteArray &line : lines) {
+        if (auto frame = parser.consume(QByteArrayView(line)))
             frames.push_back(*frame);
     }
     return frames;
@@ -23,7 +25,7 @@ std::vector<SSEFrame> framesOf(const QStringList &lines)
 
 struct ParserCase {
     const char *name;
-    QStringList lines;
+    Lines lines;
     std::vector<SSEFrame> frames;
 };
 
@@ -45,13 +47,16 @@ TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
         {"emptyEventNameIsMessage", {"event: x", "event:", "data: y", ""}, {{message, "y"}}},
         {"twoEmptyLines", {"data: a", "", ""}, {{message, "a"}}},
         {"unterminatedLastFrame", {"data: a", "", "data: z"}, {{message, "a"}}},
+        {"byteOrderMarkOpensTheBody", {"\xef\xbb\xbf" "event: x", "data: y", ""}, {{"x", "y"}}},
+        {"byteOrderMarkLaterIsPartOfTheName", {"data: a", "", "\xef\xbb\xbf" "data: b", "data: c", ""}, {{message, "a"}, {message, "c"}}},
+        {"bytesAsSent", {"event: Gr\xc3\xbc\xc3\x9f" "e", "data: \xff\xfe", ""}, {{QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"), "\xff\xfe"}}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(framesOf(c.lines), c.frames) << c.name;
         // Lines handed over rather than viewed make the same frames.
         SSEFrameParser parser;
         std::vector<SSEFrame> frames;
-        for (QString line : c.lines) {
+        for (QByteArray line : c.lines) {
             if (auto frame = parser.consume(std::move(line)))
                 frames.push_back(*frame);
         }
@@ -62,27 +67,36 @@ TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
 TEST(SSEFrameParser, AnEventPastTheLimitEndsTheAnswer)
 {
     SSEFrameParser parser(10);
-    // Ten characters, the line feed between the data lines included, are still one event.
-    EXPECT_FALSE(parser.consume(u"data: 12345"));
-    EXPECT_FALSE(parser.consume(u"data: 6789"));
-    EXPECT_EQ(parser.consume(u""), (SSEFrame{"message", "12345\n6789"}));
+    // Ten bytes, the line feed between the data lines included, are still one event.
+    EXPECT_FALSE(parser.consume(QByteArrayView("data: 12345")));
+    EXPECT_FALSE(parser.consume(QByteArrayView("data: 6789")));
+    EXPECT_EQ(parser.consume(QByteArrayView("")), (SSEFrame{"message", "12345\n6789"}));
     // Many small lines add up as one long one does.
-    EXPECT_FALSE(parser.consume(u"data: 12345"));
+    EXPECT_FALSE(parser.consume(QByteArrayView("data: 12345")));
     try {
-        parser.consume(u"data: 67890");
-        ADD_FAILURE() << "an event of eleven characters was taken";
+        parser.consume(QByteArrayView("data: 67890"));
+        ADD_FAILURE() << "an event of eleven bytes was taken";
     } catch (const VornError &error) {
         EXPECT_EQ(error.kind(), VornError::Kind::invalidResponse);
         EXPECT_EQ(error.text(), QStringLiteral("one of its events is larger than 10 bytes."));
     }
 }
 
-QStringList linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
+TEST(SSEFrame, TextAndWellFormedData)
+{
+    const SSEFrame good{"message", "Gr\xc3\xbc\xc3\x9f" "e"};
+    EXPECT_EQ(good.text(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
+    EXPECT_EQ(good.wellFormedData(), good.data);
+    const SSEFrame damaged{"message", "a\xff" "b\xc3"};
+    EXPECT_EQ(damaged.wellFormedData(), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+}
+
+Lines linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
 {
     LineSplitter splitter;
-    QStringList lines;
+    Lines lines;
     qsizetype start = 0;
-    auto sink = [&](QString line) { lines << line; };
+    auto sink = [&](QByteArray line) { lines << line; };
     for (qsizetype cut : cuts) {
         splitter.feed(body.constData() + start, cut - start, sink);
         start = cut;
@@ -93,7 +107,7 @@ QStringList linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
 }
 
 // Every cut into two reads, and one byte per read, gives these lines.
-void expectEveryCutGives(const QByteArray &body, const QStringList &whole)
+void expectEveryCutGives(const QByteArray &body, const Lines &whole)
 {
     for (qsizetype cut = 1; cut < body.size(); ++cut)
         ASSERT_EQ(linesOf(body, {cut}), whole) << "cut at " << cut;
@@ -105,12 +119,12 @@ void expectEveryCutGives(const QByteArray &body, const QStringList &whole)
 
 TEST(LineSplitter, CutsLinesAtLineFeedsOnly)
 {
-    EXPECT_EQ(linesOf("a\r\nb\r\n", {}), (QStringList{"a", "b"}));
-    EXPECT_EQ(linesOf("a\rb\n", {}), (QStringList{"a\rb"}));
-    EXPECT_EQ(linesOf("a\n\nb", {}), (QStringList{"a", "", "b"}));
-    EXPECT_EQ(linesOf("last\r", {}), (QStringList{"last\r"}));
-    EXPECT_EQ(linesOf("", {}), QStringList{});
-    EXPECT_EQ(linesOf("x\xff y\n", {}), (QStringList{QStringLiteral("x\uFFFD y")}));
+    EXPECT_EQ(linesOf("a\r\nb\r\n", {}), (Lines{"a", "b"}));
+    EXPECT_EQ(linesOf("a\rb\n", {}), (Lines{"a\rb"}));
+    EXPECT_EQ(linesOf("a\n\nb", {}), (Lines{"a", "", "b"}));
+    EXPECT_EQ(linesOf("last\r", {}), (Lines{"last\r"}));
+    EXPECT_EQ(linesOf("", {}), Lines{});
+    EXPECT_EQ(linesOf("x\xff y\n", {}), (Lines{"x\xff y"}));
 }
 
 // A body with CRLF and bare CR line ends, multi-byte characters, keep-alives and an unterminated
@@ -120,57 +134,55 @@ TEST(LineSplitter, EveryByteBoundaryGivesTheSameFrames)
     const QByteArray body = QByteArray("event: change\r\ndata: {\"entity\":\"doc\",\"title\":\"Gr\xc3\xbc\xc3\x9f"
                                        "e \xf0\x9f\x8e\xb8\"}\r\n\r\n: keep-alive\n\ndata: a\rb\ndata:  two\n\n"
                                        "event: hello\ndata: \xe6\x97\xa5\xe6\x9c\xac\n\ndata: never closed");
-    const QStringList whole = linesOf(body, {});
+    const Lines whole = linesOf(body, {});
     const std::vector<SSEFrame> expected{
-        {"change", QString::fromUtf8("{\"entity\":\"doc\",\"title\":\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\"}")},
+        {"change", "{\"entity\":\"doc\",\"title\":\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\"}"},
         {"message", "a\rb\n two"},
-        {"hello", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac")},
+        {"hello", "\xe6\x97\xa5\xe6\x9c\xac"},
     };
     ASSERT_EQ(framesOf(whole), expected);
     expectEveryCutGives(body, whole);
 }
 
 // Ill-formed UTF-8 (a lone continuation byte, a character cut short by its line's end or by the
-// end of the body) decodes the same however the reads cut it: a line that spans reads is decoded
-// piece by piece, a line inside one read at once.
-TEST(LineSplitter, IllFormedBytesDecodeAlikeAcrossReads)
+// end of the body) reaches the lines as it was sent, however the reads cut it.
+TEST(LineSplitter, IllFormedBytesPassUnchangedAcrossReads)
 {
     const QByteArray body("a\xe6\x97\nb\x80\xc3\r\n\xf0\x9f\x8e\n\xef\xbb\xbf" "bom\xef\xbb\xbf\xe6\xc3\xa9\nend\xe6");
-    const QStringList whole{QString::fromUtf8("a\xe6\x97"), QString::fromUtf8("b\x80\xc3"), QString::fromUtf8("\xf0\x9f\x8e"),
-                            QString::fromUtf8("\xef\xbb\xbf" "bom\xef\xbb\xbf\xe6\xc3\xa9"), QString::fromUtf8("end\xe6")};
+    const Lines whole{"a\xe6\x97", "b\x80\xc3", "\xf0\x9f\x8e", "\xef\xbb\xbf" "bom\xef\xbb\xbf\xe6\xc3\xa9", "end\xe6"};
     ASSERT_EQ(linesOf(body, {}), whole);
     expectEveryCutGives(body, whole);
 }
 
-// A line of many megabytes in reads of 64 KiB comes out whole, and the limit still counts bytes.
+// A line of many megabytes in reads of 64 KiB comes out whole, and the limit holds exactly.
 TEST(LineSplitter, AHugeLineInManyReadsIsWholeAndTheLimitHolds)
 {
     QByteArray line(20 * 1024 * 1024, 'x');
-    line[5] = '\xc3'; // a two-byte character, so characters and bytes differ
+    line[5] = '\xc3';
     line[6] = '\xa9';
     const QByteArray body = line + "\r\nnext\n";
     std::vector<qsizetype> cuts;
     for (qsizetype at = 65536; at < body.size(); at += 65536)
         cuts.push_back(at);
-    const QStringList lines = linesOf(body, cuts);
+    const Lines lines = linesOf(body, cuts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QString::fromUtf8(line));
-    EXPECT_EQ(lines[1], QStringLiteral("next"));
-    // The string grew in large steps as the line came; what it did not use went back.
+    EXPECT_EQ(lines[0], line);
+    EXPECT_EQ(lines[1], "next");
+    // The buffer grew in large steps as the line came; what it did not use went back.
     EXPECT_LE(lines[0].capacity(), 2 * lines[0].size());
 
     // A line exactly at the limit (its carriage return counted) is taken whole.
     LineSplitter exact(line.size() + 1);
-    QStringList atLimit;
+    Lines atLimit;
     for (qsizetype at = 0; at < body.size(); at += 65536)
-        EXPECT_TRUE(exact.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QString l) { atLimit << l; }));
+        EXPECT_TRUE(exact.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QByteArray l) { atLimit << l; }));
     EXPECT_EQ(atLimit, lines);
 
     LineSplitter limited(line.size() - 1);
-    QStringList taken;
+    Lines taken;
     bool accepted = true;
     for (qsizetype at = 0; at < body.size() && accepted; at += 65536)
-        accepted = limited.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QString l) { taken << l; });
+        accepted = limited.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QByteArray l) { taken << l; });
     EXPECT_FALSE(accepted);
     EXPECT_TRUE(taken.isEmpty());
 }

@@ -162,7 +162,7 @@ TEST_F(TransportTest, StreamsTheBodyAsLinesAndClosingStopsTheRead)
                                      {QStringLiteral("chunk_delay"), JSONValue(0.002)}}));
     HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
     ASSERT_EQ(response.status, 200);
-    auto firstFrames = [](AsyncStream<QString> lines) -> QCoro::Task<std::vector<SSEFrame>> {
+    auto firstFrames = [](AsyncStream<QByteArray> lines) -> QCoro::Task<std::vector<SSEFrame>> {
         SSEFrameParser parser;
         std::vector<SSEFrame> frames;
         while (frames.size() < 3) {
@@ -193,10 +193,10 @@ TEST_F(TransportTest, ServerSentEventsCutIntoSingleBytesDecodeToTheSameFrames)
     SSEFrameParser parser;
     std::vector<SSEFrame> frames;
     for (const QString &line : run(readLines(response))) {
-        if (auto frame = parser.consume(line))
+        if (auto frame = parser.consume(line.toUtf8()))
             frames.push_back(*frame);
     }
-    EXPECT_EQ(frames, (std::vector<SSEFrame>{{"change", QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8")},
+    EXPECT_EQ(frames, (std::vector<SSEFrame>{{"change", "Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8"},
                                              {"message", "a\rb"},
                                              {"x", "last"}}));
 }

@@ -39,7 +39,7 @@ void BM_LineSplitter(benchmark::State &state)
     for (auto _ : state) {
         LineSplitter splitter;
         size_t lines = 0;
-        auto sink = [&](QString line) {
+        auto sink = [&](QByteArray line) {
             benchmark::DoNotOptimize(line);
             ++lines;
         };
@@ -59,7 +59,7 @@ void BM_LineSplitterAndFrameParser(benchmark::State &state)
         LineSplitter splitter;
         SSEFrameParser parser;
         size_t frames = 0;
-        auto sink = [&](QString line) {
+        auto sink = [&](QByteArray line) {
             if (auto frame = parser.consume(line))
                 ++frames;
         };
@@ -73,7 +73,7 @@ void BM_LineSplitterAndFrameParser(benchmark::State &state)
 BENCHMARK(BM_LineSplitterAndFrameParser)->Unit(benchmark::kMillisecond);
 
 // One 50 MB event as a single data line, in the network thread's reads of up to 1 MiB: the cost of
-// building a string that large, whose fresh pages, not its characters, are most of the work.
+// gathering a line that large, whose fresh pages, not its bytes, are most of the work.
 void BM_OneHugeLine(benchmark::State &state)
 {
     static const QByteArray body = "data: " + QByteArray(50 * 1000 * 1000, 'x') + "\n\n";
@@ -82,7 +82,7 @@ void BM_OneHugeLine(benchmark::State &state)
         LineSplitter splitter;
         SSEFrameParser parser(64 * 1024 * 1024);
         size_t frames = 0;
-        auto sink = [&](QString line) {
+        auto sink = [&](QByteArray line) {
             if (auto frame = parser.consume(std::move(line)))
                 frames += frame->data.size();
         };

@@ -98,7 +98,7 @@ TEST(AgentFrames, EachTypeDecodesToItsFrame)
         {R"({"text":"x"})", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Frame::decode(VornAPIKit::SSEFrame{"message", QString::fromUtf8(c.data)}), c.frame) << c.data;
+        EXPECT_EQ(Frame::decode(VornAPIKit::SSEFrame{"message", QByteArray(c.data)}), c.frame) << c.data;
 }
 
 TEST(AgentRejections, RefusalsAreClassifiedByStatusAndA402sBody)
@@ -173,13 +173,13 @@ TEST(AgentStream, EndingsOfAnAnswer)
 TEST(AgentStream, TheRestOfTheAnswerIsLeftAfterAFinalFrameAndWhenTheConsumerLetsGo)
 {
     for (bool consumerStops : {false, true}) {
-        auto [lines, feed] = VornAPIKit::AsyncStream<QString>::make();
+        auto [lines, feed] = VornAPIKit::AsyncStream<QByteArray>::make();
         // A consumer that stops early leaves an answer that has not ended yet.
-        feed.yield(QStringLiteral("data: {\"type\":\"delta\",\"text\":\"a\"}"));
-        feed.yield(QString());
+        feed.yield("data: {\"type\":\"delta\",\"text\":\"a\"}");
+        feed.yield(QByteArray());
         if (!consumerStops) {
-            feed.yield(QStringLiteral("data: [DONE]"));
-            feed.yield(QString());
+            feed.yield("data: [DONE]");
+            feed.yield(QByteArray());
         }
         auto events = VornAgentStreamDecoder::events({200, lines});
         lines = {};

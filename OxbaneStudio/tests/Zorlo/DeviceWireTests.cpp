@@ -94,7 +94,7 @@ TEST(DeviceWire, ChunksDecodeToFrames)
         {"not json", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QString::fromUtf8(c.data)}), c.frame) << c.data;
+        EXPECT_EQ(VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QByteArray(c.data)}), c.frame) << c.data;
 }
 
 TEST(DeviceStream, EveryCutGivesTheSameEventsWithReasoningApartAndCallsFoldWhole)

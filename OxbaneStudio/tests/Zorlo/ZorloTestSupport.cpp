@@ -28,9 +28,9 @@ const Application application;
 
 VornAPIKit::HTTPStreamResponse answer(int status, const QByteArray &body, const std::vector<qsizetype> &cuts, bool failAtEnd)
 {
-    auto [lines, feed] = VornAPIKit::AsyncStream<QString>::make();
+    auto [lines, feed] = VornAPIKit::AsyncStream<QByteArray>::make();
     VornAPIKit::LineSplitter splitter;
-    auto sink = [feed = feed](QString line) { feed.yield(std::move(line)); };
+    auto sink = [feed = feed](QByteArray line) { feed.yield(std::move(line)); };
     qsizetype start = 0;
     for (qsizetype cut : cuts) {
         splitter.feed(body.constData() + start, cut - start, sink);
