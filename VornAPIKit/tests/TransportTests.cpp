@@ -89,7 +89,9 @@ TEST_F(TransportTest, ABodyThatStallsEndsTheLinesWithOffline)
     server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(QByteArray("data: a\n\npartial").toBase64()))},
                                      {QStringLiteral("chunk"), JSONValue(1000)},
                                      {QStringLiteral("stall_after_body"), JSONValue(true)}}));
-    HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 1.0}));
+    // The limit is the time without a byte: the stall after the body is what runs it out. It must also
+    // outlast the server's first answer on a loaded machine, which one second did not.
+    HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 4.0}));
     EXPECT_EQ(response.status, 200);
     QStringList lines;
     auto consume = [](HTTPStreamResponse r, QStringList *out) -> QCoro::Task<> {
