@@ -86,18 +86,22 @@ void BM_FitEvaluation(benchmark::State& state)
 }
 BENCHMARK(BM_FitEvaluation)->Unit(benchmark::kMillisecond);
 
+// The curve of one evaluation with one stage (argument 1) or two (argument 2).
 void BM_FitCurve(benchmark::State& state)
 {
     const Capture& c = capture();
     PedalModel model(rate);
     std::vector<float> y;
-    model.set(PedalFitter::profile({0, 0, 2, 0, 1, 0.3}, "", "", rate), {}, false);
+    std::vector<double> x = {0, 0, 2, 0, 1, 0.3};
+    if (state.range(0) == 2)
+        x.insert(x.end(), {1, 2, 1, 0.3});
+    model.set(PedalFitter::profile(x, "", "", rate), {}, false);
     for (auto _ : state) {
         model.curve(c.fittedDry(), y);
         benchmark::DoNotOptimize(y.data());
     }
 }
-BENCHMARK(BM_FitCurve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitCurve)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_FitCrossSpectra(benchmark::State& state)
 {
