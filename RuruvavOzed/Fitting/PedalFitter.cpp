@@ -423,29 +423,48 @@ Result fit(const CaptureFolder& folder, const std::optional<std::string>& runNam
 
 std::vector<double> sweepCheck(const PedalProfile& profile, const PedalAnalysis& analysis)
 {
-    PedalModel model(analysis.rate);
-    model.set(profile, PedalTurn{}, true);
     std::vector<size_t> band;
     for (size_t i = 0; i < analysis.frequencies.size(); ++i)
         if (analysis.frequencies[i] >= 80 && analysis.frequencies[i] <= 5000)
             band.push_back(i);
-    std::vector<double> errors;
+    struct Level {
+        CaptureSignal signal;
+        double level;
+        const PedalAnalysis::Sweep* sweep;
+    };
+    std::vector<Level> found;
     for (const auto& [signal, level] : CaptureAnalyzer::sweepLevels) {
         const auto sweep = std::find_if(analysis.sweeps.begin(), analysis.sweeps.end(),
                                         [level = level](const PedalAnalysis::Sweep& s) { return s.levelDBFS == level; });
-        if (sweep == analysis.sweeps.end())
-            continue;
-        const auto played = make(signal, analysis.rate);
+        if (sweep != analysis.sweeps.end())
+            found.push_back({signal, level, &*sweep});
+    }
+    // Each level with a model of its own; two levels at a time, as the fit's search runs on two
+    // threads (each level holds a long transform in memory).
+    std::vector<double> errors(found.size());
+    const auto check = [&](size_t at) {
+        const Level& l = found[at];
+        PedalModel model(analysis.rate);
+        model.set(profile, PedalTurn{}, true);
+        const auto played = make(l.signal, analysis.rate);
         const auto out = model.render(played);
-        const auto response = CaptureAnalyzer::sweepResponse(played, out, analysis.rate, seconds(signal), 20, 20000,
+        const auto response = CaptureAnalyzer::sweepResponse(played, out, analysis.rate, seconds(l.signal), 20, 20000,
                                                              analysis.frequencies);
         double sum = 0;
         for (size_t i : band) {
-            const double fundamental = i < sweep->fundamentalDBFS.size() ? sweep->fundamentalDBFS[i] : 0;
-            const double d = level + PedalDSP::db(response.gain[i]) - fundamental;
+            const double fundamental = i < l.sweep->fundamentalDBFS.size() ? l.sweep->fundamentalDBFS[i] : 0;
+            const double d = l.level + PedalDSP::db(response.gain[i]) - fundamental;
             sum += d * d;
         }
-        errors.push_back(band.empty() ? 0 : std::sqrt(sum / double(band.size())));
+        errors[at] = band.empty() ? 0 : std::sqrt(sum / double(band.size()));
+    };
+    for (size_t at = 0; at < found.size(); at += 2) {
+        std::future<void> other;
+        if (at + 1 < found.size())
+            other = std::async(std::launch::async, check, at + 1);
+        check(at);
+        if (other.valid())
+            other.get();
     }
     return errors;
 }

@@ -137,6 +137,30 @@ TEST(PedalFitter, ToneIsTheFilterFromCurveToHardwareWithTimeZeroAtTap64)
     EXPECT_EQ(Fitter::tone(std::vector<float>(4096, 0.0f), w, rate, 1024), std::vector<float>{1.0f});
 }
 
+TEST(PedalFitter, SweepCheckGivesOneFigurePerAnalysedLevelInLevelOrder)
+{
+    // A clean profile (5 Hz to 20 kHz, no drive): at -30 and -20 dBFS its output is its input, so
+    // a sweep whose fundamentals sit at its level is matched, one 3 dB louder is 3 dB away.
+    const PedalProfile clean = PedalFitter::profile({std::log2(0.05), 2, 0, 0, 1, 0}, "clean", "Clean", 48000);
+    PedalAnalysis analysis;
+    analysis.rate = 48000;
+    analysis.frequencies = PedalDSP::logGrid(100, 4000, 3);
+    const auto at = [&](double level, double offset) {
+        PedalAnalysis::Sweep s;
+        s.levelDBFS = level;
+        s.fundamentalDBFS.assign(analysis.frequencies.size(), level + offset);
+        return s;
+    };
+    // Listed out of order, and the -12 and -6 dBFS sweeps missing.
+    analysis.sweeps = {at(-20, 3), at(-30, 0)};
+    const auto errors = PedalFitter::sweepCheck(clean, analysis);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NEAR(errors[0], 0, 0.1);
+    EXPECT_NEAR(errors[1], 3, 0.1);
+    analysis.sweeps.clear();
+    EXPECT_TRUE(PedalFitter::sweepCheck(clean, analysis).empty());
+}
+
 TEST(PedalFitter, SearchVectorsBecomeBoundedProfiles)
 {
     const auto low = Fitter::profile({-20, -20, -20, -20, -20, -20}, "a", "A", 48000);
