@@ -216,8 +216,10 @@ QCoro::Task<CaptureSession::PassResult> CaptureSession::pass(std::string label, 
         liveLevel = engine_->inputPeak(chain.input);
         if (click)
             bar = click->barIndex(p);
+        // The caller's tick first, so what it derives from this position is published with it.
+        const bool enough = tick && tick(p);
         publish();
-        return tick && tick(p);
+        return enough;
     });
     co_await following;
     const auto files = engine_->stop();

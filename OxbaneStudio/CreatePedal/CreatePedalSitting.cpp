@@ -210,7 +210,11 @@ CaptureSession::SittingCommands CaptureSession::apply(const Event& event)
 {
     if (!sitting)
         return {};
+    const Sitting::Phase before = sitting->phase;
     auto commands = sitting->handle(event);
+    // A new phase starts from an empty bar: the full bar of the pass is not the run's.
+    if (sitting->phase.kind != before.kind || sitting->phase.number != before.number)
+        progress = 0;
     publish();
     return commands;
 }

@@ -240,9 +240,13 @@ void CreatePedalSittingView::rebuildTonight()
         WrappedText* flag = nullptr;
         if (pedal.flag) {
             flag = new WrappedText(Fonts::system(10), 2, &StudioPalette::warn);
+            flag->setObjectName("pedalFlag");
             flag->setText(qs(*pedal.flag));
         }
         auto* line = captureLine({mark, name, verdict, flag});
+        // A wrapped text takes only the width it is given: the flag shares the row's free width.
+        if (flag)
+            static_cast<QHBoxLayout*>(line->layout())->setStretchFactor(flag, 1);
         line->layout()->setContentsMargins(0, 2, 0, 2);
         line->setObjectName("pedal-" + QString::number(pedal.number));
         tonightRows_->addWidget(line);

@@ -72,9 +72,13 @@ void SittingNamingList::rebuild()
         WrappedText* flag = nullptr;
         if (card.flag) {
             flag = new WrappedText(Fonts::system(10), 2, &StudioPalette::warn);
+            flag->setObjectName("cardFlag");
             flag->setText(qs(*card.flag));
         }
         auto* first = captureLine({numberText, row.name, fit, flag});
+        // A wrapped text takes only the width it is given: the flag shares the row's free width.
+        if (flag)
+            static_cast<QHBoxLayout*>(first->layout())->setStretchFactor(flag, 1);
         for (Sound sound : CaptureSession::allCardSounds) {
             if (!session_.cardSoundURL(card, sound))
                 continue;

@@ -349,6 +349,8 @@ void CreatePedalView::studioChanged()
     if (model_->device != device_) {
         device_ = model_->device;
         connectStudio();
+        // The wire step says when the open song holds the interface: it has to hear of a new one.
+        refresh();
     }
     micWarning_->setVisible(model_->micDenied);
 }

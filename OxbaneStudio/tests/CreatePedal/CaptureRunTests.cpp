@@ -31,22 +31,7 @@ protected:
     void prepare(const std::string& uid, bool calibrated = true)
     {
         beginOn(uid, CaptureGridSize::quick);
-        auto& state = *session->state;
-        const auto where = *session->folder();
-        keeper.resize(48000);
-        for (size_t n = 0; n < keeper.size(); ++n)
-            keeper[n] = 0.25f * float(std::sin(2 * M_PI * 330.0 * double(n) / 48000.0));
-        const auto m = where.store(keeper, where.diURL("g", "b", "short-c", 1), RuruvavOzed::CaptureFileKind::di, state,
-                                   nullptr, 1, true);
-        state.takes.push_back({1, m.file, true, m.peakDBFS});
-        if (calibrated) {
-            RuruvavOzed::CaptureCalibrationRecord record;
-            record.level = {-18, -18, false};
-            record.latencySamples = 300;
-            record.date = RuruvavOzed::CaptureState::now();
-            state.calibration = record;
-        }
-        ASSERT_TRUE(session->save());
+        storeQuietKeeper(*session, calibrated, &keeper);
         // Small steps: the stall rule's two seconds are hundreds of polls, even on a loaded machine.
         clock.step = 0.005;
         session->clock = clock.clock();

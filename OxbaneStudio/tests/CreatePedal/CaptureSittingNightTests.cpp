@@ -7,7 +7,7 @@
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "RuruvavOzed/Sitting/SittingReplay.h"
-#include "SimulatedPedal.h"
+#include "SittingLoop.h"
 #include "SyntheticGuitar.h"
 
 #include <QDateTime>
@@ -36,31 +36,6 @@ struct BoardRack : CaptureRack {
     void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile&) override { profiled.push_back(pedal); }
 };
 
-// What sits between the send and the return: a cable, one of the pedals, or nothing at all.
-struct Loop {
-    enum Plug { cable = 0, first = 1, second = 2, nothing = 3 };
-    std::atomic<int> plugged{cable};
-    OxbaneTestSupport::SimulatedPedal one{{60, 12, 5000, -6}, 48000};
-    OxbaneTestSupport::SimulatedPedal two{{120, 30, 3000, -4}, 48000};
-
-    void process(float* samples, uint32_t frames)
-    {
-        switch (plugged.load()) {
-        case first:
-            one.process(samples, frames);
-            break;
-        case second:
-            two.process(samples, frames);
-            break;
-        case nothing:
-            std::fill(samples, samples + frames, 0.0f);
-            break;
-        default:
-            break;
-        }
-    }
-};
-
 std::string tidyErrors(const fs::path& page)
 {
     const fs::path out = page.parent_path() / "tidy.txt";
@@ -77,7 +52,7 @@ using CaptureSittingNight = CaptureOnInterface;
 
 TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
 {
-    auto loop = std::make_shared<Loop>();
+    auto loop = std::make_shared<SittingLoop>();
     auto config = interfaceConfig("sitting.two-pedals");
     config.loopProcessor = [loop](float* samples, uint32_t frames) { loop->process(samples, frames); };
     VirtualInterface rig(*session, config);
@@ -106,11 +81,9 @@ TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
             armed->store(true);
         } else if (phase.kind == Phase::listening) {
             rig.device().setReturn(VirtualDevice::Return::loopProcessed);
-            loop->plugged = session->sitting->pedals.empty() ? Loop::first
-                          : session->sitting->pedals.size() == 1 ? Loop::second
-                                                                 : Loop::nothing;
+            loop->plugged = SittingLoop::next(session->sitting->pedals.size());
         } else if (phase.kind == Phase::done) {
-            loop->plugged = Loop::nothing;
+            loop->plugged = SittingLoop::nothing;
         }
     };
 

@@ -16,6 +16,17 @@ namespace {
 
 class CaptureTakeTest : public CaptureOnInterface {
 protected:
+    // A test clock of small steps: the stall rule's two seconds are hundreds of polls, so a
+    // loaded machine's slow disk thread is not taken for an interface that stopped.
+    void SetUp() override
+    {
+        CaptureOnInterface::SetUp();
+        clock.step = 0.005;
+        session->clock = clock.clock();
+    }
+
+    SteppedClock clock;
+
     // An interface whose input 0 carries a guitar: a 220 Hz sine of the amplitude the test sets.
     std::unique_ptr<VirtualInterface> guitarInterface(const std::string& uid)
     {

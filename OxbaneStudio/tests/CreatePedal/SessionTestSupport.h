@@ -3,6 +3,7 @@
 // interface plugged in for it whose clock runs as fast as the session's engine keeps up.
 
 #include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
+#include "RuruvavOzed/Capture/CaptureManifest.h"
 #include "Platform/Audio/VirtualDevice.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "TrackerEngine/engine/te_engine.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -166,31 +168,61 @@ inline Platform::Audio::VirtualDeviceConfig interfaceConfig(std::string uid, uin
     return c;
 }
 
+// Picks the interface with that uid: send on output 0, return on input 0, click on output 2.
+inline void pickInterface(OxbaneStudio::CaptureSession& session, const std::string& uid)
+{
+    session.refresh();
+    const auto found = RuruvavOzed::AudioDevices::find(uid);
+    ASSERT_TRUE(found);
+    session.pick(*found);
+    session.output = 0;
+    session.input = 0;
+    session.monitorOutput = 2;
+}
+
+// Begins a capture of that grid size and fixes its chain on the interface with that uid, wired as
+// pickInterface wires it.
+inline void beginOn(OxbaneStudio::CaptureSession& session, const std::string& uid,
+                    RuruvavOzed::CaptureGridSize size = RuruvavOzed::CaptureGridSize::standard)
+{
+    session.name = "Chain Test";
+    session.size = size;
+    ASSERT_TRUE(session.begin());
+    pickInterface(session, uid);
+    ASSERT_TRUE(session.openChain()) << session.message;
+}
+
+// Stores a second of a quiet sine as the capture's keeper dry take (into `keeper` too when given)
+// and, when `calibrated`, a calibration by hand at the interface's loop latency.
+inline void storeQuietKeeper(OxbaneStudio::CaptureSession& session, bool calibrated, std::vector<float>* keeper = nullptr)
+{
+    auto& state = *session.state;
+    const auto where = *session.folder();
+    std::vector<float> sine(48000);
+    for (size_t n = 0; n < sine.size(); ++n)
+        sine[n] = 0.25f * float(std::sin(2 * M_PI * 330.0 * double(n) / 48000.0));
+    const auto m = where.store(sine, where.diURL("g", "b", "short-c", 1), RuruvavOzed::CaptureFileKind::di, state, nullptr, 1, true);
+    state.takes.push_back({1, m.file, true, m.peakDBFS});
+    if (calibrated) {
+        RuruvavOzed::CaptureCalibrationRecord record;
+        record.level = {-18, -18, false};
+        record.latencySamples = 300;
+        record.date = RuruvavOzed::CaptureState::now();
+        state.calibration = record;
+    }
+    ASSERT_TRUE(session.save());
+    if (keeper)
+        *keeper = std::move(sine);
+}
+
 class CaptureOnInterface : public SessionTest {
 protected:
-    // Begins a capture of that grid size and fixes its chain on the interface with that uid:
-    // send on output 0, return on input 0, click on output 2.
     void beginOn(const std::string& uid,
                  RuruvavOzed::CaptureGridSize size = RuruvavOzed::CaptureGridSize::standard)
     {
-        session->name = "Chain Test";
-        session->size = size;
-        ASSERT_TRUE(session->begin());
-        pickInterface(uid);
-        ASSERT_TRUE(session->openChain()) << session->message;
+        OxbaneStudioTests::beginOn(*session, uid, size);
     }
-
-    // Picks the interface with that uid: send on output 0, return on input 0, click on output 2.
-    void pickInterface(const std::string& uid)
-    {
-        session->refresh();
-        const auto found = RuruvavOzed::AudioDevices::find(uid);
-        ASSERT_TRUE(found);
-        session->pick(*found);
-        session->output = 0;
-        session->input = 0;
-        session->monitorOutput = 2;
-    }
+    void pickInterface(const std::string& uid) { OxbaneStudioTests::pickInterface(*session, uid); }
 
     // Lets the running job go on until the session is idle again.
     void waitForIdle()

@@ -125,7 +125,29 @@ TEST_F(SittingFace, PhasesOfANight)
     EXPECT_EQ(title(), QString::fromUtf8("Pedal 2 — recording"));
     EXPECT_EQ(child<StudioText>("partText")->text(), "Part 2 of 3");
     EXPECT_FALSE(child<StudioButton>("redoSitting")->isVisible());
+    auto* flag = child<WrappedText>("pedalFlag");
+    EXPECT_EQ(flag->text(), "the run clipped");
+    EXPECT_GE(flag->width(), flag->fontMetrics().horizontalAdvance(flag->text())) << "the flag has room to be read";
     grab("sitting-running");
+
+    session().part = {1, 1};
+    phase(Sitting::Phase::loopCheck(2));
+    EXPECT_EQ(title(), QString::fromUtf8("Pedal 2 — the tone once more"));
+    EXPECT_TRUE(child<QWidget>("loopLevel")->isVisible());
+    EXPECT_FALSE(child<CaptureProgressBar>("sittingProgress")->isVisible());
+    grab("sitting-loop-check");
+
+    session().activity = CaptureSession::Activity::working("Fitting");
+    phase(Sitting::Phase::fitting(2));
+    EXPECT_EQ(child<StudioText>("fitStep")->text(), QString::fromUtf8("Reading the capture…"));
+    session().fitStep = "Fitting the tone stack";
+    publish();
+    EXPECT_EQ(child<StudioText>("fitStep")->text(), QString::fromUtf8("Fitting the tone stack…"));
+    grab("sitting-fitting");
+
+    phase(Sitting::Phase::writing(2));
+    EXPECT_EQ(title(), QString::fromUtf8("Pedal 2 — writing the card"));
+    grab("sitting-writing");
 
     session().activity = CaptureSession::Activity::idle();
     session().part = {1, 1};
@@ -176,6 +198,8 @@ TEST_F(SittingFace, EndedNightListsItsCards)
     EXPECT_EQ(title(), QString::fromUtf8("2 pedals tonight — name them"));
     EXPECT_FALSE(child<QWidget>("tonightPanel")->isVisible());
     EXPECT_TRUE(child<StudioButton>("redoSitting")->isVisible());
+    auto* flag = child<WrappedText>("cardFlag");
+    EXPECT_GE(flag->width(), flag->fontMetrics().horizontalAdvance("the run clipped")) << "the flag has room to be read";
     auto* name = child<QLineEdit>("cardName-1");
     EXPECT_EQ(name->placeholderText(), QString::fromUtf8("Pedal 1 · 2026-12-17 · 21:01"));
     name->setFocus();

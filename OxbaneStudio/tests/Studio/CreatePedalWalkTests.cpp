@@ -30,22 +30,7 @@ using StudioTest::settle;
 
 namespace {
 
-struct CreatePedalWalk : StudioTest::CreatePedalWindow {
-    void press(const char* name)
-    {
-        auto* button = view->findChild<StudioButton*>(name);
-        ASSERT_TRUE(button) << name;
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name << ": " << session().message;
-        QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-    }
-    // Lets the job the last press started run to its end.
-    void finishJob()
-    {
-        ASSERT_TRUE(StudioTest::waitUntil([this] { return !session().activity.isBusy(); }, 600)) << session().activity.label;
-        settle();
-    }
-};
+struct CreatePedalWalk : StudioTest::CreatePedalWindow {};
 
 } // namespace
 
@@ -56,11 +41,6 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
 
     auto pedal = std::make_shared<OxbaneTestSupport::SimulatedPedal>(OxbaneTestSupport::SimulatedPedal::Settings{}, 48000);
     pedal->setBypass(true);
-    const auto guitar = std::make_shared<std::vector<float>>(
-        OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), 48000));
-    auto guitarStart = std::make_shared<std::atomic<int64_t>>(-1);
-    auto armed = std::make_shared<std::atomic<bool>>(false);
-
     view = std::make_unique<CreatePedalView>(model, host);
     session().library = dir / "Pedals";
     OxbaneStudioTests::SteppedClock clock;
@@ -69,23 +49,10 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     auto config = OxbaneStudioTests::interfaceConfig("create-pedal.walk");
     config.loopProcessor = [pedal](float* samples, uint32_t frames) { pedal->process(samples, frames); };
     OxbaneStudioTests::VirtualInterface rig(session(), config);
-    rig.device().setInputSource([guitar, guitarStart, armed](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
-        int64_t start = guitarStart->load();
-        if (start < 0 && armed->load() && channel == 0) {
-            guitarStart->store(frame);
-            start = frame;
-        }
-        for (uint32_t i = 0; i < frames; ++i) {
-            const int64_t at = frame + i - start;
-            out[i] = channel == 0 && start >= 0 && at >= 0 && at < int64_t(guitar->size()) ? (*guitar)[size_t(at)] : 0.0f;
-        }
-    });
+    const auto armed = OxbaneStudioTests::playGuitarInto(
+        rig.device(), OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), 48000));
     rig.device().setReturn(VirtualDevice::Return::loopProcessed);
-    themed(view.get());
-    setStudioPalette(view.get(), StudioPalette::light());
-    view->resize(900, 680);
-    view->show();
-    settle();
+    showView();
 
     // 1. Name it: Drive, Tone, Level; Quick.
     auto type = [this](const char* field, const char* text) {

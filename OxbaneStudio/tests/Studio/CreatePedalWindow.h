@@ -6,10 +6,13 @@
 #include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
 
 #include "StudioTestSupport.h"
+#include "VirtualRig.h"
 
+#include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +28,17 @@ struct CreatePedalWindow : ::testing::Test {
     {
         view = std::make_unique<OxbaneStudio::CreatePedalView>(model, std::move(rack));
         view->session().library = scratch("create-pedal-library");
+        showView();
+        return *view;
+    }
+    // Shows the view made by the test at the window's least size, in the light appearance.
+    void showView()
+    {
         OxbaneStudio::themed(view.get());
         OxbaneStudio::setStudioPalette(view.get(), OxbaneStudio::StudioPalette::light());
         view->resize(900, 680);
         view->show();
         settle();
-        return *view;
     }
     OxbaneStudio::CaptureSession& session() { return view->session(); }
     // Publishes what a test wrote into the session and lets the window redraw.
@@ -50,6 +58,21 @@ struct CreatePedalWindow : ::testing::Test {
         auto* found = view->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
+    }
+    // Clicks a button of the window as a player would: it has to be shown and enabled.
+    void press(const char* name)
+    {
+        auto* button = view->findChild<OxbaneStudio::StudioButton*>(name);
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name << ": " << session().message;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    // Lets the job the last press started run to its end.
+    void finishJob()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !session().activity.isBusy(); }, 600)) << session().activity.label;
+        settle();
     }
     // The whole window, tall enough to show the step without scrolling, in both appearances.
     void grab(const std::string& state, int height = 680)
