@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace OxbaneStudio {
@@ -21,6 +22,12 @@ WrappedText::WrappedText(const QFont& font, int lines, StudioText::Role role, QW
 void WrappedText::setRole(StudioText::Role role) {
     if (role == role_) return;
     role_ = role;
+    update();
+}
+
+void WrappedText::setCentredInItsLines(bool centred) {
+    if (centred == centred_) return;
+    centred_ = centred;
     update();
 }
 
@@ -54,21 +61,23 @@ void WrappedText::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(font());
     QTextLayout layout(text_, font());
     layout.beginLayout();
-    double y = box.top();
-    int drawn = 0;
-    while (lines_ == 0 || drawn < lines_) {
+    QStringList shown;
+    while (lines_ == 0 || shown.size() < lines_) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(box.width());
-        ++drawn;
+        const bool last = lines_ > 0 && shown.size() + 1 == lines_;
         const bool more = line.textStart() + line.textLength() < text_.size();
-        const QString shown = lines_ > 0 && drawn == lines_ && more
-                                  ? fm.elidedText(text_.mid(line.textStart()), Qt::ElideRight, box.width())
-                                  : text_.mid(line.textStart(), line.textLength()).trimmed();
-        painter.drawText(QPointF(box.left(), y + fm.ascent()), shown);
-        y += fm.lineSpacing();
+        shown << (last && more ? fm.elidedText(text_.mid(line.textStart()), Qt::ElideRight, box.width())
+                               : text_.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
+    double y = box.top();
+    if (centred_ && lines_ > 0) y += std::max(0.0, (box.height() - fm.lineSpacing() * shown.size()) / 2);
+    for (const QString& line : shown) {
+        painter.drawText(QPointF(box.left(), y + fm.ascent()), line);
+        y += fm.lineSpacing();
+    }
 }
 
 }  // namespace OxbaneStudio

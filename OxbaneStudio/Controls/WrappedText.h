@@ -13,6 +13,9 @@ public:
     void setText(const QString& text);
     QString text() const { return text_; }
     void setRole(StudioText::Role role);
+    // With a line limit, draws fewer lines than the limit in the middle of the box rather than at
+    // its top, so a short text in a row lines up with its neighbours.
+    void setCentredInItsLines(bool centred);
     bool hasHeightForWidth() const override { return lines_ == 0; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -25,6 +28,7 @@ private:
     QString text_;
     int lines_;
     StudioText::Role role_;
+    bool centred_ = false;
 };
 
 }  // namespace OxbaneStudio

@@ -240,6 +240,7 @@ void CreatePedalSittingView::rebuildTonight()
         WrappedText* flag = nullptr;
         if (pedal.flag) {
             flag = new WrappedText(Fonts::system(10), 2, &StudioPalette::warn);
+            flag->setCentredInItsLines(true);
             flag->setObjectName("pedalFlag");
             flag->setText(qs(*pedal.flag));
         }

@@ -72,6 +72,7 @@ void SittingNamingList::rebuild()
         WrappedText* flag = nullptr;
         if (card.flag) {
             flag = new WrappedText(Fonts::system(10), 2, &StudioPalette::warn);
+            flag->setCentredInItsLines(true);
             flag->setObjectName("cardFlag");
             flag->setText(qs(*card.flag));
         }

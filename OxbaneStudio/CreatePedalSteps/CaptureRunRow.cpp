@@ -85,6 +85,7 @@ CaptureRunRow::CaptureRunRow(CaptureSession& session, CaptureRun run, QWidget* p
 {
     setObjectName("run-" + qs(run_.name));
     flag_->setObjectName("flag");
+    flag_->setCentredInItsLines(true);
     flagMenu_->setObjectName("flagMenu");
     redo_->setObjectName("redo");
     redo_->setToolTip("Record this one run again; the others are kept");

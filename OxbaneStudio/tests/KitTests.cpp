@@ -2,6 +2,9 @@
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Controls/TimelineGeometry.h"
 #include "OxbaneStudio/Controls/WrapRow.h"
+#include "OxbaneStudio/Controls/WrappedText.h"
+#include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Theme/StudioPalette.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "support/Mouse.h"
@@ -227,6 +230,46 @@ TEST(StudioField, OutlineFollowsFocus) {
     image = field->grab().toImage();
     EXPECT_EQ(image.pixelColor(60, 0), p.border);
     EXPECT_EQ(image.pixelColor(60, 1), p.surface);
+}
+
+// The first and last rows of the image that differ from its top left corner: the text's ink.
+struct Ink { int first, last; };
+Ink inkRows(const QImage& image) {
+    const QColor ground = image.pixelColor(0, 0);
+    const auto inked = [&](QColor c) {
+        return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue())
+                   + std::abs(c.alpha() - ground.alpha()) > 60;
+    };
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (inked(image.pixelColor(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+TEST(WrappedText, AShortTextCentredInItsLines) {
+    studioTestApp();
+    const StudioPalette& p = StudioPalette::light();
+    WrappedText text(Fonts::system(10), 2, &StudioPalette::warn);
+    setStudioPalette(&text, p);
+    text.setText(QStringLiteral("the run clipped"));
+    text.resize(300, text.sizeHint().height());
+    const int height = text.height();
+    const auto top = inkRows(text.grab().toImage());
+    ASSERT_GE(top.first, 0);
+    EXPECT_LT((top.first + top.last) / 2, height / 2) << "by default the one line sits at the top";
+
+    text.setCentredInItsLines(true);
+    const auto middle = inkRows(text.grab().toImage());
+    EXPECT_NEAR((middle.first + middle.last) / 2.0, height / 2.0, 3);
+
+    text.setText(QString("the run clipped ").repeated(40));
+    const auto full = inkRows(text.grab().toImage());
+    EXPECT_LE(full.first, top.first + 1) << "two full lines fill the box from the top";
 }
 
 TEST(WrapRow, Examples) {

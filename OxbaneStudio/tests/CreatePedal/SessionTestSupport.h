@@ -77,10 +77,11 @@ struct SteppedClock {
 
 class VirtualInterface {
 public:
-    VirtualInterface(OxbaneStudio::CaptureSession& session, Platform::Audio::VirtualDeviceConfig config)
+    // `speed`: times real time; 0 runs as fast as the session's engine keeps up.
+    VirtualInterface(OxbaneStudio::CaptureSession& session, Platform::Audio::VirtualDeviceConfig config, double speed = 0)
     {
         config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
-        config.clockSpeed = 0;
+        config.clockSpeed = speed;
         auto* engine = &session.engine();
         config.beforeCycle = [this, engine](uint32_t frames) {
             for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)

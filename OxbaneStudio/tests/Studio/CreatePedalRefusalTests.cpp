@@ -25,7 +25,9 @@ struct CaptureRefusals : StudioTest::CreatePedalWindow {
     // calibration when `recorded` (which fixes its rate).
     void beginOn(const std::string& uid, bool recorded)
     {
-        rig = std::make_unique<OxbaneStudioTests::VirtualInterface>(session(), OxbaneStudioTests::interfaceConfig(uid));
+        // At real time: a run's first part outlasts any pause of a loaded machine between its
+        // start and what the test does when it hears of it.
+        rig = std::make_unique<OxbaneStudioTests::VirtualInterface>(session(), OxbaneStudioTests::interfaceConfig(uid), 1.0);
         OxbaneStudioTests::SteppedClock clock;
         clock.step = 0.005;
         session().clock = clock.clock();
@@ -40,7 +42,7 @@ struct CaptureRefusals : StudioTest::CreatePedalWindow {
         session().cancel();
         session().engine().close();
     }
-    QString footer() { return child<WrappedText>("message")->text(); }
+    std::string footer() { return child<WrappedText>("message")->text().toStdString(); }
 };
 
 } // namespace
@@ -53,7 +55,7 @@ TEST_F(CaptureRefusals, TheSongPlayingKeepsTheCalibrationFromStarting)
     model.isPlaying = true; // the studio's transport, scripted
     press("calibrate");
     finishJob();
-    EXPECT_EQ(footer(), QString::fromUtf8("The song is playing — stop it first: the capture needs the interface to itself."));
+    EXPECT_EQ(footer(), "The song is playing — stop it first: the capture needs the interface to itself.");
     EXPECT_TRUE(child<WrappedText>("message")->isVisible());
     EXPECT_EQ(session().step, Step::calibrate);
     EXPECT_FALSE(session().calibratedNow);

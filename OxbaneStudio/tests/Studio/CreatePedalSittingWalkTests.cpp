@@ -120,13 +120,20 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     EXPECT_FALSE(child<QWidget>("wizard")->isVisible());
     EXPECT_EQ(session().night->record.chain.output, 2);
 
-    // Each phase is pictured the first time the walk finds the window in it.
+    // Each phase is pictured the first time the walk finds the window in it; a picture the night
+    // moved on during is taken again at the phase's next turn.
     std::set<Kind> pictured;
     const auto picture = [&] {
         const Kind kind = session().sitting->phase.kind;
-        if (pictured.insert(kind).second) {
-            StudioTest::grabBothAppearances(*view, "create-pedal", std::string("sitting-walk-") + phaseNames.at(kind));
-            setStudioPalette(view.get(), StudioPalette::light());
+        if (!pictured.insert(kind).second)
+            return;
+        const std::string state = std::string("sitting-walk-") + phaseNames.at(kind);
+        StudioTest::grabBothAppearances(*view, "create-pedal", state);
+        setStudioPalette(view.get(), StudioPalette::light());
+        if (session().sitting->phase.kind != kind) {
+            pictured.erase(kind);
+            for (const char* appearance : {"-light.png", "-dark.png"})
+                std::filesystem::remove(StudioTest::pictures("create-pedal") / (state + appearance));
         }
     };
     // Both pedals carded; then, listening for a third, the player ends the night.
