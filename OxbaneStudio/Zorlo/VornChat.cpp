@@ -60,6 +60,21 @@ void VornChat::bumpScroll(bool force)
     emit changed(Field::scrollTick);
 }
 
+void VornChat::noteStreamed()
+{
+    if (streamNoticePosted_)
+        return;
+    streamNoticePosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            streamNoticePosted_ = false;
+            emit changed(Field::transcript);
+            bumpScroll(false);
+        },
+        Qt::QueuedConnection);
+}
+
 void VornChat::rowArrived()
 {
     if (!tailPin_.isPinned)

@@ -135,6 +135,10 @@ public:
     std::optional<QString> firstAsk() const;
     // Advances `scrollTick`; unforced bumps come at most ten times a second.
     void bumpScroll(bool force);
+    // Streamed text went into a row in place (through `entry`): observers hear of the transcript,
+    // and the view follows it with an unforced scroll bump, once per turn of the event loop however
+    // many tokens came in during it; a token costs no notification and no clock read of its own.
+    void noteStreamed();
     // After a row was appended or inserted: counts it unseen when unpinned, then scrolls.
     void rowArrived();
     // Nothing typed, staged, sent or running: a chat `startChat` may hand out again.
@@ -153,6 +157,7 @@ private:
 
     VornMonotonicClock clock_;
     std::optional<std::chrono::steady_clock::time_point> lastScrollBump_;
+    bool streamNoticePosted_ = false;
     QDateTime updatedAt_;
     std::vector<VornChatEntry> transcript_;
     QString draft_;

@@ -60,7 +60,17 @@ VornChatStore::VornChatStore(std::shared_ptr<VornAgentSource> source, QSettings 
         persistChats();
 }
 
-VornChatStore::~VornChatStore() = default;
+VornChatStore::~VornChatStore()
+{
+    // Turns still running stop here: their streams close and waiting cards are declined, so no
+    // tool runs for a store that is gone; what resumes afterwards finds the store gone and ends.
+    alive_.reset();
+    for (const auto &chat : chats_) {
+        if (chat->turnTask)
+            chat->turnTask->cancel();
+        answerApproval(VornDeviceApprovalAnswer::deny, chat);
+    }
+}
 
 VornChatStore &VornChatStore::shared()
 {

@@ -245,6 +245,8 @@ private:
     std::vector<std::shared_ptr<VornChat>> restore();
     QCoro::Task<VornDeviceApprovalAnswer> askApproval(VornDeviceApproval approval, std::shared_ptr<VornChat> chat);
 
+    // Dropped first thing on destruction: a turn resumed after that touches nothing of the store.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::unique_ptr<QSettings> ownedDefaults_;
     QSettings *defaults_ = nullptr;
     bool archives_ = false;

@@ -93,6 +93,35 @@ void settleStep(VornChat &chat, const QUuid &stepID, const VornDeviceToolResult 
     });
 }
 
+// Reads one answer's events into the fold until it ends, stops or the turn is stopped (which
+// closes the stream, ending the wait for the next event); the chat shows the fold's status lines
+// and `handle` takes each change.
+QCoro::Task<> readStream(VornAgentEvents stream, VornChatStreamState &fold, VornChat &chat, CancellationToken cancel,
+                         std::function<void(const VornChatStreamChange &)> handle)
+{
+    const int stopReading = cancel.onCancel([stream] { stream.close(); });
+    for (;;) {
+        std::optional<VornAgentStreamEvent> event;
+        try {
+            auto next = stream.next();
+            event = co_await next;
+        } catch (const std::exception &) {
+            break;
+        }
+        if (!event || cancel.isCancelled())
+            break;
+        const VornChatStreamChange change = fold.apply(*event);
+        chat.setLiveStatus(fold.statusLine);
+        if (fold.workingLine)
+            chat.setWorkingLine(fold.workingLine);
+        handle(change);
+        if (fold.isTerminal)
+            break;
+    }
+    cancel.removeCallback(stopReading);
+    stream.close();
+}
+
 } // namespace
 
 std::optional<CancellationToken> VornChatStore::send(std::shared_ptr<VornChat> chat)
@@ -149,6 +178,7 @@ CancellationToken VornChatStore::begin(std::shared_ptr<VornChat> chat, std::vect
 QCoro::Task<> VornChatStore::runTurn(std::shared_ptr<VornChat> chat, std::vector<VornAgentChatMessage> messages,
                                      std::optional<QUuid> answerRowID, CancellationToken cancel)
 {
+    const std::weak_ptr<const bool> alive = alive_;
     auto turn = std::make_shared<Turn>(chat, cancel, composerName());
     turn->messages = std::move(messages);
     turn->choice = choice_;
@@ -177,6 +207,8 @@ QCoro::Task<> VornChatStore::runTurn(std::shared_ptr<VornChat> chat, std::vector
         } else {
             auto rounds = runDeviceRounds(chat, *picked, *model, *base, turn->messages, *turn->answerRow, turn->name, cancel);
             DeviceRounds result = co_await rounds;
+            if (alive.expired())
+                co_return;
             Q_UNUSED(device);
             turn->state = std::move(result.state);
             turn->answerRow = result.rowID;
@@ -185,12 +217,15 @@ QCoro::Task<> VornChatStore::runTurn(std::shared_ptr<VornChat> chat, std::vector
     } else {
         auto loop = runPlatformLoop(turn);
         co_await loop;
+        if (alive.expired())
+            co_return;
     }
     endTurn(chat);
 }
 
 QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
 {
+    const std::weak_ptr<const bool> alive = alive_;
     VornChat &chat = *turn->chat;
     const auto wire = VornModelChoiceCopy::wire(turn->choice, turn->config);
     const auto tools = studioTools;
@@ -280,9 +315,9 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             openStep(std::move(step));
         } else if (change.as<C::Token>()) {
             settle(VornChatEntry::Done{});
-            if (const auto at = indexOf(chat, turn->answerRow)) {
-                chat.editTranscript([&](std::vector<VornChatEntry> &rows) { turn->mirror.follow(rows[*at], turn->state.text); });
-                chat.bumpScroll(false);
+            if (VornChatEntry *row = turn->answerRow ? chat.entry(*turn->answerRow) : nullptr) {
+                turn->mirror.follow(*row, turn->state.text);
+                chat.noteStreamed();
             }
         } else if (change.as<C::Terminal>()) {
             settle(turn->state.error ? VornChatEntry::Outcome(VornChatEntry::Failed{*turn->state.error}) : VornChatEntry::Done{});
@@ -312,28 +347,10 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
         turn->segmentStart = 0;
         turn->mirror.restart(0);
 
-        // Stopping the turn ends the wait for the next event.
-        const int stopReading = turn->cancel.onCancel([stream] { stream.close(); });
-        for (;;) {
-            std::optional<VornAgentStreamEvent> event;
-            try {
-                auto next = stream.next();
-                event = co_await next;
-            } catch (const std::exception &) {
-                break;
-            }
-            if (!event || turn->cancel.isCancelled())
-                break;
-            const VornChatStreamChange change = turn->state.apply(*event);
-            chat.setLiveStatus(turn->state.statusLine);
-            if (turn->state.workingLine)
-                chat.setWorkingLine(turn->state.workingLine);
-            handle(change);
-            if (turn->state.isTerminal)
-                break;
-        }
-        turn->cancel.removeCallback(stopReading);
-        stream.close();
+        auto reading = readStream(std::move(stream), turn->state, chat, turn->cancel, handle);
+        co_await reading;
+        if (alive.expired())
+            co_return;
 
         const bool cancelled = turn->cancel.isCancelled();
         settle(!cancelled && turn->state.error ? VornChatEntry::Outcome(VornChatEntry::Failed{*turn->state.error}) : VornChatEntry::Done{});
@@ -368,6 +385,8 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
                 chat.setLiveStatus(title);
                 auto running = execute(call, turn->chat);
                 const VornDeviceToolResult result = co_await running;
+                if (alive.expired())
+                    co_return;
                 if (const auto step = turn->callSteps.find(call.id); step != turn->callSteps.end())
                     settleStep(chat, step->second, result);
                 results.push_back({result.output, call.id, !result.ok});
@@ -398,6 +417,8 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             } catch (const std::exception &) {
                 // An interrupted pause counts as over.
             }
+            if (alive.expired())
+                co_return;
             if (turn->cancel.isCancelled())
                 break;
             --turn->retriesLeft;
@@ -499,6 +520,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
                                                                         std::vector<VornAgentChatMessage> messages, QUuid rowID,
                                                                         QString name, CancellationToken cancel)
 {
+    const std::weak_ptr<const bool> alive = alive_;
     const auto tools = studioTools;
     const QStringList toolNames = tools ? tools->names() : QStringList();
     std::vector<VornAgentChatMessage> conversation{
@@ -523,38 +545,22 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
         fold = VornChatStreamState(name);
         mirror.restart(0);
         chat->setLiveStatus(fold.statusLine);
-        VornAgentEvents stream = source->runDevice(base, modelID, conversation, options);
-        const int stopReading = cancel.onCancel([stream] { stream.close(); });
-        for (;;) {
-            std::optional<VornAgentStreamEvent> event;
-            try {
-                auto next = stream.next();
-                event = co_await next;
-            } catch (const std::exception &) {
-                break;
+        const auto follow = [&](const VornChatStreamChange &change) {
+            VornChatEntry *row = current ? chat->entry(*current) : nullptr;
+            if (row && change.as<VornChatStreamChange::Token>()) {
+                mirror.follow(*row, fold.text);
+                if (fold.thoughtSeconds)
+                    row->thoughtSeconds = fold.thoughtSeconds;
+                chat->noteStreamed();
+            } else if (row && change.as<VornChatStreamChange::Thought>()) {
+                row->thought = fold.thought;
+                chat->noteStreamed();
             }
-            if (!event || cancel.isCancelled())
-                break;
-            const VornChatStreamChange change = fold.apply(*event);
-            chat->setLiveStatus(fold.statusLine);
-            if (fold.workingLine)
-                chat->setWorkingLine(fold.workingLine);
-            if (change.as<VornChatStreamChange::Token>()) {
-                editRow([&](VornChatEntry &row) {
-                    mirror.follow(row, fold.text);
-                    if (fold.thoughtSeconds)
-                        row.thoughtSeconds = fold.thoughtSeconds;
-                });
-                chat->bumpScroll(false);
-            } else if (change.as<VornChatStreamChange::Thought>()) {
-                editRow([&](VornChatEntry &row) { row.thought = fold.thought; });
-                chat->bumpScroll(false);
-            }
-            if (fold.isTerminal)
-                break;
-        }
-        cancel.removeCallback(stopReading);
-        stream.close();
+        };
+        auto reading = readStream(source->runDevice(base, modelID, conversation, options), fold, *chat, cancel, follow);
+        co_await reading;
+        if (alive.expired())
+            co_return DeviceRounds{std::move(fold), current.value_or(rowID)};
 
         const std::vector<VornDeviceToolCall> calls = fold.fold.calls();
         const int64_t roundIn = fold.inputTokens.value_or(0);
@@ -589,6 +595,8 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
             chat->setWorkingLine(at ? chat->transcript()[*at].title : std::optional<QString>(call.name));
             auto running = execute(call, chat);
             const VornDeviceToolResult result = co_await running;
+            if (alive.expired())
+                co_return DeviceRounds{std::move(fold), current.value_or(rowID)};
             settleStep(*chat, stepID, result);
             toolMessages.push_back({.role = QStringLiteral("tool"), .content = result.output, .toolCallID = call.id});
         }

@@ -1,5 +1,5 @@
 // A 200 kB answer streamed as 50,000 tokens through the stream fold and the transcript's answer
-// row (with its scroll bumps), against plain appends of the same tokens to one text, in the same
+// row (with its notices and scroll bumps, delivered on the loop's next turn), against plain appends of the same tokens to one text, in the same
 // run. Goal: fold and transcript at most 3 times the appends, the sign that no token costs more
 // than its own length (no quadratic re-copying of the text streamed so far). The whole turn, with
 // the source's stream and the main loop between tokens, is measured beside them.
@@ -51,11 +51,14 @@ void FoldAndTranscript(benchmark::State &state)
         chat.setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::assistant}});
         VornChatStreamState fold(QStringLiteral("Zorlo"));
         VornAnswerMirror mirror;
+        VornChatEntry &row = *chat.entry(chat.transcript()[0].id);
         for (const auto &event : events) {
             fold.apply(event);
-            chat.editTranscript([&](std::vector<VornChatEntry> &rows) { mirror.follow(rows[0], fold.text); });
-            chat.bumpScroll(false);
+            mirror.follow(row, fold.text);
+            chat.noteStreamed();
         }
+        // The observers hear of it all on the loop's next turn.
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(chat.transcript()[0].text.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * tokens * token.size());

@@ -408,4 +408,31 @@ TEST(ChatTurns, NothingThatAsksRunsUnaskedOnEitherPath)
     }
 }
 
+TEST(ChatTurns, AStoreDestroyedUnderAWaitingCardRunsNothingAfterwards)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    const auto source = std::make_shared<ScriptedSource>();
+    source->cadence = 0;
+    source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
+    const auto tools = std::make_shared<ScriptedTools>();
+    auto store = std::make_unique<VornChatStore>(source, &settings, VornChatStore::Environment{}, true);
+    store->studioTools = tools;
+    const auto chat = store->current();
+    chat->setDraft("Record");
+    ASSERT_TRUE(store->send(chat));
+    QDeadlineTimer deadline(20'000);
+    while (!chat->pendingApproval() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(chat->pendingApproval());
+
+    store.reset();
+    // The card is gone with its continuation, so nothing can resume the turn into a freed store.
+    EXPECT_FALSE(chat->pendingApproval());
+    EXPECT_FALSE(chat->approvalContinuation);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tools->ran.isEmpty());
+    EXPECT_TRUE(source->resumes.empty());
+}
+
 } // namespace

@@ -107,4 +107,26 @@ TEST(ChatWireTurn, ClientCallsAreAnsweredInCallOrderOverTheWire)
     }
 }
 
+TEST(ChatWireTurn, DestroyingTheStoreMidAnswerClosesTheStream)
+{
+    ScriptedServer server;
+    server.script = [](const ScriptedRequest &) { return ScriptedAnswer{200, {}, "text/event-stream", false, -1, true}; };
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    auto source = std::make_shared<LiveVornAgentSource>(server.url(), QString("key-1"), std::make_shared<VornAPIKit::URLSessionTransport>());
+    auto store = std::make_unique<VornChatStore>(source, &settings, VornChatStore::Environment{}, true);
+    const auto chat = store->current();
+    chat->setDraft("Hello");
+    ASSERT_TRUE(store->send(chat));
+    QDeadlineTimer deadline(30'000);
+    while (server.requests.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(server.requests.size(), 1u);
+
+    store.reset();
+    while (server.closedByClients == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(server.closedByClients, 1);
+}
+
 } // namespace
