@@ -70,21 +70,27 @@ VornChatStreamChange VornChatStreamState::apply(const VornAgentStreamEvent &even
     return close();
 }
 
+VornChatStreamChange VornChatStreamState::appendText(const QString &piece)
+{
+    text += piece;
+    statusLine.reset();
+    if (thoughtStartedAt && !thoughtSeconds) {
+        const qint64 ms = thoughtStartedAt->msecsTo(QDateTime::currentDateTimeUtc());
+        thoughtSeconds = std::llround(double(ms) / 1000.0);
+    }
+    return VornChatStreamChange::Token{};
+}
+
 VornChatStreamChange VornChatStreamState::apply(const VornAgentWireFrame &frame)
 {
     using F = VornAgentWireFrame;
     using C = VornChatStreamChange;
+    // Nearly every event of an answer is text: it goes straight to the text, not through the visit.
+    if (const auto *delta = std::get_if<F::Delta>(&frame.value))
+        return appendText(delta->text);
     return std::visit(
         Overloaded{
-            [&](const F::Delta &delta) -> C {
-                text += delta.text;
-                statusLine.reset();
-                if (thoughtStartedAt && !thoughtSeconds) {
-                    const qint64 ms = thoughtStartedAt->msecsTo(QDateTime::currentDateTimeUtc());
-                    thoughtSeconds = std::llround(double(ms) / 1000.0);
-                }
-                return C::Token{};
-            },
+            [&](const F::Delta &delta) -> C { return appendText(delta.text); },
             [&](const F::ToolCall &call) -> C {
                 statusLine = text.isEmpty() ? std::optional(working) : std::nullopt;
                 workingLine = label(call.name);

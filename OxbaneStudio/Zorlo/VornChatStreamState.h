@@ -95,6 +95,7 @@ struct VornChatStreamState {
 
 private:
     VornChatStreamChange apply(const VornAgentWireFrame &frame);
+    VornChatStreamChange appendText(const QString &piece);
     VornChatStreamChange close();
     QString label(const QString &tool) const;
 };

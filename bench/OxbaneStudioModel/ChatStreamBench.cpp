@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace OxbaneStudio;
 
 namespace {
@@ -28,6 +30,20 @@ QCoreApplication &application()
     static char *argv[] = {name, nullptr};
     static QCoreApplication *app = new QCoreApplication(argc, argv);
     return *app;
+}
+
+// Both sides grow strings of 400 kB; glibc would hand the freed blocks back to the kernel after
+// each run and fault fresh pages in on the next, and with two strings growing side by side (the
+// fold's text and the row's) it can rarely grow one in place, so the page faults, not the code,
+// would decide the figures. Freed memory stays in the process from the first of these benches on.
+void keepFreedMemory()
+{
+    [[maybe_unused]] static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        return true;
+    }();
 }
 
 const std::vector<VornAgentStreamEvent> &deltas()
@@ -45,6 +61,7 @@ const std::vector<VornAgentStreamEvent> &deltas()
 void FoldAndTranscript(benchmark::State &state)
 {
     application();
+    keepFreedMemory();
     const auto &events = deltas();
     for (auto _ : state) {
         VornChat chat("bench", QDateTime::currentDateTimeUtc());
@@ -67,6 +84,7 @@ BENCHMARK(FoldAndTranscript)->Unit(benchmark::kMillisecond);
 
 void PlainAppends(benchmark::State &state)
 {
+    keepFreedMemory();
     for (auto _ : state) {
         QString text;
         for (int i = 0; i < tokens; ++i)
