@@ -267,6 +267,27 @@ QCoro::Task<std::optional<ZorloRenderedSong>> ZorloStudioTools::heardSong() cons
     co_return ZorloRenderedSong{std::move(*song), std::move(mix->audio), mix->length};
 }
 
+QCoro::Task<ZorloStudioTools::HeardSong> ZorloStudioTools::hearOpenSong(SongCheck check) const
+{
+    const ZorloStudioTools tools = *this;
+    HeardSong opened;
+    opened.song = tools.surface->song();
+    if (!opened.song) {
+        opened.failure = VornDeviceToolResult::failure(QStringLiteral("No song is open."));
+        co_return opened;
+    }
+    if (check) {
+        opened.failure = check(*opened.song);
+        if (opened.failure)
+            co_return opened;
+    }
+    auto rendering = tools.heardSong();
+    opened.rendered = co_await rendering;
+    if (!opened.rendered)
+        opened.failure = VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
+    co_return opened;
+}
+
 QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t id) const
 {
     const ZorloStudioTools tools = *this;
@@ -397,14 +418,12 @@ ZorloStudioTools::wholeAndSections(ZorloRenderedSong rendered)
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearMix()
 {
     const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
-    auto rendering = tools.heardSong();
-    std::optional<ZorloRenderedSong> rendered = co_await rendering;
-    if (!rendered)
-        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
-    auto hearing = wholeAndSections(std::move(*rendered));
+    auto opening = tools.hearOpenSong();
+    HeardSong opened = co_await opening;
+    if (opened.failure)
+        co_return *opened.failure;
+    const std::optional<Song> song = std::move(opened.song);
+    auto hearing = wholeAndSections(std::move(*opened.rendered));
     const auto [whole, sections] = co_await hearing;
 
     JSONValue::Array tracks;
@@ -440,16 +459,16 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearMix()
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std::optional<QString> against)
 {
     const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
-    const std::optional<Track> found = track(name, *song);
-    if (!found)
-        co_return tools.noTrack(name);
-    auto rendering = tools.heardSong();
-    const std::optional<ZorloRenderedSong> rendered = co_await rendering;
-    if (!rendered)
-        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
+    std::optional<Track> found;
+    auto opening = tools.hearOpenSong([&](const Song &open) -> std::optional<VornDeviceToolResult> {
+        found = track(name, open);
+        return found ? std::nullopt : std::optional(tools.noTrack(name));
+    });
+    HeardSong opened = co_await opening;
+    if (opened.failure)
+        co_return *opened.failure;
+    const std::optional<Song> song = std::move(opened.song);
+    const std::optional<ZorloRenderedSong> rendered = std::move(opened.rendered);
     const auto audio = rendered->audio->find(found->id);
     if (audio == rendered->audio->end() || audio->second.empty())
         co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));

@@ -190,14 +190,12 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object 
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::printAndGrade()
 {
     const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
-    auto rendering = tools.heardSong();
-    std::optional<ZorloRenderedSong> rendered = co_await rendering;
-    if (!rendered)
-        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
-    auto printing = hearWholeMix(std::move(*rendered));
+    auto opening = tools.hearOpenSong();
+    HeardSong opened = co_await opening;
+    if (opened.failure)
+        co_return *opened.failure;
+    const std::optional<Song> song = std::move(opened.song);
+    auto printing = hearWholeMix(std::move(*opened.rendered));
     const Hearing print = (co_await printing).mix;
 
     const Master master = song->masterBus();

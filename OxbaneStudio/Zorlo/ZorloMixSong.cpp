@@ -626,15 +626,13 @@ QCoro::Task<VornDeviceToolResult> grade(MixPass &pass, Hearing print, Master mas
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::mixSong(JSONValue::Object arguments)
 {
     const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
     const std::optional<std::string> songID = tools.surface->songIdentity();
-    auto rendering = tools.heardSong();
-    std::optional<ZorloRenderedSong> first = co_await rendering;
-    if (!first)
-        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
-    MixPass pass(tools, songID, std::move(*first));
+    auto opening = tools.hearOpenSong();
+    HeardSong opened = co_await opening;
+    if (opened.failure)
+        co_return *opened.failure;
+    const std::optional<Song> song = std::move(opened.song);
+    MixPass pass(tools, songID, std::move(*opened.rendered));
     pass.reference = pass.studio().referenceDocument();
     auto flag = [&arguments](const char *key) {
         const auto found = arguments.find(QString::fromLatin1(key));

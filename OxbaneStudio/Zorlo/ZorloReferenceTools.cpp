@@ -104,16 +104,16 @@ std::optional<JSONValue> ZorloStudioTools::roleGradeJSON(const Hearing &hearing,
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareToReference(std::optional<QString> legArgument)
 {
     const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
-    const std::optional<MixReferenceDocument> reference = tools.surface->referenceDocument();
-    if (!reference)
-        co_return VornDeviceToolResult::failure(noReference);
-    auto rendering = tools.heardSong();
-    std::optional<ZorloRenderedSong> rendered = co_await rendering;
-    if (!rendered)
-        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
+    std::optional<MixReferenceDocument> reference;
+    auto opening = tools.hearOpenSong([&](const Song &) -> std::optional<VornDeviceToolResult> {
+        reference = tools.surface->referenceDocument();
+        return reference ? std::nullopt : std::optional(VornDeviceToolResult::failure(noReference));
+    });
+    HeardSong opened = co_await opening;
+    if (opened.failure)
+        co_return *opened.failure;
+    const std::optional<Song> song = std::move(opened.song);
+    std::optional<ZorloRenderedSong> rendered = std::move(opened.rendered);
     const QString leg = legArgument.value_or(QStringLiteral("mix"));
     const auto &legs = HouseTargets::legs;
     if (leg == u"original" || std::none_of(legs.begin(), legs.end(), [&leg](const char *name) { return leg == QLatin1String(name); }))
@@ -161,24 +161,25 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareToReference(std::opti
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareTrackToReference(QString name)
 {
     const ZorloStudioTools tools = *this;
-    const std::optional<Song> song = tools.surface->song();
-    if (!song)
-        co_return VornDeviceToolResult::failure(QStringLiteral("No song is open."));
-    const std::optional<Track> found = track(name, *song);
-    if (!found) {
-        QStringList names;
-        for (const Track &each : song->tracks)
-            names << text(each.name);
-        co_return VornDeviceToolResult::failure(QStringLiteral("No track '") + name + QStringLiteral("'. The tracks: ") +
-                                                names.join(QStringLiteral(", ")) + u'.');
-    }
-    const std::optional<MixReferenceDocument> reference = tools.surface->referenceDocument();
-    if (!reference)
-        co_return VornDeviceToolResult::failure(noReference);
-    auto rendering = tools.heardSong();
-    const std::optional<ZorloRenderedSong> rendered = co_await rendering;
-    if (!rendered)
-        co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
+    std::optional<Track> found;
+    std::optional<MixReferenceDocument> reference;
+    auto opening = tools.hearOpenSong([&](const Song &open) -> std::optional<VornDeviceToolResult> {
+        found = track(name, open);
+        if (!found) {
+            QStringList names;
+            for (const Track &each : open.tracks)
+                names << text(each.name);
+            return VornDeviceToolResult::failure(QStringLiteral("No track '") + name + QStringLiteral("'. The tracks: ") +
+                                                 names.join(QStringLiteral(", ")) + u'.');
+        }
+        reference = tools.surface->referenceDocument();
+        return reference ? std::nullopt : std::optional(VornDeviceToolResult::failure(noReference));
+    });
+    HeardSong opened = co_await opening;
+    if (opened.failure)
+        co_return *opened.failure;
+    const std::optional<Song> song = std::move(opened.song);
+    const std::optional<ZorloRenderedSong> rendered = std::move(opened.rendered);
     const auto audio = rendered->audio->find(found->id);
     if (audio == rendered->audio->end() || audio->second.empty())
         co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));

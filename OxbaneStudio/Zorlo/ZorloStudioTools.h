@@ -186,6 +186,16 @@ public:
 
     // ----- hearing
     QCoro::Task<std::optional<ZorloRenderedSong>> heardSong() const;
+    // The opening the tools that hear the song share: the open song (else "No song is open."), the
+    // caller's own check of it, then the song rendered as the ear hears it (else nothing is
+    // recorded). `failure` holds the answer that stops the tool.
+    struct HeardSong {
+        std::optional<RuruvavOzed::Song> song;
+        std::optional<ZorloRenderedSong> rendered;
+        std::optional<VornDeviceToolResult> failure;
+    };
+    using SongCheck = std::function<std::optional<VornDeviceToolResult>(const RuruvavOzed::Song &)>;
+    QCoro::Task<HeardSong> hearOpenSong(SongCheck check = nullptr) const;
     QCoro::Task<std::optional<RuruvavOzed::Hearing>> trackHearing(std::int64_t id) const;
     // The rendered song summed, through the master when it is on, and heard on the song's grid.
     static QCoro::Task<RuruvavOzed::Hearing> mixHearing(ZorloRenderedSong rendered);
