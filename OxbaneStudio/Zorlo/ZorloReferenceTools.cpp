@@ -64,6 +64,13 @@ std::optional<ReferenceSongAnalysis> sameSong(const Song &song, const MixReferen
     return key ? reference.song(key->slug) : std::nullopt;
 }
 
+// The studio's reference set into `into`; the model's answer when there is none.
+std::optional<VornDeviceToolResult> readReference(const ZorloStudioTools &tools, std::optional<MixReferenceDocument> &into)
+{
+    into = tools.surface->referenceDocument();
+    return into ? std::nullopt : std::optional(VornDeviceToolResult::failure(noReference));
+}
+
 } // namespace
 
 JSONValue::Object ZorloStudioTools::comparisonJSON(const AxisComparison &comparison)
@@ -105,10 +112,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareToReference(std::opti
 {
     const ZorloStudioTools tools = *this;
     std::optional<MixReferenceDocument> reference;
-    auto opening = tools.hearOpenSong([&](const Song &) -> std::optional<VornDeviceToolResult> {
-        reference = tools.surface->referenceDocument();
-        return reference ? std::nullopt : std::optional(VornDeviceToolResult::failure(noReference));
-    });
+    auto opening = tools.hearOpenSong([&](const Song &) { return readReference(tools, reference); });
     HeardSong opened = co_await opening;
     if (opened.failure)
         co_return *opened.failure;
@@ -172,8 +176,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareTrackToReference(QStr
             return VornDeviceToolResult::failure(QStringLiteral("No track '") + name + QStringLiteral("'. The tracks: ") +
                                                  names.join(QStringLiteral(", ")) + u'.');
         }
-        reference = tools.surface->referenceDocument();
-        return reference ? std::nullopt : std::optional(VornDeviceToolResult::failure(noReference));
+        return readReference(tools, reference);
     });
     HeardSong opened = co_await opening;
     if (opened.failure)
