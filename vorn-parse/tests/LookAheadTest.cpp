@@ -40,7 +40,8 @@ TEST(LookAhead, AgreesWithThePlainRuleOnRandomDirectiveLines)
         const int n = 1 + static_cast<int>(rng() % 60);
         const std::size_t counts = 1 + rng() % 5;
         for (int i = 0; i < n; ++i) {
-            const std::size_t count = 2 + rng() % counts;
+            // Some rounds mix in counts far above the number of lines (tables sorted, not bucketed).
+            const std::size_t count = (round % 5 == 4 && rng() % 2) ? 200 + rng() % counts : 2 + rng() % counts;
             if (rng() % 2) lines.push_back(DirectiveLine::opener_line(static_cast<std::size_t>(i * 2), count));
             else lines.push_back(DirectiveLine::closer_line(static_cast<std::size_t>(i * 2), count));
         }

@@ -4,33 +4,6 @@
 #include <iterator>
 
 namespace vorn_parse {
-namespace {
-
-// Orders (count, event) pairs against a bare count.
-struct CountOrder {
-    bool operator()(const std::pair<std::size_t, std::size_t>& a, std::size_t count) const { return a.first < count; }
-    bool operator()(std::size_t count, const std::pair<std::size_t, std::size_t>& a) const { return count < a.first; }
-};
-
-// Orders (count, event) pairs made in event order by count, then event. Colon counts are small
-// numbers, so a long list is bucketed by count in two passes instead of compared.
-void sort_by_count(std::vector<std::pair<std::size_t, std::size_t>>& v)
-{
-    std::size_t most = 0;
-    for (const auto& p : v) most = std::max(most, p.first);
-    if (v.size() < 64 || most > 2 * v.size()) {
-        std::sort(v.begin(), v.end());
-        return;
-    }
-    std::vector<std::size_t> at(most + 2, 0);
-    for (const auto& p : v) ++at[p.first + 1];
-    for (std::size_t c = 1; c < at.size(); ++c) at[c] += at[c - 1];
-    std::vector<std::pair<std::size_t, std::size_t>> sorted(v.size());
-    for (const auto& p : v) sorted[at[p.first]++] = p;
-    v.swap(sorted);
-}
-
-} // namespace
 
 ColonMatcher::ColonMatcher(std::vector<DirectiveLine> directives, bool fences)
     : events_(std::move(directives)), fences_(fences)
@@ -43,25 +16,65 @@ void ColonMatcher::build_tables()
     tables_built_ = true;
     closer_of_.assign(events_.size(), npos);
     answered_.assign(events_.size(), 0);
-    for (std::size_t e = 0; e < events_.size(); ++e) {
-        if (const std::size_t c = events_[e].closer()) {
-            closers_.push_back(e);
-            closers_by_count_.emplace_back(c, e);
-        } else if (const std::size_t o = events_[e].opener()) {
-            openers_by_count_.emplace_back(o, e);
-        }
-    }
-    sort_by_count(openers_by_count_);
-    sort_by_count(closers_by_count_);
+    for (std::size_t e = 0; e < events_.size(); ++e)
+        if (events_[e].closer()) closers_.push_back(e);
+    openers_by_count_.build(events_, &DirectiveLine::opener);
+    closers_by_count_.build(events_, &DirectiveLine::closer);
     next_free_.resize(closers_.size() + 1);
     for (std::size_t r = 0; r < next_free_.size(); ++r) next_free_[r] = r;
 }
 
-std::pair<const ColonMatcher::CountedEvent*, const ColonMatcher::CountedEvent*>
-ColonMatcher::of_count(const std::vector<CountedEvent>& by_count, std::size_t count)
+// Colon counts are small numbers, so a long list is bucketed by count in two passes; a list with
+// a count far above its length is sorted instead.
+void ColonMatcher::ByCount::build(const std::vector<DirectiveLine>& all, std::size_t (DirectiveLine::*count_of)() const)
 {
-    const auto [from, to] = std::equal_range(by_count.begin(), by_count.end(), count, CountOrder{});
-    return {by_count.data() + (from - by_count.begin()), by_count.data() + (to - by_count.begin())};
+    events.clear();
+    groups.clear();
+    std::size_t n = 0, most = 0;
+    for (const DirectiveLine& d : all) {
+        if (const std::size_t c = (d.*count_of)()) {
+            ++n;
+            most = std::max(most, c);
+        }
+    }
+    if (n == 0) return;
+    events.resize(n);
+    if (most <= 2 * n + 64) {
+        std::vector<std::size_t> at(most + 2, 0);
+        for (const DirectiveLine& d : all)
+            if (const std::size_t c = (d.*count_of)()) ++at[c + 1];
+        for (std::size_t c = 1; c < at.size(); ++c) at[c] += at[c - 1];
+        for (std::size_t c = 1; c <= most; ++c)
+            if (at[c + 1] > at[c]) groups.emplace_back(c, at[c]);
+        for (std::size_t e = 0; e < all.size(); ++e)
+            if (const std::size_t c = (all[e].*count_of)()) events[at[c]++] = e;
+        return;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> sorted; // (count, event)
+    sorted.reserve(n);
+    for (std::size_t e = 0; e < all.size(); ++e)
+        if (const std::size_t c = (all[e].*count_of)()) sorted.emplace_back(c, e);
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < n; ++i) {
+        events[i] = sorted[i].second;
+        if (i == 0 || sorted[i].first != sorted[i - 1].first) groups.emplace_back(sorted[i].first, i);
+    }
+}
+
+std::size_t ColonMatcher::ByCount::from(std::size_t count) const
+{
+    const auto g = std::lower_bound(groups.begin(), groups.end(), count,
+                                    [](const std::pair<std::size_t, std::size_t>& a, std::size_t c) { return a.first < c; });
+    return g == groups.end() ? events.size() : g->second;
+}
+
+std::pair<const std::size_t*, const std::size_t*> ColonMatcher::ByCount::of(std::size_t count) const
+{
+    const auto g = std::lower_bound(groups.begin(), groups.end(), count,
+                                    [](const std::pair<std::size_t, std::size_t>& a, std::size_t c) { return a.first < c; });
+    if (g == groups.end() || g->first != count) return {nullptr, nullptr};
+    const std::size_t end = g + 1 == groups.end() ? events.size() : (g + 1)->second;
+    return {events.data() + g->second, events.data() + end};
 }
 
 // Inside a fence (seen from a walk that starts at `parity`), an opener written with a blank after
@@ -100,9 +113,8 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
     build_tables();
     std::vector<std::size_t>& openers = openers_; // counted openers of at least c colons, in line order
     openers.clear();
-    const auto first_of_c = std::lower_bound(openers_by_count_.begin(), openers_by_count_.end(), c, CountOrder{});
-    for (auto it = first_of_c; it != openers_by_count_.end(); ++it)
-        if (counted(events_[it->second], parity)) openers.push_back(it->second);
+    for (std::size_t i = openers_by_count_.from(c); i < openers_by_count_.events.size(); ++i)
+        if (counted(events_[openers_by_count_.events[i]], parity)) openers.push_back(openers_by_count_.events[i]);
     std::sort(openers.begin(), openers.end());
 
     // Bracket matching from the last opener back: each claims the first unclaimed closer after it.
@@ -123,11 +135,11 @@ void ColonMatcher::answer(std::size_t c, std::uint8_t parity)
     // The events the walk can stop at, in line order: those openers and the closers of c colons.
     std::vector<std::size_t>& stops = stops_;
     stops.clear();
-    const auto [exact_from, exact_to] = of_count(closers_by_count_, c);
+    const auto [exact_from, exact_to] = closers_by_count_.of(c);
     auto opener_at = openers.begin();
-    for (auto exact = exact_from; exact != exact_to || opener_at != openers.end();) {
-        if (exact == exact_to || (opener_at != openers.end() && *opener_at < exact->second)) stops.push_back(*opener_at++);
-        else stops.push_back((exact++)->second);
+    for (const std::size_t* exact = exact_from; exact != exact_to || opener_at != openers.end();) {
+        if (exact == exact_to || (opener_at != openers.end() && *opener_at < *exact)) stops.push_back(*opener_at++);
+        else stops.push_back(*exact++);
     }
 
     // reach[k]: the closer a walk that reaches stops[k] at depth 0 ends at.
@@ -180,8 +192,8 @@ std::size_t ColonMatcher::closer_of(std::size_t e)
 bool ColonMatcher::same_count_after(std::size_t e)
 {
     build_tables();
-    const auto [from, to] = of_count(openers_by_count_, events_[e].opener());
-    return from != to && (to - 1)->second > e;
+    const auto [from, to] = openers_by_count_.of(events_[e].opener());
+    return from != to && *(to - 1) > e;
 }
 
 } // namespace vorn_parse

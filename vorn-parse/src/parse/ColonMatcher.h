@@ -79,16 +79,24 @@ private:
     std::vector<DirectiveLine> events_;
     bool fences_ = false;
     bool tables_built_ = false;
-    using CountedEvent = std::pair<std::size_t, std::size_t>; // (colon count, event index)
-    // The events of `count` colons, in line order, as a stretch of `by_count`.
-    static std::pair<const CountedEvent*, const CountedEvent*> of_count(const std::vector<CountedEvent>& by_count,
-                                                                         std::size_t count);
+    // Event indexes grouped by colon count, counts ascending and each group in line order, with
+    // where each count's group starts: one flat table instead of a list per count, so that a
+    // matcher for a short body costs a few allocations, and 8 bytes per event.
+    struct ByCount {
+        std::vector<std::size_t> events;
+        std::vector<std::pair<std::size_t, std::size_t>> groups; // (count, first position in `events`)
+
+        // The events of `all` for which `count_of` gives a count (not 0).
+        void build(const std::vector<DirectiveLine>& all, std::size_t (DirectiveLine::*count_of)() const);
+        // The position in `events` of the first event of at least `count` colons.
+        std::size_t from(std::size_t count) const;
+        // The events of exactly `count` colons.
+        std::pair<const std::size_t*, const std::size_t*> of(std::size_t count) const;
+    };
 
     std::vector<std::size_t> closers_; // event indexes of all closers, in order
-    // Openers and closers sorted by count, then line: one flat table each instead of a list per
-    // count, so that building a matcher for a short body costs two allocations, not one per count.
-    std::vector<CountedEvent> openers_by_count_;
-    std::vector<CountedEvent> closers_by_count_;
+    ByCount openers_by_count_;
+    ByCount closers_by_count_;
     std::vector<std::size_t> closer_of_; // per event; npos until answered or when none
     std::vector<std::uint8_t> answered_; // per opener event: its (count, parity) pass has run
 
