@@ -272,7 +272,7 @@ TEST(NativeBlockRecords, RepeatedTextsOfALargeBufferReadBackAsThemselves)
 {
     const std::string head(8, 'h'), tail(8, 't');
     const std::vector<std::string> texts = {
-        head + "A" + tail, head + "B" + tail, "left", "left ", "Gr\xC3\xBC\xC3\x9F", "", "x",
+        head + "A" + tail, head + "B" + tail, "abcdefghijXl", "abcdefghijYl", "left", "left ", "Gr\xC3\xBC\xC3\x9F", "", "x",
         std::string(128, 'm'), std::string(128, 'm').replace(60, 1, "n"), std::string(129, 'm'), std::string(700, 'z')};
     std::vector<QString> expected;
     Writer out;
