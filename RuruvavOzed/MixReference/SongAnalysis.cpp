@@ -9,7 +9,7 @@
 #include "RuruvavOzed/MixReference/ReferenceManifest.h"
 #include "RuruvavOzed/MixReference/SectionFit.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
-#include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include <algorithm>
 
@@ -20,20 +20,34 @@ namespace {
 struct Audio {
     int rate = 0;
     std::vector<float> left;
-    std::optional<std::vector<float>> right;
+    std::vector<float> right;   // holds samples only when `stereo`
+    bool stereo = false;
 
-    const std::vector<float>* rightOrNone() const { return right ? &*right : nullptr; }
+    const std::vector<float>* rightOrNone() const { return stereo ? &right : nullptr; }
 };
 
-Audio read(const std::filesystem::path& url)
+// Reads the file's first two channels into `into`, reusing its buffers: a song's stems and prints
+// are read one after another into the same memory rather than each into freshly mapped pages,
+// which would cost every thread of the run page faults and the whole process TLB flushes.
+void read(const std::filesystem::path& url, Audio& into)
 {
     try {
-        WAVFile::Contents contents = WAVFile::read(url);
-        Audio audio;
-        audio.rate = int(contents.info.sampleRate);
-        audio.left = std::move(contents.channels[0]);
-        if (contents.channels.size() > 1) audio.right = std::move(contents.channels[1]);
-        return audio;
+        WAVFile::Reader reader(url);
+        const WAVInfo& info = reader.info();
+        const size_t frames = size_t(info.frames);
+        into.rate = info.sampleRate;
+        into.stereo = info.channels > 1;
+        into.left.resize(frames);
+        into.right.resize(into.stereo ? frames : 0);
+        constexpr size_t blockFrames = 65536;
+        // Channels past the second are decoded into a scratch block and dropped.
+        std::vector<float> scratch(info.channels > 2 ? blockFrames : 0);
+        std::vector<float*> out(size_t(info.channels), scratch.data());
+        for (size_t at = 0; at < frames; at += blockFrames) {
+            out[0] = into.left.data() + at;
+            if (into.stereo) out[1] = into.right.data() + at;
+            reader.read(int64_t(at), int64_t(std::min(blockFrames, frames - at)), out.data());
+        }
     } catch (const std::exception& error) {
         throw MixReferenceError::read(url.filename().string(), error.what());
     }
@@ -86,8 +100,9 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
     Sum all, solo;
     std::map<StemRole, Sum> roleSums;
     int stemsRate = 0;
+    Audio audio;   // every file of the song in turn
     for (const ReferenceStem& stem : song.stems) {
-        const Audio audio = read(in.stemURL(song, stem));
+        read(in.stemURL(song, stem), audio);
         if (stemsRate == 0) stemsRate = audio.rate;
         const std::string name = stem.name();
         log("stem " + name + " (" + stem.role.rawValue() + ")");
@@ -155,7 +170,7 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
     bool figuresTaken = stemsRate > 0;
     for (const ReferencePrint& print : song.mixes) {
         log("mix M" + std::to_string(print.revision) + (print.old ? " (old)" : ""));
-        Audio audio = read(in.mixURL(print));
+        read(in.mixURL(print), audio);
         Hearing hearing = hear(audio);
         if (!figuresTaken) {
             result.sampleRate = audio.rate;
@@ -165,12 +180,12 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
         result.mixes.push_back(printReading(print, std::move(hearing)));
         if (fitPrint && print.file == fitPrint->file && fitMono.empty()) {
             fitRate = audio.rate;
-            if (audio.right) {
-                const size_t n = std::min(audio.left.size(), audio.right->size());
+            if (audio.stereo) {
+                const size_t n = std::min(audio.left.size(), audio.right.size());
                 fitMono.resize(n);
-                for (size_t i = 0; i < n; ++i) fitMono[i] = (audio.left[i] + (*audio.right)[i]) * 0.5f;
+                for (size_t i = 0; i < n; ++i) fitMono[i] = (audio.left[i] + audio.right[i]) * 0.5f;
             } else {
-                fitMono = std::move(audio.left);
+                fitMono = audio.left;
             }
         }
     }
@@ -204,7 +219,7 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
     for (const ReferencePrint& print : song.masters) {
         log("master M" + std::to_string(print.revision) + (print.limited ? "L" : "") +
             (print.instrumental ? " instrumental" : ""));
-        const Audio audio = read(in.masterURL(print));
+        read(in.masterURL(print), audio);
         Hearing hearing = hear(audio);
         if (!figuresTaken) {
             result.sampleRate = audio.rate;

@@ -7,6 +7,13 @@ namespace RuruvavOzed::MixReferenceAnalysis {
 void Sum::add(const std::vector<float>& addLeft, const std::vector<float>* addRight)
 {
     const std::vector<float>& r = addRight ? *addRight : addLeft;
+    if (left.empty() && right.empty() && addLeft.size() == r.size()) {
+        // The first stem is copied in, not added to silence written first.
+        left = addLeft;
+        right = r;
+        ++count;
+        return;
+    }
     const size_t n = std::max(addLeft.size(), r.size());
     if (left.size() < n) {
         left.resize(n, 0.0f);
