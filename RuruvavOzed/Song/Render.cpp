@@ -16,8 +16,8 @@ namespace RuruvavOzed {
 namespace {
 
 // Lays every audible piece of the track's takes into `buffer` (`length` samples of silence):
-// `place(take, at, count, out)` fills `out` with `count` samples of the take's file from `at`
-// and returns how many the file held.
+// `place(take, at, count, out)` fills `out` with up to `count` samples of the take's file from
+// `at`, leaving silence where the file ends.
 template <class Place>
 void layPieces(std::int64_t track, const Song& song, std::int64_t length, float* buffer, const Place& place)
 {
