@@ -26,6 +26,7 @@ void StudioText::setText(const QString& text) {
     if (text == text_) return;
     const QSize before = sizeHint();
     text_ = text;
+    advance_ = -1;
     setAccessibleName(text);
     // A readout that changes thirty times a second must not lay the whole screen out again each time:
     // only a size the layout can use asks for that.
@@ -65,9 +66,14 @@ QColor StudioText::color() const {
     return role_ ? palette.*role_ : palette.text;
 }
 
+double StudioText::advance() const {
+    if (advance_ < 0) advance_ = QFontMetricsF(font()).horizontalAdvance(text_);
+    return advance_;
+}
+
 QSize StudioText::sizeHint() const {
     const QFontMetricsF fm(font());
-    double width = fm.horizontalAdvance(text_);
+    double width = advance();
     if (!symbol_.isEmpty()) width += fm.height() * 0.85 + (text_.isEmpty() ? 0 : symbolGap);
     return {int(std::ceil(width)), int(std::ceil(fm.height()))};
 }
@@ -86,19 +92,23 @@ void StudioText::paintEvent(QPaintEvent*) {
         box.setLeft(size + symbolGap);
     }
     QFont shown = font();
-    const double wide = fm.horizontalAdvance(text_);
-    if (minimumScale_ < 1 && wide > box.width() && wide > 0)
+    const double wide = advance();
+    const bool fits = wide <= box.width();
+    if (minimumScale_ < 1 && !fits && wide > 0)
         shown.setPointSizeF(font().pointSizeF() * std::max(minimumScale_, box.width() / wide));
     painter.setFont(shown);
     painter.setPen(colour);
     const Qt::Alignment horizontal =
         centered_ ? Qt::AlignHCenter : layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(box, horizontal | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(shown).elidedText(text_, Qt::ElideRight, box.width()));
+                     fits ? text_ : QFontMetricsF(shown).elidedText(text_, Qt::ElideRight, box.width()));
 }
 
 void StudioText::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) updateGeometry();
+    if (event->type() == QEvent::FontChange) {
+        advance_ = -1;
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

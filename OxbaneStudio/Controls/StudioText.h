@@ -34,7 +34,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The text's width in the widget's font, measured once per text and font: a readout that changes
+    // at every tick is shaped for its width once, not at each size question and paint.
+    double advance() const;
+
     QString text_;
+    mutable double advance_ = -1;
     QString symbol_;
     Role role_;
     bool centered_ = false;

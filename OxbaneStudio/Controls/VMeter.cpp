@@ -4,10 +4,13 @@
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Shapes.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <cstring>
 
@@ -25,8 +28,31 @@ void LevelDisplay::setLevel(float level) {
     update();
 }
 
-// A vertical capsule: its round ends antialiased, its straight middle as whole-pixel rows in
-// rectangle fills. Qt's raster engine hands an antialiased fill of a tall meter to its thread pool
+namespace {
+
+// The antialiased disc a meter's round ends are cut from, drawn once per colour, width and pixel
+// ratio: a meter repaints at every tick, and filling two curved paths each time costs more than the
+// rest of it.
+const QImage& disc(const QColor& colour, int width, qreal ratio) {
+    static auto* cache = new std::map<std::tuple<QRgb, int, int>, QImage>;
+    if (cache->size() > 64) cache->clear();   // meters use a few palette colours; this only bounds it
+    QImage& image = (*cache)[{colour.rgba(), width, int(std::lround(ratio * 100))}];
+    if (image.isNull()) {
+        const int side = int(std::ceil(width * ratio));
+        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
+        Shape::circle().fill(painter, QRectF(0, 0, width, width), colour);
+    }
+    return image;
+}
+
+}  // namespace
+
+// A vertical capsule: its round ends cut from a cached disc, its straight middle as whole-pixel rows
+// in rectangle fills. Qt's raster engine hands an antialiased fill of a tall meter to its thread pool
 // (three spans a line, from 96 spans on); waking the pool at every tick costs more than the fill.
 void fillUprightCapsule(QPainter& painter, const QRectF& box, const QColor& colour) {
     const qreal radius = box.width() / 2;
@@ -36,16 +62,15 @@ void fillUprightCapsule(QPainter& painter, const QRectF& box, const QColor& colo
         Shape::capsule().fill(painter, box, colour);
         return;
     }
-    // Each end is the half of a disc as wide as the meter that lies outside the middle rows.
-    const QRectF top(box.left(), box.top(), box.width(), box.width());
-    const QRectF bottom(box.left(), box.bottom() - box.width(), box.width(), box.width());
-    for (const auto& [disc, rows] : {std::pair{top, QRectF(box.left(), box.top(), box.width(), firstRow - box.top())},
-                                     std::pair{bottom, QRectF(box.left(), endRow, box.width(), box.bottom() - endRow)}}) {
-        painter.save();
-        painter.setClipRect(rows, Qt::IntersectClip);
-        Shape::circle().fill(painter, disc, colour);
-        painter.restore();
-    }
+    // Each end is the part of a disc as wide as the meter that lies outside the middle rows.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QImage& cap = disc(colour, int(box.width()), ratio);
+    const qreal side = box.width();
+    const QRectF topRows(box.left(), box.top(), side, firstRow - box.top());
+    const QRectF bottomRows(box.left(), endRow, side, box.bottom() - endRow);
+    painter.drawImage(topRows, cap, QRectF(0, 0, side * ratio, topRows.height() * ratio));
+    painter.drawImage(bottomRows, cap,
+                      QRectF(0, (side - bottomRows.height()) * ratio, side * ratio, bottomRows.height() * ratio));
     // The middle in bands of 64 rows: a translucent or clipped rectangle fill goes by spans too.
     for (int row = firstRow; row < endRow; row += 64)
         painter.fillRect(QRect(int(box.left()), row, int(box.width()), std::min(64, endRow - row)), colour);

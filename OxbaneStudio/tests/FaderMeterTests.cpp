@@ -2,11 +2,13 @@
 #include "OxbaneStudio/Controls/StudioFader.h"
 #include "OxbaneStudio/Controls/VMeter.h"
 #include "OxbaneStudio/Theme/StudioPalette.h"
+#include "Platform/ViewKit/Shapes.h"
 #include "support/Mouse.h"
 #include "support/StudioTestApp.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -199,3 +201,32 @@ TEST(VMeter, IsHiddenFromScreenReaders) {
 }
 
 }  // namespace
+
+// The meter's capsule, ends cut from a cached disc, matches the shape's own antialiased fill at both
+// ends and in the middle, in two colours and at two pixel ratios (the disc is kept per each).
+TEST(VMeter, CapsuleEndsMatchTheShapesFill) {
+    studioTestApp();
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QColor& colour : {StudioPalette::dark().meterLow, StudioPalette::light().border}) {
+            SCOPED_TRACE(std::to_string(ratio) + " " + colour.name().toStdString());
+            const QRectF box(2, 3, 6, 90);
+            auto paint = [&](bool cached) {
+                QImage image(QSize(10, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                if (cached) fillUprightCapsule(painter, box, colour);
+                else Platform::ViewKit::Shape::capsule().fill(painter, box, colour);
+                return image;
+            };
+            const QImage cached = paint(true), reference = paint(false);
+            int worst = 0;
+            for (int y = 0; y < cached.height(); ++y)
+                for (int x = 0; x < cached.width(); ++x)
+                    worst = std::max(worst, std::abs(qAlpha(cached.pixel(x, y)) - qAlpha(reference.pixel(x, y))));
+            EXPECT_LE(worst, 8);
+            EXPECT_EQ(qAlpha(cached.pixel(int(5 * ratio), int(50 * ratio))), 255);
+            EXPECT_EQ(qAlpha(cached.pixel(int(5 * ratio), int(1 * ratio))), 0);
+        }
+}

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
+#include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/TimelineGeometry.h"
 #include "OxbaneStudio/Controls/WrapRow.h"
 #include "OxbaneStudio/Controls/WrappedText.h"
@@ -320,3 +321,17 @@ TEST(TimelineGeometry, SampleAndSpan) {
 }
 
 }  // namespace
+
+// The text's width is kept between changes: a new text or a new font is measured again.
+TEST(StudioText, MeasuresAgainAfterANewTextOrFont) {
+    studioTestApp();
+    QFont small = Fonts::system(10);
+    StudioText text(QStringLiteral("-14.2 LUFS"), small);
+    const int first = text.sizeHint().width();
+    text.setText(QStringLiteral("-14.2 LUFS integrated"));
+    const int longer = text.sizeHint().width();
+    EXPECT_GT(longer, first);
+    QFont large = Fonts::system(20);
+    text.setFont(large);
+    EXPECT_GT(text.sizeHint().width(), longer * 3 / 2);
+}

@@ -3,10 +3,24 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace Platform::ViewKit {
 
 namespace {
-QByteArray propertyName(const char* key) { return QByteArrayLiteral("_oxb_env_") + key; }
+
+// What each widget set, by key. Kept beside the widgets rather than as Qt properties: every paint
+// of a themed view looks its palette up through all its parents, and a property read first searches
+// each widget's static properties by name. Main thread only, as widgets are.
+using Values = std::map<std::string, QVariant, std::less<>>;
+
+std::unordered_map<const QObject*, Values>& table() {
+    static auto* values = new std::unordered_map<const QObject*, Values>;
+    return *values;
+}
 
 void notifySubtree(QWidget* root) {
     QEvent event(Environment::changeEventType());
@@ -26,25 +40,37 @@ QEvent::Type Environment::changeEventType() {
 }
 
 void Environment::set(QWidget* widget, const char* key, const QVariant& value) {
-    const QByteArray name = propertyName(key);
-    const QVariant before = widget->property(name.constData());
-    if (before.isValid() && before == value) return;
-    widget->setProperty(name.constData(), value);
+    auto& values = table();
+    auto entry = values.find(widget);
+    if (entry == values.end()) {
+        QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { table().erase(gone); });
+        entry = values.emplace(widget, Values()).first;
+    } else if (const auto before = entry->second.find(std::string_view(key));
+               before != entry->second.end() && before->second == value) {
+        return;
+    }
+    entry->second.insert_or_assign(std::string(key), value);
     notifySubtree(widget);
 }
 
 void Environment::remove(QWidget* widget, const char* key) {
-    const QByteArray name = propertyName(key);
-    if (!widget->property(name.constData()).isValid()) return;
-    widget->setProperty(name.constData(), QVariant());
+    const auto entry = table().find(widget);
+    if (entry == table().end()) return;
+    const auto found = entry->second.find(std::string_view(key));
+    if (found == entry->second.end()) return;
+    entry->second.erase(found);
     notifySubtree(widget);
 }
 
 QVariant Environment::lookup(const QWidget* widget, const char* key) {
-    const QByteArray name = propertyName(key);
+    const auto& values = table();
+    if (values.empty()) return {};
+    const std::string_view name(key);
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        QVariant v = w->property(name.constData());
-        if (v.isValid()) return v;
+        const auto entry = values.find(w);
+        if (entry == values.end()) continue;
+        const auto found = entry->second.find(name);
+        if (found != entry->second.end()) return found->second;
     }
     return {};
 }

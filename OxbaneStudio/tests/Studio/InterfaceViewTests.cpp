@@ -303,7 +303,7 @@ TEST_F(InterfaceTest, AnInterfaceWithoutInputsShowsAnEmptyPanel)
         SCOPED_TRACE(c.listening ? "listening" : "not listening");
         InputsColumn column(model, none, "", c.listening);
         themed(&column);
-        column.resize(500, 400);
+        column.resize(720, 400);
         column.show();
         settle();
         QStringList headings;
