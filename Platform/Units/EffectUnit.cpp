@@ -52,10 +52,14 @@ UnitStatus EffectUnit::render(uint32_t frames, const PullInput* pull, BufferList
     if (pull == nullptr || !*pull || !allocated_) return Status::noConnection;
     if (frames > capacity_) return Status::tooManyFramesToProcess;
 
-    BufferList input;
+    // Kept from block to block: only the buffers in use are set, never the whole list cleared.
+    BufferList& input = pulled_;
     input.count = input_.channels;
+    bool inPlace = processesInPlace() && output.count == input.count;
+    for (uint32_t c = 0; inPlace && c < output.count; ++c) inPlace = output.buffers[c].data != nullptr;
     for (uint32_t c = 0; c < input.count; ++c)
-        input.buffers[c] = {inputMemory_.data() + size_t(c) * capacity_, uint32_t(4 * frames)};
+        input.buffers[c] = {inPlace ? output.buffers[c].data : inputMemory_.data() + size_t(c) * capacity_,
+                            uint32_t(4 * frames)};
     UnitStatus status = Status::noError;
     try {
         status = (*pull)(frames, input);

@@ -87,6 +87,10 @@ protected:
     // Processes a pulled block: `input` holds the pulled channels (at least one with data),
     // `output` the buffers to fill (each with data). Must not allocate, lock or throw.
     virtual void process(const BufferList& input, BufferList& output, uint32_t frames) noexcept = 0;
+    // Whether `process` may be handed one buffer as both input and output of a channel. Such a unit
+    // pulls straight into the buffers it renders into, so a chain of them works on one block of
+    // memory instead of copying from unit to unit.
+    virtual bool processesInPlace() const { return false; }
 
     std::vector<UnitParameter> parameters_;
 
@@ -98,6 +102,7 @@ private:
     StreamFormat input_, output_;
     bool allocated_ = false;
     std::vector<float> inputMemory_;   // input channels back to back, capacity_ frames each
+    BufferList pulled_;                // where the pull delivers; its first input_.channels entries in use
     uint32_t capacity_ = 0;
 };
 

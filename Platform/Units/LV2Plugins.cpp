@@ -106,8 +106,9 @@ struct Features {
         options[2] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
     }
     static const std::set<std::string>& given() {
+        // inPlaceBroken is honoured rather than given: such a plug-in gets separate buffers.
         static const std::set<std::string> uris{LV2_URID__map, LV2_URID__unmap, LV2_OPTIONS__options,
-                                                LV2_BUF_SIZE__boundedBlockLength};
+                                                LV2_BUF_SIZE__boundedBlockLength, LV2_CORE__inPlaceBroken};
         return uris;
     }
 };
@@ -271,6 +272,9 @@ public:
         }
         values_ = std::make_unique<std::atomic<float>[]>(count);
         for (uint32_t i = 0; i < count; ++i) values_[i].store(controls_[i]);
+        LilvNode* broken = lilv_new_uri(world().world, LV2_CORE__inPlaceBroken);
+        inPlace_ = !lilv_plugin_has_feature(plugin, broken);
+        lilv_node_free(broken);
     }
     ~LV2Unit() override { unprepare(); }
 
@@ -283,6 +287,7 @@ public:
     double latency() const override {
         return rate_ > 0 && ports_.latency >= 0 ? double(latencyFrames_.load()) / rate_ : 0.0;
     }
+    bool processesInPlace() const override { return inPlace_; }
 
 protected:
     void prepare(double sampleRate, uint32_t capacity) override {
@@ -312,6 +317,8 @@ protected:
             lilv_instance_run(instance, probeFrames);
         }
         if (ports_.latency >= 0 && !outputs_.empty()) latencyFrames_.store(outputs_[0][size_t(ports_.latency)]);
+        // The probe's buffers go: every audio port is connected again at the first block.
+        connected_.assign(instances_.size() * (ports_.audioIn.size() + ports_.audioOut.size()), nullptr);
     }
     void unprepare() override {
         for (LilvInstance* instance : instances_) {
@@ -320,18 +327,26 @@ protected:
         }
         instances_.clear();
         outputs_.clear();
+        connected_.clear();
     }
     void process(const BufferList& input, BufferList& output, uint32_t frames) noexcept override {
         for (uint32_t index : ports_.controlIn) controls_[index] = values_[index].load(std::memory_order_relaxed);
         const bool mono = ports_.audioIn.size() == 1;
+        // A chain hands the same buffers block after block: a port is connected again only when its
+        // buffer moved.
+        const float** connected = connected_.data();
+        const auto connect = [&connected](LilvInstance* instance, uint32_t port, float* data) {
+            if (*connected != data) lilv_instance_connect_port(instance, port, data);
+            *connected++ = data;
+        };
         for (size_t i = 0; i < instances_.size(); ++i) {
             for (size_t p = 0; p < ports_.audioIn.size(); ++p) {
                 const uint32_t channel = std::min<uint32_t>(uint32_t(mono ? i : p), input.count - 1);
-                lilv_instance_connect_port(instances_[i], ports_.audioIn[p], input.buffers[channel].data);
+                connect(instances_[i], ports_.audioIn[p], input.buffers[channel].data);
             }
             for (size_t p = 0; p < ports_.audioOut.size(); ++p) {
                 const uint32_t channel = std::min<uint32_t>(uint32_t(mono ? i : p), output.count - 1);
-                lilv_instance_connect_port(instances_[i], ports_.audioOut[p], output.buffers[channel].data);
+                connect(instances_[i], ports_.audioOut[p], output.buffers[channel].data);
             }
             lilv_instance_run(instances_[i], frames);
         }
@@ -346,6 +361,8 @@ private:
     std::unique_ptr<std::atomic<float>[]> values_;    // what the host set
     std::vector<std::vector<float>> outputs_;          // control outputs per instance
     std::vector<LilvInstance*> instances_;
+    std::vector<const float*> connected_;              // per instance, its audio inputs then outputs
+    bool inPlace_ = true;
     std::unique_ptr<Features> features_;
     std::atomic<float> latencyFrames_{0};
     double rate_ = 0;

@@ -2,8 +2,9 @@
 // stereo chain) printed through the offline render graph, against lilv running the same instances
 // directly over the same audio: counter "x_realtime" for both, and the print's share of the direct
 // loop's speed is the number to watch (0.95 or more). Then the same board live on a virtual
-// device at 64, 128 and 256 frames for ten virtual minutes: "missed" counts cycles whose render
-// took longer than the cycle lasts.
+// device at 64, 128 and 256 frames for ten virtual minutes, its cycles on a real-time thread as a
+// device's are: "missed" counts cycles whose render took longer than the cycle lasts, "waits" the
+// times the audio thread blocked on anything.
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/VirtualDevice.h"
 #include "Platform/Units/LV2Plugins.h"
@@ -17,6 +18,9 @@
 #include <lv2/urid/urid.h>
 
 #include <chrono>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -154,7 +158,34 @@ void BM_DirectLilvLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectLilvLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The device's I/O thread runs at real-time priority, as the ALSA backend's does, so the machine's
+// other work cannot take the core in the middle of a cycle; without the right to it the cycles run
+// at normal priority and "realtime" reads 0.
+struct RealTimeThread {
+    int policy = SCHED_OTHER;
+    sched_param saved{};
+    bool on = false;
+    RealTimeThread() {
+        pthread_getschedparam(pthread_self(), &policy, &saved);
+        sched_param wanted{};
+        wanted.sched_priority = 70;
+        on = pthread_setschedparam(pthread_self(), SCHED_FIFO, &wanted) == 0;
+    }
+    ~RealTimeThread() {
+        if (on) pthread_setschedparam(pthread_self(), policy, &saved);
+    }
+};
+
+// Context switches of this thread so far: the ones it asked for (it waited on something: a lock, a
+// page from disk, a sleep) and the ones forced on it (another thread took the core).
+std::pair<long, long> switches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 // Ten virtual minutes of the board live; a cycle whose render outlasts its own length is missed.
+// "waits" counts the times a cycle gave up the core of its own accord: the audio thread must never.
 void BM_LiveBoardTenMinutes(benchmark::State& state) {
     const auto frames = uint32_t(state.range(0));
     auto units = board();
@@ -168,13 +199,18 @@ void BM_LiveBoardTenMinutes(benchmark::State& state) {
     const auto input = guitar(size_t(rate * 10));
     const double period = double(frames) / rate;
     int64_t missed = 0;
+    long waits = 0, preempted = 0;
     double worst = 0;
+    bool realtime = false;
     for (auto _ : state) {
         Units::LiveGraph graph;
         graph.play(input, rate);
         graph.setChain(chain);
         graph.start(device);
         const auto cycles = int64_t(rate * 600 / frames);
+        const RealTimeThread priority;
+        realtime = priority.on;
+        const auto before = switches();
         for (int64_t c = 0; c < cycles; ++c) {
             const auto start = std::chrono::steady_clock::now();
             device->runCycles(1);
@@ -182,11 +218,17 @@ void BM_LiveBoardTenMinutes(benchmark::State& state) {
             worst = std::max(worst, took / period);
             if (took > period) ++missed;
         }
+        const auto after = switches();
+        waits += after.first - before.first;
+        preempted += after.second - before.second;
         graph.stop();
     }
     device->unplug();
     state.counters["missed"] = double(missed);
     state.counters["worst_share"] = worst;
+    state.counters["waits"] = double(waits);
+    state.counters["preempted"] = double(preempted);
+    state.counters["realtime"] = realtime ? 1 : 0;
 }
 BENCHMARK(BM_LiveBoardTenMinutes)->Arg(64)->Arg(128)->Arg(256)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
