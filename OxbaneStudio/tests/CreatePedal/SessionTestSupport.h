@@ -58,6 +58,11 @@ T finish(QCoro::Task<T> task)
 }
 
 // A test clock: every sleep moves it on by `step` seconds and waits a millisecond for real.
+// Rigs whose device thread is holding a cycle back until the engine has taken the recorded audio.
+// The stepped clock stands still meanwhile: a loaded machine that is slow to write the take is not an
+// interface that stopped delivering audio.
+inline std::atomic<int> rigsWaitingForTheEngine{0};
+
 struct SteppedClock {
     std::shared_ptr<double> seconds = std::make_shared<double>(0);
     double step = 0.04;
@@ -68,7 +73,8 @@ struct SteppedClock {
         const double by = step;
         return {[at] { return *at; },
                 [at, by](double, VornAPIKit::CancellationToken token) -> QCoro::Task<> {
-                    *at += by;
+                    if (rigsWaitingForTheEngine.load() == 0)
+                        *at += by;
                     auto pause = VornAPIKit::sleepFor(0.001, token);
                     co_await pause;
                 }};
@@ -84,9 +90,14 @@ public:
         config.clockSpeed = speed;
         auto* engine = &session.engine();
         config.beforeCycle = [this, engine](uint32_t frames) {
-            for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
+            for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring) {
+                if (quit_.load() || te_ring_pending(engine->kernel(), ring) + frames < TE_RING_SAMPLES)
+                    continue;
+                ++rigsWaitingForTheEngine;
                 while (!quit_.load() && te_ring_pending(engine->kernel(), ring) + frames >= TE_RING_SAMPLES)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                --rigsWaitingForTheEngine;
+            }
         };
         device_ = Platform::Audio::VirtualDevice::plug(config);
     }
