@@ -96,6 +96,9 @@ TEST(ChatConnection, OnlyAChangedConnectionResetsTheStore)
     EXPECT_TRUE(f.store->devices()[0].isThisMachine);
     EXPECT_EQ(f.store->localDeviceID(), "http://127.0.0.1:9");
     EXPECT_TRUE(f.store->deviceCatalogs().contains("http://127.0.0.1:9"));
+    // The catalogue read goes to the network: let it end before the test does, or the process can
+    // leave while the network thread is still connecting.
+    EXPECT_TRUE(f.waitFor([&] { return !std::holds_alternative<VornCatalogLoading>(f.store->deviceCatalog("http://127.0.0.1:9")); }));
 
     f.connection.setLocalModelServer("");
     f.store->applyConnection(f.connection);
