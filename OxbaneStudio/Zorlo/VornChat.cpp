@@ -14,12 +14,14 @@ VornChat::VornChat(QString id, QDateTime createdAt, VornMonotonicClock clock)
 
 void VornChat::editTranscript(const std::function<void(std::vector<VornChatEntry> &)> &edit)
 {
+    catchUp();
     edit(transcript_);
     emit changed(Field::transcript);
 }
 
 VornChatEntry *VornChat::entry(const QUuid &entryID)
 {
+    catchUp();
     for (VornChatEntry &row : transcript_) {
         if (row.id == entryID)
             return &row;
@@ -60,8 +62,35 @@ void VornChat::bumpScroll(bool force)
     emit changed(Field::scrollTick);
 }
 
+void VornChat::followStream(const QUuid &entryID, const QString &streamed, qsizetype start)
+{
+    catchUp();
+    following_ = Following{entryID, &streamed, {}};
+    following_->mirror.restart(start);
+}
+
+void VornChat::stopFollowing()
+{
+    catchUp();
+    following_.reset();
+}
+
+void VornChat::writeStreamed()
+{
+    streamedAhead_ = false;
+    if (!following_)
+        return;
+    for (VornChatEntry &row : transcript_) {
+        if (row.id == following_->entryID) {
+            following_->mirror.follow(row.text, *following_->streamed);
+            return;
+        }
+    }
+}
+
 void VornChat::noteStreamed()
 {
+    streamedAhead_ = following_.has_value();
     if (streamNoticePosted_)
         return;
     streamNoticePosted_ = true;
@@ -69,6 +98,7 @@ void VornChat::noteStreamed()
         this,
         [this] {
             streamNoticePosted_ = false;
+            catchUp();
             emit changed(Field::transcript);
             bumpScroll(false);
         },
@@ -81,6 +111,19 @@ void VornChat::rowArrived()
         ++tailPin_.unseen;
     emit changed(Field::tailPin);
     bumpScroll(true);
+}
+
+void VornAnswerMirror::follow(QString &shown, const QString &streamed)
+{
+    if (shown.size() == written && start + written <= streamed.size()) {
+        const qsizetype fresh = streamed.size() - start - written;
+        // Grow by half again when full, so the appends stay amortised constant.
+        if (shown.capacity() < shown.size() + fresh)
+            shown.reserve((shown.size() + fresh) * 3 / 2 + 16);
+        shown.append(streamed.constData() + start + written, fresh);
+    } else
+        shown = streamed.mid(start); // changed under the stream: write it whole
+    written = shown.size();
 }
 
 bool VornChat::isBlank() const

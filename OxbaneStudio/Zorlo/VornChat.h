@@ -29,6 +29,21 @@ bool storeChanged(T &slot, T value)
     return true;
 }
 
+// Keeps a text equal to a streamed text from `start` on. Each call appends only what is new, so the
+// two never share one growing buffer and a long answer costs its length once, not once per token.
+struct VornAnswerMirror {
+    qsizetype start = 0; // UTF-16 units into the streamed text
+    qsizetype written = 0;
+
+    void restart(qsizetype at)
+    {
+        start = at;
+        written = 0;
+    }
+    // `shown` is rewritten whole when it changed since the last call.
+    void follow(QString &shown, const QString &streamed);
+};
+
 // One conversation: its transcript, the composer's draft and staged files, and the live state of
 // the turn that may be running in it. Main thread only. Observers hear `changed(field)` once per
 // write that changes an observed field; writing an equal value is silent, so the store may assign
@@ -76,8 +91,16 @@ public:
 
     const QDateTime &updatedAt() const { return updatedAt_; }
     void setUpdatedAt(QDateTime value) { assign(Field::updatedAt, updatedAt_, std::move(value)); }
-    const std::vector<VornChatEntry> &transcript() const { return transcript_; }
-    void setTranscript(std::vector<VornChatEntry> value) { assign(Field::transcript, transcript_, std::move(value)); }
+    const std::vector<VornChatEntry> &transcript() const
+    {
+        catchUp();
+        return transcript_;
+    }
+    void setTranscript(std::vector<VornChatEntry> value)
+    {
+        catchUp();
+        assign(Field::transcript, transcript_, std::move(value));
+    }
     // An in-place edit of the transcript; always notifies.
     void editTranscript(const std::function<void(std::vector<VornChatEntry> &)> &edit);
     // The row with that id, for in-place edits; nothing when there is none.
@@ -135,9 +158,16 @@ public:
     std::optional<QString> firstAsk() const;
     // Advances `scrollTick`; unforced bumps come at most ten times a second.
     void bumpScroll(bool force);
-    // Streamed text went into a row in place (through `entry`): observers hear of the transcript,
-    // and the view follows it with an unforced scroll bump, once per turn of the event loop however
-    // many tokens came in during it; a token costs no notification and no clock read of its own.
+    // While a stream is read, the row `entryID` shows `streamed` from `start` (UTF-16 units) on. The
+    // row is not written per token: it catches up when the transcript is next read or edited and at
+    // the loop turn's notice, so a token costs one append (the stream's own), not two. `streamed`
+    // must stay alive and only grow until `stopFollowing`, which catches up first.
+    void followStream(const QUuid &entryID, const QString &streamed, qsizetype start = 0);
+    void stopFollowing();
+    // The stream grew, or a row was edited in place (through `entry`): observers hear of the
+    // transcript, and the view follows it with an unforced scroll bump, once per turn of the event
+    // loop however many tokens came in during it; a token costs no notification, no clock read and
+    // no copy of its own.
     void noteStreamed();
     // After a row was appended or inserted: counts it unseen when unpinned, then scrolls.
     void rowArrived();
@@ -155,9 +185,24 @@ private:
             emit changed(field);
     }
 
+    struct Following {
+        QUuid entryID;
+        const QString *streamed = nullptr;
+        VornAnswerMirror mirror;
+    };
+
+    void catchUp() const
+    {
+        if (streamedAhead_)
+            const_cast<VornChat *>(this)->writeStreamed(); // chats are never made const
+    }
+    void writeStreamed();
+
     VornMonotonicClock clock_;
     std::optional<std::chrono::steady_clock::time_point> lastScrollBump_;
     bool streamNoticePosted_ = false;
+    std::optional<Following> following_;
+    bool streamedAhead_ = false; // the followed row lags its stream
     QDateTime updatedAt_;
     std::vector<VornChatEntry> transcript_;
     QString draft_;

@@ -151,17 +151,4 @@ void VornChatTranscript::land(const VornChatAppRef &app, VornChat &chat)
     chat.rowArrived();
 }
 
-void VornAnswerMirror::follow(VornChatEntry &row, const QString &streamed)
-{
-    if (row.text.size() == written && start + written <= streamed.size()) {
-        const qsizetype fresh = streamed.size() - start - written;
-        // Grow by half again when full, so the appends stay amortised constant.
-        if (row.text.capacity() < row.text.size() + fresh)
-            row.text.reserve((row.text.size() + fresh) * 3 / 2 + 16);
-        row.text.append(streamed.constData() + start + written, fresh);
-    } else
-        row.text = streamed.mid(start); // the row changed under the stream: write it whole
-    written = row.text.size();
-}
-
 } // namespace OxbaneStudio

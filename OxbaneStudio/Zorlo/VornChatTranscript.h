@@ -34,19 +34,4 @@ void land(const VornChatAppRef &app, VornChat &chat);
 
 } // namespace VornChatTranscript
 
-// Keeps an answer row's text equal to the streamed text from `start` on. Each token appends only
-// what is new, so the row and the stream never share one growing buffer and a long answer costs
-// its length once, not once per token.
-struct VornAnswerMirror {
-    qsizetype start = 0; // UTF-16 units into the streamed text
-    qsizetype written = 0;
-
-    void restart(qsizetype at)
-    {
-        start = at;
-        written = 0;
-    }
-    void follow(VornChatEntry &row, const QString &streamed);
-};
-
 } // namespace OxbaneStudio

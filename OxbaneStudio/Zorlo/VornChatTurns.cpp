@@ -33,7 +33,6 @@ struct VornChatStore::Turn {
     // Where the answer row's text begins in the stream's text, kept in UTF-16 units: the text only
     // grows at its end, so the place found once stays right.
     qsizetype segmentStart = 0;
-    VornAnswerMirror mirror;
     int rounds = 0;
     int retriesLeft = 0;
     int64_t totalIn = 0;
@@ -94,11 +93,19 @@ void settleStep(VornChat &chat, const QUuid &stepID, const VornDeviceToolResult 
 }
 
 // Reads one answer's events into the fold until it ends, stops or the turn is stopped (which
-// closes the stream, ending the wait for the next event); the chat shows the fold's status lines
-// and `handle` takes each change.
-QCoro::Task<> readStream(VornAgentEvents stream, VornChatStreamState &fold, VornChat &chat, CancellationToken cancel,
-                         std::function<void(const VornChatStreamChange &)> handle)
+// closes the stream, ending the wait for the next event); the chat shows the fold's status lines,
+// the row `answer` follows the fold's text (`handle` may move it on) and `handle` takes each change.
+QCoro::Task<> readStream(VornAgentEvents stream, VornChatStreamState &fold, VornChat &chat, std::optional<QUuid> answer,
+                         CancellationToken cancel, std::function<void(const VornChatStreamChange &)> handle)
 {
+    // However the reading ends, the row catches up and lets go of the fold before the fold is
+    // reset or handed on.
+    struct Following {
+        VornChat &chat;
+        ~Following() { chat.stopFollowing(); }
+    } following{chat};
+    if (answer)
+        chat.followStream(*answer, fold.text);
     const int stopReading = cancel.onCancel([stream] { stream.close(); });
     for (;;) {
         std::optional<VornAgentStreamEvent> event;
@@ -261,7 +268,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             chat.editTranscript([&](std::vector<VornChatEntry> &rows) { rows.insert(rows.begin() + qsizetype(index) + 1, std::move(next)); });
             chat.setStreamingEntryID(turn->answerRow);
             turn->segmentStart = turn->state.text.size();
-            turn->mirror.restart(turn->segmentStart);
+            chat.followStream(*turn->answerRow, turn->state.text, turn->segmentStart);
         }
         chat.rowArrived();
     };
@@ -315,10 +322,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             openStep(std::move(step));
         } else if (change.as<C::Token>()) {
             settle(VornChatEntry::Done{});
-            if (VornChatEntry *row = turn->answerRow ? chat.entry(*turn->answerRow) : nullptr) {
-                turn->mirror.follow(*row, turn->state.text);
-                chat.noteStreamed();
-            }
+            chat.noteStreamed();
         } else if (change.as<C::Terminal>()) {
             settle(turn->state.error ? VornChatEntry::Outcome(VornChatEntry::Failed{*turn->state.error}) : VornChatEntry::Done{});
         }
@@ -345,9 +349,8 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
         turn->pendingSteps.clear();
         turn->callSteps.clear();
         turn->segmentStart = 0;
-        turn->mirror.restart(0);
 
-        auto reading = readStream(std::move(stream), turn->state, chat, turn->cancel, handle);
+        auto reading = readStream(std::move(stream), turn->state, chat, turn->answerRow, turn->cancel, handle);
         co_await reading;
         if (alive.expired())
             co_return;
@@ -531,7 +534,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
     const QString modelID = model.id;
     std::optional<QUuid> current = rowID;
     VornChatStreamState fold(name);
-    VornAnswerMirror mirror;
+    VornAnswerMirror thinking; // the row's thought follows the fold's as its text does
     int64_t totalIn = 0;
     int64_t totalOut = 0;
     bool usedTotals = false; // more than one round ran: the fold's counts become the turn's sums
@@ -543,21 +546,25 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
 
     for (int round = 0;; ++round) {
         fold = VornChatStreamState(name);
-        mirror.restart(0);
+        thinking.restart(0);
+        bool secondsShown = false; // the thinking time is known once the first text comes
         chat->setLiveStatus(fold.statusLine);
         const auto follow = [&](const VornChatStreamChange &change) {
-            VornChatEntry *row = current ? chat->entry(*current) : nullptr;
-            if (row && change.as<VornChatStreamChange::Token>()) {
-                mirror.follow(*row, fold.text);
-                if (fold.thoughtSeconds)
-                    row->thoughtSeconds = fold.thoughtSeconds;
+            if (change.as<VornChatStreamChange::Token>()) {
+                if (fold.thoughtSeconds && !secondsShown) {
+                    if (VornChatEntry *row = current ? chat->entry(*current) : nullptr)
+                        row->thoughtSeconds = fold.thoughtSeconds;
+                    secondsShown = true;
+                }
                 chat->noteStreamed();
-            } else if (row && change.as<VornChatStreamChange::Thought>()) {
-                row->thought = fold.thought;
-                chat->noteStreamed();
+            } else if (change.as<VornChatStreamChange::Thought>()) {
+                if (VornChatEntry *row = current ? chat->entry(*current) : nullptr) {
+                    thinking.follow(row->thought ? *row->thought : row->thought.emplace(), fold.thought);
+                    chat->noteStreamed();
+                }
             }
         };
-        auto reading = readStream(source->runDevice(base, modelID, conversation, options), fold, *chat, cancel, follow);
+        auto reading = readStream(source->runDevice(base, modelID, conversation, options), fold, *chat, current, cancel, follow);
         co_await reading;
         if (alive.expired())
             co_return DeviceRounds{std::move(fold), current.value_or(rowID)};

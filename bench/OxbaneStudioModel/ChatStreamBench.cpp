@@ -1,6 +1,6 @@
 // A 200 kB answer streamed as 50,000 tokens through the stream fold and the transcript's answer
-// row (with its notices and scroll bumps, delivered on the loop's next turn), against plain appends of the same tokens to one text, in the same
-// run. Goal: fold and transcript at most 3 times the appends, the sign that no token costs more
+// row (which catches up with the stream, is announced and scrolled on the loop's next turn),
+// against plain appends of the same tokens to one text, in the same run. Goal: fold and transcript at most 3 times the appends, the sign that no token costs more
 // than its own length (no quadratic re-copying of the text streamed so far). The whole turn, with
 // the source's stream and the main loop between tokens, is measured beside them.
 
@@ -67,15 +67,14 @@ void FoldAndTranscript(benchmark::State &state)
         VornChat chat("bench", QDateTime::currentDateTimeUtc());
         chat.setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::assistant}});
         VornChatStreamState fold(QStringLiteral("Zorlo"));
-        VornAnswerMirror mirror;
-        VornChatEntry &row = *chat.entry(chat.transcript()[0].id);
+        chat.followStream(chat.transcript()[0].id, fold.text);
         for (const auto &event : events) {
             fold.apply(event);
-            mirror.follow(row, fold.text);
             chat.noteStreamed();
         }
-        // The observers hear of it all on the loop's next turn.
+        // The row catches up and the observers hear of it all on the loop's next turn.
         QCoreApplication::processEvents();
+        chat.stopFollowing();
         benchmark::DoNotOptimize(chat.transcript()[0].text.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * tokens * token.size());

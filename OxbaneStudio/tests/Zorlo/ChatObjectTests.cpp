@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Zorlo/VornChat.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,44 @@ TEST(ChatObject, RowsArrivingWhileUnpinnedCountAsUnseen)
     EXPECT_EQ(f.chat.tailPin(), (VornChatTailPin{false, 3}));
     EXPECT_EQ(f.chat.scrollTick(), 4); // every arrival scrolls, throttle or not
     EXPECT_EQ(f.count(Field::tailPin), 5);
+}
+
+TEST(ChatObject, AFollowedRowShowsItsStreamWheneverReadAndIsHeardOncePerLoopTurn)
+{
+    Fixture f;
+    const VornChatEntry answer{.kind = VornChatEntry::Kind::assistant};
+    f.chat.setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::user, .text = QStringLiteral("ask")}, answer});
+    f.heard.clear();
+    QString streamed = QStringLiteral("Before the step. ");
+    f.chat.followStream(answer.id, streamed, streamed.size());
+    for (const char *piece : {"After", " it", "."}) {
+        streamed += QLatin1String(piece);
+        f.chat.noteStreamed();
+    }
+    // Read before the loop turns: the row is already current, though nobody was told yet.
+    EXPECT_EQ(f.chat.transcript()[1].text, QStringLiteral("After it."));
+    EXPECT_TRUE(f.heard.empty());
+    QCoreApplication::sendPostedEvents(&f.chat);
+    EXPECT_EQ(f.count(Field::transcript), 1);
+    EXPECT_EQ(f.chat.scrollTick(), 1);
+
+    // Edited under the stream: the row is written whole at its next catch-up.
+    f.chat.entry(answer.id)->text = QStringLiteral("edited elsewhere");
+    streamed += QStringLiteral(" More.");
+    f.chat.noteStreamed();
+    QCoreApplication::sendPostedEvents(&f.chat);
+    EXPECT_EQ(f.count(Field::transcript), 2);
+    EXPECT_EQ(f.chat.transcript()[1].text, QStringLiteral("After it. More."));
+
+    // Letting go catches up first; what the stream does afterwards leaves the row alone.
+    streamed += QStringLiteral(" Last.");
+    f.chat.noteStreamed();
+    f.chat.stopFollowing();
+    streamed.clear();
+    f.chat.noteStreamed();
+    QCoreApplication::sendPostedEvents(&f.chat);
+    EXPECT_EQ(f.chat.transcript()[1].text, QStringLiteral("After it. More. Last."));
+    EXPECT_EQ(f.chat.transcript()[0].text, QStringLiteral("ask"));
 }
 
 TEST(ChatObject, BlankMeansNothingTypedStagedSentOrRunning)

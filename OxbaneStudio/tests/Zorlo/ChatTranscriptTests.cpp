@@ -134,12 +134,12 @@ TEST(ChatTranscript, AMirroredRowFollowsTheStreamFromItsStart)
     mirror.restart(streamed.size());
     for (const char *piece : {"After", " it", "."}) {
         streamed += piece;
-        mirror.follow(row, streamed);
+        mirror.follow(row.text, streamed);
     }
     EXPECT_EQ(row.text, "After it.");
     row.text = "edited elsewhere";
     streamed += " More.";
-    mirror.follow(row, streamed);
+    mirror.follow(row.text, streamed);
     EXPECT_EQ(row.text, "After it. More."); // rewritten whole once it no longer matches
 }
 
