@@ -80,9 +80,9 @@ VornAgentEvents streamed(Round round)
 }
 
 template<typename T>
-QCoro::Task<T> getJSON(std::shared_ptr<HTTPTransport> transport, HTTPRequest request)
+QCoro::Task<T> getJSON(std::shared_ptr<HTTPTransport> transport, HTTPRequest request, CancellationToken cancel = {})
 {
-    auto sending = transport->perform(request);
+    auto sending = transport->perform(request, cancel);
     const HTTPResponse response = co_await sending;
     if (response.status < 200 || response.status > 299)
         throw VornError::http(response.status);
@@ -101,9 +101,10 @@ QCoro::Task<> deleteRequest(std::shared_ptr<HTTPTransport> transport, HTTPReques
         throw VornError::http(response.status);
 }
 
-QCoro::Task<std::vector<VornRemoteConversation>> conversationList(std::shared_ptr<HTTPTransport> transport, HTTPRequest request)
+QCoro::Task<std::vector<VornRemoteConversation>> conversationList(std::shared_ptr<HTTPTransport> transport, HTTPRequest request,
+                                                                   CancellationToken cancel)
 {
-    auto reading = getJSON<VornRemoteConversationsBody>(std::move(transport), std::move(request));
+    auto reading = getJSON<VornRemoteConversationsBody>(std::move(transport), std::move(request), std::move(cancel));
     co_return (co_await reading).conversations;
 }
 
@@ -130,10 +131,12 @@ HTTPHeaders LiveVornAgentSource::headers(const char *accept) const
     return headers;
 }
 
-QCoro::Task<VornUIConfig> LiveVornAgentSource::uiConfig() const
+QCoro::Task<VornUIConfig> LiveVornAgentSource::uiConfig(CancellationToken cancel) const
 {
-    return getJSON<VornUIConfig>(transport_, {QStringLiteral("GET"), joined(baseURL_, QStringLiteral("/api/dyra/ui-config")),
-                                              headers("application/json"), std::nullopt, std::nullopt});
+    return getJSON<VornUIConfig>(transport_,
+                                 {QStringLiteral("GET"), joined(baseURL_, QStringLiteral("/api/dyra/ui-config")), headers("application/json"),
+                                  std::nullopt, std::nullopt},
+                                 std::move(cancel));
 }
 
 VornAgentEvents LiveVornAgentSource::stream(const QString &path, std::optional<QByteArray> body) const
@@ -164,10 +167,11 @@ VornAgentEvents LiveVornAgentSource::resume(QString continuationID, std::vector<
     return stream(QStringLiteral("/api/chat/dyra/agent/tool-result"), std::move(encoded));
 }
 
-QCoro::Task<std::vector<VornRemoteConversation>> LiveVornAgentSource::conversations() const
+QCoro::Task<std::vector<VornRemoteConversation>> LiveVornAgentSource::conversations(CancellationToken cancel) const
 {
-    return conversationList(transport_, {QStringLiteral("GET"), joined(baseURL_, conversationsPath), headers("application/json"),
-                                         std::nullopt, std::nullopt});
+    return conversationList(transport_,
+                            {QStringLiteral("GET"), joined(baseURL_, conversationsPath), headers("application/json"), std::nullopt, std::nullopt},
+                            std::move(cancel));
 }
 
 QCoro::Task<std::vector<VornRemoteMessage>> LiveVornAgentSource::conversationMessages(QString id) const
@@ -182,12 +186,12 @@ QCoro::Task<> LiveVornAgentSource::deleteConversation(QString id) const
     return deleteRequest(transport_, {QStringLiteral("DELETE"), joined(baseURL_, path), headers("application/json"), std::nullopt, std::nullopt});
 }
 
-QCoro::Task<std::vector<VornDeviceModel>> LiveVornAgentSource::deviceCatalog(QString deviceID) const
+QCoro::Task<std::vector<VornDeviceModel>> LiveVornAgentSource::deviceCatalog(QString deviceID, CancellationToken cancel) const
 {
     const std::optional<QUrl> base = VornModelChoiceCopy::normalizedBase(deviceID);
     if (!base)
         throw VornError::fabric(QStringLiteral("no model server address"));
-    auto listing = localCatalog(transport_, *base);
+    auto listing = localCatalog(transport_, *base, std::move(cancel));
     co_return co_await listing;
 }
 
@@ -211,11 +215,12 @@ VornAgentEvents LiveVornAgentSource::deviceRound(std::shared_ptr<HTTPTransport> 
     return streamed({std::move(transport), std::move(request), VornDeviceWire::decode, base, options.thinks});
 }
 
-QCoro::Task<std::vector<VornDeviceModel>> LiveVornAgentSource::localCatalog(std::shared_ptr<HTTPTransport> transport, QUrl base)
+QCoro::Task<std::vector<VornDeviceModel>> LiveVornAgentSource::localCatalog(std::shared_ptr<HTTPTransport> transport, QUrl base,
+                                                                           CancellationToken cancel)
 {
     const HTTPRequest request{QStringLiteral("GET"), joined(base, QStringLiteral("v1/models")),
                               {{QStringLiteral("Accept"), QStringLiteral("application/json")}}, std::nullopt, 5.0};
-    auto sending = transport->perform(request);
+    auto sending = transport->perform(request, cancel);
     const HTTPResponse response = co_await sending;
     if (response.status < 200 || response.status > 299)
         throw VornError::http(response.status);
@@ -251,16 +256,16 @@ LocalModelVornAgentSource::LocalModelVornAgentSource(MemoryVornAgentSource lab, 
 {
 }
 
-QCoro::Task<VornUIConfig> LocalModelVornAgentSource::uiConfig() const { return lab_.uiConfig(); }
+QCoro::Task<VornUIConfig> LocalModelVornAgentSource::uiConfig(CancellationToken cancel) const { return lab_.uiConfig(std::move(cancel)); }
 
 VornAgentEvents LocalModelVornAgentSource::run(VornAgentRequestBody body) const { return lab_.run(std::move(body)); }
 
-QCoro::Task<std::vector<VornDeviceModel>> LocalModelVornAgentSource::deviceCatalog(QString deviceID) const
+QCoro::Task<std::vector<VornDeviceModel>> LocalModelVornAgentSource::deviceCatalog(QString deviceID, CancellationToken cancel) const
 {
     const std::optional<QUrl> base = VornModelChoiceCopy::normalizedBase(deviceID);
     if (!base)
         throw VornError::fabric(QStringLiteral("no model server address"));
-    auto listing = LiveVornAgentSource::localCatalog(transport_, *base);
+    auto listing = LiveVornAgentSource::localCatalog(transport_, *base, std::move(cancel));
     co_return co_await listing;
 }
 
@@ -270,7 +275,7 @@ VornAgentEvents LocalModelVornAgentSource::runDevice(QUrl base, QString model, s
     return LiveVornAgentSource::deviceRound(transport_, std::move(base), std::move(model), std::move(messages), std::move(options));
 }
 
-QCoro::Task<std::vector<VornRemoteConversation>> LocalModelVornAgentSource::conversations() const
+QCoro::Task<std::vector<VornRemoteConversation>> LocalModelVornAgentSource::conversations(CancellationToken) const
 {
     co_return std::vector<VornRemoteConversation>{};
 }

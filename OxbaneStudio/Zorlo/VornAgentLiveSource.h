@@ -20,12 +20,12 @@ public:
     const QUrl &baseURL() const { return baseURL_; }
     const std::optional<QString> &bearer() const { return bearer_; }
 
-    QCoro::Task<VornUIConfig> uiConfig() const override;
+    QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel = {}) const override;
     VornAgentEvents run(VornAgentRequestBody body) const override;
-    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID) const override;
+    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID, VornAPIKit::CancellationToken cancel = {}) const override;
     VornAgentEvents runDevice(QUrl base, QString model, std::vector<VornAgentChatMessage> messages,
                               VornDeviceTurnOptions options) const override;
-    QCoro::Task<std::vector<VornRemoteConversation>> conversations() const override;
+    QCoro::Task<std::vector<VornRemoteConversation>> conversations(VornAPIKit::CancellationToken cancel = {}) const override;
     QCoro::Task<std::vector<VornRemoteMessage>> conversationMessages(QString id) const override;
     QCoro::Task<> deleteConversation(QString id) const override;
     VornAgentEvents resume(QString continuationID, std::vector<VornClientToolResult> results) const override;
@@ -34,7 +34,8 @@ public:
     static VornAgentEvents deviceRound(std::shared_ptr<VornAPIKit::HTTPTransport> transport, QUrl base, QString model,
                                        std::vector<VornAgentChatMessage> messages, VornDeviceTurnOptions options);
     // The models a model server lists under "v1/models".
-    static QCoro::Task<std::vector<VornDeviceModel>> localCatalog(std::shared_ptr<VornAPIKit::HTTPTransport> transport, QUrl base);
+    static QCoro::Task<std::vector<VornDeviceModel>> localCatalog(std::shared_ptr<VornAPIKit::HTTPTransport> transport, QUrl base,
+                                                                  VornAPIKit::CancellationToken cancel = {});
 
     // `path` joined to `base` as path components (a base with a path prefix keeps it).
     static QUrl joined(const QUrl &base, const QString &path);
@@ -53,12 +54,12 @@ class LocalModelVornAgentSource : public VornAgentSource {
 public:
     LocalModelVornAgentSource(MemoryVornAgentSource lab, std::shared_ptr<VornAPIKit::HTTPTransport> transport);
 
-    QCoro::Task<VornUIConfig> uiConfig() const override;
+    QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel = {}) const override;
     VornAgentEvents run(VornAgentRequestBody body) const override;
-    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID) const override;
+    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID, VornAPIKit::CancellationToken cancel = {}) const override;
     VornAgentEvents runDevice(QUrl base, QString model, std::vector<VornAgentChatMessage> messages,
                               VornDeviceTurnOptions options) const override;
-    QCoro::Task<std::vector<VornRemoteConversation>> conversations() const override;
+    QCoro::Task<std::vector<VornRemoteConversation>> conversations(VornAPIKit::CancellationToken cancel = {}) const override;
     QCoro::Task<std::vector<VornRemoteMessage>> conversationMessages(QString id) const override;
     QCoro::Task<> deleteConversation(QString id) const override;
 

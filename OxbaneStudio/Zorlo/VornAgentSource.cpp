@@ -88,7 +88,7 @@ QString MemoryVornAgentSource::question(const std::vector<VornAgentChatMessage> 
     return QString();
 }
 
-QCoro::Task<VornUIConfig> MemoryVornAgentSource::uiConfig() const { co_return config; }
+QCoro::Task<VornUIConfig> MemoryVornAgentSource::uiConfig(VornAPIKit::CancellationToken) const { co_return config; }
 
 VornAgentEvents MemoryVornAgentSource::run(VornAgentRequestBody body) const
 {
@@ -103,7 +103,7 @@ VornAgentEvents MemoryVornAgentSource::run(VornAgentRequestBody body) const
                     body.strategy.value_or(config.defaultTier));
 }
 
-QCoro::Task<std::vector<VornDeviceModel>> MemoryVornAgentSource::deviceCatalog(QString deviceID) const
+QCoro::Task<std::vector<VornDeviceModel>> MemoryVornAgentSource::deviceCatalog(QString deviceID, VornAPIKit::CancellationToken) const
 {
     const auto found = deviceModels.find(deviceID);
     if (found == deviceModels.end())
@@ -117,7 +117,7 @@ VornAgentEvents MemoryVornAgentSource::runDevice(QUrl, QString model, std::vecto
     return scripted(reply(question(messages), model), std::nullopt, QString());
 }
 
-QCoro::Task<std::vector<VornRemoteConversation>> MemoryVornAgentSource::conversations() const { co_return history; }
+QCoro::Task<std::vector<VornRemoteConversation>> MemoryVornAgentSource::conversations(VornAPIKit::CancellationToken) const { co_return history; }
 
 QCoro::Task<std::vector<VornRemoteMessage>> MemoryVornAgentSource::conversationMessages(QString id) const
 {

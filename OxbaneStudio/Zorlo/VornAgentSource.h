@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Zorlo/VornRemoteConversation.h"
 
 #include "VornAPIKit/Core/AsyncStream.h"
+#include "VornAPIKit/Core/CancellationToken.h"
 
 #include <QCoroTask>
 #include <QUrl>
@@ -21,17 +22,17 @@ using VornAgentEvents = VornAPIKit::AsyncStream<VornAgentStreamEvent>;
 // Where the assistant's chat store gets its answers: the platform's agent, a model server on the
 // network, or the offline lab. Streams return at once and are filled by one producer task that
 // stops when the consumer closes them; failures inside a stream are events. The other calls throw
-// VornAPIKit::VornError.
+// VornAPIKit::VornError; the reads that take a token abort their request when it is cancelled.
 class VornAgentSource {
 public:
     virtual ~VornAgentSource() = default;
 
-    virtual QCoro::Task<VornUIConfig> uiConfig() const = 0;
+    virtual QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel = {}) const = 0;
     virtual VornAgentEvents run(VornAgentRequestBody body) const = 0;
-    virtual QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID) const = 0;
+    virtual QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID, VornAPIKit::CancellationToken cancel = {}) const = 0;
     virtual VornAgentEvents runDevice(QUrl base, QString model, std::vector<VornAgentChatMessage> messages,
                                       VornDeviceTurnOptions options) const = 0;
-    virtual QCoro::Task<std::vector<VornRemoteConversation>> conversations() const = 0;
+    virtual QCoro::Task<std::vector<VornRemoteConversation>> conversations(VornAPIKit::CancellationToken cancel = {}) const = 0;
     virtual QCoro::Task<std::vector<VornRemoteMessage>> conversationMessages(QString id) const = 0;
     virtual QCoro::Task<> deleteConversation(QString id) const = 0;
     // Sources that cannot continue a turn answer with a rejection and `interrupted`.
@@ -57,12 +58,12 @@ public:
     // The content of the last user message; empty when there is none.
     static QString question(const std::vector<VornAgentChatMessage> &messages);
 
-    QCoro::Task<VornUIConfig> uiConfig() const override;
+    QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel = {}) const override;
     VornAgentEvents run(VornAgentRequestBody body) const override;
-    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID) const override;
+    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString deviceID, VornAPIKit::CancellationToken cancel = {}) const override;
     VornAgentEvents runDevice(QUrl base, QString model, std::vector<VornAgentChatMessage> messages,
                               VornDeviceTurnOptions options) const override;
-    QCoro::Task<std::vector<VornRemoteConversation>> conversations() const override;
+    QCoro::Task<std::vector<VornRemoteConversation>> conversations(VornAPIKit::CancellationToken cancel = {}) const override;
     QCoro::Task<std::vector<VornRemoteMessage>> conversationMessages(QString id) const override;
     QCoro::Task<> deleteConversation(QString id) const override;
 

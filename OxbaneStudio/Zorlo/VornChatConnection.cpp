@@ -45,6 +45,10 @@ void VornChatStore::applyConnection(const ZorloConnection &connection)
         return;
     const bool changed = connectionSignature.has_value();
     connectionSignature = signature;
+    // What the old connection still reads is for nobody: abort it rather than leave it in flight.
+    connectionReads_.cancel();
+    connectionReads_ = VornAPIKit::CancellationToken();
+    isLoadingHistory_ = false;
 
     if (token) {
         source = std::make_shared<LiveVornAgentSource>(connection.apiBaseURL(), token, std::make_shared<VornAPIKit::URLSessionTransport>());
@@ -75,9 +79,11 @@ void VornChatStore::applyConnection(const ZorloConnection &connection)
 QCoro::Task<> VornChatStore::afterConnection()
 {
     QPointer<VornChatStore> store(this);
+    const auto signature = connectionSignature;
     auto catalogLoad = loadCatalog(true);
     co_await catalogLoad;
-    if (!store)
+    // A connection that replaced this one meanwhile does its own reading.
+    if (!store || store->connectionSignature != signature)
         co_return;
     auto historyLoad = loadHistory();
     co_await historyLoad;
@@ -147,7 +153,7 @@ QCoro::Task<> VornChatStore::loadCatalog(bool force)
     QPointer<VornChatStore> store(this);
     VornCloudCatalogState answer = VornCatalogIdle{};
     try {
-        auto reading = from->uiConfig();
+        auto reading = from->uiConfig(connectionReads_);
         VornUIConfig config = co_await reading;
         answer = VornCatalogLoaded<VornUIConfig>{std::move(config)};
     } catch (const std::exception &error) {

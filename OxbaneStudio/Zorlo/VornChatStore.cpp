@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Zorlo/VornChatStore.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
@@ -65,6 +66,7 @@ VornChatStore::~VornChatStore()
     // Turns still running stop here: their streams close and waiting cards are declined, so no
     // tool runs for a store that is gone; what resumes afterwards finds the store gone and ends.
     alive_.reset();
+    connectionReads_.cancel();
     for (const auto &chat : chats_) {
         if (chat->turnTask)
             chat->turnTask->cancel();
@@ -240,13 +242,20 @@ QCoro::Task<> VornChatStore::loadHistory()
         co_return;
     isLoadingHistory_ = true;
     const auto from = source;
+    const auto signature = connectionSignature;
+    QPointer<VornChatStore> store(this);
+    std::optional<std::vector<VornRemoteConversation>> listed;
     try {
-        auto listing = from->conversations();
-        std::vector<VornRemoteConversation> listed = co_await listing;
-        setHistory(std::move(listed));
+        auto listing = from->conversations(connectionReads_);
+        listed = co_await listing;
     } catch (const std::exception &) {
         // A failed listing keeps what the list showed.
     }
+    // The listing of a connection replaced meanwhile belongs to nobody; the new one reads its own.
+    if (!store || store->connectionSignature != signature)
+        co_return;
+    if (listed)
+        setHistory(std::move(*listed));
     isLoadingHistory_ = false;
 }
 

@@ -135,7 +135,8 @@ public:
     // conversations, opens a blank chat, and reloads the catalogues and the history.
     void applyConnection(const ZorloConnection &connection);
     void applyLocalModelServer(const std::optional<QUrl> &base);
-    // Reads the platform's model list; an answer that comes after the connection changed is dropped.
+    // Reads the platform's model list; replacing the connection aborts the read, and an answer that
+    // comes after the connection changed is dropped.
     QCoro::Task<> loadCatalog(bool force);
     // Re-reads the device catalogues at most once per gap unless forced; the running refresh, or nothing.
     std::optional<std::shared_ptr<QCoro::Task<>>> refreshRoster(bool force);
@@ -247,6 +248,9 @@ private:
 
     // Dropped first thing on destruction: a turn resumed after that touches nothing of the store.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    // Held by the reads of the current connection (catalogues, history): cancelled when the
+    // connection is replaced or the store goes, which aborts their requests.
+    VornAPIKit::CancellationToken connectionReads_;
     std::unique_ptr<QSettings> ownedDefaults_;
     QSettings *defaults_ = nullptr;
     bool archives_ = false;

@@ -118,7 +118,7 @@ QCoro::Task<> VornChatStore::loadDeviceCatalog(QString deviceID, bool force)
     std::optional<std::vector<VornDeviceModel>> models;
     std::exception_ptr failure;
     try {
-        auto reading = from->deviceCatalog(deviceID);
+        auto reading = from->deviceCatalog(deviceID, connectionReads_);
         models = co_await reading;
     } catch (...) {
         failure = std::current_exception();

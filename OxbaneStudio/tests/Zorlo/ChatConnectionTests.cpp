@@ -2,6 +2,7 @@
 #include "OxbaneStudio/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Zorlo/ZorloKeychain.h"
 
+#include "ScriptedServer.h"
 #include "ZorloTestSupport.h"
 
 #include "VornAPIKit/Core/VornError.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,16 +33,19 @@ struct Gate {
 struct GatedSource : MemoryVornAgentSource {
     Gate cloud;
     Gate device;
-    QCoro::Task<VornUIConfig> uiConfig() const override
+    mutable std::vector<VornAPIKit::CancellationToken> reads;
+    QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel) const override
     {
+        reads.push_back(cancel);
         auto wait = cloud.stream.next();
         co_await wait;
         VornUIConfig late;
         late.plan = "stale";
         co_return late;
     }
-    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString) const override
+    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString, VornAPIKit::CancellationToken cancel) const override
     {
+        reads.push_back(cancel);
         auto wait = device.stream.next();
         co_await wait;
         co_return std::vector<VornDeviceModel>{{"stale-model", {}, {}}};
@@ -118,6 +123,8 @@ TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
 
     f.connection.setLocalModelServer("http://10.0.0.9:8080");
     f.store->applyConnection(f.connection); // the lab answers the new connection's catalogue at once
+    ASSERT_EQ(gated->reads.size(), 2u);
+    EXPECT_TRUE(gated->reads[0].isCancelled() && gated->reads[1].isCancelled()); // both reads are aborted
     const auto fresh = f.store->catalog();
     ASSERT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(fresh));
     gated->cloud.opener.yield(1);
@@ -127,10 +134,33 @@ TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
     EXPECT_FALSE(f.store->deviceCatalogs().contains("box"));
 }
 
+TEST(ChatConnection, AReplacedConnectionAbortsTheCatalogueReadItLeftInFlight)
+{
+    OxbaneStudio::Test::ScriptedServer server;
+    // The platform takes the request and never answers it.
+    server.script = [](const OxbaneStudio::Test::ScriptedRequest &) { return OxbaneStudio::Test::ScriptedAnswer{200, {}, "application/json", false, -1, true}; };
+    QSignalSpy answering(&server, &OxbaneStudio::Test::ScriptedServer::answering);
+    QSignalSpy closed(&server, &OxbaneStudio::Test::ScriptedServer::clientClosed);
+    Fixture f;
+    f.connection.setHost(server.url().toString());
+    f.connection.assignToken(QStringLiteral("k"));
+    f.store->applyConnection(f.connection);
+    ASSERT_TRUE(answering.count() > 0 || answering.wait(20'000));
+    ASSERT_EQ(server.requests.size(), 1u);
+    EXPECT_EQ(server.requests[0].target, "/api/dyra/ui-config");
+
+    f.connection.assignToken(std::nullopt);
+    f.store->applyConnection(f.connection); // the lab: nothing goes to the network
+    // The read's own time-out is a minute away: only an abort closes the request this soon.
+    EXPECT_TRUE(closed.count() > 0 || closed.wait(20'000)) << "the request was left in flight";
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(f.store->catalog()));
+    EXPECT_EQ(server.requests.size(), 1u); // and the old connection reads nothing more (no history)
+}
+
 TEST(ChatConnection, CatalogueFailuresSayWhy)
 {
     struct Failing : MemoryVornAgentSource {
-        QCoro::Task<VornUIConfig> uiConfig() const override
+        QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken) const override
         {
             const bool refused = true;
             if (refused)
