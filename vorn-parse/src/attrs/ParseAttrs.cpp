@@ -67,8 +67,19 @@ AttrsResult parse_attrs(std::string_view input)
 
         const std::size_t key_start = p;
         const std::size_t key_byte = b;
-        while (!at_end() && is_key_char(look().code)) step();
+        while (!at_end()) {
+            const auto byte = static_cast<unsigned char>(s[b]);
+            if (byte < 0x80) { // most keys are ASCII: no decoding
+                if (!is_key_char(byte)) break;
+                ++b;
+                ++p;
+                continue;
+            }
+            if (!is_key_char(look().code)) break;
+            step();
+        }
         if (p == key_start) {
+            look();
             std::string bad;
             text::append_utf8(bad, c.code);
             return error_at("unexpected character '" + bad + "' at position " + std::to_string(p), p, p + 1);
@@ -76,7 +87,7 @@ AttrsResult parse_attrs(std::string_view input)
         std::string key(s.substr(key_byte, b - key_byte));
 
         if (at_end() || s[b] != '=') {
-            map.insert_or_assign(std::move(key), AttrValue{true});
+            map.insert_or_assign(map.end(), std::move(key), AttrValue{true});
             continue;
         }
         ++b; // past '='
@@ -110,13 +121,23 @@ AttrsResult parse_attrs(std::string_view input)
                 step();
             }
             if (!closed) return error_at("unterminated quoted value for key '" + key + "'", key_start, p);
-            map.insert_or_assign(std::move(key), AttrValue{std::move(value)});
+            map.insert_or_assign(map.end(), std::move(key), AttrValue{std::move(value)});
             continue;
         }
 
         const std::size_t value_byte = b;
-        while (!at_end() && !is_white(look().code) && c.code != ']') step();
-        map.insert_or_assign(std::move(key), bare_attr_value(s.substr(value_byte, b - value_byte)));
+        while (!at_end()) {
+            const auto byte = static_cast<unsigned char>(s[b]);
+            if (byte < 0x80) {
+                if (is_white(byte) || byte == ']') break;
+                ++b;
+                ++p;
+                continue;
+            }
+            if (is_white(look().code)) break;
+            step();
+        }
+        map.insert_or_assign(map.end(), std::move(key), bare_attr_value(s.substr(value_byte, b - value_byte)));
     }
 }
 

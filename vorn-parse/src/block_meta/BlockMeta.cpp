@@ -55,7 +55,10 @@ void record(const Span& span, std::string_view kind_name, const AttrMap& attrs)
     meta.id = attr_text(attrs, "id");
     if (!lint::LABEL_TYPED_BLOCK_NAMES().contains(kind_name)) meta.label = attr_text(attrs, "label");
     if (!meta.id && !meta.label) return;
-    TABLE().entries.insert_or_assign({span.start_offset, span.end_offset}, std::make_pair(span, std::move(meta)));
+    // Blocks are resolved in source order, containers before their children, so the key is
+    // almost always past the last one: the end is the hint that makes the insertion constant time.
+    auto& entries = TABLE().entries;
+    entries.insert_or_assign(entries.end(), {span.start_offset, span.end_offset}, std::make_pair(span, std::move(meta)));
 }
 
 std::vector<std::pair<Span, BlockMeta>> snapshot()

@@ -11,6 +11,15 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether `s` is `lower_word` in any mix of ASCII case.
+bool is_word(std::string_view s, std::string_view lower_word)
+{
+    if (s.size() != lower_word.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i]) != lower_word[i]) return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<double> read_decimal(std::string_view s)
@@ -21,10 +30,9 @@ std::optional<double> read_decimal(std::string_view s)
         negative = body[0] == '-';
         body.remove_prefix(1);
     }
-    const std::string word = ascii_lower(body);
-    if (word == "inf" || word == "infinity")
+    if (is_word(body, "inf") || is_word(body, "infinity"))
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (is_word(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
 
     // Check the whole grammar first: from_chars alone would stop early or accept more.
     std::size_t i = 0;

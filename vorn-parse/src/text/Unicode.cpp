@@ -197,10 +197,22 @@ bool is_control(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+namespace {
+
+bool is_ascii_white(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }
+
+} // namespace
+
 std::string_view trim_start(std::string_view s)
 {
     std::size_t pos = 0;
     while (pos < s.size()) {
+        const auto b = static_cast<unsigned char>(s[pos]);
+        if (b < 0x80) { // an ASCII byte is a whole character: no decoding
+            if (!is_ascii_white(b)) break;
+            ++pos;
+            continue;
+        }
         const auto c = decode_at(s, pos);
         if (!is_white_space(c.code)) break;
         pos += c.length;
@@ -212,6 +224,12 @@ std::string_view trim_end(std::string_view s)
 {
     std::size_t end = s.size();
     while (end > 0) {
+        const auto b = static_cast<unsigned char>(s[end - 1]);
+        if (b < 0x80) { // never a continuation byte: the last character is this byte alone
+            if (!is_ascii_white(b)) break;
+            --end;
+            continue;
+        }
         const auto c = decode_before(s, end);
         if (!is_white_space(c.code)) break;
         end -= c.length;

@@ -122,7 +122,8 @@ BodyClosers::BodyClosers(std::string_view body, std::optional<std::size_t> base)
     const std::string_view source = scope->source_;
     const std::size_t at = *base;
     if (at > source.size() || source.size() - at < body.size() || (at > 0 && source[at - 1] != '\n')) return;
-    if (source.compare(at, body.size(), body) != 0) return;
+    // A body that is a view of the source at `base` holds its bytes already; a copy is compared.
+    if (body.data() != source.data() + at && source.compare(at, body.size(), body) != 0) return;
     if (!scope->index_) scope->index_.emplace(source);
     whole_ = &*scope->index_;
     base_ = at;

@@ -59,8 +59,15 @@ Section parse_section(const AttrMap& attrs, std::string_view body, const Span& s
     }
     if (idx >= lines.size()) return out;
 
-    std::vector<std::string_view> rest_lines(lines.begin() + static_cast<std::ptrdiff_t>(idx), lines.end());
-    std::string rest = body_text::join(rest_lines, "\n");
+    // The remaining lines joined by line feeds: the body's own tail unless a carriage return was
+    // dropped before one of its line feeds. Kept a stretch of the source, the children's closers
+    // come from the source's index.
+    std::string joined;
+    std::string_view rest = body.substr(static_cast<std::size_t>(lines[idx].data() - body.data()));
+    if (rest.find('\r') != std::string_view::npos) {
+        joined = body_text::join(std::vector<std::string_view>(lines.begin() + static_cast<std::ptrdiff_t>(idx), lines.end()), "\n");
+        rest = joined;
+    }
     std::string_view trimmed = text::trim(rest);
     BodyBase base = block_meta::content_start(span);
     if (base) {
