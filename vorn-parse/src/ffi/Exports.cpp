@@ -6,7 +6,6 @@
 #include "vorn-parse/src/lint/Lint.h"
 
 #include "vorn-parse/src/log/Log.h"
-#include "vorn-parse/src/render_native/Assemble.h"
 #include "vorn-parse/src/render_native/EncodeDoc.h"
 #include "vorn-parse/src/render_native/ErrorValue.h"
 #include "vorn-parse/src/render_native/ForeignBytes.h"
@@ -136,7 +135,7 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_parse_vorndoc(ForeignBuffer source, Fore
     Args args{src};
     return run("parse_vorndoc", status, [&] {
         const std::string_view text = args.text(src);
-        return encode(parse_vorndoc(text), text.size());
+        return parse_and_encode_blocks(text);
     });
 }
 
@@ -146,7 +145,7 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_parse_to_native(ForeignBuffer source, Fo
     Args args{src};
     return run("parse_to_native", status, [&] {
         const std::string_view text = args.text(src);
-        return encode(parse_to_native(text), text.size());
+        return parse_and_encode_native(text, std::nullopt, std::nullopt, std::nullopt);
     });
 }
 
@@ -161,7 +160,7 @@ VORN_EXPORT ForeignBuffer vorn_parse_fn_parse_to_native_styled(ForeignBuffer sou
         std::optional<std::string> p = args.optional_text(pack);
         std::optional<std::string> a = args.optional_text(acc);
         std::optional<std::string> f = args.optional_text(fnt);
-        return encode(parse_to_native_styled(text, p, a, f), text.size());
+        return parse_and_encode_native(text, p, a, f);
     });
 }
 

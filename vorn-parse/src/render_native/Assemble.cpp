@@ -30,13 +30,19 @@ const std::optional<T>& first_of(const std::optional<T>& a, const std::optional<
 
 } // namespace
 
-std::vector<NativeBlock> to_native_blocks(const VornDoc& doc)
+void convert_top_blocks(const VornDoc& doc, FlatBlockSink& out)
 {
     const std::optional<Format> style = doc.front_matter ? doc.front_matter->format : std::nullopt;
     citation::CiteScope scope(citation::build_context(doc.blocks, style));
+    for (const Block& block : doc.blocks) convert_block_flat(block, 0, out);
+}
+
+std::vector<NativeBlock> to_native_blocks(const VornDoc& doc)
+{
     std::vector<NativeBlock> out;
     out.reserve(doc.blocks.size());
-    for (const Block& block : doc.blocks) convert_block_flat(block, 0, out);
+    BlockListSink sink(out);
+    convert_top_blocks(doc, sink);
     return out;
 }
 
@@ -62,10 +68,9 @@ std::vector<NativeBlock> parse_vorndoc(std::string_view source)
     return to_native_blocks(doc);
 }
 
-NativeDoc parse_to_native_styled(std::string_view source, const std::optional<std::string>& style_pack,
-                                 const std::optional<std::string>& accent, const std::optional<std::string>& font)
+NativeTheme native_theme(const VornDoc& doc, const std::optional<std::string>& style_pack,
+                         const std::optional<std::string>& accent, const std::optional<std::string>& font)
 {
-    const VornDoc doc = vorn_parse::parse(source).doc;
     const std::optional<render_html::SiteConfig> site = render_html::last_site_config(doc.blocks);
     const resolve::ThemeInputs styled = resolve::style_theme_inputs(doc.blocks);
 
@@ -76,10 +81,16 @@ NativeDoc parse_to_native_styled(std::string_view source, const std::optional<st
     const resolve::ResolvedTheme theme = resolve::resolve_theme_with_fonts(
         first_of(accent, first_of(styled.accent, site_accent)), first_of(font, first_of(styled.font, site_font)),
         styled.heading_font, styled.body_font, first_of(style_pack, site_pack));
+    return resolve::to_native_theme(theme);
+}
 
+NativeDoc parse_to_native_styled(std::string_view source, const std::optional<std::string>& style_pack,
+                                 const std::optional<std::string>& accent, const std::optional<std::string>& font)
+{
+    const VornDoc doc = vorn_parse::parse(source).doc;
     NativeDoc out;
     out.schemaVersion = kSchemaVersion;
-    out.theme = resolve::to_native_theme(theme);
+    out.theme = native_theme(doc, style_pack, accent, font);
     out.blocks = to_native_blocks(doc);
     out.blockMeta = to_native_block_meta(doc);
     return out;

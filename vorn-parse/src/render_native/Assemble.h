@@ -14,6 +14,8 @@ struct VornDoc;
 
 namespace vorn_parse::render_native {
 
+class FlatBlockSink;
+
 inline constexpr std::uint32_t kSchemaVersion = 16;
 
 std::vector<NativeBlock> parse_vorndoc(std::string_view source);
@@ -26,6 +28,11 @@ inline NativeDoc parse_to_native(std::string_view source)
 
 // The top-level blocks converted, with the document's citation context installed meanwhile.
 std::vector<NativeBlock> to_native_blocks(const VornDoc& doc);
+// The same blocks handed to `out` one at a time, as each is converted.
+void convert_top_blocks(const VornDoc& doc, FlatBlockSink& out);
+// The theme of a parsed document: the arguments first, then its ::style, then its last ::site.
+NativeTheme native_theme(const VornDoc& doc, const std::optional<std::string>& style_pack,
+                         const std::optional<std::string>& accent, const std::optional<std::string>& font);
 // The metadata the parse recorded for this very text, in span order; empty when the thread's
 // table was begun for another text.
 std::vector<NativeBlockMeta> to_native_block_meta(const VornDoc& doc);

@@ -10,6 +10,25 @@
 
 namespace vorn_parse::render_native {
 
+namespace {
+
+std::uint32_t checked_count(std::size_t n)
+{
+    if (n > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw std::length_error("converting a length of " + std::to_string(n) + " to a 32-bit count failed");
+    return static_cast<std::uint32_t>(n);
+}
+
+void put_u32(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = std::uint8_t(v >> 24);
+    p[1] = std::uint8_t(v >> 16);
+    p[2] = std::uint8_t(v >> 8);
+    p[3] = std::uint8_t(v);
+}
+
+} // namespace
+
 ByteWriter::~ByteWriter() { std::free(data_); }
 
 void ByteWriter::reserve(std::size_t n)
@@ -39,14 +58,7 @@ void ByteWriter::u16(std::uint16_t v)
     p[1] = std::uint8_t(v);
 }
 
-void ByteWriter::u32(std::uint32_t v)
-{
-    std::uint8_t* p = room(4);
-    p[0] = std::uint8_t(v >> 24);
-    p[1] = std::uint8_t(v >> 16);
-    p[2] = std::uint8_t(v >> 8);
-    p[3] = std::uint8_t(v);
-}
+void ByteWriter::u32(std::uint32_t v) { put_u32(room(4), v); }
 
 void ByteWriter::i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
 
@@ -57,11 +69,19 @@ void ByteWriter::f64(double v)
     for (int i = 0; i < 8; ++i) p[i] = std::uint8_t(bits >> (56 - 8 * i));
 }
 
-void ByteWriter::count(std::size_t n)
+void ByteWriter::count(std::size_t n) { u32(checked_count(n)); }
+
+std::size_t ByteWriter::count_to_come()
 {
-    if (n > std::size_t(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("converting a length of " + std::to_string(n) + " to a 32-bit count failed");
-    i32(static_cast<std::int32_t>(n));
+    const std::size_t at = len_;
+    put_u32(room(4), 0);
+    return at;
+}
+
+void ByteWriter::set_count(std::size_t at, std::size_t n)
+{
+    if (at + 4 > len_) throw std::logic_error("a count is set where none was left room for");
+    put_u32(data_ + at, checked_count(n));
 }
 
 void ByteWriter::text(std::string_view s)
@@ -74,6 +94,22 @@ void ByteWriter::text(std::string&& s)
 {
     text(std::string_view(s));
     std::string().swap(s);
+}
+
+void ByteWriter::lines_text(std::span<const std::string_view> parts)
+{
+    std::size_t total = parts.empty() ? 0 : parts.size() - 1;
+    for (std::string_view p : parts) total += p.size();
+    count(total);
+    if (total == 0) return;
+    std::uint8_t* at = room(total);
+    bool first = true;
+    for (std::string_view p : parts) {
+        if (!first) *at++ = '\n';
+        first = false;
+        if (!p.empty()) std::memcpy(at, p.data(), p.size());
+        at += p.size();
+    }
 }
 
 void ByteWriter::optional_text(std::optional<std::string>&& s)

@@ -1,5 +1,8 @@
 #include "vorn-parse/src/render_native/EncodeDoc.h"
 
+#include "vorn-parse/src/parse/Parse.h"
+#include "vorn-parse/src/render_native/Assemble.h"
+#include "vorn-parse/src/render_native/Flatten.h"
 #include "vorn-parse/src/render_native/generated/NativeWrite.h"
 
 namespace vorn_parse::render_native {
@@ -7,6 +10,45 @@ namespace vorn_parse::render_native {
 namespace {
 
 constexpr std::size_t expected_size(std::size_t source_size) { return source_size + source_size / 8 + 1024; }
+
+// Writes the blocks of a sequence as they come; the sequence's count is filled in at the end.
+class EncodingSink final : public FlatBlockSink {
+public:
+    explicit EncodingSink(ByteWriter& out) : out_(out), count_at_(out.count_to_come()) {}
+
+    void block(NativeBlock&& b) override
+    {
+        put(out_, std::move(b));
+        ++count_;
+    }
+    void markdown(std::string_view text) override
+    {
+        out_.i32(kMarkdownCase);
+        out_.text(text);
+        ++count_;
+    }
+    void markdown_lines(std::span<const std::string_view> lines) override
+    {
+        out_.i32(kMarkdownCase);
+        out_.lines_text(lines);
+        ++count_;
+    }
+    void finish() { out_.set_count(count_at_, count_); }
+
+private:
+    static constexpr std::int32_t kMarkdownCase = static_cast<std::int32_t>(NativeBlock::Case::markdown);
+
+    ByteWriter& out_;
+    std::size_t count_at_;
+    std::size_t count_ = 0;
+};
+
+void put_blocks(ByteWriter& out, const VornDoc& doc)
+{
+    EncodingSink sink(out);
+    convert_top_blocks(doc, sink);
+    sink.finish();
+}
 
 } // namespace
 
@@ -23,6 +65,29 @@ ForeignBuffer encode(std::vector<NativeBlock>&& blocks, std::size_t source_size)
     ByteWriter out;
     out.reserve(expected_size(source_size));
     put(out, std::move(blocks));
+    return out.release();
+}
+
+// Field order as NativeDoc's writer: schema version, theme, blocks, block metadata.
+ForeignBuffer parse_and_encode_native(std::string_view source, const std::optional<std::string>& style_pack,
+                                      const std::optional<std::string>& accent, const std::optional<std::string>& font)
+{
+    const VornDoc doc = vorn_parse::parse(source).doc;
+    ByteWriter out;
+    out.reserve(expected_size(source.size()));
+    put(out, kSchemaVersion);
+    put(out, native_theme(doc, style_pack, accent, font));
+    put_blocks(out, doc);
+    put(out, to_native_block_meta(doc));
+    return out.release();
+}
+
+ForeignBuffer parse_and_encode_blocks(std::string_view source)
+{
+    const VornDoc doc = vorn_parse::parse(source).doc;
+    ByteWriter out;
+    out.reserve(expected_size(source.size()));
+    put_blocks(out, doc);
     return out.release();
 }
 

@@ -6,6 +6,9 @@
 #include "vorn-parse/src/ffi/vorn_parse.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn_parse::render_native {
@@ -14,5 +17,13 @@ namespace vorn_parse::render_native {
 // about that size, so the buffer is made that big at once.
 ForeignBuffer encode(NativeDoc&& doc, std::size_t source_size = 0);
 ForeignBuffer encode(std::vector<NativeBlock>&& blocks, std::size_t source_size = 0);
+
+// The bytes of encode(parse_to_native_styled(...)) and encode(parse_vorndoc(...)), made while the
+// parsed document converts: each block is written as soon as it is converted and released, and
+// Markdown goes from the parsed text into the buffer without a record between.
+ForeignBuffer parse_and_encode_native(std::string_view source, const std::optional<std::string>& style_pack,
+                                      const std::optional<std::string>& accent,
+                                      const std::optional<std::string>& font);
+ForeignBuffer parse_and_encode_blocks(std::string_view source);
 
 } // namespace vorn_parse::render_native

@@ -25,16 +25,6 @@ std::vector<std::string_view> split_lines(std::string_view text)
     }
 }
 
-std::string join(const std::vector<std::string_view>& lines, std::size_t from, std::size_t to)
-{
-    std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-        if (i > from) out += '\n';
-        out += lines[i];
-    }
-    return out;
-}
-
 bool is_dash_cell(std::string_view cell)
 {
     std::size_t i = 0;
@@ -45,6 +35,9 @@ bool is_dash_cell(std::string_view cell)
     while (i < cell.size() && cell[i] == ':') ++i;
     return i == cell.size();
 }
+
+// Only a text holding "{#" can have an explicit anchor to strip.
+bool has_heading_anchor_mark(std::string_view text) { return text.find("{#") != std::string_view::npos; }
 
 std::string_view after_indent(std::string_view line) { return text::trim_start(line); }
 
@@ -63,6 +56,23 @@ NativeBlock table_block(std::vector<std::string> headers, std::vector<std::vecto
 }
 
 } // namespace
+
+void BlockListSink::block(NativeBlock&& b) { out_.push_back(std::move(b)); }
+
+void BlockListSink::markdown(std::string_view text) { out_.emplace_back(block::Markdown{std::string(text)}); }
+
+void BlockListSink::markdown_lines(std::span<const std::string_view> lines)
+{
+    std::size_t total = lines.empty() ? 0 : lines.size() - 1;
+    for (std::string_view line : lines) total += line.size();
+    std::string joined;
+    joined.reserve(total);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) joined += '\n';
+        joined += lines[i];
+    }
+    out_.emplace_back(block::Markdown{std::move(joined)});
+}
 
 bool has_unescaped_bar(std::string_view line)
 {
@@ -123,7 +133,7 @@ bool is_delimiter_row(std::string_view line)
 
 std::string strip_heading_anchors(std::string_view text)
 {
-    if (text.find("{#") == std::string_view::npos) return std::string(text);
+    if (!has_heading_anchor_mark(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::string_view fence; // the opening three characters while inside a fence
@@ -163,6 +173,12 @@ HeadlineAnchor split_headline_anchor(const std::optional<std::string>& headline)
 
 void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out)
 {
+    BlockListSink sink(out);
+    expand_markdown_tables(text, sink);
+}
+
+void expand_markdown_tables(std::string_view text, FlatBlockSink& out)
+{
     const std::vector<std::string_view> lines = split_lines(text);
     auto starts_table = [&](std::size_t i) {
         return i + 1 < lines.size() && has_unescaped_bar(lines[i]) && is_delimiter_row(lines[i + 1]);
@@ -170,7 +186,7 @@ void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out
     bool any_table = false;
     for (std::size_t i = 0; i + 1 < lines.size() && !any_table; ++i) any_table = starts_table(i);
     if (!any_table) {
-        out.emplace_back(block::Markdown{std::string(text)});
+        out.markdown(text);
         return;
     }
 
@@ -179,7 +195,7 @@ void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out
         std::size_t first = pending_from, last = to;
         while (first < last && text::is_blank(lines[first])) ++first;
         while (last > first && text::is_blank(lines[last - 1])) --last;
-        if (first < last) out.emplace_back(block::Markdown{join(lines, first, last)});
+        if (first < last) out.markdown_lines(std::span(lines).subspan(first, last - first));
     };
     std::size_t i = 0;
     while (i < lines.size()) {
@@ -192,20 +208,28 @@ void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out
         std::vector<std::vector<std::string>> rows;
         std::size_t j = i + 2;
         for (; j < lines.size() && has_unescaped_bar(lines[j]); ++j) rows.push_back(split_table_cells(lines[j]));
-        out.push_back(table_block(std::move(headers), std::move(rows)));
+        out.block(table_block(std::move(headers), std::move(rows)));
         i = j;
         pending_from = j;
     }
     flush(lines.size());
 }
 
-void convert_block_flat(const Block& block, std::uint32_t depth, std::vector<NativeBlock>& out)
+void convert_block_flat(const Block& block, std::uint32_t depth, FlatBlockSink& out)
 {
     if (const auto* md = block.get_if<Markdown>()) {
-        expand_markdown_tables(strip_heading_anchors(md->content), out);
+        // Most Markdown has no explicit anchor; it is cut where it lies, without a copy.
+        if (has_heading_anchor_mark(md->content)) expand_markdown_tables(strip_heading_anchors(md->content), out);
+        else expand_markdown_tables(md->content, out);
         return;
     }
-    out.push_back(convert_block(block, depth));
+    out.block(convert_block(block, depth));
+}
+
+void convert_block_flat(const Block& block, std::uint32_t depth, std::vector<NativeBlock>& out)
+{
+    BlockListSink sink(out);
+    convert_block_flat(block, depth, sink);
 }
 
 } // namespace vorn_parse::render_native

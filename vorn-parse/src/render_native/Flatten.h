@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,11 +17,39 @@ struct Block;
 
 namespace vorn_parse::render_native {
 
+// Where flattened blocks go. A Markdown run arrives as views of the parsed text, so a sink that
+// encodes can write it without building a record first.
+class FlatBlockSink {
+public:
+    virtual void block(NativeBlock&& b) = 0;
+    // A markdown block of this text.
+    virtual void markdown(std::string_view text) = 0;
+    // A markdown block of these lines joined by line feeds.
+    virtual void markdown_lines(std::span<const std::string_view> lines) = 0;
+
+protected:
+    ~FlatBlockSink() = default;
+};
+
+// Appends the flattened blocks to a list of records.
+class BlockListSink final : public FlatBlockSink {
+public:
+    explicit BlockListSink(std::vector<NativeBlock>& out) : out_(out) {}
+    void block(NativeBlock&& b) override;
+    void markdown(std::string_view text) override;
+    void markdown_lines(std::span<const std::string_view> lines) override;
+
+private:
+    std::vector<NativeBlock>& out_;
+};
+
 // A Markdown block gives its run of markdown and dataTable blocks; any other block the one block
-// of convert_block at the same depth. Appends to `out`.
+// of convert_block at the same depth.
+void convert_block_flat(const Block& block, std::uint32_t depth, FlatBlockSink& out);
 void convert_block_flat(const Block& block, std::uint32_t depth, std::vector<NativeBlock>& out);
 
 // Cuts a Markdown text at its pipe tables (after heading anchors were stripped).
+void expand_markdown_tables(std::string_view text, FlatBlockSink& out);
 void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out);
 
 // The cells of one table line, trimmed; never empty ("" gives one empty cell).

@@ -1,10 +1,14 @@
 #include "vorn-parse/src/block_meta/BlockMeta.h"
 #include "vorn-parse/src/parse/Parse.h"
 #include "vorn-parse/src/render_native/Assemble.h"
+#include "vorn-parse/src/render_native/EncodeDoc.h"
+#include "vorn-parse/src/render_native/ForeignBytes.h"
 #include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
 #include "vorn-parse/src/citation/CiteContext.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace vorn_parse::render_native {
 namespace {
@@ -99,6 +103,48 @@ TEST(NativeDocument, UnknownDirectivesAndDecksAreMarkdown)
     const auto* md = blocks[0].get_if<block::Markdown>();
     ASSERT_TRUE(md);
     EXPECT_NE(md->content.find("body"), std::string::npos);
+}
+
+} // namespace
+} // namespace vorn_parse::render_native
+
+namespace vorn_parse::render_native {
+namespace {
+
+std::string taken(ForeignBuffer b)
+{
+    std::string s(reinterpret_cast<const char*>(b.data), b.len);
+    buffer_release(b);
+    return s;
+}
+
+// The C calls write each block as it converts; a reader must not tell their bytes from those of
+// the finished records encoded whole.
+TEST(NativeDocument, EncodingWhileConvertingGivesTheBytesOfTheWholeRecords)
+{
+    std::ifstream in(OXB_SOURCE_DIR "/vorn-parse/tests/fixtures/every-kind.vorn");
+    const std::string every_kind((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(every_kind.empty());
+    const std::string table = "| A | B |\n|---|---|\n| 1 | 2 |\n| 3 |\n| 4 | 5 | 6 |\n";
+    const std::string sources[] = {
+        "",
+        "\n \n\t\n",
+        "Plain text\nover two lines.\n",
+        table,
+        "Before\n\n" + table + "\nBetween\n\n" + table + "After\n",
+        "# Title {#top}\n\n```\n# not a heading {#kept}\n```\n\n" + table,
+        "::section\nIntro\n\n" + table + "\n:::callout[type=info]\nInside\n:::\n::\n\nText after\n",
+        "::callout[id=c1]\nNote\n::\n\n::no-such-kind\nx\n::\n\n::site\naccent: #123456\n::\n",
+        every_kind,
+    };
+    for (const std::string& source : sources) {
+        EXPECT_EQ(taken(parse_and_encode_native(source, {}, {}, {})), taken(encode(parse_to_native(source))))
+            << source;
+        EXPECT_EQ(taken(parse_and_encode_blocks(source)), taken(encode(parse_vorndoc(source)))) << source;
+    }
+    const std::optional<std::string> pack("comic"), accent("#abcdef"), font("mono");
+    EXPECT_EQ(taken(parse_and_encode_native(every_kind, pack, accent, font)),
+              taken(encode(parse_to_native_styled(every_kind, pack, accent, font))));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace vorn_parse::render_native {
 namespace {
@@ -107,6 +108,38 @@ TEST(ByteEncoding, TakenTextIsReleasedOnceWritten)
     std::string s(100, 'x');
     w.text(std::move(s));
     EXPECT_EQ(s.capacity(), std::string().capacity());
+}
+
+TEST(ByteEncoding, LinesAreOneTextJoinedByLineFeeds)
+{
+    struct Case {
+        std::vector<std::string_view> parts;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{}, "00 00 00 00"},
+        {{""}, "00 00 00 00"},
+        {{"", ""}, "00 00 00 01 0A"},
+        {{"ab"}, "00 00 00 02 61 62"},
+        {{"a", "", "b"}, "00 00 00 04 61 0A 0A 62"},
+    };
+    for (const Case& c : cases) {
+        ByteWriter w;
+        w.lines_text(c.parts);
+        EXPECT_EQ(hex(w.bytes()), c.want) << c.want;
+    }
+}
+
+TEST(ByteEncoding, ACountToComeIsFilledInWhereItWasLeft)
+{
+    ByteWriter w;
+    w.u8(7);
+    const std::size_t at = w.count_to_come();
+    w.text(std::string_view("hi"));
+    w.set_count(at, 300);
+    EXPECT_EQ(hex(w.bytes()), "07 00 00 01 2C 00 00 00 02 68 69");
+    EXPECT_THROW(w.set_count(w.size() - 3, 1), std::logic_error);
+    EXPECT_THROW(w.set_count(at, std::size_t{1} << 31), std::length_error);
 }
 
 struct ArgCase {
