@@ -8,6 +8,8 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
+#include "ExportBuses.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -62,16 +64,7 @@ struct ExportSong {
             if (t % 4 == 2)
                 track.setRide(RideParam::level, {{0, 0.0}, {frames / 2, -4.0}, {frames - rate, 2.0}});
         }
-        s.setReturn(ReturnBus(ReturnKind::room, 0.7));
-        s.setReturn(ReturnBus(ReturnKind::plate, 0.5));
-        Master drums = Master::defaultDrumBus();
-        drums.on = true;
-        drums.glue = 4;
-        s.setDrumBus(drums);
-        Master master = Master::defaultMaster();
-        master.on = true;
-        master.target = "spotify";
-        s.setMaster(master);
+        OxbaneTestSupport::addExportBuses(s);
         doc.save();
         return doc;
     }

@@ -7,6 +7,7 @@
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include "RuruvavOzed/tests/TestFiles.h"
+#include "ExportBuses.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -67,16 +68,7 @@ SongDocument fixtureSong(const std::string& folder)
     s.tracks[5].plate = 0.4;
     s.tracks[5].pan = 0.3;
     s.attach(driveBoard("Crunch", "Warm Drive"), s.tracks[3].id);
-    s.setReturn(ReturnBus(ReturnKind::room, 0.8));
-    s.setReturn(ReturnBus(ReturnKind::plate, 0.6));
-    Master drums = Master::defaultDrumBus();
-    drums.on = true;
-    drums.glue = 4;
-    s.setDrumBus(drums);
-    Master master = Master::defaultMaster();
-    master.on = true;
-    master.target = "spotify";
-    s.setMaster(master);
+    OxbaneTestSupport::addExportBuses(s);
     return doc;
 }
 
