@@ -38,6 +38,7 @@ void EffectUnit::allocateRenderResources() {
         throw;
     }
     capacity_ = maximumFrames_;
+    inPlace_ = processesInPlace();
     allocated_ = true;
 }
 
@@ -86,6 +87,42 @@ UnitStatus EffectUnit::render(uint32_t frames, const PullInput* pull, BufferList
     }
     process(input, output, frames);
     return Status::noError;
+}
+
+bool EffectUnit::fits(uint32_t frames, const BufferList& list) const noexcept {
+    if (!allocated_ || list.count != input_.channels || frames > capacity_) return false;
+    for (uint32_t c = 0; c < list.count; ++c)
+        if (list.buffers[c].data == nullptr) return false;
+    return true;
+}
+
+UnitStatus EffectUnit::renderBlock(uint32_t frames, const BufferList& input, BufferList& output) noexcept {
+    if (!allocated_) return Status::noConnection;
+    if (frames > capacity_) return Status::tooManyFramesToProcess;
+    const uint32_t channels = input_.channels;
+    if (input.count != channels || output.count != channels) return Status::noConnection;
+    for (uint32_t c = 0; c < channels; ++c)
+        if (input.buffers[c].data == nullptr || output.buffers[c].data == nullptr) return Status::noConnection;
+    if (shouldBypassEffect()) {
+        for (uint32_t c = 0; c < channels; ++c)
+            if (output.buffers[c].data != input.buffers[c].data)
+                std::memcpy(output.buffers[c].data, input.buffers[c].data, sizeof(float) * frames);
+        return Status::noError;
+    }
+    process(input, output, frames);
+    return Status::noError;
+}
+
+UnitStatus EffectUnit::renderInPlace(uint32_t frames, BufferList& buffers) noexcept {
+    if (inPlace_ || !fits(frames, buffers)) return renderBlock(frames, buffers, buffers);
+    if (shouldBypassEffect()) return Status::noError;
+    BufferList& input = pulled_;
+    input.count = buffers.count;
+    for (uint32_t c = 0; c < input.count; ++c) {
+        input.buffers[c] = {inputMemory_.data() + size_t(c) * capacity_, uint32_t(4 * frames)};
+        std::memcpy(input.buffers[c].data, buffers.buffers[c].data, sizeof(float) * frames);
+    }
+    return renderBlock(frames, input, buffers);
 }
 
 } // namespace Platform::Units

@@ -78,6 +78,15 @@ public:
     // noConnection without a pull or without resources, tooManyFramesToProcess above the
     // capacity, a pull's own failure unchanged.
     UnitStatus render(uint32_t frames, const PullInput* pull, BufferList& output) noexcept;
+    // Processes `frames` frames of `input` into `output`, each list with one buffer with memory per
+    // channel of the unit's format; `input` is only read. Returns noConnection without resources or
+    // with other lists, tooManyFramesToProcess above the capacity.
+    UnitStatus renderBlock(uint32_t frames, const BufferList& input, BufferList& output) noexcept;
+    // The same over the frames already in `buffers`, leaving the result there. A unit that cannot
+    // work in place copies its input aside first.
+    UnitStatus renderInPlace(uint32_t frames, BufferList& buffers) noexcept;
+    // Whether the allocated unit processes in place (renderInPlace then copies nothing).
+    bool rendersInPlace() const { return allocated_ && inPlace_; }
 
 protected:
     // Called by allocation once the formats are checked, with the rate and the frame capacity;
@@ -95,12 +104,15 @@ protected:
     std::vector<UnitParameter> parameters_;
 
 private:
+    bool fits(uint32_t frames, const BufferList& list) const noexcept;
+
     ComponentDescription component_;
     std::string name_;
     std::atomic<bool> bypass_{false};
     uint32_t maximumFrames_ = 4096;
     StreamFormat input_, output_;
     bool allocated_ = false;
+    bool inPlace_ = false;             // processesInPlace(), asked once at allocation
     std::vector<float> inputMemory_;   // input channels back to back, capacity_ frames each
     BufferList pulled_;                // where the pull delivers; its first input_.channels entries in use
     uint32_t capacity_ = 0;

@@ -282,7 +282,10 @@ public:
         return parameter(address) ? values_[address].load(std::memory_order_relaxed) : 0.0f;
     }
     void setValue(uint64_t address, float value) override {
-        if (const auto* p = parameter(address)) values_[address].store(p->clamped(value), std::memory_order_relaxed);
+        if (const auto* p = parameter(address)) {
+            values_[address].store(p->clamped(value), std::memory_order_relaxed);
+            edits_.fetch_add(1, std::memory_order_release);
+        }
     }
     double latency() const override {
         return rate_ > 0 && ports_.latency >= 0 ? double(latencyFrames_.load()) / rate_ : 0.0;
@@ -318,7 +321,17 @@ protected:
         }
         if (ports_.latency >= 0 && !outputs_.empty()) latencyFrames_.store(outputs_[0][size_t(ports_.latency)]);
         // The probe's buffers go: every audio port is connected again at the first block.
-        connected_.assign(instances_.size() * (ports_.audioIn.size() + ports_.audioOut.size()), nullptr);
+        inWires_.clear();
+        outWires_.clear();
+        const bool mono = ports_.audioIn.size() == 1;
+        const uint32_t last = inputFormat().channels - 1;
+        for (uint32_t i = 0; i < uint32_t(instances_.size()); ++i) {
+            for (uint32_t p = 0; p < uint32_t(ports_.audioIn.size()); ++p)
+                inWires_.push_back({instances_[i], ports_.audioIn[p], std::min(mono ? i : p, last), nullptr});
+            for (uint32_t p = 0; p < uint32_t(ports_.audioOut.size()); ++p)
+                outWires_.push_back({instances_[i], ports_.audioOut[p], std::min(mono ? i : p, last), nullptr});
+        }
+        seen_ = edits_.load(std::memory_order_acquire) - 1;   // the first block reads every value
     }
     void unprepare() override {
         for (LilvInstance* instance : instances_) {
@@ -327,41 +340,49 @@ protected:
         }
         instances_.clear();
         outputs_.clear();
-        connected_.clear();
+        inWires_.clear();
+        outWires_.clear();
     }
     void process(const BufferList& input, BufferList& output, uint32_t frames) noexcept override {
-        for (uint32_t index : ports_.controlIn) controls_[index] = values_[index].load(std::memory_order_relaxed);
-        const bool mono = ports_.audioIn.size() == 1;
-        // A chain hands the same buffers block after block: a port is connected again only when its
-        // buffer moved.
-        const float** connected = connected_.data();
-        const auto connect = [&connected](LilvInstance* instance, uint32_t port, float* data) {
-            if (*connected != data) lilv_instance_connect_port(instance, port, data);
-            *connected++ = data;
-        };
-        for (size_t i = 0; i < instances_.size(); ++i) {
-            for (size_t p = 0; p < ports_.audioIn.size(); ++p) {
-                const uint32_t channel = std::min<uint32_t>(uint32_t(mono ? i : p), input.count - 1);
-                connect(instances_[i], ports_.audioIn[p], input.buffers[channel].data);
-            }
-            for (size_t p = 0; p < ports_.audioOut.size(); ++p) {
-                const uint32_t channel = std::min<uint32_t>(uint32_t(mono ? i : p), output.count - 1);
-                connect(instances_[i], ports_.audioOut[p], output.buffers[channel].data);
-            }
-            lilv_instance_run(instances_[i], frames);
+        // The values are read again only after an edit.
+        if (const uint32_t edits = edits_.load(std::memory_order_acquire); edits != seen_) {
+            seen_ = edits;
+            for (uint32_t index : ports_.controlIn) controls_[index] = values_[index].load(std::memory_order_relaxed);
         }
+        // A chain hands the same buffers block after block: a port is connected again only when its
+        // buffer moved. The lists hold the channels of the format the wires were made for.
+        connect(inWires_, input);
+        connect(outWires_, output);
+        for (LilvInstance* instance : instances_) lilv_instance_run(instance, frames);
         if (ports_.latency >= 0 && !outputs_.empty())
             latencyFrames_.store(outputs_[0][size_t(ports_.latency)], std::memory_order_relaxed);
     }
 
 private:
+    // An audio port of an instance and the channel it plays, with the buffer it was last given.
+    struct Wire {
+        LilvInstance* instance;
+        uint32_t port;
+        uint32_t channel;
+        const float* connected;
+    };
+    static void connect(std::vector<Wire>& wires, const BufferList& list) noexcept {
+        for (Wire& wire : wires)
+            if (float* data = list.buffers[wire.channel].data; wire.connected != data) {
+                lilv_instance_connect_port(wire.instance, wire.port, data);
+                wire.connected = data;
+            }
+    }
+
     const LilvPlugin* plugin_;
     Ports ports_;
     std::vector<float> controls_;                     // what the plug-in reads, written at each run
     std::unique_ptr<std::atomic<float>[]> values_;    // what the host set
     std::vector<std::vector<float>> outputs_;          // control outputs per instance
     std::vector<LilvInstance*> instances_;
-    std::vector<const float*> connected_;              // per instance, its audio inputs then outputs
+    std::vector<Wire> inWires_, outWires_;
+    std::atomic<uint32_t> edits_{0};                   // setValue calls so far
+    uint32_t seen_ = 0;                                // the edits the plug-in's values hold
     bool inPlace_ = true;
     std::unique_ptr<Features> features_;
     std::atomic<float> latencyFrames_{0};

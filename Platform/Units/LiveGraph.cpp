@@ -5,8 +5,6 @@
 
 #include <samplerate.h>
 
-#include "Platform/Units/UnitChain.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -72,22 +70,19 @@ void LiveGraph::start(std::shared_ptr<Platform::Audio::AudioDevice> device) {
     }
     source_.assign(2 * size_t(maximumFrames), 0.0f);
     out_.assign(2 * size_t(maximumFrames), 0.0f);
-    pulls_.clear();
-    pulls_.reserve(units_.size() + 1);
-    pulls_.emplace_back([this](uint32_t frames, BufferList& into) -> UnitStatus {
+    chain_.link(units_, [this](uint32_t frames, BufferList& into) -> UnitStatus {
         for (uint32_t c = 0; c < into.count; ++c)
             std::memcpy(into.buffers[c].data, source_.data() + size_t(std::min(c, 1u)) * maximumFrames,
                         sizeof(float) * frames);
         return Status::noError;
     });
-    linkChain(units_, pulls_);
     rate_ = rate;
     device_ = std::move(device);
     peak_.store(0.0f);
     cycles_.store(0);
     auto fail = [&](const char* what, Platform::Audio::Status status) {
         for (EffectUnit* unit : units_) unit->deallocateRenderResources();
-        pulls_.clear();
+        chain_.clear();
         device_.reset();
         throw LiveGraphError(std::string(what) + " (error " + std::to_string(status) + ")");
     };
@@ -108,7 +103,7 @@ void LiveGraph::stop() {
     }
     if (running_)
         for (EffectUnit* unit : units_) unit->deallocateRenderResources();
-    pulls_.clear();
+    chain_.clear();
     running_ = false;
 }
 
@@ -167,7 +162,7 @@ void LiveGraph::renderCycle(const oxb_audio_buffer_list* input, oxb_audio_buffer
         out.buffers[1] = {out_.data() + maximumFrames, uint32_t(sizeof(float) * frames)};
         const float* left = source_.data();
         const float* right = source_.data() + maximumFrames;
-        if (!units_.empty() && units_.back()->render(frames, &pulls_.back(), out) == Status::noError) {
+        if (!units_.empty() && chain_.render(frames, out) == Status::noError) {
             left = out.buffers[0].data;
             right = out.buffers[1].data;
         } else if (!units_.empty()) {

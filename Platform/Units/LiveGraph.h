@@ -9,6 +9,7 @@
 
 #include "Platform/Audio/AudioBuffers.h"
 #include "Platform/Units/EffectUnit.h"
+#include "Platform/Units/UnitChain.h"
 
 #include <atomic>
 #include <memory>
@@ -83,7 +84,7 @@ private:
     uint64_t loopAt_ = 0;
 
     std::vector<EffectUnit*> units_;
-    std::vector<PullInput> pulls_;
+    UnitChain chain_;
     std::vector<float> source_;     // two channels back to back, maximumFrames each
     std::vector<float> out_;        // the chain's output, two channels
     uint32_t block_ = 0;            // frames the source holds for the pull

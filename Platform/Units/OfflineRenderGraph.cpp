@@ -1,7 +1,5 @@
 #include "Platform/Units/OfflineRenderGraph.h"
 
-#include "Platform/Units/UnitChain.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -30,10 +28,8 @@ void OfflineRenderGraph::start(std::vector<EffectUnit*> chain) {
         units_.clear();
         throw;
     }
-    pulls_.clear();
-    pulls_.reserve(units_.size() + 1);
     // The player: the scheduled buffer, then silence.
-    pulls_.emplace_back([this](uint32_t frames, BufferList& into) -> UnitStatus {
+    chain_.link(units_, [this](uint32_t frames, BufferList& into) -> UnitStatus {
         const uint64_t left = played_ < playerFrames_ ? playerFrames_ - played_ : 0;
         const uint32_t copy = uint32_t(std::min<uint64_t>(left, frames));
         for (uint32_t c = 0; c < into.count; ++c) {
@@ -46,7 +42,6 @@ void OfflineRenderGraph::start(std::vector<EffectUnit*> chain) {
         played_ += frames;
         return Status::noError;
     });
-    linkChain(units_, pulls_);
     played_ = 0;
     running_ = true;
 }
@@ -54,14 +49,19 @@ void OfflineRenderGraph::start(std::vector<EffectUnit*> chain) {
 void OfflineRenderGraph::stop() {
     for (EffectUnit* unit : units_) unit->deallocateRenderResources();
     units_.clear();
-    pulls_.clear();
+    chain_.clear();
     running_ = false;
     playerFrames_ = 0;
     played_ = 0;
 }
 
 void OfflineRenderGraph::schedule(const float* const* channels, uint64_t frames) {
-    for (uint32_t c = 0; c < format_.channels; ++c) player_[c] = channels[c];
+    playerReady_ = true;
+    for (uint32_t c = 0; c < format_.channels; ++c) {
+        player_[c] = channels[c];
+        playerReady_ = playerReady_ && channels[c] != nullptr;
+    }
+    reading_.count = format_.channels;
     playerFrames_ = frames;
     played_ = 0;
 }
@@ -72,18 +72,29 @@ OfflineRenderGraph::Result OfflineRenderGraph::renderOffline(uint32_t frames, Bu
     for (uint32_t c = 0; c < format_.channels; ++c)
         if (output.buffers[c].data == nullptr) return {RenderStatus::cannotDoInCurrentContext, 0, Status::noError};
     if (frames == 0) return {RenderStatus::success, 0, Status::noError};
-    BufferList out = output;
-    out.count = format_.channels;
-    UnitStatus status;
-    if (units_.empty()) {
-        status = pulls_[0](frames, out);
-    } else {
-        status = units_.back()->render(frames, &pulls_.back(), out);
-        // A unit may have rendered into its own memory: bring the frames into the caller's buffers.
-        for (uint32_t c = 0; status == Status::noError && c < format_.channels; ++c)
-            if (out.buffers[c].data != output.buffers[c].data)
-                std::memcpy(output.buffers[c].data, out.buffers[c].data, sizeof(float) * frames);
+    // Only the channels of the format go to the chain; the caller's list is used as it is when it
+    // has no more.
+    BufferList* out = &output;
+    if (output.count != format_.channels) {
+        trimmed_ = output;
+        trimmed_.count = format_.channels;
+        out = &trimmed_;
     }
+    UnitStatus status;
+    if (chain_.inPlace() && !units_.empty() && playerReady_ && played_ < playerFrames_ &&
+        playerFrames_ - played_ >= frames) {
+        // The scheduled frames are there to read: the first unit takes them where they lie.
+        for (uint32_t c = 0; c < format_.channels; ++c)
+            reading_.buffers[c] = {const_cast<float*>(player_[c] + played_), uint32_t(sizeof(float) * frames)};
+        played_ += frames;
+        status = chain_.renderFrom(frames, reading_, *out);
+    } else {
+        status = chain_.render(frames, *out);
+    }
+    // A unit may have rendered into its own memory: bring the frames into the caller's buffers.
+    for (uint32_t c = 0; out != &output && status == Status::noError && c < format_.channels; ++c)
+        if (out->buffers[c].data != output.buffers[c].data)
+            std::memcpy(output.buffers[c].data, out->buffers[c].data, sizeof(float) * frames);
     if (status != Status::noError) return {RenderStatus::error, 0, status};
     return {RenderStatus::success, frames, Status::noError};
 }

@@ -4,6 +4,7 @@
 // keeps them across renders, and the graph allocates them at start and deallocates them at stop.
 
 #include "Platform/Units/EffectUnit.h"
+#include "Platform/Units/UnitChain.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,8 +49,11 @@ private:
     uint32_t maximumFrames_;
     bool running_ = false;
     std::vector<EffectUnit*> units_;
-    std::vector<PullInput> pulls_;   // pulls_[i] feeds units_[i]
+    UnitChain chain_;
     const float* player_[BufferList::maxChannels] = {};
+    bool playerReady_ = false;   // every channel has memory: the chain may read it where it lies
+    BufferList reading_;         // the player's frames of the block, when the chain reads them there
+    BufferList trimmed_;         // the caller's list cut to the format's channels
     uint64_t playerFrames_ = 0;
     uint64_t played_ = 0;
 };

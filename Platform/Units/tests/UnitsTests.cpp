@@ -15,7 +15,7 @@ namespace {
 // Multiplies by the value of parameter 0 and delays by parameter 1 frames (reported as latency).
 class ScaleUnit final : public EffectUnit {
 public:
-    explicit ScaleUnit(const ComponentDescription& d) : EffectUnit(d, "Scale") {
+    explicit ScaleUnit(const ComponentDescription& d, bool inPlace = false) : EffectUnit(d, "Scale"), inPlace_(inPlace) {
         parameters_.push_back({"gain", "Gain", 0, 0, 4, UnitParameter::readable | UnitParameter::writable, 1});
         parameters_.push_back({"delay", "Delay", 1, 0, 64, UnitParameter::readable | UnitParameter::writable, 0});
     }
@@ -27,6 +27,7 @@ public:
     void reset() override { std::fill(line_.begin(), line_.end(), 0.0f); }
 
 protected:
+    bool processesInPlace() const override { return inPlace_; }
     void prepare(double rate, uint32_t) override {
         rate_ = rate;
         line_.assign(BufferList::maxChannels * 64, 0.0f);
@@ -47,10 +48,28 @@ protected:
     }
 
 private:
+    bool inPlace_;
     float gain_ = 1;
     int delay_ = 0;
     double rate_ = 48000;
     std::vector<float> line_;
+};
+
+// Swaps the two channels: it reads a channel after writing the other, so it cannot work in place.
+class SwapUnit final : public EffectUnit {
+public:
+    SwapUnit() : EffectUnit({}, "Swap") {}
+    float value(uint64_t) const override { return 0; }
+    void setValue(uint64_t, float) override {}
+
+protected:
+    void prepare(double, uint32_t) override {}
+    void process(const BufferList& in, BufferList& out, uint32_t frames) noexcept override {
+        for (uint32_t i = 0; i < frames; ++i) {
+            out.buffers[0].data[i] = in.buffers[1].data[i];
+            out.buffers[1].data[i] = in.buffers[0].data[i];
+        }
+    }
 };
 
 ComponentDescription scaleComponent() {
@@ -160,6 +179,87 @@ TEST(OfflineRenderGraph, RunsUnitsInOrderAcrossBlocksAndPlaysSilenceAfterTheInpu
     EXPECT_EQ(graph.renderOffline(8, tooSmall).status, OfflineRenderGraph::RenderStatus::cannotDoInCurrentContext);
     graph.stop();
     EXPECT_FALSE(a.renderResourcesAllocated());
+}
+
+// Chains of units that work in place, units that do not, and a mix, with one unit bypassed: each
+// renders what the units do in order, block after block, left and right kept apart.
+TEST(OfflineRenderGraph, InPlaceAndCopyingChainsRenderTheSame) {
+    struct Case {
+        const char* name;
+        bool firstInPlace, swapInMiddle, lastInPlace, bypassFirst;
+    };
+    const Case cases[] = {
+        {"all in place", true, false, true, false},
+        {"all copying", false, false, false, false},
+        {"mixed", true, false, false, false},
+        {"in place, first bypassed", true, false, true, true},
+        {"a unit that cannot work in place between", true, true, true, false},
+    };
+    std::vector<float> left(50), right(50);
+    for (size_t i = 0; i < left.size(); ++i) {
+        left[i] = float(i + 1);
+        right[i] = -0.5f * float(i + 1);
+    }
+    for (const Case& c : cases) {
+        ScaleUnit first(scaleComponent(), c.firstInPlace), last(scaleComponent(), c.lastInPlace);
+        SwapUnit swap;
+        first.setValue(0, 2);
+        first.setShouldBypassEffect(c.bypassFirst);
+        last.setValue(0, 3);
+        last.setValue(1, 2);   // two frames late, across block ends
+        std::vector<EffectUnit*> chain{&first};
+        if (c.swapInMiddle) chain.push_back(&swap);
+        chain.push_back(&last);
+        OfflineRenderGraph graph({48000, 2}, 8);
+        graph.start(chain);
+        const float* channels[2] = {left.data(), right.data()};
+        graph.schedule(channels, left.size());
+        std::vector<float> outL(8), outR(8), gotL, gotR;
+        while (gotL.size() < left.size()) {
+            BufferList out;
+            out.count = 2;
+            out.buffers[0] = {outL.data(), 32};
+            out.buffers[1] = {outR.data(), 32};
+            const auto r = graph.renderOffline(uint32_t(std::min<size_t>(7, left.size() - gotL.size())), out);
+            ASSERT_EQ(r.status, OfflineRenderGraph::RenderStatus::success) << c.name;
+            gotL.insert(gotL.end(), outL.begin(), outL.begin() + r.frames);
+            gotR.insert(gotR.end(), outR.begin(), outR.begin() + r.frames);
+        }
+        const float gain = (c.bypassFirst ? 1 : 2) * 3;
+        const std::vector<float>& fromL = c.swapInMiddle ? right : left;
+        const std::vector<float>& fromR = c.swapInMiddle ? left : right;
+        for (size_t i = 0; i < gotL.size(); ++i) {
+            EXPECT_EQ(gotL[i], i < 2 ? 0.0f : gain * fromL[i - 2]) << c.name << " frame " << i;
+            EXPECT_EQ(gotR[i], i < 2 ? 0.0f : gain * fromR[i - 2]) << c.name << " frame " << i;
+        }
+    }
+}
+
+TEST(EffectUnit, RenderInPlaceChecksItsBuffersAndCopiesForAUnitThatNeedsIt) {
+    SwapUnit swap;
+    std::vector<float> a(16, 1.0f), b(16, 2.0f);
+    BufferList buffers;
+    buffers.count = 2;
+    buffers.buffers[0] = {a.data(), 64};
+    buffers.buffers[1] = {b.data(), 64};
+    EXPECT_EQ(swap.renderInPlace(16, buffers), Status::noConnection);   // not allocated
+    swap.setMaximumFramesToRender(16);
+    swap.allocateRenderResources();
+    EXPECT_FALSE(swap.rendersInPlace());
+    EXPECT_EQ(swap.renderInPlace(17, buffers), Status::tooManyFramesToProcess);
+    BufferList oneShort = buffers;
+    oneShort.count = 1;
+    EXPECT_EQ(swap.renderInPlace(16, oneShort), Status::noConnection);
+    BufferList bare = buffers;
+    bare.buffers[1].data = nullptr;
+    EXPECT_EQ(swap.renderInPlace(16, bare), Status::noConnection);
+    ASSERT_EQ(swap.renderInPlace(16, buffers), Status::noError);
+    EXPECT_EQ(a[15], 2.0f);
+    EXPECT_EQ(b[0], 1.0f);
+    ScaleUnit scale(scaleComponent(), true);
+    EXPECT_FALSE(scale.rendersInPlace());   // asked at allocation
+    scale.allocateRenderResources();
+    EXPECT_TRUE(scale.rendersInPlace());
 }
 
 TEST(NBandEQUnit, MeasuredResponseFollowsItsOwnCurve) {
