@@ -19,7 +19,7 @@ using namespace OxbaneStudio;
 
 namespace {
 
-// A source whose catalogue answers wait until the test releases them.
+// A source whose catalogue and history answers wait until the test releases them.
 struct Gate {
     VornAPIKit::AsyncStream<int> stream;
     VornAPIKit::AsyncStream<int>::Continuation opener;
@@ -49,6 +49,14 @@ struct GatedSource : MemoryVornAgentSource {
         auto wait = device.stream.next();
         co_await wait;
         co_return std::vector<VornDeviceModel>{{"stale-model", {}, {}}};
+    }
+    Gate listing;
+    QCoro::Task<std::vector<VornRemoteConversation>> conversations(VornAPIKit::CancellationToken cancel) const override
+    {
+        reads.push_back(cancel);
+        auto wait = listing.stream.next();
+        co_await wait;
+        co_return std::vector<VornRemoteConversation>{{"stale", QString("Old"), "2026-01-01T00:00:00Z"}};
     }
 };
 
@@ -119,19 +127,26 @@ TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
     f.store->source = gated;
     auto cloud = f.store->loadCatalog(true);
     auto device = f.store->loadDeviceCatalog("box", true);
+    auto history = f.store->loadHistory();
     EXPECT_TRUE(std::holds_alternative<VornCatalogLoading>(f.store->catalog()));
+    EXPECT_TRUE(f.store->isLoadingHistory());
 
     f.connection.setLocalModelServer("http://10.0.0.9:8080");
-    f.store->applyConnection(f.connection); // the lab answers the new connection's catalogue at once
-    ASSERT_EQ(gated->reads.size(), 2u);
-    EXPECT_TRUE(gated->reads[0].isCancelled() && gated->reads[1].isCancelled()); // both reads are aborted
+    f.store->applyConnection(f.connection); // the lab answers the new connection's catalogue and history at once
+    ASSERT_EQ(gated->reads.size(), 3u);
+    for (const auto &read : gated->reads)
+        EXPECT_TRUE(read.isCancelled()); // every read of the old connection is aborted
+    EXPECT_FALSE(f.store->isLoadingHistory()); // the old listing did not keep the new one from running
     const auto fresh = f.store->catalog();
     ASSERT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(fresh));
     gated->cloud.opener.yield(1);
     gated->device.opener.yield(1);
-    ASSERT_TRUE(f.waitFor([&] { return cloud.isReady() && device.isReady(); }));
+    gated->listing.opener.yield(1);
+    ASSERT_TRUE(f.waitFor([&] { return cloud.isReady() && device.isReady() && history.isReady(); }));
     EXPECT_EQ(f.store->catalog(), fresh);
     EXPECT_FALSE(f.store->deviceCatalogs().contains("box"));
+    EXPECT_TRUE(f.store->history().empty());
+    EXPECT_FALSE(f.store->isLoadingHistory());
 }
 
 TEST(ChatConnection, AReplacedConnectionAbortsTheCatalogueReadItLeftInFlight)
