@@ -303,6 +303,28 @@ TEST(ChatTurns, DeviceRoundsRunStreamedToolCallsAndFeedTheirResultsBack)
     EXPECT_TRUE(f.source->runs.empty());
 }
 
+TEST(ChatTurns, EachDeviceRoundsAnswerRowKeepsItsOwnThought)
+{
+    Fixture f;
+    f.store.setDevices({{.id = "d1", .name = "Box", .baseURL = "http://10.0.0.5:8080", .isOnline = true, .beatIsFresh = true}});
+    f.store.hasRoster = true;
+    f.store.setDeviceCatalogs({{"d1", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+    f.store.select(VornModelChoice::Device{"d1", "org/tiny-7b"});
+    f.source->streams.push_back({frame(F::Thought{"Gain"}), frame(F::Thought{" first."}), frame(F::Delta{"Turning it. "}),
+                                 frame(F::ToolCallChunk{0, "t1", "set_knob", R"({"knob":"gain"})"}), frame(F::Finish{"tool_calls"})});
+    f.source->streams.push_back({frame(F::Thought{" Now"}), frame(F::Thought{" check. "}), frame(F::Delta{"Done."}), frame(F::Done{2, 3, ""})});
+    f.ask("Gain up");
+    ASSERT_TRUE(f.idle());
+    const auto &rows = f.chat->transcript();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].text, "Turning it.");
+    EXPECT_EQ(rows[1].thought, "Gain first.");
+    EXPECT_TRUE(rows[1].thoughtSeconds);
+    EXPECT_EQ(rows[3].text, "Done.");
+    EXPECT_EQ(rows[3].thought, "Now check.");
+    EXPECT_TRUE(rows[3].thoughtSeconds);
+}
+
 // The studio's own call policy, with a run that is only written down.
 struct WatchedStudioTools : ZorloStudioToolPort {
     QStringList ran;
