@@ -48,7 +48,7 @@ TEST_F(CaptureJobs, OneJobAtATimeAndItsOutcomeBecomesTheMessage)
     EXPECT_EQ(session->message, "kept");
     gate->cancel();
     while (session->activity.isBusy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        handleNextEvents();
     EXPECT_FALSE(secondRan);
     EXPECT_EQ(session->message, "kept");
 
@@ -83,7 +83,7 @@ TEST_F(CaptureJobs, OneJobAtATimeAndItsOutcomeBecomesTheMessage)
         if (c.cancel)
             session->cancel();
         while (session->activity.isBusy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            handleNextEvents();
         EXPECT_EQ(session->message, c.message) << c.what;
         EXPECT_EQ(session->progress, 0) << c.what;
         EXPECT_EQ(session->part, std::make_pair(1, 1)) << c.what;

@@ -90,7 +90,7 @@ TEST_F(CaptureSittingNight, TwoPedalsEachHeardRunFittedCardedAndOnTheBoard)
     session->startSitting();
     const auto stillFor = [&](auto done) {
         while (!done() && session->activity.isBusy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            handleNextEvents();
     };
     // Both pedals carded; then, listening for a third, the player ends the night during a probe.
     stillFor([&] {

@@ -17,7 +17,7 @@ protected:
     void runUntil(Done done)
     {
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            handleNextEvents();
     }
 
     Phase phase() const { return session->sitting->phase.kind; }

@@ -89,7 +89,12 @@ public:
         config.clock = Platform::Audio::VirtualDeviceConfig::Clock::realTime;
         config.clockSpeed = speed;
         auto* engine = &session.engine();
-        config.beforeCycle = [this, engine](uint32_t frames) {
+        const double rate = config.sampleRate > 0 ? config.sampleRate : 48000;
+        config.beforeCycle = [this, engine, rate](uint32_t frames) {
+            // Nothing playing or recording: the interface keeps real time, as hardware does, and
+            // leaves the cores to the fits and writers the session runs meanwhile.
+            if (!quit_.load() && !engine->isPlaying())
+                std::this_thread::sleep_for(std::chrono::duration<double>(frames / rate));
             for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring) {
                 if (quit_.load() || te_ring_pending(engine->kernel(), ring) + frames < TE_RING_SAMPLES)
                     continue;
@@ -139,6 +144,13 @@ inline std::shared_ptr<std::atomic<bool>> playGuitarInto(Platform::Audio::Virtua
         }
     });
     return armed;
+}
+
+// Blocks until events arrive and handles them: the session changes its state only on this thread,
+// from events, so a loop waiting for a state sees every change without spinning.
+inline void handleNextEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // Each test gets a library folder of its own.
@@ -240,7 +252,7 @@ protected:
     void waitForIdle()
     {
         while (session->activity.isBusy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            handleNextEvents();
     }
 };
 
