@@ -1,10 +1,12 @@
 #include "OxbaneStudio/Controls/StudioText.h"
 
+#include "OxbaneStudio/Controls/Ground.h"
 #include "OxbaneStudio/Theme/Symbols.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -80,8 +82,19 @@ QSize StudioText::sizeHint() const {
 
 QSize StudioText::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
-void StudioText::paintEvent(QPaintEvent*) {
+void StudioText::setOnGround(bool on) {
+    onGround_ = on;
+    standOnGround(this, on);
+}
+
+bool StudioText::event(QEvent* event) {
+    if (onGround_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) standOnGround(this, true);
+    return QWidget::event(event);
+}
+
+void StudioText::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    paintGround(this, painter, event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor colour = color();
     const QFontMetricsF fm(font());

@@ -26,12 +26,15 @@ public:
     void setCentered(bool centered);
     // Text too wide first shrinks down to this share of its size, then is cut short (1: never shrinks).
     void setMinimumScale(double scale);
+    // Covers itself with the flat colour under it, so a new text repaints the readout alone.
+    void setOnGround(bool on);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The text's width in the widget's font, measured once per text and font: a readout that changes
@@ -44,6 +47,7 @@ private:
     Role role_;
     bool centered_ = false;
     double minimumScale_ = 1;
+    bool onGround_ = false;
 };
 
 }  // namespace OxbaneStudio

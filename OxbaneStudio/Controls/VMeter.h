@@ -19,6 +19,8 @@ public:
     float level() const { return level_; }
     // Repaints only when the level changes.
     void setLevel(float level);
+    // Covers itself with the flat colour under it, so a new level repaints the meter alone.
+    void setOnGround(bool on);
 
     QString accessibleLabel() const override { return QStringLiteral("Level"); }
     bool accessibleHidden() const override { return true; }
@@ -27,10 +29,12 @@ public:
 protected:
     LevelDisplay(Qt::Orientation orientation, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Qt::Orientation orientation_;
     float level_ = 0;
+    bool onGround_ = false;
 };
 
 class VMeter : public LevelDisplay {

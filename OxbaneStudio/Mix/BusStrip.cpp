@@ -73,6 +73,7 @@ BusStrip::BusStrip(AppModel& model, LiveState& live, Bus bus, QWidget* parent)
     bottom_->setCentered(true);
     bottom_->setMinimumScale(0.8);
     bottom_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    bottom_->setOnGround(true);
     if (master)
         bottom_->setToolTip(QStringLiteral(
             "The ear on the output (BS.1770-4), in LUFS: M the momentary loudness (the last 400 ms), S the short-term "
@@ -146,8 +147,11 @@ QWidget* BusStrip::makeTargetColumn() {
 }
 
 QWidget* BusStrip::makeMeterRow() {
+    // What the tick moves repaints alone over the strip's ground (the meter pair's meters do too).
     reduction_ = new ReductionMeter;
+    reduction_->setOnGround(true);
     reductionText_ = small(QStringLiteral("0"), true);
+    reductionText_->setOnGround(true);
     reductionText_->setFixedWidth(40);
     reductionText_->setCentered(true);
     reductionText_->setObjectName(QStringLiteral("ReductionText"));
@@ -169,6 +173,7 @@ QWidget* BusStrip::makeMeterRow() {
         peak_->setFixedWidth(40);
         peak_->setCentered(true);
         peak_->setObjectName(QStringLiteral("PeakText"));
+        peak_->setOnGround(true);
         right->addWidget(peak_, 0, Qt::AlignHCenter);
     }
     auto* row = new QWidget;

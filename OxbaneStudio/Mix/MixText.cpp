@@ -62,6 +62,14 @@ void StripGround::setGround(QColor StudioPalette::*role, double opacity) {
     role_ = role;
     opacity_ = opacity;
     update();
+    updateStanding(this);
+}
+
+QColor StripGround::flatColour() const {
+    if (!role_ || opacity_ <= 0) return Qt::transparent;
+    QColor colour = studioPalette(this).*role_;
+    colour.setAlphaF(colour.alphaF() * opacity_);
+    return colour;
 }
 
 bool StripGround::event(QEvent* event) {
@@ -70,9 +78,8 @@ bool StripGround::event(QEvent* event) {
 }
 
 void StripGround::paintEvent(QPaintEvent* event) {
-    if (!role_ || opacity_ <= 0) return;
-    QColor colour = studioPalette(this).*role_;
-    colour.setAlphaF(colour.alphaF() * opacity_);
+    const QColor colour = flatColour();
+    if (colour.alpha() == 0) return;
     // Only what is repainted (the meters' columns at each tick), one rectangle of the region at a
     // time in bands of 64 lines, each its own clip: Qt's raster engine hands a translucent fill of
     // 96 spans or more to its thread pool, and waking the pool costs more than filling a column.
@@ -105,6 +112,8 @@ MeterPair::MeterPair(QWidget* parent) : QWidget(parent) {
     row->setSpacing(3);
     left_ = new VMeter(this);
     right_ = new VMeter(this);
+    left_->setOnGround(true);
+    right_->setOnGround(true);
     row->addWidget(left_);
     row->addWidget(right_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

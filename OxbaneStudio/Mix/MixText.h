@@ -1,6 +1,7 @@
 #pragma once
 // The mixer's small texts and the pieces its strips share: the level readout, the two-line note, the
 // strip ground and the meter pair.
+#include "OxbaneStudio/Controls/Ground.h"
 #include "OxbaneStudio/Theme/StudioPalette.h"
 
 #include <QString>
@@ -29,10 +30,11 @@ float entry(const std::vector<float>& list, std::size_t index);
 
 // A strip's column: it paints its ground in a palette colour at an opacity and takes a click as a
 // touch when asked to.
-class StripGround : public QWidget {
+class StripGround : public QWidget, public FlatGround {
 public:
     StripGround(QColor StudioPalette::*role, double opacity, QWidget* parent = nullptr);
     void setGround(QColor StudioPalette::*role, double opacity);
+    QColor flatColour() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,9 +51,10 @@ private:
 QWidget* faderRow(StudioFader* fader, VMeter* meter);
 
 // Two vertical meters 3 points apart: the left and right peak of a bus.
-class MeterPair : public QWidget {
+class MeterPair : public QWidget, public FlatGround {
 public:
     explicit MeterPair(QWidget* parent = nullptr);
+    QColor flatColour() const override { return Qt::transparent; }
     void setLevels(const std::vector<float>& peaks);
     VMeter* left() const { return left_; }
     VMeter* right() const { return right_; }

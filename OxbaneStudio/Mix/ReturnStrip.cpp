@@ -46,6 +46,9 @@ ReturnStrip::ReturnStrip(AppModel& model, LiveState& live, ReturnKind kind, int 
     readout_ = new StudioText(QString(), Fonts::mono(10), &StudioPalette::muted);
     readout_->setFixedWidth(width - 16);
     readout_->setCentered(true);
+    // What the tick moves repaints alone over the strip's ground.
+    meter_->setOnGround(true);
+    readout_->setOnGround(true);
 
     auto* column = vstack(6, {}, this);
     column->setContentsMargins(8, 8, 8, 8);

@@ -67,6 +67,9 @@ TrackStrip::TrackStrip(AppModel& model, LiveState& live, std::int64_t id, int in
     readout_ = new StudioText(QString(), Fonts::mono(10), &StudioPalette::muted);
     readout_->setFixedWidth(width - 16);
     readout_->setCentered(true);
+    // What the tick moves repaints alone over the strip's ground.
+    meter_->setOnGround(true);
+    readout_->setOnGround(true);
     const StudioPalette palette = StudioPalette::dark();
     mute_ = smallChip(QStringLiteral("M"), QStringLiteral("Mute"), palette.warn);
     solo_ = smallChip(QStringLiteral("S"), QStringLiteral("Solo"), palette.accent);

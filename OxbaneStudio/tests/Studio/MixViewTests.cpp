@@ -22,6 +22,7 @@
 #include "Platform/ViewKit/SettingValue.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
+#include <QBackingStore>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -578,4 +579,89 @@ TEST_F(MixTest, SixteenTrackMixPictures)
     // The end of the row: the last tracks, the drum bus, the returns and the master.
     view.stripScroll()->horizontalScrollBar()->setValue(view.stripScroll()->horizontalScrollBar()->maximum());
     grab(view, "mix-16-buses");
+}
+
+// At each tick the meters and readouts repaint alone over their strip's ground (Qt paints nothing
+// under them again), and what they leave on screen is what a full repaint draws, pixel for pixel:
+// over the plain row, a selected strip's tint, the bus and return grounds, in both appearances, and
+// after the selection moves the tint under them.
+TEST_F(MixTest, TickRepaintsMatchAFullRepaint)
+{
+    SongDocument doc = mixSong("tick", 6);
+    doc.song.master = Master::defaultMaster();
+    doc.song.master->on = true;
+    doc.song.drums = Master::defaultDrumBus();
+    doc.song.drums->on = true;
+    open(std::move(doc));
+    model.lastTouched = 2;
+    MixView view(model);
+    themed(&view);
+    view.resize(1800, 640);
+    view.show();
+    settle();
+
+    for (QWidget* w : view.findChildren<QWidget*>())
+        if (dynamic_cast<LevelDisplay*>(w) || dynamic_cast<ReductionMeter*>(w))
+            EXPECT_TRUE(w->testAttribute(Qt::WA_OpaquePaintEvent)) << w->parentWidget()->metaObject()->className();
+    for (const char* readout : {"LoudnessReadout", "PeakText", "ReductionText"})
+        EXPECT_TRUE(one<StudioText>(view, QString::fromLatin1(readout))->testAttribute(Qt::WA_OpaquePaintEvent)) << readout;
+
+    auto* screen = dynamic_cast<QImage*>(view.backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr);
+    int tick = 0;
+    const auto tickAndCompare = [&](const std::string& when) {
+        ++tick;
+        std::vector<float> meters;
+        for (int i = 0; i < 6; ++i)
+            meters.push_back(float(0.1 + 0.13 * ((i + tick) % 7)));
+        LiveState& live = *model.live;
+        live.meters = meters;
+        live.returnMeters = {0.3f * float(tick % 3), 0.2f};
+        live.masterMeters = {0.2f * float(tick % 5), 0.6f};
+        live.drumBusMeters = {0.5f, 0.1f * float(tick % 4)};
+        live.masterReduction = 1.5f * float(tick % 4);
+        live.drumBusReduction = 3.0f - float(tick % 3);
+        live.masterLoudness = {-14.0f - float(tick), -15.5f, -16.1f};
+        emit live.changed();
+        settle();
+        const QImage full = view.grab().toImage().convertToFormat(screen->format());
+        ASSERT_EQ(full.size(), screen->size()) << when;
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (full.pixel(x, y) != screen->pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << when << ": first at " << first.x() << "," << first.y();
+    };
+    // The ground a readout lays under its text is the strip's own paint over the window's colour.
+    const auto groundsMatch = [&](const std::string& when) {
+        const QImage full = view.grab().toImage();
+        int checked = 0;
+        for (StudioText* text : all<StudioText>(view)) {
+            if (!text->testAttribute(Qt::WA_OpaquePaintEvent) || !text->isVisible())
+                continue;
+            QWidget* strip = text->parentWidget();
+            while (strip && !dynamic_cast<StripGround*>(strip))
+                strip = strip->parentWidget();
+            ASSERT_NE(strip, nullptr);
+            QImage alone(strip->size(), QImage::Format_ARGB32_Premultiplied);
+            alone.fill(Qt::transparent);
+            strip->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            EXPECT_EQ(full.pixel(text->mapTo(&view, QPoint(1, 1))), alone.pixel(text->mapTo(strip, QPoint(1, 1))))
+                << when << ": " << text->text().toStdString();
+            ++checked;
+        }
+        EXPECT_GT(checked, 6) << when;
+    };
+    for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
+        setStudioPalette(&view, *palette);
+        settle();
+        groundsMatch(name);
+        tickAndCompare(std::string(name) + ", first tick");
+        tickAndCompare(std::string(name) + ", second tick");
+        model.touch(model.doc->song.tracks[std::size_t((tick / 2 + 3) % 6)].id);
+        settle();
+        tickAndCompare(std::string(name) + ", another strip selected");
+    }
 }
