@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace VornAPIKit {
 
@@ -28,11 +30,21 @@ void resumeOn(QObject *context, std::coroutine_handle<> handle);
 // sequence may end with an error, which next() throws after the buffered elements. When the
 // consumer closes the stream or drops its last copy, the termination callback tells the producer
 // to stop (it also runs when the producer finishes), exactly once.
+//
+// Elements cross between the two sides in batches: the producer may hand over many at once
+// (yieldAll), and the consumer takes everything waiting at once into a queue of its own, from
+// which later next() calls are served without the lock. A stream of many small elements thus
+// costs a lock per batch, not several per element.
 template<typename T>
 class AsyncStream {
     struct State {
         std::mutex lock;
         std::deque<T> buffer;
+        // What the consumer has taken and not yet used; touched only by the consumer.
+        std::deque<T> taken;
+        // Set when close() dropped the buffered elements (possibly from another thread): the
+        // consumer then drops what it had taken as well.
+        std::atomic<bool> dropped = false;
         bool finished = false;
         bool terminated = false;
         std::exception_ptr error;
@@ -72,6 +84,21 @@ public:
             if (state_->finished || state_->terminated)
                 return;
             state_->buffer.push_back(std::move(value));
+            wakeLocked(guard);
+        }
+
+        // Appends all of `values` in order under one lock and one wake-up, and leaves `values`
+        // empty (its capacity kept, for the next batch).
+        void yieldAll(std::vector<T> &values) const
+        {
+            if (!state_ || values.empty())
+                return;
+            std::unique_lock guard(state_->lock);
+            if (!state_->finished && !state_->terminated) {
+                for (T &value : values)
+                    state_->buffer.push_back(std::move(value));
+            }
+            values.clear();
             wakeLocked(guard);
         }
 
@@ -150,6 +177,8 @@ public:
         explicit NextAwaiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
         bool await_ready()
         {
+            if (hasTaken())
+                return true;
             std::lock_guard guard(state_->lock);
             return readyLocked();
         }
@@ -164,18 +193,28 @@ public:
         }
         std::optional<T> await_resume()
         {
-            std::lock_guard guard(state_->lock);
-            if (!state_->buffer.empty()) {
-                T value = std::move(state_->buffer.front());
-                state_->buffer.pop_front();
-                return value;
+            if (!hasTaken()) {
+                std::lock_guard guard(state_->lock);
+                if (state_->buffer.empty()) {
+                    if (state_->error)
+                        std::rethrow_exception(std::exchange(state_->error, nullptr));
+                    return std::nullopt;
+                }
+                state_->taken.swap(state_->buffer);
             }
-            if (state_->error)
-                std::rethrow_exception(std::exchange(state_->error, nullptr));
-            return std::nullopt;
+            T value = std::move(state_->taken.front());
+            state_->taken.pop_front();
+            return value;
         }
 
     private:
+        // Whether the consumer's own queue can serve the next element.
+        bool hasTaken() const
+        {
+            if (state_->dropped.load(std::memory_order_acquire))
+                state_->taken.clear();
+            return !state_->taken.empty();
+        }
         bool readyLocked() const
         {
             return !state_->buffer.empty() || state_->finished || (state_->terminated && state_->buffer.empty());
@@ -216,6 +255,7 @@ private:
             if (dropBuffer && !state->finished) {
                 state->buffer.clear();
                 state->finished = true;
+                state->dropped.store(true, std::memory_order_release);
             }
             waiter = std::exchange(state->waiter, {});
             context = state->waiterContext;

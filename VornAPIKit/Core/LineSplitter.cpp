@@ -20,30 +20,33 @@ constexpr qsizetype largeGrowth = 8;
 
 } // namespace
 
+void LineSplitter::reserveFor(qsizetype needed)
+{
+    if (needed <= pending_.capacity())
+        return;
+    // Grows geometrically, so that a line arriving in many reads is moved a bounded number of
+    // times; never past what the longest line allowed can take.
+    const qsizetype factor = pending_.capacity() >= hugePageAdviceSize / 2 ? largeGrowth : 2;
+    const qsizetype ceiling = maximumLineSize_ < std::numeric_limits<qsizetype>::max() / 2 ? maximumLineSize_ + 8
+                                                                                           : maximumLineSize_;
+    const qsizetype capacity = std::max(needed, std::min(factor * pending_.capacity(), ceiling));
+    if (capacity < hugePageAdviceSize) {
+        pending_.reserve(capacity);
+        return;
+    }
+    // The advice must come before the first write, so the move is ours rather than realloc's.
+    QByteArray larger;
+    larger.reserve(capacity);
+    adviseHugePages(larger.data(), std::size_t(larger.capacity()));
+    larger.append(pending_);
+    pending_ = std::move(larger);
+}
+
 void LineSplitter::appendPending(const char *bytes, qsizetype size)
 {
     if (size <= 0)
         return;
-    const qsizetype used = pending_.size();
-    const qsizetype needed = used + size;
-    if (needed > pending_.capacity()) {
-        // Grows geometrically, so that a line arriving in many reads is moved a bounded number of
-        // times; never past what the longest line allowed can take.
-        const qsizetype factor = pending_.capacity() >= hugePageAdviceSize / 2 ? largeGrowth : 2;
-        const qsizetype ceiling = maximumLineSize_ < std::numeric_limits<qsizetype>::max() / 2 ? maximumLineSize_ + 8
-                                                                                               : maximumLineSize_;
-        const qsizetype capacity = std::max(needed, std::min(factor * pending_.capacity(), ceiling));
-        if (capacity < hugePageAdviceSize) {
-            pending_.reserve(capacity);
-        } else {
-            // The advice must come before the first write, so the move is ours rather than realloc's.
-            QByteArray larger;
-            larger.reserve(capacity);
-            adviseHugePages(larger.data(), std::size_t(larger.capacity()));
-            larger.append(pending_);
-            pending_ = std::move(larger);
-        }
-    }
+    reserveFor(pending_.size() + size);
     pending_.append(bytes, size);
 }
 

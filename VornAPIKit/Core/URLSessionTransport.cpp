@@ -472,45 +472,77 @@ struct LineReader {
     qint64 maximumLineSize;
     AsyncStream<QByteArray>::Continuation feed;
     QByteArray scratch;
+    // The lines of the reads at hand, handed to the consumer together.
+    std::vector<QByteArray> batch;
     bool failed = false;
+
+    // The splitter's sink: lines join the batch.
+    auto collector()
+    {
+        return [this](QByteArray line) { batch.push_back(std::move(line)); };
+    }
 
     // Takes what has arrived. The bytes go through one buffer kept from read to read, not a fresh
     // one per read: with reads of up to a megabyte, writing fresh memory each time cost more than
-    // the reading itself.
+    // the reading itself. The reads of a long line go straight onto its end instead.
     bool takeFrom(QNetworkReply *reply)
     {
-        while (true) {
+        bool ok = !failed;
+        while (ok) {
             const qint64 available = reply->bytesAvailable();
             if (available <= 0)
-                return true;
-            scratch.resize(qsizetype(std::min(available, readAheadSize)));
-            const qint64 got = reply->read(scratch.data(), scratch.size());
+                break;
+            const qsizetype size = qsizetype(std::min(available, readAheadSize));
+            qint64 got = 0;
+            if (decoder->isIdentity() && splitter.gathersLongLine()) {
+                ok = splitter.feedInPlace(
+                    size, [reply](char *into, qsizetype most) { return reply->read(into, most); }, collector(), got);
+                if (!ok)
+                    refuseLongLine();
+            } else {
+                scratch.resize(size);
+                got = reply->read(scratch.data(), scratch.size());
+                if (got > 0)
+                    ok = take(scratch.constData(), qsizetype(got));
+            }
             if (got <= 0)
-                return true;
-            if (!take(scratch.constData(), qsizetype(got)))
-                return false;
+                break;
         }
+        deliver();
+        return ok;
     }
 
-    // False once the body is refused; the lines have then ended with the error.
+    // False once the body is refused; the lines before the fault are delivered, then the error.
     bool take(const char *bytes, qsizetype count)
     {
         if (failed)
             return false;
         bool lineTooLong = false;
-        const bool fed = decoder->feed(bytes, count, [&](const char *data, qsizetype size) {
-            if (!splitter.feed(data, size, [this](QByteArray line) { feed.yield(std::move(line)); })) {
-                lineTooLong = true;
-                return false;
-            }
-            return true;
-        });
+        bool fed;
+        if (decoder->isIdentity()) {
+            lineTooLong = !splitter.feed(bytes, count, collector());
+            fed = !lineTooLong;
+        } else {
+            fed = decoder->feed(bytes, count, [&](const char *data, qsizetype size) {
+                lineTooLong = !splitter.feed(data, size, collector());
+                return !lineTooLong;
+            });
+        }
         if (fed)
             return true;
-        fail(lineTooLong ? VornError::invalidResponse(QStringLiteral("one of its lines is longer than %1.").arg(byteSizeText(maximumLineSize)))
-                         : VornError::invalidResponse(decoder->error()));
+        if (lineTooLong)
+            refuseLongLine();
+        else
+            fail(VornError::invalidResponse(decoder->error()));
         return false;
     }
+
+    void refuseLongLine()
+    {
+        fail(VornError::invalidResponse(QStringLiteral("one of its lines is longer than %1.").arg(byteSizeText(maximumLineSize))));
+    }
+
+    void deliver() { feed.yieldAll(batch); }
 
     void finish()
     {
@@ -518,13 +550,15 @@ struct LineReader {
             return;
         if (!decoder->finish())
             return fail(VornError::invalidResponse(decoder->error()));
-        splitter.finish([this](QByteArray line) { feed.yield(std::move(line)); });
+        splitter.finish(collector());
+        deliver();
         feed.finish();
     }
 
     void fail(const VornError &error)
     {
         failed = true;
+        deliver();
         feed.fail(std::make_exception_ptr(error));
     }
 };

@@ -47,6 +47,46 @@ TEST(AsyncStream, AnErrorComesAfterTheBufferedItems)
     EXPECT_EQ(items, std::vector<int>{1});
 }
 
+TEST(AsyncStream, BatchesAndSingleItemsKeepTheirOrderAndTheErrorComesLast)
+{
+    auto [stream, feed] = AsyncStream<int>::make();
+    std::vector<int> batch{2, 3, 4};
+    feed.yield(1);
+    feed.yieldAll(batch);
+    EXPECT_TRUE(batch.empty());
+    feed.yield(5);
+    batch = {6, 7};
+    feed.yieldAll(batch);
+    feed.fail(std::make_exception_ptr(std::runtime_error("read failed")));
+    batch = {8};
+    feed.yieldAll(batch); // after the end: dropped
+    std::vector<int> items;
+    auto consume = [](AsyncStream<int> s, std::vector<int> *out) -> QCoro::Task<> {
+        while (auto item = co_await s.next())
+            out->push_back(*item);
+    };
+    EXPECT_THROW(run(consume(stream, &items)), std::runtime_error);
+    EXPECT_EQ(items, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// The consumer takes a whole batch at its first next(); closing must drop the rest of it too.
+TEST(AsyncStream, ClosingDropsWhatTheConsumerHadAlreadyTaken)
+{
+    auto [stream, feed] = AsyncStream<int>::make();
+    std::vector<int> batch{1, 2, 3};
+    feed.yieldAll(batch);
+    auto consume = [](AsyncStream<int> s) -> QCoro::Task<std::vector<int>> {
+        std::vector<int> items;
+        items.push_back(*co_await s.next());
+        s.close();
+        while (auto item = co_await s.next())
+            items.push_back(*item);
+        co_return items;
+    };
+    EXPECT_EQ(run(consume(stream)), std::vector<int>{1});
+    EXPECT_TRUE(feed.isTerminated());
+}
+
 TEST(AsyncStream, TerminationRunsOnceWhenTheConsumerCloseOrDrops)
 {
     int closed = 0;
@@ -79,15 +119,25 @@ TEST(AsyncStream, AProducerOnAnotherThreadResumesTheConsumerOnItsOwn)
 {
     auto [stream, feed] = AsyncStream<int>::make();
     const auto consumerThread = std::this_thread::get_id();
+    // Single items and batches of every size up to 9, racing the consumer's takes.
     std::thread producer([feed = feed] {
-        for (int i = 0; i < 1000; ++i)
-            feed.yield(i);
+        std::vector<int> batch;
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 10 == 0) {
+                feed.yieldAll(batch);
+                feed.yield(i);
+            } else {
+                batch.push_back(i);
+            }
+        }
+        feed.yieldAll(batch);
         feed.finish();
     });
     auto consume = [](AsyncStream<int> s, std::thread::id expected) -> QCoro::Task<int> {
         int count = 0;
-        while (co_await s.next()) {
+        while (auto item = co_await s.next()) {
             EXPECT_EQ(std::this_thread::get_id(), expected);
+            EXPECT_EQ(*item, count);
             ++count;
         }
         co_return count;

@@ -2,6 +2,9 @@
 #include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornError.h"
 
+#include <cstring>
+#include <limits>
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -185,6 +188,70 @@ TEST(LineSplitter, AHugeLineInManyReadsIsWholeAndTheLimitHolds)
         accepted = limited.feed(body.constData() + at, std::min<qsizetype>(65536, body.size() - at), [&](QByteArray l) { taken << l; });
     EXPECT_FALSE(accepted);
     EXPECT_TRUE(taken.isEmpty());
+}
+
+// Reads as the transport makes them: into the splitter's own line once that line is long.
+struct InPlaceRead {
+    Lines lines;
+    bool accepted = true;
+};
+
+InPlaceRead readInPlace(const QByteArray &body, qsizetype readSize, qsizetype limit)
+{
+    LineSplitter splitter(limit);
+    InPlaceRead out;
+    auto sink = [&](QByteArray line) { out.lines << line; };
+    qsizetype at = 0;
+    while (at < body.size() && out.accepted) {
+        const qsizetype size = std::min(readSize, body.size() - at);
+        if (splitter.gathersLongLine()) {
+            qint64 got = 0;
+            out.accepted = splitter.feedInPlace(
+                size,
+                [&](char *into, qsizetype most) {
+                    std::memcpy(into, body.constData() + at, size_t(most));
+                    return qint64(most);
+                },
+                sink, got);
+            at += qsizetype(got);
+        } else {
+            out.accepted = splitter.feed(body.constData() + at, size, sink);
+            at += size;
+        }
+    }
+    if (out.accepted)
+        splitter.finish(sink);
+    return out;
+}
+
+// A long line read onto its own end: whole, the lines after it in the same read in order, and the
+// limit exact (the carriage return counts, the line feed does not).
+TEST(LineSplitter, ReadsOntoALongLineGiveTheSameLines)
+{
+    QByteArray line(3 * 1024 * 1024 + 17, 'x');
+    line[70000] = '\r';
+    const QByteArray body = line + "\r\na\n\nb\r\nlast";
+    const Lines whole{line, "a", "", "b", "last"};
+    const struct {
+        qsizetype readSize;
+        qsizetype limit;
+        bool accepted;
+    } cases[] = {
+        {65536, std::numeric_limits<qsizetype>::max(), true},
+        {1024 * 1024, std::numeric_limits<qsizetype>::max(), true},
+        {100003, line.size() + 1, true},
+        {65536, line.size(), false},
+        {1024 * 1024, line.size() - 1000, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "reads of " << c.readSize << ", limit " << c.limit);
+        const InPlaceRead read = readInPlace(body, c.readSize, c.limit);
+        EXPECT_EQ(read.accepted, c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(read.lines, whole);
+        else
+            EXPECT_TRUE(read.lines.isEmpty());
+    }
 }
 
 } // namespace

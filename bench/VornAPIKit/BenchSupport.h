@@ -12,6 +12,10 @@
 
 #include <optional>
 
+#include <sched.h>
+#include <ctime>
+#include <cstdlib>
+
 namespace VornBench {
 
 inline QCoreApplication &application()
@@ -38,12 +42,23 @@ T run(QCoro::Task<T> &&task)
 }
 
 // One of the tests' scripted servers, started once for the whole run; the words of its first line
-// ("PORT 1234" or "PORTS 1234 5678").
+// ("PORT 1234" or "PORTS 1234 5678"). OXB_BENCH_SERVER_CPU=N runs the server on core N, so that a
+// run pinned to one core (`taskset -c 6`) measures the client and curl, not their share of the core
+// with the interpreter.
 inline QStringList startServer(const char *script)
 {
     application();
     auto *process = new QProcess; // lives as long as the run
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (const char *cpu = std::getenv("OXB_BENCH_SERVER_CPU"); cpu && *cpu) {
+        const int core = std::atoi(cpu);
+        process->setChildProcessModifier([core] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        });
+    }
     process->start(QStringLiteral(OXB_BENCH_PYTHON),
                    {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/") + QString::fromLatin1(script)});
     process->waitForStarted(-1);
@@ -64,6 +79,14 @@ inline qint64 statusKiB(const char *field)
             return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+// CPU time of the whole process (all its threads: Qt's network thread too), in seconds.
+inline double processCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The peak resident size starts again from the present.

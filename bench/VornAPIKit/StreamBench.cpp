@@ -66,12 +66,15 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     // here) must not fall to our reader alone.
     curlBytesPerSecond(url);
     double curlTotal = 0;
+    double cpuTotal = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = VornBench::processCPUSeconds();
         const Read read = run(readEvents(transport, url));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpuTotal += VornBench::processCPUSeconds() - cpuBefore;
         if (read.frames != count)
             state.SkipWithError("frames went missing");
         bytes = read.bytes;
@@ -79,6 +82,8 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.counters["curl_MBps"] = curlTotal / double(state.iterations()) / 1e6;
+    // Both of the client's threads (ours and Qt's network thread), per read of the stream.
+    state.counters["process_cpu_ms"] = cpuTotal / double(state.iterations()) * 1e3;
     state.counters["ours_MBps"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
