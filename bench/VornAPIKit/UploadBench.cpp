@@ -77,6 +77,7 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
                                                         URLSessionTransport::longTurn(60, 3600), nullptr, store)};
     curlBytesPerSecond(path); // the file into the page cache, for both alike
     double curlTotal = 0;
+    double cpuTotal = 0;
     double peakGrowthMiB = 0;
     for (auto _ : state) {
         script(partSize);
@@ -84,11 +85,13 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
         const qint64 before = VornBench::statusKiB("VmRSS:");
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = VornBench::processCPUSeconds();
         int64_t sent = 0;
         const StoredFile stored = VornBench::run(files.uploadInParts(
             path, FileUploadRequest{QStringLiteral("take.mp4"), QStringLiteral("video/mp4"), 0, {}, {}, {}, {}},
             [&](const FileUploadProgress &progress) { sent = progress.uploadedBytes; }));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpuTotal += VornBench::processCPUSeconds() - cpuBefore;
         peakGrowthMiB = std::max(peakGrowthMiB, double(VornBench::statusKiB("VmHWM:") - before) / 1024);
         benchmark::DoNotOptimize(stored);
         if (sent != fileSize)
@@ -100,6 +103,8 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
     state.counters["curl_MBps"] = curlMBps;
     state.counters["ours_MBps"] = benchmark::Counter(double(fileSize) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_growth_MiB"] = peakGrowthMiB;
+    // Both of the client's threads (ours and Qt's network thread), per upload.
+    state.counters["process_cpu_ms"] = cpuTotal / double(state.iterations()) * 1e3;
     state.counters["allowed_MiB"] = 3.0 * double(state.range(0)) + 20;
 }
 BENCHMARK(BM_PartUploadAgainstCurl)->Arg(5)->Arg(16)->Arg(32)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
