@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using namespace vorn_parse;
 
 namespace {
 
 AttrValue S(const char* s) { return std::string(s); }
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct AttrsCase {
     std::string input;
@@ -46,11 +50,37 @@ INSTANTIATE_TEST_SUITE_P(Attrs, AttrsReads, ::testing::Values(
     AttrsCase{"[größe=1]", {{"größe", 1.0}}},
     AttrsCase{"a=1 b", {{"a", 1.0}, {"b", true}}},
     AttrsCase{"[n=007 x=.5 y=5. z=+1]", {{"n", 7.0}, {"x", 0.5}, {"y", 5.0}, {"z", 1.0}}},
+    // The infinity words in any case, with a sign; a longer word is text.
+    AttrsCase{"[a=inf b=-INF c=Infinity d=infinite e=+iNf]",
+              {{"a", kInf}, {"b", -kInf}, {"c", kInf}, {"d", S("infinite")}, {"e", kInf}}},
     AttrsCase{"[h=0x10 c=1_000 px=12px]", {{"h", S("0x10")}, {"c", S("1_000")}, {"px", S("12px")}}},
     AttrsCase{"[q=\"a\\\\b\\n\"]", {{"q", S("a\\b\\n")}}},
     // Quoted text is taken as written between escapes, whatever its characters or bytes.
     AttrsCase{"[t=\"é \\\"ü\\\" \xff x\" u=1]", {{"t", S("é \"ü\" \xff x")}, {"u", 1.0}}}
 ));
+
+// Maps read after others were given back are made of their nodes: whatever keys and values
+// those held (longer, out of order, replaced), the new maps read exactly as fresh ones.
+TEST(AttrsReuse, MapsFromGivenBackNodesReadAsFreshOnes)
+{
+    const std::string inputs[] = {
+        "[a-key-well-beyond-the-small-buffer=\"a value well beyond the small buffer\" z=1 b]",
+        "[type=warning title=\"Read this\"]",
+        "[a=1 a=2 a]",
+        "[m=1 c=\"x\" x d=null a=-2]",
+        "[]",
+    };
+    std::vector<AttrMap> fresh;
+    for (const std::string& input : inputs) fresh.push_back(std::get<AttrMap>(parse_attrs(input)));
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < std::size(inputs); ++i) {
+            auto read = std::get<AttrMap>(parse_attrs(inputs[i]));
+            EXPECT_EQ(read, fresh[i]) << inputs[i] << " in round " << round;
+            recycle_attrs(read);
+            EXPECT_TRUE(read.empty());
+        }
+    }
+}
 
 struct AttrsErrorCase {
     std::string input;

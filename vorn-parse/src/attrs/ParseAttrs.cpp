@@ -3,9 +3,44 @@
 #include "vorn-parse/src/text/Decimal.h"
 #include "vorn-parse/src/text/Unicode.h"
 
+#include <iterator>
+#include <vector>
 
 namespace vorn_parse {
 namespace {
+
+// Map nodes given back by `recycle_attrs`, filled again by the next maps read on this thread:
+// a document's blocks each read a handful of attributes into a map that lives only while the
+// block is resolved, so most maps are made of the nodes of the one before.
+constexpr std::size_t kSpareNodes = 64;
+
+std::vector<AttrMap::node_type>& spare_nodes()
+{
+    thread_local std::vector<AttrMap::node_type> spare;
+    return spare;
+}
+
+// Sets `key` to `value`, replacing an earlier value of the key.
+void put(AttrMap& map, std::vector<AttrMap::node_type>& spare, std::string_view key, AttrValue value)
+{
+    // Keys are mostly written in order: then the end is the place, with no search.
+    const bool past_last = map.empty() || std::prev(map.end())->first < key;
+    if (!past_last) {
+        if (const auto it = map.find(key); it != map.end()) {
+            it->second = std::move(value);
+            return;
+        }
+    }
+    if (spare.empty()) {
+        map.emplace_hint(past_last ? map.end() : map.lower_bound(key), std::string(key), std::move(value));
+        return;
+    }
+    AttrMap::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(value);
+    map.insert(past_last ? map.end() : map.lower_bound(key), std::move(node));
+}
 
 bool is_key_char(char32_t c)
 {
@@ -61,6 +96,7 @@ AttrsResult parse_attrs(std::string_view input)
     };
 
     AttrMap map;
+    std::vector<AttrMap::node_type>& spare = spare_nodes();
     while (true) {
         while (!at_end() && is_white(look().code)) step();
         if (at_end()) return map;
@@ -84,15 +120,15 @@ AttrsResult parse_attrs(std::string_view input)
             text::append_utf8(bad, c.code);
             return error_at("unexpected character '" + bad + "' at position " + std::to_string(p), p, p + 1);
         }
-        std::string key(s.substr(key_byte, b - key_byte));
+        const std::string_view key = s.substr(key_byte, b - key_byte);
 
         if (at_end() || s[b] != '=') {
-            map.insert_or_assign(map.end(), std::move(key), AttrValue{true});
+            put(map, spare, key, AttrValue{true});
             continue;
         }
         ++b; // past '='
         ++p;
-        if (at_end()) return error_at("missing value after '=' for key '" + key + "'", p, p);
+        if (at_end()) return error_at("missing value after '=' for key '" + std::string(key) + "'", p, p);
 
         if (s[b] == '"') {
             ++b;
@@ -120,8 +156,8 @@ AttrsResult parse_attrs(std::string_view input)
                 look();
                 step();
             }
-            if (!closed) return error_at("unterminated quoted value for key '" + key + "'", key_start, p);
-            map.insert_or_assign(map.end(), std::move(key), AttrValue{std::move(value)});
+            if (!closed) return error_at("unterminated quoted value for key '" + std::string(key) + "'", key_start, p);
+            put(map, spare, key, AttrValue{std::move(value)});
             continue;
         }
 
@@ -137,8 +173,15 @@ AttrsResult parse_attrs(std::string_view input)
             if (is_white(look().code)) break;
             step();
         }
-        map.insert_or_assign(map.end(), std::move(key), bare_attr_value(s.substr(value_byte, b - value_byte)));
+        put(map, spare, key, bare_attr_value(s.substr(value_byte, b - value_byte)));
     }
+}
+
+void recycle_attrs(AttrMap& attrs)
+{
+    std::vector<AttrMap::node_type>& spare = spare_nodes();
+    while (!attrs.empty() && spare.size() < kSpareNodes) spare.push_back(attrs.extract(attrs.begin()));
+    attrs.clear();
 }
 
 } // namespace vorn_parse

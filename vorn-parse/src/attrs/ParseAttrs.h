@@ -14,6 +14,10 @@ using AttrsResult = std::variant<AttrMap, ParseError>;
 
 AttrsResult parse_attrs(std::string_view text);
 
+// Empties a map that is done with, keeping its nodes for the next maps `parse_attrs` reads on
+// this thread (a few dozen at most are kept).
+void recycle_attrs(AttrMap& attrs);
+
 // The typed value of a bare (unquoted) attribute value: true, false, null, a number or text.
 AttrValue bare_attr_value(std::string_view bare);
 

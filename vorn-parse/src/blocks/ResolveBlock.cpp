@@ -158,7 +158,10 @@ Block resolve_raw(RawBlock raw, const ResolveContext& context)
         rest = std::move(fallback->second);
         raw.body = rest;
     }
-    if (auto typed = run_grammar(raw.name, raw.attrs, raw.body, raw.span, context)) return std::move(*typed);
+    if (auto typed = run_grammar(raw.name, raw.attrs, raw.body, raw.span, context)) {
+        recycle_attrs(raw.attrs); // read by the grammar, kept by no typed block
+        return std::move(*typed);
+    }
     return Unknown{std::move(raw.name), std::move(raw.attrs), rest.empty() ? std::string(raw.body) : std::move(rest), raw.span};
 }
 

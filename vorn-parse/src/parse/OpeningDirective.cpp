@@ -48,7 +48,15 @@ bool is_ascii_name_char(unsigned char b)
 
 } // namespace
 
-std::optional<OpenerView> opener_view(std::string_view t)
+std::string_view opener_attrs_text(std::string_view t, const OpenerView& view)
+{
+    const auto end = static_cast<std::size_t>(view.name.data() - t.data()) + view.name.size();
+    if (end >= t.size() || t[end] != '[') return {};
+    const std::size_t close = matching_bracket(t, end);
+    return close == std::string_view::npos ? t.substr(end) : t.substr(end, close - end + 1);
+}
+
+std::optional<OpenerView> opener_view(std::string_view t, bool read_attrs)
 {
     if (t.size() < 2 || t[0] != ':' || t[1] != ':') return std::nullopt;
     std::size_t colons = 0;
@@ -71,10 +79,7 @@ std::optional<OpenerView> opener_view(std::string_view t)
     OpenerView d;
     d.name = t.substr(name_start, end - name_start);
     d.colons = colons;
-    if (end < t.size() && t[end] == '[') {
-        const std::size_t close = matching_bracket(t, end);
-        d.attrs_text = close == std::string_view::npos ? t.substr(end) : t.substr(end, close - end + 1);
-    }
+    if (read_attrs) d.attrs_text = opener_attrs_text(t, d);
     return d;
 }
 

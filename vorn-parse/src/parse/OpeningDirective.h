@@ -31,7 +31,10 @@ struct OpenerView {
     std::size_t colons = 0;
     std::string_view attrs_text;
 };
-std::optional<OpenerView> opener_view(std::string_view line);
+// Without `read_attrs`, `attrs_text` is left empty: the bracket matching is the costly part.
+std::optional<OpenerView> opener_view(std::string_view line, bool read_attrs = true);
+// The attribute text of the opener `line` that `view` was read from.
+std::string_view opener_attrs_text(std::string_view line, const OpenerView& view);
 
 // The colon count of a trimmed line that opening_directive accepts, else 0; reads no name.
 std::size_t opener_colon_count(std::string_view trimmed);

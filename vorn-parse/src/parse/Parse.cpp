@@ -257,7 +257,8 @@ void Scanner::walk(std::size_t body_line, std::size_t body_offset)
             continue;
         }
         if (t.starts_with("::")) {
-            if (const auto opener = opener_view(t)) {
+            // An opener inside a block is only pushed: its attributes are read by the block's grammar.
+            if (const auto opener = opener_view(t, /*read_attrs=*/false)) {
                 const char after = t[opener->colons];
                 if (!(fenced_ && (after == ' ' || after == '\t'))) {
                     on_opener(line, *opener);
@@ -331,7 +332,7 @@ void Scanner::on_opener(const LineCursor& line, const OpenerView& opener)
 
     flush_markdown();
     AttrMap attrs;
-    auto parsed = parse_attrs(opener.attrs_text);
+    auto parsed = parse_attrs(opener_attrs_text(line.trimmed(), opener));
     if (auto* map = std::get_if<AttrMap>(&parsed)) {
         attrs = std::move(*map);
     } else {
