@@ -37,10 +37,17 @@ bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 LoudnessReading Loudness::measure(const std::vector<std::vector<float>>& channels, int sampleRate) {
+    std::vector<const std::vector<float>*> inPlace;
+    for (const auto& c : channels)
+        inPlace.push_back(&c);
+    return measure(inPlace, sampleRate);
+}
+
+LoudnessReading Loudness::measure(const std::vector<const std::vector<float>*>& channels, int sampleRate) {
     // Fed to the meter a block at a time, so a long mix never needs a second, wider copy. Every
     // channel is taken as long as the first, a shorter one padded with silence.
     LoudnessKit::LoudnessMeter::Running meter(static_cast<double>(sampleRate), static_cast<int>(channels.size()));
-    const std::size_t frames = channels.empty() ? 0 : channels.front().size();
+    const std::size_t frames = channels.empty() ? 0 : channels.front()->size();
     constexpr std::size_t blockFrames = 4096;
     std::vector<std::vector<double>> block(channels.size(), std::vector<double>(std::min(frames, blockFrames)));
     std::vector<const double*> pointers;
@@ -49,7 +56,7 @@ LoudnessReading Loudness::measure(const std::vector<std::vector<float>>& channel
     for (std::size_t at = 0; at < frames; at += blockFrames) {
         const std::size_t n = std::min(blockFrames, frames - at);
         for (std::size_t c = 0; c < channels.size(); ++c) {
-            const std::vector<float>& x = channels[c];
+            const std::vector<float>& x = *channels[c];
             const std::size_t have = x.size() > at ? std::min(n, x.size() - at) : 0;
             std::copy_n(x.data() + at, have, block[c].begin());
             std::fill(block[c].begin() + static_cast<std::ptrdiff_t>(have), block[c].begin() + static_cast<std::ptrdiff_t>(n), 0.0);

@@ -23,6 +23,8 @@ struct Loudness {
     /// BS.1770 loudness and true peak of the channels (one array per channel). Never fails and
     /// never changes its input.
     static LoudnessReading measure(const std::vector<std::vector<float>>& channels, int sampleRate);
+    /// The same of channels held elsewhere, read in place.
+    static LoudnessReading measure(const std::vector<const std::vector<float>*>& channels, int sampleRate);
 
     /// A package: its reference mix when it has one, else the unity sum of its track files'
     /// first channels, measured as two identical channels. Throws LoudnessError::noAudio, or

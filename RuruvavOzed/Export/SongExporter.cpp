@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <span>
 
 namespace RuruvavOzed::Exporter {
@@ -141,14 +142,28 @@ void scaleToPeak(StereoPair& pair)
             x *= factor;
 }
 
-StereoPair printed(const Master& settings, const StereoPair& pair, int rate)
+// Adds the pair, run through a bus with the settings, to `into` a block at a time.
+void addPrinted(const Master& settings, const StereoPair& pair, StereoPair& into, int rate)
 {
     MasterModel model(settings, rate);
-    auto [left, right] = model.render(pair.left, pair.right);
-    StereoPair out;
-    out.left = std::move(left);
-    out.right = std::move(right);
-    return out;
+    const std::size_t end = std::min(into.left.size(), into.right.size());
+    std::size_t at = 0;
+    model.renderEach(pair.left, pair.right, [&](const float* l, const float* r, std::size_t frames) {
+        const std::size_t n = at < end ? std::min(frames, end - at) : 0;
+        float* il = into.left.data() + at;
+        float* ir = into.right.data() + at;
+        for (std::size_t i = 0; i < n; ++i) {
+            il[i] += l[i];
+            ir[i] += r[i];
+        }
+        at += frames;
+    });
+}
+
+// Runs the pair through the master, over its own samples.
+void throughMaster(const Master& settings, StereoPair& pair, int rate)
+{
+    MasterModel(settings, rate).renderInPlace(pair.left, pair.right);
 }
 
 // The export's steps, for its progress: one per file or mix it makes. Between steps it stops when
@@ -322,10 +337,30 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
 
     std::optional<Master> masterUsed;
     if (pellor) {
-        if (drumBusOn) {
-            mix.add(printed(drumSettings, drums, rate));
+        // The returns render on their own threads while the drum bus prints here. Each is added to
+        // the mix after the drums and in the buses' order, as one thread would add them.
+        struct ReturnPrint {
+            ReturnKind kind;
+            ReturnBus bus;
+            std::future<StereoPair> wet, noVocalsWet;
+        };
+        std::vector<ReturnPrint> prints;
+        for (const ReturnKind kind : buses) {
+            const auto index = static_cast<std::size_t>(engineIndex(kind));
+            ReturnPrint p{kind, song.returnBus(kind), {}, {}};
+            const auto render = [bus = p.bus, rate](const std::vector<float>& input) {
+                return std::async(std::launch::async,
+                                  [&input, bus, rate] { return renderReturn(bus, input, rate); });
+            };
+            p.wet = render(sends[index]);
             if (noVocals)
-                noVocalsMix.add(printed(drumSettings, noVocalsDrums, rate));
+                p.noVocalsWet = render(noVocalsSends[index]);
+            prints.push_back(std::move(p));
+        }
+        if (drumBusOn) {
+            addPrinted(drumSettings, drums, mix, rate);
+            if (noVocals)
+                addPrinted(drumSettings, noVocalsDrums, noVocalsMix, rate);
             std::string names;
             for (const std::int64_t id : song.drumTracks())
                 if (const Track* t = song.track(id); t && !song.segments(id).empty())
@@ -334,32 +369,36 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                                " (the drums summed apart and run through the bus; the track files are not)");
             steps.done();
         }
-        for (const ReturnKind kind : buses) {
-            const auto index = static_cast<std::size_t>(engineIndex(kind));
-            const ReturnBus bus = song.returnBus(kind);
-            StereoPair wet = renderReturn(bus, sends[index], rate);
+        for (ReturnPrint& p : prints) {
+            const StereoPair wet = p.wet.get();
             mix.add(wet);
-            package.wav(returnFileName(kind), {&wet.left, &wet.right},
-                        package.liveTrack(std::string(title(kind)) + " return", 1, 0, false));
-            returned.push_back(std::string(title(kind)) + ": " + std::string(pedalName(kind)) + ", level " +
-                               sendText(bus.level) + ", knobs " + knobList(bus.knobs));
+            package.wav(returnFileName(p.kind), {&wet.left, &wet.right},
+                        package.liveTrack(std::string(title(p.kind)) + " return", 1, 0, false));
+            returned.push_back(std::string(title(p.kind)) + ": " + std::string(pedalName(p.kind)) + ", level " +
+                               sendText(p.bus.level) + ", knobs " + knobList(p.bus.knobs));
             if (noVocals)
-                noVocalsMix.add(renderReturn(bus, noVocalsSends[index], rate));
+                noVocalsMix.add(p.noVocalsWet.get());
             steps.done();
         }
 
         Master master = song.masterBus();
         StereoPair reference;
+        std::future<LoudnessReading> loudness;
         if (master.on) {
             if (const auto target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt) {
                 const MasterModel::Match match = MasterModel::match(master, *target, mix.left, mix.right, rate);
                 master.gain = match.gain;
                 result.masterGain = match.gain;
             }
-            reference = printed(master, mix, rate);
-            result.masterLoudness = Loudness::measure({reference.left, reference.right}, rate);
+            throughMaster(master, mix, rate);
+            reference = std::move(mix);
+            // Measured beside the writing of the file and the no-vocals print, which only read it.
+            loudness = std::async(std::launch::async, [&reference, rate] {
+                return Loudness::measure(
+                    std::vector<const std::vector<float>*>{&reference.left, &reference.right}, rate);
+            });
             if (noVocals)
-                noVocalsMix = printed(master, noVocalsMix, rate);
+                throughMaster(master, noVocalsMix, rate);
             masterUsed = master;
         } else {
             scaleToPeak(mix);
@@ -369,6 +408,8 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         }
         package.wav(Loudness::referenceMixName, {&reference.left, &reference.right},
                     package.liveTrack("Reference mix", 1, 0, true));
+        if (loudness.valid())
+            result.masterLoudness = loudness.get();
         steps.done();
         if (noVocals) {
             package.wav(noVocalsName, {&noVocalsMix.left, &noVocalsMix.right},

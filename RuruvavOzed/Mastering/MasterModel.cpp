@@ -4,6 +4,11 @@
 #include "TrackerEngine/master_kernel/mk_kernel.h"
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <new>
 
@@ -33,6 +38,8 @@ int MasterModel::latency() const
 
 namespace {
 
+constexpr size_t blockFrames = 4096;
+
 // Runs the pair through the processor a block at a time and hands `emit` the output aligned with
 // the input: the processor's delay dropped from the front, zeros after the input flushing the tail
 // the limiter's look-ahead holds back. As many frames come out as the shorter input holds. The
@@ -43,7 +50,6 @@ void streamThrough(mk_kernel* kernel, const std::vector<float>& left, const std:
     const size_t n = std::min(left.size(), right.size());
     const size_t delay = size_t(mk_latency(kernel));
     const size_t total = n + delay;
-    constexpr size_t blockFrames = 4096;
     float l[blockFrames], r[blockFrames];
     for (size_t at = 0; at < total; at += blockFrames) {
         const size_t count = std::min(blockFrames, total - at);
@@ -75,20 +81,125 @@ std::pair<std::vector<float>, std::vector<float>> MasterModel::render(const std:
     return {std::move(l), std::move(r)};
 }
 
+void MasterModel::renderInPlace(std::vector<float>& left, std::vector<float>& right)
+{
+    // A block is copied out before it is processed, and the output for it lands behind it (by the
+    // processor's delay), so no sample is written before it was read.
+    const size_t n = std::min(left.size(), right.size());
+    size_t at = 0;
+    streamThrough(kernel_, left, right, [&](const float* bl, const float* br, size_t count) {
+        std::copy_n(bl, count, left.data() + at);
+        std::copy_n(br, count, right.data() + at);
+        at += count;
+    });
+    left.resize(n);
+    right.resize(n);
+}
+
+void MasterModel::renderEach(const std::vector<float>& left, const std::vector<float>& right,
+                             const std::function<void(const float*, const float*, std::size_t)>& emit)
+{
+    streamThrough(kernel_, left, right, emit);
+}
+
+namespace {
+
+// Blocks of the render on their way to the meter, a few blocks to a chunk.
+struct MeterChunk {
+    std::vector<double> left, right;
+    std::vector<std::size_t> blocks; // frames of each rendered block, in order
+    std::size_t frames = 0;
+};
+
+} // namespace
+
 LoudnessReading MasterModel::measure(const Master& master, const std::vector<float>& left,
                                      const std::vector<float>& right, int sampleRate)
 {
-    // The render goes through the meter as it comes out; the processed mix is never held whole.
+    // The render runs on its own thread a few chunks ahead of the meter, which takes the blocks in
+    // the order and sizes they came out; the processed mix is never held whole.
     MasterModel model(master, sampleRate);
     LoudnessKit::LoudnessMeter::Running meter(double(sampleRate), 2);
-    std::vector<double> dl, dr;
-    std::vector<const double*> channels(2);
-    streamThrough(model.kernel_, left, right, [&](const float* bl, const float* br, size_t count) {
-        dl.assign(bl, bl + count);
-        dr.assign(br, br + count);
-        channels = {dl.data(), dr.data()};
-        meter.add(channels, count);
+    constexpr std::size_t slots = 3, chunkBlocks = 16;
+    std::array<MeterChunk, slots> chunks;
+    for (MeterChunk& c : chunks) {
+        c.left.resize(chunkBlocks * blockFrames);
+        c.right.resize(chunkBlocks * blockFrames);
+        c.blocks.reserve(chunkBlocks);
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t produced = 0, consumed = 0;
+    bool finished = false, abandoned = false;
+    std::exception_ptr failure;
+
+    std::thread render([&] {
+        try {
+            MeterChunk* chunk = nullptr;
+            const auto publish = [&] {
+                const std::lock_guard lock(mutex);
+                ++produced;
+                chunk = nullptr;
+                changed.notify_all();
+            };
+            streamThrough(model.kernel_, left, right, [&](const float* bl, const float* br, std::size_t count) {
+                if (!chunk) {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return produced - consumed < slots || abandoned; });
+                    if (abandoned)
+                        return;
+                    chunk = &chunks[produced % slots];
+                    chunk->blocks.clear();
+                    chunk->frames = 0;
+                }
+                std::copy_n(bl, count, chunk->left.data() + chunk->frames);
+                std::copy_n(br, count, chunk->right.data() + chunk->frames);
+                chunk->blocks.push_back(count);
+                chunk->frames += count;
+                if (chunk->blocks.size() == chunkBlocks)
+                    publish();
+            });
+            if (chunk)
+                publish();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        changed.notify_all();
     });
+
+    std::vector<const double*> channels(2);
+    try {
+        for (;;) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return consumed < produced || finished; });
+            if (consumed == produced)
+                break;
+            const MeterChunk& chunk = chunks[consumed % slots];
+            lock.unlock();
+            std::size_t at = 0;
+            for (const std::size_t count : chunk.blocks) {
+                channels = {chunk.left.data() + at, chunk.right.data() + at};
+                meter.add(channels, count);
+                at += count;
+            }
+            lock.lock();
+            ++consumed;
+            changed.notify_all();
+        }
+    } catch (...) {
+        {
+            const std::lock_guard lock(mutex);
+            abandoned = true;
+            changed.notify_all();
+        }
+        render.join();
+        throw;
+    }
+    render.join();
+    if (failure)
+        std::rethrow_exception(failure);
     const LoudnessKit::LoudnessMeasurement m = meter.finish();
     return {m.integratedLUFS, m.truePeakDBTP};
 }

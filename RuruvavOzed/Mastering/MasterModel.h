@@ -4,6 +4,8 @@
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Song/Master.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +40,11 @@ public:
     /// The processed pair, aligned with the input and as long as the shorter input.
     std::pair<std::vector<float>, std::vector<float>> render(const std::vector<float>& left,
                                                              const std::vector<float>& right);
+    /// The same samples as render written over the pair's own (both cut to the shorter one).
+    void renderInPlace(std::vector<float>& left, std::vector<float>& right);
+    /// The same samples as render, handed to `emit` a block at a time in order instead of held whole.
+    void renderEach(const std::vector<float>& left, const std::vector<float>& right,
+                    const std::function<void(const float* left, const float* right, std::size_t frames)>& emit);
 
     /// Renders through a fresh model and measures the result.
     static LoudnessReading measure(const Master& master, const std::vector<float>& left,
