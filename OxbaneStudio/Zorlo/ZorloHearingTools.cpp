@@ -57,9 +57,7 @@ Hearing hearSum(const ZorloRenderedSong &rendered)
     const Master master = rendered.song.masterBus();
     if (master.on) {
         MasterModel model(master, int(rendered.song.sampleRate));
-        auto [left, right] = model.render(pair.left, pair.right);
-        pair.left = std::move(left);
-        pair.right = std::move(right);
+        model.renderInPlace(pair.left, pair.right);
     }
     return MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
 }

@@ -164,7 +164,17 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
     // The track at its level and pan is made a second at a time as the meters ask for it, never
     // the whole stereo pair at once.
     std::vector<float> left(size_t(std::max(sampleRate, 1))), right(left.size());
+    const bool plain = !curves.gain && !curves.panLeft && !curves.panRight;
     const Source source = [&](int64_t from, int32_t n) {
+        if (plain) {
+            const float* x = audio.data() + from;
+            for (int32_t k = 0; k < n; ++k) {
+                const float g = x[k] * level;
+                left[size_t(k)] = g * staticLeft;
+                right[size_t(k)] = g * staticRight;
+            }
+            return std::pair<const float*, const float*>(left.data(), right.data());
+        }
         for (int32_t k = 0; k < n; ++k) {
             const size_t i = size_t(from + k);
             const float g = audio[i] * level * (curves.gain ? (*curves.gain)[i] : 1.0f);
@@ -183,9 +193,7 @@ Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float
     const Master master = song.masterBus();
     if (master.on) {
         MasterModel model(master, rate);
-        auto [left, right] = model.render(mix.left, mix.right);
-        mix.left = std::move(left);
-        mix.right = std::move(right);
+        model.renderInPlace(mix.left, mix.right);
     }
     return hear(mix.left, &mix.right, rate, song.grid());
 }
