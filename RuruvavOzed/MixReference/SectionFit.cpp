@@ -182,9 +182,10 @@ Result measure(const std::vector<MixSection>& sections, double windowSeconds, in
 
     std::map<StemRole, std::vector<float>> signals;
     for (const auto& [role, sum] : groups) {
-        const size_t n = std::min(sum.left.size(), sum.right.size());
+        const std::vector<float>& right = sum.rightChannel();
+        const size_t n = std::min(sum.left.size(), right.size());
         std::vector<float> mono(n);
-        for (size_t i = 0; i < n; ++i) mono[i] = (sum.left[i] + sum.right[i]) * 0.5f;
+        for (size_t i = 0; i < n; ++i) mono[i] = (sum.left[i] + right[i]) * 0.5f;
         auto [it, fresh] = signals.try_emplace(role.family());
         std::vector<float>& signal = it->second;
         if (fresh) {

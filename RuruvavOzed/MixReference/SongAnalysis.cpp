@@ -124,10 +124,10 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
     if (summed) {
         const TempoGrid grid{240.0 / in.windowSeconds, 4, 4, double(stemsRate)};
         result.seconds = double(all.left.size()) / double(stemsRate);
-        const Hearing original = MixAnalysis::hear(all.left, &all.right, stemsRate, grid);
+        const Hearing original = MixAnalysis::hear(all.left, &all.rightChannel(), stemsRate, grid);
         result.original = withoutBars(original);
         std::optional<Hearing> soloHearing;
-        if (!solo.left.empty()) soloHearing = MixAnalysis::hear(solo.left, &solo.right, stemsRate, grid);
+        if (!solo.left.empty()) soloHearing = MixAnalysis::hear(solo.left, &solo.rightChannel(), stemsRate, grid);
 
         std::map<std::string, StemRole> byText;   // the role sums in the order of their texts
         for (const auto& [role, sum] : roleSums) byText[role.rawValue()] = role;
@@ -135,7 +135,7 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
         for (const auto& [text, role] : byText) {
             const Sum& sum = roleSums[role];
             log("group " + text + " × " + std::to_string(sum.count));
-            Hearing h = MixAnalysis::hear(sum.left, &sum.right, stemsRate, grid);
+            Hearing h = MixAnalysis::hear(sum.left, &sum.rightChannel(), stemsRate, grid);
             result.groups.push_back({role, sum.count, withoutBars(h)});
             groupHearings[role] = std::move(h);
         }
@@ -145,10 +145,11 @@ ReferenceSongAnalysis analyzeSong(const ReferenceSong& song, const ReferenceMani
 
         if (const auto vocal = roleSums.find(StemRole::vocal); vocal != roleSums.end()) {
             const size_t nl = std::min(all.left.size(), vocal->second.left.size());
-            const size_t nr = std::min(all.right.size(), vocal->second.right.size());
-            std::vector<float> left(all.left), right(all.right);
+            const std::vector<float>& vocalRight = vocal->second.rightChannel();
+            const size_t nr = std::min(all.rightChannel().size(), vocalRight.size());
+            std::vector<float> left(all.left), right(all.rightChannel());
             for (size_t i = 0; i < nl; ++i) left[i] -= vocal->second.left[i];
-            for (size_t i = 0; i < nr; ++i) right[i] -= vocal->second.right[i];
+            for (size_t i = 0; i < nr; ++i) right[i] -= vocalRight[i];
             result.originalWithoutVocals = MixAnalysis::hear(left, &right, stemsRate);
             if (original.integratedLUFS && result.originalWithoutVocals->integratedLUFS)
                 result.vocalLiftOriginalLU = *original.integratedLUFS - *result.originalWithoutVocals->integratedLUFS;
