@@ -62,14 +62,16 @@ TEST(MasterModel, RenderIsAsLongAsTheShorterInputAndAligned)
 
 // The model runs long mixes through the processor in blocks; a hot master (limiter and glue at
 // work) gives sample for sample what one pass over the whole mix gives, with the delay removed,
-// at lengths around the block size, and its measure reads that render.
+// at lengths around the block size and past several of the meter's chunks; rendered over the
+// mix's own samples it gives the same, and its measure reads that render.
 TEST(MasterModel, BlockRenderEqualsOneWholePass)
 {
     Master hot = SongMaster();
     hot.gain = 12;
     hot.glue = 6;
     hot.low = 3;
-    for (const size_t frames : {size_t(0), size_t(1), size_t(4095), size_t(4096 + 78), size_t(3 * 4096 + 50)}) {
+    for (const size_t frames :
+         {size_t(0), size_t(1), size_t(4095), size_t(4096 + 78), size_t(3 * 4096 + 50), size_t(4 * 16 * 4096 + 777)}) {
         const Mix m = mix(0.3f, frames);
         mk_kernel* k = mk_create(48000.0);
         const double values[MK_PARAM_COUNT] = {hot.glue, hot.attack, hot.release, hot.low,
@@ -92,6 +94,11 @@ TEST(MasterModel, BlockRenderEqualsOneWholePass)
             ASSERT_EQ(br[i], r[i + delay]) << frames << " @" << i;
         }
         EXPECT_EQ(MasterModel::measure(hot, m.l, m.r, 48000), RuruvavOzed::Loudness::measure({bl, br}, 48000));
+
+        std::vector<float> inPlaceLeft(m.l), inPlaceRight(m.r);
+        MasterModel(hot, 48000).renderInPlace(inPlaceLeft, inPlaceRight);
+        EXPECT_EQ(inPlaceLeft, bl);
+        EXPECT_EQ(inPlaceRight, br);
     }
 }
 
