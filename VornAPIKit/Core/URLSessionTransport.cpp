@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace VornAPIKit {
 
 struct URLSessionTransport::Session {
@@ -367,6 +369,10 @@ struct BodyCollector {
                 failure = tooLarge(limit);
                 return false;
             }
+            // Grown by doubling, up to the limit: appended piece by piece, a large decoded body
+            // would otherwise be copied again for many of its pieces.
+            if (body.size() + size > body.capacity())
+                body.reserve(std::min(limit, std::max(body.size() + size, 2 * body.capacity())));
             body.append(data, size);
             return true;
         });
