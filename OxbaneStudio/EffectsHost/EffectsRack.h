@@ -170,6 +170,8 @@ public:
     // ---- captured pedals
     // Analyses and fits the capture in the background (progress in `fitting`), then plays the fit.
     void makePlayable(const RuruvavOzed::Pedal& pedal);
+    // The evaluation budget of those fits (220): the time a fit may take against how close it comes.
+    void setFitEvaluations(int evaluations) { fitEvaluations_ = evaluations; }
     void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile& profile);
     void renameCard(const QUuid& pedal, const std::string& name);
     std::optional<std::filesystem::path> report(const RuruvavOzed::Pedal& pedal) const;
@@ -251,6 +253,7 @@ private:
     std::vector<std::string> leftOut_;
     bool scanLV2_ = true;
     std::filesystem::path probe_;
+    int fitEvaluations_ = 220;
     std::map<QUuid, Unit> units_;
     std::map<QUuid, std::string> failed_;
     std::map<QUuid, std::string> fitting_;

@@ -26,7 +26,6 @@ using namespace RuruvavOzed;
 namespace {
 
 const char* const modelled = "Oxbane: modelled from the capture";
-constexpr int fitEvaluations = 220;
 
 } // namespace
 
@@ -56,7 +55,8 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
     const CaptureFolder folder = CaptureFolder::in(library_, root->filename().string());
     const QUuid id = pedal.id;
     const std::string name = pedal.name;
-    QThreadPool::globalInstance()->start([self, folder, id, name]() {
+    const int evaluations = fitEvaluations_;
+    QThreadPool::globalInstance()->start([self, folder, id, name, evaluations]() {
         auto progress = [self, id](std::string text) {
             if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
             QMetaObject::invokeMethod(
@@ -73,7 +73,7 @@ void EffectsRack::makePlayable(const Pedal& pedal) {
         std::string error;
         try {
             CaptureAnalyzer::write(folder);
-            PedalFitter::Result result = PedalFitter::fit(folder, std::nullopt, fitEvaluations, progress);
+            PedalFitter::Result result = PedalFitter::fit(folder, std::nullopt, evaluations, progress);
             result.profile.save(folder.root);
             profile = std::move(result.profile);
             try {

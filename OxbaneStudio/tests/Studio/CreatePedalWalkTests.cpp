@@ -38,6 +38,8 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
 {
     const auto dir = StudioTest::scratch("create-pedal-walk");
     EffectsRack host(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr);
+    // The walk proves the way onto the board, not the fit's quality: a short search is enough.
+    host.setFitEvaluations(4);
 
     auto pedal = std::make_shared<OxbaneTestSupport::SimulatedPedal>(OxbaneTestSupport::SimulatedPedal::Settings{}, 48000);
     pedal->setBypass(true);
