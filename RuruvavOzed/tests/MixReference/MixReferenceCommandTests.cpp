@@ -120,10 +120,12 @@ TEST_F(MixReferenceInstall, WritesTheDocumentIntoTheSupportFolder)
 
 TEST_F(MixReferenceInstall, AnUnreadableStemFailsTheRunAndTheEarlierFileStays)
 {
-    int status = -1;
-    ASSERT_EQ((install(&status), status), 0);
+    // An earlier run's document; the failing run must leave it as it is.
     const fs::path file = support / "mix-reference.json";
-    const std::string before = AtomicFile::read(file);
+    fs::create_directories(support);
+    const std::string before = "{\"songs\": [], \"windowSeconds\": 2}\n";
+    AtomicFile::write(file, before);
+    int status = -1;
     std::ofstream(root / "stems" / "Night Drive Stems" / "Bass DI.wav", std::ios::trunc) << "not a wave file";
     const std::string log = install(&status);
     EXPECT_NE(status, 0);

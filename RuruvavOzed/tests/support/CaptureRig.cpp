@@ -32,9 +32,13 @@ CaptureRig::CaptureRig(Config config, std::filesystem::path scratch)
     c.clock = VirtualDeviceConfig::Clock::realTime;
     c.clockSpeed = 0;
     c.loopProcessor = [this](float* samples, uint32_t frames) { pedal_.process(samples, frames); };
-    // The clock runs as fast as it may: before each cycle it waits until every record ring has
-    // room for it, so the engine's disk thread never falls behind, however busy the machine.
-    c.beforeCycle = [this](uint32_t frames) {
+    // The clock runs as fast as it may while the engine plays: before each cycle it waits until
+    // every record ring has room for it, so the engine's disk thread never falls behind, however
+    // busy the machine. Between takes it keeps real time, leaving the cores to the test's analysis.
+    const double rate = config_.sampleRate;
+    c.beforeCycle = [this, rate](uint32_t frames) {
+        if (!quit_.load() && !hold_.load() && !engine_.isPlaying())
+            std::this_thread::sleep_for(std::chrono::duration<double>(frames / rate));
         while (hold_.load() && !quit_.load()) {
             parked_.store(true);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
