@@ -106,3 +106,19 @@ function(oxb_test_python var)
   endif()
   set(${var} ${python} PARENT_SCOPE)
 endfunction()
+
+# Long tests with their usual seconds, as name/seconds pairs: a run without timings of its own (a
+# fresh build) starts them first, so that on few cores it does not end waiting on one long test
+# begun last. Call after the module's oxb_tests.
+function(oxb_test_costs)
+  # CTest passes over properties of a test it does not have.
+  set(text "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name seconds)
+    string(APPEND text "set_tests_properties([=[${name}]=] PROPERTIES COST ${seconds})\n")
+  endwhile()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/test-costs.cmake)
+  file(WRITE ${file} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
