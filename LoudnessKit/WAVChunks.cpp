@@ -5,12 +5,6 @@
 
 namespace LoudnessKit {
 
-namespace {
-std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-} // namespace
-
 void WAVChunks::walk(std::uint64_t fileSize, const ReadAt& read, const std::function<void(const Chunk&)>& visit) {
     std::uint8_t header[8];
     read(4, header, 4);

@@ -10,6 +10,17 @@ namespace LoudnessKit {
 /// The layout rules every WAV reader of the studio follows, whatever it then decodes: how the
 /// chunks are walked, where an unfinished data chunk ends and how wide a sample slot is.
 struct WAVChunks {
+    /// The fmt chunk's format tags the readers decode and the writer writes.
+    static constexpr std::uint16_t tagPCM = 1;
+    static constexpr std::uint16_t tagFloat = 3;
+    static constexpr std::uint16_t tagExtensible = 0xFFFE;
+
+    /// Little-endian fields.
+    static std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+    static std::uint32_t u32(const std::uint8_t* p) {
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    }
+
     struct Chunk {
         std::array<char, 4> id;
         std::uint64_t body = 0;      ///< offset of the body in the file

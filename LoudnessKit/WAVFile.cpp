@@ -1,5 +1,6 @@
 #include "LoudnessKit/WAVFile.h"
 
+#include "LoudnessKit/WAVChunks.h"
 #include "LoudnessKit/WAVStream.h"
 
 #include <cerrno>
@@ -14,11 +15,6 @@
 namespace LoudnessKit {
 
 namespace {
-
-constexpr std::uint16_t tagPCM = 1;
-constexpr std::uint16_t tagFloat = 3;
-constexpr std::uint16_t tagExtensible = 0xFFFE;
-
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v));
@@ -104,7 +100,7 @@ std::vector<std::uint8_t> WAVFile::data(const AudioBuffer& buffer, const WAVForm
     // carries the fmt extension size and the fact chunk every non-PCM format must have.
     const std::uint32_t mask = format.channelMask ? format.channelMask : WAVFormat::defaultChannelMask(int(channelCount));
     const bool extensible = mask != 0 || channelCount > 2 || format.bitDepth != slot * 8;
-    const std::uint16_t tag = format.isFloat ? tagFloat : tagPCM;
+    const std::uint16_t tag = format.isFloat ? WAVChunks::tagFloat : WAVChunks::tagPCM;
     const std::uint64_t fmtSize = extensible ? 40 : format.isFloat ? 18 : 16;
     const std::uint64_t factSize = format.isFloat ? 12 : 0;
     const std::uint64_t headerSize = 12 + 8 + fmtSize + factSize + 8;
@@ -118,7 +114,7 @@ std::vector<std::uint8_t> WAVFile::data(const AudioBuffer& buffer, const WAVForm
     putID(out, "WAVE");
     putID(out, "fmt ");
     put32(out, fmtSize);
-    put16(out, extensible ? tagExtensible : tag);
+    put16(out, extensible ? WAVChunks::tagExtensible : tag);
     put16(out, std::uint32_t(channelCount));
     put32(out, std::uint32_t(format.sampleRate));
     put32(out, byteRate);

@@ -15,15 +15,6 @@ namespace LoudnessKit {
 
 namespace {
 
-constexpr std::uint16_t tagPCM = 1;
-constexpr std::uint16_t tagFloat = 3;
-constexpr std::uint16_t tagExtensible = 0xFFFE;
-
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-
 [[noreturn]] void throwErrno(const char* what, const std::filesystem::path& file, int error) {
     throw std::filesystem::filesystem_error(what, file, std::error_code(error, std::generic_category()));
 }
@@ -106,23 +97,23 @@ void WAVStream::parse(std::uint64_t size) {
                     throw WAVError::truncated();
                 std::uint8_t b[40] = {};
                 readAt(chunk.body, b, std::size_t(std::min<std::uint64_t>(chunk.present, 40)));
-                tag = u16(b);
-                channels = u16(b + 2);
-                rate = u32(b + 4);
-                blockAlign = u16(b + 12);
-                bits = u16(b + 14);
+                tag = WAVChunks::u16(b);
+                channels = WAVChunks::u16(b + 2);
+                rate = WAVChunks::u32(b + 4);
+                blockAlign = WAVChunks::u16(b + 12);
+                bits = WAVChunks::u16(b + 14);
                 mask = 0;
                 validBits = 0;
-                if (tag == tagExtensible) {
+                if (tag == WAVChunks::tagExtensible) {
                     if (chunk.declared < 40 || chunk.present < 26)
                         throw WAVError::unsupported("extensible fmt without a sub-format");
-                    tag = u16(b + 24);
-                    mask = u32(b + 20);
+                    tag = WAVChunks::u16(b + 24);
+                    mask = WAVChunks::u32(b + 20);
                     // The bits that carry the signal, within the container the bits field gives.
-                    const int valid = u16(b + 18);
+                    const int valid = WAVChunks::u16(b + 18);
                     validBits = valid > 0 && valid < bits ? valid : 0;
                 }
-                if (tag != tagPCM && tag != tagFloat)
+                if (tag != WAVChunks::tagPCM && tag != WAVChunks::tagFloat)
                     throw WAVError::unsupported("format tag " + std::to_string(tag));
                 haveFormat = true;
             } else if (std::memcmp(chunk.id.data(), "data", 4) == 0) {
@@ -138,7 +129,7 @@ void WAVStream::parse(std::uint64_t size) {
         throw WAVError::noDataChunk();
     if (channels == 0)
         throw WAVError::unsupported("zero channels");
-    const bool isFloat = tag == tagFloat;
+    const bool isFloat = tag == WAVChunks::tagFloat;
     if (isFloat) {
         if (bits != 32)
             throw WAVError::unsupported(std::to_string(bits) + "-bit float");
@@ -188,7 +179,7 @@ std::size_t WAVStream::read(std::size_t maxFrames, std::vector<std::vector<doubl
             }
         } else if (slot == 2) {
             for (std::size_t f = 0; f < n; ++f, p += stride)
-                d[f] = static_cast<std::int16_t>(u16(p)) * (1.0 / 32768.0);
+                d[f] = static_cast<std::int16_t>(WAVChunks::u16(p)) * (1.0 / 32768.0);
         } else if (slot == 3) {
             for (std::size_t f = 0; f < n; ++f, p += stride) {
                 const std::int32_t x = std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24) >> 8;
@@ -196,7 +187,7 @@ std::size_t WAVStream::read(std::size_t maxFrames, std::vector<std::vector<doubl
             }
         } else {
             for (std::size_t f = 0; f < n; ++f, p += stride)
-                d[f] = static_cast<std::int32_t>(u32(p)) * (1.0 / 2147483648.0);
+                d[f] = static_cast<std::int32_t>(WAVChunks::u32(p)) * (1.0 / 2147483648.0);
         }
     }
     done_ += n;

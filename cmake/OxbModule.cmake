@@ -10,6 +10,10 @@
 #     One GoogleTest executable of every .cpp under DIR (default: tests/), registered with CTest
 #     under the module's label. Tests find their fixtures through OXB_SOURCE_DIR and write into
 #     OXB_TEST_TMP, and run with Qt's offscreen platform.
+#
+# With OXB_UNITY (the default) a target's files are compiled together in batches: names local to a
+# file (anonymous namespaces, static functions, file-level usings and macros) must not clash with
+# another file's of the same target. Share a helper two files repeat through a header instead.
 
 set(OXB_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 

@@ -16,21 +16,21 @@ private:
     QElapsedTimer timer_;
 };
 
-std::shared_ptr<AnimationClock>& installed() {
+std::shared_ptr<AnimationClock>& installedClock() {
     static std::shared_ptr<AnimationClock> clock;
     return clock;
 }
 }  // namespace
 
 AnimationClock& AnimationClock::current() {
-    if (auto& c = installed()) return *c;
+    if (auto& c = installedClock()) return *c;
     static MonotonicClock monotonic;
     return monotonic;
 }
 
-void AnimationClock::install(std::shared_ptr<AnimationClock> clock) { installed() = std::move(clock); }
+void AnimationClock::install(std::shared_ptr<AnimationClock> clock) { installedClock() = std::move(clock); }
 
-bool AnimationClock::isManual() { return dynamic_cast<ManualClock*>(installed().get()) != nullptr; }
+bool AnimationClock::isManual() { return dynamic_cast<ManualClock*>(installedClock().get()) != nullptr; }
 
 double easeInOut(double t) {
     t = std::clamp(t, 0.0, 1.0);

@@ -14,7 +14,7 @@
 namespace Platform::ViewKit {
 
 namespace {
-std::shared_ptr<Presenter>& installed() {
+std::shared_ptr<Presenter>& installedPresenter() {
     static std::shared_ptr<Presenter> presenter;
     return presenter;
 }
@@ -30,14 +30,14 @@ T takeFront(std::deque<T>& queue, T fallback) {
 }  // namespace
 
 Presenter& Presenter::current() {
-    if (auto& p = installed()) return *p;
+    if (auto& p = installedPresenter()) return *p;
     static WidgetPresenter builtIn;
     return builtIn;
 }
 
 std::shared_ptr<Presenter> Presenter::install(std::shared_ptr<Presenter> presenter) {
-    auto previous = std::move(installed());
-    installed() = std::move(presenter);
+    auto previous = std::move(installedPresenter());
+    installedPresenter() = std::move(presenter);
     return previous;
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kNegInf = -std::numeric_limits<double>::infinity();
-
 // The frame is real: its even samples go in as the real part and its odd ones as the imaginary
 // part of a transform of half the size, and the spectrum is untangled from that.
 void analyseFrame(ek_state* m)

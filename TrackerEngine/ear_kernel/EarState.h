@@ -5,10 +5,14 @@
 #include "TrackerEngine/ear_kernel/ek_kernel.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace Platform::DSP {
 class FFT;
 }
+
+// The level of silence, in dB.
+constexpr double kNegInf = -std::numeric_limits<double>::infinity();
 
 struct ek_biquad {
     double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kNegInf = -std::numeric_limits<double>::infinity();
-
 // The interpolation filter of BS.1770-4 Annex 2: four phases of twelve taps.
 const float tp_phase[4][12] = {
     {0.0017089843750f, 0.0109863281250f, -0.0196533203125f, 0.0332031250000f, -0.0594482421875f, 0.1373291015625f,
@@ -59,8 +57,8 @@ double recentEnergy(const ek_state* m, int count)
     return sum / double(count);
 }
 
-constexpr int kChunk = 256;
-constexpr int kTaps = 12;
+constexpr int kPeakChunk = 256;
+constexpr int kPeakTaps = 12;
 
 // The largest magnitude among a channel's samples and, with oversampling, the interpolated points
 // between them: `x` holds the 11 samples before the chunk, then its `n` samples. Each phase runs
@@ -68,18 +66,18 @@ constexpr int kTaps = 12;
 // once at the end.
 float truePeakOfChunk(const float* x, int n, int oversampling)
 {
-    float lane[kChunk];
+    float lane[kPeakChunk];
     for (int i = 0; i < n; ++i)
-        lane[i] = std::fabs(x[kTaps - 1 + i]);
+        lane[i] = std::fabs(x[kPeakTaps - 1 + i]);
     if (oversampling > 1) {
         const int step = oversampling == 4 ? 1 : 2;
-        float acc[kChunk];
+        float acc[kPeakChunk];
         for (int p = 0; p < 4; p += step) {
             for (int i = 0; i < n; ++i)
                 acc[i] = 0;
-            for (int j = 0; j < kTaps; ++j) {
+            for (int j = 0; j < kPeakTaps; ++j) {
                 const float c = tp_phase[p][j];
-                const float* from = x + kTaps - 1 - j;
+                const float* from = x + kPeakTaps - 1 - j;
                 for (int i = 0; i < n; ++i)
                     acc[i] += c * from[i];
             }
@@ -98,9 +96,9 @@ float truePeakOfChunk(const float* x, int n, int oversampling)
 // The chunk with the 11 samples before it from the meter's history ring, and the ring moved on.
 void withHistory(float* x, float* history, uint32_t position, const float* in, int n)
 {
-    for (int j = 0; j < kTaps - 1; ++j)
-        x[j] = history[(position - uint32_t(kTaps - 1) + uint32_t(j)) & 15u];
-    std::memcpy(x + kTaps - 1, in, sizeof(float) * size_t(n));
+    for (int j = 0; j < kPeakTaps - 1; ++j)
+        x[j] = history[(position - uint32_t(kPeakTaps - 1) + uint32_t(j)) & 15u];
+    std::memcpy(x + kPeakTaps - 1, in, sizeof(float) * size_t(n));
     for (int i = n > 16 ? n - 16 : 0; i < n; ++i)
         history[(position + uint32_t(i)) & 15u] = in[i];
 }
@@ -180,7 +178,7 @@ void weighChunk(ek_state* m, const float* l, const float* r, int n)
 
 void peakChunk(ek_state* m, const float* l, const float* r, int n)
 {
-    float x[kTaps - 1 + kChunk];
+    float x[kPeakTaps - 1 + kPeakChunk];
     withHistory(x, m->historyLeft, m->historyPos, l, n);
     double tp = truePeakOfChunk(x, n, m->oversampling);
     if (r) {
@@ -312,8 +310,8 @@ void ek_feed(ek_state* m, const float* left, const float* right, int32_t count)
         m->stereoSeen = 1;
     const bool loudness = !(m->flags & EK_LEVELS_ONLY);
     const bool truePeak = loudness && !(m->flags & EK_NO_TRUE_PEAK);
-    for (int32_t at = 0; at < count; at += kChunk) {
-        const int n = count - at < kChunk ? int(count - at) : kChunk;
+    for (int32_t at = 0; at < count; at += kPeakChunk) {
+        const int n = count - at < kPeakChunk ? int(count - at) : kPeakChunk;
         const float* l = left + at;
         const float* r = right ? right + at : nullptr;
         if (loudness)

@@ -12,6 +12,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
+
+// The loudness of silence, in LUFS.
+constexpr float kNegInfF = -std::numeric_limits<float>::infinity();
 
 // One ride curve block: the count, then that many points.
 struct te_ride_curve {

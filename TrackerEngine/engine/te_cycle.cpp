@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kNegInfF = -std::numeric_limits<float>::infinity();
 constexpr int64_t kRideStep = 128;
 
 struct Channel {

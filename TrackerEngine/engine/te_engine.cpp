@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr float kNegInfF = -std::numeric_limits<float>::infinity();
 constexpr uint32_t kRooms = 2;
 
 inline bool inRange(int32_t index, uint32_t count)

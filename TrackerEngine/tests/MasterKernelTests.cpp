@@ -11,12 +11,12 @@
 
 namespace {
 
-struct KernelDeleter {
+struct MasterDeleter {
     void operator()(mk_kernel* k) const { mk_destroy(k); }
 };
-using Kernel = std::unique_ptr<mk_kernel, KernelDeleter>;
+using MasterKernel = std::unique_ptr<mk_kernel, MasterDeleter>;
 
-Kernel make(double rate) { return Kernel(mk_create(rate)); }
+MasterKernel makeMaster(double rate) { return MasterKernel(mk_create(rate)); }
 
 double truePeakDB(const std::vector<float>& l, const std::vector<float>& r, unsigned rate)
 {
@@ -41,15 +41,15 @@ TEST(MasterKernel, LatencyFollowsTheRate)
     const struct { double rate; int latency; } cases[] = {
         {48000, 78}, {44100, 73}, {96000, 150}, {192000, 294}, {4000, 18}, {8000, 18}};
     for (const auto& c : cases)
-        EXPECT_EQ(mk_latency(make(c.rate).get()), c.latency) << c.rate;
-    auto k = make(48000);
+        EXPECT_EQ(mk_latency(makeMaster(c.rate).get()), c.latency) << c.rate;
+    auto k = makeMaster(48000);
     mk_set_rate(k.get(), 96000);
     EXPECT_EQ(mk_latency(k.get()), 150);
 }
 
 TEST(MasterKernel, DefaultsPassQuietMaterialUnchangedButDelayed)
 {
-    auto k = make(48000);
+    auto k = makeMaster(48000);
     const int latency = mk_latency(k.get());
     std::mt19937 gen(3);
     std::uniform_real_distribution<float> d(-0.5f, 0.5f); // true peak well under -1.1 dBFS
@@ -80,7 +80,7 @@ TEST(MasterKernel, SetClampsAndIgnoresUnknownIndexes)
     EXPECT_EQ(mk_default(7), -1.0f);
     EXPECT_EQ(mk_default(8), 0.0f);
     // A gain of 30 is stored as 24: a 0 dBFS sine then comes out at the ceiling, not above.
-    auto k = make(48000);
+    auto k = makeMaster(48000);
     mk_set(k.get(), MK_GAIN, 30.0f);
     mk_set(k.get(), 8, 100.0f); // ignored
     std::vector<float> l(1000, 0.001f), r(1000, 0.001f);
@@ -101,7 +101,7 @@ TEST(MasterKernel, SetClampsAndIgnoresUnknownIndexes)
 TEST(MasterKernel, QuarterRateSineBetweenCrestsIsLimitedBelow96k)
 {
     for (double rate : {44100.0, 48000.0}) {
-        auto k = make(rate);
+        auto k = makeMaster(rate);
         const size_t n = 8000;
         std::vector<float> l(n), r(n);
         for (size_t i = 0; i < n; ++i)
@@ -126,13 +126,13 @@ TEST(MasterKernel, EqGainGlidesAndSnapsOnTheEighteenthBlock)
     // same coefficients exactly on the 18th block after the change: reset both (filters cleared,
     // smoothed gains kept) and they must then agree sample for sample.
     auto sameAfterGlide = [](int blocks) {
-        auto gliding = make(48000);
+        auto gliding = makeMaster(48000);
         std::vector<float> a(64), b(64);
         mk_process(gliding.get(), a.data(), b.data(), 64);
         mk_set(gliding.get(), MK_LOW, 12.0f);
         for (int i = 0; i < blocks; ++i)
             mk_process(gliding.get(), a.data(), b.data(), 64);
-        auto direct = make(48000);
+        auto direct = makeMaster(48000);
         mk_set(direct.get(), MK_LOW, 12.0f);
         mk_process(direct.get(), a.data(), b.data(), 64);
         mk_reset(gliding.get());
@@ -152,7 +152,7 @@ TEST(MasterKernel, EqGainGlidesAndSnapsOnTheEighteenthBlock)
 
 TEST(MasterKernel, GainChangeRampsAcrossTheNextBlock)
 {
-    auto k = make(48000);
+    auto k = makeMaster(48000);
     const int latency = mk_latency(k.get());
     std::vector<float> l(1000, 0.01f), r(1000, 0.01f);
     mk_process(k.get(), l.data(), r.data(), 1000);
@@ -170,7 +170,7 @@ TEST(MasterKernel, GainChangeRampsAcrossTheNextBlock)
 TEST(MasterKernel, HotMaterialTruePeakStaysUnderTheCeiling)
 {
     for (float ceiling : {-1.0f, -0.1f, -6.0f}) {
-        auto k = make(48000);
+        auto k = makeMaster(48000);
         mk_set(k.get(), MK_GAIN, 12.0f);
         mk_set(k.get(), MK_GLUE, 4.0f);
         mk_set(k.get(), MK_HIGH, 6.0f);

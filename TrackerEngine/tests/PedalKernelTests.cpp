@@ -1,6 +1,8 @@
 #include "TrackerEngine/pedal_kernel/PedalKernelRecord.h"
 #include "TrackerEngine/pedal_kernel/pk_kernel.h"
 
+#include "TrackerEngine/tests/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +12,10 @@
 
 namespace {
 
-struct Deleter {
+struct PedalDeleter {
     void operator()(pk_kernel* k) const { pk_destroy(k); }
 };
-using Kernel = std::unique_ptr<pk_kernel, Deleter>;
+using PedalKernel = std::unique_ptr<pk_kernel, PedalDeleter>;
 
 pk_params neutral(double rate = 48000)
 {
@@ -24,9 +26,9 @@ pk_params neutral(double rate = 48000)
     return p;
 }
 
-Kernel make(const pk_params& p, double rate = 48000)
+PedalKernel makePedal(const pk_params& p, double rate = 48000)
 {
-    Kernel k(pk_create(rate));
+    PedalKernel k(pk_create(rate));
     pk_set(k.get(), &p);
     return k;
 }
@@ -47,29 +49,14 @@ std::vector<float> render(pk_kernel* k, std::vector<float> in, bool curveOnly = 
     return in;
 }
 
-std::vector<float> noise(size_t n, float level, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> d(-level, level);
-    std::vector<float> v(n);
-    for (auto& x : v)
-        x = d(gen);
-    return v;
-}
-
-std::vector<float> sine(size_t n, double hz, float level)
-{
-    std::vector<float> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = level * float(std::sin(2 * 3.141592653589793 * hz * double(i) / 48000.0));
-    return v;
-}
+using TrackerEngineTests::noise;
+using TrackerEngineTests::sine;
 
 } // namespace
 
 TEST(PedalKernel, FreshKernelPassesSmallSignalsDelayedByTwentyThreeAndAQuarter)
 {
-    Kernel k(pk_create(0)); // rate 0 becomes 48000
+    PedalKernel k(pk_create(0)); // rate 0 becomes 48000
     const double hz = 300;
     const auto in = sine(4800, hz, 0.01f);
     const auto out = render(k.get(), in);
@@ -100,7 +87,7 @@ TEST(PedalKernel, SetClampsShapeParameters)
         raw.drive_db = clamped.drive_db = 12;
         c.apply(raw, false);
         c.apply(clamped, true);
-        auto a = make(raw), b = make(clamped);
+        auto a = makePedal(raw), b = makePedal(clamped);
         EXPECT_EQ(render(a.get(), in), render(b.get(), in)) << c.name;
     }
 }
@@ -108,7 +95,7 @@ TEST(PedalKernel, SetClampsShapeParameters)
 TEST(PedalKernel, PostFilterConvolvesAcrossChunksAndCalls)
 {
     const auto in = noise(3000, 0.5f, 3);
-    auto plain = make(neutral());
+    auto plain = makePedal(neutral());
     const auto shaped = render(plain.get(), in);
 
     pk_params three = neutral();
@@ -116,7 +103,7 @@ TEST(PedalKernel, PostFilterConvolvesAcrossChunksAndCalls)
     three.post[0] = 0.5f;
     three.post[1] = 0.25f;
     three.post[2] = 0.25f;
-    auto k3 = make(three);
+    auto k3 = makePedal(three);
     const auto out3 = render(k3.get(), in);
     for (size_t i = 2; i < in.size(); ++i)
         ASSERT_NEAR(out3[i], 0.5f * shaped[i] + 0.25f * shaped[i - 1] + 0.25f * shaped[i - 2], 1e-6f) << i;
@@ -125,7 +112,7 @@ TEST(PedalKernel, PostFilterConvolvesAcrossChunksAndCalls)
     full.post_count = 5000; // more than the kernel holds: 2048 taps are used
     const auto taps = noise(2048, 0.05f, 4);
     std::copy(taps.begin(), taps.end(), full.post);
-    auto kf = make(full);
+    auto kf = makePedal(full);
     const auto outF = render(kf.get(), in);
     for (size_t i = 0; i < in.size(); i += 53) {
         double ref = 0;
@@ -144,11 +131,11 @@ TEST(PedalKernel, ImpulseThroughThePostStage)
     p.post[0] = 0.5f;
     p.post[1] = 0.25f;
     p.post[2] = 0.25f;
-    auto k = make(p);
+    auto k = makePedal(p);
     std::vector<float> in(400, 0.0f);
     in[0] = 0.001f;
     const auto out = render(k.get(), in);
-    auto ref = make(neutral());
+    auto ref = makePedal(neutral());
     const auto s = render(ref.get(), in);
     for (size_t i = 2; i < 100; ++i)
         ASSERT_NEAR(out[i], 0.5f * s[i] + 0.25f * s[i - 1] + 0.25f * s[i - 2], 1e-9f);
@@ -162,7 +149,7 @@ TEST(PedalKernel, CleanPathAndLevel)
     p.clean_delay = 0;
     p.drive_db = -200;
     p.level_db = -6;
-    auto k = make(p);
+    auto k = makePedal(p);
     const auto out = render(k.get(), in);
     const float level = std::pow(10.0f, -6.0f / 20.0f);
     for (size_t i = 0; i < in.size(); ++i)
@@ -170,9 +157,9 @@ TEST(PedalKernel, CleanPathAndLevel)
 
     // A delay beyond the ring acts as its longest, 511 samples.
     p.clean_delay = 600;
-    auto a = make(p);
+    auto a = makePedal(p);
     p.clean_delay = 511;
-    auto b = make(p);
+    auto b = makePedal(p);
     const auto oa = render(a.get(), in), ob = render(b.get(), in);
     EXPECT_EQ(oa, ob);
     EXPECT_NEAR(oa[1000], in[489] * level, 1e-6f);
@@ -182,7 +169,7 @@ TEST(PedalKernel, TiltLiftsHighsAndCutsLows)
 {
     pk_params p = neutral();
     p.tilt_db = 12;
-    auto lowK = make(p), highK = make(p);
+    auto lowK = makePedal(p), highK = makePedal(p);
     const auto low = render(lowK.get(), sine(9600, 60, 0.01f));
     const auto high = render(highK.get(), sine(9600, 8000, 0.01f));
     float lowPeak = 0, highPeak = 0;
@@ -201,7 +188,7 @@ TEST(PedalKernel, GateOpensOnLoudInputInBothPaths)
     p.gate_db = -40;
     p.gate_release_ms = 8;
     for (bool curveOnly : {false, true}) {
-        auto k = make(p);
+        auto k = makePedal(p);
         const auto loud = render(k.get(), sine(4800, 200, 0.1f), curveOnly);
         float peak = 0;
         for (size_t i = 2400; i < loud.size(); ++i)
@@ -217,7 +204,7 @@ TEST(PedalKernel, GateOpensOnLoudInputInBothPaths)
 
 TEST(PedalKernel, BusyHandOverKeepsTheOldSettingsForTheWholeBlock)
 {
-    auto k = make(neutral());
+    auto k = makePedal(neutral());
     std::vector<float> in(256, 0.01f), out(256);
     pk_process(k.get(), in.data(), out.data(), 256);
 

@@ -1,6 +1,8 @@
 #include "TrackerEngine/space_kernel/SpaceRecord.h"
 #include "TrackerEngine/space_kernel/sk_kernel.h"
 
+#include "TrackerEngine/tests/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,14 +12,14 @@
 
 namespace {
 
-struct Deleter {
+struct SpaceDeleter {
     void operator()(sk_kernel* k) const { sk_destroy(k); }
 };
-using Kernel = std::unique_ptr<sk_kernel, Deleter>;
+using SpaceKernel = std::unique_ptr<sk_kernel, SpaceDeleter>;
 
-Kernel make(uint32_t kind, std::initializer_list<float> knobs = {}, double rate = 48000)
+SpaceKernel makeSpace(uint32_t kind, std::initializer_list<float> knobs = {}, double rate = 48000)
 {
-    Kernel k(sk_create(kind, rate));
+    SpaceKernel k(sk_create(kind, rate));
     uint32_t i = 0;
     for (float v : knobs)
         sk_set(k.get(), i++, v);
@@ -43,23 +45,8 @@ Stereo run(sk_kernel* k, const std::vector<float>& in)
     return out;
 }
 
-std::vector<float> noise(size_t n, float level, unsigned seed = 1)
-{
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> d(-level, level);
-    std::vector<float> v(n);
-    for (auto& x : v)
-        x = d(gen);
-    return v;
-}
-
-std::vector<float> sine(size_t n, double hz, float level, double rate = 48000)
-{
-    std::vector<float> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = level * float(std::sin(2 * 3.141592653589793 * hz * double(i) / rate));
-    return v;
-}
+using TrackerEngineTests::noise;
+using TrackerEngineTests::sine;
 
 std::vector<float> impulse(size_t n)
 {
@@ -85,7 +72,7 @@ TEST(SpaceKernel, DefaultsCreateAndKnobs)
     EXPECT_EQ(sk_default(17, 2), 5.0f);
     EXPECT_EQ(sk_default(0, 4), 5.0f);
 
-    Kernel k(sk_create(40, 0));
+    SpaceKernel k(sk_create(40, 0));
     ASSERT_TRUE(k);
     EXPECT_EQ(k->kind, SK_TAPE);
     EXPECT_EQ(k->rate, 48000.0);
@@ -107,7 +94,7 @@ TEST(SpaceKernel, DefaultsCreateAndKnobs)
 
 TEST(SpaceKernel, KnobsGlideAndAResetAppliesThemAtOnce)
 {
-    auto k = make(SK_TREMOLO, {4.5f, 0});
+    auto k = makeSpace(SK_TREMOLO, {4.5f, 0});
     sk_set(k.get(), 1, 10);
     std::vector<float> in(500, 0.0f), l(500), r(500);
     sk_process(k.get(), in.data(), l.data(), r.data(), 500);
@@ -120,7 +107,7 @@ TEST(SpaceKernel, KnobsGlideAndAResetAppliesThemAtOnce)
 
 TEST(SpaceKernel, SetRateKeepsLinesOnlyWhenTheRateIsUnchanged)
 {
-    auto k = make(SK_TAPE);
+    auto k = makeSpace(SK_TAPE);
     const auto in = noise(1000, 0.5f);
     run(k.get(), in);
     const float before = k->main.data[500];
@@ -159,7 +146,7 @@ TEST(SpaceKernel, NeutralSettingsPassTheInput)
     };
     const auto in = noise(20000, 0.8f);
     for (const auto& c : cases) {
-        auto k = make(c.kind, c.knobs);
+        auto k = makeSpace(c.kind, c.knobs);
         const auto out = run(k.get(), in);
         for (size_t i = 0; i < in.size(); ++i) {
             ASSERT_NEAR(out.l[i], in[i], c.tolerance) << "kind " << c.kind << " frame " << i;
@@ -172,13 +159,13 @@ TEST(SpaceKernel, SameInputSameOutputExceptTheChorusDrift)
 {
     const auto in = noise(6000, 0.5f, 9);
     for (uint32_t kind = 0; kind < SK_KIND_COUNT; ++kind) {
-        auto a = make(kind), b = make(kind);
+        auto a = makeSpace(kind), b = makeSpace(kind);
         const auto oa = run(a.get(), in), ob = run(b.get(), in);
         EXPECT_EQ(oa.l, ob.l) << kind;
         EXPECT_EQ(oa.r, ob.r) << kind;
     }
     // The chorus's noise state is not restored by a reset, so a second pass wanders elsewhere.
-    auto c = make(SK_CHORUS, {3, 10, 6, 10});
+    auto c = makeSpace(SK_CHORUS, {3, 10, 6, 10});
     const auto first = run(c.get(), in);
     sk_reset(c.get());
     const auto second = run(c.get(), in);
@@ -190,7 +177,7 @@ TEST(SpaceKernel, EveryKindStaysBoundedAtExtremeSettings)
     const auto in = noise(96000, 1.0f, 4);
     for (uint32_t kind = 0; kind < SK_KIND_COUNT; ++kind) {
         for (float setting : {0.0f, 10.0f}) {
-            auto k = make(kind, {setting, 10, setting, 10});
+            auto k = makeSpace(kind, {setting, 10, setting, 10});
             const auto out = run(k.get(), in);
             float peak = 0;
             for (size_t i = 0; i < in.size(); ++i) {
@@ -213,7 +200,7 @@ TEST(SpaceKernel, EchoTimes)
         {SK_ANALOG, 0, 0.03}, {SK_ANALOG, 10, 0.45},
     };
     for (const auto& c : cases) {
-        auto k = make(c.kind, {c.time, 0, 0, 10});
+        auto k = makeSpace(c.kind, {c.time, 0, 0, 10});
         const auto out = run(k.get(), impulse(48000));
         const size_t echo = firstAbove(out.l, 0.05f, 1);
         EXPECT_NEAR(double(echo), c.seconds * 48000, 40) << c.kind << " time " << c.time;
@@ -231,7 +218,7 @@ TEST(SpaceKernel, ReverbsFirstWetSamples)
         {SK_SPRING, 33.1, 33.1},
     };
     for (const auto& c : cases) {
-        auto k = make(c.kind, {5, 5, 0, 10});
+        auto k = makeSpace(c.kind, {5, 5, 0, 10});
         const auto out = run(k.get(), impulse(9600));
         const size_t l = firstAbove(out.l, 1e-6f, 1);
         const size_t r = firstAbove(out.r, 1e-6f, 1);
@@ -244,7 +231,7 @@ TEST(SpaceKernel, ReverbsFirstWetSamples)
 
 TEST(SpaceKernel, CompressorMakeUpAndBlend)
 {
-    auto k = make(SK_COMPRESSOR, {0, 3, 0, 5});
+    auto k = makeSpace(SK_COMPRESSOR, {0, 3, 0, 5});
     const auto out = run(k.get(), sine(4800, 200, 0.001f));
     const float gain = out.l[4000] / sine(4800, 200, 0.001f)[4000];
     EXPECT_NEAR(20 * std::log10(gain), -4.0, 0.01);
@@ -252,7 +239,7 @@ TEST(SpaceKernel, CompressorMakeUpAndBlend)
 
 TEST(SpaceKernel, GateHysteresisAndFloor)
 {
-    auto k = make(SK_GATE, {4, 0, 10, 0}); // threshold -50 dBFS, closes below -56 dBFS
+    auto k = makeSpace(SK_GATE, {4, 0, 10, 0}); // threshold -50 dBFS, closes below -56 dBFS
     std::vector<float> in;
     auto append = [&](float level, size_t n) {
         const auto s = sine(n, 500, level);
@@ -270,7 +257,7 @@ TEST(SpaceKernel, GateHysteresisAndFloor)
 
 TEST(SpaceKernel, SubOctaveHalvesTheFrequency)
 {
-    auto k = make(SK_SUBOCTAVE, {10, 10, 10, 0});
+    auto k = makeSpace(SK_SUBOCTAVE, {10, 10, 10, 0});
     const auto out = run(k.get(), sine(48000, 220, 0.5f));
     int crossings = 0;
     for (size_t i = 24001; i < 48000; ++i)
@@ -278,14 +265,14 @@ TEST(SpaceKernel, SubOctaveHalvesTheFrequency)
             ++crossings;
     EXPECT_NEAR(crossings, 110, 4); // 110 Hz over half a second: 110 sign changes
     // Below a peak of 1e-5 the divider stops: no sub at all.
-    auto quiet = make(SK_SUBOCTAVE, {10, 10, 10, 0});
+    auto quiet = makeSpace(SK_SUBOCTAVE, {10, 10, 10, 0});
     const auto silent = run(quiet.get(), sine(48000, 220, 1e-6f));
     EXPECT_LT(std::fabs(silent.l[47000]), 1e-5f);
 }
 
 TEST(SpaceKernel, DeEsserListenWithoutAmountIsSilent)
 {
-    auto k = make(SK_DEESSER, {5, 0, 5, 10});
+    auto k = makeSpace(SK_DEESSER, {5, 0, 5, 10});
     const auto out = run(k.get(), noise(4800, 0.5f));
     for (float v : out.l)
         ASSERT_EQ(v, 0.0f);
@@ -293,7 +280,7 @@ TEST(SpaceKernel, DeEsserListenWithoutAmountIsSilent)
 
 TEST(SpaceKernel, TransientBoostNeverExceedsTwelveDecibelsOverLevel)
 {
-    auto k = make(SK_TRANSIENT, {10, 10, 10, 5});
+    auto k = makeSpace(SK_TRANSIENT, {10, 10, 10, 5});
     std::vector<float> in(48000, 0.0f);
     for (size_t i = 0; i < in.size(); i += 12000)
         for (size_t j = 0; j < 2000; ++j)
@@ -326,10 +313,10 @@ TEST(SpaceKernel, DerivedCoefficientsFollowKnobChangesAndTheRate)
         SCOPED_TRACE(kind);
         const std::initializer_list<float> target = {7.3f, 2.1f, 8.6f, 6.4f};
 
-        auto fresh = make(kind, target);
+        auto fresh = makeSpace(kind, target);
         const Stereo expected = run(fresh.get(), in);
 
-        auto turned = make(kind, {1.0f, 9.0f, 0.5f, 3.0f});
+        auto turned = makeSpace(kind, {1.0f, 9.0f, 0.5f, 3.0f});
         run(turned.get(), settled);
         uint32_t knob = 0;
         for (float v : target)
@@ -338,7 +325,7 @@ TEST(SpaceKernel, DerivedCoefficientsFollowKnobChangesAndTheRate)
         sk_reset(turned.get());
         const Stereo afterTurn = run(turned.get(), in);
 
-        auto moved = make(kind, target, 44100);
+        auto moved = makeSpace(kind, target, 44100);
         run(moved.get(), settled);
         sk_set_rate(moved.get(), 48000);
         const Stereo afterMove = run(moved.get(), in);

@@ -17,7 +17,7 @@ struct Meter {
     operator ek_state*() const { return m; }
 };
 
-std::vector<float> sine(double hz, double amplitude, double rate, size_t n)
+std::vector<float> sineWave(double hz, double amplitude, double rate, size_t n)
 {
     std::vector<float> v(n);
     for (size_t i = 0; i < n; ++i)
@@ -53,7 +53,7 @@ TEST(EarMeter, RatesBelow8kHzAndTheTruePeakOversampling)
     // 8 kHz at most: hop 800 samples.
     for (double rate : {0.0, 4000.0, 8000.0}) {
         Meter m(0, rate);
-        auto s = sine(100, 0.5, 8000, 800 * 4);
+        auto s = sineWave(100, 0.5, 8000, 800 * 4);
         ek_feed(m, s.data(), nullptr, 799);
         EXPECT_EQ(ek_hops(m), 0) << rate;
         ek_feed(m, s.data() + 799, nullptr, 1);
@@ -78,7 +78,7 @@ TEST(EarMeter, RatesBelow8kHzAndTheTruePeakOversampling)
 TEST(EarMeter, LoudnessWindowsFill)
 {
     Meter m(0, 48000);
-    auto s = sine(1000, 1.0, 48000, 48000 * 4);
+    auto s = sineWave(1000, 1.0, 48000, 48000 * 4);
     ek_feed(m, s.data(), s.data(), 4800 * 3 + 4799);
     EXPECT_TRUE(minusInfinity(ek_momentary(m)));
     ek_feed(m, s.data(), s.data(), 1);
@@ -103,7 +103,7 @@ TEST(EarMeter, SilenceReadsAsNothing)
 TEST(EarMeter, SineLoudnessAndStereoMeasures)
 {
     const size_t n = 48000 * 5;
-    auto s = sine(997, 1.0, 48000, n);
+    auto s = sineWave(997, 1.0, 48000, n);
     std::vector<float> zero(n, 0.0f), inverted(n);
     for (size_t i = 0; i < n; ++i)
         inverted[i] = -s[i];
@@ -136,8 +136,8 @@ TEST(EarMeter, SineLoudnessAndStereoMeasures)
 TEST(EarMeter, RelativeGateDropsTheQuietPassage)
 {
     Meter m(0, 48000);
-    auto loud = sine(997, 1.0, 48000, 48000 * 10);
-    auto quiet = sine(997, 0.01, 48000, 48000 * 10); // 40 dB down
+    auto loud = sineWave(997, 1.0, 48000, 48000 * 10);
+    auto quiet = sineWave(997, 0.01, 48000, 48000 * 10); // 40 dB down
     ek_feed(m, loud.data(), nullptr, int32_t(loud.size()));
     ek_feed(m, quiet.data(), nullptr, int32_t(quiet.size()));
     // Only the blocks that straddle the step stay inside the gate; ungated it would read −6 LUFS.
@@ -145,7 +145,7 @@ TEST(EarMeter, RelativeGateDropsTheQuietPassage)
     EXPECT_GT(ek_range(m), 0.0);
 
     Meter belowGate(0, 48000);
-    auto faint = sine(997, 0.0001, 48000, 48000 * 4); // about −83 LUFS
+    auto faint = sineWave(997, 0.0001, 48000, 48000 * 4); // about −83 LUFS
     ek_feed(belowGate, faint.data(), nullptr, int32_t(faint.size()));
     EXPECT_TRUE(minusInfinity(ek_integrated(belowGate)));
     EXPECT_EQ(ek_range(belowGate), 0);
@@ -222,7 +222,7 @@ TEST(EarBands, FrameCountsAndBandCentres)
     EXPECT_EQ(ek_band_centre(28), 0);
     EXPECT_EQ(ek_band_centre(-1), 0);
 
-    auto s = sine(1000, 1.0, 48000, 4096 * 2);
+    auto s = sineWave(1000, 1.0, 48000, 4096 * 2);
     Meter m(EK_BANDS, 48000); // N = 4096
     ek_feed(m, s.data(), nullptr, 4095);
     EXPECT_TRUE(minusInfinity(ek_band(m, 15)));
@@ -238,7 +238,7 @@ TEST(EarBands, FrameCountsAndBandCentres)
 
 TEST(EarBands, SineLandsInItsBandAndGroup)
 {
-    auto s = sine(1000, 1.0, 48000, 48000 * 2);
+    auto s = sineWave(1000, 1.0, 48000, 48000 * 2);
     std::vector<float> zero(s.size(), 0.0f);
     const struct { const char* name; const float* right; double level; } cases[] = {
         {"mono", nullptr, -3.01}, {"left of a stereo feed", zero.data(), -9.03}};
@@ -252,7 +252,7 @@ TEST(EarBands, SineLandsInItsBandAndGroup)
     }
     // At 44.1 kHz a tone above 20 kHz counts in no band.
     Meter high(EK_BANDS, 44100);
-    auto ultra = sine(21000, 1.0, 44100, 44100);
+    auto ultra = sineWave(21000, 1.0, 44100, 44100);
     ek_feed(high, ultra.data(), nullptr, int32_t(ultra.size()));
     EXPECT_LT(ek_band(high, 27), -40);
     EXPECT_LT(ek_five(high, 4), -40);
@@ -262,7 +262,7 @@ TEST(EarMeter, OverloadedInputLandsInTheTopBin)
 {
     // Far above full scale: every block is above +10 LUFS and the integrated value stays finite.
     Meter m(0, 48000);
-    auto loud = sine(997, 1000.0, 48000, 48000 * 2);
+    auto loud = sineWave(997, 1000.0, 48000, 48000 * 2);
     ek_feed(m, loud.data(), loud.data(), int32_t(loud.size()));
     EXPECT_NEAR(ek_integrated(m), 60.0, 0.1);
     EXPECT_NEAR(ek_max_momentary(m), 60.0, 0.1);

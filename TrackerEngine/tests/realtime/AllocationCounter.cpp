@@ -17,11 +17,11 @@ void __libc_free(void*);
 }
 
 namespace {
-thread_local bool counting = false;
+thread_local bool countingAllocations = false;
 thread_local long allocations = 0;
-inline void note()
+inline void noteAllocation()
 {
-    if (counting)
+    if (countingAllocations)
         ++allocations;
 }
 } // namespace
@@ -29,35 +29,35 @@ inline void note()
 AllocationScope::AllocationScope()
 {
     allocations = 0;
-    counting = true;
+    countingAllocations = true;
 }
-AllocationScope::~AllocationScope() { counting = false; }
+AllocationScope::~AllocationScope() { countingAllocations = false; }
 long AllocationScope::count() const { return allocations; }
 
 extern "C" {
 void* malloc(size_t n)
 {
-    note();
+    noteAllocation();
     return __libc_malloc(n);
 }
 void* calloc(size_t a, size_t b)
 {
-    note();
+    noteAllocation();
     return __libc_calloc(a, b);
 }
 void* realloc(void* p, size_t n)
 {
-    note();
+    noteAllocation();
     return __libc_realloc(p, n);
 }
 void* aligned_alloc(size_t alignment, size_t n)
 {
-    note();
+    noteAllocation();
     return __libc_memalign(alignment, n);
 }
 int posix_memalign(void** out, size_t alignment, size_t n)
 {
-    note();
+    noteAllocation();
     void* p = __libc_memalign(alignment, n);
     if (!p)
         return 12; // ENOMEM
@@ -69,7 +69,7 @@ void free(void* p) { __libc_free(p); }
 
 void* operator new(std::size_t n)
 {
-    note();
+    noteAllocation();
     if (void* p = __libc_malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
@@ -77,13 +77,13 @@ void* operator new(std::size_t n)
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept
 {
-    note();
+    noteAllocation();
     return __libc_malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
 void* operator new(std::size_t n, std::align_val_t a)
 {
-    note();
+    noteAllocation();
     if (void* p = __libc_memalign(std::size_t(a), n ? n : 1))
         return p;
     throw std::bad_alloc();

@@ -8,12 +8,12 @@
 
 namespace {
 
-thread_local bool counting = false;
+thread_local bool countingLocks = false;
 thread_local long locks = 0;
 
-inline void note()
+inline void noteLock()
 {
-    if (counting)
+    if (countingLocks)
         ++locks;
 }
 
@@ -41,40 +41,40 @@ SemFn realSemWait = next<SemFn>("sem_wait");
 LockScope::LockScope()
 {
     locks = 0;
-    counting = true;
+    countingLocks = true;
 }
-LockScope::~LockScope() { counting = false; }
+LockScope::~LockScope() { countingLocks = false; }
 long LockScope::count() const { return locks; }
 
 extern "C" {
 int pthread_mutex_lock(pthread_mutex_t* m)
 {
-    note();
+    noteLock();
     return realLock(m);
 }
 int pthread_mutex_trylock(pthread_mutex_t* m)
 {
-    note();
+    noteLock();
     return realTryLock(m);
 }
 int pthread_rwlock_rdlock(pthread_rwlock_t* l)
 {
-    note();
+    noteLock();
     return realRead(l);
 }
 int pthread_rwlock_wrlock(pthread_rwlock_t* l)
 {
-    note();
+    noteLock();
     return realWrite(l);
 }
 int pthread_spin_lock(pthread_spinlock_t* l)
 {
-    note();
+    noteLock();
     return realSpin(l);
 }
 int sem_wait(sem_t* s)
 {
-    note();
+    noteLock();
     return realSemWait(s);
 }
 }
