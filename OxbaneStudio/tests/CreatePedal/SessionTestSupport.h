@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <cmath>
 #include <filesystem>
 #include <thread>
@@ -58,10 +59,13 @@ T finish(QCoro::Task<T> task)
 }
 
 // A test clock: every sleep moves it on by `step` seconds and waits a millisecond for real.
-// Rigs whose device thread is holding a cycle back until the engine has taken the recorded audio.
-// The stepped clock stands still meanwhile: a loaded machine that is slow to write the take is not an
-// interface that stopped delivering audio.
-inline std::atomic<int> rigsWaitingForTheEngine{0};
+// While an interface of this file is plugged in, the clock moves only once that interface has run a
+// cycle since the clock last moved: the session's two seconds without audio then mean two seconds of
+// an interface that delivers nothing, not a loaded machine that was slow to schedule the device's
+// thread, or a device thread that holds a cycle back until the engine has taken the recorded audio.
+// An unplugged interface runs no cycles and counts no more, so the clock moves on and the stall shows.
+inline std::atomic<int> pluggedRigs{0};
+inline std::atomic<int64_t> rigCycles{0};
 
 struct SteppedClock {
     std::shared_ptr<double> seconds = std::make_shared<double>(0);
@@ -71,10 +75,14 @@ struct SteppedClock {
     {
         auto at = seconds;
         const double by = step;
+        auto seen = std::make_shared<int64_t>(-1);
         return {[at] { return *at; },
-                [at, by](double, VornAPIKit::CancellationToken token) -> QCoro::Task<> {
-                    if (rigsWaitingForTheEngine.load() == 0)
+                [at, by, seen](double, VornAPIKit::CancellationToken token) -> QCoro::Task<> {
+                    const int64_t cycles = rigCycles.load();
+                    if (pluggedRigs.load() <= 0 || cycles != *seen) {
+                        *seen = cycles;
                         *at += by;
+                    }
                     auto pause = VornAPIKit::sleepFor(0.001, token);
                     co_await pause;
                 }};
@@ -98,24 +106,26 @@ public:
             for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring) {
                 if (quit_.load() || te_ring_pending(engine->kernel(), ring) + frames < TE_RING_SAMPLES)
                     continue;
-                ++rigsWaitingForTheEngine;
                 while (!quit_.load() && te_ring_pending(engine->kernel(), ring) + frames >= TE_RING_SAMPLES)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                --rigsWaitingForTheEngine;
             }
+            // Counted once the cycle is free to run: a cycle held back for the engine is not yet delivered.
+            ++rigCycles;
         };
+        ++pluggedRigs;
         device_ = Platform::Audio::VirtualDevice::plug(config);
     }
     ~VirtualInterface()
     {
         quit_.store(true);
         if (plugged_)
-            device_->unplug();
+            unplug();
     }
     void unplug()
     {
-        plugged_ = false;
         device_->unplug();
+        if (std::exchange(plugged_, false))
+            --pluggedRigs;
     }
     Platform::Audio::VirtualDevice& device() { return *device_; }
 
