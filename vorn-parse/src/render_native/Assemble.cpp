@@ -1,7 +1,6 @@
 #include "vorn-parse/src/render_native/Assemble.h"
 
 #include "vorn-parse/src/block_meta/BlockMeta.h"
-#include "vorn-parse/src/block_meta/SourceHash.h"
 #include "vorn-parse/src/citation/BuildContext.h"
 #include "vorn-parse/src/citation/CiteContext.h"
 #include "vorn-parse/src/parse/Parse.h"
@@ -50,7 +49,9 @@ std::vector<NativeBlockMeta> to_native_block_meta(const VornDoc& doc)
 {
     std::vector<std::pair<Span, BlockMeta>> entries;
     {
-        block_meta::MetaScope scope(block_meta::TABLE().source_hash == source_hash(doc.source));
+        // The table keeps a copy of the text it was begun for: comparing with it says exactly what
+        // its hash says, without a second pass of SipHash over the whole document.
+        block_meta::MetaScope scope(block_meta::TABLE().source == doc.source);
         entries = block_meta::snapshot();
     }
     std::vector<NativeBlockMeta> out;
