@@ -96,22 +96,6 @@ void ByteWriter::text(std::string&& s)
     std::string().swap(s);
 }
 
-void ByteWriter::lines_text(std::span<const std::string_view> parts)
-{
-    std::size_t total = parts.empty() ? 0 : parts.size() - 1;
-    for (std::string_view p : parts) total += p.size();
-    count(total);
-    if (total == 0) return;
-    std::uint8_t* at = room(total);
-    bool first = true;
-    for (std::string_view p : parts) {
-        if (!first) *at++ = '\n';
-        first = false;
-        if (!p.empty()) std::memcpy(at, p.data(), p.size());
-        at += p.size();
-    }
-}
-
 void ByteWriter::optional_text(std::optional<std::string>&& s)
 {
     tag(s.has_value());

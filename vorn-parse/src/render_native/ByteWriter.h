@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,8 +31,6 @@ public:
     // Takes the text over and releases its storage once written.
     void text(std::string&& s);
     void optional_text(std::optional<std::string>&& s);
-    // One text made of the parts with a line feed between each two, written without joining them first.
-    void lines_text(std::span<const std::string_view> parts);
     // A count not known yet: room for it now, its value later through set_count(at, n).
     std::size_t count_to_come();
     void set_count(std::size_t at, std::size_t n);

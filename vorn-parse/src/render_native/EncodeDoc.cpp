@@ -27,12 +27,6 @@ public:
         out_.text(text);
         ++count_;
     }
-    void markdown_lines(std::span<const std::string_view> lines) override
-    {
-        out_.i32(kMarkdownCase);
-        out_.lines_text(lines);
-        ++count_;
-    }
     void finish() { out_.set_count(count_at_, count_); }
 
 private:

@@ -61,21 +61,10 @@ void BlockListSink::block(NativeBlock&& b) { out_.push_back(std::move(b)); }
 
 void BlockListSink::markdown(std::string_view text) { out_.emplace_back(block::Markdown{std::string(text)}); }
 
-void BlockListSink::markdown_lines(std::span<const std::string_view> lines)
-{
-    std::size_t total = lines.empty() ? 0 : lines.size() - 1;
-    for (std::string_view line : lines) total += line.size();
-    std::string joined;
-    joined.reserve(total);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined += '\n';
-        joined += lines[i];
-    }
-    out_.emplace_back(block::Markdown{std::move(joined)});
-}
-
 bool has_unescaped_bar(std::string_view line)
 {
+    // Most lines hold no bar at all: one search settles them.
+    if (line.find('|') == std::string_view::npos) return false;
     bool escaped = false;
     for (char c : text::trim(line)) {
         if (c == '\\') {
@@ -190,12 +179,16 @@ void expand_markdown_tables(std::string_view text, FlatBlockSink& out)
         return;
     }
 
+    // The lines are views of `text` cut at its line feeds, so a run of them is the one stretch of
+    // `text` from the first line's start to the last line's end.
     std::size_t pending_from = 0; // pending lines are [pending_from, i)
     auto flush = [&](std::size_t to) {
         std::size_t first = pending_from, last = to;
         while (first < last && text::is_blank(lines[first])) ++first;
         while (last > first && text::is_blank(lines[last - 1])) --last;
-        if (first < last) out.markdown_lines(std::span(lines).subspan(first, last - first));
+        if (first == last) return;
+        const char* from = lines[first].data();
+        out.markdown(std::string_view(from, std::size_t(lines[last - 1].data() + lines[last - 1].size() - from)));
     };
     std::size_t i = 0;
     while (i < lines.size()) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,15 +16,13 @@ struct Block;
 
 namespace vorn_parse::render_native {
 
-// Where flattened blocks go. A Markdown run arrives as views of the parsed text, so a sink that
+// Where flattened blocks go. A Markdown run arrives as a view of the parsed text, so a sink that
 // encodes can write it without building a record first.
 class FlatBlockSink {
 public:
     virtual void block(NativeBlock&& b) = 0;
     // A markdown block of this text.
     virtual void markdown(std::string_view text) = 0;
-    // A markdown block of these lines joined by line feeds.
-    virtual void markdown_lines(std::span<const std::string_view> lines) = 0;
 
 protected:
     ~FlatBlockSink() = default;
@@ -37,7 +34,6 @@ public:
     explicit BlockListSink(std::vector<NativeBlock>& out) : out_(out) {}
     void block(NativeBlock&& b) override;
     void markdown(std::string_view text) override;
-    void markdown_lines(std::span<const std::string_view> lines) override;
 
 private:
     std::vector<NativeBlock>& out_;

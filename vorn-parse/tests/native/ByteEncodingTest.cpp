@@ -110,26 +110,6 @@ TEST(ByteEncoding, TakenTextIsReleasedOnceWritten)
     EXPECT_EQ(s.capacity(), std::string().capacity());
 }
 
-TEST(ByteEncoding, LinesAreOneTextJoinedByLineFeeds)
-{
-    struct Case {
-        std::vector<std::string_view> parts;
-        const char* want;
-    };
-    const Case cases[] = {
-        {{}, "00 00 00 00"},
-        {{""}, "00 00 00 00"},
-        {{"", ""}, "00 00 00 01 0A"},
-        {{"ab"}, "00 00 00 02 61 62"},
-        {{"a", "", "b"}, "00 00 00 04 61 0A 0A 62"},
-    };
-    for (const Case& c : cases) {
-        ByteWriter w;
-        w.lines_text(c.parts);
-        EXPECT_EQ(hex(w.bytes()), c.want) << c.want;
-    }
-}
-
 TEST(ByteEncoding, ACountToComeIsFilledInWhereItWasLeft)
 {
     ByteWriter w;

@@ -17,11 +17,18 @@ std::vector<std::string> shapes(std::string_view text)
         else if (const auto* t = b.get_if<block::DataTable>()) {
             auto cells = [](const std::vector<std::string>& row) {
                 std::string j;
-                for (std::size_t i = 0; i < row.size(); ++i) j += (i ? "," : "") + row[i];
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    if (i) j += ',';
+                    j += row[i];
+                }
                 return j;
             };
-            std::string d = "table:" + cells(t->headers);
-            for (const auto& row : t->rows) d += "|" + cells(row);
+            std::string d = "table:";
+            d += cells(t->headers);
+            for (const auto& row : t->rows) {
+                d += '|';
+                d += cells(row);
+            }
             EXPECT_FALSE(t->sortable);
             EXPECT_FALSE(t->caption);
             EXPECT_TRUE(t->total.empty());
@@ -48,6 +55,7 @@ TEST(MarkdownFlattening, PipeTablesBecomeDataTablesBetweenMarkdownRuns)
         {"", {"md:"}},
         {"| a \\| b | c\\d | e\\\\ |\n|---|---|---|", {"table:a | b,c\\d,e\\\\"}},
         {"  x\n\n  y\n| A |\n|---|\nafter", {"md:  x\n\n  y", "table:A", "md:after"}},
+        {"|A|\n|-|\nb\n\n  c \n\n|B|\n|-|", {"table:A", "md:b\n\n  c ", "table:B"}},
     };
     for (const FlattenCase& c : cases) EXPECT_EQ(shapes(c.text), c.blocks) << c.text;
 }
