@@ -1,9 +1,9 @@
 #include "OxbaneStudio/Controls/Ground.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
-#include <QWidget>
 
 #include <algorithm>
 #include <map>
@@ -64,13 +64,23 @@ std::optional<QColor> groundUnder(const QWidget* widget) {
     return std::nullopt;
 }
 
-void standOnGround(QWidget* widget, bool on) {
-    widget->setAttribute(Qt::WA_OpaquePaintEvent, on && groundUnder(widget).has_value());
+void GroundedWidget::setOnGround(bool on) {
+    onGround_ = on;
+    stand();
 }
 
-void paintGround(const QWidget* widget, QPainter& painter, const QRect& area) {
-    if (!widget->testAttribute(Qt::WA_OpaquePaintEvent)) return;
-    if (const std::optional<QColor> ground = groundUnder(widget)) painter.fillRect(area, *ground);
+void GroundedWidget::stand() {
+    setAttribute(Qt::WA_OpaquePaintEvent, onGround_ && groundUnder(this).has_value());
+}
+
+bool GroundedWidget::event(QEvent* event) {
+    if (onGround_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) stand();
+    return QWidget::event(event);
+}
+
+void GroundedWidget::paintGround(QPainter& painter, const QRect& area) const {
+    if (!testAttribute(Qt::WA_OpaquePaintEvent)) return;
+    if (const std::optional<QColor> ground = groundUnder(this)) painter.fillRect(area, *ground);
 }
 
 void updateStanding(QWidget* ground) {

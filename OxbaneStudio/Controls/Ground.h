@@ -4,12 +4,13 @@
 // again. That colour is known when every widget under it paints nothing or one flat colour over all
 // of itself, down to a window or a filled background.
 #include <QColor>
+#include <QWidget>
 
 #include <optional>
 
+class QEvent;
 class QPainter;
 class QRect;
-class QWidget;
 
 namespace OxbaneStudio {
 
@@ -26,11 +27,26 @@ protected:
 // The colour the ancestors of `widget` paint under it, when it is known.
 std::optional<QColor> groundUnder(const QWidget* widget);
 
-// For a widget that stands on the ground: marks it opaque when `on` and the ground under it is known
-// (call again at show and reparenting), else paints under it as before.
-void standOnGround(QWidget* widget, bool on);
-// Covers `area` with the ground when the widget stands on it; first in its paint.
-void paintGround(const QWidget* widget, QPainter& painter, const QRect& area);
+// A widget that can stand on the ground: it is then opaque while the ground under it is known (looked
+// at again when it is shown or moves to another parent) and covers itself with that ground first in
+// its paint, so a new reading repaints it alone. Off the ground, Qt paints under it as under any widget.
+class GroundedWidget : public QWidget {
+public:
+    // Covers itself with the flat colour under it, so a new reading repaints the widget alone.
+    void setOnGround(bool on);
+
+protected:
+    using QWidget::QWidget;
+    // Covers `area` with the ground when the widget stands on it; first in its paint.
+    void paintGround(QPainter& painter, const QRect& area) const;
+    bool event(QEvent* event) override;
+
+private:
+    void stand();
+
+    bool onGround_ = false;
+};
+
 // Repaints what stands on `ground`: its colour changed, and opaque widgets are not repainted with it.
 void updateStanding(QWidget* ground);
 

@@ -1,6 +1,5 @@
 #include "OxbaneStudio/Controls/StudioText.h"
 
-#include "OxbaneStudio/Controls/Ground.h"
 #include "OxbaneStudio/Theme/Symbols.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
@@ -18,7 +17,7 @@ constexpr double symbolGap = 5;
 }
 
 StudioText::StudioText(const QString& text, const QFont& font, Role role, QWidget* parent)
-    : QWidget(parent), text_(text), role_(role) {
+    : GroundedWidget(parent), text_(text), role_(role) {
     setFont(font);
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -82,19 +81,9 @@ QSize StudioText::sizeHint() const {
 
 QSize StudioText::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
-void StudioText::setOnGround(bool on) {
-    onGround_ = on;
-    standOnGround(this, on);
-}
-
-bool StudioText::event(QEvent* event) {
-    if (onGround_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) standOnGround(this, true);
-    return QWidget::event(event);
-}
-
 void StudioText::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintGround(this, painter, event->rect());
+    paintGround(painter, event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor colour = color();
     const QFontMetricsF fm(font());

@@ -2,13 +2,12 @@
 // One line of text in a font and a palette role, drawn by hand: a change of appearance recolours it,
 // and setting the same text again repaints nothing (the 30 Hz tick relies on that). An optional symbol
 // stands before the text. Text wider than the room it gets is cut short with "…".
+#include "OxbaneStudio/Controls/Ground.h"
 #include "OxbaneStudio/Theme/StudioPalette.h"
-
-#include <QWidget>
 
 namespace OxbaneStudio {
 
-class StudioText : public QWidget {
+class StudioText : public GroundedWidget {
 public:
     // A role of the palette; null draws in the palette's `text` colour.
     using Role = QColor StudioPalette::*;
@@ -26,15 +25,12 @@ public:
     void setCentered(bool centered);
     // Text too wide first shrinks down to this share of its size, then is cut short (1: never shrinks).
     void setMinimumScale(double scale);
-    // Covers itself with the flat colour under it, so a new text repaints the readout alone.
-    void setOnGround(bool on);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     // The text's width in the widget's font, measured once per text and font: a readout that changes
@@ -47,7 +43,6 @@ private:
     Role role_;
     bool centered_ = false;
     double minimumScale_ = 1;
-    bool onGround_ = false;
 };
 
 }  // namespace OxbaneStudio

@@ -1,11 +1,9 @@
 #include "OxbaneStudio/Controls/VMeter.h"
 
-#include "OxbaneStudio/Controls/Ground.h"
 #include "OxbaneStudio/Controls/MeterScale.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Shapes.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,7 +19,7 @@ namespace OxbaneStudio {
 
 using Platform::ViewKit::Shape;
 
-LevelDisplay::LevelDisplay(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {
+LevelDisplay::LevelDisplay(Qt::Orientation orientation, QWidget* parent) : GroundedWidget(parent), orientation_(orientation) {
     AccessibleControl::install();
 }
 
@@ -79,19 +77,9 @@ void fillUprightCapsule(QPainter& painter, const QRectF& box, const QColor& colo
         painter.fillRect(QRect(int(box.left()), row, int(box.width()), std::min(64, endRow - row)), colour);
 }
 
-void LevelDisplay::setOnGround(bool on) {
-    onGround_ = on;
-    standOnGround(this, on);
-}
-
-bool LevelDisplay::event(QEvent* event) {
-    if (onGround_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) standOnGround(this, true);
-    return QWidget::event(event);
-}
-
 void LevelDisplay::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintGround(this, painter, event->rect());
+    paintGround(painter, event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     const StudioPalette p = studioPalette(this);
     const QRectF box = rect();

@@ -2,9 +2,8 @@
 // The studio's level displays: the thin vertical meter (6 points wide, as tall as it is given) and the
 // horizontal level bar (filling the frame its caller gives it). Both follow the one meter rule of
 // MeterScale.h, draw exactly the level they are given, and are hidden from screen readers.
+#include "OxbaneStudio/Controls/Ground.h"
 #include "Platform/ViewKit/AccessibleControl.h"
-
-#include <QWidget>
 
 class QPainter;
 
@@ -14,13 +13,11 @@ namespace OxbaneStudio {
 // at every tick, and waking the pool costs more than their few pixels.
 void fillUprightCapsule(QPainter& painter, const QRectF& box, const QColor& colour);
 
-class LevelDisplay : public QWidget, public Platform::ViewKit::AccessibleControl {
+class LevelDisplay : public GroundedWidget, public Platform::ViewKit::AccessibleControl {
 public:
     float level() const { return level_; }
     // Repaints only when the level changes.
     void setLevel(float level);
-    // Covers itself with the flat colour under it, so a new level repaints the meter alone.
-    void setOnGround(bool on);
 
     QString accessibleLabel() const override { return QStringLiteral("Level"); }
     bool accessibleHidden() const override { return true; }
@@ -29,12 +26,10 @@ public:
 protected:
     LevelDisplay(Qt::Orientation orientation, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     Qt::Orientation orientation_;
     float level_ = 0;
-    bool onGround_ = false;
 };
 
 class VMeter : public LevelDisplay {

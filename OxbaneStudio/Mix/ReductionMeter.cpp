@@ -1,11 +1,9 @@
 #include "OxbaneStudio/Mix/ReductionMeter.h"
 
-#include "OxbaneStudio/Controls/Ground.h"
 #include "OxbaneStudio/Controls/VMeter.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Shapes.h"
 
-#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -15,7 +13,7 @@ namespace OxbaneStudio {
 
 using Platform::ViewKit::Shape;
 
-ReductionMeter::ReductionMeter(QWidget* parent) : QWidget(parent) {
+ReductionMeter::ReductionMeter(QWidget* parent) : GroundedWidget(parent) {
     setFixedWidth(6);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
@@ -31,19 +29,9 @@ double ReductionMeter::fraction(float db) {
     return std::clamp(double(db) / 12, 0.0, 1.0);
 }
 
-void ReductionMeter::setOnGround(bool on) {
-    onGround_ = on;
-    standOnGround(this, on);
-}
-
-bool ReductionMeter::event(QEvent* event) {
-    if (onGround_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)) standOnGround(this, true);
-    return QWidget::event(event);
-}
-
 void ReductionMeter::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintGround(this, painter, event->rect());
+    paintGround(painter, event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     const StudioPalette palette = studioPalette(this);
     const QRectF box = rect();
