@@ -26,11 +26,12 @@ public:
 
     const QString& text(std::string_view bytes)
     {
-        Slot& slot = slots_[index(bytes)];
-        if (slot.len != bytes.size() || std::memcmp(slot.bytes, bytes.data(), bytes.size()) != 0) {
+        const Key key = keyOf(bytes);
+        Slot& slot = slots_[index(key)];
+        if (!(slot.key == key) || (bytes.size() > 16 && std::memcmp(slot.bytes, bytes.data(), bytes.size()) != 0)) {
             slot.text = decodeUtf8(bytes);
             slot.bytes = bytes.data();
-            slot.len = bytes.size();
+            slot.key = key;
         }
         return slot.text;
     }
@@ -38,19 +39,45 @@ public:
 private:
     static constexpr unsigned kBits = 10;
 
-    struct Slot {
-        const char* bytes = nullptr;
+    // A text's length with its first and last bytes (up to eight of each, overlapping in a short
+    // text): for texts of up to 16 bytes, equal keys are equal texts.
+    struct Key {
         std::size_t len = 0; // 0: holds nothing (empty texts never come here)
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    struct Slot {
+        Key key;
+        const char* bytes = nullptr;
         QString text;
     };
 
-    static std::size_t index(std::string_view bytes)
+    static Key keyOf(std::string_view bytes)
     {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const std::size_t n = bytes.size();
-        std::uint64_t head = 0, tail = 0;
-        std::memcpy(&head, bytes.data(), std::min<std::size_t>(n, 8));
-        if (n > 8) std::memcpy(&tail, bytes.data() + n - 8, 8);
-        const std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+        Key k{n, 0, 0};
+        if (n >= 8) {
+            std::memcpy(&k.head, p, 8);
+            std::memcpy(&k.tail, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            k.head = a;
+            k.tail = b;
+        } else {
+            k.head = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << 8 | std::uint64_t(p[n - 1]) << 16;
+        }
+        return k;
+    }
+
+    static std::size_t index(const Key& k)
+    {
+        const std::uint64_t h = (k.head * 0x9E3779B97F4A7C15ull) ^ (k.tail * 0xC2B2AE3D27D4EB4Full) ^ k.len;
         return std::size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - kBits));
     }
 

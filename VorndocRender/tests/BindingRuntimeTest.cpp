@@ -265,15 +265,16 @@ TEST(NativeBlockRecords, TextsDecodeAcrossTheAsciiFastPath)
 }
 
 // A large buffer reuses the decoding of a short text met before in it. Texts that a careless
-// reuse would confuse (same length, same first and last eight bytes, different middle; a text
-// and its longer twin) each read back as themselves, repeated or not, and a bad text fails also
+// reuse would confuse (same length, same first and last eight bytes, different middle; short
+// texts that differ in one byte anywhere; a text and its longer twin) each read back as themselves, repeated or not, and a bad text fails also
 // where its valid twin came first.
 TEST(NativeBlockRecords, RepeatedTextsOfALargeBufferReadBackAsThemselves)
 {
     const std::string head(8, 'h'), tail(8, 't');
     const std::vector<std::string> texts = {
         head + "A" + tail, head + "B" + tail, "abcdefghijXl", "abcdefghijYl", "left", "left ", "Gr\xC3\xBC\xC3\x9F", "", "x",
-        std::string(128, 'm'), std::string(128, 'm').replace(60, 1, "n"), std::string(129, 'm'), std::string(700, 'z')};
+        std::string(128, 'm'), std::string(128, 'm').replace(60, 1, "n"), std::string(129, 'm'), std::string(700, 'z'),
+        "aXb", "aYb", "abcXefg", "abcYefg", std::string(16, 'q').replace(7, 1, "r"), std::string(16, 'q').replace(8, 1, "r")};
     std::vector<QString> expected;
     Writer out;
     const int rounds = 60; // over 4 KiB in all: big enough for the reuse to be on
