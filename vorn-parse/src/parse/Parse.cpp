@@ -17,9 +17,11 @@
 namespace vorn_parse {
 namespace {
 
+// An open block of the walk. Only the outermost one becomes a block of its own, so its attributes
+// are kept beside the stack (Scanner::bottom_attrs_), and the name is a view of the source: a
+// hostile text can be nothing but openers, and each costs this record until it is closed.
 struct OpenBlock {
-    std::string name;
-    AttrMap attrs;
+    std::string_view name;
     std::size_t colons = 0;
     std::size_t line = 0; // 1-based
     std::size_t offset = 0;
@@ -38,7 +40,7 @@ Diagnostic warning(std::string code, std::string message, const Span& span)
 
 std::string unclosed_message(const OpenBlock& entry)
 {
-    return ParseError{UnclosedBlock{entry.name, entry.line}}.display();
+    return ParseError{UnclosedBlock{std::string(entry.name), entry.line}}.display();
 }
 
 // The lines of the text one after another: where each starts, its length and its trimmed text.
@@ -92,27 +94,37 @@ private:
     std::string_view trimmed_;
 };
 
-// The blocks the walk cuts out, in chunks of a fixed size: no growing array moves them again and
-// again (a block is a few hundred bytes, documents hold hundreds of thousands), and the document's
-// list is made once, at its exact size, freeing each chunk as soon as it is moved.
-class BlockChunks {
+// A block the walk cut out, before it becomes a record: a Markdown run is its span alone (its text
+// is that stretch of the source), a directive block its name, attributes and body in the source.
+// Far smaller than a Block, so that holding every cut beside the document's list, made once at
+// its exact size, costs a fraction of that list.
+struct Cut {
+    Span span;
+    std::string_view name;
+    std::string_view body;
+    AttrMap attrs;
+    bool markdown = false;
+};
+
+// The cuts in chunks of a fixed size: no growing array moves them again and again, and each chunk
+// is freed as soon as its blocks are made.
+class Cuts {
 public:
     std::size_t size() const { return size_; }
-    void push(Block block)
+    void push(Cut cut)
     {
         if (chunks_.empty() || chunks_.back().size() == kChunk) chunks_.emplace_back().reserve(kChunk);
-        chunks_.back().push_back(std::move(block));
+        chunks_.back().push_back(std::move(cut));
         ++size_;
     }
-    // Appends every block, in order, as `each(index, block)` returns it.
-    template <typename Each>
-    void drain_into(std::vector<Block>& out, Each&& each)
+    // Appends the block `make(cut)` gives for every cut, in order.
+    template <typename Make>
+    void drain_into(std::vector<Block>& out, Make&& make)
     {
         out.reserve(out.size() + size_);
-        std::size_t index = 0;
-        for (std::vector<Block>& chunk : chunks_) {
-            for (Block& block : chunk) out.push_back(each(index++, std::move(block)));
-            std::vector<Block>().swap(chunk);
+        for (std::vector<Cut>& chunk : chunks_) {
+            for (Cut& cut : chunk) out.push_back(make(std::move(cut)));
+            std::vector<Cut>().swap(chunk);
         }
         chunks_.clear();
         size_ = 0;
@@ -120,21 +132,13 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 256;
-    std::vector<std::vector<Block>> chunks_;
+    std::vector<std::vector<Cut>> chunks_;
     std::size_t size_ = 0;
-};
-
-// A raw block of the result and its body in the source.
-struct RawBody {
-    std::size_t block = 0;
-    std::string_view body;
 };
 
 class Scanner {
 public:
-    // With `raw_bodies`, raw blocks are left without their body text, which is noted there instead.
-    Scanner(const std::string& source, ParseResult& result, BlockChunks& blocks, std::vector<RawBody>* raw_bodies = nullptr)
-        : source_(source), result_(result), blocks_(blocks), raw_bodies_(raw_bodies)
+    Scanner(const std::string& source, ParseResult& result, Cuts& cuts) : source_(source), result_(result), cuts_(cuts)
     {
     }
 
@@ -154,16 +158,9 @@ private:
         if (body.ends_with("\n")) body.remove_suffix(1);
         return body;
     }
-    // Appends a raw block whose body is `body`, a stretch of the source: copied into the block
-    // for `scan`, only noted for `parse`, which resolves the block from the source itself.
-    void add_raw(std::string name, AttrMap attrs, std::string_view body, const Span& span)
+    void add_raw(std::string_view name, AttrMap attrs, std::string_view body, const Span& span)
     {
-        if (raw_bodies_) {
-            raw_bodies_->push_back({blocks_.size(), body});
-            blocks_.push(Unknown{std::move(name), std::move(attrs), std::string(), span});
-        } else {
-            blocks_.push(Unknown{std::move(name), std::move(attrs), std::string(body), span});
-        }
+        cuts_.push(Cut{span, name, body, std::move(attrs)});
     }
     static Span line_alone(const LineCursor& line)
     {
@@ -175,15 +172,16 @@ private:
     void on_opener(const LineCursor& line, const OpenerView& opener);
     void on_text(const LineCursor& line);
     void close_at_end(std::size_t line_count);
+    void reserve_diagnostics(std::size_t more);
     void push(OpenBlock entry);
     OpenBlock pop();
 
     const std::string& source_;
     ParseResult& result_;
-    BlockChunks& blocks_;
-    std::vector<RawBody>* raw_bodies_;
+    Cuts& cuts_;
 
     std::vector<OpenBlock> stack_;
+    AttrMap bottom_attrs_; // of stack_.front()
     // Stack positions of the open entries by colon count, lowest first, so that a closer finds
     // the nearest entry of its count without walking a deep stack.
     std::unordered_map<std::size_t, std::vector<std::size_t>> open_by_count_;
@@ -279,7 +277,7 @@ void Scanner::flush_markdown()
     pending_markdown_.reset();
     if (!run.last_text) return; // blank lines only
     const auto [j, p] = *run.last_text;
-    blocks_.push(Markdown{std::string(slice(run.start, p)), Span{run.line + 1, j + 1, run.start, p}});
+    cuts_.push(Cut{Span{run.line + 1, j + 1, run.start, p}, {}, {}, {}, true});
 }
 
 void Scanner::on_closer(const LineCursor& line, std::size_t colons)
@@ -297,14 +295,14 @@ void Scanner::on_closer(const LineCursor& line, std::size_t colons)
         return;
     }
     const std::size_t found = same_count->second.back();
+    reserve_diagnostics(stack_.size() - found - 1);
     while (stack_.size() > found + 1) {
         const OpenBlock top = pop();
         result_.diagnostics.push_back(warning("P001", unclosed_message(top), Span{top.line, i + 1, top.offset, line.end()}));
     }
     OpenBlock entry = pop();
     if (!stack_.empty()) return; // an inner block: its lines stay in the outer block's body
-    add_raw(std::move(entry.name), std::move(entry.attrs), body_until(entry, line.start()),
-            Span{entry.line, i + 1, entry.offset, line.end()});
+    add_raw(entry.name, std::move(bottom_attrs_), body_until(entry, line.start()), Span{entry.line, i + 1, entry.offset, line.end()});
     pending_markdown_.reset();
 }
 
@@ -320,12 +318,12 @@ void Scanner::on_opener(const LineCursor& line, const OpenerView& opener)
         OpenBlock& bottom = stack_.front();
         if (page_like && bottom.name == "page" && bottom.colons == opener.colons) {
             // A new page (or the footer) ends the open page; blocks open inside it end silently.
-            add_raw(std::move(bottom.name), std::move(bottom.attrs), body_until(bottom, line.start()),
+            add_raw(bottom.name, std::move(bottom_attrs_), body_until(bottom, line.start()),
                     Span{bottom.line, i + 1, bottom.offset, line.start()});
             stack_.clear();
             open_by_count_.clear();
         } else {
-            push(OpenBlock{std::string(opener.name), {}, opener.colons, i + 1, line.start(), 0});
+            push(OpenBlock{opener.name, opener.colons, i + 1, line.start(), 0});
             return;
         }
     }
@@ -342,13 +340,13 @@ void Scanner::on_opener(const LineCursor& line, const OpenerView& opener)
     if (!page_like) {
         const auto ahead = look_ahead_->query(i, opener.colons);
         if (!ahead.closer_found && ahead.same_count_seen) {
-            add_raw(std::string(opener.name), std::move(attrs), {}, line_alone(line));
+            add_raw(opener.name, std::move(attrs), {}, line_alone(line));
             pending_markdown_.reset();
             return;
         }
     }
-    push(OpenBlock{std::string(opener.name), std::move(attrs), opener.colons, i + 1, line.start(),
-                   std::min(line.end() + 1, source_.size())});
+    bottom_attrs_ = std::move(attrs);
+    push(OpenBlock{opener.name, opener.colons, i + 1, line.start(), std::min(line.end() + 1, source_.size())});
 }
 
 void Scanner::on_text(const LineCursor& line)
@@ -360,14 +358,24 @@ void Scanner::on_text(const LineCursor& line)
 
 void Scanner::close_at_end(std::size_t last_line)
 {
+    reserve_diagnostics(stack_.size());
     while (!stack_.empty()) {
         OpenBlock entry = pop();
         const Span span{entry.line, last_line, entry.offset, source_.size()};
         result_.diagnostics.push_back(warning("P001", unclosed_message(entry), span));
         if (stack_.empty()) {
-            add_raw(std::move(entry.name), std::move(entry.attrs), body_until(entry, source_.size()), span);
+            add_raw(entry.name, std::move(bottom_attrs_), body_until(entry, source_.size()), span);
         }
     }
+}
+
+void Scanner::reserve_diagnostics(std::size_t more)
+{
+    // Many blocks left open at once (a hostile text can open one per line) are reported together:
+    // room for all of them at once instead of a list that doubles past its need. A batch smaller
+    // than the list leaves the growth to the vector, so small batches stay amortised.
+    auto& list = result_.diagnostics;
+    if (more >= list.size() && list.size() + more > list.capacity()) list.reserve(list.size() + more);
 }
 
 void Scanner::push(OpenBlock entry)
@@ -398,14 +406,19 @@ Span line_span(std::size_t a, std::size_t b, const std::vector<text::Line>& line
 
 namespace {
 
-// The views of `raw_bodies` point into `result.doc.source`, so the result is filled in place.
-void scan_into(std::string_view input, ParseResult& result, BlockChunks& blocks, std::vector<RawBody>* raw_bodies)
+// The cuts' views point into `result.doc.source`, so the result is filled in place.
+void scan_into(std::string_view input, ParseResult& result, Cuts& cuts)
 {
     result.doc.source = text::normalise_source(input);
-    Scanner scanner(result.doc.source, result, blocks, raw_bodies);
+    Scanner scanner(result.doc.source, result, cuts);
     const auto [body_line, body_offset] = scanner.read_front_matter();
     block_meta::begin(result.doc.source);
     scanner.walk(body_line, body_offset);
+}
+
+Markdown markdown_of(const Cut& cut, std::string_view source)
+{
+    return Markdown{std::string(source.substr(cut.span.start_offset, cut.span.end_offset - cut.span.start_offset)), cut.span};
 }
 
 } // namespace
@@ -413,27 +426,29 @@ void scan_into(std::string_view input, ParseResult& result, BlockChunks& blocks,
 ParseResult scan(std::string_view input)
 {
     ParseResult result;
-    BlockChunks blocks;
-    scan_into(input, result, blocks, nullptr);
-    blocks.drain_into(result.doc.blocks, [](std::size_t, Block&& block) { return std::move(block); });
+    Cuts cuts;
+    scan_into(input, result, cuts);
+    const std::string_view source = result.doc.source;
+    cuts.drain_into(result.doc.blocks, [&](Cut&& cut) -> Block {
+        if (cut.markdown) return markdown_of(cut, source);
+        return Unknown{std::string(cut.name), std::move(cut.attrs), std::string(cut.body), cut.span};
+    });
     return result;
 }
 
 ParseResult parse(std::string_view input)
 {
     ParseResult result;
-    BlockChunks blocks;
-    std::vector<RawBody> raw_bodies;
-    scan_into(input, result, blocks, &raw_bodies);
-    // Each raw block is resolved as it moves into the document, in order, after the whole walk
-    // (so the walk's diagnostics come first, as they always have).
+    Cuts cuts;
+    scan_into(input, result, cuts);
+    // Each directive block is resolved as it moves into the document, in order, after the whole
+    // walk (so the walk's diagnostics come first, as they always have).
     const blocks::ResolveContext context{0, &result.diagnostics};
     const blocks::SourceClosersScope closers(result.doc.source);
-    auto next_raw = raw_bodies.cbegin();
-    blocks.drain_into(result.doc.blocks, [&](std::size_t index, Block&& block) -> Block {
-        if (next_raw == raw_bodies.cend() || next_raw->block != index) return std::move(block);
-        Unknown& unknown = *block.get_if<Unknown>();
-        return blocks::resolve_raw({std::move(unknown.name), std::move(unknown.attrs), (next_raw++)->body, unknown.span}, context);
+    const std::string_view source = result.doc.source;
+    cuts.drain_into(result.doc.blocks, [&](Cut&& cut) -> Block {
+        if (cut.markdown) return markdown_of(cut, source);
+        return blocks::resolve_raw({std::string(cut.name), std::move(cut.attrs), cut.body, cut.span}, context);
     });
     return result;
 }
