@@ -10,6 +10,7 @@
 #include "vorn-parse/src/parse/OpeningDirective.h"
 #include "vorn-parse/src/text/Unicode.h"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -95,45 +96,73 @@ private:
 };
 
 // A block the walk cut out, before it becomes a record: a Markdown run is its span alone (its text
-// is that stretch of the source), a directive block its name, attributes and body in the source.
-// Far smaller than a Block, so that holding every cut beside the document's list, made once at
-// its exact size, costs a fraction of that list.
+// is that stretch of the source), a directive block its name and body in the source and its
+// attributes, when it has any. Far smaller than a Block, so that holding every cut beside the
+// document's list, made once at its exact size, costs a fraction of that list.
 struct Cut {
+    static constexpr std::uint8_t kMarkdown = 0, kDirective = 1, kWithAttrs = 2;
     Span span;
     std::string_view name;
     std::string_view body;
-    AttrMap attrs;
-    bool markdown = false;
+    std::uint8_t form = kMarkdown;
 };
 
-// The cuts in chunks of a fixed size: no growing array moves them again and again, and each chunk
-// is freed as soon as its blocks are made.
-class Cuts {
+// Items in chunks of a fixed size, taken back in the order they came: no growing array moves them
+// again and again, and each chunk is freed as soon as its last item is taken.
+template <typename T>
+class ChunkQueue {
 public:
     std::size_t size() const { return size_; }
-    void push(Cut cut)
+    void push(T item)
     {
         if (chunks_.empty() || chunks_.back().size() == kChunk) chunks_.emplace_back().reserve(kChunk);
-        chunks_.back().push_back(std::move(cut));
+        chunks_.back().push_back(std::move(item));
         ++size_;
     }
-    // Appends the block `make(cut)` gives for every cut, in order.
-    template <typename Make>
-    void drain_into(std::vector<Block>& out, Make&& make)
+    T take()
     {
-        out.reserve(out.size() + size_);
-        for (std::vector<Cut>& chunk : chunks_) {
-            for (Cut& cut : chunk) out.push_back(make(std::move(cut)));
-            std::vector<Cut>().swap(chunk);
+        T item = std::move(chunks_[chunk_][at_]);
+        if (++at_ == chunks_[chunk_].size()) {
+            std::vector<T>().swap(chunks_[chunk_++]);
+            at_ = 0;
         }
-        chunks_.clear();
-        size_ = 0;
+        return item;
     }
 
 private:
     static constexpr std::size_t kChunk = 256;
-    std::vector<std::vector<Cut>> chunks_;
+    std::vector<std::vector<T>> chunks_;
     std::size_t size_ = 0;
+    std::size_t chunk_ = 0;
+    std::size_t at_ = 0;
+};
+
+// The blocks of a walk, as cuts, with the attribute maps of those that have some.
+class Cuts {
+public:
+    void push(Cut cut) { cuts_.push(cut); }
+    void push(Cut cut, AttrMap attrs)
+    {
+        if (!attrs.empty()) {
+            cut.form = Cut::kWithAttrs;
+            attrs_.push(std::move(attrs));
+        }
+        cuts_.push(cut);
+    }
+    // Appends the block `make(cut, attrs)` gives for every cut, in order.
+    template <typename Make>
+    void drain_into(std::vector<Block>& out, Make&& make)
+    {
+        out.reserve(out.size() + cuts_.size());
+        for (std::size_t n = cuts_.size(); n > 0; --n) {
+            const Cut cut = cuts_.take();
+            out.push_back(make(cut, cut.form == Cut::kWithAttrs ? attrs_.take() : AttrMap()));
+        }
+    }
+
+private:
+    ChunkQueue<Cut> cuts_;
+    ChunkQueue<AttrMap> attrs_;
 };
 
 class Scanner {
@@ -160,7 +189,7 @@ private:
     }
     void add_raw(std::string_view name, AttrMap attrs, std::string_view body, const Span& span)
     {
-        cuts_.push(Cut{span, name, body, std::move(attrs)});
+        cuts_.push(Cut{span, name, body, Cut::kDirective}, std::move(attrs));
     }
     static Span line_alone(const LineCursor& line)
     {
@@ -277,7 +306,7 @@ void Scanner::flush_markdown()
     pending_markdown_.reset();
     if (!run.last_text) return; // blank lines only
     const auto [j, p] = *run.last_text;
-    cuts_.push(Cut{Span{run.line + 1, j + 1, run.start, p}, {}, {}, {}, true});
+    cuts_.push(Cut{Span{run.line + 1, j + 1, run.start, p}, {}, {}, Cut::kMarkdown});
 }
 
 void Scanner::on_closer(const LineCursor& line, std::size_t colons)
@@ -429,9 +458,9 @@ ParseResult scan(std::string_view input)
     Cuts cuts;
     scan_into(input, result, cuts);
     const std::string_view source = result.doc.source;
-    cuts.drain_into(result.doc.blocks, [&](Cut&& cut) -> Block {
-        if (cut.markdown) return markdown_of(cut, source);
-        return Unknown{std::string(cut.name), std::move(cut.attrs), std::string(cut.body), cut.span};
+    cuts.drain_into(result.doc.blocks, [&](const Cut& cut, AttrMap attrs) -> Block {
+        if (cut.form == Cut::kMarkdown) return markdown_of(cut, source);
+        return Unknown{std::string(cut.name), std::move(attrs), std::string(cut.body), cut.span};
     });
     return result;
 }
@@ -446,9 +475,9 @@ ParseResult parse(std::string_view input)
     const blocks::ResolveContext context{0, &result.diagnostics};
     const blocks::SourceClosersScope closers(result.doc.source);
     const std::string_view source = result.doc.source;
-    cuts.drain_into(result.doc.blocks, [&](Cut&& cut) -> Block {
-        if (cut.markdown) return markdown_of(cut, source);
-        return blocks::resolve_raw({std::string(cut.name), std::move(cut.attrs), cut.body, cut.span}, context);
+    cuts.drain_into(result.doc.blocks, [&](const Cut& cut, AttrMap attrs) -> Block {
+        if (cut.form == Cut::kMarkdown) return markdown_of(cut, source);
+        return blocks::resolve_raw({std::string(cut.name), std::move(attrs), cut.body, cut.span}, context);
     });
     return result;
 }
