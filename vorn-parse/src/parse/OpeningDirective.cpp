@@ -2,15 +2,27 @@
 
 #include "vorn-parse/src/text/Unicode.h"
 
+#include <array>
+
 namespace vorn_parse {
 namespace {
 
 // End of the bracketed attribute text that starts at `open` (a "["), or npos when unbalanced.
+// Most bytes are none of the four that matter: a table look-up passes over each of those.
 std::size_t matching_bracket(std::string_view t, std::size_t open)
 {
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        plain.fill(true);
+        for (const unsigned char c : {'"', '\\', '[', ']'}) plain[c] = false;
+        return plain;
+    }();
     int depth = 0;
     bool quoted = false;
-    for (std::size_t i = open; i < t.size(); ++i) {
+    const std::size_t n = t.size();
+    for (std::size_t i = open; i < n; ++i) {
+        while (i < n && kPlain[static_cast<unsigned char>(t[i])]) ++i;
+        if (i == n) break;
         const char c = t[i];
         if (quoted) {
             if (c == '\\') ++i; // the next character is literal (any UTF-8 tail byte is no quote)

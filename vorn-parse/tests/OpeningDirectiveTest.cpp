@@ -1,0 +1,35 @@
+// Where an opener's attribute text ends: its brackets balance outside quotes, and inside quotes a
+// backslash makes the next character literal.
+#include "vorn-parse/src/parse/OpeningDirective.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn_parse;
+
+TEST(OpeningDirective, AttributeTextEndsAtTheBracketThatBalancesOutsideQuotes)
+{
+    const struct {
+        std::string_view line;
+        std::string_view attrs;
+    } cases[] = {
+        {"::note[id=a]", "[id=a]"},
+        {"::note[id=a] trailing words", "[id=a]"},
+        {"::note[a=[1,[2]] b=3] tail", "[a=[1,[2]] b=3]"},
+        {R"(::note[label="a ] b" x=1] tail)", R"([label="a ] b" x=1])"},
+        {R"(::note[label="say \"]\" here" x] tail)", R"([label="say \"]\" here" x])"},
+        {R"(::note[path=C:\dir\] rest)", R"([path=C:\dir\])"}, // no escape outside quotes
+        {R"(::note[label="é ] ü"] z)", R"([label="é ] ü"])"},
+        {"::note[id=a", "[id=a"},                        // unbalanced: the rest of the line
+        {R"(::note[label="open ] never closed)", R"([label="open ] never closed)"},
+        {R"(::note[label="ends in \)", R"([label="ends in \)"},
+        {"::note [id=a]", ""}, // a blank before the bracket: no attributes
+        {"::note", ""},
+    };
+    for (const auto& c : cases) {
+        const auto view = opener_view(c.line);
+        ASSERT_TRUE(view) << c.line;
+        EXPECT_EQ(view->name, "note") << c.line;
+        EXPECT_EQ(view->attrs_text, c.attrs) << c.line;
+        EXPECT_EQ(opener_attrs_text(c.line, *opener_view(c.line, false)), c.attrs) << c.line;
+    }
+}
