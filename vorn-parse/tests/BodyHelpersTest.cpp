@@ -38,13 +38,16 @@ TEST(NestedDirectives, FlushMarkdownLines)
 {
     std::vector<Block> out;
     const std::vector<std::string> apart{"", "  text", "more  ", ""};
-    std::vector<std::string_view> pending(apart.begin(), apart.end());
+    PendingLines pending;
+    for (const std::string& line : apart) pending.add(line);
     flush_md_lines(pending, out);
     EXPECT_TRUE(pending.empty());
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].get_if<Markdown>()->content, "text\nmore");
     EXPECT_EQ(out[0].span(), Span{});
-    pending = {" ", ""};
+    const std::string blank = " ";
+    pending.add(blank);
+    pending.add(std::string_view());
     flush_md_lines(pending, out);
     EXPECT_EQ(out.size(), 1u);
 }
@@ -62,11 +65,13 @@ TEST(NestedDirectives, FlushMarkdownLinesOfOneBody)
         {"a\n::\nb", {0, 2}, "a\nb"},
         {"a\r\nb\r\n", {0, 1}, "a\nb"},
         {"  a\n\n", {0, 1}, "a"},
+        {"a\n::\nb\nc\n::\nd", {0, 2, 3, 5}, "a\nb\nc\nd"},
+        {"\n::\n\nb\r\nc", {0, 2, 3, 4}, "b\nc"},
     };
     for (const auto& c : cases) {
         const auto lines = text::body_lines(c.body);
-        std::vector<std::string_view> pending;
-        for (const std::size_t i : c.taken) pending.push_back(lines[i]);
+        PendingLines pending;
+        for (const std::size_t i : c.taken) pending.add(lines[i]);
         std::vector<Block> out;
         flush_md_lines(pending, out);
         ASSERT_EQ(out.size(), 1u) << c.body;

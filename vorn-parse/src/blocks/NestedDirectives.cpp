@@ -53,29 +53,46 @@ std::optional<std::pair<std::string, std::size_t>> scan_container_close(
     return std::nullopt;
 }
 
-void flush_md_lines(std::vector<std::string_view>& pending, std::vector<Block>& out)
+void PendingLines::add(std::string_view line)
+{
+    if (!started_) {
+        started_ = true;
+        run_ = line;
+        return;
+    }
+    const char* end = run_.data() + run_.size();
+    if (line.data() == end + 1 && *end == '\n') {
+        run_ = std::string_view(run_.data(), run_.size() + 1 + line.size());
+        return;
+    }
+    before_.push_back(run_);
+    run_ = line;
+}
+
+std::string_view PendingLines::joined(std::string& storage) const
+{
+    if (before_.empty()) return run_;
+    for (const std::string_view stretch : before_) {
+        storage += stretch;
+        storage.push_back('\n');
+    }
+    storage += run_;
+    return storage;
+}
+
+void PendingLines::clear()
+{
+    started_ = false;
+    run_ = {};
+    before_.clear();
+}
+
+void flush_md_lines(PendingLines& pending, std::vector<Block>& out)
 {
     if (pending.empty()) return;
-    // Lines that follow one another in the body are joined by the body's own line feeds: the
-    // block's text is then one stretch of it, copied once.
-    bool adjacent = true;
-    for (std::size_t i = 1; i < pending.size() && adjacent; ++i)
-        adjacent = pending[i].data() == pending[i - 1].data() + pending[i - 1].size() + 1
-            && pending[i - 1].data()[pending[i - 1].size()] == '\n';
     std::string joined;
-    std::string_view all;
-    if (adjacent) {
-        all = std::string_view(pending.front().data(),
-                               static_cast<std::size_t>(pending.back().data() - pending.front().data()) + pending.back().size());
-    } else {
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            if (i > 0) joined.push_back('\n');
-            joined += pending[i];
-        }
-        all = joined;
-    }
+    const std::string_view trimmed = text::trim(pending.joined(joined));
     pending.clear();
-    const std::string_view trimmed = text::trim(all);
     if (trimmed.empty()) return;
     out.emplace_back(Markdown{std::string(trimmed), Span{}});
 }

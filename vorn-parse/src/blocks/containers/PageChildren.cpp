@@ -60,7 +60,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
 
     // Read only once the body turns out to hold an opener: a body of text needs no closers.
     std::optional<BodyClosers> closers;
-    std::vector<std::string_view> pending;
+    PendingLines pending;
     bool fence = false;
     for (text::BodyLineCursor line(body); !line.done(); line.next()) {
         std::string_view t = text::trim(line.line());
@@ -87,7 +87,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
         } else if (!fence && closer_length(t) >= 2) {
             continue;  // a stray closer never reaches the rendered text
         }
-        pending.push_back(line.line());
+        pending.add(line.line());
     }
     flush_md_lines(pending, out);
     return out;
