@@ -172,9 +172,12 @@ public:
 
     AsyncStream() = default;
 
+    // Holds the state by plain pointer while the next element is at hand (the stream it came from
+    // outlives the expression), and a counted reference only once it suspends: a count per
+    // element was a pair of atomic operations per line of a streamed body.
     class NextAwaiter {
     public:
-        explicit NextAwaiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        NextAwaiter(State *state, const std::shared_ptr<State> *owner) : state_(state), owner_(owner) {}
         bool await_ready()
         {
             if (hasTaken())
@@ -187,6 +190,7 @@ public:
             std::lock_guard guard(state_->lock);
             if (readyLocked())
                 return false;
+            kept_ = *owner_;
             state_->waiter = handle;
             state_->waiterContext = detail::resumeContext();
             return true;
@@ -202,7 +206,7 @@ public:
                 }
                 state_->taken.swap(state_->buffer);
             }
-            T value = std::move(state_->taken.front());
+            std::optional<T> value(std::move(state_->taken.front()));
             state_->taken.pop_front();
             return value;
         }
@@ -219,12 +223,19 @@ public:
         {
             return !state_->buffer.empty() || state_->finished || (state_->terminated && state_->buffer.empty());
         }
-        std::shared_ptr<State> state_;
+        State *state_;
+        const std::shared_ptr<State> *owner_;
+        // The state while suspended: the stream may be dropped before the producer resumes us.
+        std::shared_ptr<State> kept_;
     };
 
     // The next element, or nothing when the sequence has ended (or the consumer closed it).
     // (A default-made stream has no producer and is simply at its end.)
-    NextAwaiter next() const { return NextAwaiter(handle_ ? handle_->state : endedState()); }
+    NextAwaiter next() const
+    {
+        const std::shared_ptr<State> &state = handle_ ? handle_->state : endedState();
+        return NextAwaiter(state.get(), &state);
+    }
 
     // The consumer is done: buffered elements are dropped and the producer is told to stop.
     void close() const
@@ -236,12 +247,16 @@ public:
     bool isValid() const { return handle_ != nullptr; }
 
 private:
-    static std::shared_ptr<State> endedState()
+    // One shared state for every default-made stream: it only ever answers "ended".
+    static const std::shared_ptr<State> &endedState()
     {
-        auto state = std::make_shared<State>();
-        state->finished = true;
-        state->terminated = true;
-        return state;
+        static const std::shared_ptr<State> ended = [] {
+            auto state = std::make_shared<State>();
+            state->finished = true;
+            state->terminated = true;
+            return state;
+        }();
+        return ended;
     }
 
     static void terminate(const std::shared_ptr<State> &state, bool dropBuffer)
