@@ -31,11 +31,12 @@ VornError VornError::from(const std::exception &error)
     if (auto vorn = dynamic_cast<const VornError *>(&error))
         return *vorn;
     if (auto url = dynamic_cast<const URLError *>(&error)) {
+        const QString cause = QString::fromUtf8(url->what());
         if (offlineURLErrorCodes().contains(url->code()))
-            return offline();
+            return offline().withCause(cause);
         if (url->code() == URLError::cancelled)
             return transport(cancelledDetail);
-        return unreachable();
+        return unreachable().withCause(cause);
     }
     if (dynamic_cast<const CancelledError *>(&error))
         return transport(cancelledDetail);

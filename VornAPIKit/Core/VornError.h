@@ -75,6 +75,15 @@ public:
     // `fabric` and `invalidResponse`.
     const QString &text() const { return text_; }
     bool isCancellation() const { return kind_ == Kind::transport && text_ == cancelledDetail; }
+    // What the layer below said (the URL layer's code and words) when the sentence hides it, as
+    // "You're offline." does: for logs and reports, never the sentence, and not part of equality.
+    const QString &cause() const { return cause_; }
+    VornError withCause(QString cause) const
+    {
+        VornError copy = *this;
+        copy.cause_ = std::move(cause);
+        return copy;
+    }
 
     QString errorDescription() const;
     const char *what() const noexcept override { return description_.c_str(); }
@@ -90,6 +99,7 @@ private:
     Kind kind_;
     int status_;
     QString text_;
+    QString cause_;
     std::string description_;
 };
 

@@ -21,9 +21,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 JSONValue serverState(const ScriptedServer &server)
 {
     URLSessionTransport transport;
-    HTTPRequest request{QStringLiteral("GET"), QUrl(server.origin().toString() + QStringLiteral("/__state")), {},
-                        std::nullopt, 10.0};
-    return JSONValue::parse(run(transport.perform(request)).body);
+    return JSONValue::parse(askTestServer(transport, {QStringLiteral("GET"), QUrl(server.origin().toString() + QStringLiteral("/__state")),
+                                                      {}, std::nullopt, std::nullopt})
+                                .body);
 }
 
 } // namespace VornAPIKit::Test

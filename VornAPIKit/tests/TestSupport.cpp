@@ -55,17 +55,29 @@ ScriptedServer::~ScriptedServer()
 QUrl ScriptedServer::origin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(firstPort_)); }
 QUrl ScriptedServer::otherOrigin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(secondPort_)); }
 
+HTTPResponse askTestServer(URLSessionTransport &transport, HTTPRequest request)
+{
+    const std::string path = request.url.path().toStdString();
+    try {
+        return run(transport.perform(std::move(request)));
+    } catch (const VornError &error) {
+        ADD_FAILURE() << "the test server's " << path << " failed: " << error.what() << " " << error.cause().toStdString();
+        throw;
+    }
+}
+
 void ScriptedServer::reset(const JSONValue &script)
 {
-    HTTPRequest request{QStringLiteral("POST"), QUrl(origin().toString() + QStringLiteral("/__reset")), {}, script.data(), 10.0};
-    const HTTPResponse response = run(control_.perform(request));
+    const HTTPResponse response = askTestServer(
+        control_, {QStringLiteral("POST"), QUrl(origin().toString() + QStringLiteral("/__reset")), {}, script.data(), std::nullopt});
     ASSERT_EQ(response.status, 200);
 }
 
 JSONValue ScriptedServer::log()
 {
-    HTTPRequest request{QStringLiteral("GET"), QUrl(origin().toString() + QStringLiteral("/__log")), {}, std::nullopt, 10.0};
-    return JSONValue::parse(run(control_.perform(request)).body);
+    return JSONValue::parse(
+        askTestServer(control_, {QStringLiteral("GET"), QUrl(origin().toString() + QStringLiteral("/__log")), {}, std::nullopt, std::nullopt})
+            .body);
 }
 
 JSONValue::Array ScriptedServer::requests() { return (*log()[QStringLiteral("log")]).arrayValue().value_or(JSONValue::Array{}); }

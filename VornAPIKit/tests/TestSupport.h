@@ -104,6 +104,12 @@ private:
     URLSessionTransport control_;
 };
 
+// One exchange with a test server's own paths (/__reset, /__log, /__state). It has no time limit
+// of its own: the answer takes what the machine gives it (the state of a 60 MB upload took 11 s to
+// come on a machine at load 33), and the transport's usual minute without data, and the test
+// runner's time-out, bound a server that hangs. A failure names the path and what the connection said.
+HTTPResponse askTestServer(URLSessionTransport &transport, HTTPRequest request);
+
 // A header's value from a logged request ([[name, value], ...]), compared ignoring case.
 std::optional<QString> loggedHeader(const JSONValue &request, const QString &name);
 

@@ -165,6 +165,47 @@ TEST(FileRefusal, ReadsTheBodyAndChoosesTheSentence)
     EXPECT_EQ(FileRefusal(413, "file_too_large").vornError(), VornError::rejected(413, "file_too_large"));
 }
 
+// Passes every exchange on and notes how each ended (status, or the failure with the URL layer's
+// words), so that an upload that fails says which attempt failed, how and when.
+class RecordingTransport : public HTTPTransport {
+public:
+    explicit RecordingTransport(std::shared_ptr<HTTPTransport> inner) : inner_(std::move(inner)) { clock_.start(); }
+
+    QCoro::Task<HTTPResponse> perform(HTTPRequest request, CancellationToken cancel = {}) override
+    {
+        const QString what = request.method + u' ' + request.url.toString();
+        const qint64 start = clock_.elapsed();
+        std::optional<VornError> failure;
+        try {
+            auto sending = inner_->perform(std::move(request), cancel);
+            HTTPResponse response = co_await sending;
+            note(what, start, QString::number(response.status));
+            co_return response;
+        } catch (const VornError &error) {
+            failure = error;
+        }
+        note(what, start, QString::fromUtf8(failure->what()) + u' ' + failure->cause());
+        throw *failure;
+    }
+    QCoro::Task<HTTPStreamResponse> stream(HTTPRequest request, CancellationToken cancel = {}) override
+    {
+        return inner_->stream(std::move(request), std::move(cancel));
+    }
+    QNetworkCookieJar *cookieJar() const override { return inner_->cookieJar(); }
+
+    std::string log() const { return log_.join(u'\n').toStdString(); }
+
+private:
+    void note(const QString &what, qint64 start, const QString &outcome)
+    {
+        log_.push_back(QStringLiteral("%1-%2 ms %3: %4").arg(start).arg(clock_.elapsed()).arg(what, outcome));
+    }
+
+    std::shared_ptr<HTTPTransport> inner_;
+    QElapsedTimer clock_;
+    QStringList log_;
+};
+
 // Multi-part uploads against the loopback server.
 class UploadTest : public ::testing::Test {
 protected:
@@ -180,11 +221,11 @@ protected:
         ASSERT_TRUE(scratch.isValid());
     }
 
-    LiveFilesService service()
+    LiveFilesService service(std::shared_ptr<HTTPTransport> transport = URLSessionTransport::longTurn(60, 3600))
     {
         auto store = std::make_shared<MemoryCredentialStore>(VornTokens{"new-access", "refresh", 2000000000});
-        return LiveFilesService{VornHTTPClient::create(VornEnvironment{server->origin(), server->origin()},
-                                                       URLSessionTransport::longTurn(60, 3600), nullptr, store)};
+        return LiveFilesService{
+            VornHTTPClient::create(VornEnvironment{server->origin(), server->origin()}, std::move(transport), nullptr, store)};
     }
     // A file of `size` bytes that no two parts share a pattern of.
     QString makeFile(const char *name, qint64 size)
@@ -240,9 +281,15 @@ TEST_F(UploadTest, ASixtyMegabyteVideoGoesUpInPartsThreeAtATimeWithRetries)
         server->reset(JSONValue::object({{"part_size", 5 * 1024 * 1024}, {"part_urls", mode}, {"part_delay", 0.1},
                                          {"fail", JSONValue::object({{"2", JSONValue::array({408, 429, 500})}})}}));
         std::vector<FileUploadProgress> reports;
-        const StoredFile stored =
-            run(service().uploadInParts(path, videoRequest(), [&](const FileUploadProgress &p) { reports.push_back(p); }));
-        EXPECT_EQ(stored.sha256, expected) << mode;
+        auto transport = std::make_shared<RecordingTransport>(URLSessionTransport::longTurn(60, 3600));
+        std::optional<StoredFile> stored;
+        try {
+            stored = run(service(transport).uploadInParts(path, videoRequest(),
+                                                          [&](const FileUploadProgress &p) { reports.push_back(p); }));
+        } catch (const VornError &error) {
+            FAIL() << mode << ": " << error.what() << " " << error.cause().toStdString() << "\n" << transport->log();
+        }
+        EXPECT_EQ(stored->sha256, expected) << mode;
 
         const JSONValue state = serverState(*server);
         EXPECT_EQ(state[QStringLiteral("sha256")]->stringValue(), expected) << mode;

@@ -53,6 +53,13 @@ TEST(VornError, FromKeepsTimeOutsCancelsAndOtherFailuresApart)
     EXPECT_EQ(VornError::from(VornError::http(500)), VornError::http(500));
     EXPECT_EQ(VornError::from(std::runtime_error("boom")), VornError::transport(QStringLiteral("boom")));
     EXPECT_FALSE(VornError::transport(QStringLiteral("Cancelled")).isCancellation());
+
+    // The URL layer's words stay with the error for logs; the sentence stays the same.
+    const VornError lost = VornError::from(URLError(URLError::networkConnectionLost, QStringLiteral("Remote host closed")));
+    EXPECT_EQ(lost.cause(), QStringLiteral("URL error -1005: Remote host closed"));
+    EXPECT_STREQ(lost.what(), "You're offline.");
+    EXPECT_EQ(VornError::from(URLError(URLError::badServerResponse, QStringLiteral("x"))).cause(),
+              QStringLiteral("URL error -1011: x"));
 }
 
 struct CheckCase {

@@ -33,6 +33,15 @@ def reset(script):
 reset({})
 
 
+def digest_of(parts):
+    """The SHA-256 of the parts in order, without joining them: a joined 60 MB copy cost ten times
+    the hash itself, and on a loaded machine held the answer back for seconds."""
+    digest = hashlib.sha256()
+    for number in sorted(parts):
+        digest.update(parts[number])
+    return digest.hexdigest()
+
+
 def script(key, default=None):
     with lock:
         return state["script"].get(key, default)
@@ -97,10 +106,9 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/__state":
             with lock:
                 parts = state["parts"]
-                digest = hashlib.sha256(b"".join(parts[n] for n in sorted(parts))).hexdigest()
                 return self.answer(200, {"connections": state["connections"], "closed": state["closed"],
                                          "max_in_flight": state["max_in_flight"], "attempts": state["attempts"],
-                                         "received": sum(len(p) for p in parts.values()), "sha256": digest,
+                                         "received": sum(len(p) for p in parts.values()), "sha256": digest_of(parts),
                                          "deletes": state["deletes"], "refresh_count": state["refresh_count"]})
         with lock:
             state["log"].append({"method": self.command, "path": self.path, "query": query,
@@ -206,11 +214,10 @@ class Handler(BaseHTTPRequestHandler):
 
     def complete(self):
         with lock:
-            parts = state["parts"]
-            whole = b"".join(parts[n] for n in sorted(parts))
+            parts = dict(state["parts"])
         return self.answer(200, {"id": "file-1", "public_path": "/files/file-1", "content_type": "video/mp4",
-                                 "category": "video", "size_bytes": len(whole), "created_at": "2026-01-01T00:00:00Z",
-                                 "state": "processing", "sha256": hashlib.sha256(whole).hexdigest()})
+                                 "category": "video", "size_bytes": sum(len(p) for p in parts.values()),
+                                 "created_at": "2026-01-01T00:00:00Z", "state": "processing", "sha256": digest_of(parts)})
 
 
 class Server(ThreadingHTTPServer):
