@@ -4,6 +4,7 @@
 
 #include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
+#include "InterfacePacing.h"
 #include "Platform/Audio/VirtualDevice.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "TrackerEngine/engine/te_engine.h"
@@ -99,16 +100,10 @@ public:
         auto* engine = &session.engine();
         const double rate = config.sampleRate > 0 ? config.sampleRate : 48000;
         config.beforeCycle = [this, engine, rate](uint32_t frames) {
-            // Nothing playing or recording: the interface keeps real time, as hardware does, and
-            // leaves the cores to the fits and writers the session runs meanwhile.
-            if (!quit_.load() && !engine->isPlaying())
-                std::this_thread::sleep_for(std::chrono::duration<double>(frames / rate));
-            for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring) {
-                if (quit_.load() || te_ring_pending(engine->kernel(), ring) + frames < TE_RING_SAMPLES)
-                    continue;
-                while (!quit_.load() && te_ring_pending(engine->kernel(), ring) + frames >= TE_RING_SAMPLES)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            // Paced like hardware (see InterfacePacing.h).
+            if (!quit_.load())
+                OxbaneTestSupport::keepRealTimeWhileIdle(*engine, frames, rate);
+            OxbaneTestSupport::waitForRecordRoom(*engine, frames, quit_);
             // Counted once the cycle is free to run: a cycle held back for the engine is not yet delivered.
             ++rigCycles;
         };

@@ -3,16 +3,13 @@
 // pedal plugged in and pulled out as a player's hands would, "End the night", the cards named with
 // Save, the listening page opened, and back to the wizard.
 
-#include "../CreatePedal/SessionTestSupport.h"
 #include "../CreatePedal/SittingLoop.h"
-#include "CreatePedalWindow.h"
+#include "CreatePedalWalkWindow.h"
 
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/Controls/WrappedText.h"
 #include "OxbaneStudio/CreatePedalSittingView/SittingNamingList.h"
-#include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
-#include "SyntheticGuitar.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -36,7 +33,7 @@ const std::map<Kind, const char*> phaseNames = {
     {Kind::failed, "failed"},           {Kind::ended, "ended"},
 };
 
-struct SittingWalk : StudioTest::CreatePedalWindow {
+struct SittingWalk : StudioTest::CreatePedalWalkWindow {
     // The moment the view shows for the sitting's phase, and whether the title reads its line.
     bool showsItsPhase()
     {
@@ -54,26 +51,15 @@ struct SittingWalk : StudioTest::CreatePedalWindow {
 
 TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
 {
-    const auto dir = StudioTest::scratch("create-pedal-sitting-walk");
-    EffectsRack host(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr);
-    view = std::make_unique<CreatePedalView>(model, host);
-    session().library = dir / "Pedals";
-    OxbaneStudioTests::SteppedClock clock;
-    clock.step = 0.005;
-    session().clock = clock.clock();
+    openBesideHost("create-pedal-sitting-walk");
     // A small fitting budget: the night's shape, not the models' quality, is what is walked here.
     session().sittingEvaluations = 4;
-
     // The ProRMP hangs on the interface's third output; the click goes to the first two.
     auto loop = std::make_shared<SittingLoop>();
     auto config = OxbaneStudioTests::interfaceConfig("create-pedal.sitting-walk");
     config.loops = {{2, 0}};
     config.loopProcessor = [loop](float* samples, uint32_t frames) { loop->process(samples, frames); };
-    OxbaneStudioTests::VirtualInterface rig(session(), config);
-    const auto armed = OxbaneStudioTests::playGuitarInto(
-        rig.device(), OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), 48000));
-    rig.device().setReturn(VirtualDevice::Return::loopProcessed);
-    showView();
+    plugInRig(config);
 
     // The player: the guitar into the return for the pass, then each pedal in turn, pulled out
     // once its card is written. Every phase the night passes through is checked as it is shown.
@@ -97,10 +83,10 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
             && *session().sitting->bar != session().bar)
             ++barsApart;
         if (phase.kind == Kind::pass && session().activity == CaptureSession::Activity::playing("the pass")) {
-            rig.device().setReturn(VirtualDevice::Return::source);
+            rig->device().setReturn(VirtualDevice::Return::source);
             armed->store(true);
         } else if (phase.kind == Kind::listening) {
-            rig.device().setReturn(VirtualDevice::Return::loopProcessed);
+            rig->device().setReturn(VirtualDevice::Return::loopProcessed);
             loop->plugged = SittingLoop::next(session().sitting->pedals.size());
         } else if (phase.kind == Kind::done) {
             loop->plugged = SittingLoop::nothing;
@@ -168,7 +154,7 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     for (int n : {1, 2})
         for (Sound sound : CaptureSession::allCardSounds)
             EXPECT_TRUE(view->findChild<StudioButton*>(QString("play-%1-%2").arg(n).arg(int(sound)))) << n << " " << int(sound);
-    EXPECT_EQ(host.registry().board().size(), 2u) << "both pedals went onto the board";
+    EXPECT_EQ(host->registry().board().size(), 2u) << "both pedals went onto the board";
 
     auto* name = child<QLineEdit>("cardName-2");
     name->setFocus();
@@ -187,7 +173,7 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
     EXPECT_EQ(record->cards[1].name, "Green fuzz");
     EXPECT_EQ(child<QLineEdit>("cardName-2")->placeholderText(), "Green fuzz");
     EXPECT_EQ(child<StudioButton>("play-2-0")->accessibleName(), "Listen to Green fuzz, the pass");
-    const auto pedals = host.registry().pedals;
+    const auto pedals = host->registry().pedals;
     EXPECT_EQ(std::count_if(pedals.begin(), pedals.end(), [](const Pedal& p) { return p.name == "Green fuzz"; }), 1);
     StudioTest::grabBothAppearances(*view, "create-pedal", "sitting-walk-named");
     setStudioPalette(view.get(), StudioPalette::light());

@@ -2,19 +2,15 @@
 // the virtual rig's return switched as a player's hands would: name, wire and the send check,
 // calibrate, a dry take, the grid run, the bypassed pass, Finish, and onto the studio's board.
 
-#include "../CreatePedal/SessionTestSupport.h"
-#include "CreatePedalWindow.h"
-#include "VirtualRig.h"
+#include "CreatePedalWalkWindow.h"
 
 #include "OxbaneStudio/Controls/StudioButton.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
 #include "OxbaneStudio/CreatePedalSteps/CreatePedalResultStep.h"
-#include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
 #include "SimulatedPedal.h"
-#include "SyntheticGuitar.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -30,31 +26,20 @@ using StudioTest::settle;
 
 namespace {
 
-struct CreatePedalWalk : StudioTest::CreatePedalWindow {};
+struct CreatePedalWalk : StudioTest::CreatePedalWalkWindow {};
 
 } // namespace
 
 TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
 {
-    const auto dir = StudioTest::scratch("create-pedal-walk");
-    EffectsRack host(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr);
+    openBesideHost("create-pedal-walk");
     // The walk proves the way onto the board, not the fit's quality: a short search is enough.
-    host.setFitEvaluations(4);
-
+    host->setFitEvaluations(4);
     auto pedal = std::make_shared<OxbaneTestSupport::SimulatedPedal>(OxbaneTestSupport::SimulatedPedal::Settings{}, 48000);
     pedal->setBypass(true);
-    view = std::make_unique<CreatePedalView>(model, host);
-    session().library = dir / "Pedals";
-    OxbaneStudioTests::SteppedClock clock;
-    clock.step = 0.005;
-    session().clock = clock.clock();
     auto config = OxbaneStudioTests::interfaceConfig("create-pedal.walk");
     config.loopProcessor = [pedal](float* samples, uint32_t frames) { pedal->process(samples, frames); };
-    OxbaneStudioTests::VirtualInterface rig(session(), config);
-    const auto armed = OxbaneStudioTests::playGuitarInto(
-        rig.device(), OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), 48000));
-    rig.device().setReturn(VirtualDevice::Return::loopProcessed);
-    showView();
+    plugInRig(config);
 
     // 1. Name it: Drive, Tone, Level; Quick.
     auto type = [this](const char* field, const char* text) {
@@ -98,8 +83,8 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     ASSERT_EQ(session().step, Step::dry);
 
     // 4. The dry side: the guitar into the return input.
-    rig.device().setReturn(VirtualDevice::Return::source);
-    session().changed = [this, armed] {
+    rig->device().setReturn(VirtualDevice::Return::source);
+    session().changed = [this] {
         if (session().activity.kind == CaptureSession::Activity::Kind::playing)
             armed->store(true);
         view->refresh();
@@ -111,7 +96,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     ASSERT_EQ(session().step, Step::grid) << session().message;
 
     // 5. The knob grid: the pedal back in the loop and switched on.
-    rig.device().setReturn(VirtualDevice::Return::loopProcessed);
+    rig->device().setReturn(VirtualDevice::Return::loopProcessed);
     pedal->setBypass(false);
     press("recordRun");
     finishJob();
@@ -135,7 +120,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     // 7. Onto the studio's board.
     press("putOnBoard");
     ASSERT_TRUE(session().state->registered) << session().message;
-    const auto onBoard = resultBoardPedal(host.registry(), *session().state);
+    const auto onBoard = resultBoardPedal(host->registry(), *session().state);
     ASSERT_TRUE(onBoard.has_value());
     EXPECT_TRUE(view->findChild<StudioButton*>("makePlayable")->isVisible());
     grab("walk-on-board", 1300);
@@ -143,13 +128,13 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     // Made playable by the host, the board plays what the fitted model plays.
     session().engine().close();
     press("makePlayable");
-    ASSERT_TRUE(StudioTest::waitUntil([&] { return host.fitting().empty(); }, 900));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return host->fitting().empty(); }, 900));
     settle();
-    const auto playable = resultBoardPedal(host.registry(), *session().state);
-    ASSERT_TRUE(playable && playable->component.type != 0) << host.message();
+    const auto playable = resultBoardPedal(host->registry(), *session().state);
+    ASSERT_TRUE(playable && playable->component.type != 0) << host->message();
     EXPECT_TRUE(view->findChild<QWidget*>("plays")->isVisible());
     grab("walk-it-plays", 1300);
-    const auto board = host.registry().currentBoard();
+    const auto board = host->registry().currentBoard();
     ASSERT_TRUE(board);
     const auto phrase = OxbaneTestSupport::syntheticGuitar(CapturePassage::truth(), 48000);
     const auto boardOut = BoardChain(*board, 48000).render(phrase);

@@ -1,5 +1,7 @@
 #include "VirtualRig.h"
 
+#include "InterfacePacing.h"
+
 #include "TrackerEngine/engine/te_engine.h"
 #include "TrackerEngine/record/te_record_bank.h"
 
@@ -67,9 +69,7 @@ void VirtualRig::run()
     const double cycleSeconds = double(config.bufferFrames) / config.sampleRate / speed_;
     for (int64_t n = 1; !quit_; ++n) {
         // A busy machine may starve the disk thread: never run a cycle the record rings cannot hold.
-        for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
-            while (!quit_ && te_ring_pending(engine_->kernel(), ring) + config.bufferFrames >= TE_RING_SAMPLES)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        OxbaneTestSupport::waitForRecordRoom(*engine_, config.bufferFrames, quit_);
         if (device)
             device->runCycles(1);
         std::this_thread::sleep_until(begin + std::chrono::duration<double>(cycleSeconds * double(n)));

@@ -1,9 +1,8 @@
 #include "CaptureRig.h"
+#include "InterfacePacing.h"
 
 #include "RuruvavOzed/Capture/CaptureAligner.h"
 #include "RuruvavOzed/Song/WAVFile.h"
-#include "TrackerEngine/engine/te_engine.h"
-#include "TrackerEngine/record/te_record_bank.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,21 +31,18 @@ CaptureRig::CaptureRig(Config config, std::filesystem::path scratch)
     c.clock = VirtualDeviceConfig::Clock::realTime;
     c.clockSpeed = 0;
     c.loopProcessor = [this](float* samples, uint32_t frames) { pedal_.process(samples, frames); };
-    // The clock runs as fast as it may while the engine plays: before each cycle it waits until
-    // every record ring has room for it, so the engine's disk thread never falls behind, however
-    // busy the machine. Between takes it keeps real time, leaving the cores to the test's analysis.
+    // Paced like hardware (see InterfacePacing.h); while the test holds the clock, the rig parks
+    // between two cycles.
     const double rate = config_.sampleRate;
     c.beforeCycle = [this, rate](uint32_t frames) {
-        if (!quit_.load() && !hold_.load() && !engine_.isPlaying())
-            std::this_thread::sleep_for(std::chrono::duration<double>(frames / rate));
         while (hold_.load() && !quit_.load()) {
             parked_.store(true);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         parked_.store(false);
-        for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
-            while (!quit_.load() && te_ring_pending(engine_.kernel(), ring) + frames >= TE_RING_SAMPLES)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!quit_.load())
+            keepRealTimeWhileIdle(engine_, frames, rate);
+        waitForRecordRoom(engine_, frames, quit_);
     };
     device_ = VirtualDevice::plug(c);
     device_->setInputSource([this](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
