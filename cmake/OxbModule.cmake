@@ -13,7 +13,8 @@
 #
 # With OXB_UNITY (the default) a target's files are compiled together in batches: names local to a
 # file (anonymous namespaces, static functions, file-level usings and macros) must not clash with
-# another file's of the same target. Share a helper two files repeat through a header instead.
+# another file's of the same target, nor differ only in parameters (the later file would silently
+# call the other file's overload). Share a helper two files repeat through a header instead.
 
 set(OXB_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 

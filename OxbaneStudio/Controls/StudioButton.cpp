@@ -23,7 +23,7 @@ QColor at(QColor c, double opacity) {
     return c;
 }
 
-constexpr double symbolGap = 5;
+constexpr double buttonSymbolGap = 5;
 
 // Draws an optional symbol and a text centred in `box`.
 void drawLabel(QPainter& painter, const QRectF& box, const QString& symbol, const QString& text, const QFont& font,
@@ -32,11 +32,11 @@ void drawLabel(QPainter& painter, const QRectF& box, const QString& symbol, cons
     const QFontMetricsF fm(font);
     const double symbolSize = symbol.isEmpty() ? 0 : fm.height() * 0.85;
     const double textWidth = fm.horizontalAdvance(text);
-    const double total = symbolSize + (symbol.isEmpty() || text.isEmpty() ? 0 : symbolGap) + textWidth;
+    const double total = symbolSize + (symbol.isEmpty() || text.isEmpty() ? 0 : buttonSymbolGap) + textWidth;
     double x = box.center().x() - total / 2;
     if (!symbol.isEmpty()) {
         Symbols::draw(painter, QRectF(x, box.center().y() - symbolSize / 2, symbolSize, symbolSize), symbol, colour);
-        x += symbolSize + (text.isEmpty() ? 0 : symbolGap);
+        x += symbolSize + (text.isEmpty() ? 0 : buttonSymbolGap);
     }
     if (!text.isEmpty()) {
         painter.setPen(colour);
@@ -47,7 +47,7 @@ void drawLabel(QPainter& painter, const QRectF& box, const QString& symbol, cons
 QSize labelSize(const QFont& font, const QString& symbol, const QString& text, double insetX, double insetY) {
     const QFontMetricsF fm(font);
     double w = fm.horizontalAdvance(text);
-    if (!symbol.isEmpty()) w += fm.height() * 0.85 + (text.isEmpty() ? 0 : symbolGap);
+    if (!symbol.isEmpty()) w += fm.height() * 0.85 + (text.isEmpty() ? 0 : buttonSymbolGap);
     return QSize(int(std::ceil(w + 2 * insetX)), int(std::ceil(fm.height() + 2 * insetY)));
 }
 }  // namespace
@@ -163,7 +163,6 @@ void StudioButton::paintEvent(QPaintEvent*) {
     Shape::rounded(6).strokeInside(painter, box, look.border, 1);
 }
 
-
 // --- ToggleChip
 
 namespace {
@@ -252,7 +251,6 @@ void ToggleChip::paintEvent(QPaintEvent*) {
     Shape::rounded(6).strokeInside(painter, box, look.border, 1);
 }
 
-
 // --- TransportButton
 
 TransportButton::TransportButton(const QString& symbol, QWidget* parent) : HoverButton(parent), symbol_(symbol) {
@@ -324,6 +322,5 @@ void TransportButton::paintEvent(QPaintEvent*) {
     Symbols::draw(painter, QRectF(18 - glyph / 2, 18 - glyph / 2, glyph, glyph), symbol_, look.label);
     Shape::circle().strokeInside(painter, box, look.border, 1);
 }
-
 
 }  // namespace OxbaneStudio

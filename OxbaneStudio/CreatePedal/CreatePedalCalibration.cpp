@@ -16,7 +16,6 @@ using namespace RuruvavOzed;
 
 namespace {
 
-constexpr double toneSeconds = 30;
 constexpr double heldSeconds = 2;
 
 std::string format(const char* pattern, double a, const char* word, double b)

@@ -11,9 +11,6 @@
 #include <cmath>
 #include <cstdio>
 
-// Qt's keyword macro would rewrite CaptureRun's `signals`; nothing here declares Qt signals.
-#undef signals
-
 namespace OxbaneStudio {
 
 using namespace RuruvavOzed;
@@ -33,15 +30,6 @@ CaptureFileKind fileKind(CaptureRun::Kind kind)
     return CaptureFileKind::reamp;
 }
 
-// What went wrong on the way back, in the words of the run's flag.
-void judge(const CaptureSession::PassResult& result, const std::string& what, std::vector<std::string>& flags)
-{
-    if (CaptureCalibration::clips(result.samples.data(), result.samples.size()))
-        flags.push_back(what + " clipped on the way back");
-    if (result.dropouts >= 1)
-        flags.push_back(std::to_string(result.dropouts) + " dropout(s) in " + what);
-}
-
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -51,6 +39,14 @@ std::string joined(const std::vector<std::string>& parts)
 }
 
 } // namespace
+
+void CaptureSession::PassResult::judge(const std::string& what, std::vector<std::string>& flags) const
+{
+    if (CaptureCalibration::clips(samples.data(), samples.size()))
+        flags.push_back(what + " clipped on the way back");
+    if (dropouts > 0)
+        flags.push_back(std::to_string(dropouts) + " dropout(s) in " + what);
+}
 
 std::optional<CaptureRun> CaptureSession::bypassRun() const
 {
@@ -78,7 +74,7 @@ QCoro::Task<> CaptureSession::recordJob(CaptureRun run)
     const auto plan = state->plan();
     const auto audio = run.kind == CaptureRun::Kind::sweep ? plan.sweepAudio(keeper, rate) : keeper;
     std::vector<CaptureSignal> testSignals;
-    if (run.signals)
+    if (run.playsSignals)
         testSignals.assign(CaptureSignalInfo::reampSet.begin(), CaptureSignalInfo::reampSet.end());
     const int parts = int(testSignals.size()) + 1;
     part = {1, parts};
@@ -86,7 +82,7 @@ QCoro::Task<> CaptureSession::recordJob(CaptureRun run)
 
     auto playing = pass(run.name, audio, std::nullopt, int64_t(audio.size()), std::nullopt, std::nullopt, {});
     const auto passage = co_await playing;
-    judge(passage, "the passage", flags);
+    passage.judge("the passage", flags);
     activity = Activity::working("Writing " + run.name);
     publish();
     {
@@ -109,7 +105,7 @@ QCoro::Task<> CaptureSession::recordJob(CaptureRun run)
         auto signalPass = pass(run.name + " — " + title, played, std::nullopt, int64_t(played.size()), std::nullopt,
                                std::nullopt, {});
         const auto returned = co_await signalPass;
-        judge(returned, title, flags);
+        returned.judge(title, flags);
         activity = Activity::working("Writing " + title);
         publish();
         if (!state)

@@ -67,6 +67,9 @@ public:
     struct PassResult {
         std::vector<float> samples;
         int64_t dropouts = 0;
+
+        // Adds to `flags` what went wrong on the way back (clipping, then dropouts), naming the part `what`.
+        void judge(const std::string& what, std::vector<std::string>& flags) const;
     };
 
     // The three sounds of a sitting card, in the order of its listen buttons.
@@ -210,6 +213,7 @@ public:
                                  std::function<bool(int64_t)> tick);
 
     // Calibrating the chain: the tone, the latency impulses and the headroom check.
+    static constexpr double toneSeconds = 30; // the calibration tone's length
     void calibrate();
 
     // Dry takes and the keeper.

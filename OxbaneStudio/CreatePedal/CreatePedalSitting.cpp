@@ -22,7 +22,6 @@ using Event = Sitting::Event;
 
 namespace {
 
-constexpr double toneSeconds = 30;
 constexpr double tailSeconds = 2;
 // The machine asks for pauses of a second or two; anything beyond an hour is no pause it asked for.
 constexpr double longestProbeWait = 3600;
@@ -32,11 +31,6 @@ std::string sentence(const char* pattern, double value)
     char text[320];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
-}
-
-int64_t nightLatency(const SittingNight& night)
-{
-    return night.record.calibration ? night.record.calibration->latencySamples : 0;
 }
 
 } // namespace
@@ -381,7 +375,7 @@ QCoro::Task<Event> CaptureSession::probe(SittingNight work, double after)
         co_await pause;
     }
     const int rate = work.rate();
-    const int64_t loop = nightLatency(work);
+    const int64_t loop = work.latency();
     const auto tone = CaptureSignals::tone(1000, CaptureCalibration::targetDBFS, SittingEar::probeSeconds, rate);
     auto listeningPass = pass("listening", tone, std::nullopt, int64_t(tone.size()), work.record.chain, loop, {});
     const auto heard = co_await listeningPass;

@@ -21,20 +21,6 @@ namespace {
 
 constexpr int runParts = int(CaptureSignalInfo::reampSet.size()) + 1;
 
-int64_t nightLatency(const SittingNight& night)
-{
-    return night.record.calibration ? night.record.calibration->latencySamples : 0;
-}
-
-// The remarks on one part of a run as it came back: clipping, then dropouts.
-void judge(const CaptureSession::PassResult& result, const std::string& title, std::vector<std::string>& flags)
-{
-    if (CaptureCalibration::clips(result.samples.data(), result.samples.size()))
-        flags.push_back(title + " clipped on the way back");
-    if (result.dropouts > 0)
-        flags.push_back(std::to_string(result.dropouts) + " dropout(s) in " + title);
-}
-
 } // namespace
 
 QCoro::Task<Event> CaptureSession::recordSittingRun(SittingNight work, int number)
@@ -43,7 +29,7 @@ QCoro::Task<Event> CaptureSession::recordSittingRun(SittingNight work, int numbe
         throw CaptureError::noKeeper();
     const std::vector<float> passAudio = *sittingPass;
     const int rate = work.rate();
-    const int64_t loop = nightLatency(work);
+    const int64_t loop = work.latency();
     const CaptureChain chain = work.record.chain;
     const std::string pedal = "pedal " + std::to_string(number);
 
@@ -64,7 +50,7 @@ QCoro::Task<Event> CaptureSession::recordSittingRun(SittingNight work, int numbe
     part = {1, runParts};
     auto playing = pass(pedal + " \u2014 the pass", passAudio, std::nullopt, int64_t(passAudio.size()), chain, loop, {});
     const auto passReturn = co_await playing;
-    judge(passReturn, "the pass", flags);
+    passReturn.judge("the pass", flags);
 
     std::vector<std::pair<CaptureSignal, std::vector<float>>> tests;
     for (size_t i = 0; i < CaptureSignalInfo::reampSet.size(); ++i) {
@@ -76,7 +62,7 @@ QCoro::Task<Event> CaptureSession::recordSittingRun(SittingNight work, int numbe
         const std::string title(RuruvavOzed::title(signal));
         auto testPass = pass(pedal + " \u2014 " + title, audio, std::nullopt, int64_t(audio.size()), chain, loop, {});
         const auto returned = co_await testPass;
-        judge(returned, title, flags);
+        returned.judge(title, flags);
         tests.emplace_back(signal, CaptureAligner::shift(returned.samples, loop, int64_t(audio.size())));
     }
 
@@ -99,7 +85,7 @@ QCoro::Task<Event> CaptureSession::recordSittingRun(SittingNight work, int numbe
 QCoro::Task<Event> CaptureSession::loopCheck(SittingNight work, int number)
 {
     const int rate = work.rate();
-    const int64_t loop = nightLatency(work);
+    const int64_t loop = work.latency();
     const auto tone = CaptureSignals::tone(1000, CaptureCalibration::targetDBFS, 2, rate);
     auto playing = pass("pedal " + std::to_string(number) + " \u2014 the tone once more", tone, std::nullopt,
                         int64_t(tone.size()), work.record.chain, loop, {});

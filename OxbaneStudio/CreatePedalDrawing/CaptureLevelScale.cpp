@@ -16,8 +16,8 @@ namespace OxbaneStudio {
 
 namespace {
 
-constexpr double labelGap = 3;
-QFont labelFont() { return Fonts::system(9); }
+constexpr double scaleLabelGap = 3;
+QFont scaleLabelFont() { return Fonts::system(9); }
 
 } // namespace
 
@@ -94,7 +94,7 @@ void CaptureLevelScale::setRange(double low, double high)
 
 QSize CaptureLevelScale::sizeHint() const
 {
-    return {480, int(std::ceil(trackHeight + labelGap + QFontMetricsF(labelFont()).height()))};
+    return {480, int(std::ceil(trackHeight + scaleLabelGap + QFontMetricsF(scaleLabelFont()).height()))};
 }
 
 QSize CaptureLevelScale::minimumSizeHint() const { return {96, sizeHint().height()}; }
@@ -111,8 +111,8 @@ void CaptureLevelScale::paintEvent(QPaintEvent*)
         Shape::capsule().fill(painter, *shapes.marker, shapes.onTarget ? palette.accent : palette.warn);
 
     // The labels name the calibrate step's range whatever range the scale is given.
-    const QRectF labels(0, trackHeight + labelGap, width(), QFontMetricsF(labelFont()).height());
-    painter.setFont(labelFont());
+    const QRectF labels(0, trackHeight + scaleLabelGap, width(), QFontMetricsF(scaleLabelFont()).height());
+    painter.setFont(scaleLabelFont());
     painter.setPen(palette.muted);
     painter.drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("−30"));
     painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("−6"));

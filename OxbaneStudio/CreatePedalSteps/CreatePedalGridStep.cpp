@@ -33,7 +33,7 @@ QString gridInstruction(const CaptureRun& run, const CaptureState& state, const 
     }
     return "Switch the pedal on and set the knobs as drawn" + (settings.isEmpty() ? QString() : ": " + settings) +
            ". The ringed knobs are the ones to move. Then record: the app plays " +
-           (runPlaysSignals(run) ? "the dry take and then the seven test signals" : "the dry take") +
+           (run.playsSignals ? "the dry take and then the seven test signals" : "the dry take") +
            " through the pedal and records what comes back.";
 }
 

@@ -117,7 +117,7 @@ void CreatePedalTruthStep::refresh()
     const bool recorded = state->runs.count(bypassRun->name) > 0;
 
     bypassText_->setText("Switch the pedal off and leave the patch as it is. The app plays " +
-                         QString(runPlaysSignals(*bypassRun) ? "the dry take and the test signals" : "the dry take") +
+                         QString(bypassRun->playsSignals ? "the dry take and the test signals" : "the dry take") +
                          " through it once more: this is the pedal's own bypass, and the chain's, on record.");
     if (recorded && !bypassRow_) {
         bypassRow_ = new CaptureRunRow(session_, *bypassRun);

@@ -3,6 +3,7 @@
 // row that stands in for a record button while a pass plays, channel options, and small texts.
 #include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
 #include "OxbaneStudio/Controls/StudioMenu.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "OxbaneStudio/Theme/StudioPalette.h"
 
 #include <QLineEdit>
@@ -18,13 +19,6 @@ class CaptureProgressBar;
 class LevelBar;
 class StudioText;
 class WrappedText;
-
-// Whether a run plays the test signals after the passage. Qt's keyword macro would rewrite the
-// member's name wherever a Qt header came first.
-#pragma push_macro("signals")
-#undef signals
-inline bool runPlaysSignals(const RuruvavOzed::CaptureRun& run) { return run.signals; }
-#pragma pop_macro("signals")
 
 // Tells the window a field of the session was written by a view.
 void publishCapture(CaptureSession& session);
@@ -79,7 +73,6 @@ StudioText* captureHint(const QString& text, QColor StudioPalette::*role = &Stud
 WrappedText* captureText(const QString& text, QColor StudioPalette::*role = nullptr);
 // "s" unless the count is 1.
 inline QString plural(qint64 count) { return count == 1 ? QString() : QString("s"); }
-inline QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // A horizontal row of widgets, 10 points apart, centred vertically; null entries are skipped.
 QWidget* captureLine(std::initializer_list<QWidget*> items, bool stretch = true);

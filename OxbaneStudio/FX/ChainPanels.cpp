@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Interface/InterfacePieces.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "RuruvavOzed/Shop/Shop.h"
@@ -27,8 +28,6 @@ using RuruvavOzed::ShopBundle;
 using RuruvavOzed::ShopRef;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 class Swatch : public QWidget {
 public:

@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Interface/InterfacePieces.h"
 #include "OxbaneStudio/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/Units/UnitParameter.h"
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/SettingValue.h"
@@ -21,8 +22,6 @@ namespace OxbaneStudio {
 using Platform::ViewKit::SettingValue;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // One pedal of the current board: its picture and name, its knobs with their values, and a chip
 // that switches it on and off.

@@ -5,6 +5,7 @@
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Interface/InterfacePieces.h"
 #include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Shop/Shop.h"
 
@@ -19,7 +20,6 @@ namespace OxbaneStudio {
 using RuruvavOzed::ShopPedal;
 
 namespace {
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 const QString dot = QStringLiteral("  \u00B7  ");
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Interface/InterfacePieces.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Rule.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/SettingValue.h"
 
@@ -26,8 +27,6 @@ using RuruvavOzed::PedalSort;
 using RuruvavOzed::ShopPedal;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 StudioText* sectionTitle(const QString& text, bool first) {
     auto* title = new StudioText(text, Fonts::system(10, QFont::DemiBold), &StudioPalette::muted);

@@ -6,6 +6,7 @@
 #include "OxbaneStudio/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "PedalKit/Look/PedalPaint.h"
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/Shapes.h"
@@ -26,8 +27,6 @@ using RuruvavOzed::Pedal;
 using RuruvavOzed::PedalKind;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // The EQ pedal's row shows its paint as a swatch, 16 by 22, in the middle of the picture's frame.
 class PaintSwatch : public QWidget {

@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Tracks/SourceIcon.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/SettingValue.h"
@@ -23,8 +24,6 @@ namespace OxbaneStudio {
 using namespace Platform::ViewKit;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 WrappedText* note(const QString& text) {
     auto* note = new WrappedText(Fonts::system(10), 0);

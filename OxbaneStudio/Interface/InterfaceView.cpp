@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Interface/InterfacePieces.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Rule.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/DeviceIdentity.h"
@@ -24,8 +25,6 @@ using namespace Platform::ViewKit;
 using RuruvavOzed::AudioDeviceInfo;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int wideNeeds = 420 + 14 + 420;
 

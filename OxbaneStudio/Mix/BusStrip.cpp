@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Mix/ReductionMeter.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
@@ -22,8 +23,6 @@ using RuruvavOzed::LoudnessTarget;
 using RuruvavOzed::Master;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString knobText(double v) { return qs(RuruvavOzed::Exporter::knobText(v)); }
 QString dbText(double v) { return qs(Master::dbText(v)); }

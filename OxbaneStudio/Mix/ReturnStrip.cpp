@@ -6,6 +6,7 @@
 #include "OxbaneStudio/Controls/StudioText.h"
 #include "OxbaneStudio/Controls/VMeter.h"
 #include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Export/Exporter.h"
 
@@ -16,7 +17,6 @@ using RuruvavOzed::ReturnBus;
 using RuruvavOzed::ReturnKind;
 
 namespace {
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 }  // namespace
 
 ReturnStrip::ReturnStrip(AppModel& model, LiveState& live, ReturnKind kind, int index, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/Rule.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 
 #include <QLabel>
@@ -22,9 +23,6 @@ using RuruvavOzed::RideParam;
 using RuruvavOzed::Song;
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 
 QString trackName(const RuruvavOzed::Track& track) {
     return track.name.empty() ? QStringLiteral("Track %1").arg(track.id) : QString::fromStdString(track.name);

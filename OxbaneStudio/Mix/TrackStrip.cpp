@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Tracks/SourceIcon.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Theme/QtText.h"
 #include "Platform/ViewKit/Layout.h"
 #include "RuruvavOzed/Export/Exporter.h"
 
@@ -23,7 +24,6 @@ using namespace Platform::ViewKit;
 using RuruvavOzed::Track;
 
 namespace {
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 ToggleChip* smallChip(const QString& label, const QString& name, const QColor& colour) {
     auto* chip = new ToggleChip(label, colour);

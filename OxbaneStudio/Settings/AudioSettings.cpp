@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Settings/SettingsView.h"
 #include "OxbaneStudio/Shell/OutputPairPicker.h"
 #include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Theme/QtText.h"
 
 #include <QVBoxLayout>
 
@@ -20,8 +21,6 @@ using RuruvavOzed::AudioDeviceInfo;
 namespace {
 
 constexpr std::array<std::int64_t, 6> ladder{32, 64, 128, 256, 512, 1024};
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString trimText(qint64 samples) { return QString::asprintf("%lld samples", static_cast<long long>(samples)); }
 

@@ -13,24 +13,24 @@ namespace OxbaneStudio {
 
 namespace {
 
-enum class Kind { unknown, image, text, data };
+enum class FileKind { unknown, image, text, data };
 
 // Classifies by the name's extension only: an extension the database does not know is unknown
 // (and is tried as text).
-Kind kindOf(const QString &filename)
+FileKind kindOf(const QString &filename)
 {
     static const QMimeDatabase database;
     const QMimeType type = database.mimeTypeForFile(filename, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
-        return Kind::unknown;
+        return FileKind::unknown;
     if (type.name().startsWith(QLatin1String("image/")))
-        return Kind::image;
+        return FileKind::image;
     if (type.inherits(QStringLiteral("text/plain")) || type.name().startsWith(QLatin1String("text/")))
-        return Kind::text;
-    return Kind::data;
+        return FileKind::text;
+    return FileKind::data;
 }
 
-std::optional<QString> utf8(const QByteArray &data)
+std::optional<QString> decodedUtf8(const QByteArray &data)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(data);
@@ -95,14 +95,14 @@ VornChatAttachment VornChatAttachment::make(const QUrl &url, const QByteArray &d
 {
     VornChatAttachment attachment;
     attachment.filename = QFileInfo(url.isLocalFile() ? url.toLocalFile() : url.path()).fileName();
-    const Kind kind = kindOf(attachment.filename);
-    if (kind == Kind::image) {
+    const FileKind kind = kindOf(attachment.filename);
+    if (kind == FileKind::image) {
         if (const auto jpeg = downscaledJPEG(data))
             attachment.payload = Image{QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg->toBase64())};
         else
             attachment.payload = Other{};
-    } else if (kind == Kind::unknown || kind == Kind::text) {
-        if (const auto text = utf8(data))
+    } else if (kind == FileKind::unknown || kind == FileKind::text) {
+        if (const auto text = decodedUtf8(data))
             attachment.payload = Text{leadingCharacters(*text, textLimit)};
         else
             attachment.payload = Other{};

@@ -18,12 +18,8 @@ namespace OxbaneStudio {
 
 namespace {
 
+using ZorloSteps::signedNumber;
 using ZorloSteps::text;
-
-QString signedNumber(const std::optional<double> &value)
-{
-    return value ? text(LoudnessTarget::number(*value, 1, true)) : QString::fromUtf8("\u2014");
-}
 
 QString stateText(const Master &master, const std::optional<QString> &label)
 {

@@ -18,7 +18,7 @@ namespace {
 
 using ZorloSteps::text;
 
-double round1(double value) { return std::round(value * 10) / 10; }
+using ZorloSteps::round1;
 
 double dbOf(double gain) { return 20 * std::log10(gain); }
 

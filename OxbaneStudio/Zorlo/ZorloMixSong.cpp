@@ -22,15 +22,15 @@ namespace OxbaneStudio {
 
 namespace {
 
+using ZorloSteps::arrow;
+using ZorloSteps::gainOf;
+using ZorloSteps::round1;
+using ZorloSteps::signedNumber;
 using ZorloSteps::text;
 
-const QString arrow = QString::fromUtf8(" \u2192 ");
 const QString dot = QString::fromUtf8(" \u00b7 ");
 
-double round1(double value) { return std::round(value * 10) / 10; }
-double gainOf(double db) { return db <= -60 ? 0 : std::min(std::pow(10.0, db / 20), 1.5); }
 QString faderText(double gain) { return ZorloStudioTools::levelText(gain); }
-QString signedNumber(double value) { return text(LoudnessTarget::number(value, 1, true)); }
 
 // Everything one mix_song call carries from step to step.
 struct MixPass {
@@ -217,17 +217,17 @@ QCoro::Task<VornDeviceToolResult> planOnly(MixPass &pass)
             continue;
         const QString name = text(found->name);
         if (const auto level = pass.levels.levels.find(found->id); level != pass.levels.levels.end())
-            planned << name + QStringLiteral(": ") + faderText(found->level) + arrow + faderText(gainOf(level->second));
+            planned << name + QStringLiteral(": ") + faderText(found->level) + arrow() + faderText(gainOf(level->second));
         if (const auto pan = pass.panPlan.find(found->id); pan != pass.panPlan.end())
-            planned << name + QStringLiteral(": ") + text(Exporter::panText(found->pan)) + arrow + text(Exporter::panText(pan->second / 100));
+            planned << name + QStringLiteral(": ") + text(Exporter::panText(found->pan)) + arrow() + text(Exporter::panText(pan->second / 100));
         const auto board = std::find_if(pass.boardPlan.begin(), pass.boardPlan.end(), [&found](const auto &entry) { return entry.first == found->id; });
         if (board != pass.boardPlan.end()) {
             const std::optional<Board> now = song.board(found->id);
-            planned << name + QStringLiteral(": ") + (now ? text(now->name) : QStringLiteral("none")) + arrow + text(board->second);
+            planned << name + QStringLiteral(": ") + (now ? text(now->name) : QStringLiteral("none")) + arrow() + text(board->second);
         }
         for (const SendPlan &send : pass.sendPlan)
             if (send.track == found->id)
-                planned << name + u' ' + send.bus + QStringLiteral(" send: none") + arrow + text(Exporter::sendText(send.percent / 100));
+                planned << name + u' ' + send.bus + QStringLiteral(" send: none") + arrow() + text(Exporter::sendText(send.percent / 100));
     }
     if (pass.boards && pass.drumParts() >= 2 && !song.drumBus().on)
         planned << QString::fromUtf8("Drum bus: off \u2192 on \u00b7 Glue 3");
@@ -350,7 +350,7 @@ QCoro::Task<VornDeviceToolResult> apply(MixPass &pass)
         co_return pass.closed();
     pass.studio().setMaster(matched.master);
     const std::optional<LoudnessTarget> named = matched.master.target ? LoudnessTarget::named(*matched.master.target) : std::nullopt;
-    pass.moves << QStringLiteral("Master: ") + beforeText + arrow + QString::fromUtf8("on \u00b7 ") + text(matched.master.summary()) +
+    pass.moves << QStringLiteral("Master: ") + beforeText + arrow() + QString::fromUtf8("on \u00b7 ") + text(matched.master.summary()) +
                       (named ? dot + text(named->name) : pass.target == u"house" ? dot + QStringLiteral("the house") : QString()) +
                       (matched.integratedLUFS ? QStringLiteral(" (") + signedNumber(*matched.integratedLUFS) + QStringLiteral(" LUFS)") : QString());
     auto printing = printed(pass, *last);

@@ -20,20 +20,19 @@ namespace OxbaneStudio {
 
 namespace {
 
-const QString arrow = QString::fromUtf8(" \u2192 ");
 const QString undoPrefix = QString::fromUtf8("Edit \u203a Undo ");
 constexpr double faderTop = 1.5;
 constexpr double faderTopDB = 3.52;
 
-QString text(const std::string &value) { return QString::fromStdString(value); }
+using ZorloSteps::arrow;
+using ZorloSteps::gainOf;
+using ZorloSteps::text;
 
 double roundedTo(double value, int places)
 {
     const double scale = std::pow(10.0, places);
     return std::round(value * scale) / scale;
 }
-
-double gainOf(double db) { return db <= -60 ? 0 : std::min(std::pow(10.0, db / 20), faderTop); }
 
 // Work on copies, off the main thread; the caller suspends until it is done.
 template<typename Result, typename Job>
@@ -101,7 +100,7 @@ VornDeviceToolResult ZorloStudioTools::moved(const Track &track, const QString &
                                              const JSONValue::Object &extra)
 {
     const QString name = text(track.name);
-    const QString line = name + QStringLiteral(": ") + before + arrow + after;
+    const QString line = name + QStringLiteral(": ") + before + arrow() + after;
     JSONValue::Object object{{"track", name},
                              {"field", field},
                              {"before", before},
@@ -260,7 +259,7 @@ VornDeviceToolResult ZorloStudioTools::setDrumBus(const JSONValue::Object &argum
     surface->setDrumBus(bus);
     const std::optional<Song> after = surface->song();
     const Master now = after ? after->drumBus() : bus;
-    const QString line = QStringLiteral("Drum bus: ") + busText(old) + arrow + busText(now);
+    const QString line = QStringLiteral("Drum bus: ") + busText(old) + arrow() + busText(now);
     JSONValue::Object object{{"before", busText(old)},
                              {"after", busText(now)},
                              {"line", line},
@@ -324,7 +323,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
             continue;
         const double gain = gainOf(level->second);
         studio.editTrack(track.id, [gain](Track &edit) { edit.level = gain; });
-        others.push_back(text(track.name) + u' ' + levelText(track.level) + arrow + levelText(gain));
+        others.push_back(text(track.name) + u' ' + levelText(track.level) + arrow() + levelText(gain));
     }
 
     std::optional<QString> masterText;
@@ -348,7 +347,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
             master.normalize();
             studio.setMaster(master);
             masterText = QStringLiteral("the master re-matched to ") + text(target->name) + QStringLiteral(" (gain ") +
-                         text(Master::dbText(oldGain)) + arrow + text(Master::dbText(master.gain)) + u')';
+                         text(Master::dbText(oldGain)) + arrow() + text(Master::dbText(master.gain)) + u')';
         }
     }
 
@@ -365,7 +364,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
                              QStringLiteral(" louder against the mix: its fader is at the top (") + after +
                              QStringLiteral(") and every other fader came down ") + bareOverflow +
                              (masterText ? QStringLiteral("; ") + *masterText : QString()) + u'.';
-    const QString line = trackName + QStringLiteral(": ") + before + arrow + after + QString::fromUtf8(" \u00b7 the others ") +
+    const QString line = trackName + QStringLiteral(": ") + before + arrow() + after + QString::fromUtf8(" \u00b7 the others ") +
                          text(Master::dbText(-plan->overflow));
     JSONValue::Object object{
         {"track", trackName},

@@ -10,13 +10,7 @@ namespace {
 
 using Arguments = JSONValue::Object;
 
-std::optional<JSONValue> member(const Arguments &arguments, const char *name)
-{
-    const auto found = arguments.find(QString::fromLatin1(name));
-    if (found == arguments.end())
-        return std::nullopt;
-    return found->second;
-}
+using ZorloSteps::member;
 
 // Arguments as the handlers take them; the checks have refused what must not run with a default.
 QString text(const Arguments &arguments, const char *name)

@@ -26,13 +26,7 @@ bool present(const Arguments &arguments, const char *name)
     return found != arguments.end() && !found->second.isNull();
 }
 
-std::optional<JSONValue> member(const Arguments &arguments, const char *name)
-{
-    const auto found = arguments.find(QString::fromLatin1(name));
-    if (found == arguments.end())
-        return std::nullopt;
-    return found->second;
-}
+using ZorloSteps::member;
 
 std::optional<QString> string(const Arguments &arguments, const char *name)
 {

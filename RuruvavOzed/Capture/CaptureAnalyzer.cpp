@@ -142,7 +142,7 @@ PedalAnalysis analyse(const CaptureFolder& folder, const std::optional<std::stri
     std::optional<CaptureRun> run = runName ? plan.run(*runName) : std::nullopt;
     if (!run)
         for (const CaptureRun& r : plan.runs)
-            if (r.kind == CaptureRun::Kind::point && r.signals && state->runs.count(r.name)) {
+            if (r.kind == CaptureRun::Kind::point && r.playsSignals && state->runs.count(r.name)) {
                 run = r;
                 break;
             }

@@ -198,7 +198,7 @@ std::vector<std::pair<fs::path, int64_t>> CaptureFolder::expected(const CaptureR
     const int64_t mainFrames =
         run.kind == CaptureRun::Kind::sweep ? plan.sweepFrames(rate) : plan.passage.frames(rate);
     std::vector<std::pair<fs::path, int64_t>> out{{reampURL(run.name, state), mainFrames}};
-    if (run.signals)
+    if (run.playsSignals)
         for (CaptureSignal s : CaptureSignalInfo::reampSet)
             out.emplace_back(signalURL(run.name, s), frames(s, rate));
     return out;

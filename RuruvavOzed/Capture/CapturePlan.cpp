@@ -74,7 +74,7 @@ std::string_view id(CaptureRun::Kind kind) { return kindIDs[std::size_t(kind)]; 
 
 void to_json(nlohmann::json& j, const CaptureRun& run)
 {
-    j = nlohmann::json{{"name", run.name}, {"kind", id(run.kind)}, {"settings", run.settings}, {"signals", run.signals}};
+    j = nlohmann::json{{"name", run.name}, {"kind", id(run.kind)}, {"settings", run.settings}, {"signals", run.playsSignals}};
     if (run.sweepKnob)
         j["sweepKnob"] = *run.sweepKnob;
 }
@@ -89,7 +89,7 @@ void from_json(const nlohmann::json& j, CaptureRun& run)
     run.kind = CaptureRun::Kind(at - kindIDs.begin());
     j.at("settings").get_to(run.settings);
     run.sweepKnob = j.contains("sweepKnob") ? std::optional<int>(j.at("sweepKnob").get<int>()) : std::nullopt;
-    j.at("signals").get_to(run.signals);
+    j.at("signals").get_to(run.playsSignals);
     if (!isBareName(run.name))
         throw CaptureFormatError("the run's name is not a folder name");
 }
@@ -163,7 +163,7 @@ double CapturePlan::seconds(const CaptureRun& run) const
         const int bars = riff ? riff->end - riff->start : passage.bars();
         total = passage.bars() == 0 ? 0 : passage.seconds() * bars / passage.bars() * sweepRepeats();
     }
-    if (run.signals)
+    if (run.playsSignals)
         total += reampSeconds();
     return total;
 }

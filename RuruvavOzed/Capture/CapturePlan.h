@@ -33,7 +33,7 @@ struct CaptureRun {
     Kind kind = Kind::point;
     std::vector<int> settings;
     std::optional<int> sweepKnob;
-    bool signals = false;   // the reamp set plays after the passage
+    bool playsSignals = false; // the reamp set plays after the passage
 
     bool operator==(const CaptureRun&) const = default;
 };

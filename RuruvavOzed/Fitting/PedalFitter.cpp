@@ -383,7 +383,7 @@ Result fit(const CaptureFolder& folder, const std::optional<std::string>& runNam
     // The analyser's choice first, so the report and the model describe the same knobs.
     for (bool withSignals : {true, false})
         for (const CaptureRun& r : plan.runs)
-            if (!run && recorded(r) && (r.signals || !withSignals))
+            if (!run && recorded(r) && (r.playsSignals || !withSignals))
                 run = r;
     if (!run)
         throw CaptureAnalysisError::noRun();

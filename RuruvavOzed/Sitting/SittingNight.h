@@ -50,6 +50,8 @@ struct SittingNight {
     std::filesystem::path loopbackURL() const { return folder / "test" / "latency-loopback-return.wav"; }
     std::filesystem::path listenURL() const { return folder / "listen.html"; }
     int rate() const { return record.chain.sampleRate; }
+    // The chain's round trip in samples; 0 before it is calibrated.
+    int64_t latency() const { return record.calibration ? record.calibration->latencySamples : 0; }
     CapturePassage passage() const;
 
     void save() const;

@@ -5,6 +5,9 @@
 
 namespace VornAPIKit {
 
+// Whether an HTTP status says the request succeeded (2xx).
+inline bool isSuccessStatus(int status) { return status >= 200 && status <= 299; }
+
 struct HTTPResponse {
     int status = 0;
     HTTPHeaders headers;

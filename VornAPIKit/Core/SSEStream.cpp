@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornError.h"
+#include "VornAPIKit/Core/HTTPResponse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@ bool isCancellation(std::exception_ptr error)
 {
     return VornError::from(std::move(error)).isCancellation();
 }
-
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 // How one attempt to connect ended.
 struct Connection {
@@ -60,7 +59,7 @@ QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> field
             co_return result;
         }
     }
-    if (!isSuccess(response->status)) {
+    if (!isSuccessStatus(response->status)) {
         response->lines.close();
         co_return result;
     }

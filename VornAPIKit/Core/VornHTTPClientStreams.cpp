@@ -1,6 +1,7 @@
 // The client's one-shot event streams.
 #include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Core/HTTPResponse.h"
 
 namespace VornAPIKit {
 
@@ -19,8 +20,6 @@ QCoro::Task<std::optional<HTTPStreamResponse>> sendStream(std::shared_ptr<HTTPTr
     }
     co_return response;
 }
-
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 // Reads the answer being opened into frames; a frame without its closing empty line is lost.
 QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPStreamResponse>> opening, AsyncStream<SSEFrame>::Continuation feed,
@@ -81,7 +80,7 @@ QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QStrin
     std::optional<HTTPStreamResponse> response = co_await sending;
     if (!response)
         co_return std::nullopt;
-    if (isSuccess(response->status))
+    if (isSuccessStatus(response->status))
         co_return response;
     response->lines.close();
     if (response->status != 401 || cancel.isCancelled())
@@ -100,7 +99,7 @@ QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QStrin
     response = co_await second;
     if (!response)
         co_return std::nullopt;
-    if (isSuccess(response->status))
+    if (isSuccessStatus(response->status))
         co_return response;
     response->lines.close();
     co_return std::nullopt;

@@ -6,6 +6,7 @@
 #include "VornAPIKit/Live/ResourcePath.h"
 #include "VornAPIKit/Models/FileRefusal.h"
 #include "VornAPIKit/Models/FileUploads.h"
+#include "VornAPIKit/Core/HTTPResponse.h"
 
 #include <QFileInfo>
 
@@ -20,8 +21,6 @@ using Client = std::shared_ptr<VornHTTPClient>;
 const QString uploadsPrefix = QStringLiteral("/api/files/uploads/");
 constexpr double partTimeout = 600;
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
 // The files service's JSON exchange: a refusal with a code becomes a FileRefusal (never for 401).
 QCoro::Task<QByteArray> filesJSON(Client client, QString method, QString path, std::optional<JSONValue::Object> body)
 {
@@ -33,7 +32,7 @@ QCoro::Task<QByteArray> filesJSON(Client client, QString method, QString path, s
     }
     auto exchange = client->exchangeAnyStatus(std::move(method), std::move(path), std::move(headers), std::move(bytes), true, true);
     const HTTPResponse response = co_await exchange;
-    if (isSuccess(response.status))
+    if (isSuccessStatus(response.status))
         co_return response.body;
     if (response.status != 401) {
         if (auto refusal = FileRefusal::of(response.status, response.body))
@@ -123,7 +122,7 @@ QCoro::Task<> sendBytes(Client client, QString url, std::function<QByteArray()> 
         bool retry = false;
         if (outcome.response) {
             const HTTPResponse &response = *outcome.response;
-            if (isSuccess(response.status))
+            if (isSuccessStatus(response.status))
                 co_return;
             if (FileUploads::isRetryablePartStatus(response.status) && attempt < FileUploads::partRetries) {
                 retry = true;

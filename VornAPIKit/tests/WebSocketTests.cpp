@@ -1,4 +1,5 @@
 #include "LiveTestSupport.h"
+#include "WebSocketReceive.h"
 
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Core/WebSocket.h"
@@ -84,12 +85,6 @@ QCoro::Task<std::vector<WebSocketMessage>> roundTrip(std::shared_ptr<WebSocketCo
     auto pinging = socket->ping();
     co_await pinging;
     co_return got;
-}
-
-QCoro::Task<WebSocketMessage> receiveOne(std::shared_ptr<WebSocketConnection> socket)
-{
-    auto receiving = socket->receive();
-    co_return co_await receiving;
 }
 
 TEST(WebSocketClient, TextAndBinaryRoundTripsAndOneGoingAwayClose)

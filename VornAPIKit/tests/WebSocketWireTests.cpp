@@ -1,6 +1,7 @@
 // Sockets against servers that speak the wire themselves: TLS with a certificate authority made for
 // the test, a refused handshake, the headers a handshake carries, and a text frame that is not UTF-8.
 #include "LiveTestSupport.h"
+#include "WebSocketReceive.h"
 
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Core/WebSocket.h"
@@ -86,12 +87,6 @@ QCoro::Task<WebSocketMessage> echo(std::shared_ptr<WebSocketConnection> socket, 
 {
     auto sending = socket->send(std::move(text));
     co_await sending;
-    auto receiving = socket->receive();
-    co_return co_await receiving;
-}
-
-QCoro::Task<WebSocketMessage> receiveOne(std::shared_ptr<WebSocketConnection> socket)
-{
     auto receiving = socket->receive();
     co_return co_await receiving;
 }

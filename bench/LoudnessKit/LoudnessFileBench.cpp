@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int rate = int(BenchMix::rate);
-constexpr std::size_t frames = BenchMix::frames;
+using BenchMix::frames;
 
 /// The mix as a 24-bit file, written once per run.
 const std::filesystem::path& mixFile() {

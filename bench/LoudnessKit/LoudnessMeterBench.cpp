@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t frames = BenchMix::frames;
+using BenchMix::frames;
 
 const LoudnessKit::AudioBuffer& mix() {
     static const LoudnessKit::AudioBuffer buffer = BenchMix::make();

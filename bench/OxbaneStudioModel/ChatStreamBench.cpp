@@ -4,6 +4,7 @@
 // than its own length (no quadratic re-copying of the text streamed so far). The whole turn, with
 // the source's stream and the main loop between tokens, is measured beside them.
 
+#include "bench/OxbaneStudioModel/BenchApp.h"
 #include "OxbaneStudio/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Zorlo/VornChatTranscript.h"
 
@@ -22,15 +23,6 @@ namespace {
 
 constexpr int tokens = 50'000;
 const QString token = QStringLiteral("abc ");
-
-QCoreApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "chat-stream-bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    return *app;
-}
 
 // Both sides grow strings of 400 kB; glibc would hand the freed blocks back to the kernel after
 // each run and fault fresh pages in on the next, and with two strings growing side by side (the
@@ -60,7 +52,7 @@ const std::vector<VornAgentStreamEvent> &deltas()
 
 void FoldAndTranscript(benchmark::State &state)
 {
-    application();
+    OxbaneBench::application();
     keepFreedMemory();
     const auto &events = deltas();
     for (auto _ : state) {
@@ -105,7 +97,7 @@ struct Streaming : MemoryVornAgentSource {
 
 void WholeTurn(benchmark::State &state)
 {
-    application();
+    OxbaneBench::application();
     QTemporaryDir folder;
     QSettings settings(folder.filePath("s.ini"), QSettings::IniFormat);
     VornChatStore store(std::make_shared<Streaming>(), &settings, {}, false);

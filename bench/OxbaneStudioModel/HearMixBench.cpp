@@ -2,6 +2,7 @@
 // same print in the same run. Goal: hear_mix at most 3 times libebur128, and the main thread never
 // held for more than 50 ms while it hears (the "longest_stall_ms" counter).
 
+#include "bench/OxbaneStudioModel/BenchApp.h"
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
 #include "OxbaneStudio/tests/Zorlo/FakeStudioSurface.h"
 #include "RuruvavOzed/Export/Mix.h"
@@ -24,15 +25,6 @@ namespace {
 constexpr int rate = 48000;
 constexpr int tracks = 16;
 constexpr int seconds = 240;
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "hear-mix-bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    return *app;
-}
 
 std::shared_ptr<Test::FakeStudioSurface> studio()
 {
@@ -66,7 +58,7 @@ std::shared_ptr<Test::FakeStudioSurface> studio()
 
 void BM_HearMixSixteenTracksFourMinutes(benchmark::State& state)
 {
-    application();
+    OxbaneBench::application();
     ZorloStudioTools tools(studio());
     double longestStall = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // whole process's CPU time beside the wall clock: the print renders on a pool thread, and on a
 // loaded machine the CPU time is the steadier figure to compare.
 
+#include "bench/OxbaneStudioModel/BenchApp.h"
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
@@ -25,8 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int rate = 48000;
-constexpr int seconds = 30;
+constexpr int takeRate = 48000;
+constexpr int takeSeconds = 30;
 
 Board fivePedals()
 {
@@ -39,29 +40,20 @@ Board fivePedals()
 
 std::vector<float> guitar()
 {
-    std::vector<float> x(size_t(rate * seconds));
+    std::vector<float> x(size_t(takeRate * takeSeconds));
     for (size_t i = 0; i < x.size(); ++i)
-        x[i] = 0.4f * float(std::sin(double(i) * 2 * M_PI * 110 / rate));
+        x[i] = 0.4f * float(std::sin(double(i) * 2 * M_PI * 110 / takeRate));
     return x;
-}
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return *instance;
 }
 
 void BM_BoardChainRender(benchmark::State& state)
 {
     SpacePedals::registerAll();
     std::vector<float> input = guitar();
-    input.resize(input.size() + size_t(4 * rate), 0.0f);
+    input.resize(input.size() + size_t(4 * takeRate), 0.0f);
     const Board board = fivePedals();
     for (auto _ : state) {
-        BoardChain chain(board, rate);
+        BoardChain chain(board, takeRate);
         benchmark::DoNotOptimize(chain.render(input));
     }
 }
@@ -69,7 +61,7 @@ BENCHMARK(BM_BoardChainRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Me
 
 void BM_ControllerPrint(benchmark::State& state)
 {
-    app();
+    OxbaneBench::application();
     SpacePedals::registerAll();
     const fs::path root = fs::path(QDir::tempPath().toStdString()) / "oxbane-print-bench";
     fs::remove_all(root);
@@ -80,10 +72,10 @@ void BM_ControllerPrint(benchmark::State& state)
     AppModel model(launch);
     SongDocument document = SongDocument::create(root / "Bench.talvek", "Bench");
     fs::create_directories(document.audioURL());
-    WAVFile::write(document.audioURL() / "take.wav", {guitar()}, rate);
-    document.song.takes.push_back(Take(1, "take.wav", 0, rate * seconds));
+    WAVFile::write(document.audioURL() / "take.wav", {guitar()}, takeRate);
+    document.song.takes.push_back(Take(1, "take.wav", 0, takeRate * takeSeconds));
     model.doc = std::move(document);
-    model.engine.prepareHeadless(rate);
+    model.engine.prepareHeadless(takeRate);
     const Board board = fivePedals();
     for (auto _ : state) {
         model.doc->song.attach(board, 1);

@@ -97,7 +97,7 @@ void MeterTick(benchmark::State& state) {
     }
 }
 
-void FullRepaint(benchmark::State& state) {
+void MixerFullRepaint(benchmark::State& state) {
     Mixer& m = mixer();
     QImage image(m.view->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -107,6 +107,6 @@ void FullRepaint(benchmark::State& state) {
 }
 
 BENCHMARK(MeterTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixerFullRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

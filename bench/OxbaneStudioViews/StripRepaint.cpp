@@ -1,6 +1,7 @@
 // Repainting 16 mixer strips (a gain fader, two dials and a level meter each) once per tick, against
 // the same number of stock Fusion QSlider, QDial and QProgressBar widgets, in the same run.
 // Goal: the studio's strips take no longer than the stock widgets (a ratio of 1.0 or below).
+#include "bench/OxbaneStudioViews/BenchApp.h"
 #include "OxbaneStudio/Controls/Dial.h"
 #include "OxbaneStudio/Controls/StudioFader.h"
 #include "OxbaneStudio/Controls/VMeter.h"
@@ -23,24 +24,10 @@ namespace {
 
 constexpr int strips = 16;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* instance = [] {
-        auto* a = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        OxbaneStudio::Fonts::registerBundled();
-        return a;
-    }();
-    return *instance;
-}
-
 // Lays out 16 strips made by `strip` and repaints the whole window into an image per tick, after
 // `tick` moved every strip's values.
 void run(benchmark::State& state, const std::function<QWidget*(QList<std::function<void(double)>>&)>& strip) {
-    app();
+    OxbaneBench::app();
     QWidget window;
     OxbaneStudio::themed(&window);
     auto* row = new QHBoxLayout(&window);

@@ -3,6 +3,7 @@
 // that moved. Each reports its time as a fraction of a 30 Hz frame (33.3 ms): "frame" from the main
 // thread's CPU time (what the screen costs), "wall" from the clock (what a loaded machine adds).
 // Goals: a full repaint within 0.25 of the frame, a playhead tick within 0.03.
+#include "bench/OxbaneStudioViews/BenchApp.h"
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Theme/Fonts.h"
@@ -49,28 +50,6 @@ void timeFrames(benchmark::State& state, Work&& work)
     state.counters["wall"] = wall / double(state.iterations()) / frameSeconds;
 }
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Nothing of the user's: settings and support files go to a scratch folder.
-        const QString scratch = QDir::tempPath() + "/oxbane-bench-tracks-" + QString::number(::getpid());
-        QDir().mkpath(scratch);
-        qputenv("XDG_CONFIG_HOME", scratch.toUtf8());
-        qputenv("OXBANE_STUDIO_SUPPORT", scratch.toUtf8());
-        qputenv("OXB_AUDIO_BACKENDS", "none");
-        auto* a = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        Fonts::registerBundled();
-        return a;
-    }();
-    return *instance;
-}
-
 // A controller holding a 10-minute song of 16 tracks, each with takes over the whole song.
 struct Studio {
     std::unique_ptr<AppModel> model;
@@ -78,7 +57,7 @@ struct Studio {
 
     Studio()
     {
-        app();
+        OxbaneBench::app();
         AppModel::Launch launch;
         launch.clock = std::make_shared<ManualClock>();
         launch.tickTimer = launch.monitors = false;

@@ -3,6 +3,7 @@
 //   (goal: at most twice FFTW's time);
 // - the capture checker on a finished Quick capture folder against sha256sum of its WAV files
 //   (goal: at most 1.2 times sha256sum's time).
+#include "bench/RuruvavOzed/BenchRate.h"
 #include "RuruvavOzed/Capture/CaptureChecker.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
@@ -23,7 +24,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-constexpr int rate = 48000;
+using RuruvavOzedBench::rate;
 
 struct Sweep {
     std::vector<float> played = make(CaptureSignal::sweep20, rate);

@@ -7,6 +7,7 @@
 //   transforms (goal: at most twice FFTW's time): both signals transformed (CrossSpectra), and
 //   as the search reckons it, the hardware's frames transformed once before the loop and only
 //   the curve's output transformed per evaluation (ExplainedShare).
+#include "bench/RuruvavOzed/BenchRate.h"
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Fitting/CrossSpectra.h"
 #include "RuruvavOzed/Fitting/ExplainedShare.h"
@@ -27,7 +28,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-constexpr int rate = 48000;
+using RuruvavOzedBench::rate;
 
 struct Capture {
     std::vector<float> dry = OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), rate);

@@ -9,6 +9,7 @@
 //   levelDB RMS level difference (goal within 0.5)
 //   heldOut the fit's own held-out error (goal <= 0.05)
 // Run: taskset -c 0,1 build/land/bench/bench_RuruvavOzed --benchmark_filter=Sitting
+#include "bench/RuruvavOzed/BenchRate.h"
 #include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Capture/CaptureSignal.h"
 #include "RuruvavOzed/Fitting/PedalModel.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int rate = 48000;
+using RuruvavOzedBench::rate;
 
 std::vector<float> through(std::vector<float> x)
 {

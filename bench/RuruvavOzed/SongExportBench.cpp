@@ -3,6 +3,7 @@
 // no boards. The zip of the finished package is timed on its own. Goal: the export at least ten
 // times faster than the song plays (300 s of song in 30 s or less).
 
+#include "bench/RuruvavOzed/BenchRate.h"
 #include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Export/PackageZip.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -23,9 +24,9 @@ using namespace RuruvavOzed;
 
 namespace {
 
-constexpr int rate = 48000;
+using RuruvavOzedBench::rate;
 constexpr int trackCount = 16;
-constexpr std::int64_t frames = std::int64_t(rate) * 300;
+constexpr std::int64_t songFrames = std::int64_t(rate) * 300;
 
 struct ExportSong {
     fs::path root;
@@ -40,7 +41,7 @@ struct ExportSong {
         SongDocument doc = SongDocument::create(root / "Bench Song", "Bench Song");
         doc.song = Song("Bench Song", trackCount);
         Song& s = doc.song;
-        std::vector<float> audio(static_cast<std::size_t>(frames));
+        std::vector<float> audio(static_cast<std::size_t>(songFrames));
         for (int t = 0; t < trackCount; ++t) {
             Track& track = s.tracks[static_cast<std::size_t>(t)];
             uint32_t x = uint32_t(t + 1) * 2654435761u;
@@ -51,7 +52,7 @@ struct ExportSong {
             }
             const std::string file = "T" + std::to_string(track.id) + ".wav";
             WAVFile::write(doc.audioURL() / file, {audio}, rate);
-            s.takes.push_back(Take(track.id, file, 0, frames));
+            s.takes.push_back(Take(track.id, file, 0, songFrames));
             track.name = "Track " + std::to_string(t + 1);
             track.pan = (t % 5 - 2) * 0.3;
             track.level = 0.7;
@@ -62,7 +63,7 @@ struct ExportSong {
             if (t % 4 == 1)
                 track.plate = 0.2;
             if (t % 4 == 2)
-                track.setRide(RideParam::level, {{0, 0.0}, {frames / 2, -4.0}, {frames - rate, 2.0}});
+                track.setRide(RideParam::level, {{0, 0.0}, {songFrames / 2, -4.0}, {songFrames - rate, 2.0}});
         }
         OxbaneTestSupport::addExportBuses(s);
         doc.save();

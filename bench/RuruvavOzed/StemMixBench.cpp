@@ -2,6 +2,7 @@
 // ours against `sox -m` on the same files in the same run (sox scales every input by 1/16 when it
 // mixes; ours does the same). Goal: no slower than sox.
 
+#include "bench/RuruvavOzed/BenchRate.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
@@ -22,9 +23,9 @@ using namespace RuruvavOzed;
 
 namespace {
 
-constexpr int rate = 48000;
+using RuruvavOzedBench::rate;
 constexpr int stems = 16;
-constexpr size_t frames = size_t(rate) * 300;
+constexpr size_t stemFrames = size_t(rate) * 300;
 
 struct StemFolder {
     fs::path root;
@@ -34,10 +35,10 @@ struct StemFolder {
     {
         root = fs::temp_directory_path() / ("oxb-stem-mix-bench-" + std::to_string(::getpid()));
         fs::create_directories(root);
-        std::vector<float> audio(frames);
+        std::vector<float> audio(stemFrames);
         for (int s = 0; s < stems; ++s) {
             uint32_t x = uint32_t(s + 1) * 2654435761u;
-            for (size_t i = 0; i < frames; ++i) {
+            for (size_t i = 0; i < stemFrames; ++i) {
                 x = x * 1664525u + 1013904223u;
                 audio[i] = 0.5f * float(std::sin(double(i) * 0.01 * (s + 1))) + 0.1f * float(int32_t(x >> 8)) / float(1 << 23);
             }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kBlock = 256;
-constexpr double kRate = 48000;
+constexpr double kKernelRate = 48000;
 
 std::vector<float> music(size_t n)
 {
@@ -28,14 +28,14 @@ void report(benchmark::State& state)
     const double frames = double(state.iterations()) * kBlock;
     const auto inverseRate = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
     state.counters["ns_per_frame"] = benchmark::Counter(frames / 1e9, inverseRate);
-    state.counters["rt_share_pct"] = benchmark::Counter(frames / (kRate * 100.0), inverseRate);
+    state.counters["rt_share_pct"] = benchmark::Counter(frames / (kKernelRate * 100.0), inverseRate);
 }
 
 } // namespace
 
 static void BM_mk_process(benchmark::State& state)
 {
-    mk_kernel* k = mk_create(kRate);
+    mk_kernel* k = mk_create(kKernelRate);
     mk_set(k, MK_GLUE, 5);
     mk_set(k, MK_LOW, 2);
     mk_set(k, MK_MID, -1);
@@ -57,7 +57,7 @@ BENCHMARK(BM_mk_process);
 static void BM_sk_process(benchmark::State& state)
 {
     const auto kind = uint32_t(state.range(0));
-    sk_kernel* k = sk_create(kind, kRate);
+    sk_kernel* k = sk_create(kind, kKernelRate);
     sk_reset(k);
     const auto in = music(kBlock);
     std::vector<float> l(kBlock), r(kBlock);
@@ -77,7 +77,7 @@ BENCHMARK(BM_sk_process)->DenseRange(0, SK_KIND_COUNT - 1);
 static void BM_pk_process(benchmark::State& state)
 {
     const int taps = int(state.range(0));
-    pk_kernel* k = pk_create(kRate);
+    pk_kernel* k = pk_create(kKernelRate);
     auto p = std::make_unique<pk_params>();
     p->pre_high_pass_hz = 80;
     p->pre_low_pass_hz = 7000;

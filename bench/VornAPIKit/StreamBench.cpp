@@ -18,7 +18,7 @@ using VornBench::statusKiB;
 namespace {
 
 // The scripted server of the tests, started once for the whole run.
-QString origin()
+QString scriptedOrigin()
 {
     static const QString base = QStringLiteral("http://127.0.0.1:") + VornBench::startServer("scripted_server.py").value(1);
     return base;
@@ -58,7 +58,7 @@ double curlBytesPerSecond(const QUrl &url)
 
 void sseAgainstCurl(benchmark::State &state, int count, int size)
 {
-    const QUrl url(origin() + QStringLiteral("/sse-gen?count=%1&size=%2").arg(count).arg(size));
+    const QUrl url(scriptedOrigin() + QStringLiteral("/sse-gen?count=%1&size=%2").arg(count).arg(size));
     auto transport = URLSessionTransport::longTurn(60, 600);
     // Past the default limits on purpose: this measures the machinery, not the refusal.
     transport->setMaximumLineSize(64 * 1024 * 1024);
@@ -108,7 +108,7 @@ QCoro::Task<bool> refused(std::shared_ptr<URLSessionTransport> transport, QUrl u
 // limit plus a small constant, not whatever the server sends.
 void BM_EndlessJSONBodyPeakMemory(benchmark::State &state)
 {
-    const QUrl url(origin() + QStringLiteral("/endless"));
+    const QUrl url(scriptedOrigin() + QStringLiteral("/endless"));
     auto transport = URLSessionTransport::longTurn(60, 600);
     double growthMiB = 0;
     for (auto _ : state) {

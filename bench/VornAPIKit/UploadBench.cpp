@@ -18,7 +18,7 @@ namespace {
 
 constexpr qint64 fileSize = 500 * 1000 * 1000;
 
-QString origin()
+QString liveOrigin()
 {
     static const QString base = QStringLiteral("http://127.0.0.1:") + VornBench::startServer("live_server.py").value(1);
     return base;
@@ -36,7 +36,7 @@ QString curl(const QStringList &arguments)
 void script(qint64 partSize)
 {
     curl({QStringLiteral("-X"), QStringLiteral("POST"), QStringLiteral("--data"),
-          QStringLiteral(R"({"part_size":%1,"part_delay":0,"discard":true})").arg(partSize), origin() + QStringLiteral("/__reset")});
+          QStringLiteral(R"({"part_size":%1,"part_delay":0,"discard":true})").arg(partSize), liveOrigin() + QStringLiteral("/__reset")});
 }
 
 // The file, written once for the run, in a temporary folder of its own.
@@ -63,7 +63,7 @@ double curlBytesPerSecond(const QString &path)
 {
     // The same server takes the whole file as one part.
     return curl({QStringLiteral("-T"), path, QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                 QStringLiteral("%{speed_upload}"), origin() + QStringLiteral("/api/files/uploads/up-1/parts/1")})
+                 QStringLiteral("%{speed_upload}"), liveOrigin() + QStringLiteral("/api/files/uploads/up-1/parts/1")})
         .toDouble();
 }
 
@@ -73,7 +73,7 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
     const QString path = videoFile();
     script(partSize);
     auto store = std::make_shared<MemoryCredentialStore>(VornTokens{"new-access", "refresh", 2000000000});
-    const LiveFilesService files{VornHTTPClient::create(VornEnvironment{origin(), origin()},
+    const LiveFilesService files{VornHTTPClient::create(VornEnvironment{liveOrigin(), liveOrigin()},
                                                         URLSessionTransport::longTurn(60, 3600), nullptr, store)};
     curlBytesPerSecond(path); // the file into the page cache, for both alike
     double curlTotal = 0;

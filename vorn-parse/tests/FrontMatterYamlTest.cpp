@@ -20,13 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Case {
+struct YamlCase {
     const char* name;
     const char* yaml;
     const char* difference; // why the readers part, or nullptr when they agree
 };
 
-const Case kCases[] = {
+const YamlCase kCases[] = {
     {"plain", "title: T\ntype: guide\nstatus: draft\nconfidence: high\ncreated: 2024-01-02\nupdated: 2024-02-03", nullptr},
     {"quoted words", "type: \"plan\"\nstatus: 'active'", nullptr},
     {"alias of a word", "base: &s draft\nstatus: *s\ntype: doc", nullptr},
@@ -118,7 +118,7 @@ std::optional<nlohmann::json> js_yaml_answers()
     const fs::path reader = VORN_YAML_READER_DIR;
     if (node.empty() || !fs::exists(reader / "node_modules/js-yaml/package.json")) return std::nullopt;
     nlohmann::json texts = nlohmann::json::array();
-    for (const Case& c : kCases) texts.push_back(c.yaml);
+    for (const YamlCase& c : kCases) texts.push_back(c.yaml);
     const fs::path input = fs::temp_directory_path() / ("vorn-yaml-cases-" + std::to_string(getpid()) + ".json");
     std::ofstream(input) << texts.dump();
     const std::string command = "'" + node + "' '" + (fs::path(OXB_SOURCE_DIR) / "vorn-parse/tests/outside-yaml/read-yaml.mjs").string() +
@@ -142,7 +142,7 @@ TEST(FrontMatterYaml, AgreesWithJsYamlOrNamesWhy)
                      << "); tools/install-deps.sh installs it with npm ci";
     ASSERT_EQ(answers->size(), std::size(kCases));
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
-        const Case& c = kCases[i];
+        const YamlCase& c = kCases[i];
         const Reading mine = ours(c.yaml), js = theirs((*answers)[i]);
         if (c.difference) EXPECT_NE(mine, js) << c.name << ": listed as a difference but the readers agree";
         else EXPECT_EQ(mine, js) << c.name;
@@ -153,7 +153,7 @@ TEST(FrontMatterYaml, AgreesWithJsYamlOrNamesWhy)
 // record and leaves the rest alone.
 TEST(FrontMatterYaml, UnclosedFixFollowsTheRecord)
 {
-    for (const Case& c : kCases) {
+    for (const YamlCase& c : kCases) {
         const std::string source = "---\n" + std::string(c.yaml) + "\n\nBody\n";
         const lint::CheckReport report = lint::check(source);
         const auto p002 = std::find_if(report.diagnostics.begin(), report.diagnostics.end(),

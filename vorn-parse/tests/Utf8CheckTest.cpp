@@ -7,7 +7,7 @@
 namespace vorn_parse::text {
 namespace {
 
-struct Case {
+struct Utf8Case {
     const char* name;
     std::string bytes;
     std::optional<std::size_t> at; // the first fault's offset; none for valid text
@@ -19,7 +19,7 @@ struct Case {
 TEST(Utf8Check, FirstFaultIsFoundWhereverItFalls)
 {
     const std::string a7(7, 'a'), a8(8, 'a'), a16(16, 'a');
-    const Case cases[] = {
+    const Utf8Case cases[] = {
         {"ASCII only", a16 + "tail", std::nullopt},
         {"two-byte letter across a word boundary", a7 + "\xC3\xA9" + a8, std::nullopt},
         {"four-byte sign at the end", a8 + "\xF0\x9F\x8E\xB8", std::nullopt},
@@ -31,7 +31,7 @@ TEST(Utf8Check, FirstFaultIsFoundWhereverItFalls)
         {"sequence cut by the end", a16 + "\xE2\x82", 16, 0},
         {"bad second byte inside a word", "ab\xE2(cdefgh" + a8, 2, 1},
     };
-    for (const Case& c : cases) {
+    for (const Utf8Case& c : cases) {
         const auto fault = check_utf8(c.bytes);
         ASSERT_EQ(fault.has_value(), c.at.has_value()) << c.name;
         if (!fault) continue;

@@ -16,19 +16,6 @@ using namespace OxbaneStudioTests;
 using Platform::Audio::VirtualDevice;
 using RuruvavOzed::CaptureGridSize;
 
-namespace {
-
-struct BoardRack : CaptureRack {
-    RuruvavOzed::EffectsRegistry held;
-    bool isMonitoring() const override { return false; }
-    void stopMonitoring() override {}
-    RuruvavOzed::EffectsRegistry registry() const override { return held; }
-    void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override { held = registry; }
-    void loadBoard() override {}
-};
-
-} // namespace
-
 using CaptureEndToEnd = CaptureOnInterface;
 
 TEST_F(CaptureEndToEnd, QuickCaptureOfASimulatedPedalFitsAModelThatPlaysLikeIt)

@@ -12,16 +12,6 @@ using RuruvavOzed::CaptureGridSize;
 
 namespace {
 
-struct BoardRack : CaptureRack {
-    RuruvavOzed::EffectsRegistry held;
-    int loads = 0;
-    bool isMonitoring() const override { return false; }
-    void stopMonitoring() override {}
-    RuruvavOzed::EffectsRegistry registry() const override { return held; }
-    void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override { held = registry; }
-    void loadBoard() override { ++loads; }
-};
-
 class CaptureListenTest : public CaptureOnInterface {
 protected:
     void SetUp() override

@@ -6,9 +6,6 @@
 
 #include <cmath>
 
-// Qt's keyword macro would rewrite CaptureRun's `signals`; these tests declare no Qt signals.
-#undef signals
-
 using namespace OxbaneStudio;
 using namespace OxbaneStudioTests;
 using Platform::Audio::VirtualDevice;
@@ -56,7 +53,7 @@ TEST_F(CaptureRunTest, PointRunStoresTheAlignedPassageAndEverySignal)
     VirtualInterface rig(*session, interfaceConfig("runs.point"));
     prepare("runs.point");
     const auto run = pointRun();
-    ASSERT_TRUE(run.signals);
+    ASSERT_TRUE(run.playsSignals);
     std::set<std::pair<int, int>> parts;
     session->changed = [this, &parts] {
         if (session->activity.kind == CaptureSession::Activity::Kind::playing)
@@ -90,7 +87,7 @@ TEST_F(CaptureRunTest, ClippingAndDropoutsFlagTheRunWhichStillCounts)
     VirtualInterface rig(*session, config);
     prepare("runs.clip");
     auto run = pointRun();
-    run.signals = false;
+    run.playsSignals = false;
     session->redoTarget = run.name;
     std::set<std::pair<int, int>> parts;
     session->changed = [this, &parts] {

@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct BoardRack : CaptureRack {
-    RuruvavOzed::EffectsRegistry held;
-    std::vector<QUuid> profiled;
-    bool isMonitoring() const override { return false; }
-    void stopMonitoring() override {}
-    RuruvavOzed::EffectsRegistry registry() const override { return held; }
-    void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override { held = registry; }
-    void loadBoard() override {}
-    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile&) override { profiled.push_back(pedal); }
-};
-
 std::string tidyErrors(const fs::path& page)
 {
     const fs::path out = page.parent_path() / "tidy.txt";

@@ -2,6 +2,7 @@
 // A capture session on a scratch library, an application object for its event loop, and a virtual
 // interface plugged in for it whose clock runs as fast as the session's engine keeps up.
 
+#include "OxbaneStudio/CreatePedal/CaptureRack.h"
 #include "OxbaneStudio/CreatePedal/CreatePedalSession.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
 #include "InterfacePacing.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace OxbaneStudioTests {
 
@@ -259,6 +261,20 @@ protected:
         while (session->activity.isBusy())
             handleNextEvents();
     }
+};
+
+// A rack with no engine behind it: keeps the registry it is given, counts board loads and notes
+// the pedals a profile was attached to.
+struct BoardRack : OxbaneStudio::CaptureRack {
+    RuruvavOzed::EffectsRegistry held;
+    int loads = 0;
+    std::vector<QUuid> profiled;
+    bool isMonitoring() const override { return false; }
+    void stopMonitoring() override {}
+    RuruvavOzed::EffectsRegistry registry() const override { return held; }
+    void setRegistry(const RuruvavOzed::EffectsRegistry& registry) override { held = registry; }
+    void loadBoard() override { ++loads; }
+    void attachProfile(const QUuid& pedal, const RuruvavOzed::PedalProfile&) override { profiled.push_back(pedal); }
 };
 
 } // namespace OxbaneStudioTests

@@ -66,7 +66,7 @@ fs::path lv2Path() {
     return path;
 }
 
-fs::path scratch(const std::string& name) {
+fs::path hostScratch(const std::string& name) {
     lv2Path();
     return effectsScratch(name);
 }
@@ -74,7 +74,7 @@ fs::path scratch(const std::string& name) {
 } // namespace
 
 TEST(LV2Host, TheScanTriesEachPlugInOnceInAChildAndLeavesOutTheBrokenOnes) {
-    const fs::path dir = scratch("lv2-scan");
+    const fs::path dir = hostScratch("lv2-scan");
     Units::UnitRegistry units;
     {
         EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
@@ -117,7 +117,7 @@ TEST(LV2Host, ComponentsComeFromTheURIAndNeverMeetOurs) {
 }
 
 TEST(LV2Host, PlugInsPlayInTheChainWithTheirParametersAndLatency) {
-    scratch("lv2-play");
+    hostScratch("lv2-play");
     Units::UnitRegistry units;
     Units::LV2Plugins::registerInto(units, Units::LV2Plugins::scan({}, {}).effects);
 
@@ -164,7 +164,7 @@ TEST(LV2Host, PlugInsPlayInTheChainWithTheirParametersAndLatency) {
 }
 
 TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {
-    const fs::path dir = scratch("lv2-apply");
+    const fs::path dir = hostScratch("lv2-apply");
     Units::UnitRegistry units;
     Units::LV2Plugins::registerInto(units, Units::LV2Plugins::scan({}, {}).effects);
 

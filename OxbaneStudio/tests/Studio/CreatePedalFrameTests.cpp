@@ -22,7 +22,7 @@ using StudioTest::settle;
 
 namespace {
 
-QColor pixel(QWidget& widget, QPointF at) { return StudioTest::pixelAt(widget, at); }
+QColor framePixel(QWidget& widget, QPointF at) { return StudioTest::pixelAt(widget, at); }
 
 struct CreatePedalFrame : StudioTest::CreatePedalWindow {
     template <typename T>
@@ -80,10 +80,10 @@ TEST(CaptureProgress, FillsItsShareOfTheTrack)
     EXPECT_EQ(bar.height(), 4);
     EXPECT_EQ(bar.accessibleName(), "Progress");
     EXPECT_EQ(bar.accessibleDescription(), "50 percent");
-    EXPECT_EQ(pixel(bar, {50, 2}), StudioPalette::light().accent);
-    EXPECT_EQ(pixel(bar, {150, 2}), StudioPalette::light().border);
+    EXPECT_EQ(framePixel(bar, {50, 2}), StudioPalette::light().accent);
+    EXPECT_EQ(framePixel(bar, {150, 2}), StudioPalette::light().border);
     bar.setValue(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(pixel(bar, {50, 2}), StudioPalette::light().border);
+    EXPECT_EQ(framePixel(bar, {50, 2}), StudioPalette::light().border);
 }
 
 TEST(CaptureKit, ChecksChoicesAndPanels)
@@ -148,7 +148,7 @@ TEST_F(CreatePedalFrame, StripNamesTheStepAndColoursItsDiscs)
         EXPECT_EQ(look.connector, c.connector);
         // Just inside the ring, beside the number.
         const QRectF disc = strip->discRect(c.step);
-        EXPECT_EQ(pixel(*strip, {disc.left() + 3.5, disc.center().y()}), c.fill) << captureStepTitle(c.step).toStdString();
+        EXPECT_EQ(framePixel(*strip, {disc.left() + 3.5, disc.center().y()}), c.fill) << captureStepTitle(c.step).toStdString();
     }
     EXPECT_TRUE(stepMarkLook(palette, Step::calibrate, Step::calibrate).bold);
     EXPECT_EQ(stepMarkLook(palette, Step::wire, Step::calibrate).number, palette.accent);

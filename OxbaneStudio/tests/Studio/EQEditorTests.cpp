@@ -49,7 +49,7 @@ QStringList titles(const QMenu& menu) {
     return list;
 }
 
-void grab(QWidget* view, const std::string& name) {
+void grabEditor(QWidget* view, const std::string& name) {
     for (const auto& [appearance, palette] :
          {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
         setStudioPalette(view, *palette);
@@ -399,7 +399,7 @@ TEST_F(PopoverTest, ThisSongOnlyForksTheSharedBoard) {
     p->songScope()->click();
     EXPECT_TRUE(p->note()->text().startsWith("A copy of “Crunch” is made"));
     p->session().setShape(boosted());
-    grab(p.get(), "popover-this-song");
+    grabEditor(p.get(), "popover-this-song");
     p.reset();
     ASSERT_TRUE(song().board(1));
     EXPECT_EQ(song().board(1)->name, "Crunch · Demo");
@@ -440,8 +440,8 @@ TEST_F(PopoverTest, TheTrackRowsEQChipOpensThePopover) {
     auto* popover = dynamic_cast<TrackEQPopover*>(shown);
     ASSERT_TRUE(popover);
     popover->session().setShape(boosted());
-    grab(popover, "popover");
-    grab(popover->editor(), "editor");
+    grabEditor(popover, "popover");
+    grabEditor(popover->editor(), "editor");
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(chip->isOpen());

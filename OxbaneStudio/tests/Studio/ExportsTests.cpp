@@ -33,13 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pictures()
-{
-    const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / "studio-exports";
-    fs::create_directories(dir);
-    return dir;
-}
-
 // Lets the queued work of a change run: controls added to a shown sheet appear one turn later.
 using StudioTest::settle;
 
@@ -51,7 +44,7 @@ void grab(QWidget& view, const std::string& state, bool fit = false)
         settle();
         if (fit)
             view.resize(view.sizeHint());
-        const QString file = QString::fromStdString((pictures() / (state + "-" + name + ".png")).string());
+        const QString file = QString::fromStdString((StudioTest::pictures("studio-exports") / (state + "-" + name + ".png")).string());
         ASSERT_TRUE(view.grab().save(file));
     }
 }

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-fx", state); }
+void grabAisle(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-fx", state); }
 
 ShopPedal shopPedal(std::string name, PedalKind kind, ShopPedal::Status status, std::optional<EffectComponent> component = {}) {
     return {std::move(name), kind, "a line", "", component, "black", status};
@@ -135,7 +135,7 @@ TEST_F(FXTest, ThePickerCountsFiltersSearchesAndSorts)
     for (const PedalKind kind : {PedalKind::fuzz, PedalKind::delay, PedalKind::reverb, PedalKind::dynamics})
         EXPECT_TRUE(picker.kindChips()->chip(kind)) << kind.title();
     EXPECT_FALSE(picker.kindChips()->chip(PedalKind::pitch)) << "no pedal of that kind: no chip";
-    grab(picker, "picker-shelves");
+    grabAisle(picker, "picker-shelves");
 
     // A kind switched off keeps its chip; the count says how many are hidden.
     picker.kindChips()->chip(PedalKind::delay)->click();
@@ -182,7 +182,7 @@ TEST_F(FXTest, ThePickerCountsFiltersSearchesAndSorts)
         titles << t->text();
     EXPECT_EQ(titles, (QStringList{QString::fromUtf8("DELAY \u00B7 1"), QString::fromUtf8("REVERB \u00B7 1"),
                                    QString::fromUtf8("DYNAMICS \u00B7 1"), QString::fromUtf8("FUZZ \u00B7 OXBANE \u00B7 2")}));
-    grab(picker, "picker-rows");
+    grabAisle(picker, "picker-rows");
 }
 
 TEST_F(FXTest, TheBoardChipAndTheMoreMenuGoThroughTheHost)
@@ -281,7 +281,7 @@ TEST_F(FXTest, GenreBoardsLoadTwiceAndBundlesFillTheBoard)
     EXPECT_EQ(view.aisle(), FXAisle::pedals);
     EXPECT_TRUE(view.aisleChips()->chip(FXAisle::pedals)->isOn());
     ASSERT_TRUE(view.picker());
-    grab(view, "fx-pedals-empty-board");
+    grabAisle(view, "fx-pedals-empty-board");
 
     view.aisleChips()->chip(FXAisle::boards)->click();
     settle();
@@ -307,7 +307,7 @@ TEST_F(FXTest, GenreBoardsLoadTwiceAndBundlesFillTheBoard)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->markers().value(0), "1");
     EXPECT_GE(panel->height(), 230);
-    grab(view, "fx-genre-boards");
+    grabAisle(view, "fx-genre-boards");
 
     // Bundles name the current board; all on it disables the button.
     view.aisleChips()->chip(FXAisle::bundles)->click();
@@ -327,7 +327,7 @@ TEST_F(FXTest, GenreBoardsLoadTwiceAndBundlesFillTheBoard)
     EXPECT_FALSE(all->isEnabled());
     rack->saveNow();
     EXPECT_TRUE(fs::exists(dir / "effects.json"));
-    grab(view, "fx-bundles");
+    grabAisle(view, "fx-bundles");
 
     // A stored aisle that names none shows the pedals.
     SettingValue::write(FXAisles::settingsKey, "shelf");

@@ -30,7 +30,7 @@ namespace {
 
 using StudioTest::settle;
 
-void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-interface", state); }
+void grabInterface(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-interface", state); }
 
 template <class T>
 std::vector<T*> all(QWidget& root)
@@ -226,7 +226,7 @@ TEST_F(InterfaceTest, InputsFillWithSignalAndQuietOnesWaitUnderTheDisclosure)
     ticks(2);
     EXPECT_GT(inputs->levelBar(0)->level(), 0.0f);
     EXPECT_LT(inputs->levelBar(0)->level(), 0.001f);
-    grab(view, "interface-live-quiet-open");
+    grabInterface(view, "interface-live-quiet-open");
 
     // A track on input 2 names itself on the row.
     model.songBinding().edit([](Song& s) {
@@ -321,6 +321,6 @@ TEST_F(InterfaceTest, AnInterfaceWithoutInputsShowsAnEmptyPanel)
         EXPECT_FALSE(column.findChild<StudioButton*>("QuietDisclosure"));
         EXPECT_TRUE(column.heard().empty());
         EXPECT_TRUE(column.quiet().empty());
-        if (c.listening) grab(column, "inputs-none");
+        if (c.listening) grabInterface(column, "inputs-none");
     }
 }

@@ -42,7 +42,7 @@ const QString minus = QStringLiteral("\u2212");
 
 using StudioTest::settle;
 
-void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-mix", state); }
+void grabMix(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-mix", state); }
 
 const char* names[] = {"Kick", "Snare", "Hats", "Toms", "Overheads", "Bass", "Guitar L", "Guitar R",
                        "Lead", "Keys", "Pad", "Vox", "Vox Double", "Harmony", "Shaker", "FX"};
@@ -85,7 +85,7 @@ struct MixTest : ::testing::Test {
 // The views of a type under a root (the strips are no QObject types of their own, so qobject_cast
 // cannot tell them apart).
 template <class T>
-std::vector<T*> all(QWidget& root)
+std::vector<T*> allIn(QWidget& root)
 {
     std::vector<T*> found;
     for (QWidget* w : root.findChildren<QWidget*>())
@@ -97,7 +97,7 @@ std::vector<T*> all(QWidget& root)
 template <class T>
 T* one(QWidget& root, const QString& name = {})
 {
-    for (T* t : all<T>(root))
+    for (T* t : allIn<T>(root))
         if (name.isEmpty() || t->objectName() == name)
             return t;
     return nullptr;
@@ -204,10 +204,10 @@ TEST_F(MixTest, WithoutASongThePlaceholderMixShows)
     view.resize(1400, 700);
     view.show();
     settle();
-    EXPECT_EQ(all<TrackStrip>(view).size(), 1u);
-    EXPECT_EQ(all<ReturnStrip>(view).size(), 2u);
-    EXPECT_EQ(all<DrumBusStrip>(view).size(), 1u);
-    EXPECT_EQ(all<MasterStrip>(view).size(), 1u);
+    EXPECT_EQ(allIn<TrackStrip>(view).size(), 1u);
+    EXPECT_EQ(allIn<ReturnStrip>(view).size(), 2u);
+    EXPECT_EQ(allIn<DrumBusStrip>(view).size(), 1u);
+    EXPECT_EQ(allIn<MasterStrip>(view).size(), 1u);
     EXPECT_EQ(view.masterSummary()->text(), "Master off");
     EXPECT_EQ(view.rideToggle()->text(), "Rides");
     EXPECT_FALSE(view.ridesSwitch()->isVisibleTo(&view));
@@ -249,8 +249,8 @@ TEST_F(MixTest, HeaderFollowsRidesAndTheMasterAndTheSwitchIsAnUndoStep)
     model.doc->song.takes.clear();
     emit model.changed();
     settle();
-    EXPECT_TRUE(all<TrackStrip>(view).empty());
-    EXPECT_EQ(all<ReturnStrip>(view).size(), 2u);
+    EXPECT_TRUE(allIn<TrackStrip>(view).empty());
+    EXPECT_EQ(allIn<ReturnStrip>(view).size(), 2u);
 }
 
 TEST_F(MixTest, TheLanesOpenFromTheToggleAndShortAreasScroll)
@@ -574,11 +574,11 @@ TEST_F(MixTest, SixteenTrackMixPictures)
         view.resize(1500, header + area);
         settle();
         EXPECT_EQ(view.compact(), area == 619);
-        grab(view, "mix-16-lanes-" + std::to_string(area));
+        grabMix(view, "mix-16-lanes-" + std::to_string(area));
     }
     // The end of the row: the last tracks, the drum bus, the returns and the master.
     view.stripScroll()->horizontalScrollBar()->setValue(view.stripScroll()->horizontalScrollBar()->maximum());
-    grab(view, "mix-16-buses");
+    grabMix(view, "mix-16-buses");
 }
 
 // At each tick the meters and readouts repaint alone over their strip's ground (Qt paints nothing

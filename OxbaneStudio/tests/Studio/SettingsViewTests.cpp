@@ -37,7 +37,7 @@ namespace {
 
 using StudioTest::settle;
 
-void grab(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-settings", state); }
+void grabSettings(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-settings", state); }
 
 // A keyring that refuses every write and removal, as a locked or absent Secret Service does.
 class RefusingKeychain : public ZorloKeychain {
@@ -114,7 +114,7 @@ TEST_F(SettingsWindow, DefaultsAreStoredOnlyOnceChangedAndNewSongsTakeThem)
     EXPECT_EQ(window.clickSound()->value(), "Drums");
     EXPECT_FALSE(window.audioPanelHint()->isHidden()) << "no song open: the hint only";
     EXPECT_TRUE(window.audio()->isHidden());
-    grab(window, "settings-defaults");
+    grabSettings(window, "settings-defaults");
 
     // A song made before any change keeps its own defaults.
     const Song untouched = model.createSong(StudioTest::scratch("settings-a") / "A.talvek", "A").song;
@@ -185,7 +185,7 @@ TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
     EXPECT_EQ(connection->platformToken(), std::nullopt);
     type(window.hostField(), "https://vorn.example");
     EXPECT_EQ(window.status()->text(), "Signed in to vorn.example");
-    grab(window, "settings-key-kept");
+    grabSettings(window, "settings-key-kept");
 
     // Forget works with an empty field.
     window.keyField()->clear();
@@ -211,7 +211,7 @@ TEST_F(SettingsWindow, AKeyTheKeyringRefusesIsNeverShownAsKept)
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
     EXPECT_TRUE(window.forgetButton()->isHidden());
     EXPECT_TRUE(window.status()->text().startsWith("The keyring refused the key: locked.")) << window.status()->text().toStdString();
-    grab(window, "settings-key-refused");
+    grabSettings(window, "settings-key-refused");
 }
 
 // The window against a real keyring: a private gnome-keyring-daemon, read back by secret-tool.
@@ -339,7 +339,7 @@ TEST_F(AudioRows, ShowTheOpenDeviceAndItsRoundTrip)
     EXPECT_EQ(audio->roundTrip()->text(), QString("%1 samples (reported)").arg(model.reported));
     EXPECT_EQ(audio->roundTrip()->role(), &StudioPalette::warn);
     EXPECT_TRUE(audio->measureButton()->isEnabled());
-    grab(window, "settings-audio-reported");
+    grabSettings(window, "settings-audio-reported");
 
     model.measured = 301;
     emit model.changed();
@@ -417,7 +417,7 @@ TEST_F(AudioRows, AnOpenErrorLeavesTheDeviceRowAndRetry)
     EXPECT_EQ(audio->errorText()->role(), &StudioPalette::record);
     EXPECT_EQ(audio->bufferPicker(), nullptr);
     EXPECT_EQ(audio->trim(), nullptr);
-    grab(window, "settings-audio-error");
+    grabSettings(window, "settings-audio-error");
     audio->retryButton()->click();
     rig->drive(model.engine);
     settle();

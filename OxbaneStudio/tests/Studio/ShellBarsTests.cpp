@@ -40,11 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pictures()
-{
-    return StudioTest::pictures("shell-screens");
-}
-
 RuruvavOzed::Take take(std::int64_t track, std::int64_t start, std::int64_t length)
 {
     return RuruvavOzed::Take(track, "T01-track-take01.wav", start, length);
@@ -706,7 +701,7 @@ TEST_F(BarsTest, MainWindowWithASongPictures)
         for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
             setStudioPalette(&view, *palette);
             const std::string file = std::string("tracks-") + label + "-" + name + ".png";
-            EXPECT_TRUE(view.grab().save(QString::fromStdString((pictures() / file).string())));
+            EXPECT_TRUE(view.grab().save(QString::fromStdString((StudioTest::pictures("shell-screens") / file).string())));
         }
     }
     EXPECT_GE(seen.size(), 3u) << "the widths above show several arrangements";
@@ -726,7 +721,7 @@ TEST_F(BarsTest, MainWindowWithASongPictures)
             for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
                 setStudioPalette(bar, *palette);
                 const std::string file = bar->objectName().toStdString() + "-arrangement-" + std::to_string(i + 1) + "-" + name + ".png";
-                EXPECT_TRUE(bar->grab().save(QString::fromStdString((pictures() / file).string())));
+                EXPECT_TRUE(bar->grab().save(QString::fromStdString((StudioTest::pictures("shell-screens") / file).string())));
             }
         }
     }

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void touch(const fs::path& path) { std::ofstream(path) << "RIFF"; }
+void touchTake(const fs::path& path) { std::ofstream(path) << "RIFF"; }
 
 // True once the process has a handler for SIGTERM: from then on the signal quits it cleanly.
 bool catchesTerm(pid_t pid)
@@ -114,7 +114,7 @@ fs::path makeSong(const fs::path& where)
     document.song.takes.push_back(Take(1, "T01-track-take01.wav", 0, 48000));
     document.save();
     for (const char* name : {"T01-track-take01.wav", "T01-track-take02.wav", "T01-LOUD.WAV", "notes.txt"})
-        touch(document.audioURL() / name);
+        touchTake(document.audioURL() / name);
     return folder;
 }
 

@@ -25,7 +25,7 @@ using RuruvavOzed::TunerMode;
 
 namespace {
 
-void grab(QWidget& view, const std::string& state)
+void grabTuner(QWidget& view, const std::string& state)
 {
     for (const auto& [name, palette] :
          {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
@@ -147,7 +147,7 @@ TEST_F(TunerScreenTest, WithoutADevice)
     EXPECT_FALSE(view->needle()->cents());
     EXPECT_EQ(view->signalText()->text(), "No signal");
     EXPECT_EQ(view->signalText()->color(), StudioPalette::dark().muted);
-    grab(*view, "no-device");
+    grabTuner(*view, "no-device");
 }
 
 TEST_F(TunerScreenTest, NoticesInOrder)
@@ -196,7 +196,7 @@ TEST_F(TunerScreenTest, AReadingInTuneOnTheString)
     for (QWidget* chip : chips)
         EXPECT_EQ(chip->accessibleName().endsWith(", playing"), chip == chips[0]) << chip->accessibleName().toStdString();
     EXPECT_EQ(chips[0]->accessibleName(), "E2 string, playing");
-    grab(*view, "reading-in-tune");
+    grabTuner(*view, "reading-in-tune");
 
     // 84 Hz: the same string, a third of a semitone sharp.
     tuner.clear();
@@ -205,7 +205,7 @@ TEST_F(TunerScreenTest, AReadingInTuneOnTheString)
     EXPECT_TRUE(view->centsLine()->text().endsWith(" cents — sharp, tune down"));
     EXPECT_EQ(view->centsLine()->color(), StudioPalette::dark().muted);
     EXPECT_FALSE(view->needle()->inTune());
-    grab(*view, "reading-sharp");
+    grabTuner(*view, "reading-sharp");
 }
 
 TEST_F(TunerScreenTest, ChromaticModeHasNoStrings)
@@ -216,7 +216,7 @@ TEST_F(TunerScreenTest, ChromaticModeHasNoStrings)
     EXPECT_EQ(tuner.reading()->title(), "D2");
     EXPECT_FALSE(view->centsLine()->text().startsWith("Tune ")) << "never names a string";
     EXPECT_TRUE(view->centsLine()->text().endsWith("flat, tune up"));
-    grab(*view, "chromatic");
+    grabTuner(*view, "chromatic");
 
     tuner.setMode(TunerMode::bass);
     EXPECT_FALSE(view->stringsRow()->isHidden());
@@ -292,7 +292,7 @@ TEST(TunerEndToEnd, VirtualInputPlaysA2TwelveCentsSharp)
     const auto chips = view->stringChips();
     ASSERT_EQ(chips.size(), 6u);
     EXPECT_EQ(chips[1]->accessibleName(), "A2 string, playing");
-    grab(*view, "virtual-input-a2");
+    grabTuner(*view, "virtual-input-a2");
 
     // The second input, chosen from the menu: the tap follows it.
     QMenu menu;

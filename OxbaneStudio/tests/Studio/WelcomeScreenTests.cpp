@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pictures()
-{
-    return StudioTest::pictures("shell-screens");
-}
-
 struct WelcomeTest : ::testing::Test {
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
@@ -156,6 +151,6 @@ TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
     ASSERT_TRUE(dynamic_cast<WelcomeView*>(view.findChild<QWidget*>("WelcomeView")));
     for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
         setStudioPalette(&view, *palette);
-        EXPECT_TRUE(view.grab().save(QString::fromStdString((pictures() / (std::string("welcome-") + name + ".png")).string())));
+        EXPECT_TRUE(view.grab().save(QString::fromStdString((StudioTest::pictures("shell-screens") / (std::string("welcome-") + name + ".png")).string())));
     }
 }

@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pictures()
-{
-    return StudioTest::pictures("studio-window");
-}
-
 struct WindowTest : ::testing::Test {
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
@@ -54,7 +49,7 @@ struct WindowTest : ::testing::Test {
         for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
             setStudioPalette(view.get(), *palette);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QString file = QString::fromStdString((pictures() / (state + "-" + name + ".png")).string());
+            const QString file = QString::fromStdString((StudioTest::pictures("studio-window") / (state + "-" + name + ".png")).string());
             ASSERT_TRUE(view->grab().save(file));
         }
     }

@@ -13,7 +13,7 @@ using Answer = VornDeviceApprovalAnswer;
 namespace {
 
 // Three tools: set_knob just runs, record asks first, arm_track refuses a "track" of "bad" and asks too.
-struct ScriptedTools : VornStudioToolPort {
+struct ApprovalTools : VornStudioToolPort {
     QStringList ran;
     QStringList names() const override { return {"set_knob", "record", "arm_track"}; }
     std::vector<VornClientToolDef> clientToolDefs() const override { return {}; }
@@ -43,12 +43,12 @@ struct ScriptedTools : VornStudioToolPort {
     }
 };
 
-struct Fixture {
+struct ApprovalFixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
     VornChatStore store{std::make_shared<MemoryVornAgentSource>(), &settings, {}, false};
-    std::shared_ptr<ScriptedTools> tools = std::make_shared<ScriptedTools>();
-    Fixture() { store.studioTools = tools; }
+    std::shared_ptr<ApprovalTools> tools = std::make_shared<ApprovalTools>();
+    ApprovalFixture() { store.studioTools = tools; }
     QCoro::Task<VornDeviceToolResult> call(const QString &name, const QString &arguments = "{}", std::shared_ptr<VornChat> chat = nullptr)
     {
         return store.execute({"c-" + name, name, arguments}, chat ? chat : store.current());
@@ -57,7 +57,7 @@ struct Fixture {
 
 TEST(ChatApprovals, CallsThatCannotRunAreAnsweredWithoutACard)
 {
-    Fixture f;
+    ApprovalFixture f;
     struct Case {
         QString name;
         QString arguments;
@@ -79,7 +79,7 @@ TEST(ChatApprovals, CallsThatCannotRunAreAnsweredWithoutACard)
 
 TEST(ChatApprovals, TheCardWaitsForTheUsersAnswer)
 {
-    Fixture f;
+    ApprovalFixture f;
     const auto chat = f.store.current();
     chat->setTailPin({false, 0});
     auto denied = f.call("record", R"({"bars":4})");
@@ -110,7 +110,7 @@ TEST(ChatApprovals, TheCardWaitsForTheUsersAnswer)
 
 TEST(ChatApprovals, StoppingTheTurnDeclinesTheWaitingCall)
 {
-    Fixture f;
+    ApprovalFixture f;
     const auto chat = f.store.current();
     VornAPIKit::CancellationToken turn;
     chat->turnTask = turn;

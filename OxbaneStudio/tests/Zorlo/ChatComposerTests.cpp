@@ -10,7 +10,7 @@ using Attachment = VornChatAttachment;
 
 namespace {
 
-struct Fixture {
+struct ComposerFixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
     VornChatStore store{std::make_shared<MemoryVornAgentSource>(), &settings, {}, false};
@@ -41,13 +41,13 @@ TEST(ChatComposer, OnlyALongInsertionBecomesAPasteAttachment)
         {"abc", "X" + long4001, "X" + long4001, {}}, // a replaced selection stays typed
     };
     for (const auto &c : cases) {
-        Fixture f;
+        ComposerFixture f;
         f.chat->setDraft(c.after);
         f.store.draftChanged(c.before, c.after);
         EXPECT_EQ(f.chat->draft(), c.draft);
         EXPECT_EQ(f.texts(), c.staged);
     }
-    Fixture f;
+    ComposerFixture f;
     const QString huge(120'000, u'y');
     f.store.stagePaste(huge);
     EXPECT_EQ(f.texts(), QStringList{QString(100'000, u'y')});
@@ -56,7 +56,7 @@ TEST(ChatComposer, OnlyALongInsertionBecomesAPasteAttachment)
 
 TEST(ChatComposer, PutBackAndRemove)
 {
-    Fixture f;
+    ComposerFixture f;
     f.store.stagePaste("pasted");
     f.store.stage({.filename = "a.png", .payload = Attachment::Image{"data:image/jpeg;base64,AA=="}});
     const QUuid paste = f.chat->attachments()[0].id;
@@ -73,7 +73,7 @@ TEST(ChatComposer, PutBackAndRemove)
 
 TEST(ChatComposer, QueueingAndTakingBack)
 {
-    Fixture f;
+    ComposerFixture f;
     f.chat->setDraft("  more  ");
     f.store.queueDraft(); // idle: nothing
     EXPECT_FALSE(f.chat->queued());
@@ -96,7 +96,7 @@ TEST(ChatComposer, QueueingAndTakingBack)
 
 TEST(ChatComposer, TailPinFollowsTheDistanceToTheEnd)
 {
-    Fixture f;
+    ComposerFixture f;
     int told = 0;
     QObject::connect(f.chat.get(), &VornChat::changed, [&](VornChat::Field field) { told += field == VornChat::Field::tailPin; });
     f.chat->setTailPin({false, 3});

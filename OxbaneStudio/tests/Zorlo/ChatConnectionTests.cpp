@@ -60,12 +60,12 @@ struct GatedSource : MemoryVornAgentSource {
     }
 };
 
-struct Fixture {
+struct ConnectionFixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
     ZorloConnection connection{settings, std::make_shared<MemoryKeychain>()};
     std::unique_ptr<VornChatStore> store;
-    explicit Fixture(VornChatStore::Environment environment = {})
+    explicit ConnectionFixture(VornChatStore::Environment environment = {})
     {
         store = std::make_unique<VornChatStore>(std::make_shared<MemoryVornAgentSource>(), &settings, std::move(environment), false);
         store->sleeper = [](double, VornAPIKit::CancellationToken) -> QCoro::Task<> { co_return; };
@@ -81,7 +81,7 @@ struct Fixture {
 
 TEST(ChatConnection, OnlyAChangedConnectionResetsTheStore)
 {
-    Fixture f;
+    ConnectionFixture f;
     f.store->applyConnection(f.connection);
     EXPECT_EQ(f.store->connectionSignature, "lab|");
     EXPECT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(f.store->catalog()));
@@ -121,7 +121,7 @@ TEST(ChatConnection, OnlyAChangedConnectionResetsTheStore)
 
 TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
 {
-    Fixture f;
+    ConnectionFixture f;
     f.store->applyConnection(f.connection);
     const auto gated = std::make_shared<GatedSource>();
     f.store->source = gated;
@@ -156,7 +156,7 @@ TEST(ChatConnection, AReplacedConnectionAbortsTheCatalogueReadItLeftInFlight)
     server.script = [](const OxbaneStudio::Test::ScriptedRequest &) { return OxbaneStudio::Test::ScriptedAnswer{200, {}, "application/json", false, -1, true}; };
     QSignalSpy answering(&server, &OxbaneStudio::Test::ScriptedServer::answering);
     QSignalSpy closed(&server, &OxbaneStudio::Test::ScriptedServer::clientClosed);
-    Fixture f;
+    ConnectionFixture f;
     f.connection.setHost(server.url().toString());
     f.connection.assignToken(QStringLiteral("k"));
     f.store->applyConnection(f.connection);
@@ -183,7 +183,7 @@ TEST(ChatConnection, CatalogueFailuresSayWhy)
             co_return VornUIConfig{};
         }
     };
-    Fixture f;
+    ConnectionFixture f;
     f.store->applyConnection(f.connection);
     f.store->source = std::make_shared<Failing>();
     OxbaneStudio::Test::run([](VornChatStore *store) -> QCoro::Task<bool> {
@@ -198,7 +198,7 @@ TEST(ChatConnection, CatalogueFailuresSayWhy)
 
 TEST(ChatConnection, TheLaunchAskIsSentInANewChatOnce)
 {
-    Fixture f(VornChatStore::Environment{{"STUDIO_ZORLO_SEND", "Hello there"}});
+    ConnectionFixture f(VornChatStore::Environment{{"STUDIO_ZORLO_SEND", "Hello there"}});
     const auto first = f.store->current();
     f.store->applyConnection(f.connection);
     const auto chat = f.store->current();
@@ -212,7 +212,7 @@ TEST(ChatConnection, TheLaunchAskIsSentInANewChatOnce)
 
 TEST(ChatConnection, RosterRefreshesKeepTheirGap)
 {
-    Fixture f;
+    ConnectionFixture f;
     EXPECT_FALSE(f.store->refreshRoster(false));
     f.store->applyConnection(f.connection);
     EXPECT_TRUE(f.store->refreshRoster(false)); // no devices: finishes at once

@@ -4,7 +4,7 @@
 
 using namespace OxbaneStudio;
 using R = VornAgentRejection;
-using F = VornChatFault;
+using Fault = VornChatFault;
 
 namespace {
 
@@ -15,21 +15,21 @@ TEST(ChatFault, FromEachRefusal)
         VornChatFault fault;
         QString button;
     } cases[] = {
-        {R::OutOfCredits{}, {"Out of Zorlo credits \u2014 top up to keep going.", F::TopUp{"/settings/billing"}}, "Top up"},
-        {R::OutOfCredits{"https://x.test/up"}, {"Out of Zorlo credits \u2014 top up to keep going.", F::TopUp{"https://x.test/up"}}, "Top up"},
-        {R::StandardTierLocked{"Locked here.", std::nullopt}, {"Locked here.", F::TopUp{"/settings/billing"}}, "Top up"},
-        {R::StandardTierLocked{}, {"This workspace has no Standard lane yet \u2014 subscribe or top up.", F::TopUp{"/settings/billing"}}, "Top up"},
-        {R::Http{503}, {"Zorlo could not take that turn (HTTP 503).", F::TryAgain{}}, "Try again"},
-        {R::Transport{"The network went away."}, {"The network went away.", F::TryAgain{}}, "Try again"},
-        {R::AuthExpired{}, {"Signed out \u2014 paste a fresh token under Settings \u203A Zorlo.", F::SignIn{}}, "Sign in"},
+        {R::OutOfCredits{}, {"Out of Zorlo credits \u2014 top up to keep going.", Fault::TopUp{"/settings/billing"}}, "Top up"},
+        {R::OutOfCredits{"https://x.test/up"}, {"Out of Zorlo credits \u2014 top up to keep going.", Fault::TopUp{"https://x.test/up"}}, "Top up"},
+        {R::StandardTierLocked{"Locked here.", std::nullopt}, {"Locked here.", Fault::TopUp{"/settings/billing"}}, "Top up"},
+        {R::StandardTierLocked{}, {"This workspace has no Standard lane yet \u2014 subscribe or top up.", Fault::TopUp{"/settings/billing"}}, "Top up"},
+        {R::Http{503}, {"Zorlo could not take that turn (HTTP 503).", Fault::TryAgain{}}, "Try again"},
+        {R::Transport{"The network went away."}, {"The network went away.", Fault::TryAgain{}}, "Try again"},
+        {R::AuthExpired{}, {"Signed out \u2014 paste a fresh token under Settings \u203A Zorlo.", Fault::SignIn{}}, "Sign in"},
     };
     for (const auto &c : cases) {
         const VornChatFault fault = vornChatFault(c.rejection);
         EXPECT_EQ(fault, c.fault) << fault.message.toStdString();
         EXPECT_EQ(vornChatFaultActionTitle(fault), c.button);
     }
-    EXPECT_EQ(vornChatFaultActionTitle({"x", F::PickAnotherModel{}}), "Pick another model");
-    EXPECT_EQ(vornChatFaultActionTitle({"x", F::ContinueTurn{}}), "Continue");
+    EXPECT_EQ(vornChatFaultActionTitle({"x", Fault::PickAnotherModel{}}), "Pick another model");
+    EXPECT_EQ(vornChatFaultActionTitle({"x", Fault::ContinueTurn{}}), "Continue");
     EXPECT_EQ(vornChatFaultActionTitle({"x", std::nullopt}), std::nullopt);
 }
 

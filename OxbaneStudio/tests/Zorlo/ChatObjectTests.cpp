@@ -12,11 +12,11 @@ using Field = VornChat::Field;
 namespace {
 
 // A chat on a clock the test moves by hand, and the fields it announced.
-struct Fixture {
+struct ChatObjectFixture {
     std::chrono::steady_clock::time_point now{};
     VornChat chat{QStringLiteral("A"), QDateTime::currentDateTimeUtc(), [this] { return now; }};
     std::vector<Field> heard;
-    Fixture()
+    ChatObjectFixture()
     {
         QObject::connect(&chat, &VornChat::changed, [this](Field field) { heard.push_back(field); });
     }
@@ -25,7 +25,7 @@ struct Fixture {
 
 TEST(ChatObject, WritesNotifyOnlyWhenTheValueChanges)
 {
-    Fixture f;
+    ChatObjectFixture f;
     f.chat.setDraft(QString());
     f.chat.setLiveStatus(std::nullopt);
     f.chat.setTailPin({});
@@ -41,7 +41,7 @@ TEST(ChatObject, WritesNotifyOnlyWhenTheValueChanges)
 
 TEST(ChatObject, EqualTranscriptIsSilentButAnInPlaceEditAlwaysNotifies)
 {
-    Fixture f;
+    ChatObjectFixture f;
     VornChatEntry row{.kind = VornChatEntry::Kind::user, .text = QStringLiteral("hi")};
     f.chat.setTranscript({row});
     f.chat.setTranscript({row});
@@ -53,7 +53,7 @@ TEST(ChatObject, EqualTranscriptIsSilentButAnInPlaceEditAlwaysNotifies)
 
 TEST(ChatObject, UnforcedScrollBumpsAreThrottledToATenthOfASecond)
 {
-    Fixture f;
+    ChatObjectFixture f;
     f.chat.bumpScroll(false);
     f.now += 50ms;
     f.chat.bumpScroll(false);
@@ -70,7 +70,7 @@ TEST(ChatObject, UnforcedScrollBumpsAreThrottledToATenthOfASecond)
 
 TEST(ChatObject, RowsArrivingWhileUnpinnedCountAsUnseen)
 {
-    Fixture f;
+    ChatObjectFixture f;
     f.chat.rowArrived();
     EXPECT_EQ(f.chat.tailPin(), (VornChatTailPin{true, 0}));
     f.chat.setTailPin({false, 0});
@@ -83,7 +83,7 @@ TEST(ChatObject, RowsArrivingWhileUnpinnedCountAsUnseen)
 
 TEST(ChatObject, AFollowedRowShowsItsStreamWheneverReadAndIsHeardOncePerLoopTurn)
 {
-    Fixture f;
+    ChatObjectFixture f;
     const VornChatEntry answer{.kind = VornChatEntry::Kind::assistant};
     f.chat.setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::user, .text = QStringLiteral("ask")}, answer});
     f.heard.clear();
@@ -121,7 +121,7 @@ TEST(ChatObject, AFollowedRowShowsItsStreamWheneverReadAndIsHeardOncePerLoopTurn
 
 TEST(ChatObject, BlankMeansNothingTypedStagedSentOrRunning)
 {
-    Fixture f;
+    ChatObjectFixture f;
     EXPECT_TRUE(f.chat.isBlank());
     f.chat.setDraft(QStringLiteral("x"));
     EXPECT_FALSE(f.chat.isBlank());

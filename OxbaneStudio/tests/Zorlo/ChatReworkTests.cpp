@@ -29,7 +29,7 @@ struct Replies : MemoryVornAgentSource {
     }
 };
 
-struct Fixture {
+struct ReworkFixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
     std::shared_ptr<Replies> source = std::make_shared<Replies>();
@@ -41,7 +41,7 @@ struct Fixture {
     Entry runningStep{.kind = Entry::Kind::tool, .text = "", .title = "Record", .outcome = Entry::Running{}};
     Entry ask2{.kind = Entry::Kind::user, .text = "two"};
     Entry answer2{.kind = Entry::Kind::assistant, .text = "second answer"};
-    Fixture() { chat->setTranscript({ask1, answer1, failedStep, runningStep, ask2, answer2}); }
+    ReworkFixture() { chat->setTranscript({ask1, answer1, failedStep, runningStep, ask2, answer2}); }
     bool idle()
     {
         QDeadlineTimer deadline(20'000);
@@ -60,7 +60,7 @@ struct Fixture {
 
 TEST(ChatRework, RetryKeepsEarlierAnswersAsVersionsAndDropsLaterRows)
 {
-    Fixture f;
+    ReworkFixture f;
     f.source->texts = {"again", ""};
     ASSERT_TRUE(f.store.retry(f.answer1.id, f.chat));
     ASSERT_TRUE(f.idle());
@@ -82,7 +82,7 @@ TEST(ChatRework, RetryKeepsEarlierAnswersAsVersionsAndDropsLaterRows)
 
 TEST(ChatRework, TryAgainRerunsTheLastAskOrRegeneratesTheLastAnswer)
 {
-    Fixture f;
+    ReworkFixture f;
     f.source->texts = {"fresh", "regenerated"};
     f.chat->setTranscript({f.ask1, f.answer1, f.ask2});
     f.chat->setFault(VornChatFault{"x", VornChatFault::TryAgain{}});
@@ -98,7 +98,7 @@ TEST(ChatRework, TryAgainRerunsTheLastAskOrRegeneratesTheLastAnswer)
 
 TEST(ChatRework, ContinueOnlyFromAContinueFault)
 {
-    Fixture f;
+    ReworkFixture f;
     f.source->texts = {"and the rest"};
     f.chat->setDraft("typed");
     EXPECT_FALSE(f.store.continueTurn(f.chat));
@@ -112,7 +112,7 @@ TEST(ChatRework, ContinueOnlyFromAContinueFault)
 
 TEST(ChatRework, EditTakesTheAskBackIntoTheComposer)
 {
-    Fixture f;
+    ReworkFixture f;
     f.store.edit(f.ask1.id, f.chat);
     EXPECT_TRUE(f.chat->transcript().empty());
     EXPECT_EQ(f.chat->draft(), "one");
@@ -122,7 +122,7 @@ TEST(ChatRework, EditTakesTheAskBackIntoTheComposer)
 
 TEST(ChatRework, ABranchCopiesUpToTheRowAndKeepsFailedStepsFailed)
 {
-    Fixture f;
+    ReworkFixture f;
     f.chat->setApprovedTools({"record"});
     f.chat->setThinks(true);
     const auto copy = f.store.branch(f.ask2.id, f.chat);

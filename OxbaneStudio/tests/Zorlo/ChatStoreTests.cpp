@@ -28,12 +28,12 @@ struct RecordingSource : MemoryVornAgentSource {
     }
 };
 
-struct Fixture {
+struct StoreFixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
     std::shared_ptr<RecordingSource> source = std::make_shared<RecordingSource>();
     std::unique_ptr<VornChatStore> store;
-    explicit Fixture(VornChatStore::Environment environment = {}, std::optional<bool> archives = false)
+    explicit StoreFixture(VornChatStore::Environment environment = {}, std::optional<bool> archives = false)
     {
         store = std::make_unique<VornChatStore>(source, &settings, std::move(environment), archives);
     }
@@ -48,7 +48,7 @@ struct Fixture {
 
 TEST(ChatStore, StartChatReusesABlankChatOnly)
 {
-    Fixture f;
+    StoreFixture f;
     const auto first = f.store->current();
     EXPECT_EQ(f.store->startChat(), first);
     EXPECT_EQ(f.store->chats().size(), 1u);
@@ -67,7 +67,7 @@ TEST(ChatStore, StartChatReusesABlankChatOnly)
 
 TEST(ChatStore, RemovingTheCurrentChatOpensTheFirstLeftOrANewOne)
 {
-    Fixture f;
+    StoreFixture f;
     const auto a = f.asked("a");
     const auto b = f.asked("b");
     f.store->remove(b);
@@ -89,7 +89,7 @@ TEST(ChatStore, RemovingTheCurrentChatOpensTheFirstLeftOrANewOne)
 
 TEST(ChatStore, ListSectionsByDayWithTheFilterAndWithoutHeldConversations)
 {
-    Fixture f;
+    StoreFixture f;
     const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
     f.asked("Today's riff", QDateTime(QDate(2026, 3, 10), QTime(0, 30)));
     f.asked("Late night", QDateTime(QDate(2026, 3, 9), QTime(23, 59)));
@@ -123,7 +123,7 @@ TEST(ChatStore, ListSectionsByDayWithTheFilterAndWithoutHeldConversations)
 
 TEST(ChatStore, OpeningAPastConversationMakesOneLocalChat)
 {
-    Fixture f;
+    StoreFixture f;
     f.source->historyMessages["r1"] = {{"user", "Hi"}, {"tool", "x"}, {"system", "y"}, {"assistant", "Hello"}};
     const VornRemoteConversation remote{"r1", "Greeting", "2026-03-10T08:00:00Z"};
     const auto chat = OxbaneStudio::Test::run(f.store->openHistory(remote));
@@ -145,7 +145,7 @@ TEST(ChatStore, OpeningAPastConversationMakesOneLocalChat)
 
 TEST(ChatStore, LoadingHistoryReplacesItAndAFailureKeepsIt)
 {
-    Fixture f;
+    StoreFixture f;
     f.source->history = {{"r1", "One", "2026-01-01T00:00:00Z"}};
     OxbaneStudio::Test::run([](VornChatStore *store) -> QCoro::Task<bool> {
         co_await store->loadHistory();
@@ -179,7 +179,7 @@ TEST(ChatStore, EnvironmentChoosesTheModelAndTheLaunchAsk)
 
 TEST(ChatStore, LinksRenamesAndSilentWrites)
 {
-    Fixture f;
+    StoreFixture f;
     EXPECT_EQ(f.store->webURL("/settings/billing"), std::nullopt);
     f.store->webBase = QUrl("https://vorn.test");
     for (const char *path : {"/settings/billing", "settings/billing", "//settings/billing"})

@@ -12,7 +12,6 @@
 
 #include <deque>
 
-
 using namespace OxbaneStudio;
 using F = VornAgentWireFrame;
 using Entry = VornChatEntry;
@@ -74,7 +73,7 @@ struct ScriptedTools : VornStudioToolPort {
     }
 };
 
-struct Fixture {
+struct TurnFixture {
     QTemporaryDir dir;
     QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
     std::shared_ptr<ScriptedSource> source = std::make_shared<ScriptedSource>();
@@ -82,7 +81,7 @@ struct Fixture {
     VornChatStore store{source, &settings, {}, true};
     std::shared_ptr<VornChat> chat = store.current();
     int pauses = 0;
-    Fixture()
+    TurnFixture()
     {
         source->cadence = 0;
         store.studioTools = tools;
@@ -127,7 +126,7 @@ struct Fixture {
 
 TEST(ChatTurns, AnAnswerStreamsIntoOneRowAndTheChatIsSaved)
 {
-    Fixture f;
+    TurnFixture f;
     f.source->streams.push_back({frame(F::ConversationId{"conv-1"}), frame(F::Delta{"Hello "}), frame(F::Delta{"there."}),
                                  frame(F::Done{3, 4, "fast"})});
     f.ask("  Hi  ");
@@ -149,7 +148,7 @@ TEST(ChatTurns, AnAnswerStreamsIntoOneRowAndTheChatIsSaved)
 
 TEST(ChatTurns, ClientCallsRunInOrderWithApprovalAndTheirResultsArePostedInCallOrder)
 {
-    Fixture f;
+    TurnFixture f;
     f.source->streams.push_back({frame(F::Delta{"Arming it. "}), frame(F::ClientExec{"c1", "arm_track", R"({"track":"2"})"}),
                                  frame(F::ClientExec{"c2", "set_knob", "{}"}), frame(F::ClientExec{"c9", "set_knob", "{}"}),
                                  frame(F::AwaitToolResults{"cont-1", {"c1", "c2", "c3"}})});
@@ -177,7 +176,7 @@ TEST(ChatTurns, ClientCallsRunInOrderWithApprovalAndTheirResultsArePostedInCallO
 
 TEST(ChatTurns, ADeclinedCallTellsTheModelAndRunsNothing)
 {
-    Fixture f;
+    TurnFixture f;
     f.source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
     f.source->streams.push_back({frame(F::Delta{"Fine, not recording."}), frame(F::Done{})});
     f.ask("Record");
@@ -193,7 +192,7 @@ TEST(ChatTurns, ADeclinedCallTellsTheModelAndRunsNothing)
 
 TEST(ChatTurns, StoppingWhileTheCardWaitsDeclinesAndEndsTheTurn)
 {
-    Fixture f;
+    TurnFixture f;
     f.source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
     f.ask("Record");
     ASSERT_TRUE(f.waitFor([&] { return f.chat->pendingApproval().has_value(); }));
@@ -207,7 +206,7 @@ TEST(ChatTurns, StoppingWhileTheCardWaitsDeclinesAndEndsTheTurn)
 
 TEST(ChatTurns, TheTurnStopsAfterTwelveRounds)
 {
-    Fixture f;
+    TurnFixture f;
     for (int i = 0; i < 13; ++i)
         f.source->streams.push_back({frame(F::ClientExec{QString("c%1").arg(i), "set_knob", "{}"}),
                                      frame(F::AwaitToolResults{"cont", {QString("c%1").arg(i)}})});
@@ -225,7 +224,7 @@ TEST(ChatTurns, ATransportFailureBeforeAnyTextIsRetriedOnce)
     const Events refused{VornAgentStreamEvent::rejected(VornAgentRejection::Transport{"The network went away."}),
                          VornAgentStreamEvent::interrupted()};
     {
-        Fixture f;
+        TurnFixture f;
         f.source->streams.push_back(refused);
         f.source->streams.push_back({frame(F::Delta{"Back."}), frame(F::Done{})});
         f.ask("Hi");
@@ -236,7 +235,7 @@ TEST(ChatTurns, ATransportFailureBeforeAnyTextIsRetriedOnce)
         EXPECT_EQ(f.shape(), (QStringList{"user:Hi", "answer:Back."}));
         EXPECT_FALSE(f.chat->fault());
     }
-    Fixture f;
+    TurnFixture f;
     f.source->streams = {refused, refused};
     f.ask("Hi");
     ASSERT_TRUE(f.idle());
@@ -247,7 +246,7 @@ TEST(ChatTurns, ATransportFailureBeforeAnyTextIsRetriedOnce)
 
 TEST(ChatTurns, AnAskTypedDuringATurnIsSentWhenItEnds)
 {
-    Fixture f;
+    TurnFixture f;
     f.source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});
     f.source->streams.push_back({frame(F::Delta{"One."}), frame(F::Done{})});
     f.source->streams.push_back({frame(F::Delta{"Two."}), frame(F::Done{})});
@@ -266,7 +265,7 @@ TEST(ChatTurns, AnAskTypedDuringATurnIsSentWhenItEnds)
 
 TEST(ChatTurns, ShowingAnotherVersionOnlyWhileIdle)
 {
-    Fixture f;
+    TurnFixture f;
     Entry answer{.kind = Entry::Kind::assistant, .text = "b", .versions = {"a", "b"}, .version = 1};
     f.chat->setTranscript({Entry{.kind = Entry::Kind::user, .text = "q"}, answer});
     f.store.show(0, answer.id, f.chat);
@@ -281,7 +280,7 @@ TEST(ChatTurns, ShowingAnotherVersionOnlyWhileIdle)
 
 TEST(ChatTurns, DeviceRoundsRunStreamedToolCallsAndFeedTheirResultsBack)
 {
-    Fixture f;
+    TurnFixture f;
     f.store.setDevices({{.id = "d1", .name = "Box", .baseURL = "http://10.0.0.5:8080", .isOnline = true, .beatIsFresh = true}});
     f.store.hasRoster = true;
     f.store.setDeviceCatalogs({{"d1", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
@@ -305,7 +304,7 @@ TEST(ChatTurns, DeviceRoundsRunStreamedToolCallsAndFeedTheirResultsBack)
 
 TEST(ChatTurns, EachDeviceRoundsAnswerRowKeepsItsOwnThought)
 {
-    Fixture f;
+    TurnFixture f;
     f.store.setDevices({{.id = "d1", .name = "Box", .baseURL = "http://10.0.0.5:8080", .isOnline = true, .beatIsFresh = true}});
     f.store.hasRoster = true;
     f.store.setDeviceCatalogs({{"d1", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
@@ -371,7 +370,7 @@ TEST(ChatTurns, NothingThatAsksRunsUnaskedOnEitherPath)
                                               .arg(int(way))
                                               .toStdString();
                 SCOPED_TRACE(where);
-                Fixture f;
+                TurnFixture f;
                 const auto tools = std::make_shared<WatchedStudioTools>();
                 f.store.studioTools = tools;
                 if (path == Path::device) {

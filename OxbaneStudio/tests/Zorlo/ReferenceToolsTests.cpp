@@ -18,7 +18,7 @@ using VornAPIKit::JSONValue;
 
 namespace {
 
-Spread spread(double median, double low, double high) { return Spread{median, low, high, low, high, 8}; }
+Spread referenceSpread(double median, double low, double high) { return Spread{median, low, high, low, high, 8}; }
 
 // A house whose bass stems have the fixture's crest and far more low end, one reference song
 // named like the fixture song with a mix print and a bass stem, and no master print.
@@ -29,11 +29,11 @@ MixReferenceDocument reference()
     bass.role = "bass";
     bass.count = 6;
     bass.songs = 3;
-    bass.spreads.crest = spread(3, 2, 4.5);
-    bass.spreads.fiveShare[0] = spread(60, 50, 70);
+    bass.spreads.crest = referenceSpread(3, 2, 4.5);
+    bass.spreads.fiveShare[0] = referenceSpread(60, 50, 70);
     document.house.roles = std::map<std::string, RuruvavOzed::RoleTargets>{{"bass", bass}, {"kick", bass}, {"acoustic", RuruvavOzed::RoleTargets{}}};
-    document.house.mix.loudness = spread(-14, -16, -12);
-    document.house.mix.crest = spread(3, 2, 4);
+    document.house.mix.loudness = referenceSpread(-14, -16, -12);
+    document.house.mix.crest = referenceSpread(3, 2, 4);
     document.songs.resize(2);
     document.songs[0].slug = "fixture";
     document.songs[0].title = "Fixture";

@@ -9,7 +9,7 @@ using VornAPIKit::JSONValue;
 
 namespace {
 
-JSONValue::Object arguments(const char *json) { return *JSONValue::parse(QByteArray(json)).objectValue(); }
+JSONValue::Object policyArguments(const char *json) { return *JSONValue::parse(QByteArray(json)).objectValue(); }
 
 VornDeviceToolCall call(const char *name, const char *json) { return {QStringLiteral("c1"), QString::fromLatin1(name), QString::fromUtf8(json)}; }
 
@@ -74,7 +74,7 @@ TEST(ToolPolicy, RefusalsNameTheFirstFailingCheck)
         {"clear_rides", "{}", nullptr},
     };
     for (const Case &c : cases) {
-        const std::optional<QString> refusal = ZorloStudioTools::refusal(tool(c.tool), arguments(c.arguments));
+        const std::optional<QString> refusal = ZorloStudioTools::refusal(tool(c.tool), policyArguments(c.arguments));
         if (c.refusal)
             EXPECT_EQ(refusal, QString::fromUtf8(c.refusal)) << c.tool << " " << c.arguments;
         else
@@ -104,7 +104,7 @@ TEST(ToolPolicy, SixToolsAskFirstAndTransportStopDoesNot)
         {"set_knob", "{}", nullptr},
     };
     for (const Case &c : cases) {
-        const VornDeviceToolApproval approval = ZorloStudioTools::approval(tool(c.tool), arguments(c.arguments));
+        const VornDeviceToolApproval approval = ZorloStudioTools::approval(tool(c.tool), policyArguments(c.arguments));
         if (c.reason)
             EXPECT_EQ(approval, VornDeviceToolApproval::ask(QString::fromUtf8(c.reason))) << c.tool << " " << c.arguments;
         else

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-BoardSlot slot(const std::string& name, EffectComponent component, ParameterValues values = {{"0", 1}}, bool on = true) {
+BoardSlot boardSlot(const std::string& name, EffectComponent component, ParameterValues values = {{"0", 1}}, bool on = true) {
     BoardSlot s;
     s.pedal = QUuid::createUuid();
     s.name = name;
@@ -106,7 +106,7 @@ TEST(PedalKind, RawValuesTitlesAndOrder) {
 }
 
 TEST(BoardSlot, JSONNeedsEveryKey) {
-    const BoardSlot s = slot("Warm Drive", kDrive, {{"3", 0.25f}}, false);
+    const BoardSlot s = boardSlot("Warm Drive", kDrive, {{"3", 0.25f}}, false);
     const json encoded = s;
     EXPECT_EQ(encoded.get<BoardSlot>(), s);
     json missingOn = encoded;
@@ -126,22 +126,22 @@ TEST(Board, SoundingSlots) {
         BoardSlot slot;
         bool sounds;
     } cases[] = {
-        {"a pedal that is on", slot("Drive", kDrive), true},
-        {"a bypassed pedal", slot("Drive", kDrive, {{"0", 1}}, false), false},
-        {"nothing behind it", slot("Captured", EffectComponent{}), false},
-        {"a flat EQ", slot("EQ", EffectComponent::eq, flatEQ), false},
-        {"an EQ with no values", slot("EQ", EffectComponent::eq, {}), false},
-        {"an EQ with a boost", slot("EQ", EffectComponent::eq, boosted), true},
-        {"an EQ whose values do not read back", slot("EQ", EffectComponent::eq, unreadable), true},
-        {"a bypassed boosted EQ", slot("EQ", EffectComponent::eq, boosted, false), false},
+        {"a pedal that is on", boardSlot("Drive", kDrive), true},
+        {"a bypassed pedal", boardSlot("Drive", kDrive, {{"0", 1}}, false), false},
+        {"nothing behind it", boardSlot("Captured", EffectComponent{}), false},
+        {"a flat EQ", boardSlot("EQ", EffectComponent::eq, flatEQ), false},
+        {"an EQ with no values", boardSlot("EQ", EffectComponent::eq, {}), false},
+        {"an EQ with a boost", boardSlot("EQ", EffectComponent::eq, boosted), true},
+        {"an EQ whose values do not read back", boardSlot("EQ", EffectComponent::eq, unreadable), true},
+        {"a bypassed boosted EQ", boardSlot("EQ", EffectComponent::eq, boosted, false), false},
     };
     for (const Case& c : cases) {
         const Board board("B", {c.slot});
         EXPECT_EQ(board.sounding().size(), c.sounds ? 1u : 0u) << c.what;
     }
-    EXPECT_EQ(slot("EQ", EffectComponent::eq, {}).eq(), EQShape::flat());
-    EXPECT_FALSE(slot("EQ", EffectComponent::eq, unreadable).eq());
-    EXPECT_FALSE(slot("Drive", kDrive).eq());
+    EXPECT_EQ(boardSlot("EQ", EffectComponent::eq, {}).eq(), EQShape::flat());
+    EXPECT_FALSE(boardSlot("EQ", EffectComponent::eq, unreadable).eq());
+    EXPECT_FALSE(boardSlot("Drive", kDrive).eq());
 }
 
 TEST(Board, FileTags) {
@@ -150,20 +150,20 @@ TEST(Board, FileTags) {
         std::vector<BoardSlot> pieces;
         const char* tag;
     } cases[] = {
-        {{slot("Warm Drive", kDrive), slot("EQ 2", kDrive)}, "warm-drive-eq-2"},
-        {{slot("Warm Drive", kDrive), slot("EQ 2", kDrive), slot("Third", kDrive)}, "warm-drive-eq-2"},
-        {{slot("!!", kDrive)}, "track"},
-        {{slot("Tape -- Echo!", kDrive)}, "tape-echo"},
-        {{slot("Überdrive", kDrive)}, "überdrive"},
-        {{slot("EQ", EffectComponent::eq, flatEQ), slot("Off", kDrive, {}, false)}, ""},
-        {{slot("EQ", EffectComponent::eq, flatEQ), slot("Fuzz", kDrive), slot("Verb", kDrive)}, "fuzz-verb"},
+        {{boardSlot("Warm Drive", kDrive), boardSlot("EQ 2", kDrive)}, "warm-drive-eq-2"},
+        {{boardSlot("Warm Drive", kDrive), boardSlot("EQ 2", kDrive), boardSlot("Third", kDrive)}, "warm-drive-eq-2"},
+        {{boardSlot("!!", kDrive)}, "track"},
+        {{boardSlot("Tape -- Echo!", kDrive)}, "tape-echo"},
+        {{boardSlot("Überdrive", kDrive)}, "überdrive"},
+        {{boardSlot("EQ", EffectComponent::eq, flatEQ), boardSlot("Off", kDrive, {}, false)}, ""},
+        {{boardSlot("EQ", EffectComponent::eq, flatEQ), boardSlot("Fuzz", kDrive), boardSlot("Verb", kDrive)}, "fuzz-verb"},
         {{}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Board("B", c.pieces).fileTag(), c.tag);
 }
 
 TEST(Board, JSONRoundTripAndPrivacy) {
-    const Board board("Lead", {slot("Drive", kDrive), slot("EQ", EffectComponent::eq, EQShape::flat().values())});
+    const Board board("Lead", {boardSlot("Drive", kDrive), boardSlot("EQ", EffectComponent::eq, EQShape::flat().values())});
     EXPECT_EQ(json(board).get<Board>(), board);
     EXPECT_FALSE(board.isPrivate());
     EXPECT_TRUE(Board("", {}).isPrivate());

@@ -15,7 +15,7 @@ namespace Units = Platform::Units;
 
 namespace {
 
-std::vector<double> measuredResponse(const EQShape& shape, double rate, size_t n) {
+std::vector<double> unitResponse(const EQShape& shape, double rate, size_t n) {
     auto unit = Units::UnitRegistry::shared().instantiate(
         {EffectComponent::eq.type, EffectComponent::eq.subType, EffectComponent::eq.manufacturer});
     for (const auto& [address, value] : shape.values()) unit->setValue(std::stoull(address), value);
@@ -62,7 +62,7 @@ TEST(EQUnitResponse, ImpulseSpectrumEqualsTheDrawnCurve) {
     constexpr size_t n = 32768;
     for (double rate : {48000.0, 44100.0}) {
         for (const auto& [name, shape] : shapes) {
-            const auto measured = measuredResponse(shape, rate, n);
+            const auto measured = unitResponse(shape, rate, n);
             double worst = 0, at = 0;
             // 20 Hz to 20 kHz, where the editor draws.
             for (size_t k = 1; k < n / 2; ++k) {

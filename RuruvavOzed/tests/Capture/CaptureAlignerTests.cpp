@@ -9,14 +9,14 @@ using namespace RuruvavOzed;
 
 namespace {
 
-constexpr int rate = 48000;
+constexpr int alignRate = 48000;
 
 // The loop-back signal as it returns: impulse k comes back `lags[k]` samples late at `level`,
 // or not at all when its lag is missing.
 std::vector<float> returned(const std::vector<std::optional<int64_t>>& lags, float level = 0.5f)
 {
-    std::vector<float> x(std::size_t(10 * rate), 0.0f);
-    const auto positions = CaptureSignals::impulsePositions(rate);
+    std::vector<float> x(std::size_t(10 * alignRate), 0.0f);
+    const auto positions = CaptureSignals::impulsePositions(alignRate);
     for (std::size_t k = 0; k < positions.size() && k < lags.size(); ++k)
         if (lags[k])
             x[std::size_t(positions[k] + *lags[k])] = level;
@@ -45,12 +45,12 @@ TEST(CaptureAligner, LoopLatencyFromTheImpulses)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto latency = CaptureAligner::loopLatency(returned(c.lags), rate, 0, 16384);
+        const auto latency = CaptureAligner::loopLatency(returned(c.lags), alignRate, 0, 16384);
         EXPECT_EQ(latency.samples, c.samples);
         EXPECT_EQ(latency.perImpulse.size(), c.heard);
         EXPECT_EQ(latency.peak, 0.5f);
     }
-    const auto full = CaptureAligner::loopLatency(returned(all(100)), rate, 0, 16384);
+    const auto full = CaptureAligner::loopLatency(returned(all(100)), alignRate, 0, 16384);
     EXPECT_EQ(full.perImpulse, std::vector<int64_t>(9, 100));
 }
 
@@ -58,14 +58,14 @@ TEST(CaptureAligner, LoudClicksAndQuietReturns)
 {
     auto clicked = returned(all(100), 0.4f);
     clicked[1000] = 0.9f;
-    const auto loud = CaptureAligner::loopLatency(clicked, rate, 0, 16384);
+    const auto loud = CaptureAligner::loopLatency(clicked, alignRate, 0, 16384);
     EXPECT_EQ(loud.samples, std::nullopt);
     EXPECT_TRUE(loud.perImpulse.empty());
 
-    const auto quiet = CaptureAligner::loopLatency(returned(all(100), 0.003f), rate, 0, 16384);
+    const auto quiet = CaptureAligner::loopLatency(returned(all(100), 0.003f), alignRate, 0, 16384);
     EXPECT_EQ(quiet, (CaptureLatency{std::nullopt, {}, 0.003f}));
-    EXPECT_EQ(CaptureAligner::loopLatency(returned(all(100), 0.0031f), rate, 0, 16384).samples, 100);
-    EXPECT_EQ(CaptureAligner::loopLatency({}, rate, 0, 16384), CaptureLatency{});
+    EXPECT_EQ(CaptureAligner::loopLatency(returned(all(100), 0.0031f), alignRate, 0, 16384).samples, 100);
+    EXPECT_EQ(CaptureAligner::loopLatency({}, alignRate, 0, 16384), CaptureLatency{});
 }
 
 TEST(CaptureAligner, SearchRangeBoundsTheWindows)
@@ -81,7 +81,7 @@ TEST(CaptureAligner, SearchRangeBoundsTheWindows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lag);
-        EXPECT_EQ(CaptureAligner::loopLatency(returned(all(c.lag)), rate, c.low, c.high).samples, c.samples);
+        EXPECT_EQ(CaptureAligner::loopLatency(returned(all(c.lag)), alignRate, c.low, c.high).samples, c.samples);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(CaptureAligner, ShiftCutsAndPads)
 
 TEST(CaptureAligner, LagOfADelayedCopy)
 {
-    const auto played = CaptureSignals::noise(false, -20, 0.2, rate, 3);
+    const auto played = CaptureSignals::noise(false, -20, 0.2, alignRate, 3);
     const auto recorded = CaptureAligner::shift(played, -7, int64_t(played.size()) + 100);
     EXPECT_EQ(CaptureAligner::lag(played, recorded, 100), 7);
     EXPECT_EQ(CaptureAligner::lag(played, recorded, 8), 7);

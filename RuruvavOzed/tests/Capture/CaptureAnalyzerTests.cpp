@@ -19,17 +19,17 @@ namespace M = CaptureMeasures;
 
 namespace {
 
-constexpr int rate = 8000;
+constexpr int analysisRate = 8000;
 
 bool startsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
 // The offset check through a first-order high-pass of the corner (0 passes it unchanged).
 std::vector<float> offsetThrough(double cornerHz, double seconds = 20)
 {
-    auto s = CaptureSignals::offsetCheck(rate);
-    s.resize(std::size_t(seconds * rate), 0.0f);
+    auto s = CaptureSignals::offsetCheck(analysisRate);
+    s.resize(std::size_t(seconds * analysisRate), 0.0f);
     if (cornerHz > 0) {
-        const double a = std::exp(-2 * std::numbers::pi * cornerHz / rate);
+        const double a = std::exp(-2 * std::numbers::pi * cornerHz / analysisRate);
         double x1 = 0, y1 = 0;
         for (float& x : s) {
             const double y = a * (y1 + x - x1);
@@ -56,7 +56,7 @@ TEST(CaptureMeasures, NoiseAndLowEnd)
                           Case{5, 20, "Low end: a 10 Hz square keeps", true},
                           Case{400, 20, "Low end: a 10 Hz square comes back as spikes", false}}) {
         PedalAnalysis a;
-        M::noiseAndLow(a, offsetThrough(c.corner, c.seconds), rate, std::nullopt);
+        M::noiseAndLow(a, offsetThrough(c.corner, c.seconds), analysisRate, std::nullopt);
         ASSERT_TRUE(a.noise);
         ASSERT_TRUE(a.low) << c.corner;
         EXPECT_FALSE(a.noise->signalToNoiseDB);
@@ -70,10 +70,10 @@ TEST(CaptureMeasures, NoiseAndLowEnd)
         }
     }
     PedalAnalysis withLoud;
-    M::noiseAndLow(withLoud, offsetThrough(0), rate, -20.0);
+    M::noiseAndLow(withLoud, offsetThrough(0), analysisRate, -20.0);
     EXPECT_DOUBLE_EQ(*withLoud.noise->signalToNoiseDB, 220);
     PedalAnalysis tooShort;
-    M::noiseAndLow(tooShort, offsetThrough(0, 19.9), rate, -20.0);
+    M::noiseAndLow(tooShort, offsetThrough(0, 19.9), analysisRate, -20.0);
     EXPECT_FALSE(tooShort.noise);
     EXPECT_FALSE(tooShort.low);
     EXPECT_TRUE(tooShort.findings.empty());
@@ -81,14 +81,14 @@ TEST(CaptureMeasures, NoiseAndLowEnd)
 
 TEST(CaptureMeasures, LoopAgainstTheDryTake)
 {
-    std::vector<float> dry(rate * 4);
+    std::vector<float> dry(analysisRate * 4);
     for (std::size_t i = 0; i < dry.size(); ++i)
         dry[i] = float(0.3 * std::sin(0.05 * double(i)) + 0.1 * std::sin(0.31 * double(i)));
     std::vector<float> inverted(dry);
     for (float& x : inverted)
         x = -x;
     PedalAnalysis a;
-    M::loop(a, dry, inverted, rate, std::nullopt);
+    M::loop(a, dry, inverted, analysisRate, std::nullopt);
     ASSERT_TRUE(a.chain);
     EXPECT_EQ(a.chain->gainDB, -240);
     EXPECT_NEAR(a.chain->correlation, -1, 1e-6);
@@ -96,7 +96,7 @@ TEST(CaptureMeasures, LoopAgainstTheDryTake)
     EXPECT_TRUE(startsWith(a.caveats[0], "The bypassed pass came back -240.0 dB from the dry take")) << a.caveats[0];
 
     PedalAnalysis same;
-    M::loop(same, dry, dry, rate, 0.125);
+    M::loop(same, dry, dry, analysisRate, 0.125);
     EXPECT_NEAR(same.chain->gainDB, 0, 1e-6);
     EXPECT_NEAR(same.chain->correlation, 1, 1e-9);
     EXPECT_TRUE(same.caveats.empty());
@@ -104,7 +104,7 @@ TEST(CaptureMeasures, LoopAgainstTheDryTake)
         << same.findings[0];
 
     PedalAnalysis silent;
-    M::loop(silent, dry, std::vector<float>(dry.size(), 0.0f), rate, std::nullopt);
+    M::loop(silent, dry, std::vector<float>(dry.size(), 0.0f), analysisRate, std::nullopt);
     EXPECT_FALSE(silent.chain);
 }
 
@@ -113,9 +113,9 @@ TEST(CaptureMeasures, DynamicsNeedEightWindowsABin)
     // Twelve levels 3 dB apart, 40 ms each: at most four 20 ms windows (every 10 ms) in a bin.
     std::vector<float> dry;
     for (int step = 0; step < 12; ++step)
-        dry.insert(dry.end(), std::size_t(rate / 50 * 2), float(0.5 * std::pow(10.0, -3.0 * step / 20)));
+        dry.insert(dry.end(), std::size_t(analysisRate / 50 * 2), float(0.5 * std::pow(10.0, -3.0 * step / 20)));
     PedalAnalysis a;
-    const double loud = M::dynamics(a, dry, dry, rate);
+    const double loud = M::dynamics(a, dry, dry, analysisRate);
     EXPECT_FALSE(a.levelCurve);
     EXPECT_TRUE(a.findings.empty());
     EXPECT_GT(loud, -20);
@@ -124,9 +124,9 @@ TEST(CaptureMeasures, DynamicsNeedEightWindowsABin)
     // it), so the loudest 20 dB reach down to the -27 dB bin and a clean copy moves 18 dB.
     std::vector<float> longer;
     for (int step = 0; step < 12; ++step)
-        longer.insert(longer.end(), std::size_t(rate), float(0.5 * std::pow(10.0, -3.0 * step / 20)));
+        longer.insert(longer.end(), std::size_t(analysisRate), float(0.5 * std::pow(10.0, -3.0 * step / 20)));
     PedalAnalysis b;
-    M::dynamics(b, longer, longer, rate);
+    M::dynamics(b, longer, longer, analysisRate);
     ASSERT_TRUE(b.levelCurve);
     EXPECT_EQ(b.levelCurve->inDBFS.size(), b.levelCurve->outDBFS.size());
     EXPECT_TRUE(std::is_sorted(b.levelCurve->inDBFS.begin(), b.levelCurve->inDBFS.end()));
@@ -137,14 +137,14 @@ TEST(CaptureMeasures, TruthUsesTheDynamicsWhenThereIsNoVolumeSweep)
 {
     CapturePassage passage;
     passage.sections = {{"silence", 1, "", ""}, {"dynamics", 2, "", ""}};
-    std::vector<float> run(std::size_t(passage.frames(rate)), 0.0f);
-    for (std::size_t i = std::size_t(passage.barStart(1, rate)); i < run.size(); ++i)
+    std::vector<float> run(std::size_t(passage.frames(analysisRate)), 0.0f);
+    for (std::size_t i = std::size_t(passage.barStart(1, analysisRate)); i < run.size(); ++i)
         run[i] = float(0.2 * std::sin(0.3 * double(i)));
-    std::vector<float> truth(std::size_t(rate * 6));
+    std::vector<float> truth(std::size_t(analysisRate * 6));
     for (std::size_t i = 0; i < truth.size(); ++i)
         truth[i] = float(0.1 * std::sin(0.3 * double(i)));
     PedalAnalysis a;
-    M::truth(a, run, truth, passage, rate);
+    M::truth(a, run, truth, passage, analysisRate);
     ASSERT_TRUE(a.truth);
     EXPECT_EQ(a.truth->bandsHz.size(), PedalDSP::logGrid(63, 8000, 3).size());
     EXPECT_NEAR(a.truth->levelDifferenceDB, 6.02, 0.1);
@@ -152,7 +152,7 @@ TEST(CaptureMeasures, TruthUsesTheDynamicsWhenThereIsNoVolumeSweep)
     EXPECT_TRUE(startsWith(a.findings[0], "Reamped against the guitar straight in"));
 
     PedalAnalysis none;
-    M::truth(none, run, std::vector<float>(std::size_t(rate * 3), 0.1f), passage, rate);   // a second after the skip
+    M::truth(none, run, std::vector<float>(std::size_t(analysisRate * 3), 0.1f), passage, analysisRate);   // a second after the skip
     EXPECT_FALSE(none.truth);
     EXPECT_TRUE(none.caveats.empty());
 }
@@ -171,7 +171,7 @@ TEST(CaptureAnalyzer, ErrorsAndRunChoice)
 
     const CaptureFolder folder = CaptureFolder::in(lib, "my-fuzz");
     CaptureState state = CaptureFixture::state("my-fuzz", CaptureGridSize::quick);
-    state.chain.sampleRate = rate;
+    state.chain.sampleRate = analysisRate;
     state.pedal.knobNames.clear();
     state.pedal.gridded.clear();
     state.pedal.rest.clear();
@@ -204,14 +204,14 @@ TEST(CaptureAnalyzer, SweepFindingsFromTheSweepsThatWereRecorded)
     const auto lib = CaptureFixture::library("analyzer-sweeps");
     const CaptureFolder folder = CaptureFolder::in(lib, "my-fuzz");
     CaptureState state = CaptureFixture::state();
-    state.chain.sampleRate = rate;
+    state.chain.sampleRate = analysisRate;
     const CaptureRun run = state.plan().runs.front();
     state.mark(run.name);
     state.save(folder);
     // A limiter: the -6 dBFS sweep comes back 24.02 dB down, as loud as the -30 dBFS one, so the
     // 400 Hz note moves by a hair less than nothing.
     auto store = [&](CaptureSignal signal, double gainDB) {
-        auto samples = make(signal, rate);
+        auto samples = make(signal, analysisRate);
         for (float& x : samples)
             x *= float(std::pow(10.0, gainDB / 20));
         folder.store(samples, folder.signalURL(run.name, signal), CaptureFileKind::signal, state, &run);

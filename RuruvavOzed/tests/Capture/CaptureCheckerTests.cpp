@@ -17,9 +17,9 @@ using Kind = CaptureProblem::Kind;
 
 namespace {
 
-constexpr int rate = 8000;
+constexpr int checkRate = 8000;
 
-// A finished Quick capture at a low rate: calibrated, a keeper take, both runs with their files,
+// A finished Quick capture at a low checkRate: calibrated, a keeper take, both runs with their files,
 // the loop-back return, every manifest written.
 struct Finished {
     fs::path library;
@@ -30,12 +30,12 @@ struct Finished {
         : library(CaptureFixture::library(test)), folder(CaptureFolder::in(library, "my-fuzz")),
           state(CaptureFixture::state())
     {
-        state.chain.sampleRate = rate;
+        state.chain.sampleRate = checkRate;
         if (sitting)
             state.sitting = CaptureSittingRecord{"sitting-2025-03-14-2115", 1, "Pedal 1", std::nullopt, std::nullopt,
                                                  std::nullopt};
         state.calibration = CaptureCalibrationRecord{{-18, -12, false}, 0, false, std::nullopt, CaptureState::now()};
-        const int64_t passage = state.plan().passage.frames(rate);
+        const int64_t passage = state.plan().passage.frames(checkRate);
         const auto di = folder.diURL(state.guitarID, state.pos, "short-c", 1);
         folder.store(std::vector<float>(std::size_t(passage), 0.01f), di, CaptureFileKind::di, state, nullptr, 1, true);
         state.takes.push_back({1, folder.relative(di), true, -40});
@@ -46,7 +46,7 @@ struct Finished {
                              state, &run);
             state.mark(run.name);
         }
-        const auto loop = CaptureSignals::loopback(rate);
+        const auto loop = CaptureSignals::loopback(checkRate);
         folder.store(CaptureAligner::shift(loop, -loopbackLag, int64_t(loop.size())), folder.loopbackURL(),
                      CaptureFileKind::loopback, state);
         state.save(folder);
@@ -138,7 +138,7 @@ TEST(CaptureChecker, ASittingPedalIsCheckedAsASittingRecordsIt)
     // A sitting never records a bypass run, and the fitted model's render is not capture data.
     const Finished f("checker-sitting", 0, true);
     ASSERT_EQ(f.state.plan().runs.size(), 1u);
-    CaptureFolder::writeWhole(f.folder.root / "analysis" / "model.wav", std::vector<float>(100, 0.1f), rate, "");
+    CaptureFolder::writeWhole(f.folder.root / "analysis" / "model.wav", std::vector<float>(100, 0.1f), checkRate, "");
     EXPECT_EQ(f.check(), std::vector<CaptureProblem>{});
 
     auto plain = f.state;
@@ -228,7 +228,7 @@ TEST(CaptureChecker, RunFilesAgainstRunJSON)
                                                   Kind::hashMismatch}));
     EXPECT_EQ(problems[0].detail, "44100 Hz, 24-bit, 2 channel(s) \u2014 the capture is 8000 Hz, 24-bit, mono");
     EXPECT_EQ(problems[1].detail, "flagged for a redo: too quiet");
-    EXPECT_EQ(problems[2].detail, "1 frames; what was played is " + std::to_string(f.state.plan().passage.frames(rate)));
+    EXPECT_EQ(problems[2].detail, "1 frames; what was played is " + std::to_string(f.state.plan().passage.frames(checkRate)));
 }
 
 TEST(CaptureChecker, KeeperAndTruth)

@@ -182,7 +182,7 @@ TEST(CaptureGrid, Plans)
         EXPECT_EQ(names(plan.runs), c.runs);
         Names signalled;
         for (const auto& r : plan.runs)
-            if (r.signals)
+            if (r.playsSignals)
                 signalled.push_back(r.name);
         EXPECT_EQ(signalled, c.withSignals);
         EXPECT_EQ(plan, CaptureGrid::plan(c.pedal, c.size));
@@ -207,14 +207,14 @@ TEST(CaptureGrid, CatalogPlans)
     EXPECT_EQ(points[1].name, "d00-t00-l10");
     EXPECT_EQ(points[2].name, "d00-t05-l05");
     EXPECT_EQ(points[17].name, "d10-t10-l10");
-    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](const CaptureRun& r) { return r.signals; }));
+    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](const CaptureRun& r) { return r.playsSignals; }));
     const auto sweeps = fuzz.sweeps();
     ASSERT_EQ(names(sweeps), (std::vector<std::string>{"sweep-d", "sweep-t"}));
     EXPECT_EQ(sweeps[0].settings, (std::vector<int>{5, 5, 5}));
     EXPECT_EQ(sweeps[1].sweepKnob, 1);
-    EXPECT_FALSE(sweeps[0].signals);
+    EXPECT_FALSE(sweeps[0].playsSignals);
     EXPECT_EQ(fuzz.runs.back().name, "bypass");
-    EXPECT_TRUE(fuzz.runs.back().signals);
+    EXPECT_TRUE(fuzz.runs.back().playsSignals);
 
     const auto octave = CaptureGrid::plan(dtl(CaptureFamily::octave), CaptureGridSize::catalog);
     EXPECT_EQ(octave.points().size(), 18u);
@@ -225,7 +225,7 @@ TEST(CaptureGrid, CatalogPlans)
     const auto other = CaptureGrid::plan(dtl(CaptureFamily::other), CaptureGridSize::catalog);
     std::vector<std::string> signalled;
     for (const auto& r : other.points())
-        if (r.signals)
+        if (r.playsSignals)
             signalled.push_back(r.name);
     EXPECT_EQ(signalled, (std::vector<std::string>{"d05-t05-l05"}));
 }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int rate = 48000;
+constexpr int rigRate = 48000;
 constexpr uint32_t delay = 301;
 constexpr int64_t tail = 4096;
 
@@ -43,15 +43,15 @@ TEST(CaptureRig, QuickCaptureEndToEnd)
     state.save(folder);
 
     CaptureRig::Config config;
-    config.sampleRate = rate;
+    config.sampleRate = rigRate;
     config.loopDelay = delay;
     config.pedal = {60, 12, 5000, -6};
     CaptureRig rig(config, library / "raw");
 
     // Calibration: the loop with the pedal switched off.
-    const auto loopback = make(CaptureSignal::loopback, rate);
+    const auto loopback = make(CaptureSignal::loopback, rigRate);
     const auto loopbackReturn = rig.playAndRecord(loopback, CaptureRig::Return::loop, tail);
-    const CaptureLatency latency = CaptureAligner::loopLatency(loopbackReturn, rate, 0, 4096);
+    const CaptureLatency latency = CaptureAligner::loopLatency(loopbackReturn, rigRate, 0, 4096);
     ASSERT_TRUE(latency.samples);
     EXPECT_EQ(*latency.samples, int64_t(delay));
     const int64_t lag = *latency.samples;
@@ -59,16 +59,16 @@ TEST(CaptureRig, QuickCaptureEndToEnd)
         return CaptureAligner::shift(recorded, lag, int64_t(length));
     };
     folder.store(aligned(loopbackReturn, loopback.size()), folder.loopbackURL(), CaptureFileKind::loopback, state);
-    const auto tone = make(CaptureSignal::tone, rate);
+    const auto tone = make(CaptureSignal::tone, rigRate);
     const auto toneBack = aligned(rig.playAndRecord(tone, CaptureRig::Return::loop, tail), tone.size());
     folder.store(toneBack, folder.toneURL(), CaptureFileKind::tone, state);
-    state.calibration = CaptureCalibrationRecord{CaptureCalibration::read(toneBack.data(), toneBack.size(), rate, 1000),
+    state.calibration = CaptureCalibrationRecord{CaptureCalibration::read(toneBack.data(), toneBack.size(), rigRate, 1000),
                                                  lag, false, std::nullopt, CaptureState::now()};
     EXPECT_TRUE(state.calibration->isGood()) << state.calibration->level.toneDBFS;
 
     // The dry take, from the guitar.
     const CapturePlan plan = state.plan();
-    const auto guitar = OxbaneTestSupport::syntheticGuitar(plan.passage, rate);
+    const auto guitar = OxbaneTestSupport::syntheticGuitar(plan.passage, rigRate);
     const auto dry = rig.recordGuitar(guitar, false);
     const auto diURL = folder.diURL(state.guitarID, state.pos, plan.passage.id, state.nextTake());
     folder.store(dry, diURL, CaptureFileKind::di, state, nullptr, 1, true);
@@ -81,9 +81,9 @@ TEST(CaptureRig, QuickCaptureEndToEnd)
         const auto route = bypass ? CaptureRig::Return::loop : CaptureRig::Return::loopProcessed;
         folder.store(aligned(rig.playAndRecord(dry, route, tail), dry.size()), folder.reampURL(run.name, state),
                      bypass ? CaptureFileKind::bypass : CaptureFileKind::reamp, state, &run);
-        if (run.signals)
+        if (run.playsSignals)
             for (CaptureSignal s : CaptureSignalInfo::reampSet) {
-                const auto played = make(s, rate);
+                const auto played = make(s, rigRate);
                 folder.store(aligned(rig.playAndRecord(played, route, tail), played.size()),
                              folder.signalURL(run.name, s), CaptureFileKind::signal, state, &run);
             }

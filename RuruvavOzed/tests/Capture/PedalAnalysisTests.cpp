@@ -19,7 +19,7 @@ PedalAnalysis::Sweep flat(double level, std::size_t n, double gainDB = 0)
     return s;
 }
 
-PedalAnalysis grid()
+PedalAnalysis analysisGrid()
 {
     PedalAnalysis a;
     a.pedalID = "my-fuzz";
@@ -32,7 +32,7 @@ PedalAnalysis grid()
 
 TEST(PedalAnalysis, Lookups)
 {
-    PedalAnalysis a = grid();
+    PedalAnalysis a = analysisGrid();
     ASSERT_EQ(a.frequencies.size(), 50u);
     EXPECT_NEAR(a.frequencies[a.index(1000)], 1015.9, 0.05);
     EXPECT_EQ(a.index(0), 0u);
@@ -48,7 +48,7 @@ TEST(PedalAnalysis, Lookups)
     EXPECT_DOUBLE_EQ(*a.quietGainDB(), 6);
     EXPECT_DOUBLE_EQ(a.grit()->thirdDB, -30);
 
-    PedalAnalysis one = grid();
+    PedalAnalysis one = analysisGrid();
     one.sweeps = {flat(-20, 50)};
     EXPECT_FALSE(one.squashDB());
     // Never 6 dB below the peak: the edges are the grid's ends.
@@ -64,7 +64,7 @@ TEST(PedalAnalysis, Lookups)
 
 TEST(PedalAnalysis, JSONKeepsOptionalPartsOut)
 {
-    PedalAnalysis a = grid();
+    PedalAnalysis a = analysisGrid();
     a.sweeps = {flat(-20, 50)};
     a.noise = PedalAnalysis::Noise{-80, {-100, -110, -120}, 0.001, std::nullopt};
     a.findings = {"one"};

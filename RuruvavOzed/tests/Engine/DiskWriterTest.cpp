@@ -20,13 +20,13 @@ using namespace Platform::Audio;
 namespace {
 
 // A value every input carries at every frame, exact in a 24-bit file.
-float known(uint32_t channel, int64_t frame)
+float knownSample(uint32_t channel, int64_t frame)
 {
     int64_t v = (frame * 31 + int64_t(channel) * 1009) % 65536 - 32768;
     return float(v) / 8388608.0f;
 }
 
-std::filesystem::path scratch(const std::string& name)
+std::filesystem::path writerScratch(const std::string& name)
 {
     auto dir = std::filesystem::path(OXB_TEST_TMP) / "disk" / name;
     std::filesystem::remove_all(dir);
@@ -56,7 +56,7 @@ struct RecordingClient {
     }
 };
 
-VirtualDeviceConfig eightInputs()
+VirtualDeviceConfig writerInputs()
 {
     VirtualDeviceConfig c;
     c.uid = "disk-eight";
@@ -92,14 +92,14 @@ void waitForRoom(te_record_bank* bank, int rings, uint32_t frames)
 
 TEST(DiskWriter, EightInputsForSixtySecondsAreSampleIdentical)
 {
-    auto dir = scratch("eight");
+    auto dir = writerScratch("eight");
     std::unique_ptr<te_record_bank, BankDeleter> bank(te_record_bank_create());
     for (int i = 0; i < 8; ++i)
         te_bank_set_rec_slot(bank.get(), i, i);
-    VirtualDevice device(eightInputs());
+    VirtualDevice device(writerInputs());
     device.setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
         for (uint32_t k = 0; k < frames; ++k)
-            out[k] = known(channel, frame + k);
+            out[k] = knownSample(channel, frame + k);
     });
     RecordingClient client{bank.get(), 0, 0};
     IOProcID id = 0;
@@ -130,21 +130,21 @@ TEST(DiskWriter, EightInputsForSixtySecondsAreSampleIdentical)
         ASSERT_EQ(samples.size(), size_t(60 * 48000));
         size_t wrong = 0;
         for (size_t k = 0; k < samples.size(); ++k)
-            wrong += samples[k] != known(i, int64_t(k));
+            wrong += samples[k] != knownSample(i, int64_t(k));
         EXPECT_EQ(wrong, 0u) << "input " << i;
     }
 }
 
 TEST(DiskWriter, SkipAndPunchInPlaceTheFirstSample)
 {
-    auto dir = scratch("skip");
+    auto dir = writerScratch("skip");
     std::unique_ptr<te_record_bank, BankDeleter> bank(te_record_bank_create());
     te_bank_set_rec_slot(bank.get(), 0, 3);
     te_bank_set_rec_slot(bank.get(), 1, 3);
-    VirtualDevice device(eightInputs());
+    VirtualDevice device(writerInputs());
     device.setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
         for (uint32_t k = 0; k < frames; ++k)
-            out[k] = known(channel, frame + k);
+            out[k] = knownSample(channel, frame + k);
     });
     // The transport starts at 0 (pre-roll); the punch-in falls inside the fourth buffer.
     RecordingClient client{bank.get(), 0, 900};
@@ -161,8 +161,8 @@ TEST(DiskWriter, SkipAndPunchInPlaceTheFirstSample)
 
     EXPECT_EQ(results[0].frames, 9340 - 512);
     auto take = WAVFile::read(results[0].url).channels[0];
-    EXPECT_EQ(take.front(), known(3, 900 + 512));
-    EXPECT_EQ(take.back(), known(3, 10239));
+    EXPECT_EQ(take.front(), knownSample(3, 900 + 512));
+    EXPECT_EQ(take.back(), knownSample(3, 10239));
     // Skipping more than was recorded leaves a valid, empty file.
     EXPECT_EQ(results[1].frames, 0);
     EXPECT_EQ(WAVFile::info(results[1].url).frames, 0);
@@ -170,13 +170,13 @@ TEST(DiskWriter, SkipAndPunchInPlaceTheFirstSample)
 
 TEST(DiskWriter, StalledDiskCountsWhatTheRingDropped)
 {
-    auto dir = scratch("stall");
+    auto dir = writerScratch("stall");
     std::unique_ptr<te_record_bank, BankDeleter> bank(te_record_bank_create());
     te_bank_set_rec_slot(bank.get(), 0, 0);
-    VirtualDevice device(eightInputs());
+    VirtualDevice device(writerInputs());
     device.setInputSource([](uint32_t channel, int64_t frame, float* out, uint32_t frames) {
         for (uint32_t k = 0; k < frames; ++k)
-            out[k] = known(channel, frame + k);
+            out[k] = knownSample(channel, frame + k);
     });
     RecordingClient client{bank.get(), 0, 0};
     IOProcID id = 0;
@@ -190,7 +190,7 @@ TEST(DiskWriter, StalledDiskCountsWhatTheRingDropped)
     EXPECT_EQ(results[0].overflows, uint64_t(6 * 48000 - int64_t(TE_RING_SAMPLES)));
     EXPECT_EQ(results[0].frames, int64_t(TE_RING_SAMPLES));
     auto take = WAVFile::read(results[0].url).channels[0];
-    EXPECT_EQ(take.back(), known(0, TE_RING_SAMPLES - 1));
+    EXPECT_EQ(take.back(), knownSample(0, TE_RING_SAMPLES - 1));
 }
 
 // Runs only when started by the next test: records two inputs and dies without warning after
@@ -213,8 +213,8 @@ TEST(DiskWriterChild, RecordsUntilKilled)
     const auto begin = std::chrono::steady_clock::now();
     for (int64_t at = 0; at < frames; at += 256) {
         for (uint32_t k = 0; k < 256; ++k) {
-            stereo[k * 2] = known(0, at + k);
-            stereo[k * 2 + 1] = known(1, at + k);
+            stereo[k * 2] = knownSample(0, at + k);
+            stereo[k * 2 + 1] = knownSample(1, at + k);
         }
         waitForRoom(bank, 2, 256);
         te_bank_record(bank, &in, 0, 256);
@@ -230,7 +230,7 @@ TEST(DiskWriterChild, RecordsUntilKilled)
 
 TEST(DiskWriter, KilledMidTakeLeavesReadableTakes)
 {
-    auto dir = scratch("killed");
+    auto dir = writerScratch("killed");
     const int64_t frames = 48000 * 8; // more than a ring holds
     pid_t child = fork();
     if (child == 0) {
@@ -256,7 +256,7 @@ TEST(DiskWriter, KilledMidTakeLeavesReadableTakes)
         EXPECT_LT(pending[i], TE_RING_SAMPLES);
         size_t wrong = 0;
         for (size_t k = 0; k < samples.size(); ++k)
-            wrong += samples[k] != known(i, int64_t(k));
+            wrong += samples[k] != knownSample(i, int64_t(k));
         EXPECT_EQ(wrong, 0u);
     }
 }

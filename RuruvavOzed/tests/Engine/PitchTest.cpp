@@ -11,7 +11,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-std::vector<float> sine(double frequency, float amplitude, size_t count, double rate = 48000, double phase = 0.3)
+std::vector<float> pitchSine(double frequency, float amplitude, size_t count, double rate = 48000, double phase = 0.3)
 {
     std::vector<float> out(count);
     for (size_t i = 0; i < count; ++i)
@@ -33,7 +33,7 @@ TEST(PitchDetector, WindowGrowsWithTheRate)
 TEST(PitchDetector, PureSineReadsItsFrequency)
 {
     PitchDetector d(48000, 27.5, 1600);
-    d.push(sine(110, 0.5f, 8192));
+    d.push(pitchSine(110, 0.5f, 8192));
     auto e = d.estimate();
     ASSERT_TRUE(e);
     EXPECT_NEAR(e->frequency, 110, 0.1);
@@ -41,7 +41,7 @@ TEST(PitchDetector, PureSineReadsItsFrequency)
     EXPECT_NEAR(e->rms, 0.354, 0.002);
 
     PitchDetector quiet(48000, 27.5, 1600);
-    quiet.push(sine(110, 0.002f, 8192));
+    quiet.push(pitchSine(110, 0.002f, 8192));
     EXPECT_EQ(quiet.estimate(), std::nullopt);
 }
 
@@ -53,13 +53,13 @@ TEST(PitchDetector, NoiseAndShortWindowsGiveNothing)
     for (float& v : noise)
         v = u(rng);
     EXPECT_EQ(PitchDetector::analyze(noise, 48000, 27.5, 1600, 0.9, 0.8, 0.0018f), std::nullopt);
-    EXPECT_EQ(PitchDetector::analyze(sine(1000, 0.5f, 63), 48000, 27.5, 1600, 0.9, 0.8, 0.0018f), std::nullopt);
+    EXPECT_EQ(PitchDetector::analyze(pitchSine(1000, 0.5f, 63), 48000, 27.5, 1600, 0.9, 0.8, 0.0018f), std::nullopt);
 }
 
 TEST(PitchDetector, WindowFillsAndSlides)
 {
     PitchDetector d(48000, 27.5, 1600);
-    auto tone = sine(220, 0.5f, 10000);
+    auto tone = pitchSine(220, 0.5f, 10000);
     d.push(tone.data(), 8191);
     EXPECT_FALSE(d.isFull());
     EXPECT_EQ(d.estimate(), std::nullopt);
@@ -85,9 +85,9 @@ TEST(PitchDetector, TonesFrom41HzTo1300HzReadWithinOneCent)
         tones.push_back(f);
     for (double f : tones) {
         for (bool rich : {false, true}) {
-            std::vector<float> x = sine(f, 0.4f, 8192);
+            std::vector<float> x = pitchSine(f, 0.4f, 8192);
             if (rich) {
-                auto h2 = sine(2 * f, 0.2f, 8192, 48000, 1.1), h3 = sine(3 * f, 0.1f, 8192, 48000, 2.0);
+                auto h2 = pitchSine(2 * f, 0.2f, 8192, 48000, 1.1), h3 = pitchSine(3 * f, 0.1f, 8192, 48000, 2.0);
                 for (size_t i = 0; i < x.size(); ++i)
                     x[i] += h2[i] + h3[i];
             }

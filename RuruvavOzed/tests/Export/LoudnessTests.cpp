@@ -25,7 +25,7 @@ std::vector<float> tone(double seconds, double levelDB, int rate = 48000) {
 }
 
 /// A fresh, empty folder under the test scratch space.
-fs::path folder(const std::string& name) {
+fs::path loudnessFolder(const std::string& name) {
     const fs::path dir = fs::path(OXB_TEST_TMP) / "loudness" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -52,7 +52,7 @@ TEST(Loudness, MeasuresChannelsAsTheMeterDoes) {
 }
 
 TEST(Loudness, TrackFilesAreNumberedNonClickWAVs) {
-    const fs::path dir = folder("tracks");
+    const fs::path dir = loudnessFolder("tracks");
     for (const char* name : {"01 Guitar.wav", "02 Bass.WAV", "00 Click.wav", "Notes.wav", "3 Solo.wav", "04Lead.wav",
                              "05 Keys.aif", ".07 Hidden.wav"})
         writeText(dir / name, "x");
@@ -64,7 +64,7 @@ TEST(Loudness, TrackFilesAreNumberedNonClickWAVs) {
 }
 
 TEST(Loudness, PackagePrefersTheReferenceMix) {
-    const fs::path dir = folder("with-mix");
+    const fs::path dir = loudnessFolder("with-mix");
     const auto mix = tone(2, -14);
     writeWAV(dir / "Reference mix.wav", {mix, mix});
     writeWAV(dir / "01 Guitar.wav", {tone(2, -3)});
@@ -77,7 +77,7 @@ TEST(Loudness, PackagePrefersTheReferenceMix) {
 }
 
 TEST(Loudness, PackageWithoutMixSumsFirstChannelsAtUnity) {
-    const fs::path dir = folder("sum");
+    const fs::path dir = loudnessFolder("sum");
     writeWAV(dir / "01 Guitar.wav", {tone(2, -20), std::vector<float>(96000, 0.9f)});
     writeWAV(dir / "02 Bass.wav", {tone(4, -20)});
     writeText(dir / "song.json", R"({"preset": "mix"})");
@@ -90,7 +90,7 @@ TEST(Loudness, PackageWithoutMixSumsFirstChannelsAtUnity) {
         sum[i] *= 2;
     EXPECT_NEAR(*r.integratedLUFS, *Loudness::measure({sum, sum}, 48000).integratedLUFS, 0.01);
 
-    const fs::path one = folder("one");
+    const fs::path one = loudnessFolder("one");
     writeWAV(one / "01 Vox.wav", {tone(1, -20)});
     writeText(one / "song.json", "not json");
     const ExportLoudness single = Loudness::measure(one);
@@ -100,12 +100,12 @@ TEST(Loudness, PackageWithoutMixSumsFirstChannelsAtUnity) {
 
 TEST(Loudness, PackageFailures) {
     try {
-        Loudness::measure(folder("empty"));
+        Loudness::measure(loudnessFolder("empty"));
         ADD_FAILURE() << "no error";
     } catch (const LoudnessError& e) {
         EXPECT_STREQ(e.what(), "No audio file to measure.");
     }
-    const fs::path broken = folder("broken");
+    const fs::path broken = loudnessFolder("broken");
     writeText(broken / "01 Guitar.wav", "RIFF");
     EXPECT_THROW(Loudness::measure(broken), WAVError);
 }
@@ -118,7 +118,7 @@ TEST(ExportLoudness, JSONKeysInOrder) {
 }
 
 TEST(LoudnessCache, KeyNamesTheFolderAndItsAudio) {
-    const fs::path dir = folder("key");
+    const fs::path dir = loudnessFolder("key");
     writeWAV(dir / "01 Guitar.wav", {tone(0.5, -20)});
     const std::string k = LoudnessCache::key(dir / "." / ".." / "key");
     EXPECT_EQ(k.rfind(dir.string() + "|", 0), 0u) << k;
@@ -131,8 +131,8 @@ TEST(LoudnessCache, KeyNamesTheFolderAndItsAudio) {
 }
 
 TEST(LoudnessCache, MeasuresOncePerVersionAndSurvivesRelaunch) {
-    const fs::path dir = folder("cached");
-    const fs::path store = folder("store") / "sub" / "loudness.json";
+    const fs::path dir = loudnessFolder("cached");
+    const fs::path store = loudnessFolder("store") / "sub" / "loudness.json";
     writeWAV(dir / "01 Guitar.wav", {tone(1, -20)});
     LoudnessCache cache(store);
     EXPECT_FALSE(cache.cached(dir));
@@ -156,22 +156,22 @@ TEST(LoudnessCache, MeasuresOncePerVersionAndSurvivesRelaunch) {
 }
 
 TEST(LoudnessCache, FailuresStoreNothingAndBadFilesStartEmpty) {
-    const fs::path store = folder("bad-store") / "loudness.json";
+    const fs::path store = loudnessFolder("bad-store") / "loudness.json";
     writeText(store, "[1, 2");
     LoudnessCache cache(store);
-    const fs::path empty = folder("nothing");
+    const fs::path empty = loudnessFolder("nothing");
     EXPECT_THROW(cache.loudness(empty), LoudnessError);
     EXPECT_FALSE(cache.cached(empty));
 
     // An unwritable cache file only loses the cache.
     LoudnessCache nowhere(fs::path("/proc/no-such-dir/loudness.json"));
-    const fs::path dir = folder("unwritable");
+    const fs::path dir = loudnessFolder("unwritable");
     writeWAV(dir / "01 Guitar.wav", {tone(1, -20)});
     EXPECT_EQ(nowhere.loudness(dir).source, "Sum of 1 track at unity");
 }
 
 TEST(LoudnessCache, SharedUsesTheSupportFolder) {
-    const fs::path support = folder("support");
+    const fs::path support = loudnessFolder("support");
     ::setenv("OXBANE_STUDIO_SUPPORT", support.c_str(), 1);
     EXPECT_EQ(LoudnessCache::shared().url(), support / "loudness.json");
     ::unsetenv("OXBANE_STUDIO_SUPPORT");

@@ -250,10 +250,10 @@ TEST_F(PedalFitterFolder, WithoutARunNameTheAnalysedRunIsFitted)
     const auto plan = state.plan();
     const auto first = plan.runs[0];
     const auto home = *std::find_if(plan.runs.begin(), plan.runs.end(), [](const CaptureRun& r) {
-        return r.kind == CaptureRun::Kind::point && r.signals;
+        return r.kind == CaptureRun::Kind::point && r.playsSignals;
     });
     ASSERT_NE(first.name, home.name);
-    ASSERT_FALSE(first.signals);
+    ASSERT_FALSE(first.playsSignals);
     const auto dry = noise(9600, 0.2f);
     storeKeeper(dry);
     storeRun(first, dry);

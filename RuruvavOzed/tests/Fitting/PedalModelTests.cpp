@@ -27,7 +27,7 @@ PedalProfile withPost(int rate, int postDelay, size_t taps = 128)
     return p;
 }
 
-std::vector<float> sine(size_t n, double hz, float amplitude, int rate)
+std::vector<float> modelSine(size_t n, double hz, float amplitude, int rate)
 {
     std::vector<float> x(n);
     for (size_t i = 0; i < n; ++i)
@@ -70,7 +70,7 @@ TEST(PedalModel, HandEditedPostDelayKeepsTheCompensationWithinTheFilter)
         PedalModel model(48000);
         model.set(withPost(48000, c.postDelay), PedalTurn{}, true);
         EXPECT_EQ(model.latency(), c.latency) << c.postDelay;
-        const auto in = sine(2000, 440, 0.1f, 48000);
+        const auto in = modelSine(2000, 440, 0.1f, 48000);
         EXPECT_EQ(model.render(in).size(), in.size()) << c.postDelay;
     }
 }
@@ -89,9 +89,9 @@ TEST(PedalModel, OutputLinesUpWithTheInputAndDoesNotCarryOver)
     EXPECT_NEAR(double(loudest(model.render(impulse))), 200, 1);
 
     // Every render starts from silence.
-    const auto tone = sine(4800, 220, 0.5f, 48000);
+    const auto tone = modelSine(4800, 220, 0.5f, 48000);
     const auto first = model.render(tone);
-    model.render(sine(4800, 3000, 0.9f, 48000));
+    model.render(modelSine(4800, 3000, 0.9f, 48000));
     EXPECT_EQ(model.render(tone), first);
 }
 
@@ -101,7 +101,7 @@ TEST(PedalModel, InputsShorterOrLongerThanTheDelayTakenOut)
     PedalModel model(48000);
     model.set(withPost(48000, 64), PedalTurn{}, true);
     ASSERT_EQ(model.latency(), 88);
-    const auto tone = sine(300, 220, 0.5f, 48000);
+    const auto tone = modelSine(300, 220, 0.5f, 48000);
     for (const size_t n : {1u, 50u, 87u, 88u, 89u, 300u}) {
         std::vector<float> in(tone.begin(), tone.begin() + std::ptrdiff_t(n));
         std::vector<float> expected(in);

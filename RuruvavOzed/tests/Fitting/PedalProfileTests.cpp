@@ -13,7 +13,7 @@ using RuruvavOzed::PedalTurn;
 
 namespace {
 
-std::filesystem::path folder(const std::string& name)
+std::filesystem::path profileFolder(const std::string& name)
 {
     auto dir = std::filesystem::path(OXB_TEST_TMP) / "pedal-profile" / name;
     std::filesystem::remove_all(dir);
@@ -69,7 +69,7 @@ PedalProfile full()
 TEST(PedalProfile, SaveAndLoadRoundTrip)
 {
     for (const PedalProfile& p : {minimal(), full()}) {
-        const auto dir = folder("round-trip");
+        const auto dir = profileFolder("round-trip");
         p.save(dir);
         const auto back = PedalProfile::load(dir);
         ASSERT_TRUE(back);
@@ -132,12 +132,12 @@ TEST(PedalProfile, ReadingRules)
     }
     EXPECT_FALSE(PedalProfile::decode("[1,2]"));
     EXPECT_FALSE(PedalProfile::decode("{not json"));
-    EXPECT_FALSE(PedalProfile::load(folder("missing")));
+    EXPECT_FALSE(PedalProfile::load(profileFolder("missing")));
 }
 
 TEST(PedalProfile, FailedSaveLeavesThePreviousFile)
 {
-    const auto dir = folder("failed-save");
+    const auto dir = profileFolder("failed-save");
     minimal().save(dir);
     const std::string before = readFile(PedalProfile::url(dir));
     PedalProfile bad = minimal();
@@ -146,7 +146,7 @@ TEST(PedalProfile, FailedSaveLeavesThePreviousFile)
     EXPECT_EQ(readFile(PedalProfile::url(dir)), before);
 
     // A folder that cannot be made.
-    const auto blocker = folder("blocker");
+    const auto blocker = profileFolder("blocker");
     std::filesystem::create_directories(blocker.parent_path());
     std::ofstream(blocker) << "a file";
     EXPECT_THROW(minimal().save(blocker / "pedal"), PedalProfileError);

@@ -14,7 +14,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool reportHas(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 PedalAnalysis analysis(const std::string& name, bool withSweeps = true)
 {
@@ -59,11 +59,11 @@ TEST(PedalReport, EscapesDataAndCyclesCaptureColours)
     for (int i = 1; i <= 7; ++i)
         seven.push_back(analysis("Pedal " + std::to_string(i)));
     const std::string page = PedalReport::page(seven, {});
-    EXPECT_FALSE(has(page, "p7"));
-    EXPECT_TRUE(has(page, "Pedal 1 \u00b7 Pedal 2"));
-    EXPECT_TRUE(has(page, " \u2014 side by side"));
-    EXPECT_TRUE(has(page, "Measured from the captures by"));
-    EXPECT_TRUE(has(page, "<h2>Against each other</h2>"));
+    EXPECT_FALSE(reportHas(page, "p7"));
+    EXPECT_TRUE(reportHas(page, "Pedal 1 \u00b7 Pedal 2"));
+    EXPECT_TRUE(reportHas(page, " \u2014 side by side"));
+    EXPECT_TRUE(reportHas(page, "Measured from the captures by"));
+    EXPECT_TRUE(reportHas(page, "<h2>Against each other</h2>"));
 }
 
 TEST(PedalReport, SummaryRows)
@@ -78,9 +78,9 @@ TEST(PedalReport, SummaryRows)
     for (const char* cell : {"<td>Drive 7 \u00b7 Level 0</td>", "<td>quick \u00b7 reamp box</td>",
                              "<td>passes 10 Hz</td>", "<td>+0.3 dB (no check)</td>", "<td>+0.3 dB (check -0.12 dB)</td>",
                              "<td>no truth set</td>", "<td>\u2014</td>", "<td>-80 dBFS</td>", "<td>50 dB</td>"})
-        EXPECT_TRUE(has(table, cell)) << cell;
+        EXPECT_TRUE(reportHas(table, cell)) << cell;
     // The voice of the -20 dBFS sweep peaks at grid index 20: 40 × 2^(20/6) ≈ 403 Hz.
-    EXPECT_TRUE(has(table, "<td>403 Hz</td>")) << table;
+    EXPECT_TRUE(reportHas(table, "<td>403 Hz</td>")) << table;
 }
 
 TEST(PedalReport, ChartsScaleAndSkipWhatCannotBeDrawn)
@@ -90,15 +90,15 @@ TEST(PedalReport, ChartsScaleAndSkipWhatCannotBeDrawn)
     EXPECT_EQ(PedalReport::chart("None", {S{"x", "s1", {}}}, false, {}, "", "", 6), "");
     // All values on one grid value: a range of exactly one step, lines at 6 and 12.
     const std::string one = PedalReport::chart("T", {S{"a", "s2", {{0, 6}, {10, 6}}}}, false, {5}, "in", "out", 6);
-    EXPECT_TRUE(has(one, "<path class=\"l s2\" d=\"M46.0 226.0 L508.0 226.0\"/>")) << one;
-    EXPECT_TRUE(has(one, ">12</text>"));
-    EXPECT_FALSE(has(one, ">18</text>"));
-    EXPECT_TRUE(has(one, "<line class=\"g\" x1=\"277.0\" x2=\"277.0\" y1=\"26.0\" y2=\"226.0\"/>"));
+    EXPECT_TRUE(reportHas(one, "<path class=\"l s2\" d=\"M46.0 226.0 L508.0 226.0\"/>")) << one;
+    EXPECT_TRUE(reportHas(one, ">12</text>"));
+    EXPECT_FALSE(reportHas(one, ">18</text>"));
+    EXPECT_TRUE(reportHas(one, "<line class=\"g\" x1=\"277.0\" x2=\"277.0\" y1=\"26.0\" y2=\"226.0\"/>"));
     // Tick labels on a logarithmic frequency axis.
     const std::string log = PedalReport::chart("F", {S{"a", "s1", {{50, 0}, {10000, 1}}}}, true,
                                                PedalReport::frequencyTicks, "Hz", "dB", 6);
-    EXPECT_TRUE(has(log, ">2k</text>"));
-    EXPECT_TRUE(has(log, ">500</text>"));
+    EXPECT_TRUE(reportHas(log, ">2k</text>"));
+    EXPECT_TRUE(reportHas(log, ">500</text>"));
     // A level curve whose inputs are all equal has no chart.
     PedalAnalysis a = analysis("Same");
     a.levelCurve = PedalAnalysis::LevelCurve{{-20, -20, -20}, {-1, -2, -3}, 0};
@@ -119,7 +119,7 @@ TEST(PedalReport, ProfilesTable)
     for (const char* cell : {"<td>12%</td>", "<td>5%</td>", "<td>within 1.2 dB</td>", "<td>-0.5 dB</td>",
                              "<td>1.0 \u00b7 2.5 dB</td>", "<td>none needed</td>",
                              "<td>high-pass 80 Hz \u00b7 low-pass 4000 Hz \u00b7 drive 6 dB \u00b7 hard 0.50</td>"})
-        EXPECT_TRUE(has(html, cell)) << cell;
+        EXPECT_TRUE(reportHas(html, cell)) << cell;
 }
 
 TEST(PedalReport, PageForOneCapturePassesTidy)
@@ -129,12 +129,12 @@ TEST(PedalReport, PageForOneCapturePassesTidy)
     PedalAnalysis a = analysis("<b>\"Fuzz\" & co</b>");
     a.findings.push_back("<script>alert(1)</script>");
     const std::string page = PedalReport::page({a}, {{"Notes & <more>", "<p>kept</p>"}});
-    EXPECT_TRUE(has(page, "&lt;b&gt;&quot;Fuzz&quot; &amp; co&lt;/b&gt; \u2014 what the pedal does"));
-    EXPECT_TRUE(has(page, "<h2>The curves</h2>"));
-    EXPECT_TRUE(has(page, "Measured from the capture by"));
-    EXPECT_FALSE(has(page, "<script>"));
-    EXPECT_FALSE(has(page, "<b>"));
-    EXPECT_TRUE(has(page, "<h2>Notes &amp; &lt;more&gt;</h2><p>kept</p>"));
+    EXPECT_TRUE(reportHas(page, "&lt;b&gt;&quot;Fuzz&quot; &amp; co&lt;/b&gt; \u2014 what the pedal does"));
+    EXPECT_TRUE(reportHas(page, "<h2>The curves</h2>"));
+    EXPECT_TRUE(reportHas(page, "Measured from the capture by"));
+    EXPECT_FALSE(reportHas(page, "<script>"));
+    EXPECT_FALSE(reportHas(page, "<b>"));
+    EXPECT_TRUE(reportHas(page, "<h2>Notes &amp; &lt;more&gt;</h2><p>kept</p>"));
     const auto file = TestFiles::scratch("report.html");
     AtomicFile::write(file, page);
     int status = 0;
@@ -144,7 +144,7 @@ TEST(PedalReport, PageForOneCapturePassesTidy)
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty()) {
-            EXPECT_TRUE(has(line, "trimming empty <span>")) << line;
+            EXPECT_TRUE(reportHas(line, "trimming empty <span>")) << line;
         }
     }
 }

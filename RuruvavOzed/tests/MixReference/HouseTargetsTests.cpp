@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-Hearing hearing(std::optional<double> lufs, double crest = 10)
+Hearing houseHearing(std::optional<double> lufs, double crest = 10)
 {
     Hearing h;
     h.integratedLUFS = lufs;
@@ -23,7 +23,7 @@ Hearing hearing(std::optional<double> lufs, double crest = 10)
     return h;
 }
 
-GroupReading group(StemRole::Value role, std::optional<double> lufs) { return {role, 1, hearing(lufs)}; }
+GroupReading group(StemRole::Value role, std::optional<double> lufs) { return {role, 1, houseHearing(lufs)}; }
 
 SectionReading section(const char* kind, std::optional<double> vocal, std::optional<double> guitar, std::optional<double> drums)
 {
@@ -54,9 +54,9 @@ TEST(Spread, PercentilesOfTheFiniteValues)
 
 TEST(AxisSpreads, FromHearingsAndShortLists)
 {
-    Hearing shortShares = hearing(std::nullopt, 14);
+    Hearing shortShares = houseHearing(std::nullopt, 14);
     shortShares.fiveShareDB.resize(2);
-    const auto a = AxisSpreads::ofHearings({hearing(std::nullopt, 10), shortShares});
+    const auto a = AxisSpreads::ofHearings({houseHearing(std::nullopt, 10), shortShares});
     EXPECT_FALSE(a.loudness);
     EXPECT_EQ(a.crest->median, 12);
     EXPECT_EQ(a.range->n, 2);
@@ -110,7 +110,7 @@ TEST(HouseTargets, ComparesLegsAndRoles)
     house.mix.loudness = Spread{-10, -11, -9, -12, -8, 5};
     house.mix.crest = Spread{10, 9, 11, 8, 12, 5};
     house.mix.fiveShare[1] = Spread{-3, -4, -2, -5, -1, 5};
-    Hearing h = hearing(-11, 11.0001);
+    Hearing h = houseHearing(-11, 11.0001);
     const auto c = house.compare(h, "mix");
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0].axis, "loudness LUFS");
@@ -130,10 +130,10 @@ TEST(HouseTargets, ComparesLegsAndRoles)
     RoleTargets bass{"bass", 2, 1, {}, std::nullopt};
     bass.spreads.fiveShare[0] = Spread{-6, -7, -5, -8, -4, 2};
     house.roles = std::map<std::string, RoleTargets>{{"bass", bass}};
-    const auto r = house.compare(hearing(-20), TrackRole::bass);
+    const auto r = house.compare(houseHearing(-20), TrackRole::bass);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].axis, "low share dB");
-    EXPECT_TRUE(house.compare(hearing(-20), TrackRole::kick).empty());
+    EXPECT_TRUE(house.compare(houseHearing(-20), TrackRole::kick).empty());
     EXPECT_EQ(RoleTargets::axes(), (std::vector<std::string>{"crest dB", "low share dB", "low-mid share dB", "mid share dB",
                                                              "presence share dB", "air share dB"}));
 }
@@ -174,14 +174,14 @@ TEST(HouseLearning, OverDrumsVocalLiftAndRoles)
     a.slug = "a";
     a.groups = {group(StemRole::drums, -14), group(StemRole::guitar, -20), group(StemRole::acoustic, -20),
                 group(StemRole::vocal, -16), group(StemRole::drums, -30)};
-    a.stems = {{"KICK", "Kick.wav", StemRole::drums, hearing(-18)}, {"LEAD VOX", "Lead Vox.wav", StemRole::vocal, hearing(-17)},
-               {"BV 2", "BV 2.wav", StemRole::vocal, hearing(std::nullopt)}, {"ROOM", "Room.wav", StemRole::other, hearing(-30)},
-               {"LEAD VOX 2", "Lead Vox 2.wav", StemRole::vocal, hearing(-19)}};
+    a.stems = {{"KICK", "Kick.wav", StemRole::drums, houseHearing(-18)}, {"LEAD VOX", "Lead Vox.wav", StemRole::vocal, houseHearing(-17)},
+               {"BV 2", "BV 2.wav", StemRole::vocal, houseHearing(std::nullopt)}, {"ROOM", "Room.wav", StemRole::other, houseHearing(-30)},
+               {"LEAD VOX 2", "Lead Vox 2.wav", StemRole::vocal, houseHearing(-19)}};
     a.vocalLiftOriginalLU = 1.2;
     ReferenceSongAnalysis b;
     b.slug = "b";
     b.groups = {group(StemRole::guitar, -10)};   // no drums: no level over the drums
-    b.stems = {{"BASS", "Bass.wav", StemRole::bass, hearing(-15)}, {"ZZZ", "Zzz.wav", StemRole::other, hearing(-15)}};
+    b.stems = {{"BASS", "Bass.wav", StemRole::bass, houseHearing(-15)}, {"ZZZ", "Zzz.wav", StemRole::other, houseHearing(-15)}};
 
     const HouseTargets house = MixReferenceAnalysis::house({a, b});
     EXPECT_NEAR(house.overDrumsLU.at("guitar").median, 10 * std::log10(2.0) - 6, 1e-9);

@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Song/ClickSound.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
 #include "RuruvavOzed/Song/SongFileError.h"
+#include "RuruvavOzed/tests/Song/NotANumber.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ using nlohmann::json;
 
 namespace {
 const std::string M = "\u2212";
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 TEST(Master, Summaries)

@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Song/SongFileError.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/Track.h"
+#include "RuruvavOzed/tests/Song/NotANumber.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 using namespace RuruvavOzed;
 
 namespace {
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 } // namespace
 

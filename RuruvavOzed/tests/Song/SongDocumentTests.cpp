@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshFolder(const std::string& name)
+fs::path vacantFolder(const std::string& name)
 {
     const fs::path folder = fs::path(OXB_TEST_TMP) / "SongDocument" / name;
     fs::remove_all(folder);
@@ -67,7 +67,7 @@ Song bigSong(const std::string& name, int pointsPerRide)
 
 TEST(SongDocument, CreateMakesTheFolderAndOpensEqual)
 {
-    const fs::path folder = freshFolder("create") / "deep" / "down" / ("My Song." + std::string(SongDocument::folderExtension));
+    const fs::path folder = vacantFolder("create") / "deep" / "down" / ("My Song." + std::string(SongDocument::folderExtension));
     const SongDocument created = SongDocument::create(folder, "My Song");
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"}));
     EXPECT_TRUE(fs::is_empty(created.audioURL()));
@@ -79,7 +79,7 @@ TEST(SongDocument, CreateMakesTheFolderAndOpensEqual)
 
 TEST(SongDocument, ASongOfSixteenTracksWithRidesRoundTripsThroughItsFolder)
 {
-    const fs::path folder = freshFolder("sixteen");
+    const fs::path folder = vacantFolder("sixteen");
     SongDocument document = SongDocument::create(folder, "Sixteen");
     document.song = bigSong("Sixteen", 40);
     document.song.normalize();
@@ -96,7 +96,7 @@ TEST(SongDocument, ASongOfSixteenTracksWithRidesRoundTripsThroughItsFolder)
 
 TEST(SongDocument, SaveRemakesTheAudioFolderButNotExports)
 {
-    const fs::path folder = freshFolder("remake");
+    const fs::path folder = vacantFolder("remake");
     const SongDocument document = SongDocument::create(folder, "Remake");
     fs::remove_all(document.audioURL());
     fs::remove_all(document.exportsURL());
@@ -107,7 +107,7 @@ TEST(SongDocument, SaveRemakesTheAudioFolderButNotExports)
 
 TEST(SongDocument, OpenNormalisesWithoutRewritingTheFile)
 {
-    const fs::path folder = freshFolder("normalise");
+    const fs::path folder = vacantFolder("normalise");
     const SongDocument document = SongDocument::create(folder, "Fast");
     std::string text = contents(document.jsonURL());
     text.replace(text.find("\"bpm\" : 120"), 11, "\"bpm\" : 500");
@@ -120,7 +120,7 @@ TEST(SongDocument, OpenNormalisesWithoutRewritingTheFile)
 
 TEST(SongDocument, OpenFailures)
 {
-    const fs::path folder = freshFolder("failures");
+    const fs::path folder = vacantFolder("failures");
     fs::create_directories(folder);
     try {
         SongDocument::open(folder);
@@ -144,7 +144,7 @@ TEST(SongDocument, OpenFailures)
 // song-file error and a sentence, never another exception and never a wait.
 TEST(SongDocument, OpenRefusesUnreadableSongFilesWithItsError)
 {
-    const fs::path folder = freshFolder("unreadable");
+    const fs::path folder = vacantFolder("unreadable");
     const SongDocument document = SongDocument::create(folder, "Huge");
     const std::string good = contents(document.jsonURL());
     std::string huge = good;
@@ -187,7 +187,7 @@ TEST(SongDocument, OpenRefusesUnreadableSongFilesWithItsError)
 
 TEST(SongDocument, OpenNormalisesValuesThatCannotPlay)
 {
-    const fs::path folder = freshFolder("cannot-play");
+    const fs::path folder = vacantFolder("cannot-play");
     SongDocument document = SongDocument::create(folder, "Wide");
     while (document.song.tracks.size() < 16)
         document.song.addTrack();
@@ -218,8 +218,8 @@ TEST(SongDocument, OpenNormalisesValuesThatCannotPlay)
 // A take that is a link, or an audio folder that is one, would be read from wherever it points.
 TEST(SongDocument, OpenRefusesTakesReachedThroughLinks)
 {
-    const fs::path folder = freshFolder("links");
-    const fs::path elsewhere = freshFolder("links-elsewhere");
+    const fs::path folder = vacantFolder("links");
+    const fs::path elsewhere = vacantFolder("links-elsewhere");
     fs::create_directories(elsewhere);
     overwrite(elsewhere / "secret.wav", "not for the song");
     SongDocument document = SongDocument::create(folder, "Links");
@@ -248,7 +248,7 @@ TEST(SongDocument, OpenRefusesTakesReachedThroughLinks)
 
 TEST(SongDocument, OpenReportsRefusedTakes)
 {
-    const fs::path folder = freshFolder("refused");
+    const fs::path folder = vacantFolder("refused");
     SongDocument document = SongDocument::create(folder, "Refused");
     document.song.takes.emplace_back(1, "T01-track-1-take01.wav", 0, 100);
     document.song.takes.emplace_back(1, "../../outside.wav", 0, 100);
@@ -264,7 +264,7 @@ TEST(SongDocument, OpenReportsRefusedTakes)
 
 TEST(SongDocument, ADamagedSongFileIsMovedAsideNeverOverwritten)
 {
-    const fs::path folder = freshFolder("damaged");
+    const fs::path folder = vacantFolder("damaged");
     SongDocument document = SongDocument::create(folder, "Damaged");
     const std::string damaged = contents(document.jsonURL()).substr(0, 200); // cut off halfway
     overwrite(document.jsonURL(), damaged);
@@ -291,7 +291,7 @@ TEST(SongDocument, ADamagedSongFileIsMovedAsideNeverOverwritten)
 
 TEST(SongDocument, ASongThatCannotBeEncodedLeavesTheFileAlone)
 {
-    const fs::path folder = freshFolder("encode");
+    const fs::path folder = vacantFolder("encode");
     SongDocument document = SongDocument::create(folder, "Encode");
     const std::string before = contents(document.jsonURL());
     document.song.tracks[0].rides = Rides();
@@ -308,7 +308,7 @@ TEST(SongDocument, ASongThatCannotBeEncodedLeavesTheFileAlone)
 
 TEST(SongDocument, AWriteThatFailsHalfwayLeavesTheOldFile)
 {
-    const fs::path folder = freshFolder("fails");
+    const fs::path folder = vacantFolder("fails");
     SongDocument document = SongDocument::create(folder, "Small");
     const std::string before = contents(document.jsonURL());
     document.song = bigSong("Too big to fit", 100);
@@ -337,7 +337,7 @@ TEST(SongDocument, AWriteThatFailsHalfwayLeavesTheOldFile)
 
 TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
 {
-    const fs::path folder = freshFolder("killed");
+    const fs::path folder = vacantFolder("killed");
     SongDocument document = SongDocument::create(folder, "Killed");
     const Song first = [] { Song s = bigSong("First", 40); s.normalize(); return s; }();
     const Song second = [] { Song s = bigSong("Second", 41); s.normalize(); return s; }();

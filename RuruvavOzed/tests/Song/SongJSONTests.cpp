@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Song/FieldReader.h"
 #include "RuruvavOzed/Song/JSONWriter.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
+#include "RuruvavOzed/tests/Song/NotANumber.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ using namespace RuruvavOzed;
 using nlohmann::json;
 
 namespace {
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 Take fixedTake(std::int64_t track, const std::string& file, std::int64_t start, std::int64_t length)
 {

@@ -89,4 +89,6 @@ bool is_single_char(std::string_view s) {
     return !s.empty() && vorn_parse::text::decode_at(s, 0).length == s.size();
 }
 
+std::string_view heading_text(std::string_view t) { return vorn_parse::text::trim(t.substr(t.find(' ') + 1)); }
+
 }  // namespace vorn_parse::blocks::body_text

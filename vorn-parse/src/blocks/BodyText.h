@@ -20,6 +20,16 @@ inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool is_ascii_alnum(char c) { return is_ascii_digit(c) || is_ascii_alpha(c); }
 
+// The text as an optional field: none when it is empty.
+inline std::optional<std::string> non_empty(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    return std::string(s);
+}
+
+// A "## " or "### " line, and the trimmed text after its marks.
+inline bool is_heading(std::string_view t) { return starts_with(t, "## ") || starts_with(t, "### "); }
+std::string_view heading_text(std::string_view t);
+
 // Splits at every occurrence of `sep`, keeping empty pieces.
 std::vector<std::string_view> split(std::string_view text, std::string_view sep);
 // Splits at every occurrence of `sep`, each piece trimmed, empty pieces kept.

@@ -7,7 +7,7 @@
 namespace vorn_parse::inline_text {
 namespace {
 
-bool is_key_char(char32_t c)
+bool is_cite_key_char(char32_t c)
 {
     return c == '-' || c == '.' || c == ':' || c == '_' || text::is_alphabetic(c) || text::is_numeric(c);
 }
@@ -20,7 +20,7 @@ std::optional<citation::CiteItem> read_item(std::string_view raw)
     std::size_t pos = 1;
     while (pos < piece.size()) {
         const auto c = text::decode_at(piece, pos);
-        if (!is_key_char(c.code)) break;
+        if (!is_cite_key_char(c.code)) break;
         pos += c.length;
     }
     if (pos == 1) return std::nullopt;

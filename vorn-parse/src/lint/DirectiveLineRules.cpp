@@ -56,15 +56,10 @@ bool starts_with_white_space(std::string_view s)
     return !s.empty() && text::is_white_space(text::decode_at(s, 0).code);
 }
 
-std::size_t leading_white_space(std::string_view s)
-{
-    return s.size() - text::trim_start(s).size();
-}
-
-class Rule : public LintRule {
+class LineRule : public LintRule {
 public:
     using Check = Findings (*)(std::string_view source);
-    constexpr Rule(std::string_view code, Check run) : code_(code), run_(run) {}
+    constexpr LineRule(std::string_view code, Check run) : code_(code), run_(run) {}
     std::string_view id() const override { return code_; }
     Findings check(const VornDoc&, std::string_view source) const override { return run_(source); }
 
@@ -165,7 +160,7 @@ Findings check_own_line(std::string_view source)
             const std::string_view rest = o->after_attrs();
             if (text::is_blank(rest)) continue;
             const std::string_view after_blank = text::trim_start(rest);
-            const std::size_t bracket = o->attrs_end + leading_white_space(rest);
+            const std::size_t bracket = o->attrs_end + text::leading_white_space(rest);
             std::vector<TextEdit> edits;
             std::string description;
             const auto group = o->directive.attrs_text.empty() && starts_with_white_space(rest) &&
@@ -176,7 +171,7 @@ Findings check_own_line(std::string_view source)
                 edits.push_back(replace(line, o->at(o->name_end), o->at(bracket), ""));
                 const std::string_view tail = line.trimmed.substr(*group + 1);
                 if (!text::is_blank(tail))
-                    edits.push_back(replace(line, o->at(*group + 1), o->at(*group + 1 + leading_white_space(tail)), "\n"));
+                    edits.push_back(replace(line, o->at(*group + 1), o->at(*group + 1 + text::leading_white_space(tail)), "\n"));
                 description = "attach the '[...]' attributes to '::" + o->directive.name + "'";
             } else {
                 edits.push_back(replace(line, o->at(o->attrs_end), o->at(bracket), "\n"));
@@ -192,7 +187,7 @@ Findings check_own_line(std::string_view source)
         if (colons < 2 || !starts_with_white_space(t.substr(colons)) || text::is_blank(t.substr(colons))) continue;
         const std::size_t lw = line.raw.size() - text::trim_start(line.raw).size();
         const std::size_t from = line.offset + lw + colons;
-        const TextEdit edit = replace(line, from, from + leading_white_space(t.substr(colons)), "\n");
+        const TextEdit edit = replace(line, from, from + text::leading_white_space(t.substr(colons)), "\n");
         out.push_back(diag_fix("L004", own_line_message(""), line_span(line),
                                rule_fix("L004", "move the content after '::' to its own line", {edit})));
     }
@@ -474,7 +469,7 @@ std::optional<std::string> section_heading(std::string_view attrs_text)
 #define VORN_LINE_RULE(function, code, check)                                                                          \
     const LintRule& function()                                                                                         \
     {                                                                                                                  \
-        static const Rule rule(code, check);                                                                           \
+        static const LineRule rule(code, check);                                                                       \
         return rule;                                                                                                   \
     }
 VORN_LINE_RULE(section_block_used, "L001", check_section)

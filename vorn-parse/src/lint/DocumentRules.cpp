@@ -21,10 +21,10 @@ using MediaClass = media::MediaSrc::Class;
 constexpr std::string_view kSummaryPlaceholder = "TODO: add a one-paragraph summary.";
 constexpr std::size_t kSummaryLineLimit = 30;
 
-class Rule : public LintRule {
+class DocumentRule : public LintRule {
 public:
     using Check = Findings (*)(const VornDoc& doc, std::string_view source);
-    constexpr Rule(std::string_view code, Check run) : code_(code), run_(run) {}
+    constexpr DocumentRule(std::string_view code, Check run) : code_(code), run_(run) {}
     std::string_view id() const override { return code_; }
     Findings check(const VornDoc& doc, std::string_view source) const override { return run_(doc, source); }
 
@@ -444,7 +444,7 @@ void walk_blocks(const std::vector<Block>& blocks, const std::function<void(cons
 #define VORN_DOCUMENT_RULE(function, code, check)                                                                      \
     const LintRule& function()                                                                                         \
     {                                                                                                                  \
-        static const Rule rule(code, check);                                                                           \
+        static const DocumentRule rule(code, check);                                                                   \
         return rule;                                                                                                   \
     }
 VORN_DOCUMENT_RULE(missing_summary, "L010", check_missing_summary)

@@ -29,8 +29,6 @@ std::string mind_node_text(std::string_view s)
     return clean_label(s);
 }
 
-std::size_t leading_white_space(std::string_view raw) { return raw.size() - text::trim_start(raw).size(); }
-
 } // namespace
 
 std::string kanban_label(std::string_view line)
@@ -48,7 +46,7 @@ namespace detail {
 void MindmapFamily::statement(Walk& walk, std::size_t line, std::string_view raw, std::string_view s)
 {
     if (s.starts_with("::icon")) return walk.note(line, "::icon");
-    const std::size_t indent = leading_white_space(raw);
+    const std::size_t indent = text::leading_white_space(raw);
     while (!widths_.empty() && widths_.back() > indent) widths_.pop_back();
     if (widths_.empty() || widths_.back() != indent) widths_.push_back(indent);
     const std::size_t depth = widths_.size() - 1;
@@ -59,7 +57,7 @@ void KanbanFamily::statement(Walk& walk, std::size_t line, std::string_view raw,
 {
     if (s.starts_with("@{")) return walk.note(line, "card metadata");
     // Mermaid boards often indent their columns too: a card is indented deeper than its column.
-    const std::size_t indent = leading_white_space(raw);
+    const std::size_t indent = text::leading_white_space(raw);
     if (column_indent_ && indent > *column_indent_) return walk.write("  " + kanban_label(raw));
     walk.write("column " + kanban_label(raw));
     column_indent_ = indent;

@@ -2,6 +2,7 @@
 // The Unicode rules the markup relies on: UTF-8 stepping, White_Space trimming, the letter and
 // number classes of names and keys, and ASCII-only lower-casing of vocabulary words.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ std::string_view trim(std::string_view s);
 std::string_view trim_start(std::string_view s);
 std::string_view trim_end(std::string_view s);
 bool is_blank(std::string_view s); // empty after trimming
+// Bytes of Unicode white space at the start of `s`.
+inline std::size_t leading_white_space(std::string_view s) { return s.size() - trim_start(s).size(); }
+// Whether `word` is exactly one of `words`.
+inline bool one_of(std::string_view word, std::initializer_list<std::string_view> words)
+{
+    for (std::string_view w : words)
+        if (w == word) return true;
+    return false;
+}
 
 // Only A–Z become small letters; every other character stays.
 std::string ascii_lower(std::string_view s);

@@ -24,13 +24,6 @@ std::string quoted(std::string_view value)
     return "\"" + std::string(value) + "\"";
 }
 
-bool one_of(std::string_view word, std::initializer_list<std::string_view> words)
-{
-    for (std::string_view w : words)
-        if (w == word) return true;
-    return false;
-}
-
 struct BlockChecks {
     std::vector<Diagnostic>& out;
     Span span;
@@ -111,14 +104,14 @@ struct BlockChecks {
     {
         if (!b.env)
             error("V201", "Deploy block is missing required attribute: env");
-        else if (!one_of(*b.env, {"develop", "staging", "production"}))
+        else if (!text::one_of(*b.env, {"develop", "staging", "production"}))
             warning("V202", "Deploy env " + quoted(*b.env) + " is not one of: develop, staging, production");
     }
     void operator()(const InfraEnv& b)
     {
         if (!b.tier)
             warning("V203", "Env block is missing tier attribute");
-        else if (!one_of(*b.tier, {"required", "recommended", "optional", "defaults"}))
+        else if (!text::one_of(*b.tier, {"required", "recommended", "optional", "defaults"}))
             warning("V204", "Env tier " + quoted(*b.tier) + " is not one of: required, recommended, optional, defaults");
     }
     void operator()(const Health& b)
@@ -129,7 +122,7 @@ struct BlockChecks {
     {
         for (std::size_t i = 0; i < b.checks.size(); ++i) {
             const std::string& method = b.checks[i].method;
-            if (!one_of(method, {"GET", "PUT", "POST", "HEAD", "PATCH", "DELETE", "OPTIONS"}))
+            if (!text::one_of(method, {"GET", "PUT", "POST", "HEAD", "PATCH", "DELETE", "OPTIONS"}))
                 warning("V206", "Smoke check " + std::to_string(i + 1) + " has unrecognized HTTP method: " + method);
         }
     }

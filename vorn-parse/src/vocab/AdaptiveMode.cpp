@@ -5,11 +5,11 @@
 namespace vorn_parse {
 namespace {
 
-constexpr std::array<std::string_view, 4> kWords{"tabs", "rail", "sidebar", "panels"};
+constexpr std::array<std::string_view, 4> kAdaptiveModeWords{"tabs", "rail", "sidebar", "panels"};
 
 } // namespace
 
-std::optional<AdaptiveMode> AdaptiveMode::parse(std::string_view w) { return vocab::lookup_word<AdaptiveMode>(kWords, w); }
-std::string_view AdaptiveMode::word() const { return kWords[value_]; }
+std::optional<AdaptiveMode> AdaptiveMode::parse(std::string_view w) { return vocab::lookup_word<AdaptiveMode>(kAdaptiveModeWords, w); }
+std::string_view AdaptiveMode::word() const { return kAdaptiveModeWords[value_]; }
 
 } // namespace vorn_parse

@@ -5,11 +5,11 @@
 namespace vorn_parse {
 namespace {
 
-constexpr std::array<std::string_view, 4> kWords{"sidebar-main-panel", "tabs", "adaptive", "panels"};
+constexpr std::array<std::string_view, 4> kAppShellLayoutWords{"sidebar-main-panel", "tabs", "adaptive", "panels"};
 
 } // namespace
 
-std::optional<AppShellLayout> AppShellLayout::parse(std::string_view w) { return vocab::lookup_word<AppShellLayout>(kWords, w); }
-std::string_view AppShellLayout::word() const { return kWords[value_]; }
+std::optional<AppShellLayout> AppShellLayout::parse(std::string_view w) { return vocab::lookup_word<AppShellLayout>(kAppShellLayoutWords, w); }
+std::string_view AppShellLayout::word() const { return kAppShellLayoutWords[value_]; }
 
 } // namespace vorn_parse

@@ -5,11 +5,11 @@
 namespace vorn_parse {
 namespace {
 
-constexpr std::array<std::string_view, 2> kWords{"navigator", "work"};
+constexpr std::array<std::string_view, 2> kPanelSlotRoleWords{"navigator", "work"};
 
 } // namespace
 
-std::optional<PanelSlotRole> PanelSlotRole::parse(std::string_view w) { return vocab::lookup_word<PanelSlotRole>(kWords, w); }
-std::string_view PanelSlotRole::word() const { return kWords[value_]; }
+std::optional<PanelSlotRole> PanelSlotRole::parse(std::string_view w) { return vocab::lookup_word<PanelSlotRole>(kPanelSlotRoleWords, w); }
+std::string_view PanelSlotRole::word() const { return kPanelSlotRoleWords[value_]; }
 
 } // namespace vorn_parse

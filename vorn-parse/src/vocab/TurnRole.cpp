@@ -1,5 +1,6 @@
 #include "vorn-parse/src/vocab/TurnRole.h"
 
+#include "vorn-parse/src/text/Unicode.h"
 #include "vorn-parse/src/vocab/VocabWord.h"
 
 #include <array>
@@ -11,21 +12,14 @@ constexpr std::array<std::string_view, 16> kAiNames{"ai", "bot", "gpt", "llm", "
                                                     "model", "haiku", "claude", "sonnet", "gemini", "chatgpt",
                                                     "copilot", "assistant"};
 
-bool one_of(std::string_view w, std::initializer_list<std::string_view> words)
-{
-    for (auto candidate : words)
-        if (candidate == w) return true;
-    return false;
-}
-
 } // namespace
 
 std::string_view turn_role(std::string_view participant, std::optional<std::string_view> role)
 {
     if (role) {
         const std::string r = vocab::normalised_word(*role);
-        if (one_of(r, {"ai", "bot", "model", "agent", "assistant"})) return "ai";
-        if (one_of(r, {"user", "human", "person"})) return "human";
+        if (text::one_of(r, {"ai", "bot", "model", "agent", "assistant"})) return "ai";
+        if (text::one_of(r, {"user", "human", "person"})) return "human";
         if (r == "system") return "system";
     }
     const std::string name = vocab::normalised_word(participant);

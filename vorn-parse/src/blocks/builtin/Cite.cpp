@@ -8,32 +8,25 @@
 namespace vorn_parse::blocks {
 namespace {
 
-bool is_one_of(std::string_view w, std::initializer_list<std::string_view> words)
-{
-    for (auto candidate : words)
-        if (candidate == w) return true;
-    return false;
-}
-
 void apply_field(citation::Reference& ref, std::string_view field, std::string value)
 {
     using citation::parse_authors;
     using citation::RefType;
-    if (is_one_of(field, {"key", "id"})) ref.key = std::move(value);
-    else if (is_one_of(field, {"type", "kind"})) ref.ref_type = RefType::from_str_lossy(value);
-    else if (is_one_of(field, {"author", "authors"})) ref.authors = parse_authors(value);
-    else if (is_one_of(field, {"editor", "editors"})) ref.editors = parse_authors(value);
+    if (text::one_of(field, {"key", "id"})) ref.key = std::move(value);
+    else if (text::one_of(field, {"type", "kind"})) ref.ref_type = RefType::from_str_lossy(value);
+    else if (text::one_of(field, {"author", "authors"})) ref.authors = parse_authors(value);
+    else if (text::one_of(field, {"editor", "editors"})) ref.editors = parse_authors(value);
     else if (field == "title") ref.title = std::move(value);
-    else if (is_one_of(field, {"journal", "site", "container", "booktitle", "proceedings"})) ref.container = std::move(value);
+    else if (text::one_of(field, {"journal", "site", "container", "booktitle", "proceedings"})) ref.container = std::move(value);
     else if (field == "publisher") ref.publisher = std::move(value);
-    else if (is_one_of(field, {"year", "date"})) ref.year = std::move(value);
-    else if (is_one_of(field, {"vol", "volume"})) ref.volume = std::move(value);
-    else if (is_one_of(field, {"no", "issue", "number"})) ref.number = std::move(value);
-    else if (is_one_of(field, {"pp", "page", "pages"})) ref.pages = std::move(value);
-    else if (is_one_of(field, {"url", "link"})) ref.url = std::move(value);
+    else if (text::one_of(field, {"year", "date"})) ref.year = std::move(value);
+    else if (text::one_of(field, {"vol", "volume"})) ref.volume = std::move(value);
+    else if (text::one_of(field, {"no", "issue", "number"})) ref.number = std::move(value);
+    else if (text::one_of(field, {"pp", "page", "pages"})) ref.pages = std::move(value);
+    else if (text::one_of(field, {"url", "link"})) ref.url = std::move(value);
     else if (field == "doi") ref.doi = std::move(value);
-    else if (is_one_of(field, {"accessed", "access", "retrieved"})) ref.accessed = std::move(value);
-    else if (is_one_of(field, {"ed", "edition"})) ref.edition = std::move(value);
+    else if (text::one_of(field, {"accessed", "access", "retrieved"})) ref.accessed = std::move(value);
+    else if (text::one_of(field, {"ed", "edition"})) ref.edition = std::move(value);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 namespace vorn_parse::blocks {
 
+using body_text::non_empty;
 using body_text::starts_with;
 
 namespace {
@@ -18,12 +19,6 @@ std::optional<std::string> first_present(const AttrMap& attrs, std::initializer_
     for (std::string_view key : keys)
         if (auto value = attr_string(attrs, key)) return value;
     return std::nullopt;
-}
-
-std::optional<std::string> non_empty(std::string_view text)
-{
-    if (text.empty()) return std::nullopt;
-    return std::string(text);
 }
 
 // Trimmed; one leading "- " (or "* " where stars count) removed and trimmed again.

@@ -142,10 +142,7 @@ std::string strip_bullet(std::string_view line) {
 
 namespace {
 
-std::optional<std::string> non_empty(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    return std::string(s);
-}
+using body_text::non_empty;
 
 std::optional<RelatedItem> link_form(std::string_view line) {
     if (!body_text::starts_with(line, "[")) return std::nullopt;

@@ -19,6 +19,7 @@ std::string_view word(Trend v) { return kTrendWords[static_cast<std::size_t>(v)]
 namespace blocks {
 
 using body_text::ends_with;
+using body_text::non_empty;
 using body_text::starts_with;
 
 namespace {
@@ -33,11 +34,6 @@ std::optional<std::string> gated_link(const AttrMap& attrs, std::string_view key
     auto value = attr_text(attrs, key);
     if (!value) return std::nullopt;
     return safe_url(*value);
-}
-
-std::optional<std::string> non_empty(std::string s) {
-    if (s.empty()) return std::nullopt;
-    return s;
 }
 
 }  // namespace

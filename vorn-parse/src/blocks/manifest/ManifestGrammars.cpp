@@ -17,15 +17,10 @@ std::string_view word(AuthProvider v) { return kProviderWords[static_cast<std::s
 
 namespace blocks {
 
+using body_text::non_empty;
 using body_text::starts_with;
 
 namespace {
-
-std::optional<std::string> non_empty(std::string_view text)
-{
-    if (text.empty()) return std::nullopt;
-    return std::string(text);
-}
 
 std::vector<std::string> comma_list(std::string_view text)
 {

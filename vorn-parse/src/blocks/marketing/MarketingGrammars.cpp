@@ -16,12 +16,11 @@ std::string_view word(EmbedType v) { return kEmbedWords[static_cast<std::size_t>
 
 namespace blocks {
 
+using body_text::heading_text;
+using body_text::is_heading;
 using body_text::starts_with;
 
 namespace {
-
-bool is_heading(std::string_view t) { return starts_with(t, "## ") || starts_with(t, "### "); }
-std::string heading_text(std::string_view t) { return std::string(text::trim(t.substr(t.find(' ') + 1))); }
 
 std::string joined_trimmed(const std::vector<std::string_view>& lines)
 {

@@ -6,13 +6,11 @@
 
 namespace vorn_parse::blocks {
 
+using body_text::heading_text;
+using body_text::is_heading;
 using body_text::starts_with;
 
 namespace {
-
-bool is_heading(std::string_view t) { return starts_with(t, "## ") || starts_with(t, "### "); }
-
-std::string_view heading_text(std::string_view t) { return text::trim(t.substr(t.find(' ') + 1)); }
 
 // Every leading and trailing double quote removed.
 std::string_view strip_quotes(std::string_view s)

@@ -8,15 +8,10 @@
 
 namespace vorn_parse::blocks {
 
+using body_text::non_empty;
 using body_text::starts_with;
 
 namespace {
-
-std::optional<std::string> non_empty(std::string_view text)
-{
-    if (text.empty()) return std::nullopt;
-    return std::string(text);
-}
 
 std::optional<std::uint16_t> read_u16(std::string_view text)
 {
