@@ -167,9 +167,9 @@ TEST(FileRefusal, ReadsTheBodyAndChoosesTheSentence)
 
 // Passes every exchange on and notes how each ended (status, or the failure with the URL layer's
 // words), so that an upload that fails says which attempt failed, how and when.
-class RecordingTransport : public HTTPTransport {
+class AttemptRecordingTransport : public HTTPTransport {
 public:
-    explicit RecordingTransport(std::shared_ptr<HTTPTransport> inner) : inner_(std::move(inner)) { clock_.start(); }
+    explicit AttemptRecordingTransport(std::shared_ptr<HTTPTransport> inner) : inner_(std::move(inner)) { clock_.start(); }
 
     QCoro::Task<HTTPResponse> perform(HTTPRequest request, CancellationToken cancel = {}) override
     {
@@ -281,7 +281,7 @@ TEST_F(UploadTest, ASixtyMegabyteVideoGoesUpInPartsThreeAtATimeWithRetries)
         server->reset(JSONValue::object({{"part_size", 5 * 1024 * 1024}, {"part_urls", mode}, {"part_delay", 0.1},
                                          {"fail", JSONValue::object({{"2", JSONValue::array({408, 429, 500})}})}}));
         std::vector<FileUploadProgress> reports;
-        auto transport = std::make_shared<RecordingTransport>(URLSessionTransport::longTurn(60, 3600));
+        auto transport = std::make_shared<AttemptRecordingTransport>(URLSessionTransport::longTurn(60, 3600));
         std::optional<StoredFile> stored;
         try {
             stored = run(service(transport).uploadInParts(path, videoRequest(),
