@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <coroutine>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -34,14 +33,16 @@ void resumeOn(QObject *context, std::coroutine_handle<> handle);
 // Elements cross between the two sides in batches: the producer may hand over many at once
 // (yieldAll), and the consumer takes everything waiting at once into a queue of its own, from
 // which later next() calls are served without the lock. A stream of many small elements thus
-// costs a lock per batch, not several per element.
+// costs a lock per batch, not several per element, and a batch handed into an empty queue moves
+// as one block rather than element by element.
 template<typename T>
 class AsyncStream {
     struct State {
         std::mutex lock;
-        std::deque<T> buffer;
-        // What the consumer has taken and not yet used; touched only by the consumer.
-        std::deque<T> taken;
+        std::vector<T> buffer;
+        // What the consumer has taken, used up to `takenAt`; touched only by the consumer.
+        std::vector<T> taken;
+        std::size_t takenAt = 0;
         // Set when close() dropped the buffered elements (possibly from another thread): the
         // consumer then drops what it had taken as well.
         std::atomic<bool> dropped = false;
@@ -95,8 +96,12 @@ public:
                 return;
             std::unique_lock guard(state_->lock);
             if (!state_->finished && !state_->terminated) {
-                for (T &value : values)
-                    state_->buffer.push_back(std::move(value));
+                // A batch into an empty queue changes hands whole, element storage and all.
+                if (state_->buffer.empty())
+                    state_->buffer.swap(values);
+                else
+                    for (T &value : values)
+                        state_->buffer.push_back(std::move(value));
             }
             values.clear();
             wakeLocked(guard);
@@ -204,25 +209,32 @@ public:
                         std::rethrow_exception(std::exchange(state_->error, nullptr));
                     return std::nullopt;
                 }
+                // The used-up queue goes back to the producer's side, its room kept for later
+                // batches unless an unusually large one left it large.
+                state_->taken.clear();
+                if (state_->taken.capacity() > keptCapacity)
+                    std::vector<T>().swap(state_->taken);
+                state_->takenAt = 0;
                 state_->taken.swap(state_->buffer);
             }
-            std::optional<T> value(std::move(state_->taken.front()));
-            state_->taken.pop_front();
-            return value;
+            return std::optional<T>(std::move(state_->taken[state_->takenAt++]));
         }
 
     private:
         // Whether the consumer's own queue can serve the next element.
         bool hasTaken() const
         {
-            if (state_->dropped.load(std::memory_order_acquire))
+            if (state_->dropped.load(std::memory_order_acquire)) {
                 state_->taken.clear();
-            return !state_->taken.empty();
+                state_->takenAt = 0;
+            }
+            return state_->takenAt < state_->taken.size();
         }
         bool readyLocked() const
         {
             return !state_->buffer.empty() || state_->finished || (state_->terminated && state_->buffer.empty());
         }
+        static constexpr std::size_t keptCapacity = 4096;
         State *state_;
         const std::shared_ptr<State> *owner_;
         // The state while suspended: the stream may be dropped before the producer resumes us.
