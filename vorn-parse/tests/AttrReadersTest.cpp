@@ -69,6 +69,7 @@ TEST(AttrReaders, PerClass)
         {S("0 72 260"), PerClassU32{0, 72, 260}}, {S("240"), PerClassU32{240, 240, 240}},
         {S("100 200"), PerClassU32{100, 200, 200}}, {S("1 2 3 x"), PerClassU32{1, 2, 3}},
         {S("1 x 3"), std::nullopt}, {12.0, PerClassU32{12, 12, 12}}, {S("   "), std::nullopt}, {true, std::nullopt},
+        {S(" 5\xE2\x80\x83" "6 "), PerClassU32{5, 6, 6}}, {S("1 2 3 4 x"), PerClassU32{1, 2, 3}},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(attr_per_class_u32(one(value), "k"), expected);
 }

@@ -25,6 +25,8 @@ TEST_P(AttrsReads, TypedMap)
     const auto result = parse_attrs(GetParam().input);
     ASSERT_TRUE(std::holds_alternative<AttrMap>(result)) << std::get<ParseError>(result).display();
     EXPECT_EQ(std::get<AttrMap>(result), GetParam().expected);
+    // The check that builds no map agrees.
+    EXPECT_FALSE(attrs_error(GetParam().input).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Attrs, AttrsReads, ::testing::Values(
@@ -99,6 +101,10 @@ TEST_P(AttrsFails, WithMessageAndCharacterSpan)
     EXPECT_EQ(error.span.start_line, 0u);
     EXPECT_EQ(error.span.start_offset, GetParam().from);
     EXPECT_EQ(error.span.end_offset, GetParam().to);
+    // The check that builds no map finds the same error.
+    const auto checked = attrs_error(GetParam().input);
+    ASSERT_TRUE(checked.has_value());
+    EXPECT_EQ(checked->display(), std::get<ParseError>(result).display());
 }
 
 INSTANTIATE_TEST_SUITE_P(Attrs, AttrsFails, ::testing::Values(

@@ -73,7 +73,12 @@ AttrValue bare_attr_value(std::string_view bare)
     return std::string(bare);
 }
 
-AttrsResult parse_attrs(std::string_view input)
+namespace {
+
+// One reader for both uses: with `kBuild` off it only finds the error, if any, and the map stays
+// empty (the scanner checks a top-level opener's attributes long before its block is resolved).
+template <bool kBuild>
+AttrsResult read_attrs(std::string_view input)
 {
     std::string_view s = text::trim(input);
     if (!s.empty() && s.front() == '[' && s.back() == ']') {
@@ -96,7 +101,7 @@ AttrsResult parse_attrs(std::string_view input)
     };
 
     AttrMap map;
-    std::vector<AttrMap::node_type>& spare = spare_nodes();
+    [[maybe_unused]] std::vector<AttrMap::node_type>& spare = spare_nodes();
     while (true) {
         while (!at_end() && is_white(look().code)) step();
         if (at_end()) return map;
@@ -123,7 +128,7 @@ AttrsResult parse_attrs(std::string_view input)
         const std::string_view key = s.substr(key_byte, b - key_byte);
 
         if (at_end() || s[b] != '=') {
-            put(map, spare, key, AttrValue{true});
+            if constexpr (kBuild) put(map, spare, key, AttrValue{true});
             continue;
         }
         ++b; // past '='
@@ -139,15 +144,17 @@ AttrsResult parse_attrs(std::string_view input)
             while (!at_end()) {
                 const char ch = s[b];
                 if (ch == '"') {
-                    value.append(s.substr(run, b - run));
+                    if constexpr (kBuild) value.append(s.substr(run, b - run));
                     closed = true;
                     ++b;
                     ++p;
                     break;
                 }
                 if (ch == '\\' && b + 1 < s.size() && (s[b + 1] == '"' || s[b + 1] == '\\')) {
-                    value.append(s.substr(run, b - run));
-                    value.push_back(s[b + 1]);
+                    if constexpr (kBuild) {
+                        value.append(s.substr(run, b - run));
+                        value.push_back(s[b + 1]);
+                    }
                     b += 2;
                     p += 2;
                     run = b;
@@ -157,7 +164,7 @@ AttrsResult parse_attrs(std::string_view input)
                 step();
             }
             if (!closed) return error_at("unterminated quoted value for key '" + std::string(key) + "'", key_start, p);
-            put(map, spare, key, AttrValue{std::move(value)});
+            if constexpr (kBuild) put(map, spare, key, AttrValue{std::move(value)});
             continue;
         }
 
@@ -173,8 +180,19 @@ AttrsResult parse_attrs(std::string_view input)
             if (is_white(look().code)) break;
             step();
         }
-        put(map, spare, key, bare_attr_value(s.substr(value_byte, b - value_byte)));
+        if constexpr (kBuild) put(map, spare, key, bare_attr_value(s.substr(value_byte, b - value_byte)));
     }
+}
+
+} // namespace
+
+AttrsResult parse_attrs(std::string_view input) { return read_attrs<true>(input); }
+
+std::optional<ParseError> attrs_error(std::string_view input)
+{
+    auto checked = read_attrs<false>(input);
+    if (auto* error = std::get_if<ParseError>(&checked)) return std::move(*error);
+    return std::nullopt;
 }
 
 void recycle_attrs(AttrMap& attrs)

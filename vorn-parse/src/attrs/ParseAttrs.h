@@ -3,6 +3,7 @@
 #include "vorn-parse/src/types/AttrValue.h"
 #include "vorn-parse/src/types/ParseError.h"
 
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -13,6 +14,9 @@ namespace vorn_parse {
 using AttrsResult = std::variant<AttrMap, ParseError>;
 
 AttrsResult parse_attrs(std::string_view text);
+
+// The error parse_attrs gives for `text`, if any, found without building the map.
+std::optional<ParseError> attrs_error(std::string_view text);
 
 // Empties a map that is done with, keeping its nodes for the next maps `parse_attrs` reads on
 // this thread (a few dozen at most are kept).

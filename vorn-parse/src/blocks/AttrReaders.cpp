@@ -49,22 +49,27 @@ AttrMap attrs_or_empty(std::string_view attrs_text)
     return {};
 }
 
-std::vector<std::string_view> split_white_space(std::string_view s)
+std::string_view next_white_space_piece(std::string_view s, std::size_t& pos)
 {
-    std::vector<std::string_view> pieces;
-    std::size_t pos = 0;
     std::size_t start = std::string_view::npos;
     while (pos < s.size()) {
         const auto c = text::decode_at(s, pos);
         if (text::is_white_space(c.code)) {
-            if (start != std::string_view::npos) pieces.push_back(s.substr(start, pos - start));
-            start = std::string_view::npos;
+            if (start != std::string_view::npos) return s.substr(start, pos - start);
         } else if (start == std::string_view::npos) {
             start = pos;
         }
         pos += c.length;
     }
-    if (start != std::string_view::npos) pieces.push_back(s.substr(start));
+    return start == std::string_view::npos ? std::string_view() : s.substr(start);
+}
+
+std::vector<std::string_view> split_white_space(std::string_view s)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t pos = 0;
+    for (std::string_view piece = next_white_space_piece(s, pos); !piece.empty(); piece = next_white_space_piece(s, pos))
+        pieces.push_back(piece);
     return pieces;
 }
 
@@ -145,14 +150,17 @@ std::optional<PerClassU32> attr_per_class_u32(const AttrMap* attrs, std::string_
     }
     const auto* s = std::get_if<std::string>(v);
     if (!s) return std::nullopt;
-    const auto pieces = split_white_space(*s);
-    std::vector<std::uint32_t> values;
-    for (std::size_t i = 0; i < pieces.size() && i < 3; ++i) {
-        const auto n = read_u32_digits(pieces[i]);
+    // Up to three pieces, read in place: a width is read for every block that has one.
+    std::uint32_t values[3] = {};
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    for (std::string_view piece = next_white_space_piece(*s, pos); !piece.empty() && count < 3;
+         piece = next_white_space_piece(*s, pos)) {
+        const auto n = read_u32_digits(piece);
         if (!n) return std::nullopt;
-        values.push_back(*n);
+        values[count++] = *n;
     }
-    switch (values.size()) {
+    switch (count) {
     case 1: return PerClassU32{values[0], values[0], values[0]};
     case 2: return PerClassU32{values[0], values[1], values[1]};
     case 3: return PerClassU32{values[0], values[1], values[2]};

@@ -52,5 +52,7 @@ AttrMap attrs_or_empty(std::string_view attrs_text);
 
 // Pieces of a text split at Unicode white space.
 std::vector<std::string_view> split_white_space(std::string_view s);
+// The next such piece at or after `pos`, which moves past it; empty when none is left.
+std::string_view next_white_space_piece(std::string_view s, std::size_t& pos);
 
 } // namespace vorn_parse::blocks

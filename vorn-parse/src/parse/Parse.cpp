@@ -3,6 +3,7 @@
 
 #include "vorn-parse/src/attrs/ParseAttrs.h"
 #include "vorn-parse/src/block_meta/BlockMeta.h"
+#include "vorn-parse/src/blocks/AttrReaders.h"
 #include "vorn-parse/src/blocks/ResolveBlock.h"
 #include "vorn-parse/src/blocks/containers/CloserIndex.h"
 #include "vorn-parse/src/parse/FrontMatterReader.h"
@@ -18,8 +19,8 @@
 namespace vorn_parse {
 namespace {
 
-// An open block of the walk. Only the outermost one becomes a block of its own, so its attributes
-// are kept beside the stack (Scanner::bottom_attrs_), and the name is a view of the source: a
+// An open block of the walk. Only the outermost one becomes a block of its own, so its attribute
+// text is kept beside the stack (Scanner::bottom_attrs_), and the name is a view of the source: a
 // hostile text can be nothing but openers, and each costs this record until it is closed.
 struct OpenBlock {
     std::string_view name;
@@ -96,13 +97,16 @@ private:
 };
 
 // A block the walk cut out, before it becomes a record: a Markdown run is its span alone (its text
-// is that stretch of the source), a directive block its name and body in the source and its
-// attributes, when it has any. Far smaller than a Block, so that holding every cut beside the
-// document's list, made once at its exact size, costs a fraction of that list.
+// is that stretch of the source), a directive block its name, attribute text and body in the
+// source. Far smaller than a Block, so that holding every cut beside the document's list, made
+// once at its exact size, costs a fraction of that list. The attributes are read into their map
+// only when the block is resolved: the walk checks them, for its diagnostic, without building one,
+// so that each map is made just before its grammar reads it and its nodes serve the next block.
 struct Cut {
-    static constexpr std::uint8_t kMarkdown = 0, kDirective = 1, kWithAttrs = 2;
+    static constexpr std::uint8_t kMarkdown = 0, kDirective = 1;
     Span span;
     std::string_view name;
+    std::string_view attrs; // empty when the opener has none or they cannot be read
     std::string_view body;
     std::uint8_t form = kMarkdown;
 };
@@ -137,32 +141,20 @@ private:
     std::size_t at_ = 0;
 };
 
-// The blocks of a walk, as cuts, with the attribute maps of those that have some.
+// The blocks of a walk, as cuts, in order.
 class Cuts {
 public:
-    void push(Cut cut) { cuts_.push(cut); }
-    void push(Cut cut, AttrMap attrs)
-    {
-        if (!attrs.empty()) {
-            cut.form = Cut::kWithAttrs;
-            attrs_.push(std::move(attrs));
-        }
-        cuts_.push(cut);
-    }
-    // Appends the block `make(cut, attrs)` gives for every cut, in order.
+    void push(const Cut& cut) { cuts_.push(cut); }
+    // Appends the block `make(cut)` gives for every cut, in order.
     template <typename Make>
     void drain_into(std::vector<Block>& out, Make&& make)
     {
         out.reserve(out.size() + cuts_.size());
-        for (std::size_t n = cuts_.size(); n > 0; --n) {
-            const Cut cut = cuts_.take();
-            out.push_back(make(cut, cut.form == Cut::kWithAttrs ? attrs_.take() : AttrMap()));
-        }
+        for (std::size_t n = cuts_.size(); n > 0; --n) out.push_back(make(cuts_.take()));
     }
 
 private:
     ChunkQueue<Cut> cuts_;
-    ChunkQueue<AttrMap> attrs_;
 };
 
 class Scanner {
@@ -187,9 +179,9 @@ private:
         if (body.ends_with("\n")) body.remove_suffix(1);
         return body;
     }
-    void add_raw(std::string_view name, AttrMap attrs, std::string_view body, const Span& span)
+    void add_raw(std::string_view name, std::string_view attrs, std::string_view body, const Span& span)
     {
-        cuts_.push(Cut{span, name, body, Cut::kDirective}, std::move(attrs));
+        cuts_.push(Cut{span, name, attrs, body, Cut::kDirective});
     }
     static Span line_alone(const LineCursor& line)
     {
@@ -210,7 +202,7 @@ private:
     Cuts& cuts_;
 
     std::vector<OpenBlock> stack_;
-    AttrMap bottom_attrs_; // of stack_.front()
+    std::string_view bottom_attrs_; // of stack_.front(), when they can be read
     // Stack positions of the open entries by colon count, lowest first, so that a closer finds
     // the nearest entry of its count without walking a deep stack.
     std::unordered_map<std::size_t, std::vector<std::size_t>> open_by_count_;
@@ -306,7 +298,7 @@ void Scanner::flush_markdown()
     pending_markdown_.reset();
     if (!run.last_text) return; // blank lines only
     const auto [j, p] = *run.last_text;
-    cuts_.push(Cut{Span{run.line + 1, j + 1, run.start, p}, {}, {}, Cut::kMarkdown});
+    cuts_.push(Cut{Span{run.line + 1, j + 1, run.start, p}, {}, {}, {}, Cut::kMarkdown});
 }
 
 void Scanner::on_closer(const LineCursor& line, std::size_t colons)
@@ -331,7 +323,7 @@ void Scanner::on_closer(const LineCursor& line, std::size_t colons)
     }
     OpenBlock entry = pop();
     if (!stack_.empty()) return; // an inner block: its lines stay in the outer block's body
-    add_raw(entry.name, std::move(bottom_attrs_), body_until(entry, line.start()), Span{entry.line, i + 1, entry.offset, line.end()});
+    add_raw(entry.name, bottom_attrs_, body_until(entry, line.start()), Span{entry.line, i + 1, entry.offset, line.end()});
     pending_markdown_.reset();
 }
 
@@ -347,7 +339,7 @@ void Scanner::on_opener(const LineCursor& line, const OpenerView& opener)
         OpenBlock& bottom = stack_.front();
         if (page_like && bottom.name == "page" && bottom.colons == opener.colons) {
             // A new page (or the footer) ends the open page; blocks open inside it end silently.
-            add_raw(bottom.name, std::move(bottom_attrs_), body_until(bottom, line.start()),
+            add_raw(bottom.name, bottom_attrs_, body_until(bottom, line.start()),
                     Span{bottom.line, i + 1, bottom.offset, line.start()});
             stack_.clear();
             open_by_count_.clear();
@@ -358,23 +350,21 @@ void Scanner::on_opener(const LineCursor& line, const OpenerView& opener)
     }
 
     flush_markdown();
-    AttrMap attrs;
-    auto parsed = parse_attrs(opener_attrs_text(line.trimmed(), opener));
-    if (auto* map = std::get_if<AttrMap>(&parsed)) {
-        attrs = std::move(*map);
-    } else {
-        result_.diagnostics.push_back(warning(
-            "P003", "Invalid attributes on '::" + std::string(opener.name) + "': " + std::get<ParseError>(parsed).display(), line_alone(line)));
+    std::string_view attrs = opener_attrs_text(line.trimmed(), opener);
+    if (auto error = attrs_error(attrs)) {
+        result_.diagnostics.push_back(
+            warning("P003", "Invalid attributes on '::" + std::string(opener.name) + "': " + error->display(), line_alone(line)));
+        attrs = {};
     }
     if (!page_like) {
         const auto ahead = look_ahead_->query(i, opener.colons);
         if (!ahead.closer_found && ahead.same_count_seen) {
-            add_raw(opener.name, std::move(attrs), {}, line_alone(line));
+            add_raw(opener.name, attrs, {}, line_alone(line));
             pending_markdown_.reset();
             return;
         }
     }
-    bottom_attrs_ = std::move(attrs);
+    bottom_attrs_ = attrs;
     push(OpenBlock{opener.name, opener.colons, i + 1, line.start(), std::min(line.end() + 1, source_.size())});
 }
 
@@ -393,7 +383,7 @@ void Scanner::close_at_end(std::size_t last_line)
         const Span span{entry.line, last_line, entry.offset, source_.size()};
         result_.diagnostics.push_back(warning("P001", unclosed_message(entry), span));
         if (stack_.empty()) {
-            add_raw(entry.name, std::move(bottom_attrs_), body_until(entry, source_.size()), span);
+            add_raw(entry.name, bottom_attrs_, body_until(entry, source_.size()), span);
         }
     }
 }
@@ -458,9 +448,9 @@ ParseResult scan(std::string_view input)
     Cuts cuts;
     scan_into(input, result, cuts);
     const std::string_view source = result.doc.source;
-    cuts.drain_into(result.doc.blocks, [&](const Cut& cut, AttrMap attrs) -> Block {
+    cuts.drain_into(result.doc.blocks, [&](const Cut& cut) -> Block {
         if (cut.form == Cut::kMarkdown) return markdown_of(cut, source);
-        return Unknown{std::string(cut.name), std::move(attrs), std::string(cut.body), cut.span};
+        return Unknown{std::string(cut.name), blocks::attrs_or_empty(cut.attrs), std::string(cut.body), cut.span};
     });
     return result;
 }
@@ -475,9 +465,9 @@ ParseResult parse(std::string_view input)
     const blocks::ResolveContext context{0, &result.diagnostics};
     const blocks::SourceClosersScope closers(result.doc.source);
     const std::string_view source = result.doc.source;
-    cuts.drain_into(result.doc.blocks, [&](const Cut& cut, AttrMap attrs) -> Block {
+    cuts.drain_into(result.doc.blocks, [&](const Cut& cut) -> Block {
         if (cut.form == Cut::kMarkdown) return markdown_of(cut, source);
-        return blocks::resolve_raw({std::string(cut.name), std::move(attrs), cut.body, cut.span}, context);
+        return blocks::resolve_raw({std::string(cut.name), blocks::attrs_or_empty(cut.attrs), cut.body, cut.span}, context);
     });
     return result;
 }

@@ -39,33 +39,36 @@ Section parse_section(const AttrMap& attrs, std::string_view body, const Span& s
     out.bg = attr_string(attrs, "bg");
     out.content = std::string(body);
 
-    const std::vector<std::string_view> lines = text::body_lines(body);
-    std::size_t idx = 0;
-    while (idx < lines.size() && text::is_blank(lines[idx])) ++idx;
-    if (idx < lines.size()) {
-        std::string_view first = text::trim(lines[idx]);
+    // The header lines are read one by one: a section's body is not cut into a table of lines.
+    text::BodyLineCursor line(body);
+    while (!line.done() && text::is_blank(line.line())) line.next();
+    if (!line.done()) {
+        std::string_view first = text::trim(line.line());
         if (first.size() > 2 && starts_with(first, "## ")) {
             out.headline = std::string(text::trim(first.substr(3)));
-            ++idx;
-            if (idx < lines.size()) {
-                std::string_view next = text::trim(lines[idx]);
+            line.next();
+            if (!line.done()) {
+                std::string_view next = text::trim(line.line());
                 if (!next.empty() && !starts_with(next, "::") && !starts_with(next, "#") &&
                     !starts_with(next, "- ")) {
                     out.subtitle = std::string(next);
-                    ++idx;
+                    line.next();
                 }
             }
         }
     }
-    if (idx >= lines.size()) return out;
+    if (line.done()) return out;
 
     // The remaining lines joined by line feeds: the body's own tail unless a carriage return was
     // dropped before one of its line feeds. Kept a stretch of the source, the children's closers
     // come from the source's index.
     std::string joined;
-    std::string_view rest = body.substr(static_cast<std::size_t>(lines[idx].data() - body.data()));
+    std::string_view rest = body.substr(line.start());
     if (rest.find('\r') != std::string_view::npos) {
-        joined = body_text::join(std::vector<std::string_view>(lines.begin() + static_cast<std::ptrdiff_t>(idx), lines.end()), "\n");
+        for (text::BodyLineCursor tail = line; !tail.done(); tail.next()) {
+            if (tail.index() > line.index()) joined.push_back('\n');
+            joined.append(tail.line());
+        }
         rest = joined;
     }
     std::string_view trimmed = text::trim(rest);
@@ -75,8 +78,7 @@ Section parse_section(const AttrMap& attrs, std::string_view body, const Span& s
         std::size_t lead = static_cast<std::size_t>(trimmed.data() - rest.data());
         std::size_t feeds = 0;
         for (std::size_t k = 0; k < lead; ++k) feeds += rest[k] == '\n';
-        std::size_t header_bytes = static_cast<std::size_t>(lines[idx].data() - body.data());
-        base = std::make_pair(base->first + header_bytes + lead, base->second + idx + feeds);
+        base = std::make_pair(base->first + line.start() + lead, base->second + line.index() + feeds);
     }
     out.children = parse_page_children_at(trimmed, base, context.deeper());
     return out;
