@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,16 +19,24 @@ public:
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
-    void u8(std::uint8_t v);
+    void u8(std::uint8_t v) { *room(1) = v; }
     void u16(std::uint16_t v);
-    void u32(std::uint32_t v);
-    void i32(std::int32_t v);
+    void u32(std::uint32_t v) { put_u32(room(4), v); }
+    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void f64(double v);
     void boolean(bool v) { u8(v ? 1 : 0); }
     // A signed 32-bit count, checked: throws std::length_error above 2,147,483,647.
-    void count(std::size_t n);
+    void count(std::size_t n)
+    {
+        if (n > kMaxCount) count_too_large(n);
+        u32(static_cast<std::uint32_t>(n));
+    }
     // Byte count, then the bytes as they are.
-    void text(std::string_view s);
+    void text(std::string_view s)
+    {
+        count(s.size());
+        if (!s.empty()) std::memcpy(room(s.size()), s.data(), s.size());
+    }
     // Takes the text over and releases its storage once written.
     void text(std::string&& s);
     void optional_text(std::optional<std::string>&& s);
@@ -47,7 +56,25 @@ public:
     ForeignBuffer release();
 
 private:
-    std::uint8_t* room(std::size_t n);
+    static constexpr std::size_t kMaxCount = 2147483647;
+
+    // The next `n` bytes of the output, grown into when the storage is full.
+    std::uint8_t* room(std::size_t n)
+    {
+        if (cap_ - len_ < n) grow(n);
+        std::uint8_t* at = data_ + len_;
+        len_ += n;
+        return at;
+    }
+    void grow(std::size_t n);
+    [[noreturn]] static void count_too_large(std::size_t n);
+    static void put_u32(std::uint8_t* p, std::uint32_t v)
+    {
+        p[0] = std::uint8_t(v >> 24);
+        p[1] = std::uint8_t(v >> 16);
+        p[2] = std::uint8_t(v >> 8);
+        p[3] = std::uint8_t(v);
+    }
 
     std::uint8_t* data_ = nullptr;
     std::size_t len_ = 0;

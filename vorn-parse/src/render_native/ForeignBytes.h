@@ -3,6 +3,8 @@
 // here only, so that a buffer made by one call can be freed by another.
 #include "vorn-parse/src/ffi/vorn_parse.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,11 @@ inline bool buffer_valid(const ForeignBuffer& buf)
 {
     return buf.len <= buf.capacity && (buf.data || buf.capacity == 0);
 }
+
+// Storage of at least `n` bytes for a buffer (`capacity` receives its size), and its release:
+// every buffer's storage comes from here and goes back here.
+std::uint8_t* storage_take(std::size_t n, std::size_t& capacity);
+void storage_give_back(std::uint8_t* data, std::size_t capacity) noexcept;
 
 // Releases the storage of a valid buffer; capacity 0 owns nothing.
 void buffer_release(ForeignBuffer buf) noexcept;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -120,6 +121,51 @@ TEST(ByteEncoding, ACountToComeIsFilledInWhereItWasLeft)
     EXPECT_EQ(hex(w.bytes()), "07 00 00 01 2C 00 00 00 02 68 69");
     EXPECT_THROW(w.set_count(w.size() - 3, 1), std::logic_error);
     EXPECT_THROW(w.set_count(at, std::size_t{1} << 31), std::length_error);
+}
+
+// Large buffers handed back are kept for the next large results (two at most, the last handed back).
+struct StorageReuseCase {
+    std::size_t kept;
+    std::size_t asked;
+    bool reused;
+};
+
+TEST(BufferStorage, TheNextLargeResultReusesAKeptBlockOfAFittingSize)
+{
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const StorageReuseCase cases[] = {
+        {3 * MiB, 3 * MiB, true},
+        {3 * MiB, 2 * MiB, true},      // within twice the size asked for
+        {3 * MiB, 1 * MiB, false},     // a small result does not hold a big block
+        {3 * MiB, 3 * MiB + 1, false}, // too small
+        {64 << 10, 64 << 10, true},
+    };
+    for (const StorageReuseCase& c : cases) {
+        // Blocks of exactly the kept size (not ones an earlier test left kept).
+        auto* a = static_cast<std::uint8_t*>(std::malloc(c.kept));
+        auto* b = static_cast<std::uint8_t*>(std::malloc(c.kept));
+        storage_give_back(a, c.kept);
+        storage_give_back(b, c.kept); // the two kept now
+        std::size_t capacity = 0;
+        std::uint8_t* taken = storage_take(c.asked, capacity);
+        EXPECT_EQ(taken == a || taken == b, c.reused) << c.kept << " kept, " << c.asked << " asked";
+        EXPECT_EQ(capacity, c.reused ? c.kept : c.asked);
+        storage_give_back(taken, capacity);
+    }
+}
+
+TEST(BufferStorage, ABufferFreedTwiceIsKeptOnce)
+{
+    const std::string bytes(std::size_t{3} << 20, 'v');
+    const ForeignBuffer buf = buffer_copy(bytes);
+    buffer_release(buf);
+    buffer_release(buf);
+    const ForeignBuffer first = buffer_copy(bytes);
+    const ForeignBuffer second = buffer_copy(bytes);
+    EXPECT_NE(first.data, second.data);
+    EXPECT_EQ(buffer_view(second), bytes);
+    buffer_release(first);
+    buffer_release(second);
 }
 
 struct ArgCase {
