@@ -2,7 +2,6 @@
 
 #include "OxbaneStudio/Zorlo/VornAgentWireJSON.h"
 
-#include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornError.h"
 
 #include <QCoroTask>
@@ -131,38 +130,34 @@ QCoro::Task<QByteArray> refusalBody(AsyncStream<QByteArray> lines)
     co_return body;
 }
 
-QCoro::Task<> produce(HTTPStreamResponse response, VornAgentFrameDecode decode, AsyncStream<VornAgentStreamEvent>::Continuation feed,
-                      std::shared_ptr<std::atomic<bool>> cancelled)
+QCoro::Task<> produce(HTTPEventStreamResponse response, VornAgentFrameDecode decode,
+                      AsyncStream<VornAgentStreamEvent>::Continuation feed, std::shared_ptr<std::atomic<bool>> cancelled)
 {
-    AsyncStream<QByteArray> lines = response.lines;
-    if (response.status < 200 || response.status > 299) {
+    if (!isSuccessStatus(response.status)) {
         std::optional<QByteArray> body;
         if (response.status == 402) {
-            auto reading = refusalBody(lines);
+            auto reading = refusalBody(response.lines);
             body = co_await reading;
         }
-        lines.close();
+        response.close();
         if (!*cancelled)
             feed.yield(VornAgentStreamEvent{VornAgentRejection::classify(response.status, body)});
         feed.finish();
         co_return;
     }
-    SSEFrameParser parser;
+    AsyncStream<SSEFrame> frames = response.frames;
     try {
         while (!*cancelled) {
-            std::optional<QByteArray> line = co_await lines.next();
-            if (!line || *cancelled)
+            std::optional<SSEFrame> event = co_await frames.next();
+            if (!event || *cancelled)
                 break;
-            const std::optional<SSEFrame> event = parser.consume(std::move(*line));
-            if (!event)
-                continue;
             std::optional<VornAgentWireFrame> frame = decode(*event);
             if (!frame)
                 continue;
             const bool last = frame->endsTheStream();
             feed.yield(VornAgentStreamEvent::frame(std::move(*frame)));
             if (last) {
-                lines.close();
+                frames.close();
                 feed.finish();
                 co_return;
             }
@@ -176,7 +171,7 @@ QCoro::Task<> produce(HTTPStreamResponse response, VornAgentFrameDecode decode, 
             feed.yield(VornAgentStreamEvent::interrupted());
         }
     }
-    lines.close();
+    frames.close();
     feed.finish();
 }
 
@@ -240,17 +235,22 @@ VornAgentRejection VornAgentRejection::classify(int status, const std::optional<
     return OutOfCredits{upgrade};
 }
 
-AsyncStream<VornAgentStreamEvent> VornAgentStreamDecoder::events(HTTPStreamResponse response, VornAgentFrameDecode decode)
+AsyncStream<VornAgentStreamEvent> VornAgentStreamDecoder::events(HTTPEventStreamResponse response, VornAgentFrameDecode decode)
 {
     auto [stream, feed] = AsyncStream<VornAgentStreamEvent>::make();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    // When the consumer lets go, the read stops: closing the lines ends a wait for the network.
-    feed.onTermination([cancelled, lines = response.lines] {
+    // When the consumer lets go, the read stops: closing the body ends a wait for the network.
+    feed.onTermination([cancelled, response] {
         *cancelled = true;
-        lines.close();
+        response.close();
     });
     produce(std::move(response), std::move(decode), feed, cancelled);
     return stream;
+}
+
+AsyncStream<VornAgentStreamEvent> VornAgentStreamDecoder::events(HTTPStreamResponse response, VornAgentFrameDecode decode)
+{
+    return events(HTTPEventStreamResponse::fromLines(std::move(response)), std::move(decode));
 }
 
 } // namespace OxbaneStudio

@@ -127,6 +127,9 @@ using VornAgentFrameDecode = std::function<std::optional<VornAgentWireFrame>(con
 // transport rejection and `interrupted` when reading fails. Closing the events stops the read and
 // ends them silently.
 struct VornAgentStreamDecoder {
+    static VornAPIKit::AsyncStream<VornAgentStreamEvent> events(VornAPIKit::HTTPEventStreamResponse response,
+                                                                VornAgentFrameDecode decode = VornAgentWireFrame::decode);
+    // The same for an answer read line by line: its frames are parsed as the lines come.
     static VornAPIKit::AsyncStream<VornAgentStreamEvent> events(VornAPIKit::HTTPStreamResponse response,
                                                                 VornAgentFrameDecode decode = VornAgentWireFrame::decode);
 };

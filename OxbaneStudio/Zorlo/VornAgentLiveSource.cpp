@@ -31,9 +31,9 @@ struct Round {
 
 QCoro::Task<> relay(Round round, VornAgentEvents::Continuation feed, CancellationToken cancel, std::shared_ptr<VornAgentEvents> open)
 {
-    HTTPStreamResponse response;
+    HTTPEventStreamResponse response;
     try {
-        auto opening = round.transport->stream(round.request, cancel);
+        auto opening = round.transport->eventStream(round.request, cancel);
         response = co_await opening;
     } catch (...) {
         const VornError error = VornError::from(std::current_exception());

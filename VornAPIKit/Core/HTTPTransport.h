@@ -17,6 +17,9 @@ public:
     virtual QCoro::Task<HTTPResponse> perform(HTTPRequest request, CancellationToken cancel = {}) = 0;
     // Returns once the head has arrived; closing the lines stops the read of the body.
     virtual QCoro::Task<HTTPStreamResponse> stream(HTTPRequest request, CancellationToken cancel = {}) = 0;
+    // The same answer read as server-sent events; closing its frames (or lines) stops the read. By
+    // default the frames are parsed from stream()'s lines.
+    virtual QCoro::Task<HTTPEventStreamResponse> eventStream(HTTPRequest request, CancellationToken cancel = {});
     virtual QNetworkCookieJar *cookieJar() const { return nullptr; }
 };
 

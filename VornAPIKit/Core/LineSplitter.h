@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 namespace VornAPIKit {
 
@@ -14,7 +16,8 @@ namespace VornAPIKit {
 // handed on as the bytes the server sent, not decoded: whoever reads a line's text decodes it once,
 // so a huge line costs its bytes once and no characters at all on the way.
 //
-// A line that lies whole in one read is copied out of it at once. A line that spans reads gathers
+// A line that lies whole in one read goes to a sink that takes a QByteArrayView as a view into the
+// read (valid during the call only), and to any other sink as a copy. A line that spans reads gathers
 // its bytes in one buffer that becomes the line; once that line is long, a reader can write the
 // body's next bytes straight onto its end (feedInPlace), so a huge line is copied once on its way.
 //
@@ -50,7 +53,10 @@ public:
                 qsizetype length = end - start;
                 if (length > 0 && bytes[end - 1] == '\r')
                     --length;
-                sink(QByteArray(bytes + start, length));
+                if constexpr (std::is_invocable_v<Sink &, QByteArrayView>)
+                    sink(QByteArrayView(bytes + start, length));
+                else
+                    sink(QByteArray(bytes + start, length));
             } else {
                 appendPending(bytes + start, end - start);
                 sink(takePending(true));

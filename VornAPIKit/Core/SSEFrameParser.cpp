@@ -35,8 +35,9 @@ std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line, QByteArray 
     if (line.front() == ':')
         return std::nullopt;
 
+    // A field without a colon has an empty value, placed at the line's end.
     QByteArrayView field = line;
-    QByteArrayView value;
+    QByteArrayView value = line.sliced(line.size());
     if (const qsizetype colon = line.indexOf(':'); colon >= 0) {
         field = line.first(colon);
         value = line.sliced(colon + 1);

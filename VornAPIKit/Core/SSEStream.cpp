@@ -1,6 +1,5 @@
 #include "VornAPIKit/Core/SSEStream.h"
 
-#include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Core/HTTPResponse.h"
 
@@ -18,23 +17,23 @@ bool isCancellation(std::exception_ptr error)
 
 // How one attempt to connect ended.
 struct Connection {
-    std::optional<HTTPStreamResponse> answer; // a 2xx answer, open
+    std::optional<HTTPEventStreamResponse> answer; // a 2xx answer, open
     bool cancelled = false;
 };
 
-QCoro::Task<HTTPStreamResponse> open(std::shared_ptr<const SSEStreamFields> fields, std::optional<QString> token,
+QCoro::Task<HTTPEventStreamResponse> open(std::shared_ptr<const SSEStreamFields> fields, std::optional<QString> token,
                                      CancellationToken cancel)
 {
     // (Named before it is awaited: GCC 12 destroys a co_await call's argument copies twice.)
-    auto opening = fields->transport->stream(fields->makeRequest(std::move(token)), cancel);
-    HTTPStreamResponse response = co_await opening;
+    auto opening = fields->transport->eventStream(fields->makeRequest(std::move(token)), cancel);
+    HTTPEventStreamResponse response = co_await opening;
     co_return response;
 }
 
 QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> fields, CancellationToken cancel)
 {
     Connection result;
-    std::optional<HTTPStreamResponse> response;
+    std::optional<HTTPEventStreamResponse> response;
     try {
         auto opening = open(fields, fields->accessToken(), cancel);
         response = co_await opening;
@@ -44,7 +43,7 @@ QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> field
     }
     if (response->status == 401) {
         // The refused answer's body is never read.
-        response->lines.close();
+        response->close();
         response.reset();
         std::optional<QString> fresh = co_await fields->refreshAccessToken();
         if (!fresh || cancel.isCancelled()) {
@@ -60,7 +59,7 @@ QCoro::Task<Connection> connectOnce(std::shared_ptr<const SSEStreamFields> field
         }
     }
     if (!isSuccessStatus(response->status)) {
-        response->lines.close();
+        response->close();
         co_return result;
     }
     result.answer = std::move(response);
@@ -73,35 +72,31 @@ struct Reading {
     bool cancelled = false;
 };
 
-QCoro::Task<Reading> readAnswer(AsyncStream<QByteArray> lines, const SSERunSink *sink, CancellationToken cancel)
+QCoro::Task<Reading> readAnswer(AsyncStream<SSEFrame> frames, const SSERunSink *sink, CancellationToken cancel)
 {
     Reading result;
-    // Cancelling the run closes the lines, which ends a read that is waiting for the network.
-    const int callback = cancel.onCancel([lines] { lines.close(); });
-    SSEFrameParser parser;
+    // Cancelling the run closes the frames, which ends a read that is waiting for the network.
+    const int callback = cancel.onCancel([frames] { frames.close(); });
     while (true) {
         if (cancel.isCancelled()) {
             result.cancelled = true;
             break;
         }
-        std::optional<QByteArray> line;
         std::optional<SSEFrame> frame;
         try {
-            line = co_await lines.next();
-            // An event past the parser's size limit ends this answer like a failed read.
-            if (line)
-                frame = parser.consume(std::move(*line));
+            // A failed read, or an event past the size limit, ends this answer.
+            frame = co_await frames.next();
         } catch (...) {
             result.cancelled = isCancellation(std::current_exception());
             break;
         }
-        if (!line)
+        if (!frame)
             break;
-        if (frame && sink->deliver(*frame))
+        if (sink->deliver(*frame))
             result.delivered = true;
     }
     cancel.removeCallback(callback);
-    lines.close();
+    frames.close();
     result.cancelled = result.cancelled || cancel.isCancelled();
     co_return result;
 }
@@ -156,7 +151,7 @@ QCoro::Task<> runSSEStream(std::shared_ptr<const SSEStreamFields> fields, SSERun
 
         if (wasOpen)
             sink.resumed();
-        auto reading = readAnswer(connection.answer->lines, &sink, cancel);
+        auto reading = readAnswer(connection.answer->frames, &sink, cancel);
         const Reading read = co_await reading;
         connection.answer.reset();
         if (read.cancelled)

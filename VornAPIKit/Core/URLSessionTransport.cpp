@@ -4,6 +4,7 @@
 #include "VornAPIKit/Core/ByteSize.h"
 #include "VornAPIKit/Core/ContentDecoder.h"
 #include "VornAPIKit/Core/LineSplitter.h"
+#include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornError.h"
 
 #include <QCoroNetwork>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace VornAPIKit {
 
@@ -25,6 +27,7 @@ struct URLSessionTransport::Session {
     double resourceTimeout;
     qint64 maximumBodySize = URLSessionTransport::defaultMaximumBodySize;
     qint64 maximumLineSize = URLSessionTransport::defaultMaximumLineSize;
+    qint64 maximumEventSize = URLSessionTransport::defaultMaximumEventSize;
 };
 
 namespace {
@@ -421,6 +424,8 @@ qint64 URLSessionTransport::maximumBodySize() const { return session_->maximumBo
 void URLSessionTransport::setMaximumBodySize(qint64 bytes) { session_->maximumBodySize = std::max<qint64>(bytes, 0); }
 qint64 URLSessionTransport::maximumLineSize() const { return session_->maximumLineSize; }
 void URLSessionTransport::setMaximumLineSize(qint64 bytes) { session_->maximumLineSize = std::max<qint64>(bytes, 0); }
+qint64 URLSessionTransport::maximumEventSize() const { return session_->maximumEventSize; }
+void URLSessionTransport::setMaximumEventSize(qint64 bytes) { session_->maximumEventSize = std::max<qint64>(bytes, 0); }
 
 QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, CancellationToken cancel)
 {
@@ -464,49 +469,82 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
 
 namespace {
 
-// Decodes and splits a streamed body into lines, feeding them to the consumer, and ends the lines
-// with an error once the body is refused (a corrupt coding, a line past the limit).
-struct LineReader {
-    LineReader(std::unique_ptr<ContentDecoder> decoder, qint64 maximumLineSize, AsyncStream<QByteArray>::Continuation feed)
-        : decoder(std::move(decoder)), splitter(qsizetype(maximumLineSize)), maximumLineSize(maximumLineSize),
-          feed(std::move(feed))
+// A streamed body is read in pieces of up to 64 KiB, and a pass hands its items over once it holds
+// about this many, then goes on from the event loop. The consumer, on the same thread as often as
+// not, takes each batch before the next is read, so the few buffers that carry batches back and
+// forth keep being reused: grown afresh for every megabyte of small events, their fresh memory's
+// page faults cost more than the parsing.
+constexpr qsizetype readPieceSize = 64 * 1024;
+constexpr std::size_t batchSize = 1024;
+
+// Decodes a streamed body and cuts it into lines, handed on as they are (T = QByteArray) or parsed
+// into server-sent events in place, straight from the bytes read (T = SSEFrame), and ends them with
+// an error once the body is refused (a corrupt coding, a line or an event past its limit).
+template<typename T>
+struct BodyReader {
+    BodyReader(std::unique_ptr<ContentDecoder> decoder, const URLSessionTransport::Session &session,
+               typename AsyncStream<T>::Continuation feed)
+        : decoder(std::move(decoder)), splitter(qsizetype(session.maximumLineSize)),
+          maximumLineSize(session.maximumLineSize), parser(qsizetype(session.maximumEventSize)), feed(std::move(feed))
     {
     }
+
+    static constexpr bool framed = std::is_same_v<T, SSEFrame>;
 
     std::unique_ptr<ContentDecoder> decoder;
     LineSplitter splitter;
     qint64 maximumLineSize;
-    AsyncStream<QByteArray>::Continuation feed;
+    SSEFrameParser parser; // frames only
+    // An event past the parser's limit: the lines after it are ignored and the read fails.
+    std::optional<VornError> refused;
+    typename AsyncStream<T>::Continuation feed;
     QByteArray scratch;
-    // The lines of the reads at hand, handed to the consumer together.
-    std::vector<QByteArray> batch;
+    // The items of the reads at hand, handed to the consumer together.
+    std::vector<T> batch;
     bool failed = false;
 
-    // The splitter's sink: lines join the batch.
+    // The splitter's sink: a line that lies whole in a read comes as a view into it.
     auto collector()
     {
-        return [this](QByteArray line) { batch.push_back(std::move(line)); };
+        return [this](auto &&line) {
+            using Line = std::decay_t<decltype(line)>;
+            if constexpr (framed) {
+                if (refused)
+                    return;
+                try {
+                    if (auto frame = parser.consume(std::forward<decltype(line)>(line)))
+                        batch.push_back(std::move(*frame));
+                } catch (const VornError &error) {
+                    refused = error;
+                }
+            } else if constexpr (std::is_same_v<Line, QByteArrayView>) {
+                batch.emplace_back(line.data(), line.size());
+            } else {
+                batch.push_back(std::move(line));
+            }
+        };
     }
 
-    // Takes what has arrived. The bytes go through one buffer kept from read to read, not a fresh
-    // one per read: with reads of up to a megabyte, writing fresh memory each time cost more than
-    // the reading itself. The reads of a long line go straight onto its end instead.
+    // Takes what has arrived, a batch at most. The bytes go through one buffer kept from read to
+    // read, not a fresh one per read; the reads of a long line go straight onto its end instead.
     bool takeFrom(QNetworkReply *reply)
     {
         bool ok = !failed;
-        while (ok) {
+        while (ok && batch.size() < batchSize) {
             const qint64 available = reply->bytesAvailable();
             if (available <= 0)
                 break;
-            const qsizetype size = qsizetype(std::min(available, readAheadSize));
             qint64 got = 0;
             if (decoder->isIdentity() && splitter.gathersLongLine()) {
+                const qsizetype size = qsizetype(std::min(available, readAheadSize));
                 ok = splitter.feedInPlace(
                     size, [reply](char *into, qsizetype most) { return reply->read(into, most); }, collector(), got);
                 if (!ok)
                     refuseLongLine();
+                else if (refused)
+                    ok = refuse();
             } else {
-                scratch.resize(size);
+                scratch.resize(qsizetype(std::min<qint64>(available, readPieceSize)));
                 got = reply->read(scratch.data(), scratch.size());
                 if (got > 0)
                     ok = take(scratch.constData(), qsizetype(got));
@@ -518,7 +556,7 @@ struct LineReader {
         return ok;
     }
 
-    // False once the body is refused; the lines before the fault are delivered, then the error.
+    // False once the body is refused; the items before the fault are delivered, then the error.
     bool take(const char *bytes, qsizetype count)
     {
         if (failed)
@@ -531,15 +569,23 @@ struct LineReader {
         } else {
             fed = decoder->feed(bytes, count, [&](const char *data, qsizetype size) {
                 lineTooLong = !splitter.feed(data, size, collector());
-                return !lineTooLong;
+                return !lineTooLong && !refused;
             });
         }
+        if (refused)
+            return refuse();
         if (fed)
             return true;
         if (lineTooLong)
             refuseLongLine();
         else
             fail(VornError::invalidResponse(decoder->error()));
+        return false;
+    }
+
+    bool refuse()
+    {
+        fail(*refused);
         return false;
     }
 
@@ -557,6 +603,8 @@ struct LineReader {
         if (!decoder->finish())
             return fail(VornError::invalidResponse(decoder->error()));
         splitter.finish(collector());
+        if (refused)
+            return fail(*refused);
         deliver();
         feed.finish();
     }
@@ -569,11 +617,105 @@ struct LineReader {
     }
 };
 
-} // namespace
+// Moves a streamed body from its reply to its reader as it arrives, and ends the items when the
+// reply ends: as finished, or with the read's failure (the unfinished line is dropped then). Letting
+// go of the items aborts the reply.
+template<typename T>
+class BodyPump : public std::enable_shared_from_this<BodyPump<T>> {
+public:
+    BodyPump(QNetworkReply *reply, std::unique_ptr<ContentDecoder> decoder, const URLSessionTransport::Session &session,
+             typename AsyncStream<T>::Continuation feed, std::shared_ptr<ReplyWatch> watch)
+        : reply_(reply), reader_(std::move(decoder), session, feed), feed_(std::move(feed)), watch_(std::move(watch))
+    {
+    }
 
-QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request, CancellationToken cancel)
+    void start()
+    {
+        QNetworkReply *reply = reply_.data();
+        auto self = this->shared_from_this();
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [self] { self->pump(); });
+        feed_.onTermination([guarded = reply_] {
+            QMetaObject::invokeMethod(
+                guarded.data(),
+                [guarded] {
+                    if (guarded && !guarded->isFinished())
+                        guarded->abort();
+                },
+                Qt::QueuedConnection);
+        });
+        if (reply->isFinished()) {
+            replyFinished_ = true;
+            schedule();
+            return;
+        }
+        QObject::connect(reply, &QNetworkReply::finished, reply, [self] {
+            self->replyFinished_ = true;
+            self->pump();
+        });
+        pump();
+    }
+
+private:
+    void pump()
+    {
+        if (!reply_ || ended_)
+            return;
+        QNetworkReply *reply = reply_.data();
+        if (reply->isOpen() && !feed_.isTerminated()) {
+            if (!reader_.takeFrom(reply)) {
+                abortLater(reply_);
+            } else if (reply->bytesAvailable() > 0) {
+                schedule();
+                return;
+            }
+        }
+        if (!replyFinished_)
+            return;
+        ended_ = true;
+        if (!feed_.isTerminated()) {
+            // HTTP error statuses are answers, not read failures: their body is read all the same.
+            if (!readFailed(reply) && !watch_->timedOut && !watch_->cancelled)
+                reader_.finish();
+            else if (!reader_.failed)
+                reader_.fail(failureOf(reply, *watch_));
+        }
+        reply->deleteLater();
+    }
+
+    // Goes on from the event loop, once.
+    void schedule()
+    {
+        if (std::exchange(queued_, true))
+            return;
+        QMetaObject::invokeMethod(
+            reply_.data(),
+            [self = this->shared_from_this()] {
+                self->queued_ = false;
+                self->pump();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QNetworkReply> reply_;
+    BodyReader<T> reader_;
+    typename AsyncStream<T>::Continuation feed_;
+    std::shared_ptr<ReplyWatch> watch_;
+    bool replyFinished_ = false;
+    bool queued_ = false;
+    bool ended_ = false;
+};
+
+// A reply whose head has come, after any redirects it was right to follow.
+struct OpenedReply {
+    QNetworkReply *reply = nullptr;
+    int status = 0;
+    std::unique_ptr<ContentDecoder> decoder;
+    std::shared_ptr<ReplyWatch> watch;
+};
+
+QCoro::Task<OpenedReply> openReply(std::shared_ptr<URLSessionTransport::Session> session, HTTPRequest request,
+                                   CancellationToken cancel)
 {
-    auto session = session_;
     const double idle = request.timeout.value_or(session->requestTimeout);
     for (int hop = 0;; ++hop) {
         if (cancel.isCancelled())
@@ -623,47 +765,40 @@ QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request,
             request = std::move(*next);
             continue;
         }
-
-        auto [lines, feed] = AsyncStream<QByteArray>::make();
-        auto reader = std::make_shared<LineReader>(std::move(decoder), session->maximumLineSize, feed);
-        auto drain = [guarded, reader] {
-            if (!guarded || !guarded->isOpen())
-                return;
-            if (!reader->takeFrom(guarded))
-                abortLater(guarded);
-        };
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
-        auto onFinished = [guarded, reader, feed, watch, drain] {
-            if (!guarded)
-                return;
-            QNetworkReply *finished = guarded.data();
-            if (!feed.isTerminated()) {
-                drain();
-                // HTTP error statuses are answers, not read failures: their body is the lines.
-                // The unfinished line is dropped with a failed read.
-                if (!readFailed(finished) && !watch->timedOut && !watch->cancelled)
-                    reader->finish();
-                else if (!reader->failed)
-                    reader->fail(failureOf(finished, *watch));
-            }
-            finished->deleteLater();
-        };
-        feed.onTermination([guarded] {
-            QMetaObject::invokeMethod(
-                guarded.data(),
-                [guarded] {
-                    if (guarded && !guarded->isFinished())
-                        guarded->abort();
-                },
-                Qt::QueuedConnection);
-        });
-        drain();
-        if (reply->isFinished())
-            QTimer::singleShot(0, reply, onFinished);
-        else
-            QObject::connect(reply, &QNetworkReply::finished, reply, onFinished);
-        co_return HTTPStreamResponse{status, lines};
+        co_return OpenedReply{reply, status, std::move(decoder), std::move(watch)};
     }
+}
+
+// The body of an opened reply, read from now on.
+template<typename T>
+AsyncStream<T> readBody(OpenedReply opened, const URLSessionTransport::Session &session)
+{
+    auto [items, feed] = AsyncStream<T>::make();
+    std::make_shared<BodyPump<T>>(opened.reply, std::move(opened.decoder), session, feed, std::move(opened.watch))->start();
+    return items;
+}
+
+} // namespace
+
+QCoro::Task<HTTPStreamResponse> URLSessionTransport::stream(HTTPRequest request, CancellationToken cancel)
+{
+    auto session = session_;
+    // (Named before it is awaited: GCC 12 destroys a co_await call's argument copies twice.)
+    auto opening = openReply(session, std::move(request), std::move(cancel));
+    OpenedReply opened = co_await opening;
+    const int status = opened.status;
+    co_return HTTPStreamResponse{status, readBody<QByteArray>(std::move(opened), *session)};
+}
+
+QCoro::Task<HTTPEventStreamResponse> URLSessionTransport::eventStream(HTTPRequest request, CancellationToken cancel)
+{
+    auto session = session_;
+    auto opening = openReply(session, std::move(request), std::move(cancel));
+    OpenedReply opened = co_await opening;
+    const int status = opened.status;
+    if (!isSuccessStatus(status))
+        co_return HTTPEventStreamResponse{status, {}, readBody<QByteArray>(std::move(opened), *session)};
+    co_return HTTPEventStreamResponse{status, readBody<SSEFrame>(std::move(opened), *session), {}};
 }
 
 } // namespace VornAPIKit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAPIKit/Core/HTTPTransport.h"
+#include "VornAPIKit/Core/SSEFrameParser.h"
 
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
 
     QCoro::Task<HTTPResponse> perform(HTTPRequest request, CancellationToken cancel = {}) override;
     QCoro::Task<HTTPStreamResponse> stream(HTTPRequest request, CancellationToken cancel = {}) override;
+    // Parses the frames in place as the body is read, and hands them over in batches.
+    QCoro::Task<HTTPEventStreamResponse> eventStream(HTTPRequest request, CancellationToken cancel = {}) override;
     QNetworkCookieJar *cookieJar() const override;
 
     double requestTimeout() const;
@@ -39,6 +42,11 @@ public:
     static constexpr qint64 defaultMaximumLineSize = 16 * 1024 * 1024;
     qint64 maximumLineSize() const;
     void setMaximumLineSize(qint64 bytes);
+    // The largest event (its data, in bytes) of eventStream(); a larger one ends the frames with
+    // VornError::invalidResponse.
+    static constexpr qint64 defaultMaximumEventSize = SSEFrameParser::defaultMaximumEventSize;
+    qint64 maximumEventSize() const;
+    void setMaximumEventSize(qint64 bytes);
 
     struct Session;
 

@@ -193,8 +193,8 @@ private:
     QCoro::Task<std::optional<QString>> repairToken(std::optional<QString> sent);
     void captureDoor(const HTTPResponse &response);
     // The open 2xx answer of one authorised streamed request, or nothing; never throws.
-    QCoro::Task<std::optional<HTTPStreamResponse>> openStream(QString path, QString method, HTTPHeaders headers,
-                                                              std::optional<QByteArray> body, CancellationToken cancel);
+    QCoro::Task<std::optional<HTTPEventStreamResponse>> openStream(QString path, QString method, HTTPHeaders headers,
+                                                                   std::optional<QByteArray> body, CancellationToken cancel);
     // Refuses (VornError::transport) to carry a credential to an origin that is neither https nor
     // loopback: the token, an Authorization or Cookie header, or a body the caller marks secret.
     HTTPRequest buildRequest(QString method, const QUrl &url, HTTPHeaders headers, std::optional<QByteArray> body,

@@ -1,5 +1,4 @@
 // The client's one-shot event streams.
-#include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Core/HTTPResponse.h"
 
@@ -7,13 +6,13 @@ namespace VornAPIKit {
 
 namespace {
 
-QCoro::Task<std::optional<HTTPStreamResponse>> sendStream(std::shared_ptr<HTTPTransport> transport, HTTPRequest request,
-                                                          CancellationToken cancel)
+QCoro::Task<std::optional<HTTPEventStreamResponse>> sendStream(std::shared_ptr<HTTPTransport> transport,
+                                                               HTTPRequest request, CancellationToken cancel)
 {
-    std::optional<HTTPStreamResponse> response;
+    std::optional<HTTPEventStreamResponse> response;
     try {
         // (Named before it is awaited: GCC 12 destroys a co_await call's argument copies twice.)
-        auto opening = transport->stream(std::move(request), cancel);
+        auto opening = transport->eventStream(std::move(request), cancel);
         response = co_await opening;
     } catch (...) {
         co_return std::nullopt;
@@ -21,42 +20,38 @@ QCoro::Task<std::optional<HTTPStreamResponse>> sendStream(std::shared_ptr<HTTPTr
     co_return response;
 }
 
-// Reads the answer being opened into frames; a frame without its closing empty line is lost.
-QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPStreamResponse>> opening, AsyncStream<SSEFrame>::Continuation feed,
-                         CancellationToken cancel)
+// Hands on the frames of the answer being opened; a frame without its closing empty line is lost.
+QCoro::Task<> pumpFrames(QCoro::Task<std::optional<HTTPEventStreamResponse>> opening,
+                         AsyncStream<SSEFrame>::Continuation feed, CancellationToken cancel)
 {
-    std::optional<HTTPStreamResponse> answer = co_await opening;
+    std::optional<HTTPEventStreamResponse> answer = co_await opening;
     if (answer) {
-        AsyncStream<QByteArray> lines = answer->lines;
-        const int callback = cancel.onCancel([lines] { lines.close(); });
-        SSEFrameParser parser;
+        AsyncStream<SSEFrame> frames = answer->frames;
+        const int callback = cancel.onCancel([frames] { frames.close(); });
         while (!cancel.isCancelled()) {
-            std::optional<QByteArray> line;
             std::optional<SSEFrame> frame;
             try {
-                line = co_await lines.next();
-                // An event past the parser's size limit ends the answer like a failed read.
-                if (line)
-                    frame = parser.consume(std::move(*line));
+                // A failed read, or an event past the size limit, ends the answer.
+                frame = co_await frames.next();
             } catch (...) {
                 break;
             }
-            if (!line)
+            if (!frame)
                 break;
-            if (frame)
-                feed.yield(std::move(*frame));
+            feed.yield(std::move(*frame));
         }
         cancel.removeCallback(callback);
-        lines.close();
+        frames.close();
     }
     feed.finish();
 }
 
 } // namespace
 
-QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QString path, QString method, HTTPHeaders headers,
-                                                                          std::optional<QByteArray> body,
-                                                                          CancellationToken cancel)
+QCoro::Task<std::optional<HTTPEventStreamResponse>> VornHTTPClient::openStream(QString path, QString method,
+                                                                               HTTPHeaders headers,
+                                                                               std::optional<QByteArray> body,
+                                                                               CancellationToken cancel)
 {
     auto self = shared_from_this();
     std::erase_if(headers, [](const auto &entry) {
@@ -77,12 +72,12 @@ QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QStrin
     if (!request)
         co_return std::nullopt;
     auto sending = sendStream(streamTransport_, std::move(*request), cancel);
-    std::optional<HTTPStreamResponse> response = co_await sending;
+    std::optional<HTTPEventStreamResponse> response = co_await sending;
     if (!response)
         co_return std::nullopt;
     if (isSuccessStatus(response->status))
         co_return response;
-    response->lines.close();
+    response->close();
     if (response->status != 401 || cancel.isCancelled())
         co_return std::nullopt;
 
@@ -101,7 +96,7 @@ QCoro::Task<std::optional<HTTPStreamResponse>> VornHTTPClient::openStream(QStrin
         co_return std::nullopt;
     if (isSuccessStatus(response->status))
         co_return response;
-    response->lines.close();
+    response->close();
     co_return std::nullopt;
 }
 

@@ -56,10 +56,12 @@ TEST(SSEFrameParser, ReadsEventAndDataFieldsOnly)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(framesOf(c.lines), c.frames) << c.name;
-        // Lines handed over rather than viewed make the same frames.
+        // Lines handed over rather than viewed make the same frames (lines of their own, as a
+        // transport gathers them).
         SSEFrameParser parser;
         std::vector<SSEFrame> frames;
-        for (QByteArray line : c.lines) {
+        for (const QByteArray &shared : c.lines) {
+            QByteArray line(shared.constData(), shared.size());
             if (auto frame = parser.consume(std::move(line)))
                 frames.push_back(*frame);
         }
@@ -94,18 +96,27 @@ TEST(SSEFrame, TextAndWellFormedData)
     EXPECT_EQ(damaged.wellFormedData(), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
 }
 
-Lines linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
+template<typename Sink>
+void split(const QByteArray &body, const std::vector<qsizetype> &cuts, Sink &&sink)
 {
     LineSplitter splitter;
-    Lines lines;
     qsizetype start = 0;
-    auto sink = [&](QByteArray line) { lines << line; };
     for (qsizetype cut : cuts) {
         splitter.feed(body.constData() + start, cut - start, sink);
         start = cut;
     }
     splitter.feed(body.constData() + start, body.size() - start, sink);
     splitter.finish(sink);
+}
+
+Lines linesOf(const QByteArray &body, const std::vector<qsizetype> &cuts)
+{
+    Lines lines;
+    split(body, cuts, [&](QByteArray line) { lines << line; });
+    // A sink that takes views gets the lines lying whole in a read as views, the others as arrays.
+    Lines viewed;
+    split(body, cuts, [&](auto &&line) { viewed << QByteArray(line.data(), line.size()); });
+    EXPECT_EQ(viewed, lines);
     return lines;
 }
 

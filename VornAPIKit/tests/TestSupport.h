@@ -13,6 +13,16 @@
 
 #include <memory>
 
+namespace VornAPIKit {
+
+// A frame in a failure message: its name and its data.
+inline void PrintTo(const SSEFrame &frame, std::ostream *out)
+{
+    *out << '{' << frame.event.toStdString() << ": " << ::testing::PrintToString(frame.data.toStdString()) << '}';
+}
+
+} // namespace VornAPIKit
+
 namespace VornAPIKit::Test {
 
 namespace detail {

@@ -349,4 +349,139 @@ TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
     }
 }
 
+// What reading an answer's frames gave: the frames, then how they ended.
+struct FramesRead {
+    std::vector<SSEFrame> frames;
+    std::optional<VornError> error;
+};
+
+QCoro::Task<FramesRead> framesUntilTheEnd(AsyncStream<SSEFrame> frames)
+{
+    FramesRead read;
+    try {
+        while (auto frame = co_await frames.next())
+            read.frames.push_back(std::move(*frame));
+    } catch (...) {
+        read.error = VornError::from(std::current_exception());
+    }
+    co_return read;
+}
+
+JSONValue sseScript(const QByteArray &body, int chunk, std::initializer_list<std::pair<const QString, JSONValue>> more = {})
+{
+    JSONValue::Object script(more);
+    script.emplace(QStringLiteral("sse"), JSONValue(QString::fromLatin1(body.toBase64())));
+    script.emplace(QStringLiteral("chunk"), JSONValue(chunk));
+    return JSONValue(std::move(script));
+}
+
+// Frames parsed by the transport as it reads: every way the server cuts the body gives the frames
+// a parser of the whole body gives, in order, a frame without its closing empty line dropped; more
+// frames than one hand-over holds arrive whole and in order.
+TEST_F(TransportTest, EventStreamsParseFramesAsTheBodyComes)
+{
+    const QByteArray tricky("\xef\xbb\xbf" "event: change\r\ndata: Gr\xc3\xbc\xc3\x9f" "e\r\ndata:  two\r\n\r\n: keep-alive\n\nevent: lone\n\n"
+                            "data: a\rb\n\nid: 7\nretry: 10\ndata\n\nevent: x\ndata: last\n\ndata: never closed");
+    const std::vector<SSEFrame> trickyFrames{{"change", "Gr\xc3\xbc\xc3\x9f" "e\n two"}, {"message", "a\rb"}, {"message", ""}, {"x", "last"}};
+    QByteArray many;
+    std::vector<SSEFrame> manyFrames;
+    for (int i = 0; i < 5000; ++i) {
+        many += "data: " + QByteArray::number(i) + "\n\n";
+        manyFrames.push_back({"message", QByteArray::number(i)});
+    }
+    const QByteArray longLine = "data: " + QByteArray(200 * 1024, 'y') + "\n\ndata: after\n\n";
+    const struct {
+        const char *what;
+        QByteArray body;
+        int chunk;
+        std::vector<SSEFrame> frames;
+    } cases[] = {
+        {"single bytes", tricky, 1, trickyFrames},
+        {"one read", tricky, 4096, trickyFrames},
+        {"many frames in large reads", many, 1 << 20, manyFrames},
+        {"a long line across reads", longLine, 50000, {{"message", QByteArray(200 * 1024, 'y')}, {"message", "after"}}},
+    };
+    for (const auto &c : cases) {
+        server->reset(sseScript(c.body, c.chunk));
+        const HTTPEventStreamResponse response =
+            run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 10.0}));
+        EXPECT_EQ(response.status, 200) << c.what;
+        const FramesRead read = run(framesUntilTheEnd(response.frames));
+        EXPECT_FALSE(read.error) << c.what << ": " << read.error->what();
+        EXPECT_EQ(read.frames, c.frames) << c.what;
+        EXPECT_EQ(run(readLines(HTTPStreamResponse{0, response.lines})), QStringList{}) << c.what;
+    }
+}
+
+// The frames end with an error after the ones before the fault: a line or an event past its limit,
+// a read cut by a reset (the unfinished frame dropped), a stall.
+TEST_F(TransportTest, EventStreamsEndWithAnErrorAfterTheFramesBeforeTheFault)
+{
+    transport.setMaximumLineSize(1000);
+    transport.setMaximumEventSize(1500);
+    const QByteArray line800 = QByteArray(800, 'x');
+    const struct {
+        const char *what;
+        JSONValue script;
+        double timeout;
+        VornError::Kind kind;
+    } cases[] = {
+        {"line past its limit", sseScript("data: short\n\ndata: " + QByteArray(2000, 'x') + "\n\ndata: never\n\n", 300), 5.0,
+         VornError::Kind::invalidResponse},
+        {"event past its limit", sseScript("data: short\n\ndata: " + line800 + "\ndata: " + line800 + "\n\ndata: never\n\n", 300), 5.0,
+         VornError::Kind::invalidResponse},
+        {"reset", sseScript("data: short\n\npartial", 1000, {{QStringLiteral("framing"), JSONValue(QStringLiteral("length"))},
+                                                             {QStringLiteral("length"), JSONValue(1000)},
+                                                             {QStringLiteral("reset_after_body"), JSONValue(true)}}),
+         5.0, VornError::offline().kind()},
+        {"stall", sseScript("data: short\n\ndata: unfinished\n", 1000, {{QStringLiteral("stall_after_body"), JSONValue(true)}}), 4.0,
+         VornError::offline().kind()},
+    };
+    for (const auto &c : cases) {
+        server->reset(c.script);
+        const HTTPEventStreamResponse response =
+            run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, c.timeout}));
+        const FramesRead read = run(framesUntilTheEnd(response.frames));
+        EXPECT_EQ(read.frames, (std::vector<SSEFrame>{{"message", "short"}})) << c.what;
+        ASSERT_TRUE(read.error) << c.what << ": the frames ended as if finished";
+        EXPECT_EQ(read.error->kind(), c.kind) << c.what << ": " << read.error->what();
+    }
+}
+
+// An answer outside 2xx is no event stream: its body comes as lines, and there are no frames.
+TEST_F(TransportTest, AnEventStreamsRefusalComesAsLines)
+{
+    const HTTPEventStreamResponse response =
+        run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), answer(402, "data: not an event\n\n{}"), {}, {}, 5.0}));
+    EXPECT_EQ(response.status, 402);
+    EXPECT_TRUE(run(framesUntilTheEnd(response.frames)).frames.empty());
+    EXPECT_EQ(run(readLines(HTTPStreamResponse{0, response.lines})), (QStringList{"data: not an event", "", "{}"}));
+}
+
+TEST_F(TransportTest, ClosingAnEventStreamsFramesStopsTheRead)
+{
+    QByteArray body;
+    for (int i = 0; i < 2000; ++i)
+        body += "data: " + QByteArray::number(i) + "\r\n\r\n";
+    server->reset(sseScript(body, 64, {{QStringLiteral("chunk_delay"), JSONValue(0.002)}}));
+    const HTTPEventStreamResponse response =
+        run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+    auto firstFrames = [](AsyncStream<SSEFrame> frames) -> QCoro::Task<std::vector<SSEFrame>> {
+        std::vector<SSEFrame> taken;
+        while (taken.size() < 3) {
+            auto frame = co_await frames.next();
+            if (!frame)
+                break;
+            taken.push_back(*frame);
+        }
+        frames.close();
+        co_return taken;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(firstFrames(response.frames)), (std::vector<SSEFrame>{{"message", "0"}, {"message", "1"}, {"message", "2"}}));
+    // The whole body would take seconds at this pace; closing ended the read long before.
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 // (one 50 MB event, 100,000 small ones) against `curl -N` reading the same stream in the same run,
 // and the peak memory of a JSON call whose server never stops sending.
 #include "BenchSupport.h"
-#include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornError.h"
 
@@ -33,15 +32,14 @@ QCoro::Task<Read> readEvents(std::shared_ptr<URLSessionTransport> transport, QUr
 {
     // Named, not a temporary: GCC 12 destroys some temporaries of a co_await expression twice.
     HTTPRequest request{QStringLiteral("GET"), url, {}, {}, 60.0};
-    HTTPStreamResponse response = co_await transport->stream(std::move(request));
-    SSEFrameParser parser(64 * 1024 * 1024);
+    auto opening = transport->eventStream(std::move(request));
+    HTTPEventStreamResponse response = co_await opening;
     Read read;
-    while (auto line = co_await response.lines.next()) {
-        read.bytes += line->size() + 1;
-        if (auto frame = parser.consume(std::move(*line))) {
-            ++read.frames;
-            benchmark::DoNotOptimize(frame->data.size());
-        }
+    while (auto frame = co_await response.frames.next()) {
+        // The server sends every event as "data: <data>\n\n".
+        read.bytes += frame->data.size() + 8;
+        ++read.frames;
+        benchmark::DoNotOptimize(frame->data.size());
     }
     co_return read;
 }
@@ -62,6 +60,7 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     auto transport = URLSessionTransport::longTurn(60, 600);
     // Past the default limits on purpose: this measures the machinery, not the refusal.
     transport->setMaximumLineSize(64 * 1024 * 1024);
+    transport->setMaximumEventSize(64 * 1024 * 1024);
     // The server makes each shape's body on its first request: that first request (curl's, untimed
     // here) must not fall to our reader alone.
     curlBytesPerSecond(url);
