@@ -4,7 +4,7 @@
 // than its own length (no quadratic re-copying of the text streamed so far). The whole turn, with
 // the source's stream and the main loop between tokens, is measured beside them.
 
-#include "bench/OxbaneStudioModel/BenchApp.h"
+#include "bench/BenchApplication.h"
 #include "OxbaneStudio/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Zorlo/VornChatTranscript.h"
 

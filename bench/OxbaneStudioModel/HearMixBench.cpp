@@ -2,7 +2,7 @@
 // same print in the same run. Goal: hear_mix at most 3 times libebur128, and the main thread never
 // held for more than 50 ms while it hears (the "longest_stall_ms" counter).
 
-#include "bench/OxbaneStudioModel/BenchApp.h"
+#include "bench/BenchApplication.h"
 #include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
 #include "OxbaneStudio/tests/Zorlo/FakeStudioSurface.h"
 #include "RuruvavOzed/Export/Mix.h"

@@ -4,7 +4,7 @@
 // whole process's CPU time beside the wall clock: the print renders on a pool thread, and on a
 // loaded machine the CPU time is the steadier figure to compare.
 
-#include "bench/OxbaneStudioModel/BenchApp.h"
+#include "bench/BenchApplication.h"
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"

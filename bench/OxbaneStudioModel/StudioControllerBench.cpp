@@ -2,6 +2,7 @@
 // song.json (goal: the history at most a tenth of the encoding), and one 30 Hz tick of a 16-track song
 // on a 64-input interface in the mix section (goal: under 0.5 ms).
 
+#include "bench/BenchApplication.h"
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/Controller/EditHistory.h"
 #include "Platform/Audio/VirtualDevice.h"
@@ -83,10 +84,7 @@ void BM_TickSixteenTracksSixtyFourInputs(benchmark::State& state)
     setenv("XDG_CONFIG_HOME", qPrintable(scratch), 1);
     setenv("OXBANE_STUDIO_SUPPORT", qPrintable(scratch), 1);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    OxbaneBench::application();
 
     Platform::Audio::VirtualDeviceConfig config;
     config.name = "Bench Interface";

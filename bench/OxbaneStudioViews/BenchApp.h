@@ -1,6 +1,8 @@
 #pragma once
-// The one Qt application of the screen benchmarks, made on first use: offscreen, Fusion style and
-// the bundled fonts, with nothing of the user's (settings and support files go to a scratch folder).
+// The screen benchmarks' application: the program's one application (bench/BenchApplication.h) as
+// a QApplication, offscreen, in the Fusion style with the bundled fonts, and with nothing of the
+// user's (settings and support files go to a scratch folder).
+#include "bench/BenchApplication.h"
 #include "OxbaneStudio/Theme/Fonts.h"
 
 #include <QApplication>
@@ -12,9 +14,6 @@ namespace OxbaneBench {
 
 inline QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,10 +22,10 @@ inline QApplication& app()
         qputenv("XDG_CONFIG_HOME", scratch.toUtf8());
         qputenv("OXBANE_STUDIO_SUPPORT", scratch.toUtf8());
         qputenv("OXB_AUDIO_BACKENDS", "none");
-        auto* a = new QApplication(argc, argv);
+        QApplication& a = application<QApplication>();
         QApplication::setStyle(QStringLiteral("Fusion"));
         OxbaneStudio::Fonts::registerBundled();
-        return a;
+        return &a;
     }();
     return *instance;
 }

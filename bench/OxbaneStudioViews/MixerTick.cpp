@@ -1,17 +1,13 @@
 // One 30 Hz meter tick of the 16-track mixer (every track meter, the return, drum-bus and master
 // meters, the reductions and the loudness readout), repainted headless, against a full repaint of the
 // same mixer in the same run. Goal: the tick takes at most a tenth of the full repaint and under 2 ms.
+#include "bench/OxbaneStudioViews/BenchApp.h"
 #include "OxbaneStudio/Controller/AppModel.h"
 #include "OxbaneStudio/Mix/MixView.h"
-#include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/SettingValue.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QImage>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -29,23 +25,11 @@ struct Mixer {
     double t = 0;
 
     Mixer() {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        // Nothing of the user's own: support, data and settings in the temporary folder.
+        OxbaneBench::app();
+        // Nothing of the user's own: support, data and settings in this mixer's temporary folder.
         qputenv("OXBANE_STUDIO_SUPPORT", folder.filePath("support").toUtf8());
         qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
         qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
-        if (!QCoreApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            qputenv("OXB_AUDIO_BACKENDS", "none");
-            QStandardPaths::setTestModeEnabled(true);
-            QSettings::setDefaultFormat(QSettings::IniFormat);
-            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
-            new QApplication(argc, argv);
-            QApplication::setStyle(QStringLiteral("Fusion"));
-            Fonts::registerBundled();
-        }
         AppModel::Launch launch;
         launch.clock = std::make_shared<ManualClock>();
         launch.tickTimer = false;

@@ -1,6 +1,8 @@
 #pragma once
 // What the client benchmarks share: one Qt application, a coroutine run to its end on an event
 // loop, the tests' loopback servers started on the interpreter, and the process's memory figures.
+#include "bench/BenchApplication.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -17,15 +19,6 @@
 #include <cstdlib>
 
 namespace VornBench {
-
-inline QCoreApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "bench_VornAPIKit";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    return *app;
-}
 
 template<typename T>
 T run(QCoro::Task<T> &&task)
@@ -47,7 +40,7 @@ T run(QCoro::Task<T> &&task)
 // with the interpreter.
 inline QStringList startServer(const char *script)
 {
-    application();
+    OxbaneBench::application();
     auto *process = new QProcess; // lives as long as the run
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (const char *cpu = std::getenv("OXB_BENCH_SERVER_CPU"); cpu && *cpu) {
