@@ -1,11 +1,11 @@
 #include "RuruvavOzed/Engine/PitchDetector.h"
 #include "RuruvavOzed/Engine/Tuning.h"
+#include "TrackerEngine/tests/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-#include <random>
 
 using namespace RuruvavOzed;
 
@@ -47,11 +47,7 @@ TEST(PitchDetector, PureSineReadsItsFrequency)
 
 TEST(PitchDetector, NoiseAndShortWindowsGiveNothing)
 {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> u(-0.3f, 0.3f);
-    std::vector<float> noise(8192);
-    for (float& v : noise)
-        v = u(rng);
+    const auto noise = TrackerEngineTests::noise(8192, 0.3f, 7);
     EXPECT_EQ(PitchDetector::analyze(noise, 48000, 27.5, 1600, 0.9, 0.8, 0.0018f), std::nullopt);
     EXPECT_EQ(PitchDetector::analyze(pitchSine(1000, 0.5f, 63), 48000, 27.5, 1600, 0.9, 0.8, 0.0018f), std::nullopt);
 }

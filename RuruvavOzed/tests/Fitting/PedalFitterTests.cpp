@@ -7,11 +7,11 @@
 #include "RuruvavOzed/tests/Capture/CaptureFixture.h"
 #include "SimulatedPedal.h"
 #include "SyntheticGuitar.h"
+#include "TrackerEngine/tests/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 using namespace RuruvavOzed;
 namespace Fitter = RuruvavOzed::PedalFitter;
@@ -20,15 +20,8 @@ namespace {
 
 constexpr int rate = 48000;
 
-std::vector<float> noise(size_t n, float amplitude, unsigned seed = 7)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> u(-amplitude, amplitude);
-    std::vector<float> x(n);
-    for (auto& v : x)
-        v = u(random);
-    return x;
-}
+// The fitted figures these tests expect were found on this seed's noise.
+constexpr unsigned fitterNoiseSeed = 7;
 
 std::vector<float> throughPedal(const std::vector<float>& dry, OxbaneTestSupport::SimulatedPedal::Settings settings)
 {
@@ -78,7 +71,7 @@ TEST(PedalFitter, DegenerateInputsGiveDefinedFigures)
 {
     // A fitted range shorter than one spectrum frame scores every candidate 1: the first grid
     // point stays, no second stage, a flat post filter; budget 0 evaluates only the simplexes.
-    const auto dry = noise(20000, 0.3f);
+    const auto dry = TrackerEngineTests::noise(20000, 0.3f, fitterNoiseSeed);
     std::vector<std::string> said;
     const auto result = Fitter::fit(dry, dry, rate, {0, 1000}, {1000, 20000}, 0,
                                     [&said](const std::string& text) { said.push_back(text); });
@@ -122,7 +115,7 @@ TEST(PedalFitter, MinimiseFindsTheBottomWithinItsBudget)
 TEST(PedalFitter, ToneIsTheFilterFromCurveToHardwareWithTimeZeroAtTap64)
 {
     // The hardware is the curve's output half as loud and three samples late.
-    const auto y = noise(48000, 0.5f);
+    const auto y = TrackerEngineTests::noise(48000, 0.5f, fitterNoiseSeed);
     std::vector<float> w(y.size(), 0.0f);
     for (size_t i = 3; i < y.size(); ++i)
         w[i] = 0.5f * y[i - 3];
@@ -238,7 +231,7 @@ TEST_F(PedalFitterFolder, MissingPiecesAreNamedBeforeAnySearch)
     state.mark(first.name);
     state.save(folder);
     expectFailure(std::nullopt, "The capture has no dry take.");
-    storeKeeper(noise(4800, 0.2f));
+    storeKeeper(TrackerEngineTests::noise(4800, 0.2f, fitterNoiseSeed));
     state.save(folder);
     expectFailure("no-such-run", "The capture has no recording of " + first.name + ".");
 }
@@ -254,7 +247,7 @@ TEST_F(PedalFitterFolder, WithoutARunNameTheAnalysedRunIsFitted)
     });
     ASSERT_NE(first.name, home.name);
     ASSERT_FALSE(first.playsSignals);
-    const auto dry = noise(9600, 0.2f);
+    const auto dry = TrackerEngineTests::noise(9600, 0.2f, fitterNoiseSeed);
     storeKeeper(dry);
     storeRun(first, dry);
     storeRun(home, throughPedal(dry, {}));
