@@ -26,6 +26,9 @@ TEST(BlockMeta, RecordsIdsAndMetadataLabels)
     const auto callout = meta_of("::callout[label=Note]\nx\n::\n");
     ASSERT_EQ(callout.size(), 1u);
     EXPECT_EQ(callout[0].second, (BlockMeta{std::nullopt, "Note"}));
+    const auto unknown = meta_of("::no-such-kind[label=Mine]\n::\n");
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].second, (BlockMeta{std::nullopt, "Mine"}));
 }
 
 TEST(BlockMeta, IdsAreReadAsText)

@@ -33,3 +33,24 @@ TEST(OpeningDirective, AttributeTextEndsAtTheBracketThatBalancesOutsideQuotes)
         EXPECT_EQ(opener_attrs_text(c.line, *opener_view(c.line, false)), c.attrs) << c.line;
     }
 }
+
+// Lines that may be directives or fences come back trimmed like text::trim would; blank lines
+// empty; any other line as its first character, which can start neither.
+TEST(OpeningDirective, DirectiveTrimKeepsWhatTheReadersOfDirectiveLinesLookAt)
+{
+    const struct {
+        std::string_view line;
+        std::string_view trimmed;
+    } cases[] = {
+        {"", ""},
+        {" \t\r", ""},
+        {"  ::note[id=a]  \r", "::note[id=a]"},
+        {"\t```js", "```js"},
+        {"~~~ ", "~~~"},
+        {"\xE2\x80\x83::note", "::note"},  // a Unicode blank before the colons
+        {"\xC3\xA9t\xC3\xA9 ", "\xC3\xA9t\xC3\xA9"},
+        {"  some text ::", "s"},
+        {"- item", "-"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(directive_trim(c.line), c.trimmed) << c.line;
+}

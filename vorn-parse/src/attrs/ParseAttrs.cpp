@@ -20,26 +20,25 @@ std::vector<AttrMap::node_type>& spare_nodes()
     return spare;
 }
 
-// Sets `key` to `value`, replacing an earlier value of the key.
+// Sets `key` to `value`, replacing an earlier value of the key. Keys are mostly written in order:
+// with the end as the hint, a key past the last one costs one comparison.
 void put(AttrMap& map, std::vector<AttrMap::node_type>& spare, std::string_view key, AttrValue value)
 {
-    // Keys are mostly written in order: then the end is the place, with no search.
-    const bool past_last = map.empty() || std::prev(map.end())->first < key;
-    if (!past_last) {
-        if (const auto it = map.find(key); it != map.end()) {
-            it->second = std::move(value);
-            return;
-        }
-    }
     if (spare.empty()) {
-        map.emplace_hint(past_last ? map.end() : map.lower_bound(key), std::string(key), std::move(value));
+        const std::size_t before = map.size();
+        const auto at = map.try_emplace(map.end(), std::string(key), std::move(value));
+        if (map.size() == before) at->second = std::move(value); // not moved from: the key was there
         return;
     }
     AttrMap::node_type node = std::move(spare.back());
     spare.pop_back();
     node.key().assign(key);
     node.mapped() = std::move(value);
-    map.insert(past_last ? map.end() : map.lower_bound(key), std::move(node));
+    const auto at = map.insert(map.end(), std::move(node));
+    if (node) { // the key was there: the node goes back
+        at->second = std::move(node.mapped());
+        spare.push_back(std::move(node));
+    }
 }
 
 bool is_key_char(char32_t c)

@@ -1,9 +1,12 @@
 #include "vorn-parse/src/block_meta/BlockMeta.h"
 
 #include "vorn-parse/src/block_meta/SourceHash.h"
+#include "vorn-parse/src/blocks/BlockKind.h"
 #include "vorn-parse/src/registry/BlockRegistry.h"
 #include "vorn-parse/src/text/Decimal.h"
 #include "vorn-parse/src/text/Unicode.h"
+
+#include <array>
 
 namespace vorn_parse::block_meta {
 
@@ -49,11 +52,29 @@ std::optional<std::string> attr_text(const AttrMap& attrs, std::string_view name
     return value;
 }
 
+namespace {
+
+// Whether the kind's "label" attribute is its content rather than a metadata label: looked up by
+// kind, as every block is recorded, with the registry's list read once.
+bool label_is_content(std::string_view kind_name)
+{
+    static const auto by_kind = [] {
+        std::array<bool, blocks::kBlockKindCount> table{};
+        for (std::size_t k = 0; k < table.size(); ++k)
+            table[k] = lint::LABEL_TYPED_BLOCK_NAMES().contains(blocks::block_kind_name(static_cast<blocks::BlockKind>(k)));
+        return table;
+    }();
+    if (const auto kind = blocks::block_kind_from_name(kind_name)) return by_kind[static_cast<std::size_t>(*kind)];
+    return lint::LABEL_TYPED_BLOCK_NAMES().contains(kind_name);
+}
+
+} // namespace
+
 void record(const Span& span, std::string_view kind_name, const AttrMap& attrs)
 {
     BlockMeta meta;
     meta.id = attr_text(attrs, "id");
-    if (!lint::LABEL_TYPED_BLOCK_NAMES().contains(kind_name)) meta.label = attr_text(attrs, "label");
+    if (!label_is_content(kind_name)) meta.label = attr_text(attrs, "label");
     if (!meta.id && !meta.label) return;
     // Blocks are resolved in source order, containers before their children, so the key is
     // almost always past the last one: the end is the hint that makes the insertion constant time.

@@ -120,9 +120,19 @@ std::size_t closer_length(std::string_view t)
     return t.size();
 }
 
+std::string_view directive_trim(std::string_view line)
+{
+    std::size_t lead = 0;
+    while (lead < line.size() && (line[lead] == ' ' || (line[lead] >= '\t' && line[lead] <= '\r'))) ++lead;
+    if (lead == line.size()) return {};
+    const char c = line[lead];
+    if (c == ':' || c == '`' || c == '~' || static_cast<unsigned char>(c) >= 0x80) return text::trim(line);
+    return line.substr(lead, 1);
+}
+
 bool is_fence(std::string_view t)
 {
-    return t.size() >= 3 && (t.substr(0, 3) == "```" || t.substr(0, 3) == "~~~");
+    return t.size() >= 3 && (t[0] == '`' || t[0] == '~') && t[1] == t[0] && t[2] == t[0];
 }
 
 } // namespace vorn_parse

@@ -48,4 +48,9 @@ std::size_t closer_length(std::string_view trimmed);
 // A trimmed line that opens or closes a code fence (three backticks or "~~~").
 bool is_fence(std::string_view trimmed);
 
+// A line as the readers of directive lines need it: trimmed when it may be a directive or a fence
+// (its first non-blank character is ':', '`', '~' or not ASCII), empty when blank, and otherwise
+// only its first character, which is neither. Cheaper than trimming every line of a text.
+std::string_view directive_trim(std::string_view line);
+
 } // namespace vorn_parse

@@ -74,19 +74,7 @@ private:
         if (done()) return;
         const void* nl = std::memchr(text_.data() + start_, '\n', text_.size() - start_);
         length_ = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text_.data()) - start_ : text_.size() - start_;
-        trimmed_ = trim_line(text_.substr(start_, length_));
-    }
-
-    // Only lines that may be directives or fences need the Unicode trim; an ASCII line of anything
-    // else is only asked whether it is blank.
-    static std::string_view trim_line(std::string_view line)
-    {
-        std::size_t lead = 0;
-        while (lead < line.size() && (line[lead] == ' ' || (line[lead] >= '\t' && line[lead] <= '\r'))) ++lead;
-        if (lead == line.size()) return {};
-        const char c = line[lead];
-        if (c == ':' || c == '`' || c == '~' || static_cast<unsigned char>(c) >= 0x80) return text::trim(line);
-        return line.substr(lead, 1); // neither blank nor a directive: its first character stands for it
+        trimmed_ = directive_trim(text_.substr(start_, length_));
     }
 
     std::string_view text_;

@@ -51,7 +51,7 @@ CloserIndex::CloserIndex(std::string_view body) : CloserIndex([&] {
     std::uint8_t parity = 0;
     for (text::BodyLineCursor line(body); !line.done(); line.next()) {
         // Only a line that starts with ':' (after blanks) or '`'/'~' can be a directive or a fence.
-        const std::string_view t = text::trim(line.line());
+        const std::string_view t = directive_trim(line.line());
         if (t.empty() || (t[0] != ':' && t[0] != '`' && t[0] != '~')) continue;
         if (note_line(found.first, parity, line.index(), t)) found.second.push_back(line.start());
     }

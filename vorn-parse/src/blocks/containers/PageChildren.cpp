@@ -47,11 +47,49 @@ std::string_view lines_between(std::string_view body, const text::BodyLineCursor
     return storage;
 }
 
+// The children of the bodies being read, innermost last. A body's children are gathered at the
+// top and moved into a list of their exact size when the body is done, so that no list of
+// 256-byte blocks grows child by child; the children of a nested body are gathered and taken away
+// above them before the body's own next child is added.
+class ChildStack {
+public:
+    explicit ChildStack(std::vector<Block>& all) : all_(all), base_(all.size()) {}
+    ~ChildStack()
+    {
+        all_.erase(all_.begin() + static_cast<std::ptrdiff_t>(base_), all_.end());
+        // A huge body leaves no huge stack behind on the thread.
+        if (base_ == 0 && all_.capacity() > kKept) std::vector<Block>().swap(all_);
+    }
+    ChildStack(const ChildStack&) = delete;
+    ChildStack& operator=(const ChildStack&) = delete;
+
+    std::vector<Block>& list() { return all_; }
+    std::vector<Block> take()
+    {
+        std::vector<Block> out;
+        out.reserve(all_.size() - base_);
+        for (std::size_t i = base_; i < all_.size(); ++i) out.push_back(std::move(all_[i]));
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kKept = 256;
+    std::vector<Block>& all_;
+    std::size_t base_;
+};
+
+std::vector<Block>& gathered_children()
+{
+    thread_local std::vector<Block> all;
+    return all;
+}
+
 }  // namespace
 
 std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
                                           const ResolveContext& context) {
-    std::vector<Block> out;
+    ChildStack children(gathered_children());
+    std::vector<Block>& out = children.list();
     auto child_span = [&](const text::BodyLineCursor& first, const text::BodyLineCursor& last) {
         if (!base) return Span{};
         return Span{base->second + first.index(), base->second + last.index(), base->first + first.start(),
@@ -63,7 +101,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
     PendingLines pending;
     bool fence = false;
     for (text::BodyLineCursor line(body); !line.done(); line.next()) {
-        std::string_view t = text::trim(line.line());
+        std::string_view t = directive_trim(line.line());
         if (is_fence(t)) fence = !fence;
         if (const auto opener = opener_view(t);
             opener && (!fence || directive_name_start(t, opener->colons) == opener->colons)) {
@@ -90,7 +128,7 @@ std::vector<Block> parse_page_children_at(std::string_view body, BodyBase base,
         pending.add(line.line());
     }
     flush_md_lines(pending, out);
-    return out;
+    return children.take();
 }
 
 }  // namespace vorn_parse::blocks
