@@ -1,7 +1,6 @@
 #include "vorn-parse/src/block_meta/BlockMeta.h"
 
 #include "vorn-parse/src/block_meta/SourceHash.h"
-#include "vorn-parse/src/blocks/BlockKind.h"
 #include "vorn-parse/src/registry/BlockRegistry.h"
 #include "vorn-parse/src/text/Decimal.h"
 #include "vorn-parse/src/text/Unicode.h"
@@ -56,7 +55,7 @@ namespace {
 
 // Whether the kind's "label" attribute is its content rather than a metadata label: looked up by
 // kind, as every block is recorded, with the registry's list read once.
-bool label_is_content(std::string_view kind_name)
+bool label_is_content(std::string_view kind_name, std::optional<blocks::BlockKind> kind)
 {
     static const auto by_kind = [] {
         std::array<bool, blocks::kBlockKindCount> table{};
@@ -64,7 +63,7 @@ bool label_is_content(std::string_view kind_name)
             table[k] = lint::LABEL_TYPED_BLOCK_NAMES().contains(blocks::block_kind_name(static_cast<blocks::BlockKind>(k)));
         return table;
     }();
-    if (const auto kind = blocks::block_kind_from_name(kind_name)) return by_kind[static_cast<std::size_t>(*kind)];
+    if (kind) return by_kind[static_cast<std::size_t>(*kind)];
     return lint::LABEL_TYPED_BLOCK_NAMES().contains(kind_name);
 }
 
@@ -72,9 +71,14 @@ bool label_is_content(std::string_view kind_name)
 
 void record(const Span& span, std::string_view kind_name, const AttrMap& attrs)
 {
+    record(span, kind_name, blocks::block_kind_from_name(kind_name), attrs);
+}
+
+void record(const Span& span, std::string_view kind_name, std::optional<blocks::BlockKind> kind, const AttrMap& attrs)
+{
     BlockMeta meta;
     meta.id = attr_text(attrs, "id");
-    if (!label_is_content(kind_name)) meta.label = attr_text(attrs, "label");
+    if (!label_is_content(kind_name, kind)) meta.label = attr_text(attrs, "label");
     if (!meta.id && !meta.label) return;
     // Blocks are resolved in source order, containers before their children, so the key is
     // almost always past the last one: the end is the hint that makes the insertion constant time.

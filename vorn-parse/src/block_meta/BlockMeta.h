@@ -2,6 +2,7 @@
 // Per-thread table of block identifiers and metadata labels, keyed by each block's source span.
 // `parse` opens it for a document; block resolution records into it; the renderer's conversion and
 // the lint read it afterwards on the same thread.
+#include "vorn-parse/src/blocks/BlockKind.h"
 #include "vorn-parse/src/types/AttrValue.h"
 #include "vorn-parse/src/types/Span.h"
 
@@ -43,6 +44,8 @@ std::optional<std::pair<std::size_t, std::size_t>> content_start(const Span& spa
 
 // Records the block's id and, unless its kind uses "label" as content, its label.
 void record(const Span& span, std::string_view kind_name, const AttrMap& attrs);
+// The same for a block whose kind has been looked up already (nothing when the name is no kind).
+void record(const Span& span, std::string_view kind_name, std::optional<blocks::BlockKind> kind, const AttrMap& attrs);
 
 // The attribute as text (numbers in shortest decimal form, booleans as words); absent when missing,
 // null or blank. The text is not trimmed.

@@ -123,9 +123,9 @@ namespace {
 std::optional<Block> run_grammar(std::string_view name, const AttrMap& attrs, std::string_view body, const Span& span,
                                  const ResolveContext& context)
 {
-    block_meta::record(span, name, attrs);
-    if (const TraceSlot& slot = trace_slot(); slot.trace) slot.trace(name, attrs, body, span, context.depth, slot.user);
     const auto kind = block_kind_from_name(name);
+    block_meta::record(span, name, kind, attrs);
+    if (const TraceSlot& slot = trace_slot(); slot.trace) slot.trace(name, attrs, body, span, context.depth, slot.user);
     if (!kind) return std::nullopt;
     const Grammar grammar = dispatch_table()[static_cast<std::size_t>(*kind)];
     if (!grammar) return std::nullopt;
