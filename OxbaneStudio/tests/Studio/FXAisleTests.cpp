@@ -30,6 +30,7 @@ using namespace OxbaneStudio;
 using namespace RuruvavOzed;
 using Platform::ViewKit::SettingValue;
 using StudioTest::settle;
+using StudioTest::shown;
 namespace fs = std::filesystem;
 
 namespace {
@@ -125,10 +126,7 @@ TEST_F(FXTest, ThePickerCountsFiltersSearchesAndSorts)
     std::vector<ShopPedal> catalog{shopPedal("Zap", PedalKind::fuzz, ShopPedal::Status::coming),
                                    shopPedal("Hum", PedalKind::fuzz, ShopPedal::Status::here, PedalCatalog::kessyl())};
     PedalPicker picker(*rack, catalog);
-    themed(&picker);
-    picker.resize(900, 1300);
-    picker.show();
-    settle();
+    shown(picker, {900, 1300});
     EXPECT_EQ(picker.headerText(), QString::fromUtf8("PEDALS \u2014 3"));
     EXPECT_EQ(picker.catalogText(), QString::fromUtf8("\u00B7  Oxbane: 1 more in the studio, 1 coming"));
     EXPECT_EQ(picker.boardLine(), "0 on this FX Board");
@@ -274,10 +272,7 @@ TEST_F(FXTest, ACatalogPedalIsAddedOnceAndLeavesTheExtras)
 TEST_F(FXTest, GenreBoardsLoadTwiceAndBundlesFillTheBoard)
 {
     EffectsView view(*rack);
-    themed(&view);
-    view.resize(1000, 1400);
-    view.show();
-    settle();
+    shown(view, {1000, 1400});
     EXPECT_EQ(view.aisle(), FXAisle::pedals);
     EXPECT_TRUE(view.aisleChips()->chip(FXAisle::pedals)->isOn());
     ASSERT_TRUE(view.picker());
@@ -368,10 +363,7 @@ TEST_F(FXTest, CaptureMadeDesignsReachThePickersCatalog)
 {
     SettingValue::write(PedalPicker::layoutKey, "list");
     EffectsView view(*rack);
-    themed(&view);
-    view.resize(1000, 1400);
-    view.show();
-    settle();
+    shown(view, {1000, 1400});
     ASSERT_TRUE(view.picker());
     auto catalogRow = [&](const QString& name) -> CatalogRow* {
         for (CatalogRow* row : all<CatalogRow>(*view.picker()))

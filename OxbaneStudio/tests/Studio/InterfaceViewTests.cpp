@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using StudioTest::settle;
+using StudioTest::shown;
 
 void grabInterface(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-interface", state); }
 
@@ -149,10 +150,7 @@ TEST_F(InterfaceTest, DescribesTheOpenInterface)
 {
     model.xruns = 1;
     InterfaceView view(model);
-    themed(&view);
-    view.resize(1100, 900);
-    view.show();
-    settle();
+    shown(view, {1100, 900});
     EXPECT_TRUE(view.wide());
     EXPECT_EQ(text(view, "DeviceName"), "Desk");
     EXPECT_TRUE(text(view, "DeviceFacts").endsWith("4 in / 4 out  \u00B7  48 kHz")) << text(view, "DeviceFacts").toStdString();
@@ -199,10 +197,7 @@ TEST_F(InterfaceTest, DescribesTheOpenInterface)
 TEST_F(InterfaceTest, InputsFillWithSignalAndQuietOnesWaitUnderTheDisclosure)
 {
     InterfaceView view(model);
-    themed(&view);
-    view.resize(1100, 1000);
-    view.show();
-    settle();
+    shown(view, {1100, 1000});
     ASSERT_TRUE(view.inputs());
     EXPECT_TRUE(view.inputs()->heard().empty());
     ticks(6);
@@ -247,9 +242,7 @@ TEST_F(InterfaceTest, InputsFillWithSignalAndQuietOnesWaitUnderTheDisclosure)
 TEST_F(InterfaceTest, MeasuringTheEmptyInputsStoresTheirFloor)
 {
     InterfaceView view(model);
-    view.resize(1100, 900);
-    view.show();
-    settle();
+    shown(view, {1100, 900});
     auto* measure = view.findChild<StudioButton*>("MeasureEmptyInputs");
     ASSERT_TRUE(measure);
     EXPECT_FALSE(view.findChild<StudioButton*>("ClearFloor"));
@@ -274,9 +267,7 @@ TEST_F(InterfaceTest, MeasuringTheEmptyInputsStoresTheirFloor)
 TEST_F(InterfaceTest, TheRatePickerReopensTheDevice)
 {
     InterfaceView view(model);
-    view.resize(1100, 900);
-    view.show();
-    settle();
+    shown(view, {1100, 900});
     ASSERT_TRUE(view.ratePicker());
     rig->halt();
     emit view.ratePicker()->selectionEdited(QVariant::fromValue(std::int64_t(44100)));
@@ -302,10 +293,7 @@ TEST_F(InterfaceTest, AnInterfaceWithoutInputsShowsAnEmptyPanel)
                           Case{true, QString::fromUtf8("LIVE INPUTS \u2014 0"), true, true}}) {
         SCOPED_TRACE(c.listening ? "listening" : "not listening");
         InputsColumn column(model, none, "", c.listening);
-        themed(&column);
-        column.resize(720, 400);
-        column.show();
-        settle();
+        shown(column, {720, 400});
         QStringList headings;
         for (InterfacePanel* panel : all<InterfacePanel>(column))
             headings << panel->heading();

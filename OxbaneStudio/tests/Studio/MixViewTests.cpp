@@ -41,6 +41,7 @@ namespace {
 const QString minus = QStringLiteral("\u2212");
 
 using StudioTest::settle;
+using StudioTest::shown;
 
 void grabMix(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-mix", state); }
 
@@ -201,9 +202,7 @@ TEST(RideReadout, NoRideOnePointAndThePlayingMark)
 TEST_F(MixTest, WithoutASongThePlaceholderMixShows)
 {
     MixView view(model);
-    view.resize(1400, 700);
-    view.show();
-    settle();
+    shown(view, {1400, 700});
     EXPECT_EQ(allIn<TrackStrip>(view).size(), 1u);
     EXPECT_EQ(allIn<ReturnStrip>(view).size(), 2u);
     EXPECT_EQ(allIn<DrumBusStrip>(view).size(), 1u);
@@ -224,9 +223,7 @@ TEST_F(MixTest, HeaderFollowsRidesAndTheMasterAndTheSwitchIsAnUndoStep)
 {
     open(mixSong("header", 6));
     MixView view(model);
-    view.resize(1400, 700);
-    view.show();
-    settle();
+    shown(view, {1400, 700});
     EXPECT_EQ(view.rideToggle()->text(), "Rides \u00B7 1");
     EXPECT_TRUE(view.ridesSwitch()->isVisibleTo(&view));
     EXPECT_EQ(view.ridesSwitch()->text(), "On");
@@ -257,9 +254,7 @@ TEST_F(MixTest, TheLanesOpenFromTheToggleAndShortAreasScroll)
 {
     open(mixSong("compact", 4));
     MixView view(model);
-    view.resize(1200, 900);
-    view.show();
-    settle();
+    shown(view, {1200, 900});
     EXPECT_FALSE(view.lanes());
     view.rideToggle()->click();
     settle();
@@ -295,9 +290,7 @@ TEST_F(MixTest, TrackStripWritesWithoutUndoAndShowsTheRidesShadow)
     open(mixSong("strip", 6));
     track(2).name = "";
     MixView view(model);
-    view.resize(1400, 700);
-    view.show();
-    settle();
+    shown(view, {1400, 700});
     auto* snare = one<TrackStrip>(view, "TrackStrip2");
     auto* bass = one<TrackStrip>(view, "TrackStrip6");
     ASSERT_TRUE(snare && bass);
@@ -339,9 +332,7 @@ TEST_F(MixTest, AltDragOnAFaderWhilePlayingWritesOneRidePass)
     open(mixSong("altdrag", 6));
     model.engine.prepareHeadless(48000);
     MixView view(model);
-    view.resize(1400, 700);
-    view.show();
-    settle();
+    shown(view, {1400, 700});
     auto* bass = one<TrackStrip>(view, "TrackStrip6");
     track(6).setRide(RideParam::level, {});
     model.isPlaying = true;
@@ -378,9 +369,7 @@ TEST_F(MixTest, BusStripsWriteTheirSettingsAndTheTargetTurnsTheMasterOn)
     doc.song.takes.clear();
     open(std::move(doc));
     MixView view(model);
-    view.resize(1600, 700);
-    view.show();
-    settle();
+    shown(view, {1600, 700});
     auto* master = one<MasterStrip>(view);
     auto* drums = one<DrumBusStrip>(view);
     EXPECT_EQ(master->matchButton()->text(), "Match");
@@ -426,9 +415,7 @@ TEST_F(MixTest, ReturnStripsStoreAllFourKnobs)
 {
     open(mixSong("returns", 2));
     MixView view(model);
-    view.resize(1200, 700);
-    view.show();
-    settle();
+    shown(view, {1200, 700});
     auto* room = one<ReturnStrip>(view, "ReturnStripRoom");
     ASSERT_TRUE(room);
     EXPECT_FALSE(model.doc->song.returns);
@@ -445,9 +432,7 @@ TEST_F(MixTest, LaneGesturesAreOneUndoStepEach)
     model.doc->song.tracks[5].setRide(RideParam::level, {});
     Platform::ViewKit::SettingValue::write(MixView::ridesOpenKey, true);
     MixView view(model);
-    view.resize(1200, 900);
-    view.show();
-    settle();
+    shown(view, {1200, 900});
     ASSERT_TRUE(view.lanes());
     RideLaneView* lane = view.lanes()->lane(6);
     ASSERT_TRUE(lane);
@@ -522,9 +507,7 @@ TEST_F(MixTest, LanesListOnlyTracksWithSoundAndSpanEightBarsAtLeast)
     doc.song.takes.erase(doc.song.takes.begin() + 1);
     open(std::move(doc));
     RideLanes lanes(model, *model.live);
-    lanes.resize(900, 300);
-    lanes.show();
-    settle();
+    shown(lanes, {900, 300});
     EXPECT_TRUE(lanes.lane(1) && lanes.lane(3));
     EXPECT_FALSE(lanes.lane(2));
     EXPECT_EQ(lanes.lane(1)->geometry().length, model.doc->song.grid().barStart(8));
@@ -595,10 +578,7 @@ TEST_F(MixTest, TickRepaintsMatchAFullRepaint)
     open(std::move(doc));
     model.lastTouched = 2;
     MixView view(model);
-    themed(&view);
-    view.resize(1800, 640);
-    view.show();
-    settle();
+    shown(view, {1800, 640});
 
     for (QWidget* w : view.findChildren<QWidget*>())
         if (dynamic_cast<LevelDisplay*>(w) || dynamic_cast<ReductionMeter*>(w))

@@ -85,6 +85,14 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void shown(QWidget& view, QSize size)
+{
+    OxbaneStudio::themed(&view);
+    view.resize(size);
+    view.show();
+    settle();
+}
+
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state)
 {
     for (const auto& [name, palette] : {std::pair{"light", &OxbaneStudio::StudioPalette::light()},

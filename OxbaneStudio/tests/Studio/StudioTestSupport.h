@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <memory>
 
+#include <QSize>
+
 class QWidget;
 
 namespace StudioTest {
 
 // Turns the event loop a few times and deletes what was left for deletion.
 void settle();
+
+// A view as a screen test looks at it: under a theme root, laid out at `size`, shown and settled.
+void shown(QWidget& view, QSize size);
 
 // Saves the view in the light and then the dark palette: test-output/<folder>/<state>-light.png, -dark.png.
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state);
