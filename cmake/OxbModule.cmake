@@ -15,6 +15,8 @@
 # file (anonymous namespaces, static functions, file-level usings and macros) must not clash with
 # another file's of the same target, nor differ only in parameters (the later file would silently
 # call the other file's overload). Share a helper two files repeat through a header instead.
+# tools/check-unity-names.py (the build-hygiene tests) names any file-local name two files of one
+# target define, whichever batches they fall in today.
 
 set(OXB_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t overviewBucket = 256;
-constexpr double tailSeconds = 4;
+constexpr double printTailSeconds = 4;
 constexpr double swapRetrySeconds = 0.02;
 constexpr double debouncePlaying = 0.15;
 constexpr double debounceStopped = 0.6;
@@ -43,7 +43,7 @@ std::int64_t dryLength(const Song& song, std::int64_t track)
 
 std::vector<float> withTail(std::vector<float> dry, double rate)
 {
-    dry.resize(dry.size() + size_t(rate * tailSeconds), 0.0f);
+    dry.resize(dry.size() + size_t(rate * printTailSeconds), 0.0f);
     return dry;
 }
 

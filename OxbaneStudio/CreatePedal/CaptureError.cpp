@@ -4,7 +4,7 @@ namespace OxbaneStudio {
 
 namespace {
 
-std::string describe(CaptureError::Kind kind, int started, int song)
+std::string describeKind(CaptureError::Kind kind, int started, int song)
 {
     switch (kind) {
     case CaptureError::Kind::rate:
@@ -25,7 +25,7 @@ std::string describe(CaptureError::Kind kind, int started, int song)
 } // namespace
 
 CaptureError::CaptureError(Kind kind, int started, int song)
-    : kind_(kind), started_(started), song_(song), text_(describe(kind, started, song))
+    : kind_(kind), started_(started), song_(song), text_(describeKind(kind, started, song))
 {
 }
 

@@ -30,7 +30,7 @@ CaptureFileKind fileKind(CaptureRun::Kind kind)
     return CaptureFileKind::reamp;
 }
 
-std::string joined(const std::vector<std::string>& parts)
+std::string semicolonJoined(const std::vector<std::string>& parts)
 {
     std::string text;
     for (const auto& part : parts)
@@ -133,7 +133,7 @@ QCoro::Task<> CaptureSession::recordJob(CaptureRun run)
 
     if (!state)
         co_return;
-    state->mark(run.name, flags.empty() ? std::nullopt : std::optional<std::string>(joined(flags)));
+    state->mark(run.name, flags.empty() ? std::nullopt : std::optional<std::string>(semicolonJoined(flags)));
     {
         const auto snapshot = *state;
         auto describing = background([where, snapshot, run] { where.writeRunManifest(run, snapshot); });
@@ -145,7 +145,7 @@ QCoro::Task<> CaptureSession::recordJob(CaptureRun run)
     if (redoTarget == run.name)
         redoTarget.reset();
     if (!flags.empty())
-        message = run.name + " is recorded and flagged: " + joined(flags) + ". Redo it, or keep it as it is.";
+        message = run.name + " is recorded and flagged: " + semicolonJoined(flags) + ". Redo it, or keep it as it is.";
     if (drift && std::abs(*drift) > CaptureCalibration::driftDB) {
         char text[512];
         std::snprintf(text, sizeof text,

@@ -22,7 +22,7 @@ using Event = Sitting::Event;
 
 namespace {
 
-constexpr double tailSeconds = 2;
+constexpr double toneTailSeconds = 2;
 // The machine asks for pauses of a second or two; anything beyond an hour is no pause it asked for.
 constexpr double longestProbeWait = 3600;
 
@@ -270,7 +270,7 @@ QCoro::Task<Event> CaptureSession::sittingCalibrate(SittingNight work)
     // What came back while the tone played: the pass's own tail after it is silence.
     auto piece = toneReturn.samples;
     piece.resize(std::min(piece.size(), tone.size()));
-    const size_t keep = std::min(piece.size(), size_t(tailSeconds * rate));
+    const size_t keep = std::min(piece.size(), size_t(toneTailSeconds * rate));
     piece.erase(piece.begin(), piece.end() - std::ptrdiff_t(keep));
     const auto level = CaptureCalibration::read(piece.data(), piece.size(), rate, 1000);
     toneLevel = level;

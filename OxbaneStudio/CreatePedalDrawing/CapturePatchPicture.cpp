@@ -20,7 +20,7 @@ namespace OxbaneStudio {
 
 namespace {
 
-QFont titleFont() { return Fonts::system(11, QFont::DemiBold); }
+QFont patchTitleFont() { return Fonts::system(11, QFont::DemiBold); }
 QFont detailFont() { return Fonts::system(10); }
 QFont cableFont() { return Fonts::system(9); }
 QFont pedalNameFont() { return Fonts::system(11, QFont::Black); }
@@ -137,12 +137,12 @@ void CapturePatchPicture::paintEvent(QPaintEvent*)
             Shape::rounded(10).strokeInside(painter, place, palette.border, 1);
             const QRectF inner = place.adjusted(10, 10, -10, -10);
             const FittedText detail = fitText(item.detail, detailFont(), inner.width(), 2, 1);
-            const double title = QFontMetricsF(titleFont()).height();
+            const double title = QFontMetricsF(patchTitleFont()).height();
             const double height = 16 + 4 + title + 4 + detail.height;
             double y = inner.center().y() - height / 2;
             Symbols::draw(painter, QRectF(inner.center().x() - 8, y, 16, 16), item.symbol, palette.muted);
             y += 16 + 4;
-            painter.setFont(titleFont());
+            painter.setFont(patchTitleFont());
             painter.setPen(palette.text);
             painter.drawText(QRectF(inner.left(), y, inner.width(), title), Qt::AlignCenter, item.title);
             y += title + 4;

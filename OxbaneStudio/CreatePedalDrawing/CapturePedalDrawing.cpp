@@ -29,7 +29,7 @@ constexpr double capArea = 44, capSize = 38;
 QFont dialNameFont() { return Fonts::system(8, QFont::Bold); }
 QFont dialValueFont() { return Fonts::system(11, QFont::ExtraBold); }
 QFont nameFont() { return Fonts::system(20, QFont::Black); }
-QFont captionFont() { return Fonts::system(8, QFont::Medium); }
+QFont pedalCaptionFont() { return Fonts::system(8, QFont::Medium); }
 
 // A soft shadow: the shape repeated a little larger each time, ever fainter.
 void paintShadow(QPainter& painter, const QRectF& rect, qreal radius, QColor colour, qreal blur, QPointF offset)
@@ -201,12 +201,12 @@ void CapturePedalDrawing::paintEvent(QPaintEvent*)
     Shape::circle().fill(painter, led, inputs_.on ? paint.ledOn : paint.ledOff);
     Shape::circle().strokeInside(painter, led, paint.bodyDeep, 1);
 
-    const qreal captionHeight = QFontMetricsF(captionFont()).height();
+    const qreal captionHeight = QFontMetricsF(pedalCaptionFont()).height();
     const QRectF caption(content.left(), led.top() - stackGap - captionHeight, content.width(), captionHeight);
     QColor captionInk = paint.ink;
     captionInk.setAlphaF(0.7);
     painter.setPen(captionInk);
-    painter.setFont(captionFont());
+    painter.setFont(pedalCaptionFont());
     painter.drawText(caption, Qt::AlignCenter, "Captured pedal");
 
     const QString shown = inputs_.name.isEmpty() ? QString("MY PEDAL") : inputs_.name.toUpper();

@@ -57,7 +57,7 @@ namespace {
 
 constexpr qreal stripMargin = 16;
 constexpr qreal stripHeight = 44;
-constexpr qreal disc = 18;
+constexpr qreal discSize = 18;
 constexpr qreal discGap = 6;
 constexpr qreal connectorGap = 8;
 constexpr qreal connectorMinimum = 8;
@@ -88,7 +88,7 @@ StepStrip::Layout StepStrip::layout() const
     for (int i = 0; i < captureStepCount; ++i) {
         const Step step = Step(i);
         titles[i] = QFontMetricsF(titleFont(step == shown_)).horizontalAdvance(captureStepTitle(step));
-        fixed += disc + discGap + titles[i];
+        fixed += discSize + discGap + titles[i];
         if (i + 1 < captureStepCount)
             fixed += 2 * connectorGap;
     }
@@ -96,8 +96,8 @@ StepStrip::Layout StepStrip::layout() const
     const qreal middle = height() / 2.0;
     qreal x = stripMargin;
     for (int i = 0; i < captureStepCount; ++i) {
-        out.disc[i] = QRectF(x, middle - disc / 2, disc, disc);
-        x += disc + discGap;
+        out.disc[i] = QRectF(x, middle - discSize / 2, discSize, discSize);
+        x += discSize + discGap;
         out.title[i] = QRectF(x, 0, titles[i], height());
         x += titles[i];
         if (i + 1 < captureStepCount) {
@@ -115,7 +115,7 @@ QSize StepStrip::minimumSizeHint() const
 {
     qreal width = 2 * stripMargin;
     for (int i = 0; i < captureStepCount; ++i) {
-        width += disc + discGap + QFontMetricsF(titleFont(true)).horizontalAdvance(captureStepTitle(Step(i)));
+        width += discSize + discGap + QFontMetricsF(titleFont(true)).horizontalAdvance(captureStepTitle(Step(i)));
         if (i + 1 < captureStepCount)
             width += 2 * connectorGap + connectorMinimum;
     }

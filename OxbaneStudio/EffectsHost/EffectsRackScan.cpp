@@ -23,7 +23,7 @@ namespace {
 const uint32_t ours = EffectComponent::code("Oxbn");
 
 // A registered name reads "maker: name"; one without a maker is the studio's own.
-AvailableComponent describe(const Platform::Units::UnitRegistry::Component& c) {
+AvailableComponent availableComponent(const Platform::Units::UnitRegistry::Component& c) {
     AvailableComponent out{{c.description.type, c.description.subType, c.description.manufacturer}, "Oxbane", c.name};
     if (const auto colon = c.name.find(": "); colon != std::string::npos) {
         out.manufacturerName = c.name.substr(0, colon);
@@ -37,7 +37,7 @@ std::string typeWordName(const std::string& name) {
     return "Oxbane: " + (word ? word->toStdString() : std::string("Effect"));
 }
 
-std::string joined(const std::vector<std::string>& names) {
+std::string commaJoined(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
     return out;
@@ -60,7 +60,7 @@ void EffectsRack::scan() {
     std::vector<AvailableComponent> found;
     const Platform::Units::ComponentDescription effects{EffectComponent::code("aufx"), 0, 0, 0, 0};
     for (const auto& component : unitRegistry_->components(effects))
-        if (component.description.manufacturer != ours) found.push_back(describe(component));
+        if (component.description.manufacturer != ours) found.push_back(availableComponent(component));
     std::stable_sort(found.begin(), found.end(), [](const AvailableComponent& a, const AvailableComponent& b) {
         if (a.manufacturerName != b.manufacturerName) return a.manufacturerName < b.manufacturerName;
         return a.name < b.name;
@@ -186,7 +186,7 @@ void EffectsRack::add(const ShopBundle& bundle) {
     }
     loadBoard();
     if (isMonitoring_) restart();
-    setMessage(missing.empty() ? std::string() : "Not in this studio's library: " + joined(missing) + ".");
+    setMessage(missing.empty() ? std::string() : "Not in this studio's library: " + commaJoined(missing) + ".");
 }
 
 std::optional<Board> EffectsRack::board(const std::string& name) {
@@ -227,7 +227,7 @@ void EffectsRack::load(const ShopBoard& shop) {
     }
     showBoard();
     setMessage(missing.empty() ? std::string()
-                               : "Not in this studio's library, left off the board: " + joined(missing) + ".");
+                               : "Not in this studio's library, left off the board: " + commaJoined(missing) + ".");
 }
 
 std::optional<Board> EffectsRack::loadKeepingScreen(const ShopBoard& shop) {

@@ -17,7 +17,7 @@ using Platform::ViewKit::Shape;
 namespace {
 
 // The panel's box: `surfaceAlt` in a rounded rectangle of radius 10, outlined inside in `border`.
-class PanelBox : public QWidget {
+class InterfacePanelBox : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -39,7 +39,7 @@ InterfacePanel::InterfacePanel(const QString& title, QWidget* parent) : QWidget(
         heading->setObjectName(QStringLiteral("PanelHeading"));
         column->addWidget(heading);
     }
-    box_ = new PanelBox;
+    box_ = new InterfacePanelBox;
     content_ = new QVBoxLayout(box_);
     content_->setContentsMargins(14, 14, 14, 14);
     content_->setSpacing(0);

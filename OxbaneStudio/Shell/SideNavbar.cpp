@@ -20,7 +20,7 @@ using Platform::ViewKit::Shape;
 namespace {
 
 constexpr double squareSide = 40;
-constexpr double glyphSize = 21;
+constexpr double navGlyphSize = 21;
 constexpr double labelOffset = 50;
 
 // The name beside a square: plain text on the surface, in a thin outline; it never takes the pointer.
@@ -140,7 +140,7 @@ void NavSquare::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(NavSquareStyle::opacity(active_));
     Shape::rounded(8).fill(painter, rect(), currentGround());
-    SourceIcon::paint(painter, rect(), icon_, glyphSize, style_.iconColor(palette));
+    SourceIcon::paint(painter, rect(), icon_, navGlyphSize, style_.iconColor(palette));
 }
 
 void NavSquare::enterEvent(QEnterEvent* event)

@@ -34,7 +34,7 @@ using RuruvavOzed::Track;
 namespace {
 
 constexpr int lineHeight = 30;
-constexpr int spacing = 6;
+constexpr int controlSpacing = 6;
 
 // The track's number: bold on a soft accent ground while it is the last touched track.
 class Badge : public QWidget {
@@ -114,7 +114,7 @@ QHBoxLayout* line(QVBoxLayout* column)
     holder->setFixedHeight(lineHeight);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
+    row->setSpacing(controlSpacing);
     column->addWidget(holder);
     return row;
 }
@@ -131,7 +131,7 @@ TrackControls::TrackControls(AppModel& model, EffectsRack& rack, std::int64_t id
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 3, 10, 3);
-    column->setSpacing(spacing);
+    column->setSpacing(controlSpacing);
     column->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Line 1: number, source, name, input.

@@ -42,7 +42,7 @@ Ordered toolCallJSON(const VornDeviceToolCall &call)
     return Ordered{{"id", text(call.id)}, {"name", text(call.name)}, {"arguments", text(call.arguments)}};
 }
 
-Ordered messageJSON(const VornAgentChatMessage &message)
+Ordered agentMessageJSON(const VornAgentChatMessage &message)
 {
     Ordered json{{"role", text(message.role)}, {"content", text(message.content)}};
     if (message.images) {
@@ -89,7 +89,7 @@ VornDeviceToolCall VornDeviceToolCall::decode(const JSONDecoder &decoder)
     return {decoder.member("id").string(), decoder.member("name").string(), decoder.member("arguments").string()};
 }
 
-QByteArray VornAgentChatMessage::data() const { return bytes(messageJSON(*this)); }
+QByteArray VornAgentChatMessage::data() const { return bytes(agentMessageJSON(*this)); }
 
 VornAgentChatMessage VornAgentChatMessage::decode(const JSONDecoder &decoder)
 {
@@ -123,7 +123,7 @@ VornClientToolDef VornClientToolDef::decode(const JSONDecoder &decoder)
 
 QByteArray VornAgentRequestBody::data() const
 {
-    Ordered json{{"messages", arrayOf(messages, messageJSON)}};
+    Ordered json{{"messages", arrayOf(messages, agentMessageJSON)}};
     if (strategy)
         json["strategy"] = text(*strategy);
     if (pageContext)

@@ -56,11 +56,6 @@ std::optional<int64_t> optionalInteger(const JSONDecoder &decoder, const char *k
     return member ? std::optional<int64_t>(member->int64()) : std::nullopt;
 }
 
-std::optional<QString> optionalText(const JSONDecoder &decoder, const char *key)
-{
-    return ZorloWire::optionalText(decoder, key);
-}
-
 // A failed device call keeps its first non-empty output line as the step's message.
 QString firstLine(const QString &output)
 {
@@ -180,22 +175,22 @@ VornChatArchive::Row VornChatArchive::Row::decode(const JSONDecoder &decoder)
     Row row;
     row.kind = decoder.member("kind").string();
     row.text = decoder.member("text").string();
-    row.title = optionalText(decoder, "title");
+    row.title = ZorloWire::optionalText(decoder, "title");
     if (const auto names = decoder.optionalMember("attachmentNames"))
         row.attachmentNames = textList(*names);
-    row.role = optionalText(decoder, "role");
+    row.role = ZorloWire::optionalText(decoder, "role");
     if (const auto versions = decoder.optionalMember("versions"))
         row.versions = textList(*versions);
     row.version = optionalInteger(decoder, "version");
     if (const auto call = decoder.optionalMember("call"))
         row.call = VornDeviceToolStep::decode(*call);
-    row.thought = optionalText(decoder, "thought");
+    row.thought = ZorloWire::optionalText(decoder, "thought");
     row.thoughtSeconds = optionalInteger(decoder, "thoughtSeconds");
     if (const auto app = decoder.optionalMember("app"))
         row.app = VornChatAppRef::decode(*app);
     if (const auto doc = decoder.optionalMember("doc"))
         row.doc = VornChatDocRef::decode(*doc);
-    row.failed = optionalText(decoder, "failed");
+    row.failed = ZorloWire::optionalText(decoder, "failed");
     return row;
 }
 
@@ -251,8 +246,8 @@ VornChatArchive::Chat VornChatArchive::Chat::decode(const JSONDecoder &decoder)
     chat.id = decoder.member("id").string();
     chat.createdAt = date(decoder.member("createdAt").number());
     chat.updatedAt = date(decoder.member("updatedAt").number());
-    chat.conversationID = optionalText(decoder, "conversationID");
-    chat.title = optionalText(decoder, "title");
+    chat.conversationID = ZorloWire::optionalText(decoder, "conversationID");
+    chat.title = ZorloWire::optionalText(decoder, "title");
     const JSONDecoder rows = decoder.member("rows");
     for (size_t i = 0; i < rows.count(); ++i)
         chat.rows.push_back(Row::decode(rows.element(i)));

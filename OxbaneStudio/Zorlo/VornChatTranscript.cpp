@@ -6,9 +6,9 @@ namespace OxbaneStudio {
 
 namespace {
 
-using Kind = VornChatEntry::Kind;
+using EntryKind = VornChatEntry::Kind;
 
-bool isStep(const VornChatEntry &entry) { return entry.kind == Kind::tool && entry.call.has_value(); }
+bool isStep(const VornChatEntry &entry) { return entry.kind == EntryKind::tool && entry.call.has_value(); }
 
 // Appends the device steps from `index` as one assistant message with their calls and one tool
 // message each; returns the index after them.
@@ -49,7 +49,7 @@ std::vector<VornAgentChatMessage> VornChatTranscript::wireMessages(const std::ve
 {
     std::optional<QUuid> newestAsk;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->kind == Kind::user) {
+        if (it->kind == EntryKind::user) {
             newestAsk = it->id;
             break;
         }
@@ -59,12 +59,12 @@ std::vector<VornAgentChatMessage> VornChatTranscript::wireMessages(const std::ve
     while (index < entries.size()) {
         const VornChatEntry &entry = entries[index];
         switch (entry.kind) {
-        case Kind::user:
+        case EntryKind::user:
             messages.push_back({.role = QStringLiteral("user"), .content = entry.text,
                                 .images = entry.id == newestAsk ? latestImages : std::nullopt});
             ++index;
             break;
-        case Kind::assistant: {
+        case EntryKind::assistant: {
             const QString text = entry.text.trimmed();
             const size_t after = keepsTools ? appendSteps(messages, entries, index + 1, text) : index + 1;
             if (after == index + 1 && !text.isEmpty())
@@ -72,7 +72,7 @@ std::vector<VornAgentChatMessage> VornChatTranscript::wireMessages(const std::ve
             index = after;
             break;
         }
-        case Kind::tool:
+        case EntryKind::tool:
             index = keepsTools ? std::max(index + 1, appendSteps(messages, entries, index, QString())) : index + 1;
             break;
         }
@@ -145,7 +145,7 @@ void VornChatTranscript::land(const VornChatAppRef &app, VornChat &chat)
         }
     }
     chat.editTranscript([&](std::vector<VornChatEntry> &rows) {
-        rows.push_back({.kind = Kind::tool, .text = app.publicUrl.value_or(QString()), .title = app.readyLine(),
+        rows.push_back({.kind = EntryKind::tool, .text = app.publicUrl.value_or(QString()), .title = app.readyLine(),
                         .role = VornChatEntry::Role::app, .app = app});
     });
     chat.rowArrived();

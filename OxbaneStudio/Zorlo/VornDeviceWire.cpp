@@ -41,7 +41,7 @@ std::optional<int64_t> memberInteger(const nlohmann::json &object, const char *k
     return int64_t(number);
 }
 
-Ordered messageJSON(const VornAgentChatMessage &message)
+Ordered deviceMessageJSON(const VornAgentChatMessage &message)
 {
     Ordered json{{"role", text(message.role)}};
     if (message.toolCalls && !message.toolCalls->empty()) {
@@ -120,7 +120,7 @@ std::optional<QByteArray> VornDeviceWire::body(const QString &model, const std::
         Ordered json{{"model", text(model)}};
         Ordered list = Ordered::array();
         for (const VornAgentChatMessage &message : messages)
-            list.push_back(messageJSON(message));
+            list.push_back(deviceMessageJSON(message));
         json["messages"] = std::move(list);
         json["stream"] = true;
         json["stream_options"] = Ordered{{"include_usage", true}};

@@ -10,7 +10,7 @@ namespace OxbaneStudio {
 
 namespace {
 
-std::optional<QString> sentence(const std::optional<SecretServiceItem::Refusal> &refusal)
+std::optional<QString> refusalText(const std::optional<SecretServiceItem::Refusal> &refusal)
 {
     if (!refusal)
         return std::nullopt;
@@ -33,12 +33,12 @@ std::optional<QString> SecretServiceKeychain::read(const QString &service, const
 
 std::optional<QString> SecretServiceKeychain::write(const QString &service, const QString &account, const QString &text)
 {
-    return sentence(SecretServiceItem::write(service, account, text.toUtf8()));
+    return refusalText(SecretServiceItem::write(service, account, text.toUtf8()));
 }
 
 std::optional<QString> SecretServiceKeychain::remove(const QString &service, const QString &account)
 {
-    return sentence(SecretServiceItem::remove(service, account));
+    return refusalText(SecretServiceItem::remove(service, account));
 }
 
 std::optional<QString> MemoryKeychain::read(const QString &service, const QString &account)

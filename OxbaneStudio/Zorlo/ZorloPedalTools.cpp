@@ -29,8 +29,6 @@ QString boundText(float value)
     return text(written);
 }
 
-QString count(size_t n, const char *one, const char *many) { return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many); }
-
 template<typename Item>
 std::vector<std::string> namesOf(const std::vector<Item> &items)
 {
@@ -40,7 +38,7 @@ std::vector<std::string> namesOf(const std::vector<Item> &items)
     return names;
 }
 
-QString joined(const std::vector<std::string> &names)
+QString nameList(const std::vector<std::string> &names)
 {
     QStringList all;
     for (const std::string &name : names)
@@ -122,7 +120,7 @@ VornDeviceToolResult ZorloStudioTools::listBoard() const
             others.append(text(board.name));
     object["other_boards"] = JSONValue(others);
     return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue(std::move(object))),
-                                         text(current->name) + QString::fromUtf8(" \u00b7 ") + count(current->slots_.size(), "pedal", "pedals"));
+                                         text(current->name) + QString::fromUtf8(" \u00b7 ") + ZorloSteps::count(current->slots_.size(), "pedal", "pedals"));
 }
 
 VornDeviceToolResult ZorloStudioTools::swapBoard(const QString &name) const
@@ -130,7 +128,7 @@ VornDeviceToolResult ZorloStudioTools::swapBoard(const QString &name) const
     const std::vector<Board> boards = surface->boards();
     const std::optional<size_t> found = nameMatch(name, namesOf(boards));
     if (!found)
-        return VornDeviceToolResult::failure("No board named '" + name + "'. The boards: " + joined(namesOf(boards)) + ".");
+        return VornDeviceToolResult::failure("No board named '" + name + "'. The boards: " + nameList(namesOf(boards)) + ".");
     const Board &board = boards[*found];
     surface->selectBoard(board.id);
     return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue(boardJSON(board, false))), text(board.name));
@@ -144,7 +142,7 @@ VornDeviceToolResult ZorloStudioTools::setKnob(const QString &pedalName, const Q
     const std::vector<ZorloKnob> knobs = surface->knobs(*found);
     const std::optional<size_t> which = nameMatch(knobName, namesOf(knobs));
     if (!which)
-        return VornDeviceToolResult::failure(text(found->name) + " has no knob named '" + knobName + "'. Its knobs: " + joined(namesOf(knobs)) + ".");
+        return VornDeviceToolResult::failure(text(found->name) + " has no knob named '" + knobName + "'. Its knobs: " + nameList(namesOf(knobs)) + ".");
     const ZorloKnob &knob = knobs[*which];
     // NaN is no value: it goes to the bottom of the range like a value under it.
     const float clamped = std::isnan(value) ? knob.min : std::min(std::max(value, knob.min), knob.max);
@@ -205,7 +203,7 @@ VornDeviceToolResult ZorloStudioTools::listPedals() const
             {{"kind", group.kind ? text(group.kind->title()) : QStringLiteral("Other")}, {"pedals", JSONValue(std::move(listed))}}));
     }
     const JSONValue object = JSONValue::object({{"kinds", JSONValue(std::move(kinds))}, {"count", int64_t(pedals.size())}});
-    return VornDeviceToolResult::success(ZorloFormat::compact(object), count(pedals.size(), "pedal", "pedals"));
+    return VornDeviceToolResult::success(ZorloFormat::compact(object), ZorloSteps::count(pedals.size(), "pedal", "pedals"));
 }
 
 } // namespace OxbaneStudio

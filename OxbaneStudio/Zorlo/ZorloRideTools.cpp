@@ -14,7 +14,7 @@ namespace {
 
 using ZorloSteps::text;
 
-const QString undoPrefix = QString::fromUtf8("Edit \u203a Undo Zorlo: ");
+const QString zorloUndoPrefix = QString::fromUtf8("Edit \u203a Undo Zorlo: ");
 
 // Far past any song's end, and still well inside a 64-bit sample position.
 constexpr double lastBar = 100000;
@@ -78,7 +78,7 @@ VornDeviceToolResult ZorloStudioTools::rideLevel(const QString &name, const JSON
         {"after", after},
         {"points", std::int64_t(points.size())},
         {"line", line},
-        {"undo", undoPrefix + text(track.name) + QStringLiteral(" ride")},
+        {"undo", zorloUndoPrefix + text(track.name) + QStringLiteral(" ride")},
         {"rides_on", on},
         {"note", on ? QStringLiteral("The engine and the prints follow the ride; the Mix tab's Rides lanes show it.")
                     : QStringLiteral("The song's rides are OFF (the Mix tab's Rides On/Off): the ride is kept but not played until they are on.")},
@@ -106,7 +106,7 @@ VornDeviceToolResult ZorloStudioTools::clearRides(const std::optional<QString> &
         surface->editTrack(found->id, clear);
         const QString line = trackName + QStringLiteral(": rides cleared");
         return VornDeviceToolResult::success(
-            ZorloFormat::compact(JSONValue::Object{{"track", trackName}, {"line", line}, {"undo", undoPrefix + trackName + QStringLiteral(" rides")}}),
+            ZorloFormat::compact(JSONValue::Object{{"track", trackName}, {"line", line}, {"undo", zorloUndoPrefix + trackName + QStringLiteral(" rides")}}),
             line);
     }
     std::vector<Track> ridden;
@@ -121,7 +121,7 @@ VornDeviceToolResult ZorloStudioTools::clearRides(const std::optional<QString> &
     }
     const QString line = QStringLiteral("Rides cleared on ") + names.join(QStringLiteral(", "));
     return VornDeviceToolResult::success(
-        ZorloFormat::compact(JSONValue::Object{{"tracks", JSONValue(names)}, {"line", line}, {"undo", undoPrefix + QStringLiteral("clear rides")}}), line);
+        ZorloFormat::compact(JSONValue::Object{{"tracks", JSONValue(names)}, {"line", line}, {"undo", zorloUndoPrefix + QStringLiteral("clear rides")}}), line);
 }
 
 } // namespace OxbaneStudio

@@ -26,7 +26,7 @@ struct Entry {
 
 using Kind = Property::Kind;
 
-std::vector<Property> joined(std::initializer_list<std::vector<Property>> parts)
+std::vector<Property> concatenated(std::initializer_list<std::vector<Property>> parts)
 {
     std::vector<Property> all;
     for (const std::vector<Property> &part : parts)
@@ -124,7 +124,7 @@ const std::vector<Entry> &entries()
         {"bus", Kind::choice, true, {"room", "plate"}, "room = the Canyon reverb return; plate = the Salt Flat return."},
         {"percent", Kind::number, true, {}, "The send, 0–100."},
     }},
-    {"set_master", "The master on the sum: on/off, glue 0–10, attack and release 0–10, low/mid/high shelves in dB, gain in dB, the true-peak ceiling in dBTP, the delivery target (house = the house's loudness and ceiling from the reference set — the Studio's own bar; spotify −14 LUFS; ebu-r128 −23; or none), and match = set the gain so the mix lands on the target — with no target named, the house. Every field optional; the rest stay. Returns the master before and after, with the mix heard before and after; an undo step.", false, joined({{
+    {"set_master", "The master on the sum: on/off, glue 0–10, attack and release 0–10, low/mid/high shelves in dB, gain in dB, the true-peak ceiling in dBTP, the delivery target (house = the house's loudness and ceiling from the reference set — the Studio's own bar; spotify −14 LUFS; ebu-r128 −23; or none), and match = set the gain so the mix lands on the target — with no target named, the house. Every field optional; the rest stay. Returns the master before and after, with the mix heard before and after; an undo step.", false, concatenated({{
         {"on", Kind::boolean, false, {}, "The master on the sum."},
     }, shelves(), {
         {"gain", Kind::number, false, {}, "After the glue, before the ceiling, dB (−24…24)."},
@@ -153,7 +153,7 @@ const std::vector<Entry> &entries()
         {"scope", Kind::choice, false, {"board", "song"}, "On a shared board: board (default — every track on the board follows, on every song) or song (a copy of the board forked for this track)."},
         {"replace", Kind::boolean, false, {}, "A bell that already does something is not re-aimed at another hz unless replace is true. Without a band, hz and db take the first free bell."},
     }},
-    {"set_drum_bus", "The drum bus: every track of a drum role (kick, snare, hi-hat, toms, overheads, room mic, a kit print) summed apart and run through one glue (0–10), three bands (low/mid/high shelves in dB) and a gain (dB) before it joins the mix — one squeeze over the whole kit, the way a drum bus holds a kit together. on/off and every field optional; the rest stay. Returns the bus before and after and the tracks on it; an undo step.", false, joined({{
+    {"set_drum_bus", "The drum bus: every track of a drum role (kick, snare, hi-hat, toms, overheads, room mic, a kit print) summed apart and run through one glue (0–10), three bands (low/mid/high shelves in dB) and a gain (dB) before it joins the mix — one squeeze over the whole kit, the way a drum bus holds a kit together. on/off and every field optional; the rest stay. Returns the bus before and after and the tracks on it; an undo step.", false, concatenated({{
         {"on", Kind::boolean, false, {}, "The drum bus on."},
     }, shelves(), {
         {"gain", Kind::number, false, {}, "After the glue, dB (−24…24)."},
@@ -172,11 +172,11 @@ const std::vector<Entry> &entries()
 
 const Entry &entry(ZorloStudioTool tool) { return entries()[size_t(ZorloStudioTool::Value(tool))]; }
 
-QString utf8(const char *text) { return QString::fromUtf8(text); }
+QString utf8Text(const char *text) { return QString::fromUtf8(text); }
 
 JSONValue plain(const char *type, const char *description)
 {
-    return JSONValue::object({{"type", type}, {"description", utf8(description)}});
+    return JSONValue::object({{"type", type}, {"description", utf8Text(description)}});
 }
 
 // The one builder of enumerated string properties.
@@ -185,7 +185,7 @@ JSONValue choice(const std::vector<const char *> &values, const char *descriptio
     JSONValue::Array list;
     for (const char *value : values)
         list.emplace_back(value);
-    return JSONValue::object({{"type", "string"}, {"enum", JSONValue(std::move(list))}, {"description", utf8(description)}});
+    return JSONValue::object({{"type", "string"}, {"enum", JSONValue(std::move(list))}, {"description", utf8Text(description)}});
 }
 
 JSONValue points(const char *description)
@@ -197,7 +197,7 @@ JSONValue points(const char *description)
                                           {"db", plain("number", "dB over the fader, \u221224\u202612.")}})},
         {"required", JSONValue::array({"db"})},
     });
-    return JSONValue::object({{"type", "array"}, {"description", utf8(description)}, {"items", item}});
+    return JSONValue::object({{"type", "array"}, {"description", utf8Text(description)}, {"items", item}});
 }
 
 JSONValue propertySchema(const Property &property)
@@ -230,9 +230,9 @@ std::optional<ZorloStudioTool> ZorloStudioTool::fromRawValue(const QString &name
     return std::nullopt;
 }
 
-QString ZorloStudioTool::rawValue() const { return utf8(entry(*this).name); }
+QString ZorloStudioTool::rawValue() const { return utf8Text(entry(*this).name); }
 
-QString ZorloStudioTool::baseSummary() const { return utf8(entry(*this).summary); }
+QString ZorloStudioTool::baseSummary() const { return utf8Text(entry(*this).summary); }
 
 QString ZorloStudioTool::summary() const
 {
@@ -247,7 +247,7 @@ VornAPIKit::JSONValue ZorloStudioTool::parameters() const
     JSONValue::Object properties;
     JSONValue::Array required;
     for (const Property &property : entry(*this).properties) {
-        properties[utf8(property.name)] = propertySchema(property);
+        properties[utf8Text(property.name)] = propertySchema(property);
         if (property.required)
             required.emplace_back(property.name);
     }

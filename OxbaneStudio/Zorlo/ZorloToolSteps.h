@@ -31,6 +31,12 @@ inline QString blankTrimmed(const QString &value)
     return value.mid(start, end - start);
 }
 
+// A number of things with the word for one or for many ("1 pedal", "3 tracks").
+inline QString count(size_t n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
 // The arrow between a value before and after a change, " → ".
 inline QString arrow() { return QString::fromUtf8(" \u2192 "); }
 

@@ -24,8 +24,6 @@ using ZorloSteps::text;
 
 const QString noSong = QStringLiteral("No song is open.");
 
-QString count(size_t n, const char *one, const char *many) { return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many); }
-
 SpacePedal spacePedal(ReturnKind kind) { return kind == ReturnKind::room ? SpacePedal::reverb : SpacePedal::plate; }
 
 JSONValue returnJSON(const ReturnBus &bus)
@@ -100,7 +98,7 @@ VornDeviceToolResult ZorloStudioTools::listTracks() const
         {"master", listedMaster(song->masterBus())},
     });
     return VornDeviceToolResult::success(ZorloFormat::compact(object),
-                                         text(song->name) + QString::fromUtf8(" \u00b7 ") + count(song->tracks.size(), "track", "tracks"));
+                                         text(song->name) + QString::fromUtf8(" \u00b7 ") + ZorloSteps::count(song->tracks.size(), "track", "tracks"));
 }
 
 VornDeviceToolResult ZorloStudioTools::armTrack(const QString &name, bool additive) const
@@ -215,7 +213,7 @@ VornDeviceToolResult ZorloStudioTools::listExports() const
     }
     const size_t kept = size_t(names.size());
     return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue::object({{"folder", path}, {"packages", JSONValue(names)}})),
-                                         count(kept, "package", "packages"));
+                                         ZorloSteps::count(kept, "package", "packages"));
 }
 
 VornDeviceToolResult ZorloStudioTools::openReport(const QString &name) const

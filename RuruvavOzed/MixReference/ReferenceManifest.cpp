@@ -23,16 +23,11 @@ namespace {
 std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 std::string upper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
 
-bool endsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::vector<std::string> wavs(const std::filesystem::path& folder)
 {
     std::vector<std::string> result;
     for (std::string& name : FolderListing::names(folder))
-        if (endsWith(lower(name), ".wav")) result.push_back(std::move(name));
+        if (lower(name).ends_with(".wav")) result.push_back(std::move(name));
     return result;
 }
 
@@ -205,7 +200,7 @@ ReferenceManifest ReferenceManifest::scan(const std::filesystem::path& stems, co
 {
     Scan scan;
     for (const std::string& folder : FolderListing::folders(stems)) {
-        if (endsWith(folder, "Project") || lower(folder) == "bak") continue;
+        if (folder.ends_with("Project") || lower(folder) == "bak") continue;
         const auto key = MixReferenceNames::song(folder);
         if (!key) {
             scan.unmatched.push_back("stems/" + folder);

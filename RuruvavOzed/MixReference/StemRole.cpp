@@ -29,11 +29,6 @@ const std::pair<StemRole::Value, std::vector<std::string>> kKeywords[] = {
     {StemRole::whole, {"STEMS", "STEM", "RAW", "DEMO", "MIX", "ROUGH", "FULL", "BOUNCE"}},
 };
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 } // namespace
 
 const std::array<StemRole, 9>& StemRole::allCases() {
@@ -57,7 +52,7 @@ StemRole StemRole::of(const std::string& fileName, const std::vector<ReferenceSo
     for (const std::string& token : tokens) {
         const std::string stripped = NameText::withoutTrailingNumbers(token);
         if (!stripped.empty() && stripped != token) words.insert(stripped);
-        if (startsWith(token, "SNARE") || endsWith(token, "SNARE")) words.insert("SNARE");
+        if (token.starts_with("SNARE") || token.ends_with("SNARE")) words.insert("SNARE");
     }
     for (const auto& [role, keywords] : kKeywords)
         for (const std::string& keyword : keywords)

@@ -11,7 +11,7 @@ namespace RuruvavOzed {
 
 namespace {
 
-QString lowered(const std::string& text) { return QString::fromStdString(text).toLower(); }
+QString loweredName(const std::string& text) { return QString::fromStdString(text).toLower(); }
 
 bool hasTakes(const Song& song, std::int64_t track)
 {
@@ -98,9 +98,9 @@ std::string Song::uniqueTrackName(const std::string& name, std::int64_t forTrack
     std::vector<QString> taken;
     for (const Track& other : tracks)
         if (other.id != forTrack)
-            taken.push_back(lowered(other.name));
+            taken.push_back(loweredName(other.name));
     const auto isFree = [&](const std::string& candidate) {
-        return std::find(taken.begin(), taken.end(), lowered(candidate)) == taken.end();
+        return std::find(taken.begin(), taken.end(), loweredName(candidate)) == taken.end();
     };
     if (isFree(name))
         return name;
@@ -150,7 +150,7 @@ std::vector<std::int64_t> Song::vocalTracks() const
         } else if (t.icon && (*t.icon == "sf:music.mic" || *t.icon == "sf:person.2.wave.2")) {
             vocal = true;
         } else {
-            const QString name = lowered(t.name);
+            const QString name = loweredName(t.name);
             vocal = std::any_of(std::begin(words), std::end(words),
                                 [&](const char* word) { return name.contains(QLatin1String(word)); });
         }

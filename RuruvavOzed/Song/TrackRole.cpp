@@ -54,11 +54,6 @@ const std::pair<TrackRole::Value, std::vector<std::string>> kDrumWords[] = {
     {TrackRole::room, {"ROOM", "ROOMS", "AMBIENCE", "AMB"}},
 };
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 } // namespace
 
 const std::array<TrackRole, 14>& TrackRole::allCases() {
@@ -115,8 +110,8 @@ TrackRole TrackRole::of(const std::string& name) {
     for (const std::string& token : tokens) {
         const std::string stripped = NameText::withoutTrailingNumbers(token);
         if (!stripped.empty() && stripped != token) words.insert(stripped);
-        if (startsWith(token, "SNARE") || endsWith(token, "SNARE")) words.insert("SNARE");
-        if (startsWith(token, "KICK")) words.insert("KICK");
+        if (token.starts_with("SNARE") || token.ends_with("SNARE")) words.insert("SNARE");
+        if (token.starts_with("KICK")) words.insert("KICK");
     }
     auto holdsAny = [&](const auto& list) {
         for (const std::string& word : list)

@@ -27,6 +27,24 @@ inline std::filesystem::path scratch(const std::string& name) {
     return dir / name;
 }
 
+// A fresh, empty folder under the scratch folder.
+inline std::filesystem::path emptyFolder(const std::string& name) {
+    const std::filesystem::path dir = scratch(name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The names in a folder, sorted; none when it cannot be read.
+inline std::vector<std::string> entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 inline std::vector<uint8_t> bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

@@ -12,7 +12,7 @@ namespace VornAPIKit {
 
 namespace {
 
-int urlErrorCode(QAbstractSocket::SocketError error)
+int socketErrorCode(QAbstractSocket::SocketError error)
 {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -47,7 +47,7 @@ public:
                          [feed](const QByteArray &bytes) { feed.yield(Inbound{WebSocketMessage::data(bytes), {}}); });
         QObject::connect(socket_.get(), &QWebSocket::connected, socket_.get(), [this] { notify(); });
         QObject::connect(socket_.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket_.get(), [this](QAbstractSocket::SocketError error) {
-            fail(VornError::from(URLError(urlErrorCode(error), socket_->errorString())));
+            fail(VornError::from(URLError(socketErrorCode(error), socket_->errorString())));
         });
         QObject::connect(socket_.get(), &QWebSocket::disconnected, socket_.get(), [this] {
             fail(VornError::from(URLError(URLError::networkConnectionLost, socket_->closeReason())));

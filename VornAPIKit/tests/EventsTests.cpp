@@ -13,14 +13,14 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-std::optional<EventsFrame> decoded(const char *event, const char *data)
+std::optional<EventsFrame> decodedFrame(const char *event, const char *data)
 {
     return EventsFrame::decode(SSEFrame{QString::fromUtf8(event), QByteArray(data)});
 }
 
 EventsChange changeOf(const char *data)
 {
-    auto frame = decoded("change", data);
+    auto frame = decodedFrame("change", data);
     return frame && frame->change() ? *frame->change() : EventsChange{};
 }
 
@@ -63,8 +63,8 @@ TEST(EventsFrame, DecodesTheFourWireKindsAndNothingElse)
          EventsChange{3, "k", "doc", QString(QChar::ReplacementCharacter), std::nullopt, JSONValue::Object{}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(decoded(c.event, c.data), c.frame) << c.name;
-    EXPECT_EQ(decoded("resync", R"({"reason":"gap"})")->seq(), 0);
+        EXPECT_EQ(decodedFrame(c.event, c.data), c.frame) << c.name;
+    EXPECT_EQ(decodedFrame("resync", R"({"reason":"gap"})")->seq(), 0);
     EXPECT_EQ(EventsFrame::unavailable().seq(), std::nullopt);
 }
 

@@ -23,7 +23,7 @@ std::vector<float> music(size_t n)
     return v;
 }
 
-void report(benchmark::State& state)
+void reportBlocks(benchmark::State& state)
 {
     const double frames = double(state.iterations()) * kBlock;
     const auto inverseRate = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
@@ -49,7 +49,7 @@ static void BM_mk_process(benchmark::State& state)
         mk_process(k, l.data(), r.data(), kBlock);
         benchmark::DoNotOptimize(l.data());
     }
-    report(state);
+    reportBlocks(state);
     mk_destroy(k);
 }
 BENCHMARK(BM_mk_process);
@@ -69,7 +69,7 @@ static void BM_sk_process(benchmark::State& state)
                                                "vibrato", "spring", "compressor", "autowah", "analog", "plate",
                                                "vibe", "gate", "suboctave", "deesser", "transient"};
     state.SetLabel(names[kind]);
-    report(state);
+    reportBlocks(state);
     sk_destroy(k);
 }
 BENCHMARK(BM_sk_process)->DenseRange(0, SK_KIND_COUNT - 1);
@@ -104,7 +104,7 @@ static void BM_pk_process(benchmark::State& state)
         pk_process(k, buf.data(), buf.data(), kBlock);
         benchmark::DoNotOptimize(buf.data());
     }
-    report(state);
+    reportBlocks(state);
     pk_destroy(k);
 }
 BENCHMARK(BM_pk_process)->Arg(64)->Arg(1024)->Arg(2048);

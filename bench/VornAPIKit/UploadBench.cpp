@@ -59,7 +59,7 @@ const QString &videoFile()
     return path;
 }
 
-double curlBytesPerSecond(const QString &path)
+double curlUploadBytesPerSecond(const QString &path)
 {
     // The same server takes the whole file as one part.
     return curl({QStringLiteral("-T"), path, QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
@@ -75,7 +75,7 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
     auto store = std::make_shared<MemoryCredentialStore>(VornTokens{"new-access", "refresh", 2000000000});
     const LiveFilesService files{VornHTTPClient::create(VornEnvironment{liveOrigin(), liveOrigin()},
                                                         URLSessionTransport::longTurn(60, 3600), nullptr, store)};
-    curlBytesPerSecond(path); // the file into the page cache, for both alike
+    curlUploadBytesPerSecond(path); // the file into the page cache, for both alike
     double curlTotal = 0;
     double cpuTotal = 0;
     double peakGrowthMiB = 0;
@@ -96,7 +96,7 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
         benchmark::DoNotOptimize(stored);
         if (sent != fileSize)
             state.SkipWithError("the upload did not send the whole file");
-        curlTotal += curlBytesPerSecond(path);
+        curlTotal += curlUploadBytesPerSecond(path);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * fileSize);
     const double curlMBps = curlTotal / double(state.iterations()) / 1e6;

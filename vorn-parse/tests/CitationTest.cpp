@@ -45,7 +45,7 @@ using vorn_parse::Format;
 using vorn_parse::inline_text::find_inline_cites;
 using vorn_parse::inline_text::FoundCite;
 
-struct ScanCase {
+struct CitationScanCase {
     const char* text;
     std::vector<FoundCite> found;
 };
@@ -53,7 +53,7 @@ struct ScanCase {
 TEST(InlineCites, FindsCitesByTheBracketRules)
 {
     const std::string spec = "As shown [@ref2020, p. 12; @spec:final] here";
-    const ScanCase cases[] = {
+    const CitationScanCase cases[] = {
         {"As shown [@ref2020, p. 12; @spec:final] here",
          {{9, spec.find(']') + 1, {{{"ref2020", "p. 12"}, {"spec:final", std::nullopt}}}}}},
         {"[@a;]", {}},

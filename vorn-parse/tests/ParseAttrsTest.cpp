@@ -10,7 +10,7 @@ using namespace vorn_parse;
 
 namespace {
 
-AttrValue S(const char* s) { return std::string(s); }
+AttrValue str_value(const char* s) { return std::string(s); }
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct AttrsCase {
@@ -33,32 +33,32 @@ INSTANTIATE_TEST_SUITE_P(Attrs, AttrsReads, ::testing::Values(
     AttrsCase{"", {}},
     AttrsCase{"[]", {}},
     AttrsCase{"[   ]", {}},
-    AttrsCase{"[type=warning title=\"Read this\"]", {{"type", S("warning")}, {"title", S("Read this")}}},
+    AttrsCase{"[type=warning title=\"Read this\"]", {{"type", str_value("warning")}, {"title", str_value("Read this")}}},
     AttrsCase{"[open]", {{"open", true}}},
     AttrsCase{"[open=true]", {{"open", true}}},
-    AttrsCase{"[open=\"true\"]", {{"open", S("true")}}},
-    AttrsCase{"[open=True]", {{"open", S("True")}}},
+    AttrsCase{"[open=\"true\"]", {{"open", str_value("true")}}},
+    AttrsCase{"[open=True]", {{"open", str_value("True")}}},
     AttrsCase{"[count=3 ratio=0.5 neg=-2 exp=1e3]", {{"count", 3.0}, {"ratio", 0.5}, {"neg", -2.0}, {"exp", 1000.0}}},
     AttrsCase{"[v=null]", {{"v", AttrNull{}}}},
-    AttrsCase{"[v=\"null\"]", {{"v", S("null")}}},
+    AttrsCase{"[v=\"null\"]", {{"v", str_value("null")}}},
     AttrsCase{"[a=1 a=2]", {{"a", 2.0}}},
-    AttrsCase{"[a=\"x\"b=1]", {{"a", S("x")}, {"b", 1.0}}},
-    AttrsCase{"[t=\"say \\\"hi\\\"\"]", {{"t", S("say \"hi\"")}}},
-    AttrsCase{"[p=C:\\dir]", {{"p", S("C:\\dir")}}},
-    AttrsCase{"[a=1, b=2]", {{"a", S("1,")}, {"b", 2.0}}},
-    AttrsCase{"[a='x']", {{"a", S("'x'")}}},
-    AttrsCase{"[a= ]", {{"a", S("")}}},
-    AttrsCase{"[a= b]", {{"a", S("")}, {"b", true}}},
+    AttrsCase{"[a=\"x\"b=1]", {{"a", str_value("x")}, {"b", 1.0}}},
+    AttrsCase{"[t=\"say \\\"hi\\\"\"]", {{"t", str_value("say \"hi\"")}}},
+    AttrsCase{"[p=C:\\dir]", {{"p", str_value("C:\\dir")}}},
+    AttrsCase{"[a=1, b=2]", {{"a", str_value("1,")}, {"b", 2.0}}},
+    AttrsCase{"[a='x']", {{"a", str_value("'x'")}}},
+    AttrsCase{"[a= ]", {{"a", str_value("")}}},
+    AttrsCase{"[a= b]", {{"a", str_value("")}, {"b", true}}},
     AttrsCase{"[größe=1]", {{"größe", 1.0}}},
     AttrsCase{"a=1 b", {{"a", 1.0}, {"b", true}}},
     AttrsCase{"[n=007 x=.5 y=5. z=+1]", {{"n", 7.0}, {"x", 0.5}, {"y", 5.0}, {"z", 1.0}}},
     // The infinity words in any case, with a sign; a longer word is text.
     AttrsCase{"[a=inf b=-INF c=Infinity d=infinite e=+iNf]",
-              {{"a", kInf}, {"b", -kInf}, {"c", kInf}, {"d", S("infinite")}, {"e", kInf}}},
-    AttrsCase{"[h=0x10 c=1_000 px=12px]", {{"h", S("0x10")}, {"c", S("1_000")}, {"px", S("12px")}}},
-    AttrsCase{"[q=\"a\\\\b\\n\"]", {{"q", S("a\\b\\n")}}},
+              {{"a", kInf}, {"b", -kInf}, {"c", kInf}, {"d", str_value("infinite")}, {"e", kInf}}},
+    AttrsCase{"[h=0x10 c=1_000 px=12px]", {{"h", str_value("0x10")}, {"c", str_value("1_000")}, {"px", str_value("12px")}}},
+    AttrsCase{"[q=\"a\\\\b\\n\"]", {{"q", str_value("a\\b\\n")}}},
     // Quoted text is taken as written between escapes, whatever its characters or bytes.
-    AttrsCase{"[t=\"é \\\"ü\\\" \xff x\" u=1]", {{"t", S("é \"ü\" \xff x")}, {"u", 1.0}}}
+    AttrsCase{"[t=\"é \\\"ü\\\" \xff x\" u=1]", {{"t", str_value("é \"ü\" \xff x")}, {"u", 1.0}}}
 ));
 
 // Maps read after others were given back are made of their nodes: whatever keys and values

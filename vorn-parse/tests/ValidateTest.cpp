@@ -7,7 +7,7 @@ using namespace vorn_parse;
 
 namespace {
 
-constexpr const char* kFront = "---\ntitle: T\ntype: doc\n---\n";
+constexpr const char* kDocFront = "---\ntitle: T\ntype: doc\n---\n";
 
 // "CODE message" per finding, in order.
 std::vector<std::string> findings(const std::string& source)
@@ -109,12 +109,12 @@ TEST(Validate, BlockChecks)
          {"V010 Metric block is missing required attribute: label"}},
         {"::unknown-kind\n::\n", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(findings(std::string(kFront) + c.body), c.expected) << c.body;
+    for (const Case& c : cases) EXPECT_EQ(findings(std::string(kDocFront) + c.body), c.expected) << c.body;
 }
 
 TEST(Validate, SeveritiesAndSpans)
 {
-    const std::string source = std::string(kFront) + "::metric[value=1]\n::\n::deploy[env=x]\n::\n";
+    const std::string source = std::string(kDocFront) + "::metric[value=1]\n::\n::deploy[env=x]\n::\n";
     const auto found = lint::validate(parse(source).doc);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].severity, Severity::error);

@@ -33,22 +33,6 @@ using RuruvavOzed::PedalPreset;
 
 namespace {
 
-QAction* item(const QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text) return action;
-        if (action->menu())
-            if (QAction* inner = item(*action->menu(), text)) return inner;
-    }
-    return nullptr;
-}
-
-QStringList titles(const QMenu& menu) {
-    QStringList list;
-    for (QAction* action : menu.actions())
-        if (!action->isSeparator() || !action->text().isEmpty()) list << action->text();
-    return list;
-}
-
 void grabEditor(QWidget* view, const std::string& name) {
     for (const auto& [appearance, palette] :
          {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
@@ -257,11 +241,11 @@ TEST(ShapesMenu, ItemsApplyAndAskForNames) {
     Bench b;
     QMenu empty;
     b.editor.shapesMenu()->buildMenu(empty);
-    EXPECT_FALSE(item(empty, "My shapes"));
-    EXPECT_FALSE(item(empty, "Rename"));
-    EXPECT_FALSE(item(empty, "Delete"));
-    ASSERT_TRUE(item(empty, "Save As…"));
-    item(empty, "Drum room")->trigger();
+    EXPECT_FALSE(StudioTest::menuItem(empty, "My shapes"));
+    EXPECT_FALSE(StudioTest::menuItem(empty, "Rename"));
+    EXPECT_FALSE(StudioTest::menuItem(empty, "Delete"));
+    ASSERT_TRUE(StudioTest::menuItem(empty, "Save As…"));
+    StudioTest::menuItem(empty, "Drum room")->trigger();
     EXPECT_EQ(b.editor.shapesMenu()->value(), "Drum room");
     mouse::drag(b.graph(), b.at(3), QPointF(0, -20));
     EXPECT_EQ(b.editor.shapesMenu()->value(), "Shapes — unsaved");
@@ -272,9 +256,9 @@ TEST(ShapesMenu, ItemsApplyAndAskForNames) {
                          [&](const PedalPreset&, const std::string& name) { saved.push_back("renamed " + name); },
                          [&](const PedalPreset& p) { deleted.push_back(p.name); }});
     EffectsRack::setAskPresenter([](auto&, auto&, auto&) { return std::optional<std::string>("  Bright \t"); });
-    item(empty, "Save As…")->trigger();
+    StudioTest::menuItem(empty, "Save As…")->trigger();
     EffectsRack::setAskPresenter([](auto&, auto&, auto&) { return std::optional<std::string>("   "); });
-    item(empty, "Save As…")->trigger();
+    StudioTest::menuItem(empty, "Save As…")->trigger();
     EXPECT_EQ(saved, std::vector<std::string>{"Bright"});
 
     b.editor.setPresets({PedalPreset("Bright", b.shape.values())});
@@ -284,8 +268,8 @@ TEST(ShapesMenu, ItemsApplyAndAskForNames) {
     EffectsRack::setAskPresenter([](auto&, auto&, const std::string& initial) {
         return std::optional<std::string>(initial + " 2");
     });
-    item(*item(full, "Rename")->menu(), "Bright")->trigger();
-    item(*item(full, "Delete")->menu(), "Bright")->trigger();
+    StudioTest::menuItem(*StudioTest::menuItem(full, "Rename")->menu(), "Bright")->trigger();
+    StudioTest::menuItem(*StudioTest::menuItem(full, "Delete")->menu(), "Bright")->trigger();
     EffectsRack::setAskPresenter({});
     EXPECT_EQ(saved.back(), "renamed Bright 2");
     EXPECT_EQ(deleted, std::vector<std::string>{"Bright"});

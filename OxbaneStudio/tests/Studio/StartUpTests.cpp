@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(const fs::path& path) { return QString::fromStdString(path.string()); }
+QString pathText(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 TEST(StartUp, PlainLaunch)
 {
@@ -75,7 +75,7 @@ TEST(StartUp, EnvironmentChoosesSectionAndPlayhead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StudioTest::Studio studio(c.song ? QStringList{text(folder)} : QStringList{}, c.environment);
+        StudioTest::Studio studio(c.song ? QStringList{pathText(folder)} : QStringList{}, c.environment);
         EXPECT_EQ(studio.model->doc.has_value(), c.song);
         EXPECT_EQ(studio.model->section, c.section);
         EXPECT_EQ(studio.model->live->playhead, c.playhead);
@@ -90,7 +90,7 @@ TEST(StartUp, SongArgumentOpensOrCreates)
     const fs::path second = where / "Second.talvek";
     StudioTest::makeSong(second, "Second");
     {
-        StudioTest::Studio studio({"--verbose", text(made), text(second)});
+        StudioTest::Studio studio({"--verbose", pathText(made), pathText(second)});
         ASSERT_TRUE(studio.model->doc);
         EXPECT_EQ(studio.model->doc->url, made);
         EXPECT_EQ(studio.model->doc->song.name, "Fresh");
@@ -98,13 +98,13 @@ TEST(StartUp, SongArgumentOpensOrCreates)
         EXPECT_TRUE(fs::exists(made / "song.json"));
     }
     {
-        StudioTest::Studio studio({text(second)});
+        StudioTest::Studio studio({pathText(second)});
         ASSERT_TRUE(studio.model->doc);
         EXPECT_EQ(studio.model->doc->song.name, "Second");
         EXPECT_FALSE(studio.model->autoRowsAtTick.has_value());
     }
     {
-        StudioTest::Studio studio({text(where / "Upper.TALVEK")});
+        StudioTest::Studio studio({pathText(where / "Upper.TALVEK")});
         EXPECT_FALSE(studio.model->doc) << "the extension is compared with its case";
         EXPECT_FALSE(fs::exists(where / "Upper.TALVEK"));
     }
@@ -120,7 +120,7 @@ TEST(StartUp, MicrophoneStatesStayScriptable)
         AppModel::Launch launch;
         launch.clock = std::make_shared<ManualClock>();
         launch.tickTimer = launch.monitors = false;
-        launch.arguments = {text(folder)};
+        launch.arguments = {pathText(folder)};
         launch.microphone = AppModel::MicrophoneAccess::notDetermined;
         launch.requestMicrophone = [&](std::function<void(bool)> reply) { answer = std::move(reply); };
         AppModel model(launch);

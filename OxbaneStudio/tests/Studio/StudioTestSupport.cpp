@@ -3,7 +3,9 @@
 #include "OxbaneStudio/Theme/Fonts.h"
 #include "OxbaneStudio/Theme/ThemeRoot.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 #include <QSettings>
 
@@ -91,6 +93,18 @@ void shown(QWidget& view, QSize size)
     view.resize(size);
     view.show();
     settle();
+}
+
+QAction* menuItem(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* inner = menuItem(*action->menu(), text))
+                return inner;
+    }
+    return nullptr;
 }
 
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state)

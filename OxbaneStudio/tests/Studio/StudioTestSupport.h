@@ -10,6 +10,9 @@
 
 #include <QSize>
 
+class QAction;
+class QMenu;
+class QString;
 class QWidget;
 
 namespace StudioTest {
@@ -19,6 +22,9 @@ void settle();
 
 // A view as a screen test looks at it: under a theme root, laid out at `size`, shown and settled.
 void shown(QWidget& view, QSize size);
+
+// The action titled `text` in `menu` or one of its submenus; none when there is no such action.
+QAction* menuItem(const QMenu& menu, const QString& text);
 
 // Saves the view in the light and then the dark palette: test-output/<folder>/<state>-light.png, -dark.png.
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state);

@@ -168,18 +168,6 @@ QStringList titles(const QMenu& menu)
     return list;
 }
 
-QAction* item(const QMenu& menu, const QString& text)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction* inner = item(*action->menu(), text))
-                return inner;
-    }
-    return nullptr;
-}
-
 struct TracksTest : ::testing::Test {
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
@@ -328,8 +316,8 @@ TEST_F(TracksTest, SourceMenuNamesUniquelyAndSetsRoles)
     emit model.changed();
     QMenu menu;
     row(1)->sourceMenu()->buildMenu(menu);
-    ASSERT_TRUE(item(menu, "Bass"));
-    item(menu, "Bass")->trigger();
+    ASSERT_TRUE(StudioTest::menuItem(menu, "Bass"));
+    StudioTest::menuItem(menu, "Bass")->trigger();
     EXPECT_EQ(song().tracks[1].name, "Bass 2");
     EXPECT_EQ(song().tracks[1].icon, "sf:guitars");
     EXPECT_EQ(song().tracks[1].role, RuruvavOzed::TrackRole(RuruvavOzed::TrackRole::bass));
@@ -343,16 +331,16 @@ TEST_F(TracksTest, SourceMenuNamesUniquelyAndSetsRoles)
             roles = a;
     ASSERT_TRUE(roles);
     EXPECT_EQ(roles->text(), "Role — Bass");
-    EXPECT_FALSE(item(*roles->menu(), "Bass")->icon().isNull());
-    EXPECT_TRUE(item(*roles->menu(), "Keys")->icon().isNull());
-    item(*roles->menu(), "Read the role off the name")->trigger();
+    EXPECT_FALSE(StudioTest::menuItem(*roles->menu(), "Bass")->icon().isNull());
+    EXPECT_TRUE(StudioTest::menuItem(*roles->menu(), "Keys")->icon().isNull());
+    StudioTest::menuItem(*roles->menu(), "Read the role off the name")->trigger();
     EXPECT_FALSE(song().tracks[1].role);
     song().tracks[1].name = "Kick In";
     emit model.changed();
     EXPECT_EQ(SourceMenu::roleTitle(song().tracks[1]), "Role — Kick (from the name)");
     QMenu third;
     row(1)->sourceMenu()->buildMenu(third);
-    EXPECT_FALSE(item(third, "Read the role off the name"));
+    EXPECT_FALSE(StudioTest::menuItem(third, "Read the role off the name"));
 }
 
 TEST_F(TracksTest, InputMenuMainListOtherInputsAndSignal)
@@ -491,18 +479,18 @@ TEST_F(TracksTest, BoardChipOffersThisSongsBoardAndTheRoleBoard)
     EXPECT_EQ(chip->toolTip(), "Plays through the board “Warm Bus”. The take on disk is as recorded.");
     QMenu menu;
     chip->buildMenu(menu);
-    QAction* songs = item(menu, "Warm Bus — this song's");
+    QAction* songs = StudioTest::menuItem(menu, "Warm Bus — this song's");
     ASSERT_TRUE(songs);
     EXPECT_TRUE(songs->isChecked());
-    ASSERT_TRUE(item(menu, "Save This Song's Board to My FX Boards"));
-    EXPECT_FALSE(item(menu, "Print Through Board")->isEnabled()) << "nothing sounds, no takes";
-    item(menu, "Save This Song's Board to My FX Boards")->trigger();
+    ASSERT_TRUE(StudioTest::menuItem(menu, "Save This Song's Board to My FX Boards"));
+    EXPECT_FALSE(StudioTest::menuItem(menu, "Print Through Board")->isEnabled()) << "nothing sounds, no takes";
+    StudioTest::menuItem(menu, "Save This Song's Board to My FX Boards")->trigger();
     ASSERT_EQ(rack.registry().boards.size(), 1u);
     QMenu saved;
     chip->buildMenu(saved);
-    EXPECT_FALSE(item(saved, "Warm Bus — this song's"));
-    EXPECT_FALSE(item(saved, "Save This Song's Board to My FX Boards"));
-    EXPECT_TRUE(item(saved, "Warm Bus — empty")->isChecked());
+    EXPECT_FALSE(StudioTest::menuItem(saved, "Warm Bus — this song's"));
+    EXPECT_FALSE(StudioTest::menuItem(saved, "Save This Song's Board to My FX Boards"));
+    EXPECT_TRUE(StudioTest::menuItem(saved, "Warm Bus — empty")->isChecked());
 
     // The kick track: no board yet, so the Kick board is offered; choosing it attaches the user's
     // board of that name.
@@ -514,21 +502,21 @@ TEST_F(TracksTest, BoardChipOffersThisSongsBoardAndTheRoleBoard)
     EXPECT_EQ(kick->toolTip(), "Attach a board: the track plays back through its pedals");
     QMenu offer;
     kick->buildMenu(offer);
-    ASSERT_TRUE(item(offer, "Use the Kick Board"));
-    item(offer, "Use the Kick Board")->trigger();
+    ASSERT_TRUE(StudioTest::menuItem(offer, "Use the Kick Board"));
+    StudioTest::menuItem(offer, "Use the Kick Board")->trigger();
     ASSERT_TRUE(song().board(2));
     EXPECT_EQ(song().board(2)->name, "kick");
     QMenu after;
     kick->buildMenu(after);
-    EXPECT_FALSE(item(after, "Use the Kick Board")) << "a board named kick, in any case, is attached";
+    EXPECT_FALSE(StudioTest::menuItem(after, "Use the Kick Board")) << "a board named kick, in any case, is attached";
 
     // Without a board of the user's by that name, the host makes one from the shop's ready-made board.
     song().tracks[1].role = RuruvavOzed::TrackRole::snare;
     emit model.changed();
     QMenu snare;
     kick->buildMenu(snare);
-    ASSERT_TRUE(item(snare, "Use the Snare Board"));
-    item(snare, "Use the Snare Board")->trigger();
+    ASSERT_TRUE(StudioTest::menuItem(snare, "Use the Snare Board"));
+    StudioTest::menuItem(snare, "Use the Snare Board")->trigger();
     ASSERT_TRUE(song().board(2));
     EXPECT_EQ(song().board(2)->name, "Snare");
     EXPECT_TRUE(rack.registry().board(song().board(2)->id)) << "kept in My FX Boards";
@@ -536,7 +524,7 @@ TEST_F(TracksTest, BoardChipOffersThisSongsBoardAndTheRoleBoard)
     // "Edit on FX" shows the track's board on the host.
     QMenu edit;
     chip->buildMenu(edit);
-    item(edit, "Edit on FX")->trigger();
+    StudioTest::menuItem(edit, "Edit on FX")->trigger();
     ASSERT_TRUE(rack.registry().currentBoard());
     EXPECT_EQ(rack.registry().currentBoard()->name, "Warm Bus");
     EXPECT_EQ(model.section, StudioSection::effects);

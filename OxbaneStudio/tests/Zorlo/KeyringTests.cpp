@@ -14,7 +14,7 @@ using namespace OxbaneStudio;
 
 namespace {
 
-const char *const childSwitch = "ZORLO_NO_KEYRING_CHILD";
+const char *const keyringChildSwitch = "ZORLO_NO_KEYRING_CHILD";
 
 // Every file under `folder` whose bytes hold `secret`.
 QStringList filesHolding(const QString &folder, const QByteArray &secret)
@@ -99,7 +99,7 @@ TEST(ZorloNoKeyring, TheRefusalShowsAndNoFileHoldsTheKey)
     environment.insert("HOME", home.path());
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         environment.remove(name);
-    environment.insert(childSwitch, home.path());
+    environment.insert(keyringChildSwitch, home.path());
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -113,7 +113,7 @@ TEST(ZorloNoKeyring, TheRefusalShowsAndNoFileHoldsTheKey)
 
 TEST(ZorloNoKeyringChild, SetsAKeyWithoutAKeyring)
 {
-    const QByteArray home = qgetenv(childSwitch);
+    const QByteArray home = qgetenv(keyringChildSwitch);
     if (home.isEmpty())
         GTEST_SKIP() << "runs only as the child of ZorloNoKeyring";
     QSettings settings(QString::fromUtf8(home) + "/settings.ini", QSettings::IniFormat);

@@ -20,7 +20,7 @@ struct Fixture {
     }
 };
 
-std::vector<std::string> names(const EffectsRegistry& r) {
+std::vector<std::string> boardNames(const EffectsRegistry& r) {
     std::vector<std::string> list;
     for (const Board& b : r.boards) list.push_back(b.name);
     return list;
@@ -62,7 +62,7 @@ TEST(RegistryBoards, MakingCopyingNamingAndDeleting) {
     EXPECT_EQ(three.current, a.id);
     three.deleteBoard(a.id);
     EXPECT_FALSE(three.current);
-    EXPECT_EQ(names(three), std::vector<std::string>{});
+    EXPECT_EQ(boardNames(three), std::vector<std::string>{});
 }
 
 TEST(RegistryBoards, ReplaceAndAdopt) {
@@ -77,7 +77,7 @@ TEST(RegistryBoards, ReplaceAndAdopt) {
     r.adopt(Board(incoming));   // same id: nothing
     EXPECT_EQ(r.boards.size(), 1u);
     r.adopt(Board("Board 1", {}));
-    EXPECT_EQ(names(r), (std::vector<std::string>{"Board 1", "Board 1 2"}));
+    EXPECT_EQ(boardNames(r), (std::vector<std::string>{"Board 1", "Board 1 2"}));
     EXPECT_EQ(r.current, mine.id);
 }
 

@@ -12,13 +12,6 @@ using namespace RuruvavOzed;
 
 namespace {
 
-std::filesystem::path freshFolder(const std::string& name) {
-    const auto folder = TestFiles::scratch("registry-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 std::string read(const std::filesystem::path& path) {
@@ -31,7 +24,7 @@ EffectComponent component(const char* sub) { return {EffectComponent::code("aufx
 } // namespace
 
 TEST(EffectsRegistry, SavesAndLoadsBackEqual) {
-    const auto file = freshFolder("roundtrip") / "effects.json";
+    const auto file = TestFiles::emptyFolder("registry-roundtrip") / "effects.json";
     EffectsRegistry registry;
     const Pedal eq = registry.eqPedal();
     const Pedal fuzz = registry.registerComponent(component("fuzz"), "Test: Fuzz", "Fuzz", false);
@@ -54,7 +47,7 @@ TEST(EffectsRegistry, SavesAndLoadsBackEqual) {
 }
 
 TEST(EffectsRegistry, OlderSingleBoardFileBecomesBoardOne) {
-    const auto file = freshFolder("older") / "effects.json";
+    const auto file = TestFiles::emptyFolder("registry-older") / "effects.json";
     std::filesystem::copy_file(std::filesystem::path(OXB_SOURCE_DIR) / "RuruvavOzed/tests/Boards/fixtures/effects-single-board.json", file);
     const EffectsRegistry registry = EffectsRegistry::load(file);
     ASSERT_EQ(registry.boards.size(), 1u);
@@ -97,7 +90,7 @@ TEST(EffectsRegistry, ReadingVariants) {
 }
 
 TEST(EffectsRegistry, UndecodableFileIsKeptAsideAndNeverOverwritten) {
-    const auto folder = freshFolder("broken");
+    const auto folder = TestFiles::emptyFolder("registry-broken");
     const auto file = folder / "effects.json";
     for (const std::string& broken : {std::string("{\"pedals\": [ {\"name\": "), std::string(R"({"boards":[],"current":"not a uuid"})")}) {
         std::filesystem::remove_all(folder);

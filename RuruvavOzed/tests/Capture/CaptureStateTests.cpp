@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> names(const std::vector<CaptureRun>& runs)
+std::vector<std::string> runNames(const std::vector<CaptureRun>& runs)
 {
     std::vector<std::string> out;
     for (const auto& r : runs)
@@ -24,7 +24,7 @@ std::vector<std::string> names(const std::vector<CaptureRun>& runs)
     return out;
 }
 
-CaptureState full()
+CaptureState fullState()
 {
     CaptureState s = CaptureFixture::state("my-fuzz", CaptureGridSize::standard);
     s.who = "Ana";
@@ -60,7 +60,7 @@ TEST(CaptureState, SaveAndLoadRoundTrip)
 {
     const auto lib = CaptureFixture::library("state-roundtrip");
     const CaptureFolder folder = CaptureFolder::in(lib, "my-fuzz");
-    const CaptureState s = full();
+    const CaptureState s = fullState();
     s.save(folder);
     EXPECT_EQ(CaptureState::load(folder), s);
     const std::string text = AtomicFile::read(folder.stateURL());
@@ -72,7 +72,7 @@ TEST(CaptureState, RequiredKeysAndUnsafeValuesMakeItUnreadable)
 {
     const auto lib = CaptureFixture::library("state-keys");
     const CaptureFolder folder = CaptureFolder::in(lib, "my-fuzz");
-    const nlohmann::json good = full();
+    const nlohmann::json good = fullState();
     auto loads = [&](const nlohmann::json& j) {
         fs::create_directories(folder.root);
         AtomicFile::write(folder.stateURL(), j.dump());
@@ -130,15 +130,15 @@ TEST(CaptureState, TakesKeeperAndRuns)
     s.setKeeper(9);
     EXPECT_FALSE(s.keeper());
 
-    const auto plan = names(s.plan().runs);
+    const auto plan = runNames(s.plan().runs);
     ASSERT_GE(plan.size(), 3u);
-    EXPECT_EQ(names(s.pending()), plan);
+    EXPECT_EQ(runNames(s.pending()), plan);
     s.runs["not-in-plan"] = {"2025-01-01T00:00:00Z", std::nullopt};
     EXPECT_EQ(s.recorded(), 0);
     s.mark(plan[1], "clipped");
     s.mark(plan[0]);
     EXPECT_EQ(s.recorded(), 2);
-    EXPECT_EQ(names(s.flagged()), std::vector<std::string>{plan[1]});
+    EXPECT_EQ(runNames(s.flagged()), std::vector<std::string>{plan[1]});
     s.mark(plan[1]);
     EXPECT_TRUE(s.flagged().empty());
     EXPECT_TRUE(std::regex_match(s.runs[plan[1]].date, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
@@ -148,7 +148,7 @@ TEST(CaptureState, TakesKeeperAndRuns)
     EXPECT_TRUE(s.flagged().empty());
     auto expectedPending = plan;
     expectedPending.erase(expectedPending.begin());
-    EXPECT_EQ(names(s.pending()), expectedPending);
+    EXPECT_EQ(runNames(s.pending()), expectedPending);
     EXPECT_DOUBLE_EQ(s.secondsLeft(), s.plan().seconds(expectedPending));
     EXPECT_FALSE(s.isGridComplete());
 }

@@ -1,12 +1,11 @@
 #include "RuruvavOzed/Export/Gzip.h"
 
+#include "RuruvavOzed/tests/TestFiles.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace RuruvavOzed;
@@ -38,16 +37,6 @@ Gzip::Failure::Kind failureOf(const Bytes& b) {
     }
     ADD_FAILURE() << "no failure";
     return Gzip::Failure::Kind::notGzip;
-}
-
-void writeFile(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-Bytes readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -83,7 +72,7 @@ TEST(Gzip, RoundTripsAndPassesGzipItself) {
         EXPECT_EQ(Gzip::decompress(packed), data);
 
         const auto file = dir / ("data-" + std::to_string(n) + ".gz");
-        writeFile(file, packed);
+        TestFiles::save(file, packed);
         EXPECT_EQ(tooltest::runTool("gzip", {"-t", QString::fromStdString(file.string())}).exitCode, 0);
         const auto unpacked = tooltest::runTool("gzip", {"-dc", QString::fromStdString(file.string())});
         EXPECT_EQ(unpacked.exitCode, 0);
@@ -96,9 +85,9 @@ TEST(Gzip, ReadsFilesWithNameAndComment) {
     std::filesystem::create_directories(dir);
     const auto plain = dir / "named.txt";
     const Bytes data = sample(5000);
-    writeFile(plain, data);
+    TestFiles::save(plain, data);
     ASSERT_EQ(tooltest::runTool("gzip", {"-kf", "-N", QString::fromStdString(plain.string())}).exitCode, 0);
-    Bytes packed = readFile(dir / "named.txt.gz");
+    Bytes packed = TestFiles::bytes(dir / "named.txt.gz");
     ASSERT_GT(packed.size(), 20u);
     EXPECT_EQ(packed[3] & 8, 8);  // FNAME present
     EXPECT_EQ(Gzip::decompress(packed), data);

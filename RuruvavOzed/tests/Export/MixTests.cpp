@@ -10,7 +10,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-std::vector<float> ramp(std::size_t n)
+std::vector<float> wobble(std::size_t n)
 {
     std::vector<float> x(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -59,7 +59,7 @@ TEST(SumMix, TrackContributionRules)
         SCOPED_TRACE(c.what);
         Song song = twoTracks();
         c.edit(song);
-        const auto mix = Exporter::sumMix(song, n, {{1, ramp(n)}});
+        const auto mix = Exporter::sumMix(song, n, {{1, wobble(n)}});
         ASSERT_EQ(mix.left.size(), n);
         ASSERT_EQ(mix.right.size(), n);
         if (!c.bassHeard) {
@@ -69,9 +69,9 @@ TEST(SumMix, TrackContributionRules)
         // The dry part is exact at centre; a room return adds a wet tail on top.
         if (!c.roomFed)
             for (std::size_t i = 0; i < n; ++i)
-                ASSERT_FLOAT_EQ(mix.left[i], ramp(n)[i]) << i;
+                ASSERT_FLOAT_EQ(mix.left[i], wobble(n)[i]) << i;
         else
-            EXPECT_GT(std::fabs(energy(mix.left) - energy(ramp(n))), 1e-6);
+            EXPECT_GT(std::fabs(energy(mix.left) - energy(wobble(n))), 1e-6);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(SumMix, DrumTracksReachTheMixOnlyThroughTheDrumBus)
     Song song("Drums", 1);
     song.tracks[0].name = "Kick"; // no role: the name says drum
     const std::size_t n = 9600;
-    const auto x = ramp(n);
+    const auto x = wobble(n);
     const auto straight = Exporter::sumMix(song, n, {{1, x}});
     for (std::size_t i = 0; i < n; i += 97)
         ASSERT_FLOAT_EQ(straight.left[i], x[i]);
@@ -119,7 +119,7 @@ TEST(SumMix, ASendWithoutAStoredReturnUsesTheRestingBus)
     Song song = twoTracks();
     song.tracks[0].room = 0.4;
     const std::size_t n = 9600;
-    const auto x = ramp(n);
+    const auto x = wobble(n);
     const auto resting = Exporter::sumMix(song, n, {{1, x}});
     song.setReturn(ReturnBus(ReturnKind::room, 1));
     EXPECT_EQ(Exporter::sumMix(song, n, {{1, x}}).left, resting.left);
@@ -135,7 +135,7 @@ TEST(RenderReturn, WetOnlyAtTheBusLevel)
     for (const ReturnKind kind : allReturnKinds) {
         const auto quiet = Exporter::renderReturn(ReturnBus(kind, 1), silence, 48000);
         EXPECT_LT(energy(quiet.left) + energy(quiet.right), 1e-20); // the kernel's denormal guard at most
-        const auto x = ramp(4800);
+        const auto x = wobble(4800);
         const auto off = Exporter::renderReturn(ReturnBus(kind, 0), x, 48000);
         EXPECT_EQ(energy(off.left) + energy(off.right), 0.0);
         const auto full = Exporter::renderReturn(ReturnBus(kind, 1), x, 48000);

@@ -90,16 +90,6 @@ std::string tool(const std::string& command)
     return out;
 }
 
-std::vector<std::string> entries(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 double ebur128Loudness(const fs::path& wav)
 {
     const auto contents = WAVFile::read(wav);
@@ -131,7 +121,7 @@ TEST(SongExporter, FixtureSongCheckedFromOutside)
     EXPECT_EQ(r.folder, doc.exportsURL() / name);
     EXPECT_EQ(r.revision, 1);
     EXPECT_EQ(r.frames, 288000);
-    EXPECT_EQ(entries(doc.exportsURL()), (std::vector<std::string>{name, name + ".zip"}));
+    EXPECT_EQ(TestFiles::entries(doc.exportsURL()), (std::vector<std::string>{name, name + ".zip"}));
     std::vector<std::string> wavs;
     for (const auto& url : r.audioFiles)
         wavs.push_back(url.filename().string());
@@ -262,7 +252,7 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
         return halved(t, x);
     };
     EXPECT_THROW(Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, failing), std::runtime_error);
-    EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{});
+    EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
 
     // A disk that fills up half-way: the write fails (SIGXFSZ ignored, so write reports EFBIG).
     const pid_t child = fork();
@@ -282,7 +272,7 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the export did not fail";
-    EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{});
+    EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
 
     const auto next = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
     EXPECT_EQ(next.revision, 1);
@@ -323,7 +313,7 @@ TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
             EXPECT_EQ(error, ExportError::stopped()) << step;
             EXPECT_STREQ(error.what(), "Export stopped.");
         }
-        EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{}) << step;
+        EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{}) << step;
     }
 
     // A print that stops on the flag it shares with the export ends it as stopped too.
@@ -334,7 +324,7 @@ TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
     };
     EXPECT_THROW(Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, stopping, {}, &cancel),
                  ExportError);
-    EXPECT_EQ(entries(doc.exportsURL()), std::vector<std::string>{});
+    EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
 }
 
 TEST(SongExporter, StemsRuleAndRidesIntoStems)

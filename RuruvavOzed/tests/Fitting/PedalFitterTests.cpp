@@ -18,23 +18,23 @@ namespace Fitter = RuruvavOzed::PedalFitter;
 
 namespace {
 
-constexpr int rate = 48000;
+constexpr int fitRate = 48000;
 
 // The fitted figures these tests expect were found on this seed's noise.
 constexpr unsigned fitterNoiseSeed = 7;
 
 std::vector<float> throughPedal(const std::vector<float>& dry, OxbaneTestSupport::SimulatedPedal::Settings settings)
 {
-    OxbaneTestSupport::SimulatedPedal pedal(settings, rate);
+    OxbaneTestSupport::SimulatedPedal pedal(settings, fitRate);
     auto wet = dry;
     pedal.process(wet.data(), uint32_t(wet.size()));
     return wet;
 }
 
-Fitter::Range bars(int first, int last)
+Fitter::Range barRange(int first, int last)
 {
     const auto& passage = CapturePassage::shortPassage();
-    return {passage.barStart(first, rate), passage.barStart(last, rate)};
+    return {passage.barStart(first, fitRate), passage.barStart(last, fitRate)};
 }
 
 } // namespace
@@ -42,10 +42,10 @@ Fitter::Range bars(int first, int last)
 TEST(PedalFitter, FitsASimulatedDrivePedalOnPhrasesItNeverSaw)
 {
     // Learns on the riff (one bar), is judged on the dynamics: the riff from a whisper to dug in.
-    const auto dry = OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), rate);
+    const auto dry = OxbaneTestSupport::syntheticGuitar(CapturePassage::shortPassage(), fitRate);
     const auto wet = throughPedal(dry, {});
     std::vector<std::string> said;
-    const auto result = Fitter::fit(dry, wet, rate, bars(2, 3), bars(18, 22), 30,
+    const auto result = Fitter::fit(dry, wet, fitRate, barRange(2, 3), barRange(18, 22), 30,
                                     [&said](const std::string& text) { said.push_back(text); });
     ASSERT_TRUE(result.profile.fit);
     const auto& fit = *result.profile.fit;
@@ -73,7 +73,7 @@ TEST(PedalFitter, DegenerateInputsGiveDefinedFigures)
     // point stays, no second stage, a flat post filter; budget 0 evaluates only the simplexes.
     const auto dry = TrackerEngineTests::noise(20000, 0.3f, fitterNoiseSeed);
     std::vector<std::string> said;
-    const auto result = Fitter::fit(dry, dry, rate, {0, 1000}, {1000, 20000}, 0,
+    const auto result = Fitter::fit(dry, dry, fitRate, {0, 1000}, {1000, 20000}, 0,
                                     [&said](const std::string& text) { said.push_back(text); });
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[1], "searching from 0 dB of drive (0.0% explained)");
@@ -86,7 +86,7 @@ TEST(PedalFitter, DegenerateInputsGiveDefinedFigures)
 
     // Silent hardware: nothing of it is explained or matched.
     const std::vector<float> silent(dry.size(), 0.0f);
-    const auto quiet = Fitter::fit(dry, silent, rate, {0, 10000}, {10000, 20000}, 0);
+    const auto quiet = Fitter::fit(dry, silent, fitRate, {0, 10000}, {10000, 20000}, 0);
     EXPECT_EQ(quiet.profile.fit->error, 1);
     EXPECT_EQ(quiet.profile.fit->fittedError, 1);
     EXPECT_EQ(quiet.profile.wetLevelDBFS, PedalDSP::silenceDB);
@@ -119,7 +119,7 @@ TEST(PedalFitter, ToneIsTheFilterFromCurveToHardwareWithTimeZeroAtTap64)
     std::vector<float> w(y.size(), 0.0f);
     for (size_t i = 3; i < y.size(); ++i)
         w[i] = 0.5f * y[i - 3];
-    const auto taps = Fitter::tone(y, w, rate, 1024);
+    const auto taps = Fitter::tone(y, w, fitRate, 1024);
     ASSERT_EQ(taps.size(), 1024u);
     EXPECT_NEAR(taps[67], 0.5, 0.02);
     for (size_t j = 0; j < taps.size(); ++j)
@@ -127,7 +127,7 @@ TEST(PedalFitter, ToneIsTheFilterFromCurveToHardwareWithTimeZeroAtTap64)
             EXPECT_LT(std::abs(taps[j]), 0.02) << j;
     EXPECT_EQ(taps[0], 0.0f);   // the fade-in starts at nothing
 
-    EXPECT_EQ(Fitter::tone(std::vector<float>(4096, 0.0f), w, rate, 1024), std::vector<float>{1.0f});
+    EXPECT_EQ(Fitter::tone(std::vector<float>(4096, 0.0f), w, fitRate, 1024), std::vector<float>{1.0f});
 }
 
 TEST(PedalFitter, SweepCheckGivesOneFigurePerAnalysedLevelInLevelOrder)
@@ -189,7 +189,7 @@ protected:
     {
         library = CaptureFixture::library(::testing::UnitTest::GetInstance()->current_test_info()->name());
         state = CaptureFixture::state("fuzz", CaptureGridSize::standard);
-        state.chain.sampleRate = rate;
+        state.chain.sampleRate = fitRate;
         folder = CaptureFolder::in(library, "fuzz");
     }
 

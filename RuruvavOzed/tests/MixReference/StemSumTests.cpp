@@ -15,7 +15,7 @@ struct Stem {
     std::optional<std::vector<float>> right;
 };
 
-std::vector<float> ramp(size_t n, float from, float step)
+std::vector<float> linearRamp(size_t n, float from, float step)
 {
     std::vector<float> x(n);
     for (size_t i = 0; i < n; ++i) x[i] = from + step * float(i);
@@ -26,10 +26,10 @@ std::vector<float> ramp(size_t n, float from, float step)
 
 TEST(StemSum, SoundsLikeBothChannelsSummedAndHoldsMonoOnce)
 {
-    const Stem monoShort{ramp(3, 0.5f, 0.25f), std::nullopt};
-    const Stem monoLong{ramp(6, -1.0f, 0.125f), std::nullopt};
-    const Stem stereo{ramp(4, 0.1f, 0.1f), ramp(4, -0.3f, 0.05f)};
-    const Stem stereoUneven{ramp(2, 0.7f, 0.1f), ramp(5, 0.2f, -0.1f)};
+    const Stem monoShort{linearRamp(3, 0.5f, 0.25f), std::nullopt};
+    const Stem monoLong{linearRamp(6, -1.0f, 0.125f), std::nullopt};
+    const Stem stereo{linearRamp(4, 0.1f, 0.1f), linearRamp(4, -0.3f, 0.05f)};
+    const Stem stereoUneven{linearRamp(2, 0.7f, 0.1f), linearRamp(5, 0.2f, -0.1f)};
     const struct {
         std::string name;
         std::vector<Stem> stems;

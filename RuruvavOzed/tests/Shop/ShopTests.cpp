@@ -12,7 +12,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-std::vector<std::string> names(const std::vector<ShopPedal>& pedals) {
+std::vector<std::string> pedalNames(const std::vector<ShopPedal>& pedals) {
     std::vector<std::string> list;
     for (const ShopPedal& p : pedals) list.push_back(p.name);
     return list;
@@ -58,7 +58,7 @@ TEST(ShopPedals, DesignsThenBuiltInsThenTheCatalogue) {
     EXPECT_EQ(named(installed, "Kessyl")->status, ShopPedal::Status::here);
     EXPECT_EQ(named(installed, "Kessyl Echo")->kind, PedalKind::delay);
     EXPECT_EQ(named(installed, "Kessyl Echo")->status, ShopPedal::Status::coming) << "no component: always coming";
-    const std::vector<std::string> all = names(installed);
+    const std::vector<std::string> all = pedalNames(installed);
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size()) << "every name once";
 }
 
@@ -85,7 +85,7 @@ TEST(ShopPedals, GroupsBySearchKindStatusAndName) {
     };
     for (const Case& c : cases) {
         std::vector<std::pair<PedalKind, std::vector<std::string>>> got;
-        for (const Shop::Group& g : Shop::groups(list, c.search)) got.emplace_back(g.kind, names(g.pedals));
+        for (const Shop::Group& g : Shop::groups(list, c.search)) got.emplace_back(g.kind, pedalNames(g.pedals));
         EXPECT_EQ(got, c.groups) << "search '" << c.search << "'";
     }
 }

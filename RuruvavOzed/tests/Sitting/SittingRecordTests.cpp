@@ -11,7 +11,7 @@ using namespace RuruvavOzed;
 
 namespace {
 
-SittingRecord night()
+SittingRecord storedNight()
 {
     CaptureChain chain;
     chain.interface = "Virtual";
@@ -29,7 +29,7 @@ nlohmann::json written(const std::filesystem::path& folder)
 TEST(SittingRecord, ANewRecordWritesOnlyItsRequiredKeysAndReadsBackEqual)
 {
     const auto folder = CaptureFixture::library("sitting-record") / "nested" / "sitting-2025-03-14-2115";
-    const SittingRecord r = night();
+    const SittingRecord r = storedNight();
     r.save(folder);
     EXPECT_EQ(SittingRecord::load(folder), r);
     const auto j = written(folder);
@@ -44,7 +44,7 @@ TEST(SittingRecord, ANewRecordWritesOnlyItsRequiredKeysAndReadsBackEqual)
 TEST(SittingRecord, CardsKeepOnlyTheKeysTheyHold)
 {
     const auto folder = CaptureFixture::library("sitting-cards");
-    SittingRecord r = night();
+    SittingRecord r = storedNight();
     r.passFile = "pass.wav";
     r.passPeakDBFS = -200;
     r.passFlag = "the pass clipped";
@@ -63,7 +63,7 @@ TEST(SittingRecord, UnreadableRecordsLoadAsNone)
 {
     const auto folder = CaptureFixture::library("sitting-bad");
     EXPECT_FALSE(SittingRecord::load(folder));
-    nlohmann::json j = night();
+    nlohmann::json j = storedNight();
     const struct {
         const char* name;
         std::function<void(nlohmann::json&)> change;
@@ -88,7 +88,7 @@ TEST(SittingRecord, UnreadableRecordsLoadAsNone)
 TEST(SittingRecord, ACardWhosePedalIDIsAPathIsLeftOut)
 {
     const auto folder = CaptureFixture::library("sitting-paths");
-    nlohmann::json j = night();
+    nlohmann::json j = storedNight();
     for (const char* id : {"pedal-1", "../outside", "/etc", "a/b", "..", ""})
         j["cards"].push_back({{"number", j["cards"].size() + 1}, {"name", id}, {"pedalID", id}, {"fitted", false}});
     AtomicFile::write(folder / "sitting.json", j.dump());

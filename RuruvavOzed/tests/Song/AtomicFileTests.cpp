@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
+#include "RuruvavOzed/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshFolder(const std::string& name)
-{
-    const fs::path folder = fs::path(OXB_TEST_TMP) / "AtomicFile" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
 std::size_t fileCount(const fs::path& folder)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -32,7 +25,7 @@ std::size_t fileCount(const fs::path& folder)
 
 TEST(AtomicFile, WritesReplacesAndReads)
 {
-    const fs::path folder = freshFolder("basic");
+    const fs::path folder = TestFiles::emptyFolder("AtomicFile-basic");
     const fs::path file = folder / "a.json";
     AtomicFile::write(file, "first");
     AtomicFile::write(file, "second, longer");
@@ -46,7 +39,7 @@ TEST(AtomicFile, WritesReplacesAndReads)
 
 TEST(AtomicFile, MoveAsideNeverReplaces)
 {
-    const fs::path folder = freshFolder("aside");
+    const fs::path folder = TestFiles::emptyFolder("AtomicFile-aside");
     const fs::path file = folder / "song.json";
     AtomicFile::write(file, "one");
     const fs::path first = AtomicFile::moveAside(file);
@@ -61,7 +54,7 @@ TEST(AtomicFile, MoveAsideNeverReplaces)
 
 TEST(AtomicFile, AFullDiskLeavesTheOldFileAndNoTemporary)
 {
-    const fs::path folder = freshFolder("full");
+    const fs::path folder = TestFiles::emptyFolder("AtomicFile-full");
     const fs::path file = folder / "a.json";
     AtomicFile::write(file, "old");
     const pid_t child = fork();
@@ -88,7 +81,7 @@ TEST(AtomicFile, AFullDiskLeavesTheOldFileAndNoTemporary)
 TEST(AtomicFile, AWriterKilledMidWriteLeavesTheOldOrTheNewContent)
 {
     // Large contents, so that most kills land while the bytes are being written.
-    const fs::path folder = freshFolder("killed");
+    const fs::path folder = TestFiles::emptyFolder("AtomicFile-killed");
     const fs::path file = folder / "a.json";
     const std::string a(8 << 20, 'a'), b(8 << 20, 'b');
     const auto started = std::chrono::steady_clock::now();

@@ -32,15 +32,6 @@ std::string contents(const fs::path& path) { return AtomicFile::read(path); }
 
 void overwrite(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::vector<std::string> entries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Sixteen tracks, each with all four rides, a role, sends and a take.
 Song bigSong(const std::string& name, int pointsPerRide)
 {
@@ -69,7 +60,7 @@ TEST(SongDocument, CreateMakesTheFolderAndOpensEqual)
 {
     const fs::path folder = vacantFolder("create") / "deep" / "down" / ("My Song." + std::string(SongDocument::folderExtension));
     const SongDocument created = SongDocument::create(folder, "My Song");
-    EXPECT_EQ(entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"}));
+    EXPECT_EQ(TestFiles::entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"}));
     EXPECT_TRUE(fs::is_empty(created.audioURL()));
     EXPECT_TRUE(fs::is_empty(created.exportsURL()));
     EXPECT_EQ(created.song, Song("My Song", 1));
@@ -137,7 +128,7 @@ TEST(SongDocument, OpenFailures)
         EXPECT_NE(std::string(error.what()).find("version"), std::string::npos) << error.what();
     }
     // A failed open changes nothing on disk.
-    EXPECT_EQ(entries(folder), std::vector<std::string>{"song.json"});
+    EXPECT_EQ(TestFiles::entries(folder), std::vector<std::string>{"song.json"});
 }
 
 // Song folders as a crash, a hand edit or a download may leave them: each open ends with the
@@ -332,7 +323,7 @@ TEST(SongDocument, AWriteThatFailsHalfwayLeavesTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failing save did not report a write error";
     EXPECT_EQ(contents(document.jsonURL()), before);
-    EXPECT_EQ(entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"})) << "a temporary file was left";
+    EXPECT_EQ(TestFiles::entries(folder), (std::vector<std::string>{"audio", "exports", "song.json"})) << "a temporary file was left";
 }
 
 TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
@@ -393,7 +384,7 @@ TEST(SongDocument, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile)
         sawSecond += onDisk == second;
     }
     // Only hidden temporary files may be left by a kill; the song file itself is whole.
-    for (const auto& name : entries(folder))
+    for (const auto& name : TestFiles::entries(folder))
         EXPECT_TRUE(name == "audio" || name == "exports" || name == "song.json" || name.rfind(".song.json.", 0) == 0)
             << name;
     EXPECT_GT(sawSecond, 0) << "the child never completed a save; the test proves nothing";

@@ -46,6 +46,14 @@ inline bool one_of(std::string_view word, std::initializer_list<std::string_view
     return false;
 }
 
+// Without any double quotes at either end.
+inline std::string_view strip_quotes(std::string_view s)
+{
+    while (!s.empty() && s.front() == '"') s.remove_prefix(1);
+    while (!s.empty() && s.back() == '"') s.remove_suffix(1);
+    return s;
+}
+
 // Only A–Z become small letters; every other character stays.
 std::string ascii_lower(std::string_view s);
 

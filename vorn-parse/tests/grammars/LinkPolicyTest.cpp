@@ -117,7 +117,7 @@ const std::map<std::string, Kind>& field_kinds()
 }
 
 // What each field holds for a target the policy refuses (media references aside).
-std::optional<std::string> refused(Kind kind)
+std::optional<std::string> refused_value(Kind kind)
 {
     switch (kind) {
     case Kind::Link: return "#";
@@ -137,7 +137,7 @@ TEST(LinkPolicy, HostileTargetsInEveryKeptField)
         const Fields fields = kept_targets(target);
         ASSERT_EQ(fields.size(), field_kinds().size());
         for (const auto& [name, kind] : field_kinds()) {
-            std::optional<std::string> expected = refused(kind);
+            std::optional<std::string> expected = refused_value(kind);
             // A token of a navigation link ends at the first blank: what is left is a plain path.
             if (name == "nav.image" && std::string_view(target).find_first_of(" \t") != std::string_view::npos)
                 expected = std::string(target).substr(0, std::string_view(target).find_first_of(" \t"));
@@ -156,7 +156,7 @@ TEST(LinkPolicy, AcceptedTargetsAndMediaReferences)
         const Fields fields = kept_targets(target);
         for (const auto& [name, kind] : field_kinds()) {
             const bool media = kind == Kind::Media || kind == Kind::OptionalMedia;
-            EXPECT_EQ(fields.at(name), media ? std::optional<std::string>(target) : refused(kind))
+            EXPECT_EQ(fields.at(name), media ? std::optional<std::string>(target) : refused_value(kind))
                 << name << " for " << target;
         }
     }

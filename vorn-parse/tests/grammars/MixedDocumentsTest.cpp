@@ -265,7 +265,7 @@ A --> B
 )";
 
 // Site chrome, marketing, commerce, widgets and conversation kinds, seven containers deep.
-const char* kSite = R"(::::::::page[route=/ title=Home]
+const char* kSitePages = R"(::::::::page[route=/ title=Home]
 ::nav[brand=Acme cta-label=Start cta-href=/signup]
 - [Home](/)
 ## Product
@@ -510,7 +510,7 @@ data -> /data
 
 TEST(MixedDocuments, SiteKindsNestedSevenDeep)
 {
-    const auto result = parse(kSite);
+    const auto result = parse(kSitePages);
     EXPECT_EQ(describe(result.doc.blocks),
               "Page[Nav,Toolbar,Section[Hero,Slide[Markdown,App[Section[Banner,Cta,Slide[Features,Faq]]],Footer],"
               "BeforeAfter,Comparison,Carousel,Embed,Video,HeroImage],"

@@ -17,7 +17,7 @@ using vorn_parse::testing::expect_all;
 
 namespace {
 
-Block first_block(const std::string& text)
+Block first_parsed_block(const std::string& text)
 {
     auto doc = parse(text).doc;
     return doc.blocks.empty() ? Block{} : doc.blocks.front();
@@ -106,7 +106,7 @@ TEST(MdCoreRules, Containers)
     expect_all({
         {"section trimmed", Section{.headline = "Head", .subtitle = "Sub", .children = silent}, "## Head\n\nSub"},
         {"section of parsed children",
-         first_block("::section\n## Title\n\nBody text.\n\n:::callout\nNote\n:::\n::\n"),
+         first_parsed_block("::section\n## Title\n\nBody text.\n\n:::callout\nNote\n:::\n::\n"),
          "## Title\n\nBody text.\n\n> **Info**\n> Note"},
         {"split pane empty", SplitPane{.ratio = "30:70"}, "**Split Pane** (30:70)"},
         {"split pane silent children", SplitPane{.left = silent}, ""},

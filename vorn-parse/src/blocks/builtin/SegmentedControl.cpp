@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::array<std::string_view, 10> kTints{"red", "blue", "teal", "pink", "green", "amber", "slate", "violet", "orange", "yellow"};
 
-std::string_view strip_quotes(std::string_view s)
-{
-    while (s.starts_with("\"")) s.remove_prefix(1);
-    while (s.ends_with("\"")) s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 Block parse_segmented_control(const AttrMap& attrs, std::string_view body, const Span& span, const ResolveContext&)
@@ -43,10 +36,10 @@ Block parse_segmented_control(const AttrMap& attrs, std::string_view body, const
                 const std::string_view options = segment.substr(open + 1, segment.size() - open - 2);
                 for (const auto option : split_white_space(options)) {
                     if (option.starts_with("icon=")) {
-                        const auto value = text::trim(strip_quotes(option.substr(5)));
+                        const auto value = text::trim(text::strip_quotes(option.substr(5)));
                         if (!value.empty()) item.icon = std::string(value);
                     } else if (option.starts_with("tint=")) {
-                        const auto value = text::trim(strip_quotes(option.substr(5)));
+                        const auto value = text::trim(text::strip_quotes(option.substr(5)));
                         for (auto tint : kTints)
                             if (tint == value) item.tint = std::string(value);
                     }
@@ -69,7 +62,7 @@ Block parse_segmented_control(const AttrMap& attrs, std::string_view body, const
             item.label = item.id;
         } else {
             item.id = std::string(segment.substr(0, blank));
-            item.label = std::string(strip_quotes(text::trim(segment.substr(blank))));
+            item.label = std::string(text::strip_quotes(text::trim(segment.substr(blank))));
         }
         control.segments.push_back(std::move(item));
     }

@@ -1,6 +1,7 @@
 #include "vorn-parse/src/blocks/navigation/NavigationGrammars.h"
 
 #include "vorn-parse/src/blocks/BodyText.h"
+#include "vorn-parse/src/text/Unicode.h"
 #include "vorn-parse/src/types/Block.h"
 #include "vorn-parse/src/vocab/PresetSpan.h"
 
@@ -11,14 +12,6 @@ using body_text::is_heading;
 using body_text::starts_with;
 
 namespace {
-
-// Every leading and trailing double quote removed.
-std::string_view strip_quotes(std::string_view s)
-{
-    while (!s.empty() && s.front() == '"') s.remove_prefix(1);
-    while (!s.empty() && s.back() == '"') s.remove_suffix(1);
-    return s;
-}
 
 // "Home](/) {icon=house external}" (the text after "- ["): the link with its brace tokens. The
 // target and the picture pass the URL policy, keeping their text as written when accepted.
@@ -57,10 +50,10 @@ TabBarItem tab_bar_item(std::string_view t)
         bool any = false;
         for (std::string_view token : body_text::split_white(t.substr(open + 1, t.size() - open - 2))) {
             if (token.size() >= 5 && starts_with(token, "icon=")) {
-                item.icon = std::string(strip_quotes(token.substr(5)));
+                item.icon = std::string(text::strip_quotes(token.substr(5)));
                 any = true;
             } else if (token.size() >= 5 && starts_with(token, "role=")) {
-                const std::string_view role = text::trim(strip_quotes(token.substr(5)));
+                const std::string_view role = text::trim(text::strip_quotes(token.substr(5)));
                 if (!role.empty()) {
                     item.role = std::string(role);
                     any = true;
@@ -77,7 +70,7 @@ TabBarItem tab_bar_item(std::string_view t)
         item.id = item.label = std::string(t);
     } else {
         item.id = std::string(t.substr(0, space));
-        item.label = std::string(strip_quotes(text::trim(t.substr(space + 1))));
+        item.label = std::string(text::strip_quotes(text::trim(t.substr(space + 1))));
     }
     return item;
 }

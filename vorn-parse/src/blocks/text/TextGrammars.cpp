@@ -33,7 +33,7 @@ std::string_view word(InfoCardState v) { return kStateWords[static_cast<std::siz
 namespace blocks {
 
 namespace {
-std::vector<std::string> comma_list(const AttrMap& attrs, std::string_view key) {
+std::vector<std::string> attr_comma_list(const AttrMap& attrs, std::string_view key) {
     auto value = attr_string(attrs, key);
     if (!value) return {};
     return body_text::split_trimmed(*value, ",");
@@ -53,7 +53,7 @@ Code parse_code(const AttrMap& attrs, std::string_view body, const Span& span) {
     Code out;
     out.language = attr_string(attrs, "lang");
     out.file_path = attr_string(attrs, "file");
-    out.highlight = comma_list(attrs, "highlight");
+    out.highlight = attr_comma_list(attrs, "highlight");
     out.content = std::string(body);
     out.span = span;
     return out;
@@ -63,7 +63,7 @@ Decision parse_decision(const AttrMap& attrs, std::string_view body, const Span&
     Decision out;
     out.status = exact_word(attr_string(attrs, "status"), kDecisionWords, DecisionStatus::Proposed);
     out.date = attr_string(attrs, "date");
-    out.deciders = comma_list(attrs, "deciders");
+    out.deciders = attr_comma_list(attrs, "deciders");
     out.content = std::string(body);
     out.span = span;
     return out;
