@@ -312,6 +312,57 @@ TEST(NativeBlockRecords, RepeatedTextsOfALargeBufferReadBackAsThemselves)
     EXPECT_EQ(failure([&] { read(badIn, none); }), BindingInternalError::Case::invalidUtf8);
 }
 
+// A buffer of the short texts `name(i)` for i in [first, first + count), each twice in a row.
+Writer shortTexts(int first, int count, const std::function<std::string(int)>& name)
+{
+    Writer out;
+    out.writeInt32(2 * count);
+    for (int i = first; i < first + count; ++i) {
+        const std::string t = name(i);
+        for (int twice = 0; twice < 2; ++twice) {
+            out.writeInt32(std::int32_t(t.size()));
+            out.writeBytes(t.data(), t.size());
+        }
+    }
+    return out;
+}
+
+// Short texts are kept across buffers for the life of the process, as many as there is room for:
+// texts racing to be kept from eight threads at once, and texts met after the room is gone, read
+// back as themselves.
+TEST(NativeBlockRecords, ShortTextsKeptAcrossBuffersReadBackAsThemselves)
+{
+    const auto name = [](int i) { return std::to_string(i) + (i % 3 ? "" : " \xC3\xA9"); };
+    auto expectedOf = [&](int first, int count) {
+        std::vector<QString> texts;
+        for (int i = first; i < first + count; ++i) texts.insert(texts.end(), 2, QString::fromUtf8(name(i)));
+        return texts;
+    };
+    auto lift = [](const Writer& w) {
+        Reader in(w.bytes().data(), w.bytes().size());
+        std::vector<QString> got;
+        read(in, got);
+        return got;
+    };
+    const Writer raced = shortTexts(50000, 3000, name);
+    const std::vector<QString> expected = expectedOf(50000, 3000);
+    std::latch start(8);
+    std::vector<std::thread> threads;
+    std::vector<std::vector<QString>> got(8);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            got[i] = lift(raced);
+        });
+    for (auto& t : threads) t.join();
+    for (const auto& g : got) EXPECT_EQ(g, expected);
+
+    // Then far more texts than are kept.
+    const Writer many = shortTexts(0, 20000, name);
+    EXPECT_EQ(lift(many), expectedOf(0, 20000));
+    EXPECT_EQ(lift(many), expectedOf(0, 20000));
+}
+
 TEST(NativeBlockRecords, HostileBuffersFailWithTheirFault)
 {
     using C = BindingInternalError::Case;
