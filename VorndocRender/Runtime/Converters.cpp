@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <cmath>
 
@@ -186,7 +186,7 @@ namespace {
 
 // Widens the leading ASCII bytes of `in` into `out`, 16 at a time where it can; returns how
 // many it widened (all of them, or up to the first byte above 0x7F).
-std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)
+std::size_t widenAsciiSse2(const unsigned char* in, std::size_t n, char16_t* out)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -200,6 +200,32 @@ std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)
 #endif
     for (; i < n && in[i] < 0x80; ++i) out[i] = in[i];
     return i;
+}
+
+#if defined(__x86_64__)
+// The same, 32 bytes at a time into one 64-byte store: widening a long text is bound by its
+// stores, and this makes a quarter as many.
+__attribute__((target("avx512f,avx512bw"))) std::size_t widenAsciiAvx512(const unsigned char* in, std::size_t n,
+                                                                         char16_t* out)
+{
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        if (_mm256_movemask_epi8(v) != 0) break;
+        _mm512_storeu_si512(out + i, _mm512_cvtepu8_epi16(v));
+    }
+    return i + widenAsciiSse2(in + i, n - i, out + i);
+}
+
+const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
+
+std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)
+{
+#if defined(__x86_64__)
+    if (n >= 64 && hasAvx512) return widenAsciiAvx512(in, n, out);
+#endif
+    return widenAsciiSse2(in, n, out);
 }
 
 } // namespace

@@ -255,6 +255,13 @@ TEST(NativeBlockRecords, TextsDecodeAcrossTheAsciiFastPath)
         {a16 + "\xE0\x80\x80", false},       // overlong
         {a16 + "\xED\xA0\x80", false},       // a surrogate
         {a16 + "\xC3\xA9" + a16 + "\xFF", false},
+        // Long texts widen 32 bytes at a time where the processor can.
+        {std::string(64, 'c'), true},
+        {std::string(200, 'c') + "!", true},
+        {std::string(40, 'd') + "\xC3\xA9" + std::string(70, 'e'), true},
+        {std::string(70, 'e') + "\xE2\x82\xAC" + std::string(5, 'f'), true},
+        {std::string(96, 'g') + "\xE2\x82", false},
+        {std::string(33, 'h') + "\xC3\x28" + std::string(64, 'i'), false},
     };
     for (const Case& c : cases) {
         if (c.valid)
