@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 using namespace VornAPIKit;
 using VornBench::run;
 using VornBench::statusKiB;
@@ -44,6 +46,14 @@ QCoro::Task<Read> readEvents(std::shared_ptr<URLSessionTransport> transport, QUr
     co_return read;
 }
 
+// The page faults of the whole process so far (both of the client's threads).
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // curl's own bytes per second for the same answer, body thrown away as it arrives.
 double curlBytesPerSecond(const QUrl &url)
 {
@@ -66,14 +76,17 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     curlBytesPerSecond(url);
     double curlTotal = 0;
     double cpuTotal = 0;
+    long faultsTotal = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         const double cpuBefore = VornBench::processCPUSeconds();
+        const long faultsBefore = pageFaults();
         const Read read = run(readEvents(transport, url));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         cpuTotal += VornBench::processCPUSeconds() - cpuBefore;
+        faultsTotal += pageFaults() - faultsBefore;
         if (read.frames != count)
             state.SkipWithError("frames went missing");
         bytes = read.bytes;
@@ -83,6 +96,8 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     state.counters["curl_MBps"] = curlTotal / double(state.iterations()) / 1e6;
     // Both of the client's threads (ours and Qt's network thread), per read of the stream.
     state.counters["process_cpu_ms"] = cpuTotal / double(state.iterations()) * 1e3;
+    // Fresh memory costs a page fault per page first written; on a virtual machine that is dear.
+    state.counters["page_faults"] = double(faultsTotal) / double(state.iterations());
     state.counters["ours_MBps"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
