@@ -59,7 +59,7 @@ std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line, QByteArray 
             data_ = std::move(*owned);
             data_.remove(0, start);
         } else {
-            data_ = value.toByteArray();
+            data_ = arena_.copy(value);
         }
         hasData_ = true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAPIKit/Core/ByteArena.h"
 #include "VornAPIKit/Core/SSEFrame.h"
 
 #include <QByteArrayView>
@@ -32,6 +33,9 @@ private:
     QString eventName_;
     // The data lines so far, joined with line feeds as they come.
     QByteArray data_;
+    // Where the data of small events is copied: a stream of many small events costs no allocation
+    // per event.
+    ByteArena arena_;
     bool hasData_ = false;
     bool atStart_ = true;
     qsizetype maximumEventSize_;
