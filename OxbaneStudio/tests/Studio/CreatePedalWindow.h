@@ -19,11 +19,11 @@
 namespace StudioTest {
 
 struct CreatePedalWindow : ::testing::Test {
+    FreshSettings fresh;
     Studio studio;
     OxbaneStudio::AppModel& model = *studio.model;
     std::unique_ptr<OxbaneStudio::CreatePedalView> view;
 
-    void SetUp() override { clearSettings(); }
     OxbaneStudio::CreatePedalView& open(std::weak_ptr<OxbaneStudio::CaptureRack> rack = {})
     {
         view = std::make_unique<OxbaneStudio::CreatePedalView>(model, std::move(rack));

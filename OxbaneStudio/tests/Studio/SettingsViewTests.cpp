@@ -48,6 +48,7 @@ public:
 };
 
 struct SettingsWindow : ::testing::Test {
+    StudioTest::FreshSettings fresh;
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/settings-XXXXXX")};
@@ -56,7 +57,6 @@ struct SettingsWindow : ::testing::Test {
     std::unique_ptr<ZorloConnection> connection;
     std::unique_ptr<SettingsView> view;
 
-    void SetUp() override { StudioTest::clearSettings(); }
     SettingsView& open()
     {
         connection = std::make_unique<ZorloConnection>(connectionSettings, keychain);

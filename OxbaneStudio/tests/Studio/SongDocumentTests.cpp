@@ -52,11 +52,10 @@ private:
 };
 
 struct SongTest : ::testing::Test {
+    StudioTest::FreshSettings fresh;
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     ManualClock& clock = *studio.clock;
-
-    void SetUp() override { StudioTest::clearSettings(); }
 
     void change(double bpm)
     {

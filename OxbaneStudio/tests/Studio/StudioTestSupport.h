@@ -43,6 +43,14 @@ std::filesystem::path supportFolder();
 // Forgets every setting the studio keeps.
 void clearSettings();
 
+// The first member of a fixture whose controller starts from nothing stored: it forgets every
+// setting before the members after it are made, the controller reading them above all. (Clearing
+// in SetUp or the constructor's body comes too late: the controller has read what an earlier test
+// of the same process left.)
+struct FreshSettings {
+    FreshSettings() { clearSettings(); }
+};
+
 struct Studio {
     std::shared_ptr<OxbaneStudio::ManualClock> clock = std::make_shared<OxbaneStudio::ManualClock>();
     std::unique_ptr<OxbaneStudio::AppModel> model;

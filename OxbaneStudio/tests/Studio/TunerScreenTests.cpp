@@ -125,7 +125,7 @@ TEST(NeedleScale, GeometryOnA316PointScale)
 }
 
 struct TunerScreenTest : ::testing::Test {
-    TunerScreenTest() { StudioTest::clearSettings(); }
+    StudioTest::FreshSettings fresh; // no reference pitch or mode left by an earlier test
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     TunerModel& tuner = *model.tuner;

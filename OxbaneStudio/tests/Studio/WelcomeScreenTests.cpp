@@ -23,9 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct WelcomeTest : ::testing::Test {
-    // The screen as a first start shows it: no recent songs or other settings left by the tests
-    // that ran before in this process. Cleared before the controller reads them.
-    bool fresh = (StudioTest::clearSettings(), true);
+    // The screen as a first start shows it: no recent songs left by earlier tests.
+    StudioTest::FreshSettings fresh;
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     int savePanels = 0;
