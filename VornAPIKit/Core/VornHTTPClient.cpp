@@ -120,7 +120,7 @@ void VornHTTPClient::captureDoor(const HTTPResponse &response)
 void VornHTTPClient::check(const HTTPResponse &response)
 {
     const int status = response.status;
-    if (status >= 200 && status <= 299)
+    if (isSuccessStatus(status))
         return;
     if (status == 402)
         throw VornError::paymentRequired(QString::fromUtf8(response.body));

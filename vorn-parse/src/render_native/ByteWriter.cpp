@@ -12,8 +12,6 @@
 
 namespace vorn_parse::render_native {
 
-static_assert(std::numeric_limits<std::int32_t>::max() == 2147483647);
-
 void ByteWriter::count_too_large(std::size_t n)
 {
     throw std::length_error("converting a length of " + std::to_string(n) + " to a 32-bit count failed");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ public:
     ForeignBuffer release();
 
 private:
-    static constexpr std::size_t kMaxCount = 2147483647;
+    static constexpr std::size_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
     // The next `n` bytes of the output, grown into when the storage is full.
     std::uint8_t* room(std::size_t n)
