@@ -27,10 +27,33 @@ public:
         out_.text(text);
         ++count_;
     }
+    // Field order as the dataTable record's writer: headers, rows (each as many cells as the
+    // headers, cut or filled with empty cells), sortable, caption, total.
+    void table(const TableLines& lines) override
+    {
+        out_.i32(kDataTableCase);
+        const std::size_t headers_at = out_.count_to_come();
+        std::size_t columns = 0;
+        std::string_view cell;
+        for (TableCells read(lines.header); read.next(cell); ++columns) out_.text(cell);
+        out_.set_count(headers_at, columns);
+        out_.count(lines.rows.size());
+        for (std::string_view line : lines.rows) {
+            out_.count(columns);
+            std::size_t written = 0;
+            for (TableCells read(line); written < columns && read.next(cell); ++written) out_.text(cell);
+            for (; written < columns; ++written) out_.text(std::string_view());
+        }
+        out_.boolean(false);
+        out_.tag(false);
+        out_.count(0);
+        ++count_;
+    }
     void finish() { out_.set_count(count_at_, count_); }
 
 private:
     static constexpr std::int32_t kMarkdownCase = static_cast<std::int32_t>(NativeBlock::Case::markdown);
+    static constexpr std::int32_t kDataTableCase = static_cast<std::int32_t>(NativeBlock::Case::dataTable);
 
     ByteWriter& out_;
     std::size_t count_at_;

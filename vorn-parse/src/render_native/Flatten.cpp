@@ -49,13 +49,19 @@ bool is_heading_line(std::string_view line)
     return hashes >= 1 && hashes <= 6 && hashes < s.size() && s[hashes] == ' ';
 }
 
-NativeBlock table_block(std::vector<std::string> headers, std::vector<std::vector<std::string>> rows)
-{
-    for (auto& row : rows) row.resize(headers.size());
-    return NativeBlock(block::DataTable{std::move(headers), std::move(rows), false, std::nullopt, {}});
-}
-
 } // namespace
+
+void FlatBlockSink::table(const TableLines& lines)
+{
+    std::vector<std::string> headers = split_table_cells(lines.header);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(lines.rows.size());
+    for (std::string_view line : lines.rows) {
+        rows.push_back(split_table_cells(line));
+        rows.back().resize(headers.size());
+    }
+    block(NativeBlock(block::DataTable{std::move(headers), std::move(rows), false, std::nullopt, {}}));
+}
 
 void BlockListSink::block(NativeBlock&& b) { out_.push_back(std::move(b)); }
 
@@ -77,46 +83,57 @@ bool has_unescaped_bar(std::string_view line)
     return false;
 }
 
-std::vector<std::string> split_table_cells(std::string_view line)
+TableCells::TableCells(std::string_view line)
 {
     std::string_view s = text::trim(line);
     if (!s.empty() && s.front() == '|') s.remove_prefix(1);
     if (s == "|") s = {};
     else if (!s.empty() && s.back() == '|' && !(s.size() >= 2 && s[s.size() - 2] == '\\')) s.remove_suffix(1);
+    rest_ = s;
+}
 
-    std::vector<std::string> cells;
-    std::string cell;
-    auto end_cell = [&] {
-        cells.emplace_back(text::trim(cell));
-        cell.clear();
-    };
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\') {
-            if (i + 1 < s.size() && s[i + 1] == '|') {
-                cell += '|';
-                ++i;
-            } else if (i + 1 < s.size()) {
-                cell += c;
-                cell += s[++i];
-            } else {
-                cell += c;
-            }
-        } else if (c == '|') {
-            end_cell();
-        } else {
-            cell += c;
-        }
+bool TableCells::next(std::string_view& cell)
+{
+    if (done_) return false;
+    // A backslash takes the byte after it along, so an escaped bar never ends a cell; only "\|"
+    // reads as anything else than its bytes.
+    bool escaped_bar = false;
+    std::size_t i = 0;
+    for (; i < rest_.size(); ++i) {
+        if (rest_[i] == '|') break;
+        if (rest_[i] == '\\' && i + 1 < rest_.size()) escaped_bar |= rest_[++i] == '|';
     }
-    end_cell();
+    const std::string_view raw = rest_.substr(0, i);
+    if (i < rest_.size()) rest_.remove_prefix(i + 1);
+    else done_ = true;
+    if (!escaped_bar) {
+        cell = text::trim(raw);
+        return true;
+    }
+    unescaped_.clear();
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+        if (raw[k] == '\\' && k + 1 < raw.size() && raw[k + 1] == '|') continue;
+        unescaped_ += raw[k];
+        if (raw[k] == '\\' && k + 1 < raw.size()) unescaped_ += raw[++k];
+    }
+    cell = text::trim(unescaped_);
+    return true;
+}
+
+std::vector<std::string> split_table_cells(std::string_view line)
+{
+    std::vector<std::string> cells;
+    TableCells read(line);
+    for (std::string_view cell; read.next(cell);) cells.emplace_back(cell);
     return cells;
 }
 
 bool is_delimiter_row(std::string_view line)
 {
     if (!has_unescaped_bar(line)) return false;
-    for (const std::string& cell : split_table_cells(line))
-        if (!is_dash_cell(text::trim(cell))) return false;
+    TableCells read(line);
+    for (std::string_view cell; read.next(cell);)
+        if (!is_dash_cell(cell)) return false;
     return true;
 }
 
@@ -197,11 +214,9 @@ void expand_markdown_tables(std::string_view text, FlatBlockSink& out)
             continue;
         }
         flush(i);
-        std::vector<std::string> headers = split_table_cells(lines[i]);
-        std::vector<std::vector<std::string>> rows;
         std::size_t j = i + 2;
-        for (; j < lines.size() && has_unescaped_bar(lines[j]); ++j) rows.push_back(split_table_cells(lines[j]));
-        out.block(table_block(std::move(headers), std::move(rows)));
+        while (j < lines.size() && has_unescaped_bar(lines[j])) ++j;
+        out.table({lines[i], std::span(lines).subspan(i + 2, j - (i + 2))});
         i = j;
         pending_from = j;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,13 +17,22 @@ struct Block;
 
 namespace vorn_parse::render_native {
 
-// Where flattened blocks go. A Markdown run arrives as a view of the parsed text, so a sink that
-// encodes can write it without building a record first.
+// A pipe table as the lines of its text: the header line and the body rows (its delimiter row
+// left out), each a view of the Markdown it was cut from.
+struct TableLines {
+    std::string_view header;
+    std::span<const std::string_view> rows;
+};
+
+// Where flattened blocks go. A Markdown run and a pipe table arrive as views of the parsed text,
+// so a sink that encodes can write them without building a record first.
 class FlatBlockSink {
 public:
     virtual void block(NativeBlock&& b) = 0;
     // A markdown block of this text.
     virtual void markdown(std::string_view text) = 0;
+    // A dataTable block of these lines; by default its record, handed to block().
+    virtual void table(const TableLines& lines);
 
 protected:
     ~FlatBlockSink() = default;
@@ -48,7 +58,20 @@ void convert_block_flat(const Block& block, std::uint32_t depth, std::vector<Nat
 void expand_markdown_tables(std::string_view text, FlatBlockSink& out);
 void expand_markdown_tables(std::string_view text, std::vector<NativeBlock>& out);
 
-// The cells of one table line, trimmed; never empty ("" gives one empty cell).
+// The cells of one table line, trimmed, with "\|" read as "|"; never empty ("" gives one empty
+// cell). Read one at a time, each a view of the line unless it held an escaped bar.
+class TableCells {
+public:
+    explicit TableCells(std::string_view line);
+    // The next cell into `cell` (valid until the next call); false after the last.
+    bool next(std::string_view& cell);
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+    std::string unescaped_;
+};
+// The same cells as a list.
 std::vector<std::string> split_table_cells(std::string_view line);
 // A table's alignment row: every cell colons, dashes, colons ("|---|:-:|").
 bool is_delimiter_row(std::string_view line);

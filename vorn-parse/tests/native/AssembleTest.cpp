@@ -126,12 +126,16 @@ TEST(NativeDocument, EncodingWhileConvertingGivesTheBytesOfTheWholeRecords)
     const std::string every_kind((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(every_kind.empty());
     const std::string table = "| A | B |\n|---|---|\n| 1 | 2 |\n| 3 |\n| 4 | 5 | 6 |\n";
+    // Escaped bars inside and at the end of cells, a kept backslash, empty cells, no outer bars.
+    const std::string escapes = "a \\| b | c\\\\|\n--|:-:\n| x \\| | y\\ |\n||\n|\n z \\\\| w \\|\n";
     const std::string sources[] = {
         "",
         "\n \n\t\n",
         "Plain text\nover two lines.\n",
         table,
         "Before\n\n" + table + "\nBetween\n\n" + table + "After\n",
+        escapes,
+        table + "\n" + escapes + "\n| only | header |\n|---|---|\n",
         "# Title {#top}\n\n```\n# not a heading {#kept}\n```\n\n" + table,
         "::section\nIntro\n\n" + table + "\n:::callout[type=info]\nInside\n:::\n::\n\nText after\n",
         "::callout[id=c1]\nNote\n::\n\n::no-such-kind\nx\n::\n\n::site\naccent: #123456\n::\n",

@@ -66,6 +66,9 @@ TEST(MarkdownFlattening, CellsAndAlignmentRows)
     EXPECT_EQ(split_table_cells("|"), std::vector<std::string>{""});
     EXPECT_EQ(split_table_cells("| a \\|"), std::vector<std::string>{"a |"});
     EXPECT_EQ(split_table_cells("a\\"), std::vector<std::string>{"a\\"});
+    EXPECT_EQ(split_table_cells("a \\| b | c\\\\|"), (std::vector<std::string>{"a | b", "c\\\\", ""}));
+    EXPECT_EQ(split_table_cells("|a|||"), (std::vector<std::string>{"a", "", ""}));
+    EXPECT_EQ(split_table_cells(" \\|x\\| "), std::vector<std::string>{"|x|"});
     for (const char* row : {"|---|:--:|", "--- | ---:", "|-|"}) EXPECT_TRUE(is_delimiter_row(row)) << row;
     for (const char* row : {"|---||", "|:|", "---", "|-x-|"}) EXPECT_FALSE(is_delimiter_row(row)) << row;
     EXPECT_FALSE(has_unescaped_bar("a \\| b"));
