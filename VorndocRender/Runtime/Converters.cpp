@@ -1,169 +1,48 @@
 #include "VorndocRender/Runtime/Converters.h"
 
 #include "VorndocRender/Runtime/ForeignCall.h"
+#include "VorndocRender/Runtime/TextReuse.h"
 
 #include <QStringDecoder>
 #include <QtGlobal>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 #include <cmath>
+#include <utility>
 
 namespace VorndocRender {
 
-namespace textReuse {
-
-// A text's length with its first and last bytes (up to eight of each, overlapping in a short
-// text): for texts of up to 16 bytes, equal keys are equal texts.
-struct TextKey {
-    std::size_t len = 0; // 0: holds nothing (empty texts never come here)
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-
-    friend bool operator==(const TextKey&, const TextKey&) = default;
-};
-
-constexpr std::size_t kWholeKeyLongest = 16;
-
-TextKey keyOf(std::string_view bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    TextKey k{n, 0, 0};
-    if (n >= 8) {
-        std::memcpy(&k.head, p, 8);
-        std::memcpy(&k.tail, p + n - 8, 8);
-    } else if (n >= 4) {
-        std::uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        k.head = a;
-        k.tail = b;
-    } else {
-        k.head = std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << 8 | std::uint64_t(p[n - 1]) << 16;
-    }
-    return k;
-}
-
-std::uint64_t hashOf(const TextKey& k)
-{
-    const std::uint64_t h = (k.head * 0x9E3779B97F4A7C15ull) ^ (k.tail * 0xC2B2AE3D27D4EB4Full) ^ k.len;
-    return h * 0xFF51AFD7ED558CCDull;
-}
-
-// Short texts that documents repeat (table cells, labels, roles, numbers) are kept for the life
-// of the process, up to kEntries of them, and handed out the way Qt hands out its literal texts:
-// a copy shares the characters without a reference count, so neither a lift nor the release of
-// its records touches a shared counter per copy (an atomic operation each, a third of the lift
-// of a document of tables). Filled once, never emptied; found without a lock.
-class KeptTexts {
-public:
-    // The kept text equal to `decoded` (whose bytes have the key `key`, of up to
-    // kWholeKeyLongest bytes), kept now if there is room; otherwise `decoded` itself.
-    static QString text(const TextKey& key, const QString& decoded)
-    {
-        std::size_t at = std::size_t(hashOf(key) >> (64 - kSlotBits));
-        for (int probe = 0; probe < kProbes; ++probe, at = (at + 1) % kSlots) {
-            const Entry* e = slots_[at].load(std::memory_order_acquire);
-            if (!e) {
-                if (kept_.load(std::memory_order_relaxed) >= kEntries) break;
-                auto fresh = std::make_unique<Entry>(key, decoded);
-                if (slots_[at].compare_exchange_strong(e, fresh.get(), std::memory_order_acq_rel)) {
-                    kept_.fetch_add(1, std::memory_order_relaxed);
-                    return fresh.release()->text;
-                }
-                // Another thread kept a text here first: `e` is now that text.
-            }
-            if (e->key == key) return e->text;
-        }
-        return decoded;
-    }
-
-private:
-    static constexpr unsigned kSlotBits = 13;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    static constexpr std::size_t kEntries = kSlots / 2;
-    static constexpr int kProbes = 8;
-
-    struct Entry {
-        Entry(const TextKey& k, const QString& decoded)
-            : key(k), chars(decoded), text(QString::fromRawData(chars.constData(), chars.size()))
-        {
-        }
-        TextKey key;
-        QString chars; // owns the characters; `text` views them
-        QString text;
-    };
-
-    static inline std::atomic<const Entry*> slots_[kSlots] = {};
-    static inline std::atomic<std::size_t> kept_{0};
-};
-
-} // namespace textReuse
-
-using namespace textReuse;
-
-// A document repeats many of its short texts (cell values, labels, roles, recurring
-// sentences). Equal bytes decode to equal text, so a text met again within one buffer is a
-// copy of the first decoding: Qt shares its storage instead of allocating and widening anew.
-// Direct-mapped on the bytes, each slot keeping the latest text that fell into it; the bytes
-// compared against are the buffer's own, which outlives the reader. A text short enough for its
-// key to hold it whole is swapped for the kept text when it is met again; texts met once (ids,
-// sentences) never reach the kept texts.
-class TextCache {
-public:
-    // Longer texts seldom repeat and cost more to compare.
-    static constexpr std::size_t kLongest = 128;
-
-    const QString& text(std::string_view bytes)
-    {
-        const TextKey key = keyOf(bytes);
-        Slot& slot = slots_[std::size_t(hashOf(key) >> (64 - kBits))];
-        if (!(slot.key == key) ||
-            (bytes.size() > kWholeKeyLongest && std::memcmp(slot.bytes, bytes.data(), bytes.size()) != 0)) {
-            slot.text = decodeUtf8(bytes);
-            slot.bytes = bytes.data();
-            slot.key = key;
-            slot.sought = bytes.size() > kWholeKeyLongest;
-        } else if (!slot.sought) {
-            slot.text = KeptTexts::text(key, slot.text);
-            slot.sought = true;
-        }
-        return slot.text;
-    }
-
-private:
-    static constexpr unsigned kBits = 10;
-
-    struct Slot {
-        TextKey key;
-        const char* bytes = nullptr;
-        QString text;
-        bool sought = false; // the kept texts were asked for this text (or it is too long for them)
-    };
-
-    Slot slots_[std::size_t{1} << kBits];
-};
-
 namespace {
 
-// Below this many bytes a buffer reads its texts without a cache.
-constexpr std::size_t kCachedFrom = 4096;
+// Below this many bytes a buffer reads its texts without reuse: too few to repeat much.
+constexpr std::size_t kReusedFrom = 4096;
 
 } // namespace
 
 Reader::Reader(const std::uint8_t* data, std::size_t len) : data_(data), len_(len) {}
-Reader::~Reader() = default;
-Reader::Reader(Reader&&) noexcept = default;
 
-TextCache* Reader::textCache()
+Reader::~Reader()
 {
-    if (!texts_ && len_ >= kCachedFrom) texts_ = std::make_unique<TextCache>();
-    return texts_.get();
+    if (texts_) texts_->end();
+}
+
+Reader::Reader(Reader&& other) noexcept
+    : depth(other.depth), data_(other.data_), len_(other.len_), offset_(other.offset_),
+      texts_(std::exchange(other.texts_, nullptr)), textsAsked_(other.textsAsked_)
+{
+}
+
+LiftTexts* Reader::texts()
+{
+    if (!textsAsked_ && len_ >= kReusedFrom) {
+        textsAsked_ = true;
+        texts_ = LiftTexts::begin();
+    }
+    return texts_;
 }
 
 std::int32_t readCount(Reader& in)
@@ -256,9 +135,9 @@ void read(Reader& in, QString& v)
         v = QString();
         return;
     }
-    if (bytes.size() <= TextCache::kLongest) {
-        if (TextCache* cache = in.textCache()) {
-            v = QString(cache->text(bytes)); // an inline copy and move, not Qt's out-of-line assignment
+    if (bytes.size() <= LiftTexts::kLongest) {
+        if (LiftTexts* texts = in.texts()) {
+            v = QString(texts->text(bytes)); // an inline copy and move, not Qt's out-of-line assignment
             return;
         }
     }

@@ -24,7 +24,7 @@ namespace VorndocRender {
 // itself stops far earlier.
 inline constexpr int kMaxBlockNesting = 256;
 
-class TextCache;
+class LiftTexts;
 
 // A cursor over bytes read in place.
 class Reader {
@@ -56,9 +56,9 @@ public:
 
     int depth = 0;
 
-    // Where the short texts read so far are kept for reuse; none for a small buffer, whose
-    // texts are too few to repeat much.
-    TextCache* textCache();
+    // Where short texts are reused from, begun on first use and ended with the reader; none for a
+    // small buffer, or while another reader on this thread holds them.
+    LiftTexts* texts();
 
 private:
     const std::uint8_t* take(std::size_t n)
@@ -72,7 +72,8 @@ private:
     const std::uint8_t* data_;
     std::size_t len_;
     std::size_t offset_ = 0;
-    std::unique_ptr<TextCache> texts_;
+    LiftTexts* texts_ = nullptr;
+    bool textsAsked_ = false;
 };
 
 // A growable byte array, appended to only.

@@ -370,6 +370,114 @@ TEST(NativeBlockRecords, ShortTextsKeptAcrossBuffersReadBackAsThemselves)
     EXPECT_EQ(lift(many), expectedOf(0, 20000));
 }
 
+// A buffer of these texts behind a run of filler, so that it is large enough for texts to be
+// reused.
+Writer textsAfterFiller(const std::vector<std::string>& texts)
+{
+    const std::string filler(100, 'f');
+    Writer out;
+    out.writeInt32(std::int32_t(45 + texts.size()));
+    for (int i = 0; i < 45; ++i) {
+        out.writeInt32(std::int32_t(filler.size()));
+        out.writeBytes(filler.data(), filler.size());
+    }
+    for (const std::string& t : texts) {
+        out.writeInt32(std::int32_t(t.size()));
+        out.writeBytes(t.data(), t.size());
+    }
+    return out;
+}
+
+std::vector<QString> liftTexts(const Writer& w)
+{
+    Reader in(w.bytes().data(), w.bytes().size());
+    std::vector<QString> got;
+    read(in, got);
+    expectEnd(in);
+    return {got.begin() + 45, got.end()};
+}
+
+std::vector<QString> qtTexts(const std::vector<std::string>& texts)
+{
+    std::vector<QString> out;
+    for (const std::string& t : texts) out.push_back(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    return out;
+}
+
+// A lift takes over the texts of the lift before it only where they are the very same texts:
+// after an edit that changes, adds, drops or moves texts, each text reads back as itself.
+TEST(TextReuse, ALiftAfterAnEditReadsEachTextAsItself)
+{
+    const std::string head(8, 'h'), tail(8, 't');
+    const std::vector<std::string> first = {"alpha", "beta", "Gr\xC3\xBC\xC3\x9F", "gamma", head + "A" + tail, "delta",
+                                            "alpha", "\xF0\x9F\x98\x80 smile", "epsilon", std::string(128, 'm')};
+    struct Edit {
+        const char* what;
+        std::vector<std::string> texts;
+    };
+    const Edit edits[] = {
+        {"unchanged", first},
+        {"one text changed", {"alpha", "beta", "Gr\xC3\xBC\xC3\x9F", "gamma", head + "B" + tail, "delta", "alpha",
+                              "\xF0\x9F\x98\x80 smile", "epsilon", std::string(128, 'm')}},
+        {"one added at the front", {"new", "alpha", "beta", "Gr\xC3\xBC\xC3\x9F", "gamma", head + "A" + tail, "delta",
+                                    "alpha", "\xF0\x9F\x98\x80 smile", "epsilon", std::string(128, 'm')}},
+        {"two dropped", {"alpha", "gamma", head + "A" + tail, "delta", "alpha", "\xF0\x9F\x98\x80 smile", "epsilon",
+                         std::string(128, 'm')}},
+        {"moved about", {"epsilon", "delta", "alpha", "\xF0\x9F\x98\x80 smile", "beta", std::string(128, 'm'), "gamma",
+                         head + "A" + tail, "Gr\xC3\xBC\xC3\x9F", "alpha"}},
+        {"twins and near misses", {"alph", "alphaa", "Gr\xC3\xBC\xC3\x9E", std::string(127, 'm'),
+                                   std::string(128, 'm').replace(64, 1, "n"), "\xF0\x9F\x98\x81 smile", "BETA"}},
+        {"all new", {"one", "two", "three"}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        ASSERT_EQ(liftTexts(textsAfterFiller(first)), qtTexts(first));
+        EXPECT_EQ(liftTexts(textsAfterFiller(edit.texts)), qtTexts(edit.texts));
+        EXPECT_EQ(liftTexts(textsAfterFiller(edit.texts)), qtTexts(edit.texts));
+    }
+    // A text taken over is a value of its own.
+    std::vector<QString> a = liftTexts(textsAfterFiller(first));
+    const std::vector<QString> b = liftTexts(textsAfterFiller(first));
+    a[0][0] = u'A';
+    EXPECT_EQ(b[0], QStringLiteral("alpha"));
+}
+
+// Bytes that are not UTF-8 fail even where the lift before held a text they could be mistaken
+// for: a lone Latin-1 byte for its character, an overlong form, a surrogate pair spelled out.
+TEST(TextReuse, BytesThatAreNotUtf8FailWhereAValidTextStoodBefore)
+{
+    const std::vector<std::string> valid = {"\xC3\xA9", "A", "\xF0\x9F\x98\x80", "x\xC3\xA9y"};
+    const std::vector<std::string> invalid = {"\xE9", "\xC1\x81", "\xED\xA0\xBD\xED\xB8\x80", "x\xE9\xA9y"};
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> before = valid, after = valid;
+        after[i] = invalid[i];
+        ASSERT_EQ(liftTexts(textsAfterFiller(before)), qtTexts(before));
+        EXPECT_EQ(failure([&] { liftTexts(textsAfterFiller(after)); }), BindingInternalError::Case::invalidUtf8);
+        // Out of its place too.
+        ASSERT_EQ(liftTexts(textsAfterFiller(before)), qtTexts(before));
+        EXPECT_EQ(failure([&] { liftTexts(textsAfterFiller({"shifted", invalid[i]})); }),
+                  BindingInternalError::Case::invalidUtf8);
+    }
+}
+
+// A lift within a lift on the same thread, and lifts on other threads, read without mixing their
+// texts with the outer lift's.
+TEST(TextReuse, LiftsWithinALiftAndOnOtherThreadsKeepTheirOwnTexts)
+{
+    const std::vector<std::string> outer = {"outer one", "outer two"}, inner = {"inner one", "outer two", "inner three"};
+    const Writer outerBuf = textsAfterFiller(outer), innerBuf = textsAfterFiller(inner);
+    Reader in(outerBuf.bytes().data(), outerBuf.bytes().size());
+    std::vector<QString> got;
+    read(in, got);
+    EXPECT_EQ(liftTexts(innerBuf), qtTexts(inner));
+    std::vector<QString> fromThread;
+    std::thread([&] { fromThread = liftTexts(innerBuf); }).join();
+    EXPECT_EQ(fromThread, qtTexts(inner));
+    EXPECT_EQ(std::vector<QString>(got.begin() + 45, got.end()), qtTexts(outer));
+    EXPECT_EQ(liftTexts(innerBuf), qtTexts(inner));
+}
+
 TEST(NativeBlockRecords, HostileBuffersFailWithTheirFault)
 {
     using C = BindingInternalError::Case;

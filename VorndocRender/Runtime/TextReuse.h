@@ -1,0 +1,64 @@
+#pragma once
+// Reuse of the short texts a lift decodes. A document repeats many of its short texts (cell
+// values, labels, roles, recurring sentences), and a preview that follows an editor lifts nearly
+// the same document again and again: a text met before is handed out as a copy of its first
+// decoding, sharing Qt's storage, instead of being allocated and widened anew.
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace VorndocRender {
+
+// The short texts of the lift under way on one thread, in the order it met them, and those of
+// the lift before it. A lift of the same document meets its texts in the same order again, so
+// each is first compared with the text met at its place last time; an edit shifts the places,
+// and a text not at its place is then sought among all of last time's. A text met for the first
+// time goes through a small cache of this lift's texts: one met again within the lift is a copy
+// of its first decoding, and if short, is swapped for a copy the process keeps (handed out the
+// way Qt hands out its literals, with no reference count to touch). When a lift ends, the texts
+// of the lift before it are let go: beyond the documents themselves, at most one lift's texts
+// are held.
+class LiftTexts {
+public:
+    // Texts longer than this seldom repeat and cost more to compare.
+    static constexpr std::size_t kLongest = 128;
+    // A lift remembers no more texts than this for the next one.
+    static constexpr std::size_t kMostTexts = std::size_t{1} << 16;
+
+    // This thread's texts for a lift that begins now, or null while another lift on this thread
+    // holds them (a lift within a lift reads without reuse).
+    static LiftTexts* begin();
+    // Ends the lift begun by begin().
+    void end();
+
+    // The text of these UTF-8 bytes (1 to kLongest of them); bytes that are not UTF-8 throw
+    // invalidUtf8. The reference holds until the next call.
+    const QString& text(std::string_view bytes);
+
+    LiftTexts();
+    ~LiftTexts();
+    LiftTexts(const LiftTexts&) = delete;
+    LiftTexts& operator=(const LiftTexts&) = delete;
+
+private:
+    struct Slot;
+
+    const QString& remember(const QString& text, std::uint64_t hash);
+    // Last time's text equal to these bytes, found through an index of last time's texts made
+    // on the first text met out of place; reading goes on after it.
+    const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);
+
+    std::vector<QString> now_, before_;
+    std::vector<std::uint64_t> nowHashes_, beforeHashes_;
+    std::size_t next_ = 0; // the place in before_ the next text is first compared with
+    std::vector<std::uint32_t> index_; // places in before_ + 1 by hash, 0 for none; empty until needed
+    std::unique_ptr<Slot[]> slots_;
+    std::uint64_t lift_ = 0;
+    bool busy_ = false;
+};
+
+} // namespace VorndocRender
