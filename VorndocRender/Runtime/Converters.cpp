@@ -96,18 +96,27 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t widenAsciiAvx512(const u
     return i + widenAsciiSse2(in + i, n - i, out + i);
 }
 
-const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
 
 std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)
 {
 #if defined(__x86_64__)
-    if (n >= 64 && hasAvx512) return widenAsciiAvx512(in, n, out);
+    if (n >= 64 && cpuHasAvx512()) return widenAsciiAvx512(in, n, out);
 #endif
     return widenAsciiSse2(in, n, out);
 }
 
 } // namespace
+
+bool cpuHasAvx512()
+{
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+#else
+    return false;
+#endif
+}
 
 QString decodeUtf8(std::string_view bytes)
 {

@@ -258,6 +258,8 @@ inline void expectEnd(const Reader& in)
 
 // UTF-8 bytes as text; bytes that are not UTF-8 fail with invalidUtf8.
 QString decodeUtf8(std::string_view bytes);
+// Whether the processor has AVX-512 with its byte and word operations (asked once).
+bool cpuHasAvx512();
 
 // One whole value from one buffer; the buffer is freed also when the read fails.
 template <class T>

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstring>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace VorndocRender {
 
@@ -117,6 +120,48 @@ std::uint64_t textHash(const TextKey& key, std::string_view bytes)
     return h;
 }
 
+// Whether the n bytes at p are all ASCII and the n characters at c, 16 at a time where it can.
+bool sameAsciiSse2(const char16_t* c, const unsigned char* p, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)));
+        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8)));
+        if (_mm_movemask_epi8(b) != 0 || _mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF) return false;
+    }
+#endif
+    unsigned diff = 0;
+    for (; i < n; ++i) diff |= unsigned(c[i] ^ p[i]) | (p[i] & 0x80u);
+    return diff == 0;
+}
+
+#if defined(__x86_64__)
+// The same, 32 at a time.
+__attribute__((target("avx512f,avx512bw"))) bool sameAsciiAvx512(const char16_t* c, const unsigned char* p,
+                                                                std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        if (_mm256_movemask_epi8(b) != 0 ||
+            _mm512_cmpneq_epi16_mask(_mm512_cvtepu8_epi16(b), _mm512_loadu_si512(c + i)) != 0)
+            return false;
+    }
+    return sameAsciiSse2(c + i, p + i, n - i);
+}
+#endif
+
+bool sameAscii(const char16_t* c, const unsigned char* p, std::size_t n)
+{
+#if defined(__x86_64__)
+    if (n >= 64 && cpuHasAvx512()) return sameAsciiAvx512(c, p, n);
+#endif
+    return sameAsciiSse2(c, p, n);
+}
+
 // Whether `text` is the decoding of these bytes; bytes that are not UTF-8 are no text's.
 bool sameText(const QString& text, std::string_view bytes)
 {
@@ -124,12 +169,7 @@ bool sameText(const QString& text, std::string_view bytes)
     const std::size_t units = std::size_t(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    if (units == n) {
-        // As many characters as bytes: all of them ASCII, if equal.
-        unsigned diff = 0;
-        for (std::size_t i = 0; i < n; ++i) diff |= unsigned(c[i] ^ p[i]) | (p[i] & 0x80u);
-        return diff == 0;
-    }
+    if (units == n) return sameAscii(c, p, n); // as many characters as bytes: all ASCII, if equal
     if (units > n) return false;
     std::size_t u = 0;
     for (std::size_t i = 0; i < n;) {
@@ -208,6 +248,14 @@ void LiftTexts::end()
     busy_ = false;
 }
 
+const QString& LiftTexts::takeOver(std::size_t at, std::uint64_t hash)
+{
+    if (now_.size() == kMostTexts) return before_[at];
+    now_.push_back(std::move(before_[at]));
+    nowHashes_.push_back(hash);
+    return now_.back();
+}
+
 const QString& LiftTexts::remember(const QString& text, std::uint64_t hash)
 {
     if (now_.size() == kMostTexts) return text;
@@ -244,7 +292,7 @@ const QString& LiftTexts::text(std::string_view bytes)
     const TextKey key = keyOf(bytes);
     const std::uint64_t hash = textHash(key, bytes);
     if (next_ < before_.size() && beforeHashes_[next_] == hash && sameText(before_[next_], bytes))
-        return remember(before_[next_++], hash);
+        return takeOver(next_++, hash);
     if (!before_.empty())
         if (const QString* found = foundOutOfPlace(hash, bytes)) return remember(*found, hash);
 

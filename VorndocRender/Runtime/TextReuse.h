@@ -48,6 +48,8 @@ private:
     struct Slot;
 
     const QString& remember(const QString& text, std::uint64_t hash);
+    // Moves last time's text at `at` over to this lift: found in place, it is not sought again.
+    const QString& takeOver(std::size_t at, std::uint64_t hash);
     // Last time's text equal to these bytes, found through an index of last time's texts made
     // on the first text met out of place; reading goes on after it.
     const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);

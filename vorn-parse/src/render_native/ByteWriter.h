@@ -3,6 +3,7 @@
 // no separators, and the finished bytes become a ForeignBuffer without a copy.
 #include "vorn-parse/src/ffi/vorn_parse.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,8 @@ public:
 
     void u8(std::uint8_t v) { *room(1) = v; }
     void u16(std::uint16_t v);
-    void u32(std::uint32_t v) { put_u32(room(4), v); }
+    // Inlined everywhere: the encoding of a document writes little else.
+    [[gnu::always_inline]] void u32(std::uint32_t v) { put_u32(room(4), v); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void f64(double v);
     void boolean(bool v) { u8(v ? 1 : 0); }
@@ -71,10 +73,8 @@ private:
     [[noreturn]] static void count_too_large(std::size_t n);
     static void put_u32(std::uint8_t* p, std::uint32_t v)
     {
-        p[0] = std::uint8_t(v >> 24);
-        p[1] = std::uint8_t(v >> 16);
-        p[2] = std::uint8_t(v >> 8);
-        p[3] = std::uint8_t(v);
+        const std::uint32_t big = std::endian::native == std::endian::little ? __builtin_bswap32(v) : v;
+        std::memcpy(p, &big, 4);
     }
 
     std::uint8_t* data_ = nullptr;
