@@ -245,6 +245,7 @@ void LiftTexts::end()
     nowHashes_.clear();
     index_.clear();
     next_ = 0;
+    sought_ = found_ = 0;
     busy_ = false;
 }
 
@@ -270,10 +271,18 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
         std::size_t size = 16;
         while (size < 2 * before_.size()) size *= 2;
         index_.assign(size, 0);
+        // Each text once, at its first place not yet taken over: a document repeats some texts
+        // thousands of times, and a run of equal hashes would be walked by every search.
         for (std::size_t at = 0; at < before_.size(); ++at) {
-            std::size_t i = beforeHashes_[at] & (size - 1);
-            while (index_[i] != 0) i = (i + 1) & (size - 1);
-            index_[i] = std::uint32_t(at + 1);
+            if (before_[at].isNull()) continue;
+            const std::uint64_t h = beforeHashes_[at];
+            std::size_t i = h & (size - 1);
+            bool known = false;
+            for (; index_[i] != 0 && !known; i = (i + 1) & (size - 1)) {
+                const std::size_t other = index_[i] - 1;
+                known = beforeHashes_[other] == h && before_[other] == before_[at];
+            }
+            if (!known) index_[i] = std::uint32_t(at + 1);
         }
     }
     const std::size_t mask = index_.size() - 1;
@@ -293,8 +302,14 @@ const QString& LiftTexts::text(std::string_view bytes)
     const std::uint64_t hash = textHash(key, bytes);
     if (next_ < before_.size() && beforeHashes_[next_] == hash && sameText(before_[next_], bytes))
         return takeOver(next_++, hash);
-    if (!before_.empty())
-        if (const QString* found = foundOutOfPlace(hash, bytes)) return remember(*found, hash);
+    if (!before_.empty() && (sought_ < kSoughtBeforeJudging || 8 * found_ >= sought_)) {
+        // Sought until it shows that this is another document than last time's.
+        ++sought_;
+        if (const QString* found = foundOutOfPlace(hash, bytes)) {
+            ++found_;
+            return remember(*found, hash);
+        }
+    }
 
     Slot& slot = slots_[std::size_t(hash >> (64 - kFirstMetBits))];
     if (slot.lift != lift_ || !(slot.key == key) ||

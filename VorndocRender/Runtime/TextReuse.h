@@ -16,7 +16,8 @@ namespace VorndocRender {
 // The short texts of the lift under way on one thread, in the order it met them, and those of
 // the lift before it. A lift of the same document meets its texts in the same order again, so
 // each is first compared with the text met at its place last time; an edit shifts the places,
-// and a text not at its place is then sought among all of last time's. A text met for the first
+// and a text not at its place is then sought among all of last time's (until few are found
+// there: then the document is another one). A text met for the first
 // time goes through a small cache of this lift's texts: one met again within the lift is a copy
 // of its first decoding, and if short, is swapped for a copy the process keeps (handed out the
 // way Qt hands out its literals, with no reference count to touch). When a lift ends, the texts
@@ -58,6 +59,10 @@ private:
     std::vector<std::uint64_t> nowHashes_, beforeHashes_;
     std::size_t next_ = 0; // the place in before_ the next text is first compared with
     std::vector<std::uint32_t> index_; // places in before_ + 1 by hash, 0 for none; empty until needed
+    // Texts sought out of place in this lift, and found; after kSoughtBeforeJudging, seeking
+    // stops when fewer than one in eight was found.
+    static constexpr std::size_t kSoughtBeforeJudging = 256;
+    std::size_t sought_ = 0, found_ = 0;
     std::unique_ptr<Slot[]> slots_;
     std::uint64_t lift_ = 0;
     bool busy_ = false;

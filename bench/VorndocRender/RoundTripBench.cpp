@@ -8,6 +8,8 @@
 // Both run on the same bytes in the same process; the goal is RoundTrip <= 1.10 x InProcess.
 // CallOnly (the call, its result freed unread) and DecodeOnly (the bindings' reading of the
 // encoded document from memory, and its release) split the round trip into its two sides.
+// A lift takes the texts of the lift before it over where they are the same, so these time
+// a document lifted again; DecodeAfterAnother times its first lift, after another document's.
 // The process pins itself to the core it starts on and keeps freed memory (SteadyProcess.cpp).
 #include "Corpora.h"
 
@@ -72,23 +74,51 @@ void run_call_only(benchmark::State& s, const std::string& text)
     s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(text.size()));
 }
 
-void run_decode_only(benchmark::State& s, const std::string& text)
+std::vector<std::uint8_t> encoded(const std::string& text)
 {
     using namespace VorndocRender;
     const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     const ForeignBuffer r = makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); });
-    const std::vector<std::uint8_t> bytes(r.data, r.data + r.len);
+    std::vector<std::uint8_t> bytes(r.data, r.data + r.len);
     freeLibraryBuffer(r);
+    return bytes;
+}
+
+VorndocRender::NativeDoc decoded(const std::vector<std::uint8_t>& bytes)
+{
+    VorndocRender::Reader in(bytes.data(), bytes.size());
+    VorndocRender::NativeDoc doc;
+    read(in, doc);
+    return doc;
+}
+
+// The decoding of a document after the thread's last lift was of another one, so that none of
+// its texts is taken over from the lift before: what the first lift of a document costs.
+void run_decode_after_another(benchmark::State& s, const std::string& text, const std::string& other)
+{
+    const std::vector<std::uint8_t> bytes = encoded(text), otherBytes = encoded(other);
     for (auto _ : s) {
-        Reader in(bytes.data(), bytes.size());
-        NativeDoc doc;
-        read(in, doc);
+        s.PauseTiming();
+        benchmark::DoNotOptimize(decoded(otherBytes));
+        s.ResumeTiming();
+        auto doc = decoded(bytes);
+        benchmark::DoNotOptimize(doc);
+    }
+    s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(bytes.size()));
+}
+
+void run_decode_only(benchmark::State& s, const std::string& text)
+{
+    const std::vector<std::uint8_t> bytes = encoded(text);
+    for (auto _ : s) {
+        auto doc = decoded(bytes);
         benchmark::DoNotOptimize(doc);
     }
     s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(bytes.size()));
 }
 
 void BM_Markdown_DecodeOnly(benchmark::State& s) { run_decode_only(s, markdown()); }
+void BM_Directives_DecodeAfterAnother(benchmark::State& s) { run_decode_after_another(s, directives(), markdown()); }
 void BM_Directives_DecodeOnly(benchmark::State& s) { run_decode_only(s, directives()); }
 void BM_Markdown_CallOnly(benchmark::State& s) { run_call_only(s, markdown()); }
 void BM_Directives_CallOnly(benchmark::State& s) { run_call_only(s, directives()); }
@@ -105,5 +135,6 @@ BENCHMARK(BM_Directives_InProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_CallOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_RoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_DecodeAfterAnother)->Unit(benchmark::kMillisecond);
 
 } // namespace
