@@ -6,6 +6,7 @@
 // bindings' lift of the NativeDoc (Qt values) -> the library buffer freed.
 // InProcess: the parser core's parse and conversion into its native records, with no encoding.
 // Both run on the same bytes in the same process; the goal is RoundTrip <= 1.10 x InProcess.
+// Paired runs the two in turn and reports their ratio.
 // CallOnly (the call, its result freed unread) and DecodeOnly (the bindings' reading of the
 // encoded document from memory, and its release) split the round trip into its two sides.
 // A lift takes the texts of the lift before it over where they are the same, so these time
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -117,6 +119,28 @@ void run_decode_only(benchmark::State& s, const std::string& text)
     s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(bytes.size()));
 }
 
+// The round trip and the in-process work in turn, each timed on its own, so that both meet the
+// machine in the same state: a host whose speed drifts from second to second moves the two
+// alike. Reports the round trip's time over the in-process time as `ratio` (its iteration time
+// is that of one pair).
+void run_paired(benchmark::State& s, const std::string& text)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration acrossTime{}, inProcessTime{};
+    for (auto _ : s) {
+        const auto a = Clock::now();
+        benchmark::DoNotOptimize(roundTrip(text));
+        const auto b = Clock::now();
+        benchmark::DoNotOptimize(vorn_parse::render_native::parse_to_native(text));
+        const auto c = Clock::now();
+        acrossTime += b - a;
+        inProcessTime += c - b;
+    }
+    s.counters["ratio"] = double(acrossTime.count()) / double(inProcessTime.count());
+}
+
+void BM_Markdown_Paired(benchmark::State& s) { run_paired(s, markdown()); }
+void BM_Directives_Paired(benchmark::State& s) { run_paired(s, directives()); }
 void BM_Markdown_DecodeOnly(benchmark::State& s) { run_decode_only(s, markdown()); }
 void BM_Directives_DecodeAfterAnother(benchmark::State& s) { run_decode_after_another(s, directives(), markdown()); }
 void BM_Directives_DecodeOnly(benchmark::State& s) { run_decode_only(s, directives()); }
@@ -136,5 +160,7 @@ BENCHMARK(BM_Directives_CallOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_RoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directives_DecodeAfterAnother)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Markdown_Paired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directives_Paired)->Unit(benchmark::kMillisecond);
 
 } // namespace
