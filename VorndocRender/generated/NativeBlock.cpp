@@ -10,14 +10,30 @@ void read(Reader& in, NativeBlock& v)
 {
     NestingGuard nested(in);
     switch (readCase(in, 132)) {
-    case 1: { auto p = std::make_unique<block::Markdown>(); read(in, *p); v.adopt(p.release()); break; }
+    case 1: {
+        static_assert(sizeof(block::Markdown) <= sizeof(v.inline_) && alignof(block::Markdown) <= alignof(QString));
+        v.destroy();
+        auto* p = ::new (static_cast<void*>(v.inline_)) block::Markdown();
+        v.case_ = block::Markdown::kCase;
+        v.payload_ = p;
+        read(in, *p);
+        break;
+    }
     case 2: { auto p = std::make_unique<block::Callout>(); read(in, *p); v.adopt(p.release()); break; }
     case 3: { auto p = std::make_unique<block::Code>(); read(in, *p); v.adopt(p.release()); break; }
     case 4: { auto p = std::make_unique<block::DataTable>(); read(in, *p); v.adopt(p.release()); break; }
     case 5: { auto p = std::make_unique<block::Tasks>(); read(in, *p); v.adopt(p.release()); break; }
     case 6: { auto p = std::make_unique<block::Decision>(); read(in, *p); v.adopt(p.release()); break; }
     case 7: { auto p = std::make_unique<block::Metric>(); read(in, *p); v.adopt(p.release()); break; }
-    case 8: { auto p = std::make_unique<block::Summary>(); read(in, *p); v.adopt(p.release()); break; }
+    case 8: {
+        static_assert(sizeof(block::Summary) <= sizeof(v.inline_) && alignof(block::Summary) <= alignof(QString));
+        v.destroy();
+        auto* p = ::new (static_cast<void*>(v.inline_)) block::Summary();
+        v.case_ = block::Summary::kCase;
+        v.payload_ = p;
+        read(in, *p);
+        break;
+    }
     case 9: { auto p = std::make_unique<block::Figure>(); read(in, *p); v.adopt(p.release()); break; }
     case 10: { auto p = std::make_unique<block::Video>(); read(in, *p); v.adopt(p.release()); break; }
     case 11: { auto p = std::make_unique<block::Tabs>(); read(in, *p); v.adopt(p.release()); break; }
@@ -136,12 +152,28 @@ void read(Reader& in, NativeBlock& v)
     case 124: { auto p = std::make_unique<block::Alternatives>(); read(in, *p); v.adopt(p.release()); break; }
     case 125: { auto p = std::make_unique<block::AiContext>(); read(in, *p); v.adopt(p.release()); break; }
     case 126: { auto p = std::make_unique<block::Countdown>(); read(in, *p); v.adopt(p.release()); break; }
-    case 127: { auto p = std::make_unique<block::Css>(); read(in, *p); v.adopt(p.release()); break; }
+    case 127: {
+        static_assert(sizeof(block::Css) <= sizeof(v.inline_) && alignof(block::Css) <= alignof(QString));
+        v.destroy();
+        auto* p = ::new (static_cast<void*>(v.inline_)) block::Css();
+        v.case_ = block::Css::kCase;
+        v.payload_ = p;
+        read(in, *p);
+        break;
+    }
     case 128: { auto p = std::make_unique<block::Footnote>(); read(in, *p); v.adopt(p.release()); break; }
     case 129: { auto p = std::make_unique<block::Kernel>(); read(in, *p); v.adopt(p.release()); break; }
     case 130: { auto p = std::make_unique<block::LogoCloud>(); read(in, *p); v.adopt(p.release()); break; }
     case 131: { auto p = std::make_unique<block::Subscribe>(); read(in, *p); v.adopt(p.release()); break; }
-    case 132: { auto p = std::make_unique<block::Notes>(); read(in, *p); v.adopt(p.release()); break; }
+    case 132: {
+        static_assert(sizeof(block::Notes) <= sizeof(v.inline_) && alignof(block::Notes) <= alignof(QString));
+        v.destroy();
+        auto* p = ::new (static_cast<void*>(v.inline_)) block::Notes();
+        v.case_ = block::Notes::kCase;
+        v.payload_ = p;
+        read(in, *p);
+        break;
+    }
     }
 }
 
@@ -444,14 +476,20 @@ ForeignBuffer FfiConverterTypeNativeBlock_lower(const NativeBlock& v)
 void NativeBlock::destroy() noexcept
 {
     switch (case_) {
-    case Case::markdown: delete static_cast<block::Markdown*>(payload_); break;
+    case Case::markdown:
+        if (payload_ == inline_) static_cast<block::Markdown*>(payload_)->~Markdown();
+        else delete static_cast<block::Markdown*>(payload_);
+        break;
     case Case::callout: delete static_cast<block::Callout*>(payload_); break;
     case Case::code: delete static_cast<block::Code*>(payload_); break;
     case Case::dataTable: delete static_cast<block::DataTable*>(payload_); break;
     case Case::tasks: delete static_cast<block::Tasks*>(payload_); break;
     case Case::decision: delete static_cast<block::Decision*>(payload_); break;
     case Case::metric: delete static_cast<block::Metric*>(payload_); break;
-    case Case::summary: delete static_cast<block::Summary*>(payload_); break;
+    case Case::summary:
+        if (payload_ == inline_) static_cast<block::Summary*>(payload_)->~Summary();
+        else delete static_cast<block::Summary*>(payload_);
+        break;
     case Case::figure: delete static_cast<block::Figure*>(payload_); break;
     case Case::video: delete static_cast<block::Video*>(payload_); break;
     case Case::tabs: delete static_cast<block::Tabs*>(payload_); break;
@@ -570,12 +608,18 @@ void NativeBlock::destroy() noexcept
     case Case::alternatives: delete static_cast<block::Alternatives*>(payload_); break;
     case Case::aiContext: delete static_cast<block::AiContext*>(payload_); break;
     case Case::countdown: delete static_cast<block::Countdown*>(payload_); break;
-    case Case::css: delete static_cast<block::Css*>(payload_); break;
+    case Case::css:
+        if (payload_ == inline_) static_cast<block::Css*>(payload_)->~Css();
+        else delete static_cast<block::Css*>(payload_);
+        break;
     case Case::footnote: delete static_cast<block::Footnote*>(payload_); break;
     case Case::kernel: delete static_cast<block::Kernel*>(payload_); break;
     case Case::logoCloud: delete static_cast<block::LogoCloud*>(payload_); break;
     case Case::subscribe: delete static_cast<block::Subscribe*>(payload_); break;
-    case Case::notes: delete static_cast<block::Notes*>(payload_); break;
+    case Case::notes:
+        if (payload_ == inline_) static_cast<block::Notes*>(payload_)->~Notes();
+        else delete static_cast<block::Notes*>(payload_);
+        break;
     }
     payload_ = nullptr;
 }
@@ -584,11 +628,27 @@ NativeBlock& NativeBlock::operator=(NativeBlock&& other) noexcept
 {
     if (this != &other) {
         destroy();
-        case_ = other.case_;
-        payload_ = other.payload_;
-        other.payload_ = nullptr;
+        takeFrom(other);
     }
     return *this;
+}
+
+void NativeBlock::takeFrom(NativeBlock& other) noexcept
+{
+    case_ = other.case_;
+    if (other.payload_ != other.inline_) {
+        payload_ = other.payload_;
+        other.payload_ = nullptr;
+        return;
+    }
+    switch (case_) {
+    case Case::markdown: payload_ = ::new (static_cast<void*>(inline_)) block::Markdown(std::move(*static_cast<block::Markdown*>(other.payload_))); break;
+    case Case::summary: payload_ = ::new (static_cast<void*>(inline_)) block::Summary(std::move(*static_cast<block::Summary*>(other.payload_))); break;
+    case Case::css: payload_ = ::new (static_cast<void*>(inline_)) block::Css(std::move(*static_cast<block::Css*>(other.payload_))); break;
+    case Case::notes: payload_ = ::new (static_cast<void*>(inline_)) block::Notes(std::move(*static_cast<block::Notes*>(other.payload_))); break;
+    default: break;
+    }
+    other.destroy();
 }
 
 NativeBlock::NativeBlock(const NativeBlock& other) : case_(other.case_), payload_(nullptr)

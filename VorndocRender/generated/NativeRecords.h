@@ -230,7 +230,7 @@ public:
     NativeBlock() : case_(Case{1}), payload_(nullptr) {}
     template <class T>
     NativeBlock(T payload) : case_(T::kCase), payload_(new T(std::move(payload))) {}
-    NativeBlock(NativeBlock&& other) noexcept : case_(other.case_), payload_(other.payload_) { other.payload_ = nullptr; }
+    NativeBlock(NativeBlock&& other) noexcept : case_(other.case_), payload_(nullptr) { takeFrom(other); }
     NativeBlock& operator=(NativeBlock&& other) noexcept;
     NativeBlock(const NativeBlock& other);
     NativeBlock& operator=(const NativeBlock& other);
@@ -256,10 +256,14 @@ private:
         case_ = T::kCase;
         payload_ = payload;
     }
+    // Moves `other`'s payload over, out of its inline room into this one's.
+    void takeFrom(NativeBlock& other) noexcept;
     void destroy() noexcept;
 
     Case case_;
     void* payload_;
+    // A payload of one text (a case the reader builds in place) lives here instead of on the heap.
+    alignas(QString) unsigned char inline_[sizeof(QString)];
 };
 
 struct NativeTheme {

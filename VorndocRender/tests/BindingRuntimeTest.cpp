@@ -219,6 +219,47 @@ TEST(NativeBlockRecords, CasesAndOptionalsCompareAndHashAsValues)
     EXPECT_NE(nan, nan);
 }
 
+// A block read from a buffer keeps a payload of one text inside itself; moved, assigned, copied,
+// read into again or destroyed, in any mix with blocks whose payload is on the heap, each block
+// stays the value it was.
+TEST(NativeBlockRecords, BlocksHoldingTheirTextInsideMoveAndCopyAsValues)
+{
+    const std::vector<NativeBlock> made = {NativeBlock(block::Markdown{"one"}), NativeBlock(block::Callout{"info", "t", "c"}),
+                                           NativeBlock(block::Summary{"two"}), NativeBlock(block::Css{"a { }"}),
+                                           NativeBlock(block::Notes{"n"}), NativeBlock(block::Markdown{"three"})};
+    Writer out;
+    write(out, made);
+    Reader in(out.bytes().data(), out.bytes().size());
+    std::vector<NativeBlock> read_;
+    read(in, read_);
+    ASSERT_EQ(read_, made);
+
+    std::vector<NativeBlock> moved; // grown one at a time: every growth moves the blocks again
+    for (NativeBlock& b : read_) moved.push_back(std::move(b));
+    EXPECT_EQ(moved, made);
+    for (const NativeBlock& b : read_) EXPECT_TRUE(b.empty());
+
+    // Assignments between held and heap payloads, and onto themselves.
+    moved[0] = std::move(moved[1]); // callout over markdown
+    moved[1] = std::move(moved[2]); // summary into an emptied block
+    moved[2] = moved[5];            // a copy of a held payload
+    NativeBlock& self = moved[3];
+    self = std::move(self);
+    EXPECT_EQ(moved[0], made[1]);
+    EXPECT_EQ(moved[1], made[2]);
+    EXPECT_EQ(moved[2], made[5]);
+    EXPECT_EQ(moved[3], made[3]);
+    EXPECT_EQ(moved[5], made[5]);
+
+    // Reading into a block that already holds a payload replaces it.
+    Writer one;
+    write(one, made[4]);
+    Reader again(one.bytes().data(), one.bytes().size());
+    read(again, moved[2]);
+    EXPECT_EQ(moved[2], made[4]);
+    EXPECT_EQ(*moved[2].get_if<block::Notes>(), block::Notes{"n"});
+}
+
 TEST(NativeBlockRecords, ScalarsAndEdgesOfTheRuntime)
 {
     EXPECT_TRUE(readAll<bool>("02"));
