@@ -10,30 +10,14 @@ void read(Reader& in, NativeBlock& v)
 {
     NestingGuard nested(in);
     switch (readCase(in, 132)) {
-    case 1: {
-        static_assert(sizeof(block::Markdown) <= sizeof(v.inline_) && alignof(block::Markdown) <= alignof(QString));
-        v.destroy();
-        auto* p = ::new (static_cast<void*>(v.inline_)) block::Markdown();
-        v.case_ = block::Markdown::kCase;
-        v.payload_ = p;
-        read(in, *p);
-        break;
-    }
+    case 1: read(in, *v.emplaceInline<block::Markdown>()); break;
     case 2: { auto p = std::make_unique<block::Callout>(); read(in, *p); v.adopt(p.release()); break; }
     case 3: { auto p = std::make_unique<block::Code>(); read(in, *p); v.adopt(p.release()); break; }
     case 4: { auto p = std::make_unique<block::DataTable>(); read(in, *p); v.adopt(p.release()); break; }
     case 5: { auto p = std::make_unique<block::Tasks>(); read(in, *p); v.adopt(p.release()); break; }
     case 6: { auto p = std::make_unique<block::Decision>(); read(in, *p); v.adopt(p.release()); break; }
     case 7: { auto p = std::make_unique<block::Metric>(); read(in, *p); v.adopt(p.release()); break; }
-    case 8: {
-        static_assert(sizeof(block::Summary) <= sizeof(v.inline_) && alignof(block::Summary) <= alignof(QString));
-        v.destroy();
-        auto* p = ::new (static_cast<void*>(v.inline_)) block::Summary();
-        v.case_ = block::Summary::kCase;
-        v.payload_ = p;
-        read(in, *p);
-        break;
-    }
+    case 8: read(in, *v.emplaceInline<block::Summary>()); break;
     case 9: { auto p = std::make_unique<block::Figure>(); read(in, *p); v.adopt(p.release()); break; }
     case 10: { auto p = std::make_unique<block::Video>(); read(in, *p); v.adopt(p.release()); break; }
     case 11: { auto p = std::make_unique<block::Tabs>(); read(in, *p); v.adopt(p.release()); break; }
@@ -152,28 +136,12 @@ void read(Reader& in, NativeBlock& v)
     case 124: { auto p = std::make_unique<block::Alternatives>(); read(in, *p); v.adopt(p.release()); break; }
     case 125: { auto p = std::make_unique<block::AiContext>(); read(in, *p); v.adopt(p.release()); break; }
     case 126: { auto p = std::make_unique<block::Countdown>(); read(in, *p); v.adopt(p.release()); break; }
-    case 127: {
-        static_assert(sizeof(block::Css) <= sizeof(v.inline_) && alignof(block::Css) <= alignof(QString));
-        v.destroy();
-        auto* p = ::new (static_cast<void*>(v.inline_)) block::Css();
-        v.case_ = block::Css::kCase;
-        v.payload_ = p;
-        read(in, *p);
-        break;
-    }
+    case 127: read(in, *v.emplaceInline<block::Css>()); break;
     case 128: { auto p = std::make_unique<block::Footnote>(); read(in, *p); v.adopt(p.release()); break; }
     case 129: { auto p = std::make_unique<block::Kernel>(); read(in, *p); v.adopt(p.release()); break; }
     case 130: { auto p = std::make_unique<block::LogoCloud>(); read(in, *p); v.adopt(p.release()); break; }
     case 131: { auto p = std::make_unique<block::Subscribe>(); read(in, *p); v.adopt(p.release()); break; }
-    case 132: {
-        static_assert(sizeof(block::Notes) <= sizeof(v.inline_) && alignof(block::Notes) <= alignof(QString));
-        v.destroy();
-        auto* p = ::new (static_cast<void*>(v.inline_)) block::Notes();
-        v.case_ = block::Notes::kCase;
-        v.payload_ = p;
-        read(in, *p);
-        break;
-    }
+    case 132: read(in, *v.emplaceInline<block::Notes>()); break;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -255,6 +256,17 @@ private:
         destroy();
         case_ = T::kCase;
         payload_ = payload;
+    }
+    // A new payload of one text, built in the inline room.
+    template <class T>
+    T* emplaceInline()
+    {
+        static_assert(sizeof(T) <= sizeof(inline_) && alignof(T) <= alignof(QString));
+        destroy();
+        T* payload = ::new (static_cast<void*>(inline_)) T();
+        case_ = T::kCase;
+        payload_ = payload;
+        return payload;
     }
     // Moves `other`'s payload over, out of its inline room into this one's.
     void takeFrom(NativeBlock& other) noexcept;

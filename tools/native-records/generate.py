@@ -159,7 +159,18 @@ def variant_class(name, cases, side, case_ns):
     storage = ""
     if inlined:
         move = f"""    {name}({name}&& other) noexcept : case_(other.case_), payload_(nullptr) {{ takeFrom(other); }}"""
-        adopt += f"""    // Moves `other`'s payload over, out of its inline room into this one's.
+        adopt += f"""    // A new payload of one text, built in the inline room.
+    template <class T>
+    T* emplaceInline()
+    {{
+        static_assert(sizeof(T) <= sizeof(inline_) && alignof(T) <= alignof(QString));
+        destroy();
+        T* payload = ::new (static_cast<void*>(inline_)) T();
+        case_ = T::kCase;
+        payload_ = payload;
+        return payload;
+    }}
+    // Moves `other`'s payload over, out of its inline room into this one's.
     void takeFrom({name}& other) noexcept;
 """
         storage = """    // A payload of one text (a case the reader builds in place) lives here instead of on the heap.
@@ -425,6 +436,7 @@ def ren_files(s):
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -553,15 +565,7 @@ namespace {REN_NS} {{
         for n, c, _ in cases:
             t = f"{ns}::{pascal(c)}"
             if c in inlined:
-                d.append(f"    case {n}: {{")
-                d.append(f"        static_assert(sizeof({t}) <= sizeof(v.inline_) && alignof({t}) <= alignof(QString));")
-                d.append("        v.destroy();")
-                d.append(f"        auto* p = ::new (static_cast<void*>(v.inline_)) {t}();")
-                d.append(f"        v.case_ = {t}::kCase;")
-                d.append("        v.payload_ = p;")
-                d.append("        read(in, *p);")
-                d.append("        break;")
-                d.append("    }")
+                d.append(f"    case {n}: read(in, *v.emplaceInline<{t}>()); break;")
             else:
                 d.append(f"    case {n}: {{ auto p = std::make_unique<{t}>(); read(in, *p); v.adopt(p.release()); break; }}")
         d += ["    }", "}", ""]
