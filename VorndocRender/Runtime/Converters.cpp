@@ -95,7 +95,6 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t widenAsciiAvx512(const u
     }
     return i + widenAsciiSse2(in + i, n - i, out + i);
 }
-
 #endif
 
 std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <utility>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -98,7 +99,6 @@ private:
     static inline std::atomic<const Entry*> slots_[kSlots] = {};
     static inline std::atomic<std::size_t> kept_{0};
 };
-
 
 // A hash of the whole text, well spread in every bit: texts of up to 16 bytes are hashed through
 // their key, longer ones through every byte.
@@ -249,18 +249,11 @@ void LiftTexts::end()
     busy_ = false;
 }
 
-const QString& LiftTexts::takeOver(std::size_t at, std::uint64_t hash)
-{
-    if (now_.size() == kMostTexts) return before_[at];
-    now_.push_back(std::move(before_[at]));
-    nowHashes_.push_back(hash);
-    return now_.back();
-}
-
-const QString& LiftTexts::remember(const QString& text, std::uint64_t hash)
+template <class Text>
+const QString& LiftTexts::remember(Text&& text, std::uint64_t hash)
 {
     if (now_.size() == kMostTexts) return text;
-    now_.push_back(text);
+    now_.push_back(std::forward<Text>(text));
     nowHashes_.push_back(hash);
     return now_.back();
 }
@@ -301,7 +294,7 @@ const QString& LiftTexts::text(std::string_view bytes)
     const TextKey key = keyOf(bytes);
     const std::uint64_t hash = textHash(key, bytes);
     if (next_ < before_.size() && beforeHashes_[next_] == hash && sameText(before_[next_], bytes))
-        return takeOver(next_++, hash);
+        return remember(std::move(before_[next_++]), hash);
     if (!before_.empty() && (sought_ < kSoughtBeforeJudging || 8 * found_ >= sought_)) {
         // Sought until it shows that this is another document than last time's.
         ++sought_;

@@ -48,9 +48,10 @@ public:
 private:
     struct Slot;
 
-    const QString& remember(const QString& text, std::uint64_t hash);
-    // Moves last time's text at `at` over to this lift: found in place, it is not sought again.
-    const QString& takeOver(std::size_t at, std::uint64_t hash);
+    // Keeps the text for the next lift (moved in when handed over as an rvalue, as a text taken
+    // over in place is) and returns the kept text, or `text` itself once kMostTexts are kept.
+    template <class Text>
+    const QString& remember(Text&& text, std::uint64_t hash);
     // Last time's text equal to these bytes, found through an index of last time's texts made
     // on the first text met out of place; reading goes on after it.
     const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);

@@ -38,13 +38,19 @@ const std::string& directives()
     return text;
 }
 
-VorndocRender::NativeDoc roundTrip(const std::string& text)
+// The library's encoding of `text`: the text into a library buffer and the call; the caller frees
+// the result.
+ForeignBuffer parsedBy(const std::string& text)
 {
     using namespace VorndocRender;
     const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    return FfiConverterTypeNativeDoc_lift(
-        makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); },
-                        [](ForeignBuffer b) { throw FfiConverterTypeVornDocError_lift(b); }));
+    return makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); },
+                           [](ForeignBuffer b) { throw FfiConverterTypeVornDocError_lift(b); });
+}
+
+VorndocRender::NativeDoc roundTrip(const std::string& text)
+{
+    return VorndocRender::FfiConverterTypeNativeDoc_lift(parsedBy(text));
 }
 
 void run_round_trip(benchmark::State& s, const std::string& text)
@@ -68,21 +74,15 @@ void run_in_process(benchmark::State& s, const std::string& text)
 // The call alone, its result freed unread: what the library's side of the round trip costs.
 void run_call_only(benchmark::State& s, const std::string& text)
 {
-    using namespace VorndocRender;
-    for (auto _ : s) {
-        const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        freeLibraryBuffer(makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); }));
-    }
+    for (auto _ : s) VorndocRender::freeLibraryBuffer(parsedBy(text));
     s.SetBytesProcessed(std::int64_t(s.iterations()) * std::int64_t(text.size()));
 }
 
 std::vector<std::uint8_t> encoded(const std::string& text)
 {
-    using namespace VorndocRender;
-    const ForeignBuffer src = libraryBufferOf(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    const ForeignBuffer r = makeForeignCall([&](ForeignCallStatus* st) { return vorn_parse_fn_parse_to_native(src, st); });
+    const ForeignBuffer r = parsedBy(text);
     std::vector<std::uint8_t> bytes(r.data, r.data + r.len);
-    freeLibraryBuffer(r);
+    VorndocRender::freeLibraryBuffer(r);
     return bytes;
 }
 
