@@ -213,6 +213,8 @@ def case_structs(variant, cases, side, ns):
     out = [f"namespace {ns} {{\n"]
     for n, c, fields in cases:
         extra = f"    static constexpr {variant}::Case kCase = {variant}::Case::{c};\n"
+        if side == "ren":
+            extra += "    VORNDOC_POOLED_PAYLOAD\n"
         out.append(struct(pascal(c), fields, side, extra))
     out.append(f"}} // namespace {ns}\n")
     return "\n".join(out)
@@ -432,6 +434,8 @@ def ren_files(s):
     files["NativeRecords.h"] = f"""#pragma once
 {HEADER_NOTE}// The renderer's records of a parsed document: plain values, fields in wire order, compared and
 // hashed memberwise. NativeBlock and NativeShape hold one case's payload.
+#include "VorndocRender/Runtime/PayloadPool.h"
+
 #include <QString>
 
 #include <cstddef>
