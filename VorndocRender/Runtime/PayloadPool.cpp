@@ -38,7 +38,7 @@ void drain() noexcept
     for (std::size_t c = 0; c < kClasses; ++c) {
         while (FreeBlock* b = tl.head[c]) {
             tl.head[c] = b->next;
-            ::operator delete(b, (c + 1) * kGrain);
+            ::operator delete(b);
         }
     }
     tl.kept = 0;
@@ -91,11 +91,11 @@ void give(void* memory, std::size_t size) noexcept
             tl.kept += bytes;
             return;
         }
-        ::operator delete(memory, bytes);
+        ::operator delete(memory);
         return;
     }
 #endif
-    ::operator delete(memory, size);
+    ::operator delete(memory);
 }
 
 std::size_t keptBytes() noexcept { return tl.kept; }
