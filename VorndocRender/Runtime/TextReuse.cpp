@@ -120,21 +120,50 @@ std::uint64_t textHash(const TextKey& key, std::string_view bytes)
     return h;
 }
 
-// Whether the n bytes at p are all ASCII and the n characters at c, 16 at a time where it can.
+#if defined(__SSE2__)
+// Whether the 8 bytes at p are ASCII and the 8 characters at c; and the same for 4.
+inline bool sameAscii8(const char16_t* c, const unsigned char* p)
+{
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    const __m128i wide = _mm_unpacklo_epi8(b, _mm_setzero_si128());
+    const __m128i eq = _mm_cmpeq_epi16(wide, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+    return (_mm_movemask_epi8(b) & 0xFF) == 0 && _mm_movemask_epi8(eq) == 0xFFFF;
+}
+
+inline bool sameAscii4(const char16_t* c, const unsigned char* p)
+{
+    std::uint32_t four;
+    std::memcpy(&four, p, 4);
+    const __m128i b = _mm_cvtsi32_si128(int(four));
+    const __m128i wide = _mm_unpacklo_epi8(b, _mm_setzero_si128());
+    const __m128i eq = _mm_cmpeq_epi16(wide, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)));
+    return (four & 0x80808080u) == 0 && (_mm_movemask_epi8(eq) & 0xFF) == 0xFF;
+}
+#endif
+
+// Whether the n bytes at p are all ASCII and the n characters at c, 16 at a time where it can;
+// what is left over is compared as one overlapping piece, not byte by byte.
 bool sameAsciiSse2(const char16_t* c, const unsigned char* p, std::size_t n)
 {
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)));
-        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8)));
-        if (_mm_movemask_epi8(b) != 0 || _mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF) return false;
+    if (n >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        auto same16 = [&](std::size_t i) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)));
+            const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8)));
+            return _mm_movemask_epi8(b) == 0 && _mm_movemask_epi8(_mm_and_si128(lo, hi)) == 0xFFFF;
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            if (!same16(i)) return false;
+        return i == n || same16(n - 16);
     }
+    if (n >= 8) return sameAscii8(c, p) && sameAscii8(c + n - 8, p + n - 8);
+    if (n >= 4) return sameAscii4(c, p) && sameAscii4(c + n - 4, p + n - 4);
 #endif
     unsigned diff = 0;
-    for (; i < n; ++i) diff |= unsigned(c[i] ^ p[i]) | (p[i] & 0x80u);
+    for (std::size_t i = 0; i < n; ++i) diff |= unsigned(c[i] ^ p[i]) | (p[i] & 0x80u);
     return diff == 0;
 }
 
@@ -291,10 +320,13 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
 
 const QString& LiftTexts::text(std::string_view bytes)
 {
+    // Last time's text at this place is compared first, and unhashed: an equal text has its hash.
+    if (next_ < before_.size() && sameText(before_[next_], bytes)) {
+        const std::uint64_t hash = beforeHashes_[next_];
+        return remember(std::move(before_[next_++]), hash);
+    }
     const TextKey key = keyOf(bytes);
     const std::uint64_t hash = textHash(key, bytes);
-    if (next_ < before_.size() && beforeHashes_[next_] == hash && sameText(before_[next_], bytes))
-        return remember(std::move(before_[next_++]), hash);
     if (!before_.empty() && (sought_ < kSoughtBeforeJudging || 8 * found_ >= sought_)) {
         // Sought until it shows that this is another document than last time's.
         ++sought_;

@@ -483,6 +483,31 @@ TEST(TextReuse, ALiftAfterAnEditReadsEachTextAsItself)
     EXPECT_EQ(b[0], QStringLiteral("alpha"));
 }
 
+// Last time's text at the same place is compared in pieces of 16, 8 and 4 characters that may
+// overlap: a text of any length that differs in any one place reads as itself, and so do the
+// bytes of a character that a text of Latin-1 characters spells out unit for unit.
+TEST(TextReuse, ATextDifferingAnywhereFromLastTimesReadsAsItself)
+{
+    for (std::size_t n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        std::string base;
+        for (std::size_t i = 0; i < n; ++i) base += char('a' + i % 26);
+        std::vector<std::string> before, after;
+        for (std::size_t k = 0; k < n; ++k) {
+            before.push_back(base);
+            after.push_back(base);
+            after.back()[k] = '#';
+        }
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            // "\xC3\xA9" is "é"; "Ã©" is U+00C3 U+00A9, the same two numbers as units.
+            before.push_back(base.substr(0, k) + "\xC3\x83\xC2\xA9" + base.substr(k + 2));
+            after.push_back(base.substr(0, k) + "\xC3\xA9" + base.substr(k + 2));
+        }
+        ASSERT_EQ(liftTexts(textsAfterFiller(before)), qtTexts(before));
+        EXPECT_EQ(liftTexts(textsAfterFiller(after)), qtTexts(after));
+    }
+}
+
 // Bytes that are not UTF-8 fail even where the lift before held a text they could be mistaken
 // for: a lone Latin-1 byte for its character, an overlong form, a surrogate pair spelled out.
 TEST(TextReuse, BytesThatAreNotUtf8FailWhereAValidTextStoodBefore)
