@@ -36,30 +36,14 @@ Reader::Reader(Reader&& other) noexcept
 {
 }
 
-LiftTexts* Reader::texts()
+LiftTexts* Reader::firstTexts()
 {
-    if (!textsAsked_ && len_ >= kReusedFrom) {
-        textsAsked_ = true;
-        texts_ = LiftTexts::begin();
-    }
+    textsAsked_ = true;
+    if (len_ >= kReusedFrom) texts_ = LiftTexts::begin();
     return texts_;
 }
 
-std::int32_t readCount(Reader& in)
-{
-    std::int32_t count = 0;
-    read(in, count);
-    if (count < 0) throw BindingInternalError(BindingInternalError::Case::negativeCount);
-    return count;
-}
-
-int readCase(Reader& in, int cases)
-{
-    std::int32_t n = 0;
-    read(in, n);
-    if (n < 1 || n > cases) throw BindingInternalError(BindingInternalError::Case::unexpectedEnumCase);
-    return n;
-}
+void failRead(BindingInternalError::Case c) { throw BindingInternalError(c); }
 
 namespace {
 

@@ -26,6 +26,9 @@ inline constexpr int kMaxBlockNesting = 256;
 
 class LiftTexts;
 
+// Throws the binding's error of this case; kept out of line so that the readers stay small.
+[[noreturn, gnu::cold, gnu::noinline]] void failRead(BindingInternalError::Case c);
+
 // A cursor over bytes read in place.
 class Reader {
 public:
@@ -58,12 +61,15 @@ public:
 
     // Where short texts are reused from, begun on first use and ended with the reader; none for a
     // small buffer, or while another reader on this thread holds them.
-    LiftTexts* texts();
+    LiftTexts* texts() { return textsAsked_ ? texts_ : firstTexts(); }
 
 private:
-    const std::uint8_t* take(std::size_t n)
+    LiftTexts* firstTexts();
+
+    [[gnu::always_inline]] const std::uint8_t* take(std::size_t n)
     {
-        if (n > len_ - offset_) throw BindingInternalError(BindingInternalError::Case::bufferOverflow);
+        if (n > len_ - offset_) [[unlikely]]
+            failRead(BindingInternalError::Case::bufferOverflow);
         const std::uint8_t* p = data_ + offset_;
         offset_ += n;
         return p;
@@ -113,9 +119,21 @@ private:
     Reader& in_;
 };
 
-std::int32_t readCount(Reader& in);
+inline std::int32_t readCount(Reader& in)
+{
+    const auto count = std::int32_t(in.readU32());
+    if (count < 0) [[unlikely]]
+        failRead(BindingInternalError::Case::negativeCount);
+    return count;
+}
 // A 1-based case number of an enumeration with `cases` cases.
-int readCase(Reader& in, int cases);
+inline int readCase(Reader& in, int cases)
+{
+    const auto n = std::int32_t(in.readU32());
+    if (n < 1 || n > cases) [[unlikely]]
+        failRead(BindingInternalError::Case::unexpectedEnumCase);
+    return n;
+}
 
 void read(Reader& in, QString& v);
 inline void read(Reader& in, bool& v) { v = in.readInt(1) != 0; }

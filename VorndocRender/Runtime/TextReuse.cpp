@@ -143,7 +143,7 @@ inline bool sameAscii4(const char16_t* c, const unsigned char* p)
 
 // Whether the n bytes at p are all ASCII and the n characters at c, 16 at a time where it can;
 // what is left over is compared as one overlapping piece, not byte by byte.
-bool sameAsciiSse2(const char16_t* c, const unsigned char* p, std::size_t n)
+[[gnu::always_inline]] inline bool sameAsciiSse2(const char16_t* c, const unsigned char* p, std::size_t n)
 {
 #if defined(__SSE2__)
     if (n >= 16) {
@@ -183,7 +183,7 @@ __attribute__((target("avx512f,avx512bw"))) bool sameAsciiAvx512(const char16_t*
 }
 #endif
 
-bool sameAscii(const char16_t* c, const unsigned char* p, std::size_t n)
+[[gnu::always_inline]] inline bool sameAscii(const char16_t* c, const unsigned char* p, std::size_t n)
 {
 #if defined(__x86_64__)
     if (n >= 64 && cpuHasAvx512()) return sameAsciiAvx512(c, p, n);
@@ -269,9 +269,7 @@ LiftTexts* LiftTexts::begin()
 void LiftTexts::end()
 {
     std::swap(now_, before_);
-    std::swap(nowHashes_, beforeHashes_);
     now_.clear(); // the lift before last: what this one did not meet again goes now
-    nowHashes_.clear();
     index_.clear();
     next_ = 0;
     sought_ = found_ = 0;
@@ -282,9 +280,8 @@ template <class Text>
 const QString& LiftTexts::remember(Text&& text, std::uint64_t hash)
 {
     if (now_.size() == kMostTexts) return text;
-    now_.push_back(std::forward<Text>(text));
-    nowHashes_.push_back(hash);
-    return now_.back();
+    now_.push_back(Kept{std::forward<Text>(text), hash});
+    return now_.back().text;
 }
 
 const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view bytes)
@@ -296,13 +293,13 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
         // Each text once, at its first place not yet taken over: a document repeats some texts
         // thousands of times, and a run of equal hashes would be walked by every search.
         for (std::size_t at = 0; at < before_.size(); ++at) {
-            if (before_[at].isNull()) continue;
-            const std::uint64_t h = beforeHashes_[at];
+            if (before_[at].text.isNull()) continue;
+            const std::uint64_t h = before_[at].hash;
             std::size_t i = h & (size - 1);
             bool known = false;
             for (; index_[i] != 0 && !known; i = (i + 1) & (size - 1)) {
                 const std::size_t other = index_[i] - 1;
-                known = beforeHashes_[other] == h && before_[other] == before_[at];
+                known = before_[other].hash == h && before_[other].text == before_[at].text;
             }
             if (!known) index_[i] = std::uint32_t(at + 1);
         }
@@ -310,9 +307,9 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
     const std::size_t mask = index_.size() - 1;
     for (std::size_t i = hash & mask; index_[i] != 0; i = (i + 1) & mask) {
         const std::size_t at = index_[i] - 1;
-        if (beforeHashes_[at] == hash && sameText(before_[at], bytes)) {
+        if (before_[at].hash == hash && sameText(before_[at].text, bytes)) {
             if (at >= next_) next_ = at + 1;
-            return &before_[at];
+            return &before_[at].text;
         }
     }
     return nullptr;
@@ -321,9 +318,11 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
 const QString& LiftTexts::text(std::string_view bytes)
 {
     // Last time's text at this place is compared first, and unhashed: an equal text has its hash.
-    if (next_ < before_.size() && sameText(before_[next_], bytes)) {
-        const std::uint64_t hash = beforeHashes_[next_];
-        return remember(std::move(before_[next_++]), hash);
+    if (next_ < before_.size() && sameText(before_[next_].text, bytes)) {
+        Kept& last = before_[next_++];
+        if (now_.size() == kMostTexts) return last.text;
+        now_.push_back(std::move(last));
+        return now_.back().text;
     }
     const TextKey key = keyOf(bytes);
     const std::uint64_t hash = textHash(key, bytes);

@@ -56,8 +56,12 @@ private:
     // on the first text met out of place; reading goes on after it.
     const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);
 
-    std::vector<QString> now_, before_;
-    std::vector<std::uint64_t> nowHashes_, beforeHashes_;
+    // A text kept for the next lift, with the hash it is found by when out of place.
+    struct Kept {
+        QString text;
+        std::uint64_t hash;
+    };
+    std::vector<Kept> now_, before_;
     std::size_t next_ = 0; // the place in before_ the next text is first compared with
     std::vector<std::uint32_t> index_; // places in before_ + 1 by hash, 0 for none; empty until needed
     // Texts sought out of place in this lift, and found; after kSoughtBeforeJudging, seeking
