@@ -268,12 +268,26 @@ LiftTexts* LiftTexts::begin()
 
 void LiftTexts::end()
 {
-    std::swap(now_, before_);
-    now_.clear(); // the lift before last: what this one did not meet again goes now
+    if (inStep_) {
+        // Every text met stood at its place: this lift's texts are last time's first next_.
+        before_.resize(next_);
+    } else {
+        std::swap(now_, before_);
+        now_.clear(); // the lift before last: what this one did not meet again goes now
+    }
+    inStep_ = true;
     index_.clear();
     next_ = 0;
     sought_ = found_ = 0;
     busy_ = false;
+}
+
+void LiftTexts::leaveStep()
+{
+    if (!inStep_) return;
+    inStep_ = false;
+    now_.clear();
+    for (std::size_t at = 0; at < next_; ++at) now_.push_back(std::move(before_[at]));
 }
 
 template <class Text>
@@ -320,10 +334,13 @@ const QString& LiftTexts::text(std::string_view bytes)
     // Last time's text at this place is compared first, and unhashed: an equal text has its hash.
     if (next_ < before_.size() && sameText(before_[next_].text, bytes)) {
         Kept& last = before_[next_++];
+        // While every text stands at its place, last time's list is this lift's too.
+        if (inStep_) return last.text;
         if (now_.size() == kMostTexts) return last.text;
         now_.push_back(std::move(last));
         return now_.back().text;
     }
+    leaveStep();
     const TextKey key = keyOf(bytes);
     const std::uint64_t hash = textHash(key, bytes);
     if (!before_.empty() && (sought_ < kSoughtBeforeJudging || 8 * found_ >= sought_)) {

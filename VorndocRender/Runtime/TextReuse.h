@@ -63,6 +63,10 @@ private:
     };
     std::vector<Kept> now_, before_;
     std::size_t next_ = 0; // the place in before_ the next text is first compared with
+    // Every text of this lift so far stood at its place: they are before_'s first next_, and
+    // now_ is empty. The first text that does not moves them into now_.
+    bool inStep_ = true;
+    void leaveStep();
     std::vector<std::uint32_t> index_; // places in before_ + 1 by hash, 0 for none; empty until needed
     // Texts sought out of place in this lift, and found; after kSoughtBeforeJudging, seeking
     // stops when fewer than one in eight was found.

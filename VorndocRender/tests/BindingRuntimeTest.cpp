@@ -462,6 +462,8 @@ TEST(TextReuse, ALiftAfterAnEditReadsEachTextAsItself)
                               "\xF0\x9F\x98\x80 smile", "epsilon", std::string(128, 'm')}},
         {"one added at the front", {"new", "alpha", "beta", "Gr\xC3\xBC\xC3\x9F", "gamma", head + "A" + tail, "delta",
                                     "alpha", "\xF0\x9F\x98\x80 smile", "epsilon", std::string(128, 'm')}},
+        {"the last two dropped", {"alpha", "beta", "Gr\xC3\xBC\xC3\x9F", "gamma", head + "A" + tail, "delta",
+                                  "alpha", "\xF0\x9F\x98\x80 smile"}},
         {"two dropped", {"alpha", "gamma", head + "A" + tail, "delta", "alpha", "\xF0\x9F\x98\x80 smile", "epsilon",
                          std::string(128, 'm')}},
         {"moved about", {"epsilon", "delta", "alpha", "\xF0\x9F\x98\x80 smile", "beta", std::string(128, 'm'), "gamma",
