@@ -45,15 +45,17 @@ std::vector<NativeBlock> to_native_blocks(const VornDoc& doc)
     return out;
 }
 
+std::vector<std::pair<Span, BlockMeta>> block_meta_entries(const VornDoc& doc)
+{
+    // The table keeps a copy of the text it was begun for: comparing with it says exactly what
+    // its hash says, without a second pass of SipHash over the whole document.
+    block_meta::MetaScope scope(block_meta::TABLE().source == doc.source);
+    return block_meta::snapshot();
+}
+
 std::vector<NativeBlockMeta> to_native_block_meta(const VornDoc& doc)
 {
-    std::vector<std::pair<Span, BlockMeta>> entries;
-    {
-        // The table keeps a copy of the text it was begun for: comparing with it says exactly what
-        // its hash says, without a second pass of SipHash over the whole document.
-        block_meta::MetaScope scope(block_meta::TABLE().source == doc.source);
-        entries = block_meta::snapshot();
-    }
+    std::vector<std::pair<Span, BlockMeta>> entries = block_meta_entries(doc);
     std::vector<NativeBlockMeta> out;
     out.reserve(entries.size());
     for (auto& [span, meta] : entries)

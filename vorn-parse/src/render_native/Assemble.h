@@ -1,11 +1,14 @@
 #pragma once
 // The parse operations behind the C boundary: a source into its native blocks, or into the whole
 // native document with theme and block metadata. They never fail; parse problems are dropped.
+#include "vorn-parse/src/block_meta/BlockMeta.h"
 #include "vorn-parse/src/render_native/generated/NativeRecords.h"
+#include "vorn-parse/src/types/Span.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorn_parse {
@@ -35,6 +38,8 @@ NativeTheme native_theme(const VornDoc& doc, const std::optional<std::string>& s
                          const std::optional<std::string>& accent, const std::optional<std::string>& font);
 // The metadata the parse recorded for this very text, in span order; empty when the thread's
 // table was begun for another text.
+std::vector<std::pair<Span, BlockMeta>> block_meta_entries(const VornDoc& doc);
+// The same as records.
 std::vector<NativeBlockMeta> to_native_block_meta(const VornDoc& doc);
 
 } // namespace vorn_parse::render_native

@@ -67,6 +67,24 @@ void put_blocks(ByteWriter& out, const VornDoc& doc)
     sink.finish();
 }
 
+// Field order as NativeBlockMeta's writer: start and end line, start and end offset, id, label;
+// written straight from the parse's table.
+void put_block_meta(ByteWriter& out, const VornDoc& doc)
+{
+    const std::vector<std::pair<Span, BlockMeta>> entries = block_meta_entries(doc);
+    out.count(entries.size());
+    for (const auto& [span, meta] : entries) {
+        out.u32(std::uint32_t(span.start_line));
+        out.u32(std::uint32_t(span.end_line));
+        out.u32(std::uint32_t(span.start_offset));
+        out.u32(std::uint32_t(span.end_offset));
+        for (const std::optional<std::string>* text : {&meta.id, &meta.label}) {
+            out.tag(text->has_value());
+            if (*text) out.text(**text);
+        }
+    }
+}
+
 } // namespace
 
 ForeignBuffer encode(NativeDoc&& doc, std::size_t source_size)
@@ -95,7 +113,7 @@ ForeignBuffer parse_and_encode_native(std::string_view source, const std::option
     put(out, kSchemaVersion);
     put(out, native_theme(doc, style_pack, accent, font));
     put_blocks(out, doc);
-    put(out, to_native_block_meta(doc));
+    put_block_meta(out, doc);
     return out.release();
 }
 
