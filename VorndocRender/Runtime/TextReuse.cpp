@@ -6,9 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace VorndocRender {
 
@@ -120,121 +117,6 @@ std::uint64_t textHash(const TextKey& key, std::string_view bytes)
     return h;
 }
 
-#if defined(__SSE2__)
-// Whether the 8 bytes at p are ASCII and the 8 characters at c; and the same for 4.
-inline bool sameAscii8(const char16_t* c, const unsigned char* p)
-{
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    const __m128i wide = _mm_unpacklo_epi8(b, _mm_setzero_si128());
-    const __m128i eq = _mm_cmpeq_epi16(wide, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
-    return (_mm_movemask_epi8(b) & 0xFF) == 0 && _mm_movemask_epi8(eq) == 0xFFFF;
-}
-
-inline bool sameAscii4(const char16_t* c, const unsigned char* p)
-{
-    std::uint32_t four;
-    std::memcpy(&four, p, 4);
-    const __m128i b = _mm_cvtsi32_si128(int(four));
-    const __m128i wide = _mm_unpacklo_epi8(b, _mm_setzero_si128());
-    const __m128i eq = _mm_cmpeq_epi16(wide, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)));
-    return (four & 0x80808080u) == 0 && (_mm_movemask_epi8(eq) & 0xFF) == 0xFF;
-}
-#endif
-
-// Whether the n bytes at p are all ASCII and the n characters at c, 16 at a time where it can;
-// what is left over is compared as one overlapping piece, not byte by byte.
-[[gnu::always_inline]] inline bool sameAsciiSse2(const char16_t* c, const unsigned char* p, std::size_t n)
-{
-#if defined(__SSE2__)
-    if (n >= 16) {
-        const __m128i zero = _mm_setzero_si128();
-        auto same16 = [&](std::size_t i) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)));
-            const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(b, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i + 8)));
-            return _mm_movemask_epi8(b) == 0 && _mm_movemask_epi8(_mm_and_si128(lo, hi)) == 0xFFFF;
-        };
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            if (!same16(i)) return false;
-        return i == n || same16(n - 16);
-    }
-    if (n >= 8) return sameAscii8(c, p) && sameAscii8(c + n - 8, p + n - 8);
-    if (n >= 4) return sameAscii4(c, p) && sameAscii4(c + n - 4, p + n - 4);
-#endif
-    unsigned diff = 0;
-    for (std::size_t i = 0; i < n; ++i) diff |= unsigned(c[i] ^ p[i]) | (p[i] & 0x80u);
-    return diff == 0;
-}
-
-#if defined(__x86_64__)
-// The same, 32 at a time.
-__attribute__((target("avx512f,avx512bw"))) bool sameAsciiAvx512(const char16_t* c, const unsigned char* p,
-                                                                std::size_t n)
-{
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        if (_mm256_movemask_epi8(b) != 0 ||
-            _mm512_cmpneq_epi16_mask(_mm512_cvtepu8_epi16(b), _mm512_loadu_si512(c + i)) != 0)
-            return false;
-    }
-    return sameAsciiSse2(c + i, p + i, n - i);
-}
-#endif
-
-[[gnu::always_inline]] inline bool sameAscii(const char16_t* c, const unsigned char* p, std::size_t n)
-{
-#if defined(__x86_64__)
-    if (n >= 64 && cpuHasAvx512()) return sameAsciiAvx512(c, p, n);
-#endif
-    return sameAsciiSse2(c, p, n);
-}
-
-// Whether `text` is the decoding of these bytes; bytes that are not UTF-8 are no text's.
-bool sameText(const QString& text, std::string_view bytes)
-{
-    const auto* c = reinterpret_cast<const char16_t*>(text.constData());
-    const std::size_t units = std::size_t(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    if (units == n) return sameAscii(c, p, n); // as many characters as bytes: all ASCII, if equal
-    if (units > n) return false;
-    std::size_t u = 0;
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            if (u == units || c[u] != b) return false;
-            ++i;
-            ++u;
-            continue;
-        }
-        std::size_t len;
-        char32_t cp, least;
-        if ((b & 0xE0) == 0xC0) len = 2, cp = b & 0x1Fu, least = 0x80;
-        else if ((b & 0xF0) == 0xE0) len = 3, cp = b & 0x0Fu, least = 0x800;
-        else if ((b & 0xF8) == 0xF0) len = 4, cp = b & 0x07u, least = 0x10000;
-        else return false;
-        if (n - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (p[i + k] & 0x3Fu);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-        if (cp < 0x10000) {
-            if (u == units || c[u] != cp) return false;
-            ++u;
-        } else {
-            if (units - u < 2 || c[u] != char16_t(0xD800 + ((cp - 0x10000) >> 10)) ||
-                c[u + 1] != char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)))
-                return false;
-            u += 2;
-        }
-    }
-    return u == units;
-}
-
 } // namespace
 
 // A slot of the cache of this lift's texts met for the first time: direct-mapped on the bytes,
@@ -271,9 +153,12 @@ void LiftTexts::end()
     if (inStep_) {
         // Every text met stood at its place: this lift's texts are last time's first next_.
         before_.resize(next_);
+        beforeBytes_.resize(next_ == 0 ? 0 : before_[next_ - 1].end);
     } else {
         std::swap(now_, before_);
+        std::swap(nowBytes_, beforeBytes_);
         now_.clear(); // the lift before last: what this one did not meet again goes now
+        nowBytes_.clear();
     }
     inStep_ = true;
     index_.clear();
@@ -282,19 +167,27 @@ void LiftTexts::end()
     busy_ = false;
 }
 
+std::string_view LiftTexts::bytesBefore(std::size_t at) const
+{
+    const std::uint32_t from = at == 0 ? 0 : before_[at - 1].end;
+    return std::string_view(beforeBytes_).substr(from, before_[at].end - from);
+}
+
 void LiftTexts::leaveStep()
 {
     if (!inStep_) return;
     inStep_ = false;
     now_.clear();
     for (std::size_t at = 0; at < next_; ++at) now_.push_back(std::move(before_[at]));
+    nowBytes_.assign(beforeBytes_, 0, next_ == 0 ? 0 : now_.back().end);
 }
 
 template <class Text>
-const QString& LiftTexts::remember(Text&& text, std::uint64_t hash)
+const QString& LiftTexts::remember(Text&& text, std::string_view bytes)
 {
     if (now_.size() == kMostTexts) return text;
-    now_.push_back(Kept{std::forward<Text>(text), hash});
+    nowBytes_.append(bytes);
+    now_.push_back(Kept{std::forward<Text>(text), std::uint32_t(nowBytes_.size())});
     return now_.back().text;
 }
 
@@ -304,16 +197,18 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
         std::size_t size = 16;
         while (size < 2 * before_.size()) size *= 2;
         index_.assign(size, 0);
+        hashes_.resize(before_.size());
         // Each text once, at its first place not yet taken over: a document repeats some texts
         // thousands of times, and a run of equal hashes would be walked by every search.
         for (std::size_t at = 0; at < before_.size(); ++at) {
             if (before_[at].text.isNull()) continue;
-            const std::uint64_t h = before_[at].hash;
+            const std::string_view b = bytesBefore(at);
+            const std::uint64_t h = hashes_[at] = textHash(keyOf(b), b);
             std::size_t i = h & (size - 1);
             bool known = false;
             for (; index_[i] != 0 && !known; i = (i + 1) & (size - 1)) {
                 const std::size_t other = index_[i] - 1;
-                known = before_[other].hash == h && before_[other].text == before_[at].text;
+                known = hashes_[other] == h && bytesBefore(other) == b;
             }
             if (!known) index_[i] = std::uint32_t(at + 1);
         }
@@ -321,7 +216,8 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
     const std::size_t mask = index_.size() - 1;
     for (std::size_t i = hash & mask; index_[i] != 0; i = (i + 1) & mask) {
         const std::size_t at = index_[i] - 1;
-        if (before_[at].hash == hash && sameText(before_[at].text, bytes)) {
+        // A text taken over in place since the index was made is no longer there.
+        if (hashes_[at] == hash && !before_[at].text.isNull() && bytesBefore(at) == bytes) {
             if (at >= next_) next_ = at + 1;
             return &before_[at].text;
         }
@@ -331,14 +227,13 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
 
 const QString& LiftTexts::text(std::string_view bytes)
 {
-    // Last time's text at this place is compared first, and unhashed: an equal text has its hash.
-    if (next_ < before_.size() && sameText(before_[next_].text, bytes)) {
+    // Last time's text at this place is compared first, by its bytes: the text's characters are
+    // not read.
+    if (next_ < before_.size() && bytesBefore(next_) == bytes) {
         Kept& last = before_[next_++];
         // While every text stands at its place, last time's list is this lift's too.
         if (inStep_) return last.text;
-        if (now_.size() == kMostTexts) return last.text;
-        now_.push_back(std::move(last));
-        return now_.back().text;
+        return remember(std::move(last.text), bytes);
     }
     leaveStep();
     const TextKey key = keyOf(bytes);
@@ -348,7 +243,7 @@ const QString& LiftTexts::text(std::string_view bytes)
         ++sought_;
         if (const QString* found = foundOutOfPlace(hash, bytes)) {
             ++found_;
-            return remember(*found, hash);
+            return remember(*found, bytes);
         }
     }
 
@@ -364,7 +259,7 @@ const QString& LiftTexts::text(std::string_view bytes)
         slot.text = KeptTexts::text(key, slot.text);
         slot.sought = true;
     }
-    return remember(slot.text, hash);
+    return remember(slot.text, bytes);
 }
 
 } // namespace VorndocRender

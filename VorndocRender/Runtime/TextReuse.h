@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,14 +16,15 @@ namespace VorndocRender {
 
 // The short texts of the lift under way on one thread, in the order it met them, and those of
 // the lift before it. A lift of the same document meets its texts in the same order again, so
-// each is first compared with the text met at its place last time; an edit shifts the places,
+// each one's bytes are first compared with those of the text met at its place last time (kept
+// beside it, so that the text's characters are not read); an edit shifts the places,
 // and a text not at its place is then sought among all of last time's (until few are found
 // there: then the document is another one). A text met for the first
 // time goes through a small cache of this lift's texts: one met again within the lift is a copy
 // of its first decoding, and if short, is swapped for a copy the process keeps (handed out the
 // way Qt hands out its literals, with no reference count to touch). When a lift ends, the texts
 // of the lift before it are let go: beyond the documents themselves, at most one lift's texts
-// are held.
+// and their bytes are held.
 class LiftTexts {
 public:
     // Texts longer than this seldom repeat and cost more to compare.
@@ -48,26 +50,32 @@ public:
 private:
     struct Slot;
 
-    // Keeps the text for the next lift (moved in when handed over as an rvalue, as a text taken
-    // over in place is) and returns the kept text, or `text` itself once kMostTexts are kept.
+    // Keeps the text and its bytes for the next lift (moved in when handed over as an rvalue, as a
+    // text taken over in place is) and returns the kept text, or `text` itself once kMostTexts
+    // are kept.
     template <class Text>
-    const QString& remember(Text&& text, std::uint64_t hash);
-    // Last time's text equal to these bytes, found through an index of last time's texts made
-    // on the first text met out of place; reading goes on after it.
+    const QString& remember(Text&& text, std::string_view bytes);
+    // Last time's text equal to these bytes (of this hash), found through an index of last
+    // time's texts made on the first text met out of place; reading goes on after it.
     const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);
+    // The bytes of last time's text at this place.
+    std::string_view bytesBefore(std::size_t at) const;
 
-    // A text kept for the next lift, with the hash it is found by when out of place.
+    // A text kept for the next lift, and where its bytes end in its list's bytes: the bytes of
+    // a list's texts are kept one after another, in order.
     struct Kept {
         QString text;
-        std::uint64_t hash;
+        std::uint32_t end;
     };
     std::vector<Kept> now_, before_;
+    std::string nowBytes_, beforeBytes_;
     std::size_t next_ = 0; // the place in before_ the next text is first compared with
     // Every text of this lift so far stood at its place: they are before_'s first next_, and
     // now_ is empty. The first text that does not moves them into now_.
     bool inStep_ = true;
     void leaveStep();
     std::vector<std::uint32_t> index_; // places in before_ + 1 by hash, 0 for none; empty until needed
+    std::vector<std::uint64_t> hashes_; // of last time's texts, made with the index
     // Texts sought out of place in this lift, and found; after kSoughtBeforeJudging, seeking
     // stops when fewer than one in eight was found.
     static constexpr std::size_t kSoughtBeforeJudging = 256;
