@@ -129,7 +129,8 @@ void read(Reader& in, QString& v)
     }
     if (bytes.size() <= LiftTexts::kLongest) {
         if (LiftTexts* texts = in.texts()) {
-            v = QString(texts->text(bytes)); // an inline copy and move, not Qt's out-of-line assignment
+            const QString* same = texts->atItsPlace(bytes);
+            v = QString(same ? *same : texts->text(bytes)); // an inline copy and move, not Qt's out-of-line assignment
             return;
         }
     }

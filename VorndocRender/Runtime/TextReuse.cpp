@@ -170,7 +170,7 @@ void LiftTexts::end()
 std::string_view LiftTexts::bytesBefore(std::size_t at) const
 {
     const std::uint32_t from = at == 0 ? 0 : before_[at - 1].end;
-    return std::string_view(beforeBytes_).substr(from, before_[at].end - from);
+    return {beforeBytes_.data() + from, before_[at].end - from};
 }
 
 void LiftTexts::leaveStep()
@@ -229,11 +229,14 @@ const QString& LiftTexts::text(std::string_view bytes)
 {
     // Last time's text at this place is compared first, by its bytes: the text's characters are
     // not read.
-    if (next_ < before_.size() && bytesBefore(next_) == bytes) {
-        Kept& last = before_[next_++];
-        // While every text stands at its place, last time's list is this lift's too.
-        if (inStep_) return last.text;
-        return remember(std::move(last.text), bytes);
+    if (next_ < before_.size()) {
+        const std::string_view last = bytesBefore(next_);
+        if (last.size() == bytes.size() && sameBytes(last.data(), bytes.data(), bytes.size())) {
+            Kept& kept = before_[next_++];
+            // While every text stands at its place, last time's list is this lift's too.
+            if (inStep_) return kept.text;
+            return remember(std::move(kept.text), bytes);
+        }
     }
     leaveStep();
     const TextKey key = keyOf(bytes);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,16 @@ public:
     // The text of these UTF-8 bytes (1 to kLongest of them); bytes that are not UTF-8 throw
     // invalidUtf8. The reference holds until the next call.
     const QString& text(std::string_view bytes);
+    // The same when every text of this lift so far, and this one, stood at its place last time;
+    // null otherwise. Inline, for the lift of a document read again unchanged.
+    const QString* atItsPlace(std::string_view bytes)
+    {
+        if (!inStep_ || next_ >= before_.size()) return nullptr;
+        const std::uint32_t from = next_ == 0 ? 0 : before_[next_ - 1].end;
+        if (before_[next_].end - from != bytes.size() || !sameBytes(beforeBytes_.data() + from, bytes.data(), bytes.size()))
+            return nullptr;
+        return &before_[next_++].text;
+    }
 
     LiftTexts();
     ~LiftTexts();
@@ -49,6 +60,30 @@ public:
 
 private:
     struct Slot;
+
+    // Whether the n bytes at a and at b are the same, read eight or four at a time.
+    static bool sameBytes(const char* a, const char* b, std::size_t n)
+    {
+        auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            return w;
+        };
+        auto half = [](const char* p) {
+            std::uint32_t w;
+            std::memcpy(&w, p, 4);
+            return w;
+        };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (word(a + i) != word(b + i)) return false;
+            return word(a + n - 8) == word(b + n - 8);
+        }
+        if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
 
     // Keeps the text and its bytes for the next lift (moved in when handed over as an rvalue, as a
     // text taken over in place is) and returns the kept text, or `text` itself once kMostTexts
