@@ -183,11 +183,11 @@ void LiftTexts::leaveStep()
 }
 
 template <class Text>
-const QString& LiftTexts::remember(Text&& text, std::string_view bytes)
+const QString& LiftTexts::remember(Text&& text, std::uint64_t hash, std::string_view bytes)
 {
     if (now_.size() == kMostTexts) return text;
     nowBytes_.append(bytes);
-    now_.push_back(Kept{std::forward<Text>(text), std::uint32_t(nowBytes_.size())});
+    now_.push_back(Kept{std::forward<Text>(text), hash, std::uint32_t(nowBytes_.size())});
     return now_.back().text;
 }
 
@@ -197,18 +197,17 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
         std::size_t size = 16;
         while (size < 2 * before_.size()) size *= 2;
         index_.assign(size, 0);
-        hashes_.resize(before_.size());
         // Each text once, at its first place not yet taken over: a document repeats some texts
         // thousands of times, and a run of equal hashes would be walked by every search.
         for (std::size_t at = 0; at < before_.size(); ++at) {
             if (before_[at].text.isNull()) continue;
             const std::string_view b = bytesBefore(at);
-            const std::uint64_t h = hashes_[at] = textHash(keyOf(b), b);
+            const std::uint64_t h = before_[at].hash;
             std::size_t i = h & (size - 1);
             bool known = false;
             for (; index_[i] != 0 && !known; i = (i + 1) & (size - 1)) {
                 const std::size_t other = index_[i] - 1;
-                known = hashes_[other] == h && bytesBefore(other) == b;
+                known = before_[other].hash == h && bytesBefore(other) == b;
             }
             if (!known) index_[i] = std::uint32_t(at + 1);
         }
@@ -217,7 +216,7 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
     for (std::size_t i = hash & mask; index_[i] != 0; i = (i + 1) & mask) {
         const std::size_t at = index_[i] - 1;
         // A text taken over in place since the index was made is no longer there.
-        if (hashes_[at] == hash && !before_[at].text.isNull() && bytesBefore(at) == bytes) {
+        if (before_[at].hash == hash && !before_[at].text.isNull() && bytesBefore(at) == bytes) {
             if (at >= next_) next_ = at + 1;
             return &before_[at].text;
         }
@@ -235,7 +234,7 @@ const QString& LiftTexts::text(std::string_view bytes)
             Kept& kept = before_[next_++];
             // While every text stands at its place, last time's list is this lift's too.
             if (inStep_) return kept.text;
-            return remember(std::move(kept.text), bytes);
+            return remember(std::move(kept.text), kept.hash, bytes);
         }
     }
     leaveStep();
@@ -246,7 +245,7 @@ const QString& LiftTexts::text(std::string_view bytes)
         ++sought_;
         if (const QString* found = foundOutOfPlace(hash, bytes)) {
             ++found_;
-            return remember(*found, bytes);
+            return remember(*found, hash, bytes);
         }
     }
 
@@ -262,7 +261,7 @@ const QString& LiftTexts::text(std::string_view bytes)
         slot.text = KeptTexts::text(key, slot.text);
         slot.sought = true;
     }
-    return remember(slot.text, bytes);
+    return remember(slot.text, hash, bytes);
 }
 
 } // namespace VorndocRender

@@ -89,17 +89,18 @@ private:
     // text taken over in place is) and returns the kept text, or `text` itself once kMostTexts
     // are kept.
     template <class Text>
-    const QString& remember(Text&& text, std::string_view bytes);
+    const QString& remember(Text&& text, std::uint64_t hash, std::string_view bytes);
     // Last time's text equal to these bytes (of this hash), found through an index of last
     // time's texts made on the first text met out of place; reading goes on after it.
     const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);
     // The bytes of last time's text at this place.
     std::string_view bytesBefore(std::size_t at) const;
 
-    // A text kept for the next lift, and where its bytes end in its list's bytes: the bytes of
-    // a list's texts are kept one after another, in order.
+    // A text kept for the next lift, its hash, and where its bytes end in its list's bytes: the
+    // bytes of a list's texts are kept one after another, in order.
     struct Kept {
         QString text;
+        std::uint64_t hash;
         std::uint32_t end;
     };
     std::vector<Kept> now_, before_;
@@ -110,7 +111,6 @@ private:
     bool inStep_ = true;
     void leaveStep();
     std::vector<std::uint32_t> index_; // places in before_ + 1 by hash, 0 for none; empty until needed
-    std::vector<std::uint64_t> hashes_; // of last time's texts, made with the index
     // Texts sought out of place in this lift, and found; after kSoughtBeforeJudging, seeking
     // stops when fewer than one in eight was found.
     static constexpr std::size_t kSoughtBeforeJudging = 256;
