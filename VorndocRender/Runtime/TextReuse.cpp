@@ -167,12 +167,6 @@ void LiftTexts::end()
     busy_ = false;
 }
 
-std::string_view LiftTexts::bytesBefore(std::size_t at) const
-{
-    const std::uint32_t from = at == 0 ? 0 : before_[at - 1].end;
-    return {beforeBytes_.data() + from, before_[at].end - from};
-}
-
 void LiftTexts::leaveStep()
 {
     if (!inStep_) return;
@@ -207,7 +201,7 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
             bool known = false;
             for (; index_[i] != 0 && !known; i = (i + 1) & (size - 1)) {
                 const std::size_t other = index_[i] - 1;
-                known = before_[other].hash == h && bytesBefore(other) == b;
+                known = before_[other].hash == h && sameAsBefore(other, b);
             }
             if (!known) index_[i] = std::uint32_t(at + 1);
         }
@@ -216,7 +210,7 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
     for (std::size_t i = hash & mask; index_[i] != 0; i = (i + 1) & mask) {
         const std::size_t at = index_[i] - 1;
         // A text taken over in place since the index was made is no longer there.
-        if (before_[at].hash == hash && !before_[at].text.isNull() && bytesBefore(at) == bytes) {
+        if (before_[at].hash == hash && !before_[at].text.isNull() && sameAsBefore(at, bytes)) {
             if (at >= next_) next_ = at + 1;
             return &before_[at].text;
         }
@@ -228,14 +222,11 @@ const QString& LiftTexts::text(std::string_view bytes)
 {
     // Last time's text at this place is compared first, by its bytes: the text's characters are
     // not read.
-    if (next_ < before_.size()) {
-        const std::string_view last = bytesBefore(next_);
-        if (last.size() == bytes.size() && sameBytes(last.data(), bytes.data(), bytes.size())) {
-            Kept& kept = before_[next_++];
-            // While every text stands at its place, last time's list is this lift's too.
-            if (inStep_) return kept.text;
-            return remember(std::move(kept.text), kept.hash, bytes);
-        }
+    if (next_ < before_.size() && sameAsBefore(next_, bytes)) {
+        Kept& kept = before_[next_++];
+        // While every text stands at its place, last time's list is this lift's too.
+        if (inStep_) return kept.text;
+        return remember(std::move(kept.text), kept.hash, bytes);
     }
     leaveStep();
     const TextKey key = keyOf(bytes);

@@ -46,10 +46,7 @@ public:
     // null otherwise. Inline, for the lift of a document read again unchanged.
     const QString* atItsPlace(std::string_view bytes)
     {
-        if (!inStep_ || next_ >= before_.size()) return nullptr;
-        const std::uint32_t from = next_ == 0 ? 0 : before_[next_ - 1].end;
-        if (before_[next_].end - from != bytes.size() || !sameBytes(beforeBytes_.data() + from, bytes.data(), bytes.size()))
-            return nullptr;
+        if (!inStep_ || next_ >= before_.size() || !sameAsBefore(next_, bytes)) return nullptr;
         return &before_[next_++].text;
     }
 
@@ -94,7 +91,17 @@ private:
     // time's texts made on the first text met out of place; reading goes on after it.
     const QString* foundOutOfPlace(std::uint64_t hash, std::string_view bytes);
     // The bytes of last time's text at this place.
-    std::string_view bytesBefore(std::size_t at) const;
+    std::string_view bytesBefore(std::size_t at) const
+    {
+        const std::uint32_t from = at == 0 ? 0 : before_[at - 1].end;
+        return {beforeBytes_.data() + from, before_[at].end - from};
+    }
+    // Whether last time's text at this place had these bytes.
+    bool sameAsBefore(std::size_t at, std::string_view bytes) const
+    {
+        const std::string_view last = bytesBefore(at);
+        return last.size() == bytes.size() && sameBytes(last.data(), bytes.data(), bytes.size());
+    }
 
     // A text kept for the next lift, its hash, and where its bytes end in its list's bytes: the
     // bytes of a list's texts are kept one after another, in order.
