@@ -66,6 +66,8 @@ std::size_t widenAsciiSse2(const unsigned char* in, std::size_t n, char16_t* out
 }
 
 #if defined(__x86_64__)
+const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+
 // The same, 32 bytes at a time into one 64-byte store: widening a long text is bound by its
 // stores, and this makes a quarter as many.
 __attribute__((target("avx512f,avx512bw"))) std::size_t widenAsciiAvx512(const unsigned char* in, std::size_t n,
@@ -84,22 +86,12 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t widenAsciiAvx512(const u
 std::size_t widenAscii(const unsigned char* in, std::size_t n, char16_t* out)
 {
 #if defined(__x86_64__)
-    if (n >= 64 && cpuHasAvx512()) return widenAsciiAvx512(in, n, out);
+    if (n >= 64 && hasAvx512) return widenAsciiAvx512(in, n, out);
 #endif
     return widenAsciiSse2(in, n, out);
 }
 
 } // namespace
-
-bool cpuHasAvx512()
-{
-#if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-#else
-    return false;
-#endif
-}
 
 QString decodeUtf8(std::string_view bytes)
 {

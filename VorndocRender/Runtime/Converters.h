@@ -108,7 +108,7 @@ public:
     {
         if (++in_.depth > kMaxBlockNesting) {
             --in_.depth;
-            throw BindingInternalError(BindingInternalError::Case::nestingTooDeep);
+            failRead(BindingInternalError::Case::nestingTooDeep);
         }
     }
     ~NestingGuard() { --in_.depth; }
@@ -175,7 +175,8 @@ void read(Reader& in, std::optional<T>& v)
         v.reset();
         return;
     }
-    if (tag != 1) throw BindingInternalError(BindingInternalError::Case::unexpectedOptionalTag);
+    if (tag != 1) [[unlikely]]
+        failRead(BindingInternalError::Case::unexpectedOptionalTag);
     v.emplace();
     read(in, *v);
 }
@@ -276,8 +277,6 @@ inline void expectEnd(const Reader& in)
 
 // UTF-8 bytes as text; bytes that are not UTF-8 fail with invalidUtf8.
 QString decodeUtf8(std::string_view bytes);
-// Whether the processor has AVX-512 with its byte and word operations (asked once).
-bool cpuHasAvx512();
 
 // One whole value from one buffer; the buffer is freed also when the read fails.
 template <class T>

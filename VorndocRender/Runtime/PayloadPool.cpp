@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = kLargestKept / kGrain;
-constexpr std::size_t kLargest = kLargestKept;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -59,7 +58,7 @@ std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGra
 void* take(std::size_t size)
 {
 #ifndef VORNDOC_POOL_OFF
-    if (size <= kLargest) {
+    if (size <= kLargestKept) {
         const std::size_t c = classOf(size);
         if (FreeBlock* b = tl.head[c]) {
             tl.head[c] = b->next;
@@ -76,7 +75,7 @@ void give(void* memory, std::size_t size) noexcept
 {
     if (memory == nullptr) return;
 #ifndef VORNDOC_POOL_OFF
-    if (size <= kLargest) {
+    if (size <= kLargestKept) {
         const std::size_t c = classOf(size);
         const std::size_t bytes = (c + 1) * kGrain;
         if (!tl.ended && tl.kept + bytes <= kMostKept) {

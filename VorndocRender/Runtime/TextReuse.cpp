@@ -220,15 +220,14 @@ const QString* LiftTexts::foundOutOfPlace(std::uint64_t hash, std::string_view b
 
 const QString& LiftTexts::text(std::string_view bytes)
 {
+    if (const QString* same = atItsPlace(bytes)) return *same;
+    leaveStep();
     // Last time's text at this place is compared first, by its bytes: the text's characters are
     // not read.
     if (next_ < before_.size() && sameAsBefore(next_, bytes)) {
         Kept& kept = before_[next_++];
-        // While every text stands at its place, last time's list is this lift's too.
-        if (inStep_) return kept.text;
         return remember(std::move(kept.text), kept.hash, bytes);
     }
-    leaveStep();
     const TextKey key = keyOf(bytes);
     const std::uint64_t hash = textHash(key, bytes);
     if (!before_.empty() && (sought_ < kSoughtBeforeJudging || 8 * found_ >= sought_)) {
