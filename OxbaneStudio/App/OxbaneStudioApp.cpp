@@ -1,10 +1,10 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
 #include "OxbaneStudio/App/StudioWindows.h"
-#include "OxbaneStudio/Controller/AppModel.h"
-#include "OxbaneStudio/Controller/StudioCommands.h"
-#include "OxbaneStudio/EffectsHost/EffectsRack.h"
-#include "OxbaneStudio/Shell/LaunchFrame.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/StudioCommands.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Shell/LaunchFrame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
 // The capture session comes before any Qt header (see its header).
-#include "OxbaneStudio/CreatePedalView/CreatePedalView.h"
+#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
 
 #include "OxbaneStudio/App/StudioWindows.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
-#include "OxbaneStudio/Settings/SettingsView.h"
-#include "OxbaneStudio/Shell/AboutView.h"
-#include "OxbaneStudio/Shell/ContentView.h"
-#include "OxbaneStudio/Theme/ThemeRoot.h"
-#include "OxbaneStudio/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Views/Settings/SettingsView.h"
+#include "OxbaneStudio/Views/Shell/AboutView.h"
+#include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of the application and the platform's panels as the controller asks for them.
 
-#include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
 
 #include <QPointer>
 #include <QWidget>

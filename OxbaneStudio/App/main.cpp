@@ -2,8 +2,8 @@
 // menu, then the studio's windows and the event loop.
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
-#include "OxbaneStudio/Controller/TerminationSignals.h"
-#include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Model/Controller/TerminationSignals.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 
 #include <QApplication>
 #include <QStyleFactory>

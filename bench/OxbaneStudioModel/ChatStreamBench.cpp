@@ -5,8 +5,8 @@
 // the source's stream and the main loop between tokens, is measured beside them.
 
 #include "bench/BenchApplication.h"
-#include "OxbaneStudio/Zorlo/VornChatStore.h"
-#include "OxbaneStudio/Zorlo/VornChatTranscript.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatTranscript.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

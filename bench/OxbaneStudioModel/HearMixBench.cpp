@@ -3,8 +3,8 @@
 // held for more than 50 ms while it hears (the "longest_stall_ms" counter).
 
 #include "bench/BenchApplication.h"
-#include "OxbaneStudio/Zorlo/ZorloStudioTools.h"
-#include "OxbaneStudio/tests/Zorlo/FakeStudioSurface.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/tests/Model/Zorlo/FakeStudioSurface.h"
 #include "RuruvavOzed/Export/Mix.h"
 
 #include <QCoreApplication>

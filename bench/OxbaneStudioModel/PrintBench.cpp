@@ -5,7 +5,7 @@
 // loaded machine the CPU time is the steadier figure to compare.
 
 #include "bench/BenchApplication.h"
-#include "OxbaneStudio/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Song/SongDocument.h"

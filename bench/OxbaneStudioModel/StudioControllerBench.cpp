@@ -3,8 +3,8 @@
 // on a 64-input interface in the mix section (goal: under 0.5 ms).
 
 #include "bench/BenchApplication.h"
-#include "OxbaneStudio/Controller/AppModel.h"
-#include "OxbaneStudio/Controller/EditHistory.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/EditHistory.h"
 #include "Platform/Audio/VirtualDevice.h"
 
 #include <QCoreApplication>

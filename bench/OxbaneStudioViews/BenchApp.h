@@ -3,7 +3,7 @@
 // a QApplication, offscreen, in the Fusion style with the bundled fonts, and with nothing of the
 // user's (settings and support files go to a scratch folder).
 #include "bench/BenchApplication.h"
-#include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // meters, the reductions and the loudness readout), repainted headless, against a full repaint of the
 // same mixer in the same run. Goal: the tick takes at most a tenth of the full repaint and under 2 ms.
 #include "bench/OxbaneStudioViews/BenchApp.h"
-#include "OxbaneStudio/Controller/AppModel.h"
-#include "OxbaneStudio/Mix/MixView.h"
-#include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Mix/MixView.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/SettingValue.h"
 
 #include <QImage>

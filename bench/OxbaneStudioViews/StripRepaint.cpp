@@ -2,11 +2,11 @@
 // the same number of stock Fusion QSlider, QDial and QProgressBar widgets, in the same run.
 // Goal: the studio's strips take no longer than the stock widgets (a ratio of 1.0 or below).
 #include "bench/OxbaneStudioViews/BenchApp.h"
-#include "OxbaneStudio/Controls/Dial.h"
-#include "OxbaneStudio/Controls/StudioFader.h"
-#include "OxbaneStudio/Controls/VMeter.h"
-#include "OxbaneStudio/Theme/Fonts.h"
-#include "OxbaneStudio/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Views/Controls/Dial.h"
+#include "OxbaneStudio/Views/Controls/StudioFader.h"
+#include "OxbaneStudio/Views/Controls/VMeter.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 
 #include <QApplication>
 #include <QDial>

@@ -4,12 +4,12 @@
 // thread's CPU time (what the screen costs), "wall" from the clock (what a loaded machine adds).
 // Goals: a full repaint within 0.25 of the frame, a playhead tick within 0.03.
 #include "bench/OxbaneStudioViews/BenchApp.h"
-#include "OxbaneStudio/Controller/AppModel.h"
-#include "OxbaneStudio/EffectsHost/EffectsRack.h"
-#include "OxbaneStudio/Theme/Fonts.h"
-#include "OxbaneStudio/Theme/ThemeRoot.h"
-#include "OxbaneStudio/Tracks/PlayheadOverlay.h"
-#include "OxbaneStudio/Tracks/TracksView.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Views/Tracks/PlayheadOverlay.h"
+#include "OxbaneStudio/Views/Tracks/TracksView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // One QApplication for the studio's widget tests, with settings redirected into the test folder so that
 // nothing reads or writes the user's own, the Fusion style and the bundled faces.
-#include "OxbaneStudio/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -1,1 +1,0 @@
-#include "OxbaneStudio/Controller/LiveState.h"

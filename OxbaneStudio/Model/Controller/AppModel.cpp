@@ -1,0 +1,223 @@
+// The controller's start-up, its derived values, the key monitor and quitting.
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+
+#include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
+#include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+namespace {
+
+// Reads the application's key-downs before any window does; a key the controller uses is consumed.
+class KeyMonitor : public QObject {
+public:
+    explicit KeyMonitor(AppModel* model) : QObject(model), model_(model) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Each key reaches the filter once per object on its way; look at it where it starts: the window.
+        if (event->type() == QEvent::KeyPress && watched->isWindowType() && model_)
+            return model_->handleKey(KeyPress::from(*static_cast<QKeyEvent*>(event)));
+        return false;
+    }
+
+private:
+    QPointer<AppModel> model_;
+};
+
+// "+3", "-2", "12": an optional sign and decimal digits, nothing else.
+std::optional<long long> decimalInteger(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    int start = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    if (start == text.size())
+        return std::nullopt;
+    for (int i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    bool ok = false;
+    const long long value = text.toLongLong(&ok);
+    return ok ? std::optional<long long>(value) : std::nullopt;
+}
+
+} // namespace
+
+AppModel::Launch AppModel::Launch::fromProcess()
+{
+    Launch launch;
+    const QStringList arguments = QCoreApplication::arguments();
+    launch.arguments = arguments.mid(1);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : environment.keys())
+        launch.environment[key] = environment.value(key);
+    launch.clock = StudioClock::system();
+    return launch;
+}
+
+AppModel::AppModel(Launch launch, QObject* parent)
+    : QObject(parent),
+      live(new LiveState(this)),
+      tuner(new TunerModel(launch.clock ? launch.clock : StudioClock::system(), this)),
+      clock_(launch.clock ? launch.clock : StudioClock::system())
+{
+    startUp(launch);
+}
+
+
+void AppModel::startUp(const Launch& launch)
+{
+    // 1. Stored state that comes from outside.
+    history.limit = historyLimit;
+    memory = InputMemory::load(Latency::storeURL().parent_path() / "inputs.json");
+    QSettings settings;
+    for (const QString& path : settings.value("recentSongs").toStringList())
+        recents.push_back(path.toStdString());
+
+    // 2. The devices that can play.
+    for (AudioDeviceInfo& info : AudioDevices::all())
+        if (info.outputChannels() > 0)
+            devices.push_back(std::move(info));
+
+    // 3. The tick.
+    if (launch.tickTimer) {
+        auto* timer = new QTimer(this);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(int(tickInterval * 1000));
+        connect(timer, &QTimer::timeout, this, &AppModel::onTick);
+        timer->start();
+    }
+
+    // 4, 5. Keys and quitting.
+    if (launch.monitors)
+        installMonitors();
+
+    // 6. The device list.
+    watchDevices();
+
+    // 7. Microphone access: there is no permission on Linux, but the states stay scriptable.
+    switch (launch.microphone) {
+    case MicrophoneAccess::authorized: break;
+    case MicrophoneAccess::denied:
+    case MicrophoneAccess::restricted: micDenied = true; break;
+    case MicrophoneAccess::notDetermined:
+        if (launch.requestMicrophone) {
+            QPointer<AppModel> self(this);
+            launch.requestMicrophone([self](bool granted) {
+                QMetaObject::invokeMethod(
+                    qApp ? static_cast<QObject*>(qApp) : self.data(),
+                    [self, granted] {
+                        if (!self)
+                            return;
+                        self->publish(&AppModel::micDenied, !granted);
+                        if (granted && self->doc)
+                            self->openDevice();
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        break;
+    }
+
+    // 8. A song folder on the command line.
+    const QString suffix = QStringLiteral(".") + QString::fromUtf8(SongDocument::folderExtension.data(),
+                                                                   int(SongDocument::folderExtension.size()));
+    for (const QString& argument : launch.arguments) {
+        if (!argument.endsWith(suffix, Qt::CaseSensitive))
+            continue;
+        const std::filesystem::path folder = std::filesystem::absolute(argument.toStdString()).lexically_normal();
+        std::error_code error;
+        if (std::filesystem::exists(folder / "song.json", error)) {
+            openSong(folder);
+        } else {
+            try {
+                const std::string name = folder.filename().replace_extension().string();
+                load(createSong(folder, name), true);
+            } catch (const std::exception&) {
+                // Nothing to report: the studio starts on the songs section.
+            }
+        }
+        break;
+    }
+
+    // 9. The first section.
+    const auto env = [&](const char* name) -> std::optional<QString> {
+        const auto it = launch.environment.find(QString::fromLatin1(name));
+        return it == launch.environment.end() ? std::nullopt : std::optional<QString>(it->second);
+    };
+    if (const auto raw = env("OXBANE_STUDIO_SECTION"))
+        if (const auto chosen = studioSection(raw->toStdString()))
+            setSection(*chosen);
+
+    // 10. The playhead's bar.
+    if (const auto raw = env("OXBANE_STUDIO_PLAYHEAD"))
+        if (const auto bar = decimalInteger(*raw); bar && *bar > 0 && doc)
+            seek(grid().barStart(*bar - 1), true);
+}
+
+void AppModel::installMonitors()
+{
+    if (!qApp)
+        return;
+    qApp->installEventFilter(new KeyMonitor(this));
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppModel::terminate);
+}
+
+void AppModel::terminate()
+{
+    stop();
+    if (saveNow())
+        sweepOrphanAudio();
+    engine.close();
+}
+
+StudioSection AppModel::shownSection() const
+{
+    return !doc && needsSong(section) ? StudioSection::songs : section;
+}
+
+TempoGrid AppModel::grid() const
+{
+    if (!doc)
+        return TempoGrid{120, 4, 4, 48000};
+    return doc->song.grid();
+}
+
+std::int64_t AppModel::timelineEnd() const { return grid().barStart(timelineBars); }
+
+bool AppModel::textEditing() const
+{
+    if (window.textEditing)
+        return window.textEditing();
+    QObject* focus = qApp ? QGuiApplication::focusObject() : nullptr;
+    if (!focus)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+void AppModel::releaseFocus()
+{
+    if (window.releaseFocus)
+        window.releaseFocus();
+}
+
+} // namespace OxbaneStudio

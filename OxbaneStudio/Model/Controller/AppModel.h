@@ -1,0 +1,408 @@
+#pragma once
+// The studio controller: one object for the life of the process. It owns the open song, the
+// engine owner, the tuner, the take cache and the undo history; it runs the 30 Hz tick and the key
+// monitor, and turns menu commands, keys and screen actions into changes of the song that reach the
+// engine and the disk. Main thread only.
+//
+// Operations are grouped by topic in the AppModel*.cpp files beside this one. Views read the
+// public state below and listen to `changed()`; the meters and playhead live in `live`.
+
+#include "OxbaneStudio/Model/Controller/ChunkSelection.h"
+#include "OxbaneStudio/Model/Controller/EditHistory.h"
+#include "OxbaneStudio/Model/Controller/KeyPress.h"
+#include "OxbaneStudio/Model/Controller/LiveState.h"
+#include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "OxbaneStudio/Model/Controller/StudioSection.h"
+#include "OxbaneStudio/Model/Controller/TunerModel.h"
+#include "RuruvavOzed/Boards/Board.h"
+#include "RuruvavOzed/Boards/RenderCancel.h"
+#include "RuruvavOzed/Boards/RenderTickets.h"
+#include "RuruvavOzed/Engine/AudioDeviceInfo.h"
+#include "RuruvavOzed/Engine/AudioEngine.h"
+#include "RuruvavOzed/Engine/InputActivity.h"
+#include "RuruvavOzed/Engine/InputKind.h"
+#include "RuruvavOzed/Engine/InputMemory.h"
+#include "RuruvavOzed/Export/ExportOptions.h"
+#include "RuruvavOzed/Export/ExportResult.h"
+#include "RuruvavOzed/Song/Rides.h"
+#include "RuruvavOzed/Song/Segment.h"
+#include "RuruvavOzed/Song/TrackRole.h"
+#include "RuruvavOzed/Sources/SourcePreset.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/TakeCache.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace OxbaneStudio {
+
+class AppModel : public QObject {
+    Q_OBJECT
+public:
+    enum class MicrophoneAccess { authorized, notDetermined, denied, restricted };
+
+    struct SavePanel {
+        QString title, prompt, nameLabel, suggestedName;
+    };
+    struct OpenPanel {
+        QString title, message;
+    };
+    // A modal question with two buttons; the answer is true for the first one.
+    struct Alert {
+        QString title, text, firstButton, secondButton;
+    };
+
+    // A board render of a track and what it was made from: the board's sounding slots, the track's
+    // audible pieces and the rate. The same key needs no new render.
+    struct WetKey {
+        std::vector<RuruvavOzed::BoardSlot> sounding;
+        std::vector<RuruvavOzed::Segment> segments;
+        std::int64_t sampleRate = 0;
+        bool operator==(const WetKey&) const = default;
+    };
+    struct WetRender {
+        WetKey key;
+        std::vector<float> audio;
+    };
+
+    // What the start-up reads from outside the controller. `fromProcess` is the running studio's;
+    // tests build their own.
+    struct Launch {
+        QStringList arguments;                 // after the program path
+        std::map<QString, QString> environment;
+        std::shared_ptr<StudioClock> clock;
+        bool tickTimer = true;                 // the 1/30 s timer (tests call onTick themselves)
+        bool monitors = true;                  // key monitor and termination observer
+        MicrophoneAccess microphone = MicrophoneAccess::authorized; // Linux: granted
+        std::function<void(std::function<void(bool granted)>)> requestMicrophone;
+
+        static Launch fromProcess();
+    };
+
+    // The platform's windows as the controller needs them; the application entry fills them in.
+    struct Window {
+        std::function<std::optional<std::filesystem::path>(const SavePanel&)> savePanel;
+        std::function<std::optional<std::filesystem::path>(const OpenPanel&)> openPanel;
+        std::function<std::vector<std::filesystem::path>(const OpenPanel&)> openFilesPanel; // audio to import
+        std::function<bool(const Alert&)> alert;   // unset: every question is answered "Cancel"
+        std::function<QString()> keyWindowTitle;   // default: the focused window's title
+        std::function<bool()> textEditing;         // default: the focus object takes text input
+        std::function<bool(bool redo)> textUndo;   // default: the focused text field's own undo
+        std::function<void()> releaseFocus;        // no text field keeps the keyboard focus
+    };
+
+    static constexpr const char* mainWindowTitle = "Oxbane Studio";
+    static constexpr double tickInterval = 1.0 / 30;
+    static constexpr double saveDelay = 0.8;
+    static constexpr int historyLimit = 100;
+    static constexpr int maxRecents = 8;
+
+    explicit AppModel(Launch launch = Launch::fromProcess(), QObject* parent = nullptr);
+    ~AppModel() override;
+
+    Window window;
+
+    // ----- published state (announced by `changed()`)
+    std::optional<RuruvavOzed::SongDocument> doc;
+    std::vector<RuruvavOzed::AudioDeviceInfo> devices;
+    std::optional<RuruvavOzed::AudioDeviceInfo> device;
+    std::optional<std::string> deviceError;
+    bool isPlaying = false;
+    bool isRecording = false;
+    std::optional<std::int64_t> recordStart;
+    std::vector<std::vector<float>> overviews = std::vector<std::vector<float>>(16);
+    int timelineBars = 32;
+    double laneGutter = 0;
+    std::string message;
+    std::optional<std::string> busy;
+    std::optional<double> busyProgress; // 0...1, only while a job that can be stopped runs
+    bool exportSheet = false;
+    std::optional<std::filesystem::path> freshExport;
+    std::optional<int> measured;
+    int reported = 0;
+    int xruns = 0;
+    bool micDenied = false;
+    StudioSection section = StudioSection::songs;
+    std::optional<std::int64_t> lastTouched;
+    std::optional<ChunkSelection> selectedChunk;
+    EditHistory<RuruvavOzed::Song> history;
+    std::set<std::int64_t> liveInputs;
+    std::set<std::int64_t> seenInputs;
+    std::vector<std::int64_t> offeredInputs;
+    std::vector<RuruvavOzed::InputKind> inputKinds;
+    std::set<std::int64_t> rendering;
+
+    // ----- the controller's own state
+    std::vector<RuruvavOzed::Board> myBoards;
+    RuruvavOzed::RenderTickets tickets;
+    std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
+    std::map<int, WetRender> wetCache;
+    std::map<int, std::vector<float>> heard;
+    std::map<int, std::vector<float>> pendingSwap;
+    std::set<int> staleBoardTracks;
+    RuruvavOzed::InputActivity activity{0.001f, 3};
+    RuruvavOzed::InputMemory memory;
+    bool memoryDirty = false;
+    std::set<std::int64_t> dismissedInputs;
+    std::optional<int> autoRowsAtTick;
+    struct FloorMeasurement {
+        int until = 0;
+        std::vector<float> peaks;
+    };
+    std::optional<FloorMeasurement> floorMeasurement;
+    std::vector<std::string> recents; // published
+    bool listening = false;           // published
+    struct PendingTake {
+        std::int64_t track = 0;
+        std::string file;
+        std::int64_t start = 0;
+    };
+    std::vector<PendingTake> pending;
+    std::vector<double> taps;
+    int tick = 0;
+    bool scrubbing = false;
+    std::optional<std::int64_t> ridePass;
+
+    LiveState* const live;
+    RuruvavOzed::AudioEngine engine;
+    TunerModel* const tuner;
+    RuruvavOzed::TakeCache cache;
+
+    // ----- derived values
+    StudioSection shownSection() const;
+    std::int64_t timelineEnd() const;
+    RuruvavOzed::TempoGrid grid() const; // the open song's, else 120 BPM 4/4 at 48 kHz
+
+    // Stores a published value and tells observers, when it differs.
+    template <class T>
+    void publish(T AppModel::*field, T value)
+    {
+        if (this->*field == value)
+            return;
+        this->*field = std::move(value);
+        emit changed();
+    }
+    void setSection(StudioSection value) { publish(&AppModel::section, value); }
+    // The long job's title; none when it ends, which also ends its progress and its stop.
+    void setBusy(std::optional<std::string> value);
+    void setMessage(std::string value) { publish(&AppModel::message, std::move(value)); }
+
+    // ----- start-up and shut-down
+    // What quitting runs: stop, save, and only after a good save the orphan sweep; then the device closes.
+    void terminate();
+
+    // ----- tick and keys
+    void onTick();
+    bool handleKey(const KeyPress& key);
+
+    // ----- song documents
+    void newSong();
+    void openSong();
+    void openSong(const std::filesystem::path& folder);
+    // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
+    RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
+    void load(RuruvavOzed::SongDocument document, bool isNew);
+    void closeSong();
+
+    struct SongBinding {
+        AppModel* model;
+        RuruvavOzed::Song get() const;
+        void set(RuruvavOzed::Song value) const;
+        // Reads, changes and writes back: what a control bound to one field does.
+        void edit(const std::function<void(RuruvavOzed::Song&)>& change) const
+        {
+            RuruvavOzed::Song song = get();
+            change(song);
+            set(std::move(song));
+        }
+    };
+    SongBinding songBinding() { return {this}; }
+
+    void songChanged();
+    // True when song.json was written (or no song is open); false after a failed write.
+    bool saveNow();
+    void sweepOrphanAudio();
+    void resyncTracks();
+    void pushParams();
+    void updateTimeline();
+
+    // ----- undo
+    void remember(const std::string& label);
+    void rememberEdit(const std::string& label) { remember(label); }
+    void undo();
+    void redo();
+
+    // ----- transport
+    void play();
+    void stop();
+    void record();
+    void seek(std::int64_t to, bool snap);
+    void scrub(std::int64_t to);
+    void nudge(int bars);
+
+    void tap();
+    // The armed tracks to record, arming one when none is (none when recording cannot go ahead).
+    std::optional<std::vector<RuruvavOzed::Track>> armedForRecording();
+
+    // ----- audio devices, latency and the tuner
+    void watchDevices();
+    void devicesChanged();
+    void refreshDevices();
+    void openDevice();
+    void selectDevice(const std::string& uid);
+    void setSampleRate(std::int64_t rate);
+    void setBufferFrames(std::int64_t frames);
+    int compensation() const;
+    void showTuner();
+    void hideTuner();
+    void measureLatency();
+
+    // ----- board renders and prints
+    void rebuild(const std::vector<std::int64_t>& tracks);
+    void forgetRenders();
+    void boardsChanged(const std::vector<RuruvavOzed::Board>& boards);
+    void setBoard(std::int64_t track, const std::optional<RuruvavOzed::Board>& board);
+    void printThroughBoard(std::int64_t track);
+    void preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done);
+    std::vector<float> dryAudio(std::int64_t track);
+    std::vector<RuruvavOzed::Track> boardedTracks() const;
+    void hand(std::int64_t track, std::vector<float> audio, bool overview);
+    void trySwap(std::int64_t track);
+    void scheduleBoardRender();
+
+    // ----- input rows and track sources
+    std::vector<std::int64_t> detectedInputs() const;
+    std::int64_t freeInput() const;
+    std::string inputTitle(std::int64_t input) const;
+    void followLiveInputs();
+    void setRowsFromLiveInputs();
+    void addTrack();
+    void addRow(std::int64_t input, bool arm);
+    void dismissOffer(std::int64_t input);
+    void arm(std::int64_t track, bool additive);
+    void setInput(std::int64_t track, std::int64_t input);
+    void setSource(std::int64_t track, const RuruvavOzed::SourcePreset& preset);
+    void setRole(std::int64_t track, std::optional<RuruvavOzed::TrackRole> role);
+    void setIcon(std::int64_t track, const std::string& icon);
+    // Stores the track's name and icon for its input on the open interface.
+    void rememberInput(std::int64_t track);
+    void applyMemory(std::int64_t track);
+    void measureEmptyInputs();
+    void forgetMeasuredFloor();
+
+    // ----- take editing
+    void touch(std::int64_t track);
+    void selectChunk(std::int64_t track, std::int64_t at);
+    void splitAtPlayhead(std::optional<std::int64_t> track = std::nullopt);
+    void deleteChunk(std::int64_t track, const QUuid& take);
+    void deleteLastTake();
+    void deleteTakes(std::int64_t onTrack);
+    void removeTrack(std::int64_t track);
+
+    // ----- mix edits, rides and mastering
+    struct MixAudio {
+        std::map<std::int64_t, std::vector<float>> audio; // by track id
+        std::int64_t length = 0;
+    };
+    // The master's or the drum bus's settings as the mixer's strips read and write them.
+    struct MasterBinding {
+        AppModel* model;
+        bool drums;
+        RuruvavOzed::Master get() const;
+        void set(RuruvavOzed::Master value) const;
+    };
+    MasterBinding masterBinding() { return {this, false}; }
+    MasterBinding drumBusBinding() { return {this, true}; }
+    void setMaster(RuruvavOzed::Master value) { masterBinding().set(std::move(value)); }
+    void setDrumBus(RuruvavOzed::Master value) { drumBusBinding().set(std::move(value)); }
+    // Changes one track through the song binding; no undo step of its own.
+    void editTrack(std::int64_t track, const std::function<void(RuruvavOzed::Track&)>& change);
+    void setRide(std::int64_t track, RuruvavOzed::RideParam param, RuruvavOzed::RidePoints points, bool remember);
+    void writeRide(std::int64_t track, double faderValue);
+    void setRidesOn(bool on);
+    std::optional<MixAudio> mixAudio();
+    // `done` gets the mix once the running board renders are in, or after `limit` seconds.
+    void settledMixAudio(double limit, std::function<void(std::optional<MixAudio>)> done);
+    void matchMaster();
+
+    // ----- import and export
+    void importAudio();
+    void importFiles(const std::vector<std::filesystem::path>& files);
+    // The order files are imported in: by file name, code point by code point, ties kept.
+    static std::vector<std::filesystem::path> importOrder(std::vector<std::filesystem::path> files);
+    void beginExport();
+
+    // ----- export (AppModelExport.cpp)
+    // Writes the open song's package in the background (busy "Exporting…"), then reports it,
+    // takes the matched master gain and shows the new package on the Exports screen.
+    void exportPackage(const RuruvavOzed::ExportOptions& options);
+    // Asks the running export or print to stop; it ends with its "stopped" message and leaves
+    // nothing behind. Nothing happens when no job that can be stopped runs.
+    void stopBusy();
+
+signals:
+    void changed();
+    // A track's audio went to the engine: a patched window while a render runs, or the whole render.
+    void heardChanged(std::int64_t track);
+
+private:
+    // Starts a long job that shows its progress and can be stopped: the flag the job reads and
+    // the reporter it calls, on any thread, with the fraction done.
+    std::shared_ptr<RuruvavOzed::RenderCancel> beginStoppable(std::string title);
+    std::function<void(double)> busyReporter();
+    std::shared_ptr<RuruvavOzed::RenderCancel> busyCancel_;
+
+    void startUp(const Launch& launch);
+    void installMonitors();
+    void apply(RuruvavOzed::Song snapshot);
+    void step(bool redo);
+    void writeRecents();
+    std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
+    void readInputs(const std::vector<float>& peaks);
+    void tickSong(const std::vector<float>& peaks);
+    void tickMixMeters();
+    std::vector<float> inputPeaks(const std::optional<RuruvavOzed::AudioDeviceInfo>& of);
+    bool textEditing() const;
+    void releaseFocus();
+    // `folder`: the song the package was made from; the matched gain goes only into that song.
+    void exportFinished(const std::optional<RuruvavOzed::ExportResult>& result, const std::string& failure,
+                        const std::filesystem::path& folder);
+
+    void renderThroughBoard(std::int64_t track, const RuruvavOzed::Board& board, std::vector<float> dry, WetKey key,
+                            int ticket);
+    bool openOne(const RuruvavOzed::AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames);
+    std::string unrecordedWarning() const;
+    void trashTakes(std::int64_t onTrack);
+    std::string unusedTakeName(std::string name) const;
+    bool takeFileExists(const std::string& name) const;
+    void cancelFloorMeasurement();
+
+    struct DeviceListener;
+    DeviceListener* deviceListener_ = nullptr; // never freed: see the destructor
+    std::shared_ptr<StudioClock::Pending> boardWork_;
+    std::shared_ptr<StudioClock::Pending> measureWork_;
+    std::string floorDevice_;
+    void settle(double until, std::function<void(std::optional<MixAudio>)> done);
+    std::map<int, std::shared_ptr<StudioClock::Pending>> settleWork_;
+    int settleCounter_ = 0; // the interface an empty-input measurement listens to
+    std::map<int, std::shared_ptr<StudioClock::Pending>> swapRetries_;
+    std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
+    std::shared_ptr<StudioClock> clock_;
+    std::shared_ptr<StudioClock::Pending> saveWork_;
+    std::shared_ptr<StudioClock::Pending> focusWork_;
+    std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
+    std::set<int> pushedRidesKnown_;
+};
+
+} // namespace OxbaneStudio

@@ -1,0 +1,428 @@
+// Tracks heard through their FX boards: the engine plays plain buffers, so a boarded track is
+// rendered offline through its board's units in the background and handed to the engine. Tickets
+// let only the newest render of a track land; while the song plays a short window ahead of the
+// playhead goes in first, then a bridge, then the whole track, each under a crossfade. Prints turn
+// such a render into a take of its own.
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+
+#include "OxbaneStudio/Model/Controller/Background.h"
+#include "RuruvavOzed/Boards/BoardChain.h"
+#include "RuruvavOzed/Boards/BoardSwap.h"
+#include "RuruvavOzed/Boards/EffectComponent.h"
+#include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t overviewBucket = 256;
+constexpr double printTailSeconds = 4;
+constexpr double swapRetrySeconds = 0.02;
+constexpr double debouncePlaying = 0.15;
+constexpr double debounceStopped = 0.6;
+constexpr float printFloor = 0.00001f;
+
+std::int64_t dryLength(const Song& song, std::int64_t track)
+{
+    std::int64_t length = 0;
+    for (const Take& take : song.takesOnTrack(track))
+        length = std::max(length, take.startSample + take.lengthSamples);
+    return length;
+}
+
+std::vector<float> withTail(std::vector<float> dry, double rate)
+{
+    dry.resize(dry.size() + size_t(rate * printTailSeconds), 0.0f);
+    return dry;
+}
+
+std::optional<size_t> slotOf(const Song& song, std::int64_t track)
+{
+    for (size_t i = 0; i < song.tracks.size(); ++i)
+        if (song.tracks[i].id == track)
+            return i;
+    return std::nullopt;
+}
+
+std::vector<float> slice(const std::vector<float>& input, std::int64_t from, std::int64_t to)
+{
+    return std::vector<float>(input.begin() + from, input.begin() + to);
+}
+
+} // namespace
+
+std::vector<float> AppModel::dryAudio(std::int64_t track)
+{
+    if (!doc)
+        return {};
+    const std::int64_t length = dryLength(doc->song, track);
+    if (length < 1)
+        return {};
+    return Render::track(track, *doc, length, cache);
+}
+
+std::vector<Track> AppModel::boardedTracks() const
+{
+    std::vector<Track> result;
+    if (!doc)
+        return result;
+    for (const Track& track : doc->song.tracks) {
+        const auto board = doc->song.board(track.id);
+        if (board && !board->sounding().empty() && !doc->song.segments(track.id).empty())
+            result.push_back(track);
+    }
+    return result;
+}
+
+void AppModel::rebuild(const std::vector<std::int64_t>& tracks)
+{
+    if (!doc)
+        return;
+    for (const std::int64_t id : tracks) {
+        if (!doc || !doc->song.track(id))
+            continue;
+        const int key = int(id);
+        std::vector<float> dry = dryAudio(id);
+
+        if (const auto running = renderCancels.find(key); running != renderCancels.end()) {
+            running->second->cancel();
+            renderCancels.erase(running);
+        }
+        const int ticket = tickets.begin(key);
+        pendingSwap.erase(key);
+        staleBoardTracks.erase(key);
+
+        const std::optional<Board> board = doc->song.board(id);
+        const std::vector<BoardSlot> sounding = board ? board->sounding() : std::vector<BoardSlot>{};
+        if (dry.empty() || sounding.empty()) {
+            rendering.erase(id);
+            wetCache.erase(key);
+            hand(id, std::move(dry), true);
+            continue;
+        }
+        WetKey wet{sounding, doc->song.segments(id), doc->song.sampleRate};
+        if (const auto cached = wetCache.find(key); cached != wetCache.end() && cached->second.key == wet) {
+            rendering.erase(id);
+            hand(id, cached->second.audio, true);
+            continue;
+        }
+        // Only the board's sound changed: the engine keeps what it plays until the render replaces it.
+        const auto cached = wetCache.find(key);
+        const bool soundOnly = cached != wetCache.end() && cached->second.key.segments == wet.segments &&
+                               cached->second.key.sampleRate == wet.sampleRate;
+        if (!soundOnly)
+            hand(id, dry, true);
+        renderThroughBoard(id, *board, std::move(dry), std::move(wet), ticket);
+    }
+    updateTimeline();
+    emit changed();
+}
+
+void AppModel::renderThroughBoard(std::int64_t track, const Board& board, std::vector<float> dry, WetKey key,
+                                  int ticket)
+{
+    const double rate = double(doc->song.sampleRate);
+    std::shared_ptr<BoardChain> chain;
+    try {
+        chain = std::make_shared<BoardChain>(board, rate);
+    } catch (const std::exception& error) {
+        rendering.erase(track);
+        // When only the board's sound changed, rebuild left the old audio playing; the dry goes in now.
+        const auto cached = wetCache.find(int(track));
+        if (cached != wetCache.end() && cached->second.key.segments == key.segments &&
+            cached->second.key.sampleRate == key.sampleRate)
+            hand(track, dry, true);
+        setMessage(std::string("⚠︎ ") + error.what() + " The track plays as recorded.");
+        return;
+    }
+    rendering.insert(track);
+    auto cancel = std::make_shared<RenderCancel>();
+    renderCancels[int(track)] = cancel;
+
+    auto input = std::make_shared<const std::vector<float>>(withTail(std::move(dry), rate));
+    const std::int64_t total = std::int64_t(input->size());
+    std::optional<BoardSwap::Window> window;
+    if (isPlaying)
+        window = BoardSwap::forwardWindow(engine.position(), total, rate);
+    const int fade = BoardSwap::fadeFrames(rate);
+
+    QPointer<AppModel> self(this);
+    // Runs on the main thread: a window printed ahead of the playhead goes into what the track plays.
+    auto patchIn = [self, track, ticket, total, fade](BoardSwap::Window w, std::vector<float> rendered) {
+        if (!self || !self->isPlaying || !self->tickets.isCurrent(ticket, int(track)))
+            return;
+        std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
+        const auto it = self->heard.find(int(track));
+        const std::vector<float> base = it == self->heard.end() ? std::vector<float>{} : it->second;
+        self->hand(track, BoardSwap::patch(base, kept, w.keepFrom, total, fade), false);
+    };
+    auto finish = [self, track, ticket, key](std::optional<std::vector<float>> audio, std::string error) {
+        if (!self || !self->tickets.isCurrent(ticket, int(track)))
+            return;
+        self->rendering.erase(track);
+        self->renderCancels.erase(int(track));
+        if (!audio) {
+            self->setMessage("⚠︎ " + error);
+            emit self->changed();
+            return;
+        }
+        self->wetCache[int(track)] = WetRender{key, *audio};
+        self->hand(track, std::move(*audio), true);
+        emit self->changed();
+    };
+    const auto onMain = [](std::function<void()> call) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+    };
+
+    QThreadPool::globalInstance()->start([chain, cancel, input, window, total, rate, patchIn, finish, onMain] {
+        const auto renderStretch = [&](const BoardSwap::Window& w) -> std::optional<std::vector<float>> {
+            try {
+                return chain->render(slice(*input, w.renderFrom, w.end), {}, cancel.get());
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
+        if (window) {
+            const auto started = std::chrono::steady_clock::now();
+            if (auto rendered = renderStretch(*window)) {
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                onMain([patchIn, w = *window, audio = std::move(*rendered)]() mutable { patchIn(w, std::move(audio)); });
+                if (const auto bridge = BoardSwap::bridgeWindow(*window, elapsed, total, rate))
+                    if (auto bridged = renderStretch(*bridge))
+                        onMain([patchIn, w = *bridge, audio = std::move(*bridged)]() mutable {
+                            patchIn(w, std::move(audio));
+                        });
+            }
+        }
+        std::optional<std::vector<float>> whole;
+        std::string error;
+        try {
+            whole = chain->render(*input, {}, cancel.get());
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        onMain([finish, whole = std::move(whole), error]() mutable { finish(std::move(whole), error); });
+    });
+}
+
+void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
+{
+    if (!doc)
+        return;
+    const auto slot = slotOf(doc->song, track);
+    if (!slot)
+        return;
+    if (overview)
+        overviews[*slot] = Render::overview(audio, overviewBucket);
+    heard[int(track)] = audio;
+    pendingSwap[int(track)] = std::move(audio);
+    trySwap(track);
+    emit heardChanged(track);
+}
+
+void AppModel::trySwap(std::int64_t track)
+{
+    const auto waiting = pendingSwap.find(int(track));
+    if (waiting == pendingSwap.end())
+        return;
+    const auto slot = doc ? slotOf(doc->song, track) : std::nullopt;
+    if (!slot) {
+        pendingSwap.erase(waiting);
+        return;
+    }
+    if (!isPlaying) {
+        engine.setTrackAudio(int(*slot), waiting->second);
+        pendingSwap.erase(waiting);
+        return;
+    }
+    if (engine.swapTrackAudio(int(*slot), waiting->second, BoardSwap::fadeFrames(double(doc->song.sampleRate)))) {
+        pendingSwap.erase(waiting);
+        return;
+    }
+    // The previous crossfade still runs: try again shortly, from the main thread.
+    QPointer<AppModel> self(this);
+    swapRetries_[int(track)] = clock_->after(swapRetrySeconds, [self, track] {
+        if (self)
+            self->trySwap(track);
+    });
+}
+
+void AppModel::scheduleBoardRender()
+{
+    if (boardWork_)
+        boardWork_->cancel();
+    QPointer<AppModel> self(this);
+    boardWork_ = clock_->after(isPlaying ? debouncePlaying : debounceStopped, [self] {
+        if (!self || self->staleBoardTracks.empty())
+            return;
+        const std::vector<std::int64_t> ids(self->staleBoardTracks.begin(), self->staleBoardTracks.end());
+        self->rebuild(ids);
+    });
+}
+
+void AppModel::forgetRenders()
+{
+    for (auto& [track, cancel] : renderCancels)
+        cancel->cancel();
+    renderCancels.clear();
+    tickets.reset();
+}
+
+void AppModel::boardsChanged(const std::vector<Board>& boards)
+{
+    myBoards = boards;
+    if (!doc)
+        return;
+    Song copy = doc->song;
+    const std::vector<std::int64_t> changedTracks = copy.followBoards(boards);
+    if (copy != doc->song) {
+        doc->song = std::move(copy);
+        songChanged();
+    }
+    for (const std::int64_t id : changedTracks)
+        staleBoardTracks.insert(int(id));
+    if (!changedTracks.empty())
+        scheduleBoardRender();
+}
+
+void AppModel::setBoard(std::int64_t track, const std::optional<Board>& board)
+{
+    if (!doc)
+        return;
+    stop();
+    doc->song.attach(board, track);
+    lastTouched = track; // announced by songChanged below
+    rebuild({track});
+    songChanged();
+}
+
+void AppModel::preEQAudio(std::int64_t track, std::function<void(std::vector<float>)> done)
+{
+    std::vector<float> dry = dryAudio(track);
+    std::optional<Board> board = doc ? doc->song.board(track) : std::nullopt;
+    if (!board) {
+        done(std::move(dry));
+        return;
+    }
+    for (auto slot = board->slots_.rbegin(); slot != board->slots_.rend(); ++slot)
+        if (slot->component == EffectComponent::eq) {
+            board->slots_.erase(std::next(slot).base());
+            break;
+        }
+    if (dry.empty() || board->sounding().empty()) {
+        done(std::move(dry));
+        return;
+    }
+    std::shared_ptr<BoardChain> chain;
+    try {
+        chain = std::make_shared<BoardChain>(*board, double(doc->song.sampleRate));
+    } catch (const std::exception&) {
+        done(std::move(dry));
+        return;
+    }
+    auto input = std::make_shared<const std::vector<float>>(std::move(dry));
+    inBackground<std::vector<float>>(
+        this,
+        [chain, input] {
+            try {
+                return chain->render(*input);
+            } catch (const std::exception&) {
+                return *input;
+            }
+        },
+        std::move(done));
+}
+
+void AppModel::printThroughBoard(std::int64_t track)
+{
+    stop();
+    if (!doc)
+        return;
+    const std::optional<Board> board = doc->song.board(track);
+    if (!board || board->sounding().empty())
+        return;
+    const std::int64_t length = dryLength(doc->song, track);
+    if (length < 1) {
+        setMessage("Nothing is recorded on that track yet.");
+        return;
+    }
+    const double rate = double(doc->song.sampleRate);
+    std::shared_ptr<BoardChain> chain;
+    try {
+        chain = std::make_shared<BoardChain>(*board, rate);
+    } catch (const std::exception& error) {
+        setMessage(std::string("⚠︎ ") + error.what());
+        return;
+    }
+    const Track* named = doc->song.track(track);
+    const std::string name = named ? named->name : "Track " + std::to_string(track);
+    // Files of deleted takes stay for undo: a print never takes their names, nor writes over them.
+    const std::string file = doc->song.printFile(track, *board, [this](const std::string& n) { return takeFileExists(n); });
+    auto input = std::make_shared<const std::vector<float>>(withTail(dryAudio(track), rate));
+    const std::shared_ptr<RenderCancel> cancel = beginStoppable("Printing " + name + " through " + board->name + "…");
+    const std::function<void(double)> progress = busyReporter();
+
+    struct Printed {
+        std::int64_t frames = 0;
+        std::string error;
+    };
+    const fs::path folder = doc->url;
+    const fs::path audioFolder = doc->audioURL();
+    const WAVTempo tempo{doc->song.bpm, int(doc->song.numerator), int(doc->song.denominator)};
+    const int sampleRate = int(doc->song.sampleRate);
+    const std::string description = name + " through " + board->name;
+    inBackground<Printed>(
+        this,
+        [chain, input, length, audioFolder, file, tempo, sampleRate, description, progress, cancel] {
+            Printed result;
+            try {
+                std::vector<float> audio = chain->render(*input, progress, cancel.get());
+                size_t end = audio.size();
+                while (end > size_t(length) && std::fabs(audio[end - 1]) < printFloor)
+                    --end;
+                audio.resize(end);
+                fs::create_directories(audioFolder);
+                result.frames = WAVFile::write(audioFolder / file, {audio}, sampleRate, 0, tempo, description, true);
+            } catch (const std::exception& error) {
+                result.error = error.what();
+            }
+            return result;
+        },
+        [this, folder, file, track, name, boardName = board->name, cancel](Printed printed) {
+            setBusy(std::nullopt);
+            if (!doc || doc->url != folder)
+                return;
+            if (!printed.error.empty()) {
+                setMessage(cancel->isCancelled() ? std::string("Print stopped.") : "⚠︎ " + printed.error);
+                return;
+            }
+            remember("Print Through Board");
+            doc->song.takes.push_back(Take(track, file, 0, printed.frames, "printed"));
+            doc->song.attach(std::nullopt, track);
+            rebuild({track});
+            saveNow();
+            setMessage("Printed " + name + " through " + boardName +
+                       ". The board is off the track; Ctrl+Z brings the recording back.");
+        });
+}
+
+bool AppModel::takeFileExists(const std::string& name) const
+{
+    if (!doc)
+        return false;
+    std::error_code error;
+    return fs::symlink_status(doc->audioURL() / name, error).type() != fs::file_type::not_found;
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,340 @@
+// The audio interface: which device the engine opens, at which rate and buffer size; following the
+// system's device list while the studio runs; the reported and the measured round trip and the
+// compensation recordings use; a device for the tuner when no song is open.
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+
+#include "OxbaneStudio/Model/Controller/Background.h"
+#include "Platform/Audio/AudioSystem.h"
+#include "RuruvavOzed/Engine/AudioDevices.h"
+#include "RuruvavOzed/Engine/DeviceIdentity.h"
+#include "RuruvavOzed/Engine/Latency.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+namespace {
+
+constexpr double tunerRate = 48000;
+constexpr int tunerBufferFrames = 256;
+
+std::set<std::string> uidsOf(const std::vector<AudioDeviceInfo>& list)
+{
+    std::set<std::string> uids;
+    for (const AudioDeviceInfo& info : list)
+        uids.insert(info.uid);
+    return uids;
+}
+
+} // namespace
+
+// The platform calls its device-list listeners on whatever thread changed the list; the controller
+// hears of it on the main thread, and not at all once it is gone.
+struct AppModel::DeviceListener {
+    QPointer<AppModel> model;
+
+    static int32_t heard(void* client)
+    {
+        const QPointer<AppModel> model = static_cast<DeviceListener*>(client)->model;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [model] {
+                    if (model)
+                        model->devicesChanged();
+                },
+                Qt::QueuedConnection);
+        return 0;
+    }
+};
+
+AppModel::~AppModel()
+{
+    // The listener's record stays behind on purpose: a notification already on its way may still
+    // read it, and it no longer points at a controller.
+    if (deviceListener_)
+        Platform::Audio::AudioSystem::shared().removeDeviceListListener(&DeviceListener::heard, deviceListener_);
+}
+
+void AppModel::watchDevices()
+{
+    if (deviceListener_)
+        return;
+    deviceListener_ = new DeviceListener{this};
+    Platform::Audio::AudioSystem::shared().addDeviceListListener(&DeviceListener::heard, deviceListener_);
+}
+
+void AppModel::refreshDevices()
+{
+    std::vector<AudioDeviceInfo> list;
+    for (AudioDeviceInfo& info : AudioDevices::all())
+        if (info.outputChannels() > 0)
+            list.push_back(std::move(info));
+    publish(&AppModel::devices, std::move(list));
+}
+
+void AppModel::devicesChanged()
+{
+    const std::set<std::string> before = uidsOf(devices);
+    refreshDevices();
+    const std::set<std::string> now = uidsOf(devices);
+    const bool openGone = device && engine.isOpen() && !now.count(device->uid);
+
+    if (!doc) {
+        if (listening && openGone) {
+            const std::string name = device->name;
+            engine.close();
+            device.reset();
+            listening = false;
+            liveInputs.clear();
+            deviceError = name + " was disconnected.";
+            emit changed();
+            if (section == StudioSection::tuner)
+                showTuner();
+        } else if (section == StudioSection::tuner && !engine.isOpen() && !devices.empty()) {
+            deviceError.reset();
+            showTuner();
+        }
+        return;
+    }
+    if (openGone) {
+        const std::string name = device->name;
+        stop();
+        engine.close();
+        device.reset();
+        liveInputs.clear();
+        offeredInputs.clear();
+        cancelFloorMeasurement();
+        deviceError = name + " was disconnected.";
+        message = name + " was disconnected.";
+        emit changed();
+        return;
+    }
+    if (device && engine.isOpen())
+        return;
+
+    const bool songsListed = now.count(doc->song.deviceUID) > 0;
+    for (const AudioDeviceInfo& info : devices) {
+        const bool isSongs = info.uid == doc->song.deviceUID;
+        const bool isNew = before.empty() || !before.count(info.uid);
+        if (!isSongs && !isNew)
+            continue;
+        if (!isSongs && songsListed)
+            return; // a new device while the song's own is listed changes nothing
+        openDevice();
+        if (device)
+            setMessage(device->name + " connected.");
+        return;
+    }
+}
+
+bool AppModel::openOne(const AudioDeviceInfo& target, double sampleRate, std::int64_t bufferFrames)
+{
+    cancelFloorMeasurement();
+    try {
+        engine.open(target.id, sampleRate, bufferFrames);
+    } catch (const std::exception& error) {
+        device.reset();
+        deviceError = target.name + ": " + error.what();
+        emit changed();
+        return false;
+    }
+    device = engine.device();
+    deviceError.reset();
+    AudioDevices::rememberLastUsed(device->uid, AudioDevices::lastUsedURL());
+    activity.reset();
+    activity.thresholds = memory.thresholds(device->uid).value_or(std::vector<float>{});
+    liveInputs.clear();
+    seenInputs.clear();
+    inputKinds.clear();
+    const std::string model = DeviceIdentity::of(device->id).modelUID;
+    for (size_t channel = 0; channel < device->inputNames.size(); ++channel)
+        inputKinds.push_back(InputKind::of(model, device->inputNames[channel], std::int64_t(channel)));
+    measured.reset();
+    if (const auto samples = Latency::loadMeasured(device->uid, engine.sampleRate(), engine.bufferFrames()))
+        measured = int(*samples);
+    reported = int(Latency::reported(*device, 0));
+    emit changed();
+    return true;
+}
+
+void AppModel::openDevice()
+{
+    if (!doc)
+        return;
+    refreshDevices();
+    std::optional<AudioDeviceInfo> target;
+    for (const AudioDeviceInfo& info : devices)
+        if (info.uid == doc->song.deviceUID) {
+            target = info;
+            break;
+        }
+    if (!target)
+        target = AudioDevices::preferred();
+    if (!target) {
+        device.reset();
+        deviceError = "No audio device with outputs was found.";
+        emit changed();
+        return;
+    }
+    if (!openOne(*target, double(doc->song.sampleRate), doc->song.bufferFrames))
+        return;
+    if (device->uid != doc->song.deviceUID)
+        doc->song.deviceUID = device->uid;
+    pushParams();
+    rebuild(trackIDs());
+}
+
+void AppModel::selectDevice(const std::string& uid)
+{
+    if (!doc || isPlaying)
+        return;
+    doc->song.deviceUID = uid;
+    doc->song.clickOutput = 0;
+    doc->song.musicOutput = 0;
+    openDevice();
+    songChanged();
+}
+
+void AppModel::setSampleRate(std::int64_t rate)
+{
+    if (!doc || isPlaying || !doc->song.takes.empty() || rate == doc->song.sampleRate)
+        return;
+    const std::int64_t previous = doc->song.sampleRate;
+    doc->song.sampleRate = rate;
+    openDevice();
+    if (!device || !engine.isOpen()) {
+        doc->song.sampleRate = previous;
+        openDevice();
+        setMessage("The interface did not take " + std::to_string(rate) + " Hz.");
+    } else {
+        live->publishPlayhead(0);
+        setMessage(device->name + " is at " + std::to_string(rate) + " Hz.");
+    }
+    songChanged();
+}
+
+void AppModel::setBufferFrames(std::int64_t frames)
+{
+    if (!doc || isPlaying)
+        return;
+    doc->song.bufferFrames = frames;
+    openDevice();
+    songChanged();
+}
+
+int AppModel::compensation() const
+{
+    const int trim = doc ? int(doc->song.trimSamples) : 0;
+    return measured.value_or(reported) + trim;
+}
+
+void AppModel::showTuner()
+{
+    if (!doc && !engine.isOpen()) {
+        refreshDevices();
+        std::optional<AudioDeviceInfo> target = AudioDevices::preferred();
+        if (!target && !devices.empty())
+            target = devices.front();
+        if (!target) {
+            device.reset();
+            deviceError = "No audio device with outputs was found.";
+            emit changed();
+            return;
+        }
+        const double rate = target->sampleRate > 0 ? target->sampleRate : tunerRate;
+        if (!openOne(*target, rate, tunerBufferFrames))
+            return;
+        engine.setClick(false, 0, 0);
+        publish(&AppModel::listening, true);
+    }
+    if (!device || !engine.isOpen())
+        return;
+    int input = tuner->input();
+    if (input < 0 || input >= device->inputChannels()) {
+        const auto front = std::find(inputKinds.begin(), inputKinds.end(), InputKind(InputKind::front));
+        if (front != inputKinds.end())
+            input = int(front - inputKinds.begin());
+        else
+            input = device->inputChannels() > 0 ? 0 : -1;
+        tuner->setInput(input);
+    }
+    engine.setTap(input >= 0 ? std::optional<int32_t>(input) : std::nullopt);
+    tuner->clear();
+}
+
+void AppModel::hideTuner()
+{
+    engine.setTap(std::nullopt);
+    tuner->clear();
+    if (listening && !doc) {
+        engine.close();
+        device.reset();
+        listening = false;
+        emit changed();
+    }
+}
+
+void AppModel::measureLatency()
+{
+    if (!doc || !engine.isOpen() || !device || isPlaying || busy)
+        return;
+    const std::int64_t output = doc->song.clickOutput;
+    const Alert alert{"Measure the round trip",
+                      QString::fromStdString("Patch a cable from Output " + std::to_string(output + 1) +
+                                             " to Input 1 on the " + device->name +
+                                             ", turn Input 1's gain to about half, and turn your speakers "
+                                             "down. Six clicks will play."),
+                      "Measure", "Cancel"};
+    if (!window.alert || !window.alert(alert))
+        return;
+
+    Latency::Recording recording;
+    try {
+        recording = Latency::startMeasuring(engine, int32_t(output), 0);
+    } catch (const std::exception&) {
+        pushParams();
+        setMessage("No click came back on Input 1 — check the cable and the input gain.");
+        return;
+    }
+    setBusy("Measuring…");
+    const std::string uid = device->uid;
+    const double rate = engine.sampleRate();
+    const std::int64_t frames = engine.bufferFrames();
+    QPointer<AppModel> self(this);
+    measureWork_ = clock_->after(std::chrono::duration<double>(Latency::measureLength).count(), [self, recording, uid, rate, frames] {
+        if (!self)
+            return;
+        self->measureWork_.reset();
+        self->engine.stop();
+        inBackground<std::optional<std::int64_t>>(
+            self.data(),
+            [recording]() -> std::optional<std::int64_t> {
+                try {
+                    return Latency::analyzeRecording(recording.url, recording.sampleRate).samples;
+                } catch (const std::exception&) {
+                    return std::nullopt;
+                }
+            },
+            [self, uid, rate, frames](std::optional<std::int64_t> samples) {
+                self->setBusy(std::nullopt);
+                self->pushParams();
+                if (!samples) {
+                    self->setMessage("No click came back on Input 1 — check the cable and the input gain.");
+                    return;
+                }
+                Latency::saveMeasured(*samples, uid, rate, frames);
+                if (self->device && self->device->uid == uid)
+                    self->publish(&AppModel::measured, std::optional<int>(int(*samples)));
+                self->setMessage("Round trip measured: " + std::to_string(*samples) + " samples (the device reports " +
+                                 std::to_string(self->reported) + ").");
+            });
+    });
+}
+
+} // namespace OxbaneStudio

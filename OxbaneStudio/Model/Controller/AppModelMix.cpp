@@ -1,0 +1,191 @@
+// Mix edits: the one path that changes a track's settings, fader rides written while the song
+// plays, the rides switch, the master and drum-bus settings, and each track's audio for the
+// mastering and the assistant's hearing.
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+
+#include "OxbaneStudio/Model/Controller/Background.h"
+
+#include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
+#include "RuruvavOzed/Song/Render.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+namespace {
+
+constexpr double rideFloor = 0.001;
+constexpr double rideMin = -24, rideMax = 12;
+constexpr double settlePoll = 0.04;
+
+Master defaultMaster() { return Song("", 1).masterBus(); }
+Master defaultDrumBus() { return Song("", 1).drumBus(); }
+
+} // namespace
+
+void AppModel::editTrack(std::int64_t id, const std::function<void(Track&)>& change)
+{
+    Song song = songBinding().get();
+    const auto found = std::find_if(song.tracks.begin(), song.tracks.end(), [&](const Track& t) { return t.id == id; });
+    if (found == song.tracks.end())
+        return;
+    change(*found);
+    songBinding().set(std::move(song));
+    touch(id);
+}
+
+void AppModel::setRide(std::int64_t id, RideParam param, RidePoints points, bool)
+{
+    if (!doc || !doc->song.track(id))
+        return;
+    editTrack(id, [&](Track& track) { track.setRide(param, points); });
+}
+
+void AppModel::writeRide(std::int64_t id, double faderValue)
+{
+    if (!isPlaying || !doc)
+        return;
+    const Track* track = doc->song.track(id);
+    if (!track || !(track->level > 0))
+        return;
+    if (ridePass != id) {
+        remember("Ride: " + track->name + " level");
+        ridePass = id;
+    }
+    const TempoGrid grid = doc->song.grid();
+    const std::int64_t at = grid.beatStart(grid.beatIndex(live->playhead));
+    const double db = 20 * std::log10(std::max(faderValue, rideFloor) / track->level);
+    const double value = std::clamp(std::round(db * 10) / 10, rideMin, rideMax);
+    RidePoints points = track->ride(RideParam::level);
+    points.erase(std::remove_if(points.begin(), points.end(), [&](const RidePoint& p) { return p.sample == at; }),
+                 points.end());
+    if (points.empty())
+        points.push_back({0, 0});
+    points.push_back({at, value});
+    setRide(id, RideParam::level, std::move(points), false);
+}
+
+void AppModel::setRidesOn(bool on)
+{
+    if (!doc)
+        return;
+    remember(on ? "Rides On" : "Rides Off");
+    Song song = doc->song;
+    song.ridesOn = on;
+    songBinding().set(std::move(song));
+}
+
+Master AppModel::MasterBinding::get() const
+{
+    if (!model->doc)
+        return drums ? defaultDrumBus() : defaultMaster();
+    return drums ? model->doc->song.drumBus() : model->doc->song.masterBus();
+}
+
+void AppModel::MasterBinding::set(Master value) const
+{
+    if (!model->doc)
+        return;
+    Song song = model->doc->song;
+    value.normalize();
+    if (drums) {
+        value.target.reset(); // the drum bus never carries a loudness target
+        song.drums = value;
+    } else {
+        song.master = value;
+    }
+    model->songBinding().set(std::move(song));
+}
+
+std::optional<AppModel::MixAudio> AppModel::mixAudio()
+{
+    if (!doc || doc->song.takes.empty())
+        return std::nullopt;
+    MixAudio mix;
+    mix.length = doc->song.exportLength();
+    if (mix.length <= 0)
+        return std::nullopt;
+    for (const Track& track : doc->song.tracks) {
+        if (doc->song.segments(track.id).empty())
+            continue;
+        const auto played = heard.find(int(track.id));
+        mix.audio[track.id] =
+            played != heard.end() ? played->second : Render::track(track.id, *doc, mix.length, cache);
+    }
+    return mix;
+}
+
+void AppModel::settledMixAudio(double limit, std::function<void(std::optional<MixAudio>)> done)
+{
+    settle(clock_->uptime() + limit, std::move(done));
+}
+
+// Looks every 40 ms whether the board renders are in; the main thread runs their completions between looks.
+void AppModel::settle(double until, std::function<void(std::optional<MixAudio>)> done)
+{
+    if (rendering.empty() || clock_->uptime() >= until) {
+        done(mixAudio());
+        return;
+    }
+    const int key = ++settleCounter_;
+    QPointer<AppModel> self(this);
+    settleWork_[key] = clock_->after(settlePoll, [self, key, until, done = std::move(done)] {
+        if (!self)
+            return;
+        const auto keep = self->settleWork_.extract(key); // this call's own handle, let go when it returns
+        self->settle(until, done);
+    });
+}
+
+void AppModel::matchMaster()
+{
+    if (!doc || doc->song.takes.empty() || busy)
+        return;
+    const Master master = doc->song.masterBus();
+    const std::optional<LoudnessTarget> target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt;
+    if (!target)
+        return;
+    stop();
+    std::optional<MixAudio> mix = mixAudio();
+    if (!mix)
+        return;
+    setBusy("Matching the master to " + target->name + "\u2026");
+
+    const std::filesystem::path folder = doc->url;
+    inBackground<MasterModel::Match>(
+        this,
+        [song = doc->song, mix = std::move(*mix), target = *target]() {
+            const Exporter::StereoPair pair = Exporter::sumMix(song, mix.length, mix.audio);
+            return MasterModel::match(song.masterBus(), target, pair.left, pair.right, song.sampleRate);
+        },
+        [this, folder](MasterModel::Match result) {
+            setBusy(std::nullopt);
+            // The gain belongs to the song it was measured for; another song open by now keeps its own.
+            if (!doc || doc->url != folder)
+                return;
+            Master matched = doc->song.masterBus();
+            matched.on = true;
+            matched.gain = result.gain;
+            setMaster(matched); // normalizes, stores and runs songChanged
+            if (!result.integratedLUFS) {
+                setMessage("The mix is silent \u2014 nothing to match.");
+                return;
+            }
+            const std::string peak =
+                result.truePeakDBTP ? LoudnessTarget::number(*result.truePeakDBTP, 1, true) : std::string("\u2014");
+            setMessage("Master gain " + Master::dbText(doc->song.masterBus().gain) + ": the mix lands at " +
+                       LoudnessTarget::number(*result.integratedLUFS, 1, true) + " LUFS, true peak " + peak + " dBTP.");
+        });
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,327 @@
+// Song documents: new, open, load, the change path with its debounced save, saving, closing with
+// the orphan sweep, and what goes to the engine.
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+
+#include "OxbaneStudio/Model/Controller/OrphanAudio.h"
+#include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/SongFileError.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string folderExtension()
+{
+    std::string extension(1, '.');
+    return extension += SongDocument::folderExtension;
+}
+
+} // namespace
+
+void AppModel::newSong()
+{
+    if (!window.savePanel)
+        return;
+    const auto chosen = window.savePanel({"New Song", "Create", "Song name:", "Untitled"});
+    if (!chosen)
+        return;
+    fs::path folder = *chosen;
+    const std::string name = folder.stem().string();
+    if (folder.extension().string() != folderExtension())
+        folder.replace_extension(folderExtension());
+    try {
+        SongDocument document = createSong(folder, name);
+        load(std::move(document), true);
+    } catch (const std::exception& error) {
+        setMessage(std::string("Could not create the song: ") + error.what());
+    }
+}
+
+void AppModel::openSong()
+{
+    if (!window.openPanel)
+        return;
+    if (const auto chosen = window.openPanel({"Open Song", "Choose a .talvek song folder"}))
+        openSong(*chosen);
+}
+
+void AppModel::openSong(const fs::path& folder)
+{
+    try {
+        SongDocument document = SongDocument::open(folder);
+        load(std::move(document), false);
+    } catch (const std::exception&) {
+        const std::string path = folder.string();
+        recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());
+        writeRecents();
+        message = folder.filename().string() + " is not a song folder (no readable song.json).";
+        emit changed();
+    }
+}
+
+SongDocument AppModel::createSong(const fs::path& folder, const std::string& name)
+{
+    // A song already there keeps its takes: creating over it would orphan them.
+    std::error_code error;
+    if (fs::symlink_status(folder / "song.json", error).type() != fs::file_type::not_found)
+        throw SongFileError(SongFileError::Kind::folder,
+                            folder.filename().string() + " already holds a song; open it instead.");
+    SongDocument document = SongDocument::create(folder, name);
+    QSettings settings;
+    if (settings.contains("defaultCountInBars"))
+        document.song.countInBars = settings.value("defaultCountInBars").toLongLong();
+    if (settings.contains("defaultClickLevel"))
+        document.song.clickLevel = settings.value("defaultClickLevel").toDouble();
+    if (const auto sound = clickSoundFromId(settings.value("defaultClickSound").toString().toStdString()))
+        document.song.clickSound = *sound;
+    document.song.normalize();
+    return document;
+}
+
+void AppModel::load(SongDocument document, bool isNew)
+{
+    closeSong();
+    listening = false;
+    doc = std::move(document);
+    cache = TakeCache();
+    heard.clear();
+    wetCache.clear();
+    pendingSwap.clear();
+    staleBoardTracks.clear();
+    rendering.clear();
+    forgetRenders();
+    doc->song.followBoards(myBoards);
+    lastTouched.reset();
+    selectedChunk.reset();
+    history.clear();
+    dismissedInputs.clear();
+    offeredInputs.clear();
+    autoRowsAtTick = isNew ? std::optional<int>(tick + 40) : std::nullopt;
+    section = StudioSection::tracks;
+    live->publishPlayhead(0);
+    message.clear();
+    emit changed();
+
+    openDevice(); // an open device brings every track to the engine
+    if (!device)
+        rebuild(trackIDs());
+
+    const std::string path = doc->url.string();
+    recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());
+    recents.insert(recents.begin(), path);
+    if (recents.size() > size_t(maxRecents))
+        recents.resize(size_t(maxRecents));
+    writeRecents();
+
+    saveNow();
+
+    QPointer<AppModel> self(this);
+    focusWork_ = clock_->after(0.3, [self] {
+        if (self)
+            self->releaseFocus();
+    });
+}
+
+void AppModel::closeSong()
+{
+    if (!doc)
+        return;
+    stop();
+    cancelFloorMeasurement();
+    if (boardWork_) {
+        boardWork_->cancel();
+        boardWork_.reset();
+    }
+    // Files are swept only right after a good save: after a failed one, song.json on disk may still
+    // name takes that the song in memory has let go.
+    if (saveNow())
+        sweepOrphanAudio();
+    history.clear();
+    for (int slot = 0; slot < AudioEngine::tracks; ++slot) {
+        engine.setTrackAudio(slot, {});
+        for (const RideParam param : {RideParam::level, RideParam::pan, RideParam::room, RideParam::plate})
+            engine.setTrackRides(slot, param, {});
+    }
+    pushedRides_.clear();
+    pushedRidesKnown_.clear();
+    engine.close();
+    device.reset();
+    doc.reset();
+    selectedChunk.reset();
+    if (section == StudioSection::tuner)
+        showTuner();
+    else
+        section = StudioSection::songs;
+    overviews.assign(16, {});
+    rendering.clear();
+    forgetRenders();
+    heard.clear();
+    wetCache.clear();
+    pendingSwap.clear();
+    staleBoardTracks.clear();
+    emit changed();
+}
+
+Song AppModel::SongBinding::get() const
+{
+    return model->doc ? model->doc->song : Song("", 1);
+}
+
+void AppModel::SongBinding::set(Song value) const
+{
+    if (!model->doc || value == model->doc->song)
+        return;
+    value.normalize();
+    model->doc->song = std::move(value);
+    model->songChanged();
+}
+
+void AppModel::songChanged()
+{
+    pushParams();
+    updateTimeline();
+    emit changed();
+    QPointer<AppModel> self(this);
+    if (saveWork_)
+        saveWork_->cancel();
+    saveWork_ = clock_->after(saveDelay, [self] {
+        if (self)
+            self->saveNow();
+    });
+}
+
+bool AppModel::saveNow()
+{
+    if (saveWork_) {
+        saveWork_->cancel();
+        saveWork_.reset();
+    }
+    if (memoryDirty) {
+        memory.save(Latency::storeURL().parent_path() / "inputs.json");
+        memoryDirty = false;
+    }
+    if (!doc)
+        return true;
+    try {
+        if (const auto movedAside = doc->save())
+            setMessage("⚠︎ song.json could not be read back and was kept as " + movedAside->filename().string() + ".");
+        return true;
+    } catch (const std::exception& error) {
+        setMessage(std::string("Could not save song.json: ") + error.what());
+        return false;
+    }
+}
+
+void AppModel::sweepOrphanAudio()
+{
+    if (!doc)
+        return;
+    const fs::path audio = doc->audioURL();
+    for (const std::string& name : OrphanAudio::find(audio, doc->song)) {
+        cache.forget(name);
+        OrphanAudio::trash(audio / name);
+    }
+}
+
+void AppModel::resyncTracks()
+{
+    if (!doc)
+        return;
+    rebuild(trackIDs());
+    for (size_t slot = doc->song.tracks.size(); slot < size_t(AudioEngine::tracks); ++slot) {
+        engine.setTrackAudio(int(slot), {});
+        overviews[slot].clear();
+    }
+    for (auto it = heard.begin(); it != heard.end();)
+        it = doc->song.track(it->first) ? std::next(it) : heard.erase(it);
+    emit changed();
+}
+
+void AppModel::pushParams()
+{
+    if (!doc)
+        return;
+    const Song& song = doc->song;
+    engine.setGrid(song.grid());
+    engine.setClick(song.clickOn, song.clickLevel, int32_t(song.clickOutput));
+    engine.setClickSound(song.clickSound);
+    engine.setMusicOutput(int32_t(song.musicOutput));
+
+    const bool anySolo = std::any_of(song.tracks.begin(), song.tracks.end(), [](const Track& t) { return t.solo; });
+    for (size_t i = 0; i < song.tracks.size(); ++i) {
+        const Track& track = song.tracks[i];
+        const int slot = int(i);
+        const bool audible = !track.muted && (!anySolo || track.solo);
+        const double gain = !audible || (isRecording && track.armed) ? 0.0 : track.level;
+        engine.setTrackGain(slot, gain);
+        engine.setTrackPan(slot, track.pan);
+        engine.setSend(slot, ReturnKind::room, track.room);
+        engine.setSend(slot, ReturnKind::plate, track.plate);
+        static const std::optional<Rides> noRides;
+        const std::optional<Rides>& rides = song.ridesOn ? track.rides : noRides;
+        const auto pushed = pushedRides_.find(slot);
+        if (pushed == pushedRides_.end() || pushed->second != rides || !pushedRidesKnown_.count(slot)) {
+            for (const RideParam param : {RideParam::level, RideParam::pan, RideParam::room, RideParam::plate})
+                engine.setTrackRides(slot, param, rides ? track.ride(param) : RidePoints{});
+            pushedRides_[slot] = rides;
+            pushedRidesKnown_.insert(slot);
+        }
+    }
+    for (int slot = int(song.tracks.size()); slot < AudioEngine::tracks; ++slot) {
+        if (!pushedRides_.count(slot))
+            continue;
+        for (const RideParam param : {RideParam::level, RideParam::pan, RideParam::room, RideParam::plate})
+            engine.setTrackRides(slot, param, {});
+        pushedRides_.erase(slot);
+    }
+    engine.setReturn(song.returnBus(ReturnKind::room));
+    engine.setReturn(song.returnBus(ReturnKind::plate));
+    engine.setMaster(song.masterBus());
+    const bool drumBusOn = song.drumBus().on;
+    for (size_t i = 0; i < song.tracks.size(); ++i)
+        engine.setTrackBus(int32_t(i), drumBusOn && song.tracks[i].effectiveRole().isDrum());
+    engine.setDrumBus(song.drumBus());
+}
+
+void AppModel::updateTimeline()
+{
+    if (!doc)
+        return;
+    const TempoGrid grid = doc->song.grid();
+    const std::int64_t end = doc->song.contentEnd();
+    const std::int64_t e = grid.barIndex(end > 0 ? end - 1 : 0);
+    const std::int64_t p = grid.barIndex(live->playhead);
+    const std::int64_t m = std::max(e + 9, p + 5);
+    const int bars = m <= 32 ? 32 : int((m + 7) / 8 * 8);
+    publish(&AppModel::timelineBars, bars);
+}
+
+std::vector<std::int64_t> AppModel::trackIDs() const
+{
+    std::vector<std::int64_t> ids;
+    if (doc)
+        for (const Track& track : doc->song.tracks)
+            ids.push_back(track.id);
+    return ids;
+}
+
+void AppModel::writeRecents()
+{
+    QStringList list;
+    for (const std::string& path : recents)
+        list << QString::fromStdString(path);
+    QSettings().setValue("recentSongs", list);
+}
+
+} // namespace OxbaneStudio

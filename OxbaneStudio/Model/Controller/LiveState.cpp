@@ -1,0 +1,1 @@
+#include "OxbaneStudio/Model/Controller/LiveState.h"

@@ -1,0 +1,295 @@
+// The form side of the capture session: the pedal drafted from the Name step, the interface
+// choice, the library's unfinished captures, and the capture's state on disk.
+#include "OxbaneStudio/Model/CreatePedal/CreatePedalSession.h"
+
+#include "RuruvavOzed/Engine/AudioDevices.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+RuruvavOzed::CapturePedal CaptureSession::draft() const
+{
+    std::vector<std::string> names;
+    std::vector<int> grid, rests;
+    for (int slot = 0; slot < 6; ++slot) {
+        if (CapturePedal::trimmed(knobNames[size_t(slot)]).empty())
+            continue;
+        if (gridded.count(slot))
+            grid.push_back(int(names.size()));
+        names.push_back(knobNames[size_t(slot)]);
+        rests.push_back(rest[size_t(slot)]);
+    }
+    std::optional<std::string> id;
+    if (state)
+        id = state->pedal.id;
+    return CapturePedal::make(id, name, family, names, grid, rests, paint, mode);
+}
+
+void CaptureSession::toggleGridded(int slot)
+{
+    if (gridded.count(slot)) {
+        gridded.erase(slot);
+    } else if (int(gridded.size()) >= CapturePedal::maxGridded) {
+        message = "The grid steps through " + std::to_string(CapturePedal::maxGridded)
+                + " knobs at most; the others stay where you set them.";
+    } else {
+        gridded.insert(slot);
+    }
+    publish();
+}
+
+void CaptureSession::setOutput(int channel)
+{
+    if (channel == output)
+        return;
+    output = channel;
+    sendCheck.reset();
+    publish();
+}
+
+void CaptureSession::setInput(int channel)
+{
+    if (channel == input)
+        return;
+    input = channel;
+    sendCheck.reset();
+    publish();
+}
+
+void CaptureSession::refresh()
+{
+    devices.clear();
+    for (auto& info : AudioDevices::all())
+        if (info.inputChannels() > 0 && info.outputChannels() > 0)
+            devices.push_back(std::move(info));
+    if (!device()) {
+        const auto preferred = AudioDevices::preferred();
+        const auto listed = preferred ? std::find_if(devices.begin(), devices.end(),
+                                                     [&](const AudioDeviceInfo& d) { return d.uid == preferred->uid; })
+                                      : devices.end();
+        if (listed != devices.end())
+            pick(*listed);
+        else if (!devices.empty())
+            pick(devices.front());
+    }
+    if (!state)
+        unfinished = CaptureFolder::unfinished(library);
+    publish();
+}
+
+std::vector<int> CaptureSession::rates(const AudioDeviceInfo& device) const
+{
+    if (host && host->uid == device.uid)
+        return {host->rate};
+    std::vector<int> offered;
+    for (double rate : device.sampleRates)
+        if (int(rate) > 44099)
+            offered.push_back(int(rate));
+    std::sort(offered.begin(), offered.end());
+    offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
+    if (offered.empty())
+        return {int(device.sampleRate)};
+    return offered;
+}
+
+void CaptureSession::pick(const AudioDeviceInfo& device)
+{
+    deviceUID = device.uid;
+    const auto offered = rates(device);
+    if (std::find(offered.begin(), offered.end(), sampleRate) == offered.end())
+        sampleRate = std::find(offered.begin(), offered.end(), 48000) != offered.end() ? 48000 : offered.front();
+    const int inputs = int(device.inputChannels()), outputs = int(device.outputChannels());
+    input = std::max(0, std::min(input, inputs - 1));
+    monitorOutput = std::max(0, std::min(monitorOutput, outputs - 2));
+    std::optional<CaptureChain> earlier;
+    for (const auto& other : CaptureFolder::all(library))
+        if (other.chain.deviceUID == device.uid && other.calibration) {
+            earlier = other.chain;
+            break;
+        }
+    if (earlier && earlier->output < outputs && earlier->input < inputs) {
+        output = earlier->output;
+        input = earlier->input;
+        monitorOutput = std::max(0, std::min(earlier->monitorOutput, outputs - 2));
+    } else {
+        output = outputs < 4 ? 0 : 2;
+    }
+    sendCheck.reset();
+    publish();
+}
+
+std::optional<AudioDeviceInfo> CaptureSession::device() const
+{
+    for (const auto& info : devices)
+        if (info.uid == deviceUID)
+            return info;
+    return std::nullopt;
+}
+
+std::optional<CaptureFolder> CaptureSession::folder() const
+{
+    if (!state)
+        return std::nullopt;
+    return CaptureFolder::in(library, state->pedal.id);
+}
+
+std::vector<CaptureState> CaptureSession::lendable() const
+{
+    std::vector<CaptureState> found;
+    if (!state)
+        return found;
+    const auto now = QDateTime::currentDateTimeUtc();
+    for (auto& other : CaptureFolder::all(library)) {
+        if (other.pedal.id == state->pedal.id || other.chain.sampleRate != state->chain.sampleRate
+            || other.chain.deviceUID != state->chain.deviceUID || other.chain.input != state->chain.input)
+            continue;
+        const auto keeper = other.keeper();
+        if (!keeper || !other.calibration)
+            continue;
+        const auto calibrated = QDateTime::fromString(QString::fromStdString(other.calibration->date), Qt::ISODate);
+        if (!calibrated.isValid() || calibrated.secsTo(now) >= 21600)
+            continue;
+        // The lender's id and file come from its capture.json: only a bare name and a path inside
+        // its folder are followed.
+        const auto lender = CaptureFolder::in(library, other.pedal.id);
+        if (lender.root.empty() || !isInnerPath(keeper->file))
+            continue;
+        std::error_code error;
+        if (!std::filesystem::exists(lender.url(keeper->file), error))
+            continue;
+        found.push_back(std::move(other));
+    }
+    return found;
+}
+
+bool CaptureSession::begin()
+{
+    if (CapturePedal::trimmed(name).empty()) {
+        message = "Give the pedal a name.";
+        publish();
+        return false;
+    }
+    if (!isLocked()) {
+        auto pedal = draft();
+        if (!state) {
+            pedal.id = CaptureFolder::freeID(CapturePedal::slug(pedal.name), library);
+            state = CaptureState(pedal, size, CaptureState::now());
+        } else {
+            state->pedal = pedal;
+            state->size = size;
+        }
+    }
+    state->who = CapturePedal::trimmed(who);
+    state->pedal.paint = paint;
+    return save();
+}
+
+bool CaptureSession::save()
+{
+    const auto where = folder();
+    if (!state || !where || where->root.empty())
+        return false;
+    try {
+        state->save(*where);
+    } catch (const std::exception& error) {
+        message = std::string("The capture could not be saved: ") + error.what();
+        publish();
+        return false;
+    }
+    return true;
+}
+
+void CaptureSession::resume(const CaptureState& resumed)
+{
+    state = resumed;
+    const auto& pedal = resumed.pedal;
+    name = pedal.name;
+    family = pedal.family;
+    knobNames.fill({});
+    rest.fill(5);
+    for (size_t k = 0; k < pedal.knobNames.size() && k < 6; ++k) {
+        knobNames[k] = pedal.knobNames[k];
+        if (k < pedal.rest.size())
+            rest[k] = pedal.rest[k];
+    }
+    gridded = std::set<int>(pedal.gridded.begin(), pedal.gridded.end());
+    paint = pedal.paint;
+    size = resumed.size;
+    who = resumed.who;
+    mode = pedal.mode;
+    guitarName = resumed.guitarID;
+    pos = resumed.pos;
+    if (std::any_of(devices.begin(), devices.end(),
+                    [&](const AudioDeviceInfo& d) { return d.uid == resumed.chain.deviceUID; })) {
+        deviceUID = resumed.chain.deviceUID;
+        sampleRate = resumed.chain.sampleRate;
+        output = resumed.chain.output;
+        input = resumed.chain.input;
+        monitorOutput = resumed.chain.monitorOutput;
+    }
+    if (const auto& calibration = resumed.calibration) {
+        toneLevel = calibration->level;
+        latency = calibration->latencySamples;
+        headroomClipped = calibration->headroomClipped;
+        headroomPeak = calibration->headroomPeakDBFS;
+    } else {
+        toneLevel.reset();
+        latency.reset();
+        headroomClipped.reset();
+        headroomPeak.reset();
+    }
+    sendCheck.reset();
+    calibratedNow = false;
+    problems.reset();
+    message = "Picked up " + pedal.name + ": " + std::to_string(resumed.recorded()) + " of "
+            + std::to_string(CaptureGrid::plan(pedal, resumed.size).runs.size())
+            + " runs are recorded. Check the patch, then calibrate again.";
+    step = Step::wire;
+    publish();
+}
+
+void CaptureSession::reset()
+{
+    task_.cancel();
+    engine_->close();
+    state.reset();
+    name.clear();
+    knobNames.fill({});
+    gridded.clear();
+    rest.fill(5);
+    toneLevel.reset();
+    latency.reset();
+    headroomClipped.reset();
+    headroomPeak.reset();
+    sendCheck.reset();
+    calibratedNow = false;
+    problems.reset();
+    boardName.reset();
+    lastSettings.reset();
+    redoTarget.reset();
+    keeperAudio_.reset();
+    message.clear();
+    step = Step::name;
+    refresh();
+}
+
+std::optional<CaptureRun> CaptureSession::gridRun() const
+{
+    if (!state)
+        return std::nullopt;
+    if (redoTarget && !state->runs.count(*redoTarget))
+        if (auto run = CaptureGrid::plan(state->pedal, state->size).run(*redoTarget))
+            return run;
+    for (auto& run : state->pending())
+        if (run.kind != CaptureRun::Kind::bypass)
+            return run;
+    return std::nullopt;
+}
+
+} // namespace OxbaneStudio

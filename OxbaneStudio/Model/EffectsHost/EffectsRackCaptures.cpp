@@ -1,0 +1,155 @@
+// Captured hardware pedals made playable: the capture analysed and fitted in the background, the
+// profile saved beside it and registered as one of the studio's own units, the pedal moved onto it.
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+
+#include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/PedalDesign.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Capture/CaptureAnalyzer.h"
+#include "RuruvavOzed/Capture/CaptureFolder.h"
+#include "RuruvavOzed/Fitting/PedalFitter.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+namespace {
+
+const char* const modelled = "Oxbane: modelled from the capture";
+
+} // namespace
+
+void EffectsRack::keepDesign(const PedalDesign& design) {
+    const auto same = std::find_if(designs_.begin(), designs_.end(), [&](const PedalDesign& d) { return d.id == design.id; });
+    if (same != designs_.end())
+        *same = design;
+    else
+        designs_.push_back(design);
+}
+
+std::optional<std::filesystem::path> EffectsRack::captureFolder(const Pedal& pedal) const {
+    // The folder a capture record names came from a file: only its bare last name is used, and
+    // only inside the pedal library.
+    if (!pedal.capture) return std::nullopt;
+    const std::string id = pedal.capture->pedalID();
+    if (id.empty()) return std::nullopt;
+    return library_ / id;
+}
+
+void EffectsRack::makePlayable(const Pedal& pedal) {
+    const auto root = captureFolder(pedal);
+    if (!root || fitting_.count(pedal.id)) return;
+    fitting_[pedal.id] = "Reading the capture";
+    publish();
+    QPointer<EffectsRack> self(this);
+    const CaptureFolder folder = CaptureFolder::in(library_, root->filename().string());
+    const QUuid id = pedal.id;
+    const std::string name = pedal.name;
+    const int evaluations = fitEvaluations_;
+    QThreadPool::globalInstance()->start([self, folder, id, name, evaluations]() {
+        auto progress = [self, id](std::string text) {
+            if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, id, text] {
+                    if (self && self->fitting_.count(id)) {
+                        self->fitting_[id] = text;
+                        self->publish();
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        std::optional<PedalProfile> profile;
+        std::string error;
+        try {
+            CaptureAnalyzer::write(folder);
+            PedalFitter::Result result = PedalFitter::fit(folder, std::nullopt, evaluations, progress);
+            result.profile.save(folder.root);
+            profile = std::move(result.profile);
+            try {
+                WAVFile::write(folder.root / "analysis" / "model.wav", {result.rendered}, profile->rate);
+            } catch (const std::exception&) {
+                // The rendering is only there to listen to; the fit stands without it.
+            }
+        } catch (const std::exception& e) {
+            profile.reset();
+            error = e.what();
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, name, profile, error] {
+                if (self) self->fitted(id, name, profile, error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void EffectsRack::fitted(const QUuid& pedal, const std::string& name, const std::optional<PedalProfile>& profile,
+                         const std::string& error) {
+    fitting_.erase(pedal);
+    if (!profile) {
+        setMessage(name + " could not be fitted: " + error);
+        return;
+    }
+    attachProfile(pedal, *profile);
+    if (profile->fit) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", profile->fit->error * 100);
+        setMessage(profile->name + " plays. On the bars it was not fitted to, the model is " + text +
+                   "% away from the hardware.");
+    }
+}
+
+void EffectsRack::attachProfile(const QUuid& pedal, const PedalProfile& profile) {
+    const PedalDesign design(profile.id, profile.name, {profile}, "");
+    const auto found = registry_.pedal(pedal);
+    const auto root = found ? captureFolder(*found) : std::nullopt;
+    const EffectComponent component =
+        root ? ProfilePedals::registerDesign(design, *root) : ProfilePedals::registerDesign(design);
+    keepDesign(design);
+    if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
+    unload(pedal);
+    auto copy = registry_;
+    copy.setComponent(pedal, component, modelled);
+    setRegistry(copy);
+    copy.setValues(pedal, {});
+    setRegistry(std::move(copy));
+    loadBoard();
+}
+
+void EffectsRack::renameCard(const QUuid& pedal, const std::string& name) {
+    auto copy = registry_;
+    const std::string unique = copy.uniqueName(name, pedal);
+    copy.update(pedal, [&](Pedal& p) { p.name = unique; });
+    // The design takes the name first, so what follows the registry sees both renamed.
+    const auto found = copy.pedal(pedal);
+    const auto root = found ? captureFolder(*found) : std::nullopt;
+    if (const auto profile = root ? PedalProfile::load(*root) : std::nullopt) {
+        const PedalDesign design(profile->id, unique, {*profile}, "");
+        ProfilePedals::registerDesign(design, *root);
+        keepDesign(design);
+        if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
+    }
+    setRegistry(std::move(copy));
+}
+
+std::optional<std::filesystem::path> EffectsRack::report(const Pedal& pedal) const {
+    const auto root = captureFolder(pedal);
+    if (!root) return std::nullopt;
+    const auto file = *root / "analysis" / "report.html";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    return file;
+}
+
+} // namespace OxbaneStudio

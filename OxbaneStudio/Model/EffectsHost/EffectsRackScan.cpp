@@ -1,0 +1,241 @@
+// The scan of installed effects, which registered pedal plays a component, and the shop's
+// ready-made boards and bundles.
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+
+#include "PedalKit/Look/PedalTypes.h"
+#include "Platform/Units/LV2Plugins.h"
+#include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Shop/Shop.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+namespace {
+
+const uint32_t ours = EffectComponent::code("Oxbn");
+
+// A registered name reads "maker: name"; one without a maker is the studio's own.
+AvailableComponent availableComponent(const Platform::Units::UnitRegistry::Component& c) {
+    AvailableComponent out{{c.description.type, c.description.subType, c.description.manufacturer}, "Oxbane", c.name};
+    if (const auto colon = c.name.find(": "); colon != std::string::npos) {
+        out.manufacturerName = c.name.substr(0, colon);
+        out.name = c.name.substr(colon + 2);
+    }
+    return out;
+}
+
+std::string typeWordName(const std::string& name) {
+    const auto word = PedalKit::PedalTypes::of(QString::fromStdString(name));
+    return "Oxbane: " + (word ? word->toStdString() : std::string("Effect"));
+}
+
+std::string commaJoined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+} // namespace
+
+void EffectsRack::scanPlugins() {
+    if (!scanLV2_) return;
+    // Each new or changed plug-in is tried once in a child process; the verdicts are remembered
+    // beside effects.json until the plug-in's bundle changes.
+    const auto result = Platform::Units::LV2Plugins::scan(probe_, registryURL_.parent_path() / "lv2-probes.tsv");
+    Platform::Units::LV2Plugins::registerInto(*unitRegistry_, result.effects);
+    leftOut_.clear();
+    for (const auto& out : result.leftOut) leftOut_.push_back(out.sentence);
+}
+
+void EffectsRack::scan() {
+    scanPlugins();
+    std::vector<AvailableComponent> found;
+    const Platform::Units::ComponentDescription effects{EffectComponent::code("aufx"), 0, 0, 0, 0};
+    for (const auto& component : unitRegistry_->components(effects))
+        if (component.description.manufacturer != ours) found.push_back(availableComponent(component));
+    std::stable_sort(found.begin(), found.end(), [](const AvailableComponent& a, const AvailableComponent& b) {
+        if (a.manufacturerName != b.manufacturerName) return a.manufacturerName < b.manufacturerName;
+        return a.name < b.name;
+    });
+    available_ = std::move(found);
+    publish();
+
+    if (registry_.pedals.empty()) {
+        for (const AvailableComponent& component : available_) {
+            if (component.component.manufacturer != ours) continue;
+            auto copy = registry_;
+            const std::string name = component.name == "Generator" ? "Kessyl" : component.name;
+            const Pedal pedal = copy.registerComponent(component.component,
+                                                       component.manufacturerName + ": " + component.name, name, true);
+            setRegistry(copy);
+            copy.addToBoard(pedal.id);
+            setRegistry(std::move(copy));
+        }
+    }
+    adoptPlayable();
+
+    // A pedal left "not installed" that the scan now finds gets another chance.
+    for (auto it = failed_.begin(); it != failed_.end();) {
+        const auto pedal = registry_.pedal(it->first);
+        const bool retry = it->second == "Not installed on this computer" && pedal && isInstalled(*pedal);
+        it = retry ? failed_.erase(it) : std::next(it);
+    }
+    loadBoard();
+}
+
+void EffectsRack::adoptPlayable() {
+    for (SpacePedal builtIn : SpacePedals::allCases()) {
+        const auto component = SpacePedals::component(builtIn);
+        const bool known = std::any_of(registry_.pedals.begin(), registry_.pedals.end(),
+                                       [&](const Pedal& p) { return p.component == component; });
+        if (known) continue;
+        auto copy = registry_;
+        const auto name = SpacePedals::name(builtIn);
+        const Pedal pedal = copy.registerComponent(component, typeWordName(name), name, true);
+        setRegistry(copy);
+        copy.update(pedal.id, [&](Pedal& p) { p.paint = SpacePedals::paint(builtIn); });
+        setRegistry(std::move(copy));
+    }
+    const std::vector<PedalDesign> before = designs_;
+    for (const PedalDesign& design : ProfilePedals::registerAll(library_)) {
+        keepDesign(design);
+        const EffectComponent component = ProfilePedals::component(design.id);
+        const auto captured = std::find_if(registry_.pedals.begin(), registry_.pedals.end(), [&](const Pedal& p) {
+            return p.capture && p.capture->pedalID() == design.id;
+        });
+        if (captured == registry_.pedals.end()) {
+            const bool known = std::any_of(registry_.pedals.begin(), registry_.pedals.end(),
+                                           [&](const Pedal& p) { return p.component == component; });
+            if (known) continue;
+            auto copy = registry_;
+            copy.registerComponent(component, "Oxbane: " + design.name, design.name, true);
+            setRegistry(std::move(copy));
+        } else if (captured->component != component) {
+            const QUuid id = captured->id;
+            auto copy = registry_;
+            copy.setComponent(id, component, "Oxbane: modelled from the capture");
+            setRegistry(std::move(copy));
+            failed_.erase(id);
+            publish();
+        }
+    }
+    if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
+    if (designs_ != before) emit registryChanged();
+}
+
+void EffectsRack::registerComponent(const AvailableComponent& component) {
+    auto copy = registry_;
+    const Pedal pedal = copy.registerComponent(component.component, component.manufacturerName + ": " + component.name,
+                                               component.name, component.component.manufacturer == ours);
+    setRegistry(copy);
+    copy.addToBoard(pedal.id);
+    setRegistry(std::move(copy));
+    loadBoard();
+}
+
+std::optional<QUuid> EffectsRack::own(const EffectComponent& component, const std::string& name,
+                                      const std::optional<std::string>& paint) {
+    for (const Pedal& pedal : registry_.pedals) {
+        if (!(pedal.component == component)) continue;
+        if (component.type == 0 && pedal.capture) continue;
+        return pedal.id;
+    }
+    const auto builtIn = SpacePedals::of(component);
+    if (builtIn || ProfilePedals::isRegistered(component)) {
+        auto copy = registry_;
+        const std::string componentName = builtIn ? typeWordName(SpacePedals::name(*builtIn)) : "Oxbane: " + name;
+        const Pedal pedal = copy.registerComponent(component, componentName, name, true);
+        setRegistry(copy);
+        if (paint) {
+            copy.update(pedal.id, [&](Pedal& p) { p.paint = *paint; });
+            setRegistry(std::move(copy));
+        }
+        return pedal.id;
+    }
+    const auto scanned = std::find_if(available_.begin(), available_.end(),
+                                      [&](const AvailableComponent& c) { return c.component == component; });
+    if (scanned == available_.end()) return std::nullopt;
+    auto copy = registry_;
+    const Pedal pedal =
+        copy.registerComponent(component, scanned->manufacturerName + ": " + scanned->name, name, true);
+    setRegistry(std::move(copy));
+    return pedal.id;
+}
+
+void EffectsRack::add(const ShopBundle& bundle) {
+    std::vector<std::string> missing;
+    for (const auto& entry : bundle.pedals) {
+        const std::string paint = entry.pedal.paint();
+        const auto id = own(entry.pedal.component(), entry.name,
+                            entry.pedal.isEffect() ? std::optional<std::string>(paint) : std::nullopt);
+        if (!id) {
+            missing.push_back(entry.name);
+            continue;
+        }
+        auto copy = registry_;
+        copy.addToBoard(*id);
+        setRegistry(std::move(copy));
+    }
+    loadBoard();
+    if (isMonitoring_) restart();
+    setMessage(missing.empty() ? std::string() : "Not in this studio's library: " + commaJoined(missing) + ".");
+}
+
+std::optional<Board> EffectsRack::board(const std::string& name) {
+    const QString wanted = QString::fromStdString(name).toLower();
+    for (const Board& board : registry_.boards)
+        if (QString::fromStdString(board.name).toLower() == wanted) return board;
+    for (const ShopBoard& shop : Shop::roleBoards())
+        if (QString::fromStdString(shop.name).toLower() == wanted) return loadKeepingScreen(shop);
+    return std::nullopt;
+}
+
+void EffectsRack::load(const ShopBoard& shop) {
+    rememberAll();
+    auto copy = registry_;
+    const Board made = copy.newBoard();
+    setRegistry(copy);
+    copy.renameBoard(made.id, shop.name);
+    setRegistry(copy);
+    std::vector<std::string> missing;
+    for (const auto& slot : shop.slots_) {
+        std::optional<QUuid> id;
+        if (slot.pedal.kind == ShopRef::Kind::eq) {
+            auto withEQ = registry_;
+            id = withEQ.eqPedal().id;
+            setRegistry(std::move(withEQ));
+        } else {
+            const std::string paint = slot.pedal.paint();
+            id = own(slot.pedal.component(), slot.name,
+                     slot.pedal.isEffect() ? std::optional<std::string>(paint) : std::nullopt);
+        }
+        if (!id) {
+            missing.push_back(slot.name);
+            continue;
+        }
+        auto withSlot = registry_;
+        withSlot.addToBoard(*id, slot.values);
+        setRegistry(std::move(withSlot));
+    }
+    showBoard();
+    setMessage(missing.empty() ? std::string()
+                               : "Not in this studio's library, left off the board: " + commaJoined(missing) + ".");
+}
+
+std::optional<Board> EffectsRack::loadKeepingScreen(const ShopBoard& shop) {
+    const auto before = registry_.currentBoard();
+    load(shop);
+    const auto result = registry_.currentBoard();
+    if (before && result && result->id != before->id) selectBoard(before->id);
+    return result;
+}
+
+} // namespace OxbaneStudio

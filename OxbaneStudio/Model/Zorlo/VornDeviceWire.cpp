@@ -1,0 +1,175 @@
+#include "OxbaneStudio/Model/Zorlo/VornDeviceWire.h"
+
+#include "OxbaneStudio/Model/Zorlo/VornAgentWireJSON.h"
+
+#include <cmath>
+
+using namespace VornAPIKit;
+
+namespace OxbaneStudio {
+
+using namespace ZorloWire;
+using Frame = VornAgentWireFrame;
+
+namespace {
+
+const nlohmann::json *member(const nlohmann::json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<QString> memberText(const nlohmann::json &object, const char *key)
+{
+    const nlohmann::json *found = member(object, key);
+    return found && found->is_string() ? std::optional(text(*found)) : std::nullopt;
+}
+
+// A number truncated toward zero; nothing for anything else or a number past 64 bits.
+std::optional<int64_t> memberInteger(const nlohmann::json &object, const char *key)
+{
+    const nlohmann::json *found = member(object, key);
+    if (!found || !found->is_number())
+        return std::nullopt;
+    if (found->is_number_integer() && !found->is_number_unsigned())
+        return found->get<int64_t>();
+    const double number = std::trunc(found->get<double>());
+    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
+        return std::nullopt;
+    return int64_t(number);
+}
+
+Ordered deviceMessageJSON(const VornAgentChatMessage &message)
+{
+    Ordered json{{"role", text(message.role)}};
+    if (message.toolCalls && !message.toolCalls->empty()) {
+        json["content"] = message.content.isEmpty() ? Ordered(nullptr) : text(message.content);
+        Ordered calls = Ordered::array();
+        for (const VornDeviceToolCall &call : *message.toolCalls)
+            calls.push_back(Ordered{{"id", text(call.id)},
+                                    {"type", "function"},
+                                    {"function", Ordered{{"name", text(call.name)}, {"arguments", text(call.arguments)}}}});
+        json["tool_calls"] = std::move(calls);
+    } else {
+        json["content"] = text(message.content);
+    }
+    if (message.toolCallID)
+        json["tool_call_id"] = text(*message.toolCallID);
+    return json;
+}
+
+std::optional<Frame> fromDelta(const nlohmann::json &delta)
+{
+    if (const nlohmann::json *calls = member(delta, "tool_calls"); calls && calls->is_array() && !calls->empty()) {
+        const nlohmann::json &first = calls->front();
+        const nlohmann::json *function = member(first, "function");
+        return Frame(Frame::ToolCallChunk{memberInteger(first, "index").value_or(0), memberText(first, "id"),
+                                          function ? memberText(*function, "name") : std::nullopt,
+                                          function ? memberText(*function, "arguments").value_or(QString()) : QString()});
+    }
+    const std::optional<QString> content = memberText(delta, "content");
+    const QString reasoning = memberText(delta, "reasoning_content").value_or(memberText(delta, "reasoning").value_or(QString()));
+    if (!reasoning.isEmpty() && (!content || content->isEmpty()))
+        return Frame(Frame::Thought{reasoning});
+    if (content && !content->isEmpty())
+        return Frame(Frame::Delta{*content});
+    return std::nullopt;
+}
+
+} // namespace
+
+void VornToolCallFold::consume(int64_t index, const std::optional<QString> &id, const std::optional<QString> &name, const QString &arguments)
+{
+    const auto stored = byIndex.find(index);
+    const VornDeviceToolCall before = stored == byIndex.end() ? VornDeviceToolCall{} : stored->second;
+    byIndex[index] = VornDeviceToolCall{id && !id->isEmpty() ? *id : before.id, name && !name->isEmpty() ? *name : before.name,
+                                        before.arguments + arguments};
+}
+
+std::vector<VornDeviceToolCall> VornToolCallFold::calls() const
+{
+    std::vector<VornDeviceToolCall> calls;
+    for (const auto &[index, call] : byIndex)
+        calls.push_back(call);
+    return calls;
+}
+
+VornDeviceTemplateKwargs::Family VornDeviceTemplateKwargs::family(const QString &model)
+{
+    const QString lower = model.toLower();
+    if (lower.contains(u"glimmer"))
+        return Family::glimmer;
+    if (lower.startsWith(u"laguna") || lower.contains(u"/laguna"))
+        return Family::laguna;
+    return Family::other;
+}
+
+std::optional<JSONValue> VornDeviceTemplateKwargs::value(const QString &model, bool thinks)
+{
+    if (family(model) == Family::glimmer)
+        return thinks ? std::optional(JSONValue::object({{QStringLiteral("reasoning_strength"), "high"}})) : std::nullopt;
+    return thinks ? std::nullopt : std::optional(JSONValue::object({{QStringLiteral("enable_thinking"), false}}));
+}
+
+std::optional<QByteArray> VornDeviceWire::body(const QString &model, const std::vector<VornAgentChatMessage> &messages,
+                                               const VornDeviceTurnOptions &options)
+{
+    try {
+        Ordered json{{"model", text(model)}};
+        Ordered list = Ordered::array();
+        for (const VornAgentChatMessage &message : messages)
+            list.push_back(deviceMessageJSON(message));
+        json["messages"] = std::move(list);
+        json["stream"] = true;
+        json["stream_options"] = Ordered{{"include_usage", true}};
+        if (!options.tools.empty()) {
+            Ordered tools = Ordered::array();
+            for (const JSONValue &tool : options.tools)
+                tools.push_back(value(tool));
+            json["tools"] = std::move(tools);
+            json["tool_choice"] = "auto";
+        }
+        if (const auto kwargs = VornDeviceTemplateKwargs::value(model, options.thinks))
+            json["chat_template_kwargs"] = value(*kwargs);
+        return bytes(json);
+    } catch (const std::exception &) {
+        return std::nullopt; // a tool definition with a number JSON cannot hold
+    }
+}
+
+std::optional<VornAgentWireFrame> VornDeviceWire::decode(const SSEFrame &frame)
+{
+    if (frame.data == "[DONE]")
+        return Frame(Frame::Done{std::nullopt, std::nullopt, QString()});
+    nlohmann::json chunk;
+    try {
+        chunk = JSONDecoder::parseBytes(frame.wellFormedData());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    if (const nlohmann::json *error = member(chunk, "error")) {
+        if (const auto message = memberText(*error, "message"))
+            return Frame(Frame::Error{*message});
+        if (error->is_string())
+            return Frame(Frame::Error{text(*error)});
+    }
+    const nlohmann::json *choices = member(chunk, "choices");
+    if (choices && choices->is_array() && !choices->empty()) {
+        const nlohmann::json &first = choices->front();
+        if (const nlohmann::json *delta = member(first, "delta")) {
+            if (auto fromItsDelta = fromDelta(*delta))
+                return fromItsDelta;
+        }
+        const auto reason = memberText(first, "finish_reason");
+        if (reason && !reason->isEmpty())
+            return Frame(Frame::Finish{*reason});
+        return std::nullopt;
+    }
+    if (const nlohmann::json *usage = member(chunk, "usage"))
+        return Frame(Frame::Done{memberInteger(*usage, "prompt_tokens"), memberInteger(*usage, "completion_tokens"), QString()});
+    return std::nullopt;
+}
+
+} // namespace OxbaneStudio

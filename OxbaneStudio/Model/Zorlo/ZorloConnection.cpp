@@ -1,0 +1,121 @@
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+
+#include "OxbaneStudio/Model/Zorlo/VornModelCatalog.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
+
+#include "VornAPIKit/Config/VornEnvironment.h"
+
+#include <QSettings>
+
+using VornAPIKit::VornEnvironment;
+
+namespace OxbaneStudio {
+
+namespace {
+
+QString hostOf(const QUrl &url) { return url.host().isEmpty() ? url.toString() : url.host(); }
+
+} // namespace
+
+ZorloConnection::ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent)
+    : QObject(parent), defaults_(defaults), keychain_(std::move(keychain))
+{
+    host_ = defaults_.value(hostKey).toString();
+    localModelServer_ = defaults_.value(localModelServerKey).toString();
+    token_ = keychain_->read(keychainService, keychainAccount);
+}
+
+ZorloConnection::~ZorloConnection() = default;
+
+ZorloConnection &ZorloConnection::shared()
+{
+    static QSettings *settings = new QSettings;
+    static ZorloConnection *connection = new ZorloConnection(*settings, std::make_shared<SecretServiceKeychain>());
+    return *connection;
+}
+
+void ZorloConnection::setHost(const QString &host)
+{
+    const bool changed = host != host_;
+    host_ = host;
+    defaults_.setValue(hostKey, host);
+    if (changed)
+        emit hostChanged();
+    bump();
+}
+
+void ZorloConnection::setLocalModelServer(const QString &address)
+{
+    const bool changed = address != localModelServer_;
+    localModelServer_ = address;
+    defaults_.setValue(localModelServerKey, address);
+    if (changed)
+        emit localModelServerChanged();
+    bump();
+}
+
+void ZorloConnection::assignToken(std::optional<QString> token)
+{
+    const bool changed = token != token_;
+    token_ = std::move(token);
+    if (changed)
+        emit tokenChanged();
+}
+
+bool ZorloConnection::setToken(const QString &text)
+{
+    const QString key = text.trimmed();
+    const std::optional<QString> refusal =
+        key.isEmpty() ? keychain_->remove(keychainService, keychainAccount) : keychain_->write(keychainService, keychainAccount, key);
+    if (refusal)
+        keyringProblem_ = key.isEmpty() ? QStringLiteral("The keyring refused to remove the key: ") + *refusal + u'.'
+                                        : QStringLiteral("The keyring refused the key: ") + *refusal + u'.';
+    else
+        keyringProblem_.reset();
+    if (!refusal)
+        assignToken(key.isEmpty() ? std::nullopt : std::optional<QString>(key));
+    bump();
+    return !refusal;
+}
+
+void ZorloConnection::bump()
+{
+    ++revision_;
+    emit revisionChanged();
+}
+
+QUrl ZorloConnection::apiBaseURL() const
+{
+    const QString typed = VornModelChoiceCopy::trimmedHorizontally(host_);
+    if (!typed.isEmpty()) {
+        const QUrl url(typed, QUrl::StrictMode);
+        if (url.isValid() && !url.host().isEmpty())
+            return url;
+    }
+    return VornEnvironment::production().apiBaseURL;
+}
+
+std::optional<QString> ZorloConnection::platformToken() const
+{
+    if (!token_ || token_->isEmpty() || !VornEnvironment::isSecureOrigin(apiBaseURL()))
+        return std::nullopt;
+    return token_;
+}
+
+QString ZorloConnection::summary() const
+{
+    const QString problem = keyringProblem_ ? *keyringProblem_ + u' ' : QString();
+    if (token_ && !token_->isEmpty()) {
+        const QUrl base = apiBaseURL();
+        if (!VornEnvironment::isSecureOrigin(base))
+            return problem + QStringLiteral("Not signed in: the key goes only to https addresses (plain http only on this computer), and ") +
+                   base.toString() + QStringLiteral(" is not one.");
+        return problem + QStringLiteral("Signed in to ") + hostOf(base);
+    }
+    const std::optional<QUrl> server = VornModelChoiceCopy::normalizedBase(localModelServer_);
+    if (!server)
+        return problem + QString::fromUtf8("No token and no model server \u2014 Zorlo answers from the lab source.");
+    return problem + QString::fromUtf8("No token \u2014 the lab source, or the model server at ") + hostOf(*server);
+}
+
+} // namespace OxbaneStudio

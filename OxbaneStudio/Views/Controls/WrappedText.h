@@ -1,0 +1,34 @@
+#pragma once
+// Text wrapped at spaces over the lines it needs, in a font and a palette role. With a line limit it
+// is always as tall as that many lines and cuts the last one short with "…"; without one it is as
+// tall as its width needs (its height is never truncated).
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+
+namespace OxbaneStudio {
+
+class WrappedText : public QWidget {
+public:
+    // `lines` 0: as many lines as the text needs.
+    WrappedText(const QFont& font, int lines, StudioText::Role role = &StudioPalette::muted, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setRole(StudioText::Role role);
+    // With a line limit, draws fewer lines than the limit in the middle of the box rather than at
+    // its top, so a short text in a row lines up with its neighbours.
+    void setCentredInItsLines(bool centred);
+    bool hasHeightForWidth() const override { return lines_ == 0; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    int lines_;
+    StudioText::Role role_;
+    bool centred_ = false;
+};
+
+}  // namespace OxbaneStudio

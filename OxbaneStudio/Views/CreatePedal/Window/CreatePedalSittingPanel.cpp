@@ -1,0 +1,64 @@
+// The capture headers come before any Qt header (see the session's header).
+#include "OxbaneStudio/Views/CreatePedal/Window/CaptureStepKit.h"
+
+#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalSittingPanel.h"
+
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Controls/WrappedText.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+
+#include <QVBoxLayout>
+
+namespace OxbaneStudio {
+
+using namespace RuruvavOzed;
+
+CreatePedalSittingPanel::CreatePedalSittingPanel(CaptureSession& session, QWidget* parent)
+    : CapturePanel(QString::fromUtf8("The sitting — pick up the guitar once"), parent),
+      session_(session),
+      noDevice_(new StudioText("No interface with both inputs and outputs was found.", Fonts::system(12), &StudioPalette::warn)),
+      device_(new StudioPicker({}, {}, 200)),
+      send_(new StudioPicker({}, {}, 150)),
+      return_(new StudioPicker({}, {}, 150)),
+      start_(new StudioButton("Start a sitting", StudioButtonStyle::Weight::filled))
+{
+    setObjectName("sittingPanel");
+    noDevice_->setObjectName("sittingNoDevice");
+    device_->setObjectName("sittingDevice");
+    send_->setObjectName("sittingSend");
+    return_->setObjectName("sittingReturn");
+    start_->setObjectName("startSitting");
+    connect(device_, &StudioPicker::selectionEdited, this, [this](const QVariant& uid) { pickCaptureDevice(session_, uid); });
+    connect(send_, &StudioPicker::selectionEdited, this, [this](const QVariant& channel) { session_.setOutput(channel.toInt()); });
+    connect(return_, &StudioPicker::selectionEdited, this, [this](const QVariant& channel) { session_.setInput(channel.toInt()); });
+    connect(start_, &QAbstractButton::clicked, this, [this] { session_.startSitting(); });
+
+    body()->addWidget(captureText(QString::fromUtf8("One guitar pass to the click, then plug in a pedal, wait, unplug it, plug in the next: "
+                                                    "each is heard, recorded through the reamp box, fitted and saved as a card — Pedal 1 · "
+                                                    "tonight's date · the time — with no click. You name them at the end.")));
+    body()->addWidget(noDevice_);
+    pickers_ = captureLine({device_, new StudioText("send", Fonts::system(12), &StudioPalette::muted), send_, new StudioText("return", Fonts::system(12), &StudioPalette::muted), return_});
+    body()->addWidget(pickers_);
+    body()->addSpacing(4);
+    body()->addWidget(captureLine({start_, captureHint("the send through the ProRMP into the pedal, the pedal into the return (an "
+                                                       "instrument input); it calibrates by itself")}));
+    refresh();
+}
+
+void CreatePedalSittingPanel::refresh()
+{
+    const bool none = session_.devices.empty();
+    noDevice_->setVisible(none);
+    pickers_->setVisible(!none);
+    device_->setOptions(deviceOptions(session_));
+    device_->setSelection(qs(session_.deviceUID));
+    const auto device = session_.device();
+    send_->setOptions(channelOptions(device ? device->outputNames : std::vector<std::string>{}));
+    send_->setSelection(session_.output);
+    return_->setOptions(channelOptions(device ? device->inputNames : std::vector<std::string>{}));
+    return_->setSelection(session_.input);
+    start_->setEnabled(!captureBusy(session_) && device.has_value());
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,97 @@
+#pragma once
+// The studio's parametric EQ editor: a header (bypass chip, saved shapes, "Flat", a hint), a
+// 616 × 240 graph whose eight band points are dragged, and a detail row for the selected band. It
+// edits a shape and an on switch through the functions it is given and writes them on every change
+// that alters them; it knows nothing about where they live.
+#include "OxbaneStudio/Views/EQ/ShapesMenu.h"
+#include "RuruvavOzed/Boards/EQShape.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace OxbaneStudio {
+
+class StudioButton;
+class StudioSlider;
+class StudioText;
+class ToggleChip;
+
+// Where an edited shape and its on switch live.
+struct EQBinding {
+    std::function<RuruvavOzed::EQShape()> shape;
+    std::function<void(const RuruvavOzed::EQShape&)> setShape;
+    std::function<bool()> on;
+    std::function<void(bool)> setOn;
+};
+
+class EQEditor : public QWidget {
+public:
+    static constexpr double graphWidth = 616;
+    static constexpr double graphHeight = 240;
+
+    EQEditor(EQBinding binding, double sampleRate, QWidget* parent = nullptr);
+
+    void setPresets(std::vector<RuruvavOzed::PedalPreset> presets);
+    void setActions(EQShapeActions actions);
+    // Re-reads the bound values (the owner changed them).
+    void refresh();
+
+    const EQBinding& binding() const { return binding_; }
+    int selected() const { return selected_; }
+    std::optional<int> dragging() const { return dragging_; }
+    QWidget* graph() const { return graph_; }
+    ToggleChip* bypassChip() const { return bypass_; }
+    ShapesMenu* shapesMenu() const { return menu_; }
+    StudioButton* flatButton() const { return flat_; }
+    StudioButton* resetButton() const { return reset_; }
+    ToggleChip* cutChip() const { return cutChip_; }
+    StudioSlider* widthSlider() const { return width_; }
+    QString detailText() const;
+
+    // A band's point in the graph's fixed geometry (cuts on the 0 dB line).
+    static QPointF point(const RuruvavOzed::EQBand& band);
+    // The band whose point is nearest, the lower index on a tie.
+    static int nearest(const RuruvavOzed::EQShape& shape, QPointF at);
+    // The gain a pointer at y sets: steps of 0.1 dB, halves away from zero.
+    static double gainAt(double y);
+    // The readout shown beside a dragged band.
+    static QString readout(const RuruvavOzed::EQBand& band);
+
+private:
+    friend class EQGraphView;
+    friend class EQBandSlider;
+
+    void set(int index, const RuruvavOzed::EQBand& band);
+    void resetBand(int index);
+    void press(QPointF at);
+    void drag(QPointF at, bool widthOnly);
+    void release();
+    void doubleClick(QPointF at);
+    void follow();
+
+    EQBinding binding_;
+    double sampleRate_;
+    int selected_ = 3;
+    std::optional<int> dragging_;
+    double widthAtStart_ = 1;
+    QPointF start_;
+
+    ToggleChip* bypass_;
+    ShapesMenu* menu_;
+    StudioButton* flat_;
+    QWidget* graph_;
+    StudioText* bandName_;
+    StudioText* frequency_;
+    ToggleChip* cutChip_;
+    StudioText* cutNote_;
+    StudioText* gain_;
+    StudioText* widthLabel_;
+    StudioSlider* width_;
+    StudioText* widthText_;
+    StudioButton* reset_;
+};
+
+} // namespace OxbaneStudio

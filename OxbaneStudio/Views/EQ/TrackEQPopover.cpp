@@ -1,0 +1,194 @@
+#include "OxbaneStudio/Views/EQ/TrackEQPopover.h"
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/EQ/ShapedEQEditor.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace OxbaneStudio {
+
+using RuruvavOzed::Board;
+using RuruvavOzed::EQShape;
+
+TrackEQPopover::TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::Track track,
+                               std::optional<std::pair<EQShape, bool>> current, QWidget* anchor)
+    : Popover(anchor), model_(model), rack_(rack), track_(std::move(track)), session_(std::move(current)) {
+    setObjectName(QStringLiteral("TrackEQPopover"));
+    if (model_.doc) song_ = model_.doc->url;
+    themed(this);
+    setFont(Fonts::system(12));
+    const StudioPalette palette = studioPalette(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+    column->setAlignment(Qt::AlignLeft);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new StudioText(QStringLiteral("EQ — ") + QString::fromStdString(track_.name),
+                                     Fonts::system(14, QFont::DemiBold), nullptr, this));
+    listen_ = new ToggleChip(QStringLiteral("Listen"), palette.accent, this);
+    listen_->setObjectName(QStringLiteral("Listen"));
+    connect(listen_, &QAbstractButton::clicked, this, &TrackEQPopover::toggleAudition);
+    header->addWidget(listen_);
+    header->addStretch(1);
+    remove_ = new StudioButton(QStringLiteral("Remove EQ"), StudioButtonStyle::Weight::quiet, this);
+    connect(remove_, &QAbstractButton::clicked, this, [this] {
+        session_.setRemoved(true);
+        close();
+    });
+    header->addWidget(remove_);
+    column->addLayout(header);
+
+    EQBinding binding{[this] { return session_.shape(); },
+                      [this](const EQShape& shape) { session_.setShape(shape); },
+                      [this] { return session_.on(); }, [this](bool on) { session_.setOn(on); }};
+    editor_ = new ShapedEQEditor(rack_, std::move(binding), rate(), this);
+    column->addWidget(editor_);
+
+    scopeRow_ = new QWidget(this);
+    auto* scope = new QVBoxLayout(scopeRow_);
+    scope->setContentsMargins(0, 0, 0, 0);
+    scope->setSpacing(6);
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    boardScope_ = new ToggleChip(QString(), palette.accent, scopeRow_);
+    songScope_ = new ToggleChip(QStringLiteral("This song only"), palette.accent, scopeRow_);
+    connect(boardScope_, &QAbstractButton::clicked, this, [this] { session_.setScope(TrackEQSession::Scope::board); });
+    connect(songScope_, &QAbstractButton::clicked, this, [this] { session_.setScope(TrackEQSession::Scope::song); });
+    segments->addWidget(boardScope_);
+    segments->addWidget(songScope_);
+    segments->addStretch(1);
+    scope->addLayout(segments);
+    note_ = new StudioText({}, Fonts::system(10), &StudioPalette::muted, scopeRow_);
+    scope->addWidget(note_);
+    column->addWidget(scopeRow_);
+
+    message_ = new StudioText({}, Fonts::system(12), &StudioPalette::warn, this);
+    column->addWidget(message_);
+
+    connect(&session_, &TrackEQSession::changedState, this, &TrackEQPopover::follow);
+    follow();
+}
+
+TrackEQPopover::~TrackEQPopover() { commit(); }
+
+bool TrackEQPopover::ownSong() const { return model_.doc && song_ && model_.doc->url == *song_; }
+
+std::optional<Board> TrackEQPopover::board() const {
+    if (!ownSong()) return std::nullopt;
+    auto board = model_.doc->song.board(track_.id);
+    if (!board || board->name.empty()) return std::nullopt;
+    return board;
+}
+
+bool TrackEQPopover::hasTakes() const { return ownSong() && !model_.doc->song.takesOnTrack(track_.id).empty(); }
+
+double TrackEQPopover::rate() const { return model_.doc ? double(model_.doc->song.sampleRate) : 48000; }
+
+std::string TrackEQPopover::songName() const { return model_.doc ? model_.doc->song.name : "this song"; }
+
+void TrackEQPopover::follow() {
+    const bool playing = session_.isPlaying();
+    listen_->setText(session_.preparing() ? QStringLiteral("Preparing…")
+                     : playing            ? QStringLiteral("Listening")
+                                          : QStringLiteral("Listen"));
+    listen_->setSymbol(playing ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.slash"));
+    listen_->setOn(playing);
+    const bool takes = hasTakes();
+    listen_->setEnabled(takes && !session_.preparing());
+    listen_->setToolTip(takes ? QStringLiteral("Play this track, looped, through the EQ to outputs 1–2 while the points move")
+                              : QStringLiteral("Record a take first"));
+    remove_->setEnabled(session_.hadEQ());
+
+    const auto shared = board();
+    scopeRow_->setVisible(shared.has_value());
+    if (shared) {
+        const QString name = QString::fromStdString(shared->name);
+        const QString song = QString::fromStdString(songName());
+        boardScope_->setText(QStringLiteral("The “") + name + QStringLiteral("” board"));
+        const bool forSong = session_.scope() == TrackEQSession::Scope::song;
+        boardScope_->setOn(!forSong);
+        songScope_->setOn(forSong);
+        const QString help = QStringLiteral("The board: every track on “") + name +
+                             QStringLiteral("” follows, on every song. This song only: a copy of the board is made for "
+                                            "this track, named “") +
+                             name + QStringLiteral(" · ") + song + QStringLiteral("”.");
+        boardScope_->setToolTip(help);
+        songScope_->setToolTip(help);
+        note_->setText(forSong ? QStringLiteral("A copy of “") + name +
+                                     QStringLiteral("” is made for this track with this EQ; the board itself, and the "
+                                                    "other tracks on it, stay as they are.")
+                               : QStringLiteral("This track plays through the board “") + name +
+                                     QStringLiteral("”: the EQ is that board's, and every track on the board follows it."));
+    }
+    message_->setText(QString::fromStdString(session_.message()));
+    message_->setVisible(!session_.message().empty());
+    editor_->refresh();
+    adjustSize();
+}
+
+void TrackEQPopover::toggleAudition() {
+    if (session_.isPlaying()) {
+        session_.stop();
+        return;
+    }
+    model_.stop();
+    session_.setPreparing(true);
+    QPointer<TrackEQPopover> self(this);
+    const float level = [&] {
+        if (ownSong())
+            for (const auto& track : model_.doc->song.tracks)
+                if (track.id == track_.id) return float(track.level);
+        return float(track_.level);
+    }();
+    const std::optional<uint32_t> device = model_.device ? std::optional<uint32_t>(model_.device->id) : std::nullopt;
+    const double rate = this->rate();
+    model_.preEQAudio(track_.id, [self, level, device, rate](std::vector<float> audio) {
+        if (!self || self->committed_) return;
+        self->session_.setPreparing(false);
+        self->session_.start(std::move(audio), rate, device, level);
+    });
+}
+
+void TrackEQPopover::hideEvent(QHideEvent* event) {
+    Popover::hideEvent(event);
+    commit();
+}
+
+void TrackEQPopover::commit() {
+    if (committed_) return;
+    committed_ = true;
+    session_.stop();
+    if (!session_.changed()) return;
+
+    std::optional<EQShape> shape;
+    if (!session_.removed() && (session_.hadEQ() || !session_.shape().isFlat())) shape = session_.shape();
+
+    // Only the song the popover opened for is written; another one opened meanwhile is left alone.
+    const bool own = ownSong();
+    if (session_.scope() == TrackEQSession::Scope::song && own)
+        if (const auto shared = board()) model_.setBoard(track_.id, rack_.fork(*shared, songName()));
+
+    auto registry = rack_.registry();
+    const QUuid eqPedal = registry.eqPedal().id;
+    rack_.setRegistry(std::move(registry));
+    if (!own) return;
+
+    model_.stop();
+    const auto changed = model_.doc->song.setEQ(shape, session_.on(), track_.id, eqPedal);
+    model_.lastTouched = track_.id;
+    model_.rebuild({track_.id});
+    model_.songChanged();
+    if (changed) rack_.replaceBoard(*changed);
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,73 @@
+#pragma once
+// The popover of a track row's EQ chip: shape the track's EQ, listen to the track through it while
+// shaping, choose whether the change goes into the shared board or a copy for this song, or remove
+// the EQ. Nothing is written while it is open; closing, however it happens, commits once, and only
+// into the song it was opened for.
+#include "OxbaneStudio/Model/EffectsHost/TrackEQSession.h"
+#include "Platform/ViewKit/Layout.h"
+#include "RuruvavOzed/Boards/Board.h"
+#include "RuruvavOzed/Song/Track.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace OxbaneStudio {
+
+class AppModel;
+class EffectsRack;
+class ShapedEQEditor;
+class StudioButton;
+class StudioText;
+class ToggleChip;
+
+class TrackEQPopover : public Platform::ViewKit::Popover {
+public:
+    TrackEQPopover(AppModel& model, EffectsRack& rack, RuruvavOzed::Track track,
+                   std::optional<std::pair<RuruvavOzed::EQShape, bool>> current, QWidget* anchor);
+    ~TrackEQPopover() override;
+
+    TrackEQSession& session() { return session_; }
+    ShapedEQEditor* editor() const { return editor_; }
+    ToggleChip* listenButton() const { return listen_; }
+    StudioButton* removeButton() const { return remove_; }
+    // The two scope segments; hidden when the track plays through no named board.
+    ToggleChip* boardScope() const { return boardScope_; }
+    ToggleChip* songScope() const { return songScope_; }
+    StudioText* note() const { return note_; }
+    StudioText* messageText() const { return message_; }
+
+    void toggleAudition();
+    // Runs once, when the popover goes away.
+    void commit();
+    bool committed() const { return committed_; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // The open song, when it is the one the popover was opened for.
+    bool ownSong() const;
+    std::optional<RuruvavOzed::Board> board() const;
+    bool hasTakes() const;
+    double rate() const;
+    std::string songName() const;
+    void follow();
+
+    AppModel& model_;
+    EffectsRack& rack_;
+    RuruvavOzed::Track track_;
+    std::optional<std::filesystem::path> song_;
+    TrackEQSession session_;
+    bool committed_ = false;
+
+    ToggleChip* listen_;
+    StudioButton* remove_;
+    ShapedEQEditor* editor_;
+    QWidget* scopeRow_;
+    ToggleChip* boardScope_;
+    ToggleChip* songScope_;
+    StudioText* note_;
+    StudioText* message_;
+};
+
+} // namespace OxbaneStudio

@@ -1,0 +1,51 @@
+#pragma once
+// The FX screen: the current FX board as a row of pedal faces (name, knobs, on/off), the host's
+// message, and under them the aisle chips and the chosen aisle (the pedal picker, the genre boards
+// or the bundles). The aisle is kept in the user's settings under "fxAisle".
+#include "OxbaneStudio/Views/FX/FXCatalog.h"
+#include "RuruvavOzed/Boards/PedalDesign.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace OxbaneStudio {
+
+class EffectsRack;
+class PedalPicker;
+class StudioText;
+
+class EffectsView : public QWidget {
+public:
+    explicit EffectsView(EffectsRack& rack, QWidget* parent = nullptr);
+
+    // The capture-made designs the shop offers as the studio's own; the host's, each time its
+    // registry changes.
+    void setDesigns(std::vector<RuruvavOzed::PedalDesign> designs);
+
+    FXAisle aisle() const { return aisle_; }
+    FXAisleChips* aisleChips() const { return chips_; }
+    QWidget* aisleView() const { return aisleView_; }
+    PedalPicker* picker() const;
+    StudioText* message() const { return message_; }
+    QWidget* board() const { return board_; }
+
+private:
+    void followAisle();
+    void followRack();
+    void rebuildBoard();
+
+    EffectsRack& rack_;
+    std::vector<RuruvavOzed::PedalDesign> designs_;
+    FXAisle aisle_ = FXAisle::pedals;
+    QWidget* board_;
+    StudioText* message_;
+    FXAisleChips* chips_;
+    QVBoxLayout* aisleSlot_;
+    QWidget* aisleView_ = nullptr;
+    QString boardShown_;
+};
+
+}  // namespace OxbaneStudio

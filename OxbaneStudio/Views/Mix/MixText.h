@@ -1,0 +1,67 @@
+#pragma once
+// The mixer's small texts and the pieces its strips share: the level readout, the two-line note, the
+// strip ground and the meter pair.
+#include "OxbaneStudio/Views/Controls/Ground.h"
+#include "OxbaneStudio/Views/Theme/StudioPalette.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace OxbaneStudio {
+
+class StudioFader;
+class VMeter;
+
+namespace MixText {
+// "+3.5 dB" for a linear gain above 0, else "−∞".
+QString levelText(double level);
+// "M −14.2  S −15.0  I —": the momentary, short-term and integrated loudness.
+QString loudnessText(const std::vector<float>& loudness);
+// "−3.2" while a bus on the sum reduces, else "0".
+QString reductionText(bool on, float reduction);
+// The largest peak in dB without its unit ("0", "−6", "+0.4"), "−∞" for silence.
+QString peakText(const std::vector<float>& peaks);
+// The entry at `index`, 0 when the list is shorter.
+float entry(const std::vector<float>& list, std::size_t index);
+}  // namespace MixText
+
+// A strip's column: it paints its ground in a palette colour at an opacity and takes a click as a
+// touch when asked to.
+class StripGround : public QWidget, public FlatGround {
+public:
+    StripGround(QColor StudioPalette::*role, double opacity, QWidget* parent = nullptr);
+    void setGround(QColor StudioPalette::*role, double opacity);
+    QColor flatColour() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    // The palette above changed: colours taken from it are taken again.
+    virtual void paletteChanged() {}
+
+private:
+    QColor StudioPalette::*role_;
+    double opacity_;
+};
+
+// A strip's fader and meter side by side at the bottom, taking the height the strip leaves free.
+QWidget* faderRow(StudioFader* fader, VMeter* meter);
+
+// Two vertical meters 3 points apart: the left and right peak of a bus.
+class MeterPair : public QWidget, public FlatGround {
+public:
+    explicit MeterPair(QWidget* parent = nullptr);
+    QColor flatColour() const override { return Qt::transparent; }
+    void setLevels(const std::vector<float>& peaks);
+    VMeter* left() const { return left_; }
+    VMeter* right() const { return right_; }
+
+private:
+    VMeter* left_;
+    VMeter* right_;
+};
+
+}  // namespace OxbaneStudio

@@ -1,0 +1,79 @@
+#pragma once
+// The main window's content: the top bar, the side navigation, and the section column with the
+// song and transport bars over the screen of the section the controller shows; the pedal page over
+// the section column; the busy cover over everything; drops of song folders and audio files; and the
+// registry's board list handed to the controller when it changes.
+//
+// Screens and bars that other parts of the studio draw stand here as named placeholders until they
+// come.
+
+#include "OxbaneStudio/Model/Controller/StudioSection.h"
+#include "RuruvavOzed/Boards/Board.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QVBoxLayout;
+
+namespace OxbaneStudio {
+
+class AppModel;
+class BusyCover;
+class EffectsRack;
+
+class ContentView : public QWidget {
+    Q_OBJECT
+public:
+    ContentView(AppModel& model, EffectsRack& rack, QWidget* parent = nullptr);
+
+    // What is built now: whether the bars are up and which section's screen fills the column.
+    bool showsBars() const { return built_ && built_->bars; }
+    std::optional<StudioSection> shownScreen() const
+    {
+        return built_ ? std::optional<StudioSection>(built_->section) : std::nullopt;
+    }
+    BusyCover* busyCover() const { return cover_; }
+    // The export sheet while the controller asks for it.
+    QDialog* exportSheet() const { return sheet_; }
+
+signals:
+    // The settings square of the side navigation was pressed.
+    void settingsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Built {
+        bool bars = false;
+        StudioSection section = StudioSection::songs;
+        bool operator==(const Built&) const = default;
+    };
+
+    QWidget* makeSideNavbar();
+    QWidget* makeScreen(StudioSection section);
+    void follow();
+    void followExportSheet();
+    void rebuildColumn(Built wanted);
+    void followDetails();
+    void followBoards();
+
+    AppModel& model_;
+    EffectsRack& rack_;
+    QWidget* column_;
+    QVBoxLayout* columnLayout_;
+    QWidget* pedalPage_ = nullptr;
+    BusyCover* cover_;
+    QDialog* sheet_ = nullptr;
+    std::optional<Built> built_;
+    bool boardsSent_ = false;
+    std::vector<RuruvavOzed::Board> sentBoards_;
+};
+
+} // namespace OxbaneStudio

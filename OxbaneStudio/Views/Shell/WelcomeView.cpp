@@ -1,0 +1,206 @@
+#include "OxbaneStudio/Views/Shell/WelcomeView.h"
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Shell/BrandMark.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/Layout.h"
+#include "Platform/ViewKit/Shapes.h"
+
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <filesystem>
+
+namespace OxbaneStudio {
+
+using namespace Platform::ViewKit;
+
+namespace {
+
+// The brand block reads as one element, "Oxbane Studio", whatever it draws.
+class BrandBlock : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class BrandBlockAccessible : public QAccessibleWidget {
+public:
+    explicit BrandBlockAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("Oxbane Studio") : QString();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* brandBlockFactory(const QString&, QObject* object) {
+    if (auto* widget = dynamic_cast<BrandBlock*>(object)) return new BrandBlockAccessible(widget);
+    return nullptr;
+}
+
+// One recent song: its name in the button's label colour, then its folder in the caption font and
+// `muted`, on a quiet button's ground.
+class RecentRow : public HoverButton {
+public:
+    RecentRow(const std::string& path, QWidget* parent)
+        : HoverButton(parent), name_(WelcomeView::recentName(path)), folder_(WelcomeView::recentFolder(path)) {
+        setObjectName(QStringLiteral("recent:") + QString::fromStdString(path));
+        setAccessibleName(name_);
+        setAccessibleDescription(folder_);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF name(nameFont()), folder(folderFont());
+        const double width = name.horizontalAdvance(name_) + gap + folder.horizontalAdvance(folder_) + 2 * insetX;
+        return {int(std::ceil(width)), int(std::ceil(name.height() + 2 * insetY))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const StudioPalette palette = studioPalette(this);
+        const ButtonLook look = StudioButtonStyle{StudioButtonStyle::Weight::quiet}.look(palette, isEnabled(), isDown(), hovered());
+        painter.setOpacity(look.opacity);
+        Shape::rounded(6).fill(painter, rect(), look.ground);
+        const QRectF box = QRectF(rect()).adjusted(insetX, insetY, -insetX, -insetY);
+        const QFontMetricsF nameMetrics(nameFont());
+        const double nameWidth = nameMetrics.horizontalAdvance(name_);
+        painter.setFont(nameFont());
+        painter.setPen(look.label);
+        painter.drawText(QRectF(box.left(), box.top(), nameWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, name_);
+        painter.setFont(folderFont());
+        painter.setPen(palette.muted);
+        const QRectF folderBox(box.left() + nameWidth + gap, box.top(), box.width() - nameWidth - gap, box.height());
+        painter.drawText(folderBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(folderFont()).elidedText(folder_, Qt::ElideMiddle, folderBox.width()));
+    }
+
+private:
+    static constexpr double insetX = 6, insetY = 5, gap = 8;
+    static QFont nameFont() { return Fonts::system(12, QFont::Medium); }
+    static QFont folderFont() { return Fonts::system(10); }
+    QString name_, folder_;
+};
+
+}  // namespace
+
+WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("WelcomeView"));
+    setFocusPolicy(Qt::StrongFocus);
+    static const bool installed = [] {
+        QAccessible::installFactory(brandBlockFactory);
+        return true;
+    }();
+    (void)installed;
+
+    auto* brand = new BrandBlock;
+    brand->setObjectName(QStringLiteral("WelcomeBrand"));
+    auto* wordmark = new BrandMark(Brand::Mark::wordmark, false);
+    wordmark->setObjectName(QStringLiteral("WelcomeWordmark"));
+    wordmark->setHeight(wordmarkHeight);
+    auto* product = new StudioText(QStringLiteral("Studio"), Fonts::system(22, QFont::DemiBold));
+    auto* brandStack = vstack(10, {wordmark, product}, brand);
+    brandStack->setAlignment(wordmark, Qt::AlignHCenter);
+    brandStack->setAlignment(product, Qt::AlignHCenter);
+
+    auto* purpose = new StudioText(
+        QStringLiteral("Set a tempo, record to the click, export a package that drops into Live at bar 1."),
+        Fonts::system(13), &StudioPalette::muted);
+    purpose->setObjectName(QStringLiteral("WelcomePurpose"));
+
+    auto* newSong = new StudioButton(QStringLiteral("New Song\u2026"), StudioButtonStyle::Weight::filled);
+    newSong->setObjectName(QStringLiteral("NewSong"));
+    auto* openSong = new StudioButton(QStringLiteral("Open Song\u2026"), StudioButtonStyle::Weight::bordered);
+    openSong->setObjectName(QStringLiteral("OpenSong"));
+    newSong->setLarge(true);
+    openSong->setLarge(true);
+    connect(newSong, &QAbstractButton::clicked, this, [this] { model_.newSong(); });
+    connect(openSong, &QAbstractButton::clicked, this, [this] { model_.openSong(); });
+    auto* buttons = new QWidget;
+    hstack(12, {newSong, openSong}, buttons);
+
+    // The recent list carries its 8 points of extra space above it, so an empty list takes none.
+    recents_ = new QWidget;
+    recents_->setObjectName(QStringLiteral("WelcomeRecents"));
+    recentRows_ = new QVBoxLayout(recents_);
+    recentRows_->setContentsMargins(0, 8, 0, 0);
+    recentRows_->setSpacing(2);
+    recents_->setVisible(false);
+
+    message_ = new StudioText(QString(), Fonts::system(13), &StudioPalette::warn);
+    message_->setObjectName(QStringLiteral("WelcomeMessage"));
+
+    auto* column = vstack(spacing, {nullptr, brand, purpose, buttons, recents_, message_, nullptr}, this);
+    for (QWidget* item : {static_cast<QWidget*>(brand), static_cast<QWidget*>(purpose), buttons, recents_, static_cast<QWidget*>(message_)})
+        column->setAlignment(item, Qt::AlignHCenter);
+
+    connect(&model_, &AppModel::changed, this, &WelcomeView::follow);
+    follow();
+}
+
+QString WelcomeView::recentName(const std::string& path) {
+    return QString::fromStdString(std::filesystem::path(path).filename().replace_extension().string());
+}
+
+QString WelcomeView::recentFolder(const std::string& path) {
+    return QString::fromStdString(std::filesystem::path(path).parent_path().string());
+}
+
+void WelcomeView::follow() {
+    message_->setText(QString::fromStdString(model_.message));
+    // Hidden rather than empty, so no blank line and no spacing stand for it.
+    message_->setVisible(!model_.message.empty());
+    if (model_.recents != shownRecents_) rebuildRecents();
+}
+
+void WelcomeView::rebuildRecents() {
+    shownRecents_ = model_.recents;
+    while (QLayoutItem* item = recentRows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    recents_->setVisible(!shownRecents_.empty());
+    if (shownRecents_.empty()) return;
+    auto* header = new StudioText(QStringLiteral("RECENT"), Fonts::system(10, QFont::DemiBold), &StudioPalette::muted, recents_);
+    auto* headerRow = new QWidget(recents_);
+    auto* headerBox = new QHBoxLayout(headerRow);
+    headerBox->setContentsMargins(6, 0, 0, 0);
+    headerBox->addWidget(header);
+    recentRows_->addWidget(headerRow, 0, Qt::AlignLeft);
+    for (const std::string& path : shownRecents_) {
+        auto* row = new RecentRow(path, recents_);
+        connect(row, &QAbstractButton::clicked, this, [this, path] { model_.openSong(std::filesystem::path(path)); });
+        recentRows_->addWidget(row, 0, Qt::AlignLeft);
+    }
+}
+
+void WelcomeView::keyPressEvent(QKeyEvent* event) {
+    // New Song… is the screen's default action, whichever of its controls has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        model_.newSong();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WelcomeView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!focusWidget()) setFocus();
+}
+
+void WelcomeView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), studioPalette(this).background);
+}
+
+}  // namespace OxbaneStudio

@@ -1,0 +1,56 @@
+#include "OxbaneStudio/Views/Theme/Symbols.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace OxbaneStudio::Symbols {
+
+namespace {
+// The SVGs draw in `currentColor`; we colour them by replacing it before rendering.
+QByteArray coloured(const QString& name, const QColor& color) {
+    QFile file(resourcePath(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    if (color.alpha() < 255) {
+        const QByteArray opacity = " opacity=\"" + QByteArray::number(color.alphaF(), 'g', 3) + "\"";
+        const qsizetype at = svg.indexOf("<svg");
+        if (at >= 0) svg.insert(at + 4, opacity);
+    }
+    return svg;
+}
+}  // namespace
+
+QString resourcePath(const QString& name) { return QStringLiteral(":/symbols/") + name + QStringLiteral(".svg"); }
+
+bool has(const QString& name) { return !name.isEmpty() && QFile::exists(resourcePath(name)); }
+
+void draw(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
+    const QByteArray svg = coloured(name, color);
+    if (svg.isEmpty()) return;
+    QSvgRenderer renderer(svg);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&painter, box);
+}
+
+QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {
+    const QString key = name + QLatin1Char('|') + color.name(QColor::HexArgb) + QLatin1Char('|') +
+                        QString::number(size) + QLatin1Char('|') + QString::number(devicePixelRatio);
+    static QHash<QString, QPixmap> cache;
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    const int device = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap image(device, device);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter, QRectF(0, 0, device, device), name, color);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    cache.insert(key, image);
+    return image;
+}
+
+}  // namespace OxbaneStudio::Symbols

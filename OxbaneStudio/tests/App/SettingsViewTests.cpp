@@ -1,0 +1,442 @@
+// The settings window: appearance chips, new-song defaults in the user's settings, the assistant's
+// connection with the workspace key (a fake keyring, a private gnome-keyring-daemon and no keyring at
+// all), and the audio rows on a virtual interface; grabbed to PNG in both appearances.
+
+#include "StudioTestSupport.h"
+#include "VirtualRig.h"
+
+#include "VornAPIKit/tests/KeyringSession.h"
+
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Controls/WrappedText.h"
+#include "OxbaneStudio/Views/Settings/AudioSettings.h"
+#include "OxbaneStudio/Views/Settings/SettingsView.h"
+#include "OxbaneStudio/Views/Shell/OutputPairPicker.h"
+#include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
+#include "Platform/ViewKit/SettingValue.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+using Platform::ViewKit::SettingValue;
+namespace fs = std::filesystem;
+
+namespace {
+
+using StudioTest::settle;
+
+void grabSettings(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-settings", state); }
+
+// A keyring that refuses every write and removal, as a locked or absent Secret Service does.
+class RefusingKeychain : public ZorloKeychain {
+public:
+    std::optional<QString> read(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> write(const QString&, const QString&, const QString&) override { return QString("locked"); }
+    std::optional<QString> remove(const QString&, const QString&) override { return QString("locked"); }
+};
+
+struct SettingsWindow : ::testing::Test {
+    StudioTest::FreshSettings fresh;
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/settings-XXXXXX")};
+    QSettings connectionSettings{folder.filePath("zorlo.ini"), QSettings::IniFormat};
+    std::shared_ptr<ZorloKeychain> keychain = std::make_shared<MemoryKeychain>();
+    std::unique_ptr<ZorloConnection> connection;
+    std::unique_ptr<SettingsView> view;
+
+    SettingsView& open()
+    {
+        connection = std::make_unique<ZorloConnection>(connectionSettings, keychain);
+        view = std::make_unique<SettingsView>(model, *connection);
+        themed(view.get());
+        view->show();
+        settle();
+        return *view;
+    }
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+};
+
+} // namespace
+
+TEST(SettingsTexts, CountInBuffersAndDeviceTitles)
+{
+    EXPECT_EQ(SettingsView::countInText(0), "0 bars");
+    EXPECT_EQ(SettingsView::countInText(1), "1 bar");
+    EXPECT_EQ(SettingsView::countInText(2), "2 bars");
+
+    struct Case {
+        AudioDeviceInfo::Range range;
+        std::int64_t current;
+        std::vector<std::int64_t> offered;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{64, 512}, 96, {96, 64, 128, 256, 512}},
+             {{64, 512}, 256, {64, 128, 256, 512}},
+             {{32, 1024}, 1024, {32, 64, 128, 256, 512, 1024}},
+             {{600, 900}, 768, {768}}, // no ladder size inside the range
+             {{0, 0}, 0, {0}},
+         })
+        EXPECT_EQ(AudioSettings::bufferEntries(c.range, c.current), c.offered) << c.current;
+
+    AudioDeviceInfo desk;
+    desk.name = "Desk";
+    desk.inputNames = {"1", "2"};
+    desk.outputNames = {"1", "2", "3", "4"};
+    EXPECT_EQ(AudioSettings::deviceTitle(desk), "Desk  (2 in / 4 out)");
+}
+
+TEST_F(SettingsWindow, DefaultsAreStoredOnlyOnceChangedAndNewSongsTakeThem)
+{
+    SettingsView& window = open();
+    ASSERT_EQ(window.appearanceChips().size(), 3);
+    EXPECT_TRUE(window.appearanceChips()[0]->isOn());
+    EXPECT_FALSE(window.appearanceChips()[2]->isOn());
+    EXPECT_EQ(window.countIn()->value(), 2);
+    EXPECT_DOUBLE_EQ(window.clickLevel()->value(), 0.5);
+    EXPECT_EQ(window.clickSound()->value(), "Drums");
+    EXPECT_FALSE(window.audioPanelHint()->isHidden()) << "no song open: the hint only";
+    EXPECT_TRUE(window.audio()->isHidden());
+    grabSettings(window, "settings-defaults");
+
+    // A song made before any change keeps its own defaults.
+    const Song untouched = model.createSong(StudioTest::scratch("settings-a") / "A.talvek", "A").song;
+    EXPECT_FALSE(QSettings().contains(SettingsView::countInKey));
+
+    window.appearanceChips()[2]->click();
+    EXPECT_EQ(SettingValue::read(Appearance::settingsKey).toString(), "dark");
+    EXPECT_TRUE(window.appearanceChips()[2]->isOn());
+    EXPECT_FALSE(window.appearanceChips()[0]->isOn());
+
+    // The stepper stops at 0 and 8; one bar is singular.
+    for (int i = 0; i < 3; ++i)
+        window.countIn()->minusButton()->click();
+    EXPECT_EQ(SettingValue::read(SettingsView::countInKey).toLongLong(), 0);
+    EXPECT_FALSE(window.countIn()->minusButton()->isEnabled());
+    window.countIn()->plusButton()->click();
+    EXPECT_EQ(window.countIn()->value(), 1);
+    for (int i = 0; i < 9; ++i)
+        window.countIn()->plusButton()->click();
+    EXPECT_EQ(window.countIn()->value(), 8);
+    EXPECT_FALSE(window.countIn()->plusButton()->isEnabled());
+
+    window.clickLevel()->setAccessibleCurrent(0.25);
+    emit window.clickSound()->selectionEdited(QString("tick"));
+    const Song made = model.createSong(StudioTest::scratch("settings-b") / "B.talvek", "B").song;
+    EXPECT_EQ(made.countInBars, 8);
+    EXPECT_DOUBLE_EQ(made.clickLevel, 0.25);
+    EXPECT_EQ(made.clickSound, ClickSound::tick);
+    EXPECT_NE(untouched.countInBars, 8);
+
+    // A value stored elsewhere shows at once.
+    SettingValue::write(SettingsView::countInKey, 3);
+    EXPECT_EQ(window.countIn()->value(), 3);
+}
+
+TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
+{
+    SettingsView& window = open();
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
+    EXPECT_TRUE(window.forgetButton()->isHidden());
+    EXPECT_EQ(window.status()->text(), QString::fromUtf8("No token and no model server \u2014 Zorlo answers from the lab source."));
+
+    // Blank: Save is off and Return does nothing.
+    type(window.keyField(), " \t ");
+    EXPECT_FALSE(window.saveButton()->isEnabled());
+    QTest::keyClick(window.keyField(), Qt::Key_Return);
+    EXPECT_EQ(connection->token(), std::nullopt);
+
+    type(window.keyField(), "  sk-typed-1  ");
+    EXPECT_TRUE(window.saveButton()->isEnabled());
+    QTest::keyClick(window.keyField(), Qt::Key_Return);
+    EXPECT_EQ(connection->token(), QString("sk-typed-1"));
+    EXPECT_EQ(keychain->read(ZorloConnection::keychainService, ZorloConnection::keychainAccount), QString("sk-typed-1"));
+    EXPECT_EQ(window.keyField()->text(), "");
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true));
+    EXPECT_FALSE(window.forgetButton()->isHidden());
+    EXPECT_EQ(window.status()->text(), "Signed in to api.vorn.space") << "an empty host names the default platform";
+
+    // A blank Return leaves the kept key alone.
+    type(window.keyField(), "   ");
+    QTest::keyClick(window.keyField(), Qt::Key_Return);
+    EXPECT_EQ(connection->token(), QString("sk-typed-1"));
+
+    // The host is written at every keystroke; a plain-http host never gets the key.
+    type(window.hostField(), "http://vorn.example");
+    EXPECT_EQ(connectionSettings.value(ZorloConnection::hostKey).toString(), "http://vorn.example");
+    EXPECT_FALSE(window.status()->text().startsWith("Signed in")) << window.status()->text().toStdString();
+    EXPECT_EQ(connection->platformToken(), std::nullopt);
+    type(window.hostField(), "https://vorn.example");
+    EXPECT_EQ(window.status()->text(), "Signed in to vorn.example");
+    grabSettings(window, "settings-key-kept");
+
+    // Forget works with an empty field.
+    window.keyField()->clear();
+    window.forgetButton()->click();
+    EXPECT_EQ(connection->token(), std::nullopt);
+    EXPECT_EQ(keychain->read(ZorloConnection::keychainService, ZorloConnection::keychainAccount), std::nullopt);
+    EXPECT_TRUE(window.forgetButton()->isHidden());
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
+
+    type(window.modelServerField(), "http://192.168.1.20:8722");
+    EXPECT_EQ(window.status()->text(),
+              QString::fromUtf8("No token \u2014 the lab source, or the model server at 192.168.1.20"));
+}
+
+TEST_F(SettingsWindow, AKeyTheKeyringRefusesIsNeverShownAsKept)
+{
+    keychain = std::make_shared<RefusingKeychain>();
+    SettingsView& window = open();
+    type(window.keyField(), "sk-refused-1");
+    window.saveButton()->click();
+    EXPECT_EQ(connection->token(), std::nullopt);
+    EXPECT_EQ(window.keyField()->text(), "") << "the typed key does not stay in the field";
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
+    EXPECT_TRUE(window.forgetButton()->isHidden());
+    EXPECT_TRUE(window.status()->text().startsWith("The keyring refused the key: locked.")) << window.status()->text().toStdString();
+    grabSettings(window, "settings-key-refused");
+}
+
+// The window against a real keyring: a private gnome-keyring-daemon, read back by secret-tool.
+TEST(SettingsKeyring, SaveAndForgetReachTheKeyring)
+{
+    KeyringSession keyring(QStringLiteral(OXB_TEST_TMP "/settings-keyring-XXXXXX"));
+    if (!keyring.ready)
+        GTEST_SKIP() << "keyring test skipped: " << keyring.problem;
+    StudioTest::clearSettings();
+    StudioTest::Studio studio;
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/settings-keyring-ini-XXXXXX"));
+    QSettings settings(folder.filePath("zorlo.ini"), QSettings::IniFormat);
+    ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
+    SettingsView window(*studio.model, connection);
+    window.keyField()->setText(" sk-window-81 ");
+    window.saveButton()->click();
+    auto lookup = [&] {
+        return keyring.secretTool(
+            {"lookup", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount});
+    };
+    EXPECT_EQ(lookup(), "sk-window-81");
+    EXPECT_FALSE(window.forgetButton()->isHidden());
+    window.forgetButton()->click();
+    EXPECT_EQ(lookup(), "");
+    EXPECT_TRUE(window.forgetButton()->isHidden());
+}
+
+// With no Secret Service at all (a session bus that does not exist), in a child process so that no
+// other test's keyring connection is reused.
+TEST(SettingsNoKeyring, TheRefusalIsShown)
+{
+    QTemporaryDir home(QStringLiteral(OXB_TEST_TMP "/settings-nokeyring-XXXXXX"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+    environment.insert("OXB_SETTINGS_NO_KEYRING_CHILD", "1");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SettingsNoKeyringChild.*"});
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(SettingsNoKeyringChild, SavesAKeyWithoutAKeyring)
+{
+    if (qgetenv("OXB_SETTINGS_NO_KEYRING_CHILD").isEmpty())
+        GTEST_SKIP() << "runs only as the child of SettingsNoKeyring";
+    StudioTest::Studio studio;
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/settings-nokeyring-ini-XXXXXX"));
+    QSettings settings(folder.filePath("zorlo.ini"), QSettings::IniFormat);
+    ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
+    SettingsView window(*studio.model, connection);
+    window.keyField()->setText("sk-nowhere-82");
+    window.saveButton()->click();
+    EXPECT_EQ(connection.token(), std::nullopt);
+    EXPECT_TRUE(window.forgetButton()->isHidden());
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
+    EXPECT_TRUE(window.status()->text().startsWith("The keyring refused the key: ")) << window.status()->text().toStdString();
+}
+
+namespace {
+
+Platform::Audio::VirtualDeviceConfig deskConfig()
+{
+    Platform::Audio::VirtualDeviceConfig c;
+    c.name = "Settings Desk";
+    c.uid = "test.settings.desk";
+    c.inputBuffers = {2};
+    c.outputBuffers = {4};
+    c.inputLatency = 32;
+    c.outputLatency = 40;
+    c.bufferFrames = 256;
+    c.minBufferFrames = 64;
+    c.maxBufferFrames = 512;
+    return c;
+}
+
+struct AudioRows : SettingsWindow {
+    std::unique_ptr<StudioTest::VirtualRig> rig;
+
+    void SetUp() override
+    {
+        SettingsWindow::SetUp();
+        rig = std::make_unique<StudioTest::VirtualRig>(deskConfig(), 8);
+        SongDocument document = model.createSong(StudioTest::scratch("settings-audio") / "Song.talvek", "Desk");
+        document.song.deviceUID = rig->config.uid;
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        model.load(std::move(document), true);
+        ASSERT_TRUE(model.device) << model.deviceError.value_or("");
+        rig->drive(model.engine);
+    }
+    void TearDown() override
+    {
+        model.closeSong();
+        rig->halt();
+    }
+    QStringList titles(StudioPicker* picker)
+    {
+        QMenu menu;
+        picker->buildMenu(menu);
+        QStringList list;
+        for (QAction* action : menu.actions())
+            list << action->text();
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(AudioRows, ShowTheOpenDeviceAndItsRoundTrip)
+{
+    SettingsView& window = open();
+    AudioSettings* audio = window.audio();
+    EXPECT_TRUE(window.audioPanelHint()->isHidden());
+    ASSERT_TRUE(audio->devicePicker());
+    EXPECT_EQ(audio->devicePicker()->selection().toString(), "test.settings.desk");
+    EXPECT_TRUE(titles(audio->devicePicker()).contains("Settings Desk  (2 in / 4 out)"));
+    EXPECT_FALSE(titles(audio->devicePicker()).contains("No device"));
+    ASSERT_TRUE(audio->bufferPicker());
+    EXPECT_EQ(titles(audio->bufferPicker()), (QStringList{"64 frames", "128 frames", "256 frames", "512 frames"}));
+    EXPECT_EQ(audio->bufferPicker()->value(), "256 frames");
+    EXPECT_EQ(audio->rate()->text(), "48000 Hz");
+    EXPECT_EQ(audio->roundTrip()->text(), QString("%1 samples (reported)").arg(model.reported));
+    EXPECT_EQ(audio->roundTrip()->role(), &StudioPalette::warn);
+    EXPECT_TRUE(audio->measureButton()->isEnabled());
+    grabSettings(window, "settings-audio-reported");
+
+    model.measured = 301;
+    emit model.changed();
+    settle();
+    EXPECT_EQ(audio->roundTrip()->text(), "301 samples (measured)");
+    EXPECT_EQ(audio->roundTrip()->role(), nullptr);
+    EXPECT_EQ(audio->roundTrip()->toolTip(), QString("Measured by loopback; the device reports %1.").arg(model.reported));
+
+    // The trim stops at its limits and is no undo step.
+    const size_t steps = model.history.undos.size();
+    model.songBinding().edit([](Song& s) { s.trimSamples = 1999; });
+    settle();
+    EXPECT_EQ(audio->trim()->value(), 1999);
+    audio->trim()->plusButton()->click();
+    audio->trim()->plusButton()->click();
+    EXPECT_EQ(model.doc->song.trimSamples, 2000);
+    EXPECT_FALSE(audio->trim()->plusButton()->isEnabled());
+    model.songBinding().edit([](Song& s) { s.trimSamples = -2000; });
+    settle();
+    EXPECT_FALSE(audio->trim()->minusButton()->isEnabled());
+    EXPECT_EQ(model.history.undos.size(), steps);
+
+    emit audio->outputs()->selectionEdited(QVariant::fromValue(qint64(2)));
+    EXPECT_EQ(model.doc->song.musicOutput, 2);
+
+    // While playing, device, buffer and measurement are off; trim and outputs stay.
+    model.play();
+    settle();
+    ASSERT_TRUE(model.isPlaying);
+    EXPECT_FALSE(audio->devicePicker()->isEnabled());
+    EXPECT_FALSE(audio->bufferPicker()->isEnabled());
+    EXPECT_FALSE(audio->measureButton()->isEnabled());
+    EXPECT_TRUE(audio->trim()->isEnabled());
+    EXPECT_TRUE(audio->outputs()->isEnabled());
+    model.stop();
+}
+
+TEST_F(AudioRows, WithoutInputsThereIsNothingToMeasureThrough)
+{
+    SettingsView& window = open();
+    ASSERT_TRUE(window.audio()->measureButton()->isEnabled());
+    const AudioDeviceInfo open = *model.device;
+    model.device->inputNames.clear();
+    emit model.changed();
+    settle();
+    ASSERT_TRUE(window.audio()->measureButton());
+    EXPECT_FALSE(window.audio()->measureButton()->isEnabled());
+    model.device = open;
+    emit model.changed();
+    settle();
+    EXPECT_TRUE(window.audio()->measureButton()->isEnabled());
+}
+
+TEST_F(AudioRows, TheBufferPickerReopensTheDevice)
+{
+    SettingsView& window = open();
+    emit window.audio()->bufferPicker()->selectionEdited(QVariant::fromValue(qint64(128)));
+    rig->drive(model.engine);
+    settle();
+    EXPECT_EQ(model.engine.bufferFrames(), 128);
+    EXPECT_EQ(model.doc->song.bufferFrames, 128);
+    ASSERT_TRUE(window.audio()->bufferPicker());
+    EXPECT_EQ(window.audio()->bufferPicker()->value(), "128 frames");
+}
+
+TEST_F(AudioRows, AnOpenErrorLeavesTheDeviceRowAndRetry)
+{
+    SettingsView& window = open();
+    model.deviceError = "Settings Desk: the device is busy";
+    emit model.changed();
+    settle();
+    AudioSettings* audio = window.audio();
+    ASSERT_TRUE(audio->errorText());
+    EXPECT_EQ(audio->errorText()->text(), "Settings Desk: the device is busy");
+    EXPECT_EQ(audio->errorText()->role(), &StudioPalette::record);
+    EXPECT_EQ(audio->bufferPicker(), nullptr);
+    EXPECT_EQ(audio->trim(), nullptr);
+    grabSettings(window, "settings-audio-error");
+    audio->retryButton()->click();
+    rig->drive(model.engine);
+    settle();
+    EXPECT_FALSE(model.deviceError.has_value());
+    EXPECT_NE(audio->bufferPicker(), nullptr);
+}
+
+TEST_F(AudioRows, WithoutAnOpenDeviceOnlyTheDeviceRowIsShown)
+{
+    SettingsView& window = open();
+    rig->unplug();
+    model.device.reset();
+    emit model.changed();
+    settle();
+    AudioSettings* audio = window.audio();
+    EXPECT_EQ(audio->devicePicker()->selection().toString(), "");
+    EXPECT_EQ(audio->devicePicker()->value(), "No device");
+    EXPECT_EQ(titles(audio->devicePicker()).value(0), "No device");
+    EXPECT_EQ(audio->bufferPicker(), nullptr);
+    EXPECT_EQ(audio->measureButton(), nullptr);
+    rig->plugBack();
+}

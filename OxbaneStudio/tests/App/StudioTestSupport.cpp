@@ -1,0 +1,165 @@
+#include "StudioTestSupport.h"
+
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace StudioTest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One folder per process: CTest runs the tests of this program side by side.
+fs::path root()
+{
+    static const fs::path folder = fs::path(OXB_TEST_TMP) / ("studio-" + std::to_string(getpid()));
+    return folder;
+}
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "oxbane-studio-tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QApplication::setOrganizationName("Oxbane");
+        QApplication::setApplicationName("Oxbane Studio");
+        // Pictures of screens read the same on every machine: one style, the bundled faces.
+        QApplication::setStyle("Fusion");
+        OxbaneStudio::Fonts::registerBundled();
+    }
+    void TearDown() override
+    {
+        app_.reset();
+        std::error_code ignored;
+        fs::remove_all(root(), ignored);
+    }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+// Runs before main: the folders must be in place before Qt or the studio first looks them up.
+const bool prepared = [] {
+    fs::remove_all(root());
+    fs::create_directories(configHome());
+    fs::create_directories(dataHome());
+    fs::create_directories(supportFolder());
+    setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+    setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+    setenv("OXBANE_STUDIO_SUPPORT", supportFolder().c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::AddGlobalTestEnvironment(new Environment);
+    return true;
+}();
+
+} // namespace
+
+fs::path configHome() { return root() / "config"; }
+fs::path dataHome() { return root() / "data"; }
+fs::path supportFolder() { return root() / "support"; }
+
+fs::path pictures(const std::string& name)
+{
+    const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / name;
+    fs::create_directories(dir);
+    return dir;
+}
+
+void settle()
+{
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void shown(QWidget& view, QSize size)
+{
+    OxbaneStudio::themed(&view);
+    view.resize(size);
+    view.show();
+    settle();
+}
+
+QAction* menuItem(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction* inner = menuItem(*action->menu(), text))
+                return inner;
+    }
+    return nullptr;
+}
+
+void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state)
+{
+    for (const auto& [name, palette] : {std::pair{"light", &OxbaneStudio::StudioPalette::light()},
+                                        std::pair{"dark", &OxbaneStudio::StudioPalette::dark()}}) {
+        OxbaneStudio::setStudioPalette(&view, *palette);
+        settle();
+        const fs::path file = pictures(folder) / (state + "-" + name + ".png");
+        EXPECT_TRUE(view.grab().save(QString::fromStdString(file.string()))) << file;
+    }
+}
+
+fs::path scratch(const std::string& name)
+{
+    const fs::path dir = root() / "scratch" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void clearSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+Studio::Studio(QStringList arguments, std::map<QString, QString> environment)
+{
+    OxbaneStudio::AppModel::Launch launch;
+    launch.arguments = std::move(arguments);
+    launch.environment = std::move(environment);
+    launch.clock = clock;
+    launch.tickTimer = false;
+    launch.monitors = false;
+    model = std::make_unique<OxbaneStudio::AppModel>(std::move(launch));
+    model->window.keyWindowTitle = [] { return QString("Oxbane Studio"); };
+    model->window.textEditing = [] { return false; };
+}
+
+RuruvavOzed::SongDocument makeSong(const fs::path& folder, const std::string& name)
+{
+    return RuruvavOzed::SongDocument::create(folder, name);
+}
+
+void openSong(OxbaneStudio::AppModel& model, const fs::path& folder, const std::string& name, int tracks)
+{
+    auto document = makeSong(folder, name);
+    while (int(document.song.tracks.size()) < tracks)
+        document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
+                                          "Track " + std::to_string(document.song.tracks.size() + 1));
+    model.doc = std::move(document);
+    model.updateTimeline();
+    emit model.changed();
+}
+
+} // namespace StudioTest

@@ -1,0 +1,67 @@
+#pragma once
+// What the studio's tests share: one application object, private settings, data and support
+// folders under the build's test output, and a controller on a manual clock.
+
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Controller/StudioClock.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <QSize>
+
+class QAction;
+class QMenu;
+class QString;
+class QWidget;
+
+namespace StudioTest {
+
+// Turns the event loop a few times and deletes what was left for deletion.
+void settle();
+
+// A view as a screen test looks at it: under a theme root, laid out at `size`, shown and settled.
+void shown(QWidget& view, QSize size);
+
+// The action titled `text` in `menu` or one of its submenus; none when there is no such action.
+QAction* menuItem(const QMenu& menu, const QString& text);
+
+// Saves the view in the light and then the dark palette: test-output/<folder>/<state>-light.png, -dark.png.
+void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state);
+
+// A fresh, empty folder under the test output.
+std::filesystem::path scratch(const std::string& name);
+
+// A folder of the build's test output that keeps the pictures of screens: test-output/<name>.
+std::filesystem::path pictures(const std::string& name);
+
+// The private folders the tests run with (set before anything reads them).
+std::filesystem::path configHome();
+std::filesystem::path dataHome();
+std::filesystem::path supportFolder();
+
+// Forgets every setting the studio keeps.
+void clearSettings();
+
+// The first member of a fixture whose controller starts from nothing stored: it forgets every
+// setting before the members after it are made, the controller reading them above all. (Clearing
+// in SetUp or the constructor's body comes too late: the controller has read what an earlier test
+// of the same process left.)
+struct FreshSettings {
+    FreshSettings() { clearSettings(); }
+};
+
+struct Studio {
+    std::shared_ptr<OxbaneStudio::ManualClock> clock = std::make_shared<OxbaneStudio::ManualClock>();
+    std::unique_ptr<OxbaneStudio::AppModel> model;
+
+    // A controller without timer or monitors whose key window is the main window, nothing typed in.
+    explicit Studio(QStringList arguments = {}, std::map<QString, QString> environment = {});
+};
+
+// A song folder with a song of one track written to disk.
+RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");
+// Opens such a song, grown to `tracks` tracks ("Track 2", …), on the controller.
+void openSong(OxbaneStudio::AppModel& model, const std::filesystem::path& folder, const std::string& name, int tracks);
+
+} // namespace StudioTest

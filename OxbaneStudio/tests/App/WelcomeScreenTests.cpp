@@ -1,0 +1,158 @@
+// The songs screen: its geometry, the default action, the recent rows, the message line and how it
+// reads to a screen reader; the main window without a song grabbed to PNG in both appearances.
+
+#include "StudioTestSupport.h"
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Shell/BrandMark.h"
+#include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "OxbaneStudio/Views/Shell/WelcomeView.h"
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WelcomeTest : ::testing::Test {
+    // The screen as a first start shows it: no recent songs left by earlier tests.
+    StudioTest::FreshSettings fresh;
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    int savePanels = 0;
+
+    WelcomeTest()
+    {
+        model.window.savePanel = [this](const AppModel::SavePanel&) -> std::optional<fs::path> {
+            ++savePanels;
+            return std::nullopt;
+        };
+    }
+
+    std::unique_ptr<WelcomeView> shown()
+    {
+        auto view = std::make_unique<WelcomeView>(model);
+        view->resize(900, 640);
+        view->show();
+        return view;
+    }
+};
+
+QRect inside(const QWidget* widget, const QWidget* ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+TEST_F(WelcomeTest, StackSpacingAndWordmark)
+{
+    model.message = "⚠︎ Something went wrong.";
+    model.recents = {"/home/ana/Songs/Demo.talvek"};
+    auto view = shown();
+    auto* brand = view->findChild<QWidget*>("WelcomeBrand");
+    auto* purpose = view->findChild<QWidget*>("WelcomePurpose");
+    auto* wordmark = view->findChild<QWidget*>("WelcomeWordmark");
+    auto* newSong = view->findChild<QWidget*>("NewSong");
+    auto* recents = view->findChild<QWidget*>("WelcomeRecents");
+    auto* message = view->findChild<StudioText*>("WelcomeMessage");
+    ASSERT_TRUE(brand && purpose && wordmark && newSong && recents && message);
+    EXPECT_EQ(wordmark->height(), WelcomeView::wordmarkHeight);
+    EXPECT_EQ(WelcomeView::wordmarkHeight, 58);
+    EXPECT_EQ(inside(purpose, view.get()).top() - inside(brand, view.get()).bottom() - 1, 18);
+    EXPECT_EQ(inside(newSong, view.get()).top() - inside(purpose, view.get()).bottom() - 1, 18);
+    // The recent list's 8 extra points sit inside it, above the header.
+    EXPECT_EQ(inside(recents, view.get()).top() - inside(newSong->parentWidget(), view.get()).bottom() - 1, 18);
+    EXPECT_EQ(message->role(), &StudioPalette::warn);
+    // The two buttons at the large control size.
+    EXPECT_GT(newSong->height(), StudioButton(QStringLiteral("New Song…"), StudioButtonStyle::Weight::filled).sizeHint().height());
+    // The content sits in the vertical middle.
+    const int above = inside(brand, view.get()).top();
+    const int below = view->height() - inside(message, view.get()).bottom() - 1;
+    EXPECT_NEAR(above, below, 2);
+}
+
+TEST_F(WelcomeTest, WithoutRecentsOrMessageNothingStandsForThem)
+{
+    auto view = shown();
+    EXPECT_FALSE(view->findChild<QWidget*>("WelcomeRecents")->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>("WelcomeMessage")->isVisible());
+
+    model.setMessage("Demo.talvek is not a song folder (no readable song.json).");
+    EXPECT_TRUE(view->findChild<QWidget*>("WelcomeMessage")->isVisible());
+    EXPECT_EQ(view->findChild<StudioText*>("WelcomeMessage")->text(), QString::fromStdString(model.message));
+}
+
+TEST_F(WelcomeTest, ReturnIsNewSong)
+{
+    auto view = shown();
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(savePanels, 1);
+    // Also while Open Song… has the focus: New Song… stays the default action.
+    auto* open = view->findChild<QAbstractButton*>("OpenSong");
+    open->setFocus();
+    QTest::keyClick(open, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(savePanels, 2);
+    QTest::mouseClick(view->findChild<QAbstractButton*>("NewSong"), Qt::LeftButton);
+    EXPECT_EQ(savePanels, 3);
+}
+
+TEST_F(WelcomeTest, ARecentRowOpensItsFolder)
+{
+    const fs::path folder = StudioTest::scratch("welcome") / "Songs" / "Demo.talvek";
+    StudioTest::makeSong(folder, "Demo");
+    EXPECT_EQ(WelcomeView::recentName(folder.string()), "Demo");
+    EXPECT_EQ(WelcomeView::recentFolder(folder.string()), QString::fromStdString(folder.parent_path().string()));
+
+    model.recents = {folder.string(), "/gone/Old.talvek"};
+    auto view = shown();
+    auto* row = view->findChild<QAbstractButton*>(QString::fromStdString("recent:" + folder.string()));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->accessibleName(), "Demo");
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(model.doc);
+    EXPECT_EQ(model.doc->url, folder);
+}
+
+TEST_F(WelcomeTest, AGoneRecentReportsThroughTheMessage)
+{
+    model.recents = {"/gone/Old.talvek"};
+    auto view = shown();
+    QTest::mouseClick(view->findChild<QAbstractButton*>("recent:/gone/Old.talvek"), Qt::LeftButton);
+    EXPECT_FALSE(model.doc);
+    EXPECT_TRUE(view->findChild<QWidget*>("WelcomeMessage")->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>("WelcomeRecents")->isVisible()) << "the gone entry left the list";
+}
+
+TEST_F(WelcomeTest, TheBrandBlockReadsAsOxbaneStudio)
+{
+    auto view = shown();
+    QAccessibleInterface* brand = QAccessible::queryAccessibleInterface(view->findChild<QWidget*>("WelcomeBrand"));
+    ASSERT_TRUE(brand);
+    EXPECT_EQ(brand->text(QAccessible::Name), "Oxbane Studio");
+    EXPECT_EQ(brand->childCount(), 0);
+}
+
+TEST_F(WelcomeTest, MainWindowWithoutASongPictures)
+{
+    const fs::path songs = StudioTest::scratch("welcome-pictures");
+    model.recents = {(songs / "Night Drive.talvek").string(), (songs / "Demo.talvek").string()};
+    model.message = "⚠︎ Old.talvek is not a song folder (no readable song.json).";
+    EffectsRack rack{StudioTest::scratch("welcome-rack") / "effects.json"};
+    ContentView view(model, rack);
+    view.resize(1180, 760);
+    view.show();
+    ASSERT_TRUE(dynamic_cast<WelcomeView*>(view.findChild<QWidget*>("WelcomeView")));
+    for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, {"dark", &StudioPalette::dark()}}) {
+        setStudioPalette(&view, *palette);
+        EXPECT_TRUE(view.grab().save(QString::fromStdString((StudioTest::pictures("shell-screens") / (std::string("welcome-") + name + ".png")).string())));
+    }
+}

@@ -1,0 +1,250 @@
+// The main window's content: which bars and screen the section column holds, the busy cover, what
+// a drop does, the launch frame; each state grabbed to PNG in both appearances.
+
+#include "StudioTestSupport.h"
+
+#include "OxbaneStudio/Model/Controller/DropPlan.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Shell/BusyCover.h"
+#include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "OxbaneStudio/Views/Shell/LaunchFrame.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WindowTest : ::testing::Test {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    EffectsRack rack{StudioTest::scratch("rack") / "effects.json"};
+    std::unique_ptr<ContentView> view;
+
+    void SetUp() override
+    {
+        view = std::make_unique<ContentView>(model, rack);
+        view->resize(1180, 760);
+    }
+
+    void openSong()
+    {
+        model.doc = StudioTest::makeSong(StudioTest::scratch("window") / "Window.talvek", "Window");
+        model.section = StudioSection::tracks;
+        emit model.changed();
+    }
+
+    // The view's placeholders by name, in layout order.
+    bool has(const char* name) const { return view->findChild<QWidget*>(name) != nullptr; }
+
+    void grab(const std::string& state)
+    {
+        for (const auto& [name, palette] : {std::pair{"light", &StudioPalette::light()}, std::pair{"dark", &StudioPalette::dark()}}) {
+            setStudioPalette(view.get(), *palette);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QString file = QString::fromStdString((StudioTest::pictures("studio-window") / (state + "-" + name + ".png")).string());
+            ASSERT_TRUE(view->grab().save(file));
+        }
+    }
+};
+
+TEST_F(WindowTest, SectionColumnFollowsTheShownSection)
+{
+    struct Case {
+        const char* name;
+        bool song;
+        StudioSection section;
+        bool bars;
+        const char* screen;
+        bool statusBar;
+    };
+    const Case cases[] = {
+        {"no-song", false, StudioSection::songs, false, "WelcomeView", false},
+        {"no-song-mix-chosen", false, StudioSection::mix, false, "WelcomeView", false},
+        {"tracks", true, StudioSection::tracks, true, "TracksView", true},
+        {"tuner-with-song", true, StudioSection::tuner, true, "TunerView", false},
+        {"songs-with-song", true, StudioSection::songs, false, "WelcomeView", false},
+        {"zorlo-without-song", false, StudioSection::zorlo, false, "ZorloView", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.song)
+            openSong();
+        else
+            model.doc.reset();
+        model.setSection(c.section);
+        emit model.changed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->showsBars(), c.bars);
+        for (const char* bar : {"SongBar", "TransportBar", "ScrubBar"})
+            EXPECT_EQ(has(bar), c.bars) << bar;
+        EXPECT_TRUE(has(c.screen));
+        EXPECT_EQ(has("StatusBar"), c.statusBar);
+        EXPECT_EQ(has("DeviceLine"), c.statusBar);
+        EXPECT_TRUE(has("TopBar"));
+        EXPECT_TRUE(has("SideNavbar"));
+        grab(c.name);
+    }
+}
+
+TEST_F(WindowTest, SideNavigationChoosesTheSection)
+{
+    openSong();
+    auto* mix = view->findChild<QWidget*>("section-mix");
+    ASSERT_TRUE(mix);
+    QTest::mouseClick(mix, Qt::LeftButton);
+    EXPECT_EQ(model.section, StudioSection::mix);
+    EXPECT_TRUE(has("MixView"));
+}
+
+TEST_F(WindowTest, BusyCoverLiesOverEverything)
+{
+    openSong();
+    view->show();
+    model.setBusy("Importing…");
+    BusyCover* cover = view->busyCover();
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_EQ(cover->geometry(), view->rect());
+    EXPECT_EQ(cover->text(), "Importing…");
+    EXPECT_TRUE(view->rect().contains(cover->card()));
+    EXPECT_EQ(view->childAt(view->rect().center()), cover) << "nothing under it takes the clicks";
+    grab("busy");
+
+    // The card's ground and the scrim around it come from the palette.
+    setStudioPalette(view.get(), StudioPalette::dark());
+    const QImage picture = view->grab().toImage();
+    const QPoint inCard = cover->card().topLeft() + QPoint(12, cover->card().height() / 2);
+    EXPECT_EQ(picture.pixelColor(inCard).rgb(), StudioPalette::dark().surface.rgb());
+
+    model.setBusy(std::nullopt);
+    EXPECT_FALSE(cover->isVisible());
+    view->hide();
+}
+
+TEST_F(WindowTest, BoardsReachTheControllerOnShowAndOnChange)
+{
+    std::vector<RuruvavOzed::Board> seen;
+    int calls = 0;
+    QObject::connect(&model, &AppModel::changed, [] {});
+    view->show();
+    calls = model.myBoards == rack.registry().boards ? 1 : 0;
+    EXPECT_EQ(calls, 1);
+    RuruvavOzed::EffectsRegistry registry = rack.registry();
+    registry.newBoard();
+    rack.setRegistry(registry);
+    EXPECT_EQ(model.myBoards, rack.registry().boards);
+    EXPECT_EQ(model.myBoards.size(), 1u);
+    view->hide();
+}
+
+TEST(DropPlan, WhatADropDoes)
+{
+    using Kind = DropPlan::Kind;
+    struct Case {
+        const char* name;
+        bool song, busy;
+        std::vector<fs::path> urls;
+        Kind kind;
+        std::vector<fs::path> audio;
+        fs::path opened;
+    };
+    const Case cases[] = {
+        {"no song", false, false, {"/a/Take.wav"}, Kind::refuse, {}, {}},
+        {"busy", true, true, {"/a/Take.wav"}, Kind::refuse, {}, {}},
+        {"song folder wins over audio", true, false, {"/a/Take.wav", "/b/Demo.talvek", "/c/Other.talvek"}, Kind::openSong,
+         {}, "/b/Demo.talvek"},
+        {"audio in arrival order, any case", true, false, {"/a/B.WAV", "/a/notes.txt", "/a/A.aiff", "/a/C.Wave", "/a/D.aif"},
+         Kind::importFiles, {"/a/B.WAV", "/a/A.aiff", "/a/C.Wave", "/a/D.aif"}, {}},
+        {"capital folder extension is no song", true, false, {"/a/Demo.TALVEK"}, Kind::nothing, {}, {}},
+        {"text only", true, false, {"/a/notes.txt"}, Kind::nothing, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DropPlan plan = DropPlan::of(c.song, c.busy, c.urls);
+        EXPECT_EQ(plan.kind, c.kind);
+        EXPECT_EQ(plan.audio, c.audio);
+        EXPECT_EQ(plan.song, c.opened);
+    }
+}
+
+TEST(LaunchFrame, ParsesAndPlacesFromTheBottomLeft)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect current(100, 50, 1180, 760);
+    struct Case {
+        const char* value;
+        std::optional<QRect> placed;
+    };
+    const Case cases[] = {
+        {"900x600", QRect(100, 50, 900, 600)},
+        {"900x600@40,120", QRect(40, 1080 - 120 - 600, 900, 600)},
+        {"900x600@0,0", QRect(0, 480, 900, 600)},
+        {"900x600@12", QRect(100, 50, 900, 600)},
+        {"1180.5x760", QRect(100, 50, 1181, 760)},
+        {"@@900x600@@40,120", QRect(40, 360, 900, 600)},
+        {"900", std::nullopt},
+        {"900x600x2", std::nullopt},
+        {"900X600", std::nullopt},
+        {"", std::nullopt},
+        {"@", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto frame = LaunchFrame::parse(c.value);
+        ASSERT_EQ(frame.has_value(), c.placed.has_value());
+        if (frame)
+            EXPECT_EQ(frame->placed(current, screen), *c.placed);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The key monitor as installed: keys reach the controller from any widget of a window titled
+// "Oxbane Studio", unless a text field is being typed in.
+TEST(KeyMonitor, SeesTheMainWindowsKeysButNotTyping)
+{
+    AppModel::Launch launch;
+    launch.clock = std::make_shared<ManualClock>();
+    launch.tickTimer = false;
+    launch.monitors = true;
+    AppModel model(launch);
+    model.doc = StudioTest::makeSong(StudioTest::scratch("monitor") / "Keys.talvek", "Keys");
+    model.section = StudioSection::tracks;
+    model.engine.prepareHeadless(48000);
+
+    QWidget window;
+    window.setWindowTitle("Oxbane Studio");
+    auto* field = new QLineEdit(&window);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->move(0, 40);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    field->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(field->text(), " ") << "typed into the field";
+    EXPECT_EQ(model.message, "");
+
+    other->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(model.message, "No audio device is open.") << "Space asked the transport to play";
+
+    model.message.clear();
+    window.setWindowTitle("About Oxbane Studio");
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(model.message, "");
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// The assistant's board, pedal, track, transport, report and export tools through the studio
+// surface on the real controller and effects host, with a virtual interface that records.
+
+#include "StudioTestSupport.h"
+#include "ZorloTaskRun.h"
+#include "VirtualRig.h"
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+
+#include "Platform/Units/EffectUnit.h"
+#include "Platform/Units/UnitParameter.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+using VornAPIKit::JSONValue;
+namespace fs = std::filesystem;
+
+namespace {
+
+using StudioTest::finish;
+
+Platform::Audio::VirtualDeviceConfig box(const std::string& uid)
+{
+    Platform::Audio::VirtualDeviceConfig c;
+    c.name = "Tool Box " + uid;
+    c.uid = "test.zorlo." + uid;
+    c.inputBuffers = {2};
+    c.outputBuffers = {2};
+    c.bufferFrames = 256;
+    return c;
+}
+
+struct ToolsOnTheStudio : ::testing::Test {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    fs::path dir = StudioTest::scratch("zorlo-tools");
+    EffectsRack rack{EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr};
+    std::vector<fs::path> opened;
+    bool opens = true;
+    std::shared_ptr<StudioSurface> surface =
+        std::make_shared<StudioSurface>(&model, &rack, [this](const fs::path& file) { opened.push_back(file); return opens; });
+    ZorloStudioTools tools{surface};
+    std::unique_ptr<StudioTest::VirtualRig> rig;
+    fs::path folder;
+    Pedal dust, plate, muff;
+
+    void SetUp() override
+    {
+        // The board being edited holds one of the studio's own pedals; a second one waits on the
+        // shelf beside a captured pedal whose analysis was written.
+        EffectsRegistry registry = rack.registry();
+        registry.newBoard();
+        registry.renameBoard(registry.currentBoard()->id, "Spare");
+        const QUuid spare = registry.currentBoard()->id;
+        registry.newBoard();
+        registry.renameBoard(registry.currentBoard()->id, "Lead");
+        dust = registry.registerComponent(SpacePedals::component(SpacePedal::tape), "Oxbane: x", SpacePedals::name(SpacePedal::tape), true);
+        plate = registry.registerComponent(SpacePedals::component(SpacePedal::plate), "Oxbane: x", SpacePedals::name(SpacePedal::plate), true);
+        muff = registry.registerCapture("Muff", "fuzz-green", PedalCapture{"muff-1", "", {}, ""});
+        registry.addToBoard(dust.id);
+        rack.setRegistry(registry);
+        rack.scan();
+        waitForUnits();
+        fs::create_directories(dir / "Pedals" / "muff-1" / "analysis");
+        std::ofstream(dir / "Pedals" / "muff-1" / "analysis" / "report.html") << "<html/>";
+        ASSERT_NE(spare, rack.registry().currentBoard()->id);
+
+        rig = std::make_unique<StudioTest::VirtualRig>(box(::testing::UnitTest::GetInstance()->current_test_info()->name()), 25);
+        folder = StudioTest::scratch("zorlo-tools-song") / "Song.talvek";
+        SongDocument document = model.createSong(folder, "Tools");
+        document.song.deviceUID = rig->config.uid;
+        model.window.alert = [](const AppModel::Alert&) { return true; };
+        model.load(std::move(document), true);
+        model.addTrack();
+        for (Track& track : model.doc->song.tracks)
+            track.armed = false; // a new row comes armed
+        rig->drive(model.engine);
+        ASSERT_TRUE(model.device) << model.message;
+    }
+    void TearDown() override
+    {
+        model.closeSong();
+        rig->halt();
+    }
+
+    void waitForUnits()
+    {
+        ASSERT_TRUE(StudioTest::waitUntil([&] {
+            for (const QUuid& id : rack.registry().board())
+                if (!rack.units().count(id) && !rack.failed().count(id))
+                    return false;
+            return true;
+        }));
+    }
+    VornDeviceToolResult call(const char* name, const char* json = "{}")
+    {
+        return finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(name)), *JSONValue::parse(QByteArray(json)).objectValue()));
+    }
+    static JSONValue parsed(const VornDeviceToolResult& result) { return JSONValue::parse(result.output.toUtf8()); }
+};
+
+TEST_F(ToolsOnTheStudio, BoardAndPedalToolsChangeTheEffectsHost)
+{
+    const VornDeviceToolResult listed = call("list_board");
+    ASSERT_TRUE(listed.ok) << listed.output.toStdString();
+    EXPECT_EQ(listed.brief, QString::fromUtf8("Lead \u00b7 1 pedal"));
+    const JSONValue board = parsed(listed);
+    EXPECT_EQ(board["other_boards"], JSONValue(QStringList{"Spare"}));
+    const JSONValue::Array knobs = *(*(*board["pedals"]->arrayValue())[0]["knobs"]).arrayValue();
+    ASSERT_FALSE(knobs.empty());
+    const QString knob = *knobs[0]["knob"]->stringValue();
+    const double max = *knobs[0]["max"]->doubleValue();
+
+    // A knob past its top goes to the top, on the unit and in the registry's last values.
+    const QString turn = QStringLiteral(R"({"pedal":"%1","knob":"%2","value":%3})").arg(QString::fromStdString(dust.name), knob).arg(max + 50);
+    const VornDeviceToolResult turned = call("set_knob", turn.toUtf8().constData());
+    ASSERT_TRUE(turned.ok) << turned.output.toStdString();
+    EXPECT_TRUE(parsed(turned)["note"]);
+    const std::string address = std::to_string(rack.knobs(*rack.registry().pedal(dust.id))[0].address);
+    EXPECT_EQ(rack.values(dust.id).at(address), float(max));
+    EXPECT_EQ(rack.registry().pedal(dust.id)->lastValues.at(address), float(max));
+
+    // The footswitch bypasses the unit and is stored; a revision is counted.
+    const std::int64_t revision = rack.revision();
+    const QString off = QStringLiteral(R"({"pedal":"%1","action":"off"})").arg(QString::fromStdString(dust.name));
+    EXPECT_EQ(call("set_pedal", off.toUtf8().constData()).brief, "off");
+    EXPECT_TRUE(rack.units().at(dust.id)->shouldBypassEffect());
+    EXPECT_FALSE(rack.registry().slot(dust.id)->on);
+    EXPECT_GT(rack.revision(), revision);
+
+    // From the shelf onto the board and off again.
+    const QString add = QStringLiteral(R"({"pedal":"%1","action":"add"})").arg(QString::fromStdString(plate.name));
+    EXPECT_EQ(call("set_pedal", add.toUtf8().constData()).brief, "added");
+    EXPECT_EQ(rack.registry().board(), (std::vector<QUuid>{dust.id, plate.id}));
+    waitForUnits();
+    EXPECT_TRUE(rack.units().count(plate.id));
+    const QString remove = QStringLiteral(R"({"pedal":"%1","action":"remove"})").arg(QString::fromStdString(plate.name));
+    EXPECT_EQ(call("set_pedal", remove.toUtf8().constData()).brief, "removed");
+    EXPECT_EQ(rack.registry().board(), std::vector<QUuid>{dust.id});
+    EXPECT_FALSE(rack.units().count(plate.id));
+
+    const VornDeviceToolResult pedals = call("list_pedals");
+    EXPECT_EQ(pedals.brief, QString::number(rack.registry().pedals.size()) + " pedals");
+    EXPECT_TRUE(pedals.output.contains(R"({"captured":true,"on_board":false,"pedal":"Muff","playable":false,"report":true})")) << pedals.output.toStdString();
+
+    // Swapping brings the other board up on the FX screen.
+    model.setSection(StudioSection::tracks);
+    EXPECT_EQ(call("swap_board", R"({"board":"spare"})"), VornDeviceToolResult::success(R"({"board":"Spare","pedals":[]})", "Spare"));
+    EXPECT_EQ(rack.registry().currentBoard()->name, "Spare");
+    EXPECT_EQ(model.section, StudioSection::effects);
+}
+
+TEST_F(ToolsOnTheStudio, ReportsOpenAndFittingsStartOnce)
+{
+    const VornDeviceToolResult report = call("open_pedal_report", R"({"pedal":"muff"})");
+    ASSERT_TRUE(report.ok) << report.output.toStdString();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], dir / "Pedals" / "muff-1" / "analysis" / "report.html");
+    EXPECT_EQ(report.output, QString::fromStdString("Opened " + opened[0].string()));
+    opens = false;
+    EXPECT_EQ(call("open_pedal_report", R"({"pedal":"muff"})"), VornDeviceToolResult::failure(QString::fromStdString("Could not open " + opened[0].string())));
+
+    EXPECT_EQ(call("make_playable", R"({"pedal":"muff"})").brief, "fitting");
+    EXPECT_EQ(rack.fitting().size(), 1u);
+    EXPECT_EQ(call("make_playable", R"({"pedal":"muff"})"), VornDeviceToolResult::failure("Muff is already being fitted."));
+    // The capture folder holds no night: the fitting ends on its own with the rack's sentence.
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return rack.fitting().empty(); }));
+}
+
+TEST_F(ToolsOnTheStudio, ArmPlayRecordFourBarsOnTrackTwoAndStop)
+{
+    const VornDeviceToolResult listed = call("list_tracks");
+    ASSERT_TRUE(listed.ok);
+    EXPECT_EQ(listed.brief, QString::fromUtf8("Tools \u00b7 2 tracks"));
+
+    EXPECT_EQ(call("arm_track", R"({"track":"2"})"), VornDeviceToolResult::success(R"({"armed":true,"track":"Track 2"})", "armed"));
+    EXPECT_FALSE(model.doc->song.tracks[0].armed);
+    EXPECT_TRUE(model.doc->song.tracks[1].armed);
+
+    EXPECT_EQ(call("transport", R"({"action":"play"})"), VornDeviceToolResult::success("Playing.", "playing"));
+    EXPECT_TRUE(model.isPlaying);
+    EXPECT_EQ(call("transport", R"({"action":"play"})"), VornDeviceToolResult::success("Already playing.", "playing"));
+    EXPECT_EQ(call("record"), VornDeviceToolResult::failure(QString::fromUtf8("The transport is running \u2014 stop first.")));
+    EXPECT_EQ(call("transport", R"({"action":"stop"})"), VornDeviceToolResult::success("Stopped.", "stopped"));
+    EXPECT_EQ(call("transport", R"({"action":"to_start"})"), VornDeviceToolResult::success("At bar 1.", "bar 1"));
+    EXPECT_EQ(model.live->playhead, 0);
+
+    EXPECT_EQ(call("record"), VornDeviceToolResult::success("Recording from the playhead's bar on the armed tracks.", "recording"));
+    ASSERT_TRUE(model.isRecording) << model.message;
+    EXPECT_EQ(call("arm_track", R"({"track":"1"})"), VornDeviceToolResult::failure(QString::fromUtf8("A take is being recorded \u2014 stop first.")));
+    const TempoGrid grid = model.doc->song.grid();
+    const std::int64_t bars = grid.barStart(4) - grid.barStart(0);
+    ASSERT_TRUE(rig->cycleTo(model.engine, *model.recordStart + bars));
+    EXPECT_EQ(call("transport", R"({"action":"stop"})").brief, "stopped");
+    ASSERT_EQ(model.doc->song.takes.size(), 1u) << model.message;
+    const Take& take = model.doc->song.takes[0];
+    EXPECT_EQ(take.track, model.doc->song.tracks[1].id);
+    EXPECT_NEAR(double(take.lengthSamples), double(bars), 256.0) << "four bars, give or take one buffer";
+
+    const JSONValue tracks = parsed(call("list_tracks"))["tracks"].value_or(JSONValue());
+    EXPECT_EQ((*tracks.arrayValue())[1]["takes"], JSONValue(1));
+}
+
+TEST_F(ToolsOnTheStudio, PlayThatCannotStartSaysWhy)
+{
+    rig->unplug();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !model.device; }));
+    const VornDeviceToolResult played = call("transport", R"({"action":"play"})");
+    EXPECT_FALSE(played.ok);
+    EXPECT_FALSE(played.output.isEmpty());
+    EXPECT_NE(played.output, "Playing.");
+    EXPECT_FALSE(model.isPlaying);
+    rig->plugBack();
+}
+
+TEST_F(ToolsOnTheStudio, BounceAndExportStartTheirJobsAndListExportsSeesThePackage)
+{
+    EXPECT_EQ(call("list_exports").brief, "0 packages");
+    EXPECT_EQ(call("export_package"), VornDeviceToolResult::failure(QString::fromUtf8("Nothing is recorded yet \u2014 a package needs at least one take.")));
+
+    // One short take on track 2, then the track through the board with the studio's own pedal.
+    model.arm(model.doc->song.tracks[1].id, false);
+    model.record();
+    ASSERT_TRUE(model.isRecording) << model.message;
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return model.engine.position() >= *model.recordStart + 48000; }));
+    model.stop();
+    ASSERT_EQ(model.doc->song.takes.size(), 1u);
+    EXPECT_EQ(call("bounce_track", R"({"track":"2"})"), VornDeviceToolResult::failure(QString::fromUtf8("Track 2 plays no board \u2014 nothing to print.")));
+    model.setBoard(model.doc->song.tracks[1].id, rack.registry().currentBoard());
+
+    EXPECT_EQ(call("bounce_track", R"({"track":"2"})"), VornDeviceToolResult::success("Printing Track 2 through Lead as a new take.", "printing"));
+    EXPECT_TRUE(model.busy);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !model.busy; })) << model.message;
+    EXPECT_EQ(model.doc->song.takes.size(), 2u) << model.message;
+
+    EXPECT_EQ(call("export_package").brief, "package");
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !model.busy; }));
+    const VornDeviceToolResult exports = call("list_exports");
+    ASSERT_TRUE(exports.ok);
+    EXPECT_EQ(parsed(exports)["folder"], JSONValue(QString::fromStdString((folder / "exports").string())));
+    const JSONValue::Array packages = *parsed(exports)["packages"]->arrayValue();
+    ASSERT_FALSE(packages.empty()) << model.message;
+    for (const JSONValue& name : packages)
+        EXPECT_TRUE(fs::exists(folder / "exports" / name.stringValue()->toStdString()));
+}
+
+TEST_F(ToolsOnTheStudio, SittingBringsTheFXScreenUpAndCardsAreNamedByHand)
+{
+    model.setSection(StudioSection::tracks);
+    const VornDeviceToolResult sitting = call("start_sitting", R"({"pedal":"Rat"})");
+    EXPECT_TRUE(sitting.ok);
+    EXPECT_TRUE(sitting.output.endsWith(" Start with Rat."));
+    EXPECT_EQ(model.section, StudioSection::effects);
+    EXPECT_EQ(call("name_card", R"({"name":"Green Rat"})").brief, "Green Rat");
+}
+
+} // namespace

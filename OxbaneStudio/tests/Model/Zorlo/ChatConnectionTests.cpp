@@ -1,0 +1,223 @@
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
+
+#include "ScriptedServer.h"
+#include "ZorloTestSupport.h"
+
+#include "VornAPIKit/Core/VornError.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+
+namespace {
+
+// A source whose catalogue and history answers wait until the test releases them.
+struct Gate {
+    VornAPIKit::AsyncStream<int> stream;
+    VornAPIKit::AsyncStream<int>::Continuation opener;
+    Gate()
+    {
+        auto [waiting, feed] = VornAPIKit::AsyncStream<int>::make();
+        stream = waiting;
+        opener = feed;
+    }
+};
+struct GatedSource : MemoryVornAgentSource {
+    Gate cloud;
+    Gate device;
+    mutable std::vector<VornAPIKit::CancellationToken> reads;
+    QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel) const override
+    {
+        reads.push_back(cancel);
+        auto wait = cloud.stream.next();
+        co_await wait;
+        VornUIConfig late;
+        late.plan = "stale";
+        co_return late;
+    }
+    QCoro::Task<std::vector<VornDeviceModel>> deviceCatalog(QString, VornAPIKit::CancellationToken cancel) const override
+    {
+        reads.push_back(cancel);
+        auto wait = device.stream.next();
+        co_await wait;
+        co_return std::vector<VornDeviceModel>{{"stale-model", {}, {}}};
+    }
+    Gate listing;
+    QCoro::Task<std::vector<VornRemoteConversation>> conversations(VornAPIKit::CancellationToken cancel) const override
+    {
+        reads.push_back(cancel);
+        auto wait = listing.stream.next();
+        co_await wait;
+        co_return std::vector<VornRemoteConversation>{{"stale", QString("Old"), "2026-01-01T00:00:00Z"}};
+    }
+};
+
+struct ConnectionFixture {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    ZorloConnection connection{settings, std::make_shared<MemoryKeychain>()};
+    std::unique_ptr<VornChatStore> store;
+    explicit ConnectionFixture(VornChatStore::Environment environment = {})
+    {
+        store = std::make_unique<VornChatStore>(std::make_shared<MemoryVornAgentSource>(), &settings, std::move(environment), false);
+        store->sleeper = [](double, VornAPIKit::CancellationToken) -> QCoro::Task<> { co_return; };
+    }
+    bool waitFor(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(20'000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+};
+
+TEST(ChatConnection, OnlyAChangedConnectionResetsTheStore)
+{
+    ConnectionFixture f;
+    f.store->applyConnection(f.connection);
+    EXPECT_EQ(f.store->connectionSignature, "lab|");
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(f.store->catalog()));
+    EXPECT_EQ(f.store->chats().size(), 1u);
+    EXPECT_TRUE(f.store->devices().empty());
+
+    auto busy = f.store->current();
+    busy->setTranscript({VornChatEntry{.kind = VornChatEntry::Kind::user, .text = "hi"}});
+    busy->conversationID = "conv-1";
+    VornAPIKit::CancellationToken turn;
+    busy->turnTask = turn;
+    const auto source = f.store->source;
+    f.store->applyConnection(f.connection); // the same settings: nothing to do
+    EXPECT_EQ(f.store->source, source);
+    EXPECT_FALSE(turn.isCancelled());
+
+    f.connection.setLocalModelServer(" http://127.0.0.1:9/v1/ ");
+    f.store->applyConnection(f.connection);
+    EXPECT_TRUE(turn.isCancelled());
+    EXPECT_FALSE(busy->conversationID);
+    EXPECT_NE(f.store->current(), busy);
+    EXPECT_TRUE(f.store->current()->isBlank());
+    ASSERT_EQ(f.store->devices().size(), 1u);
+    EXPECT_EQ(f.store->devices()[0].name, "127.0.0.1");
+    EXPECT_TRUE(f.store->devices()[0].isThisMachine);
+    EXPECT_EQ(f.store->localDeviceID(), "http://127.0.0.1:9");
+    EXPECT_TRUE(f.store->deviceCatalogs().contains("http://127.0.0.1:9"));
+    // The catalogue read goes to the network: let it end before the test does, or the process can
+    // leave while the network thread is still connecting.
+    EXPECT_TRUE(f.waitFor([&] { return !std::holds_alternative<VornCatalogLoading>(f.store->deviceCatalog("http://127.0.0.1:9")); }));
+
+    f.connection.setLocalModelServer("");
+    f.store->applyConnection(f.connection);
+    EXPECT_TRUE(f.store->devices().empty());
+    EXPECT_TRUE(f.store->deviceCatalogs().empty());
+}
+
+TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
+{
+    ConnectionFixture f;
+    f.store->applyConnection(f.connection);
+    const auto gated = std::make_shared<GatedSource>();
+    f.store->source = gated;
+    auto cloud = f.store->loadCatalog(true);
+    auto device = f.store->loadDeviceCatalog("box", true);
+    auto history = f.store->loadHistory();
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoading>(f.store->catalog()));
+    EXPECT_TRUE(f.store->isLoadingHistory());
+
+    f.connection.setLocalModelServer("http://10.0.0.9:8080");
+    f.store->applyConnection(f.connection); // the lab answers the new connection's catalogue and history at once
+    ASSERT_EQ(gated->reads.size(), 3u);
+    for (const auto &read : gated->reads)
+        EXPECT_TRUE(read.isCancelled()); // every read of the old connection is aborted
+    EXPECT_FALSE(f.store->isLoadingHistory()); // the old listing did not keep the new one from running
+    const auto fresh = f.store->catalog();
+    ASSERT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(fresh));
+    gated->cloud.opener.yield(1);
+    gated->device.opener.yield(1);
+    gated->listing.opener.yield(1);
+    ASSERT_TRUE(f.waitFor([&] { return cloud.isReady() && device.isReady() && history.isReady(); }));
+    EXPECT_EQ(f.store->catalog(), fresh);
+    EXPECT_FALSE(f.store->deviceCatalogs().contains("box"));
+    EXPECT_TRUE(f.store->history().empty());
+    EXPECT_FALSE(f.store->isLoadingHistory());
+}
+
+TEST(ChatConnection, AReplacedConnectionAbortsTheCatalogueReadItLeftInFlight)
+{
+    OxbaneStudio::Test::ScriptedServer server;
+    // The platform takes the request and never answers it.
+    server.script = [](const OxbaneStudio::Test::ScriptedRequest &) { return OxbaneStudio::Test::ScriptedAnswer{200, {}, "application/json", false, -1, true}; };
+    QSignalSpy answering(&server, &OxbaneStudio::Test::ScriptedServer::answering);
+    QSignalSpy closed(&server, &OxbaneStudio::Test::ScriptedServer::clientClosed);
+    ConnectionFixture f;
+    f.connection.setHost(server.url().toString());
+    f.connection.assignToken(QStringLiteral("k"));
+    f.store->applyConnection(f.connection);
+    ASSERT_TRUE(answering.count() > 0 || answering.wait(20'000));
+    ASSERT_EQ(server.requests.size(), 1u);
+    EXPECT_EQ(server.requests[0].target, "/api/dyra/ui-config");
+
+    f.connection.assignToken(std::nullopt);
+    f.store->applyConnection(f.connection); // the lab: nothing goes to the network
+    // The read's own time-out is a minute away: only an abort closes the request this soon.
+    EXPECT_TRUE(closed.count() > 0 || closed.wait(20'000)) << "the request was left in flight";
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoaded<VornUIConfig>>(f.store->catalog()));
+    EXPECT_EQ(server.requests.size(), 1u); // and the old connection reads nothing more (no history)
+}
+
+TEST(ChatConnection, CatalogueFailuresSayWhy)
+{
+    struct Failing : MemoryVornAgentSource {
+        QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken) const override
+        {
+            const bool refused = true;
+            if (refused)
+                throw VornAPIKit::VornError::http(503);
+            co_return VornUIConfig{};
+        }
+    };
+    ConnectionFixture f;
+    f.store->applyConnection(f.connection);
+    f.store->source = std::make_shared<Failing>();
+    OxbaneStudio::Test::run([](VornChatStore *store) -> QCoro::Task<bool> {
+        auto loading = store->loadCatalog(true);
+        co_await loading;
+        co_return true;
+    }(f.store.get()));
+    const auto *failed = std::get_if<VornCatalogFailed>(&f.store->catalog());
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->sentence.startsWith("Zorlo's model list did not load: ")) << failed->sentence.toStdString();
+}
+
+TEST(ChatConnection, TheLaunchAskIsSentInANewChatOnce)
+{
+    ConnectionFixture f(VornChatStore::Environment{{"STUDIO_ZORLO_SEND", "Hello there"}});
+    const auto first = f.store->current();
+    f.store->applyConnection(f.connection);
+    const auto chat = f.store->current();
+    EXPECT_NE(chat, first);
+    EXPECT_FALSE(f.store->launchSend);
+    ASSERT_FALSE(chat->transcript().empty());
+    EXPECT_EQ(chat->transcript()[0].text, "Hello there");
+    chat->turnTask->cancel();
+    ASSERT_TRUE(f.waitFor([&] { return !chat->isTurning(); }));
+}
+
+TEST(ChatConnection, RosterRefreshesKeepTheirGap)
+{
+    ConnectionFixture f;
+    EXPECT_FALSE(f.store->refreshRoster(false));
+    f.store->applyConnection(f.connection);
+    EXPECT_TRUE(f.store->refreshRoster(false)); // no devices: finishes at once
+    EXPECT_FALSE(f.store->refreshRoster(false)); // within the gap
+    EXPECT_TRUE(f.store->refreshRoster(true));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The assistant's connection settings: the two addresses in the settings, the key in a keychain.
+#include "ZorloTestSupport.h"
+
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
+
+#include "VornAPIKit/Config/VornEnvironment.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace OxbaneStudio;
+
+namespace {
+
+const QString service = ZorloConnection::keychainService;
+const QString account = ZorloConnection::keychainAccount;
+
+// A keychain that refuses every change, as a locked or missing keyring does.
+class RefusingKeychain : public MemoryKeychain {
+public:
+    std::optional<QString> write(const QString &, const QString &, const QString &) override { return QStringLiteral("locked"); }
+    std::optional<QString> remove(const QString &, const QString &) override { return QStringLiteral("locked"); }
+};
+
+class Connection : public ::testing::Test {
+protected:
+    QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/connection-XXXXXX")};
+    QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    std::shared_ptr<MemoryKeychain> keychain = std::make_shared<MemoryKeychain>();
+};
+
+TEST_F(Connection, LoadsWhatIsStoredAndWritesNothingBack)
+{
+    settings.setValue(ZorloConnection::hostKey, "https://vorn.example");
+    keychain->write(service, account, "k-1");
+    ZorloConnection connection(settings, keychain);
+    EXPECT_EQ(connection.host(), "https://vorn.example");
+    EXPECT_EQ(connection.localModelServer(), "");
+    EXPECT_EQ(connection.token(), QString("k-1"));
+    EXPECT_EQ(connection.revision(), 0);
+    EXPECT_FALSE(settings.contains(ZorloConnection::localModelServerKey));
+}
+
+TEST_F(Connection, KeysAreTrimmedKeptAndRemovedEachChangeCounting)
+{
+    ZorloConnection connection(settings, keychain);
+    QSignalSpy tokenChanges(&connection, &ZorloConnection::tokenChanged);
+    EXPECT_TRUE(connection.setToken("  key-1 \n"));
+    EXPECT_EQ(keychain->read(service, account), QString("key-1"));
+    EXPECT_EQ(connection.token(), QString("key-1"));
+    EXPECT_TRUE(connection.setToken("key-2"));
+    EXPECT_EQ(keychain->read(service, account), QString("key-2"));
+    EXPECT_TRUE(connection.setToken(" \t\n"));
+    EXPECT_EQ(keychain->read(service, account), std::nullopt);
+    EXPECT_EQ(connection.token(), std::nullopt);
+    EXPECT_TRUE(connection.setToken(""));
+    EXPECT_EQ(connection.revision(), 4);
+    EXPECT_EQ(tokenChanges.count(), 3);
+
+    QSignalSpy hostChanges(&connection, &ZorloConnection::hostChanged);
+    connection.setHost("https://a.example");
+    connection.setHost("https://a.example");
+    EXPECT_EQ(hostChanges.count(), 1);
+    EXPECT_EQ(connection.revision(), 6);
+    EXPECT_EQ(settings.value(ZorloConnection::hostKey).toString(), "https://a.example");
+    connection.setLocalModelServer("http://box:8080");
+    EXPECT_EQ(settings.value(ZorloConnection::localModelServerKey).toString(), "http://box:8080");
+    EXPECT_EQ(connection.revision(), 7);
+}
+
+TEST_F(Connection, PlatformAddressAndSummary)
+{
+    const QUrl fallback = VornAPIKit::VornEnvironment::production().apiBaseURL;
+    const QString dash = QString::fromUtf8("\u2014");
+    struct Case {
+        const char *host;
+        std::optional<QString> token;
+        const char *server;
+        QUrl base;
+        QString summary;
+    };
+    const std::vector<Case> cases{
+        {"", std::nullopt, "", fallback, "No token and no model server " + dash + " Zorlo answers from the lab source."},
+        {"vorn.example", std::nullopt, "   ", fallback, "No token and no model server " + dash + " Zorlo answers from the lab source."},
+        {"  https://vorn.example/api ", QString("k"), "http://box:8080/v1/", QUrl("https://vorn.example/api"), "Signed in to vorn.example"},
+        {"", QString(""), "http://box:8080/v1/", fallback, "No token " + dash + " the lab source, or the model server at box"},
+        {"http://127.0.0.1:9000", QString("k"), "", QUrl("http://127.0.0.1:9000"), "Signed in to 127.0.0.1"},
+        // A key is never sent in the clear to another computer: no platform source, and the line says why.
+        {"http://vorn.example", QString("k"), "", QUrl("http://vorn.example"),
+         "Not signed in: the key goes only to https addresses (plain http only on this computer), and http://vorn.example is not one."},
+    };
+    for (const Case &c : cases) {
+        settings.setValue(ZorloConnection::hostKey, QString::fromUtf8(c.host));
+        settings.setValue(ZorloConnection::localModelServerKey, QString::fromUtf8(c.server));
+        ZorloConnection connection(settings, keychain);
+        connection.assignToken(c.token);
+        EXPECT_EQ(connection.apiBaseURL(), c.base) << c.host;
+        EXPECT_EQ(connection.summary(), c.summary) << c.host;
+        const bool keyTravels = c.token && !c.token->isEmpty() && c.summary.startsWith("Signed in");
+        EXPECT_EQ(connection.platformToken().has_value(), keyTravels) << c.host;
+    }
+    EXPECT_TRUE(QUrl(fallback).scheme() == "https");
+}
+
+TEST_F(Connection, ARefusedKeyIsNeitherHeldNorShownAsSignedIn)
+{
+    auto refusing = std::make_shared<RefusingKeychain>();
+    ZorloConnection connection(settings, refusing);
+    EXPECT_FALSE(connection.setToken("key-1"));
+    EXPECT_EQ(connection.token(), std::nullopt);
+    EXPECT_EQ(connection.revision(), 1);
+    EXPECT_EQ(connection.summary(), QString::fromUtf8("The keyring refused the key: locked. No token and no model server \u2014 "
+                                                      "Zorlo answers from the lab source."));
+
+    // A key the keyring holds stays while the keyring refuses to remove it, and the line says so.
+    refusing->MemoryKeychain::write(service, account, "old");
+    ZorloConnection holding(settings, refusing);
+    EXPECT_FALSE(holding.setToken(""));
+    EXPECT_EQ(holding.token(), QString("old"));
+    EXPECT_TRUE(holding.summary().startsWith("The keyring refused to remove the key: locked. Signed in to "));
+}
+
+} // namespace
