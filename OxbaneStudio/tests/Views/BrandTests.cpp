@@ -4,7 +4,7 @@
 #include "OxbaneStudio/Views/Shell/Brand.h"
 #include "OxbaneStudio/Views/Shell/BrandMark.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "OxbaneStudio/Views/Controls/VMeter.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 #include "Platform/ViewKit/Shapes.h"
-#include "support/Mouse.h"
-#include "support/StudioTestApp.h"
+#include "../support/Mouse.h"
+#include "../support/StudioTestApp.h"
 
 #include <QAccessible>
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/AnimationClock.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "OxbaneStudio/Views/Controls/Ground.h"
 #include "OxbaneStudio/Views/Controls/VMeter.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QFrame>
 #include <QImage>

@@ -8,8 +8,8 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 #include "Platform/ViewKit/AnimationClock.h"
-#include "support/Mouse.h"
-#include "support/StudioTestApp.h"
+#include "../support/Mouse.h"
+#include "../support/StudioTestApp.h"
 
 #include <QImage>
 #include <QLineEdit>

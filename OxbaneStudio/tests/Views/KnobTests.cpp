@@ -1,8 +1,8 @@
 #include "OxbaneStudio/Views/Controls/Dial.h"
 #include "OxbaneStudio/Views/Controls/Knob.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
-#include "support/Mouse.h"
-#include "support/StudioTestApp.h"
+#include "../support/Mouse.h"
+#include "../support/StudioTestApp.h"
 
 #include <QAccessible>
 #include <QImage>

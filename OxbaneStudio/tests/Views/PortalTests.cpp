@@ -4,7 +4,7 @@
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/ColorScheme.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

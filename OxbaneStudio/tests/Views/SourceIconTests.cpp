@@ -1,7 +1,7 @@
 // Icon names drawn as symbols or as the studio's own line glyphs: which picture a name gives, the
 // glyphs' figures and extents, their line widths by size, and the menu images kept per name.
 #include "OxbaneStudio/Views/Tracks/SourceIcon.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QImage>
 #include <QPainter>

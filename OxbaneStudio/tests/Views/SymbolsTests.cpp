@@ -1,7 +1,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "RuruvavOzed/Sources/SourceCatalog.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QDirIterator>
 #include <QFile>

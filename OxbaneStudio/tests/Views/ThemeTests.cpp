@@ -4,7 +4,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/ColorScheme.h"
 #include "Platform/ViewKit/SettingValue.h"
-#include "support/StudioTestApp.h"
+#include "../support/StudioTestApp.h"
 
 #include <QHBoxLayout>
 #include <QImage>
