@@ -9,7 +9,7 @@
 #   oxb_tests(<module label> [NAME <exe>] [DIR <folder>] [SOURCES <files...>] LIBS <libs...>)
 #     One GoogleTest executable of every .cpp under DIR (default: tests/), registered with CTest
 #     under the module's label. Tests find their fixtures through OXB_SOURCE_DIR and write into
-#     OXB_TEST_TMP, and run with Qt's offscreen platform.
+#     OXB_TEST_TMP, and run with Qt's offscreen platform. Nothing at all with OXB_TESTS off.
 #
 # With OXB_UNITY (the default) a target's files are compiled together in batches: names local to a
 # file (anonymous namespaces, static functions, file-level usings and macros) must not clash with
@@ -76,6 +76,9 @@ function(oxb_module target)
 endfunction()
 
 function(oxb_tests label)
+  if(NOT OXB_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "NAME;DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT T_NAME)
     set(T_NAME ${label}_tests)

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the studio and starts it.
+# Installs what is missing, builds the studio alone (no tests, no benchmarks) and starts it.
+# A failed build ends here with the compiler's message and a non-zero status: an older binary is
+# never started in its place.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-deps.sh
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build=${OXB_BUILD_DIR:-build/run}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOXB_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
-app="$build/OxbaneStudio/oxbane-studio"
-if [[ -x "$app" ]]; then
-  exec "$app" "$@"
+# Configure once (again only for a build folder made with the tests on); later runs let the build
+# itself re-run CMake when a CMakeLists.txt changed.
+if [[ ! -f "$build/build.ninja" ]] || ! grep -qx 'OXB_TESTS:BOOL=OFF' "$build/CMakeCache.txt"; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOXB_TESTS=OFF -DOXB_BENCH=OFF
 fi
-echo "The studio's window is not built yet. Built so far:"
-for lib in $(find "$build" -maxdepth 3 \( -name '*.a' -o -name '*.so' \) | sort); do
-  echo "  $(basename "$lib")"
-done
+app="$build/OxbaneStudio/oxbane-studio"
+if [[ ! -x "$app" ]]; then
+  echo "Building the studio (oxbane-studio and what it links): the first build takes some minutes."
+else
+  echo "Building the studio (oxbane-studio): only what changed since the last build."
+fi
+cmake --build "$build" -j "$(nproc)" --target oxbane-studio
+exec "$app" "$@"
