@@ -1,0 +1,67 @@
+#include "VornDocKit/VornDocEnvironment.h"
+
+#include "Platform/ViewKit/Environment.h"
+
+#include <QWidget>
+
+namespace VornDocKit {
+
+namespace {
+constexpr const char* key = "vornDoc";
+}
+
+Platform::ViewKit::Scheme VornDocEnvironment::scheme() const
+{
+    return colorScheme ? *colorScheme : Platform::ViewKit::ColorScheme::shared().effective();
+}
+
+VornDocEnvironment VornDocEnvironment::withTheme(VornTheme theme) const
+{
+    VornDocEnvironment copy = *this;
+    copy.vornTheme = std::move(theme);
+    return copy;
+}
+
+VornDocEnvironment VornDocEnvironment::withChrome(VornChrome chrome) const
+{
+    VornDocEnvironment copy = *this;
+    copy.vornChrome = std::move(chrome);
+    return copy;
+}
+
+VornDocEnvironment VornDocEnvironment::withColorScheme(std::optional<Platform::ViewKit::Scheme> scheme) const
+{
+    VornDocEnvironment copy = *this;
+    copy.colorScheme = scheme;
+    return copy;
+}
+
+VornDocEnvironment VornDocEnvironment::of(const QWidget* widget)
+{
+    const QVariant value = Platform::ViewKit::Environment::lookup(widget, key);
+    if (value.metaType() == QMetaType::fromType<VornDocEnvironment>()) return value.value<VornDocEnvironment>();
+    return {};
+}
+
+void VornDocEnvironment::set(QWidget* widget, const VornDocEnvironment& environment)
+{
+    Platform::ViewKit::Environment::set(widget, key, QVariant::fromValue(environment));
+}
+
+void setVornTheme(QWidget* widget, const VornTheme& theme)
+{
+    VornDocEnvironment::set(widget, VornDocEnvironment::of(widget).withTheme(theme));
+}
+
+void setVornChrome(QWidget* widget, const VornChrome& chrome)
+{
+    VornDocEnvironment::set(widget, VornDocEnvironment::of(widget).withChrome(chrome));
+}
+
+void repaintOnSchemeChange(QWidget* widget)
+{
+    QObject::connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, widget,
+                     qOverload<>(&QWidget::update));
+}
+
+} // namespace VornDocKit

@@ -1,0 +1,47 @@
+#pragma once
+// The one value handed down a document's widget tree: the style pack, the window chrome and the colour
+// scheme, with the keys later parts add. Containers copy it with their overrides; the nearest widget
+// that set one wins, and a change reaches the subtree as an environment-change event.
+#include "Platform/ViewKit/ColorScheme.h"
+#include "VornDocKit/VornChrome.h"
+#include "VornDocKit/VornTheme.h"
+
+#include <QMetaType>
+
+#include <optional>
+
+class QWidget;
+
+namespace VornDocKit {
+
+struct VornDocEnvironment {
+    VornTheme vornTheme = VornTheme::vornSimple();
+    VornChrome vornChrome = VornChrome::system();
+    // None follows the application's scheme in force (Platform::ViewKit::ColorScheme), read when drawn.
+    std::optional<Platform::ViewKit::Scheme> colorScheme;
+
+    friend bool operator==(const VornDocEnvironment&, const VornDocEnvironment&) = default;
+
+    Platform::ViewKit::Scheme scheme() const;
+
+    VornDocEnvironment withTheme(VornTheme theme) const;
+    VornDocEnvironment withChrome(VornChrome chrome) const;
+    VornDocEnvironment withColorScheme(std::optional<Platform::ViewKit::Scheme> scheme) const;
+
+    // What `widget` sees: the nearest value set at or above it, else the defaults.
+    static VornDocEnvironment of(const QWidget* widget);
+    // Sets the value for `widget` and everything below it; an equal value changes nothing.
+    static void set(QWidget* widget, const VornDocEnvironment& environment);
+};
+
+// Put one key into a subtree's environment, keeping the others as the widget sees them.
+void setVornTheme(QWidget* widget, const VornTheme& theme);
+void setVornChrome(QWidget* widget, const VornChrome& chrome);
+
+// Repaints `widget` (and what it covers) whenever the application's colour scheme changes, so colours
+// resolved at paint time follow it without the view being rebuilt.
+void repaintOnSchemeChange(QWidget* widget);
+
+} // namespace VornDocKit
+
+Q_DECLARE_METATYPE(VornDocKit::VornDocEnvironment)

@@ -1,0 +1,26 @@
+#pragma once
+// One QApplication for the document kit's widget tests: offscreen, the Fusion style, test-mode paths and
+// settings in the test folder, so nothing reads or writes the user's own.
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+inline QApplication& kitTestApp()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static int argc = 1;
+    static char name[] = "vorndockit-tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OxbaneTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("vorndockit-tests"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    return *app;
+}
