@@ -80,21 +80,27 @@ NativeDoc parseToNativeStyled(const QString& source, const std::optional<QString
 
 QString resolveSizeClass(std::uint32_t width)
 {
-    return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
-        return vorn_parse_fn_resolve_size_class(FfiConverterPrimitive<std::uint32_t>::lower(width), st);
-    }));
+    return orStop([&] {
+        return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
+            return vorn_parse_fn_resolve_size_class(FfiConverterPrimitive<std::uint32_t>::lower(width), st);
+        }));
+    });
 }
 
 std::uint32_t sizeClassTabletMin()
 {
-    return FfiConverterPrimitive<std::uint32_t>::lift(
-        makeForeignCall([](ForeignCallStatus* st) { return vorn_parse_fn_size_class_tablet_min(st); }));
+    return orStop([] {
+        return FfiConverterPrimitive<std::uint32_t>::lift(
+            makeForeignCall([](ForeignCallStatus* st) { return vorn_parse_fn_size_class_tablet_min(st); }));
+    });
 }
 
 std::uint32_t sizeClassDesktopMin()
 {
-    return FfiConverterPrimitive<std::uint32_t>::lift(
-        makeForeignCall([](ForeignCallStatus* st) { return vorn_parse_fn_size_class_desktop_min(st); }));
+    return orStop([] {
+        return FfiConverterPrimitive<std::uint32_t>::lift(
+            makeForeignCall([](ForeignCallStatus* st) { return vorn_parse_fn_size_class_desktop_min(st); }));
+    });
 }
 
 QString vorndocApplyEdit(const QString& source, const QString& opJson)
@@ -113,30 +119,49 @@ QString vorndocDiagnostics(const QString& source)
 {
     Arguments args;
     const ForeignBuffer src = args.text(source);
-    return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
-        args.handOver();
-        return vorn_parse_fn_vorndoc_diagnostics(src, st);
-    }));
+    return orStop([&] {
+        return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
+            args.handOver();
+            return vorn_parse_fn_vorndoc_diagnostics(src, st);
+        }));
+    });
 }
 
 QString vorndocFindText(const QString& source, const QString& query, const std::optional<QString>& currentRoute)
 {
     Arguments args;
     const ForeignBuffer src = args.text(source), q = args.text(query), route = args.optionalText(currentRoute);
-    return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
-        args.handOver();
-        return vorn_parse_fn_vorndoc_find_text(src, q, route, st);
-    }));
+    return orStop([&] {
+        return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
+            args.handOver();
+            return vorn_parse_fn_vorndoc_find_text(src, q, route, st);
+        }));
+    });
 }
 
 QString vorndocListBlocks(const QString& source)
 {
     Arguments args;
     const ForeignBuffer src = args.text(source);
-    return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
-        args.handOver();
-        return vorn_parse_fn_vorndoc_list_blocks(src, st);
-    }));
+    return orStop([&] {
+        return FfiConverterString::lift(makeForeignCall([&](ForeignCallStatus* st) {
+            args.handOver();
+            return vorn_parse_fn_vorndoc_list_blocks(src, st);
+        }));
+    });
+}
+
+QString vorndocRenderVersion()
+{
+    return orStop([] {
+        const ForeignBuffer buf = CompanionUnit::makeForeignCall(
+            [](ForeignCallStatus* st) { return vorndoc_render_fn_vorndoc_render_version(st); });
+        struct Release {
+            ForeignBuffer buf;
+            ~Release() { CompanionUnit::freeBuffer(buf); }
+        } release{buf};
+        return buf.data ? decodeUtf8({reinterpret_cast<const char*>(buf.data), std::size_t(buf.len)}) : QString();
+    });
 }
 
 } // namespace VorndocRender

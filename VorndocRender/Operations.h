@@ -1,6 +1,7 @@
 #pragma once
-// The parser's operations as the renderer calls them. They throw VornDocError for an operation
-// error and BindingInternalError for any other failure.
+// The parser's operations as the renderer calls them, and the companion library's version. The
+// parse and edit operations throw VornDocError for an operation error and BindingInternalError for
+// any other failure; the others declare no error, and any failure of theirs stops the process.
 #include "VorndocRender/generated/NativeRecords.h"
 
 #include <QString>
@@ -21,5 +22,8 @@ QString vorndocApplyEdit(const QString& source, const QString& opJson);
 QString vorndocDiagnostics(const QString& source);
 QString vorndocFindText(const QString& source, const QString& query, const std::optional<QString>& currentRoute);
 QString vorndocListBlocks(const QString& source);
+// The companion library's version ("0.1.0"). The companion's contract is checked on its own, at this
+// call: a mismatched companion never keeps the parser from working.
+QString vorndocRenderVersion();
 
 } // namespace VorndocRender

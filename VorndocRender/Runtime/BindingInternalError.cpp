@@ -13,10 +13,10 @@ QString describe(BindingInternalError::Case c)
     case C::unexpectedOptionalTag: return QStringLiteral("Unexpected optional tag; should be 0 or 1");
     case C::unexpectedEnumCase: return QStringLiteral("Raw enum value doesn't match any cases");
     case C::unexpectedNullPointer: return QStringLiteral("Raw pointer value was null");
-    case C::unexpectedCallStatusCode: return QStringLiteral("The call status code was not one the binding expects");
-    case C::unexpectedCallError: return QStringLiteral("CALL_ERROR but no errorClass specified");
+    case C::unexpectedForeignCallStatusCode: return QStringLiteral("The call status code was not one the binding expects");
+    case C::unexpectedForeignCallError: return QStringLiteral("CALL_ERROR but no errorClass specified");
     case C::unexpectedStaleHandle: return QStringLiteral("The object in the handle map has been dropped already");
-    case C::libraryPanic: return QStringLiteral("The library failed without a message");
+    case C::foreignPanic: return QStringLiteral("The library panicked without a message");
     case C::negativeCount: return QStringLiteral("A length or count in the buffer is negative");
     case C::invalidUtf8: return QStringLiteral("A text in the buffer is not valid UTF-8");
     case C::nestingTooDeep: return QStringLiteral("Blocks in the buffer are nested deeper than any document can be");

@@ -16,10 +16,10 @@ public:
         unexpectedOptionalTag,
         unexpectedEnumCase,
         unexpectedNullPointer,
-        unexpectedCallStatusCode,
-        unexpectedCallError,
+        unexpectedForeignCallStatusCode,
+        unexpectedForeignCallError,
         unexpectedStaleHandle,
-        libraryPanic,
+        foreignPanic,
         // Faults of hostile buffers that the library never writes.
         negativeCount,
         invalidUtf8,

@@ -149,26 +149,18 @@ QJsonValue toJson(double v)
     return v;
 }
 
-void freeLibraryBuffer(ForeignBuffer buf) noexcept
-{
-    ensureContract();
-    ForeignCallStatus status{0, {0, 0, nullptr}};
-    vorn_parse_buffer_free(buf, &status);
-    if (status.code == 0) return;
-    qWarning("VornDoc bindings: the library did not free a buffer (status %d)", int(status.code));
-    if (status.errorBuf.data) {
-        ForeignCallStatus again{0, {0, 0, nullptr}};
-        vorn_parse_buffer_free(status.errorBuf, &again);
-    }
-}
+void freeLibraryBuffer(ForeignBuffer buf) noexcept { ParserUnit::freeBuffer(buf); }
 
 ForeignBuffer libraryBufferOf(const std::uint8_t* bytes, std::size_t len)
 {
+    // A caller's value too long for the boundary's count is the caller's error, never a stop.
     if (len > std::size_t(INT32_MAX))
         throw BindingInternalError(BindingInternalError::Case::bufferOverflow,
                                    QStringLiteral("An argument of more than 2147483647 bytes cannot cross"));
-    return makeForeignCall([&](ForeignCallStatus* status) {
-        return vorn_parse_buffer_from_bytes(ForeignByteSlice{std::int32_t(len), bytes}, status);
+    return orStop([&] {
+        return makeForeignCall([&](ForeignCallStatus* status) {
+            return vorn_parse_buffer_from_bytes(ForeignByteSlice{std::int32_t(len), bytes}, status);
+        });
     });
 }
 

@@ -244,10 +244,10 @@ std::size_t hashOf(const T& v, std::size_t seed)
     return h.value();
 }
 
-// Frees a buffer the library returned, through the call wrapper. A buffer the library refuses
-// to free cannot be acted on: the refusal is logged and dropped, so this never throws.
+// Frees a buffer the library returned; a refusal stops the process (the library and the binding
+// disagree about what it handed over).
 void freeLibraryBuffer(ForeignBuffer buf) noexcept;
-// A new library buffer holding `bytes`.
+// A new library buffer holding `bytes`; a failure of the library stops the process.
 ForeignBuffer libraryBufferOf(const std::uint8_t* bytes, std::size_t len);
 
 // Owns a buffer the library returned until it goes out of scope, on every path.

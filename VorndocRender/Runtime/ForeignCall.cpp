@@ -1,7 +1,5 @@
 #include "VorndocRender/Runtime/ForeignCall.h"
 
-#include "VorndocRender/Runtime/Converters.h"
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -9,72 +7,107 @@
 
 namespace VorndocRender {
 
-namespace {
-
-enum class Contract { passed, versionMismatch, checksumMismatch };
-
-Contract checkContract()
+void stopProcess(const QString& message)
 {
-    if (vorn_parse_contract_version() != 26) return Contract::versionMismatch;
-    const bool same = vorn_parse_checksum_parse_vorndoc() == VORN_PARSE_CHECKSUM_PARSE_VORNDOC &&
-                      vorn_parse_checksum_parse_to_native() == VORN_PARSE_CHECKSUM_PARSE_TO_NATIVE &&
-                      vorn_parse_checksum_parse_to_native_styled() == VORN_PARSE_CHECKSUM_PARSE_TO_NATIVE_STYLED &&
-                      vorn_parse_checksum_resolve_size_class() == VORN_PARSE_CHECKSUM_RESOLVE_SIZE_CLASS &&
-                      vorn_parse_checksum_size_class_tablet_min() == VORN_PARSE_CHECKSUM_SIZE_CLASS_TABLET_MIN &&
-                      vorn_parse_checksum_size_class_desktop_min() == VORN_PARSE_CHECKSUM_SIZE_CLASS_DESKTOP_MIN &&
-                      vorn_parse_checksum_vorndoc_apply_edit() == VORN_PARSE_CHECKSUM_VORNDOC_APPLY_EDIT &&
-                      vorn_parse_checksum_vorndoc_diagnostics() == VORN_PARSE_CHECKSUM_VORNDOC_DIAGNOSTICS &&
-                      vorn_parse_checksum_vorndoc_find_text() == VORN_PARSE_CHECKSUM_VORNDOC_FIND_TEXT &&
-                      vorn_parse_checksum_vorndoc_list_blocks() == VORN_PARSE_CHECKSUM_VORNDOC_LIST_BLOCKS;
-    return same ? Contract::passed : Contract::checksumMismatch;
-}
-
-[[noreturn]] void stop(const char* message)
-{
-    std::fprintf(stderr, "%s\n", message);
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
     std::abort();
 }
 
-std::atomic<int> contractChecks{0};
+namespace {
+
+template <class Library>
+struct UnitState {
+    static inline std::once_flag once;
+    static inline InitializationResult result = InitializationResult::ok;
+    static inline std::atomic<int> checks{0};
+};
+
+template <class Library>
+InitializationResult checkContract()
+{
+    // A library of another contract may have other checksum functions too: none is asked then.
+    if (Library::contractVersion() != kContractVersion) return InitializationResult::contractVersionMismatch;
+    for (const Checksum& checksum : Library::checksums)
+        if (checksum.query() != checksum.expected) return InitializationResult::apiChecksumMismatch;
+    return InitializationResult::ok;
+}
 
 } // namespace
 
-int contractChecksRun() { return contractChecks.load(); }
-
-void ensureContract()
+template <class Library>
+InitializationResult ForeignUnit<Library>::initializationResult()
 {
-    static std::once_flag once;
-    static Contract outcome = Contract::passed;
-    std::call_once(once, [] {
-        ++contractChecks;
-        outcome = checkContract();
+    using State = UnitState<Library>;
+    std::call_once(State::once, [] {
+        ++State::checks;
+        State::result = checkContract<Library>();
     });
-    if (outcome == Contract::versionMismatch)
-        stop("VornDoc bindings: contract version mismatch with libvorn-parse; clean and rebuild the project");
-    if (outcome == Contract::checksumMismatch)
-        stop("VornDoc bindings: API checksum mismatch with libvorn-parse; clean and rebuild the project");
+    return State::result;
 }
 
-void checkCallStatus(ForeignCallStatus& status, const std::function<void(ForeignBuffer)>& errorHandler)
+template <class Library>
+int ForeignUnit<Library>::contractChecksRun()
+{
+    return UnitState<Library>::checks.load();
+}
+
+template <class Library>
+void ForeignUnit<Library>::ensureContract()
+{
+    switch (initializationResult()) {
+    case InitializationResult::ok: return;
+    case InitializationResult::contractVersionMismatch:
+        stopProcess(QStringLiteral("VornDoc bindings: the contract version of %1 does not match the bindings; clean "
+                                   "and rebuild the project")
+                        .arg(QLatin1String(Library::name)));
+    case InitializationResult::apiChecksumMismatch:
+        stopProcess(QStringLiteral("VornDoc bindings: an API checksum of %1 does not match the bindings; clean and "
+                                   "rebuild the project")
+                        .arg(QLatin1String(Library::name)));
+    }
+}
+
+template <class Library>
+void ForeignUnit<Library>::checkCallStatus(ForeignCallStatus& status, const ErrorHandler& errorHandler)
 {
     using C = BindingInternalError::Case;
     switch (status.code) {
     case 0: return;
     case 1:
-        if (errorHandler) errorHandler(status.errorBuf); // throws the lifted error
-        freeLibraryBuffer(status.errorBuf);
-        throw BindingInternalError(C::unexpectedCallError);
+        if (errorHandler) errorHandler(status.errorBuf); // throws the lifted error, the buffer released
+        freeBuffer(status.errorBuf);
+        throw BindingInternalError(C::unexpectedForeignCallError);
     case 2: {
         QString message;
+        // The library always sends UTF-8; anything else is read with replacement characters.
         if (status.errorBuf.len > 0 && status.errorBuf.data)
             message = QString::fromUtf8(reinterpret_cast<const char*>(status.errorBuf.data),
                                         qsizetype(status.errorBuf.len));
-        freeLibraryBuffer(status.errorBuf);
-        throw BindingInternalError(C::libraryPanic, message);
+        freeBuffer(status.errorBuf);
+        throw BindingInternalError(C::foreignPanic, message);
     }
-    case 3: stop("Cancellation not supported yet");
-    default: throw BindingInternalError(C::unexpectedCallStatusCode);
+    case 3: stopProcess(QStringLiteral("Cancellation not supported yet"));
+    default: throw BindingInternalError(C::unexpectedForeignCallStatusCode);
     }
 }
+
+template <class Library>
+void ForeignUnit<Library>::freeBuffer(ForeignBuffer buf) noexcept
+{
+    ensureContract();
+    ForeignCallStatus status{0, {0, 0, nullptr}};
+    Library::bufferFree(buf, &status);
+    if (status.code == 0) return;
+    // The process ends here, so the refusal's own error buffer is not handed back: a library that
+    // cannot release buffers would refuse that one too.
+    QString why = QStringLiteral("call status %1").arg(int(status.code));
+    if (status.code == 2 && status.errorBuf.len > 0 && status.errorBuf.data)
+        why = QString::fromUtf8(reinterpret_cast<const char*>(status.errorBuf.data), qsizetype(status.errorBuf.len));
+    stopProcess(QStringLiteral("VornDoc bindings: %1 did not release a buffer: %2").arg(QLatin1String(Library::name), why));
+}
+
+template class ForeignUnit<ParserLibrary>;
+template class ForeignUnit<CompanionLibrary>;
 
 } // namespace VorndocRender

@@ -36,7 +36,7 @@ VornDocError::VornDocError(Case c, QString msg)
 
 QString VornDocError::errorDescription() const
 {
-    return QStringLiteral("VornDocError.%1(msg: %2)").arg(QLatin1StringView(caseName(case_)), quoted(msg_));
+    return QStringLiteral("VorndocRender.VornDocError.%1(msg: %2)").arg(QLatin1StringView(caseName(case_)), quoted(msg_));
 }
 
 std::size_t qHash(const VornDocError& e, std::size_t seed)

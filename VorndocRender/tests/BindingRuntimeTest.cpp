@@ -596,12 +596,12 @@ TEST(CallStatus, EveryCodeButZeroBecomesItsError)
 {
     using C = BindingInternalError::Case;
     const StatusCase cases[] = {
-        {"error without an error type", 1, "00 00 00 01 00 00 00 00", C::unexpectedCallError,
+        {"error without an error type", 1, "00 00 00 01 00 00 00 00", C::unexpectedForeignCallError,
          "CALL_ERROR but no errorClass specified"},
-        {"panic with a message", 2, "62 6F 6F 6D", C::libraryPanic, "boom"},
-        {"panic without a message", 2, nullptr, C::libraryPanic, "The library failed without a message"},
-        {"panic with an empty buffer", 2, "", C::libraryPanic, "The library failed without a message"},
-        {"unknown code", 7, nullptr, C::unexpectedCallStatusCode, nullptr},
+        {"panic with a message", 2, "62 6F 6F 6D", C::foreignPanic, "boom"},
+        {"panic without a message", 2, nullptr, C::foreignPanic, "The library panicked without a message"},
+        {"panic with an empty buffer", 2, "", C::foreignPanic, "The library panicked without a message"},
+        {"unknown code", 7, nullptr, C::unexpectedForeignCallStatusCode, nullptr},
     };
     for (const StatusCase& c : cases) {
         ForeignCallStatus status{c.code, {0, 0, nullptr}};
@@ -629,7 +629,7 @@ TEST(CallStatus, OperationErrorsLiftToVornDocError)
         ADD_FAILURE();
     } catch (const VornDocError& e) {
         EXPECT_EQ(e, VornDocError(VornDocError::Case::FrontmatterInvalid, "bad"));
-        EXPECT_EQ(e.errorDescription(), "VornDocError.FrontmatterInvalid(msg: \"bad\")");
+        EXPECT_EQ(e.errorDescription(), "VorndocRender.VornDocError.FrontmatterInvalid(msg: \"bad\")");
         EXPECT_NE(qHash(e), qHash(VornDocError(VornDocError::Case::Parse, "bad")));
     }
 
