@@ -4,6 +4,7 @@
 // count. Readers of library buffers never reserve memory on the strength of a declared count.
 #include "VorndocRender/Runtime/BindingInternalError.h"
 #include "VorndocRender/Runtime/Hasher.h"
+#include "VorndocRender/Runtime/ValueSemantics.h"
 #include "vorn-parse/src/ffi/vorn_parse.h"
 
 #include <QHashFunctions>
@@ -151,7 +152,11 @@ inline void write(Writer& out, std::uint32_t v) { out.writeInt(v, 4); }
 inline void write(Writer& out, std::int32_t v) { out.writeInt32(v); }
 void write(Writer& out, double v);
 
-inline void hashInto(Hasher& h, const QString& v) { h.add(qHash(v, 0)); }
+// Canonically equivalent texts feed alike: through their NFC form.
+inline void hashInto(Hasher& h, const QString& v)
+{
+    h.add(isOwnNfcForm(v) ? qHash(v, 0) : qHash(nfc(v), 0));
+}
 inline void hashInto(Hasher& h, bool v) { h.add(v); }
 inline void hashInto(Hasher& h, std::uint8_t v) { h.add(v); }
 inline void hashInto(Hasher& h, std::uint16_t v) { h.add(v); }

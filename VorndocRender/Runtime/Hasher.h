@@ -1,13 +1,16 @@
 #pragma once
-// Feeds values into one hash, seeded per process. Hash values never leave the process.
+// Feeds values into one hash, keyed by a seed drawn once per process (and by the caller's seed, as
+// hashed containers pass one). Hash values never leave the process.
 #include <cstddef>
 #include <cstdint>
 
 namespace VorndocRender {
 
+std::uint64_t processHashSeed();
+
 class Hasher {
 public:
-    explicit Hasher(std::size_t seed) : h_(0x9E3779B97F4A7C15ull ^ std::uint64_t(seed)) {}
+    explicit Hasher(std::size_t seed) : h_(0x9E3779B97F4A7C15ull ^ processHashSeed() ^ std::uint64_t(seed)) {}
     void add(std::uint64_t v)
     {
         h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);

@@ -1,5 +1,6 @@
 #pragma once
 // The parser's operation error: which case, and its message.
+#include "VorndocRender/Runtime/ValueSemantics.h"
 #include "vorn-parse/src/ffi/vorn_parse.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ public:
 
     friend bool operator==(const VornDocError& a, const VornDocError& b)
     {
-        return a.case_ == b.case_ && a.msg_ == b.msg_;
+        return a.case_ == b.case_ && textEquivalent(a.msg_, b.msg_);
     }
 
 private:

@@ -908,7 +908,7 @@ bool operator==(const NativeBlock& a, const NativeBlock& b)
 std::size_t NativeBlock::hashValue(std::size_t seed) const
 {
     Hasher h(seed);
-    h.add(std::uint64_t(caseNumber()));
+    h.add(std::uint64_t(caseNumber() - 1)); // the case's place from 0
     if (!payload_) return h.value();
     switch (case_) {
     case Case::markdown: hashInto(h, *static_cast<const block::Markdown*>(payload_)); break;

@@ -17,7 +17,7 @@ void write(Writer& out, const NativeRole& v)
 
 void hashInto(Hasher& h, const NativeRole& v)
 {
-    h.add(std::uint64_t(static_cast<std::int32_t>(v)));
+    h.add(std::uint64_t(static_cast<std::int32_t>(v) - 1));
 }
 
 QJsonValue toJson(const NativeRole& v)
@@ -48,7 +48,7 @@ void write(Writer& out, const NativeMarker& v)
 
 void hashInto(Hasher& h, const NativeMarker& v)
 {
-    h.add(std::uint64_t(static_cast<std::int32_t>(v)));
+    h.add(std::uint64_t(static_cast<std::int32_t>(v) - 1));
 }
 
 QJsonValue toJson(const NativeMarker& v)
@@ -79,7 +79,7 @@ void write(Writer& out, const NativeAnchor& v)
 
 void hashInto(Hasher& h, const NativeAnchor& v)
 {
-    h.add(std::uint64_t(static_cast<std::int32_t>(v)));
+    h.add(std::uint64_t(static_cast<std::int32_t>(v) - 1));
 }
 
 QJsonValue toJson(const NativeAnchor& v)

@@ -332,7 +332,7 @@ bool operator==(const NativeShape& a, const NativeShape& b)
 std::size_t NativeShape::hashValue(std::size_t seed) const
 {
     Hasher h(seed);
-    h.add(std::uint64_t(caseNumber()));
+    h.add(std::uint64_t(caseNumber() - 1)); // the case's place from 0
     if (!payload_) return h.value();
     switch (case_) {
     case Case::rect: hashInto(h, *static_cast<const shape::Rect*>(payload_)); break;

@@ -3,6 +3,7 @@
 // The renderer's records of a parsed document: plain values, fields in wire order, compared and
 // hashed memberwise. NativeBlock and NativeShape hold one case's payload.
 #include "VorndocRender/Runtime/PayloadPool.h"
+#include "VorndocRender/Runtime/ValueSemantics.h"
 
 #include <QString>
 
@@ -321,7 +322,48 @@ struct NativeTheme {
     QString drawerLinkSize;
     QString drawerLinkWeight;
 
-    friend bool operator==(const NativeTheme&, const NativeTheme&) = default;
+    friend bool operator==(const NativeTheme& a, const NativeTheme& b)
+    {
+        return valueEqual(a.packId, b.packId) &&
+               valueEqual(a.accent, b.accent) &&
+               valueEqual(a.onAccent, b.onAccent) &&
+               valueEqual(a.accentInkLight, b.accentInkLight) &&
+               valueEqual(a.accentInkDark, b.accentInkDark) &&
+               valueEqual(a.fontDisplay, b.fontDisplay) &&
+               valueEqual(a.fontBody, b.fontBody) &&
+               valueEqual(a.radiusCard, b.radiusCard) &&
+               valueEqual(a.radiusBtn, b.radiusBtn) &&
+               valueEqual(a.radiusChip, b.radiusChip) &&
+               valueEqual(a.radiusImg, b.radiusImg) &&
+               valueEqual(a.borderW, b.borderW) &&
+               valueEqual(a.borderStyle, b.borderStyle) &&
+               valueEqual(a.shadow, b.shadow) &&
+               valueEqual(a.shadowHover, b.shadowHover) &&
+               valueEqual(a.bgTexture, b.bgTexture) &&
+               valueEqual(a.heroBg, b.heroBg) &&
+               valueEqual(a.heroBtnRadius, b.heroBtnRadius) &&
+               valueEqual(a.bannerBtnRadius, b.bannerBtnRadius) &&
+               valueEqual(a.ctaRadius, b.ctaRadius) &&
+               valueEqual(a.formSubmitRadius, b.formSubmitRadius) &&
+               valueEqual(a.controlRadius, b.controlRadius) &&
+               valueEqual(a.featureCardRadius, b.featureCardRadius) &&
+               valueEqual(a.featureCardPad, b.featureCardPad) &&
+               valueEqual(a.featureCardHoverTransform, b.featureCardHoverTransform) &&
+               valueEqual(a.featureCardBg, b.featureCardBg) &&
+               valueEqual(a.tileSurfaceBg, b.tileSurfaceBg) &&
+               valueEqual(a.postCardBg, b.postCardBg) &&
+               valueEqual(a.postCardRadius, b.postCardRadius) &&
+               valueEqual(a.pgCardBg, b.pgCardBg) &&
+               valueEqual(a.pgCardRadius, b.pgCardRadius) &&
+               valueEqual(a.pgTileRadius, b.pgTileRadius) &&
+               valueEqual(a.detailsBg, b.detailsBg) &&
+               valueEqual(a.detailsRadius, b.detailsRadius) &&
+               valueEqual(a.formInputBg, b.formInputBg) &&
+               valueEqual(a.docPageBg, b.docPageBg) &&
+               valueEqual(a.docPageRadius, b.docPageRadius) &&
+               valueEqual(a.drawerLinkSize, b.drawerLinkSize) &&
+               valueEqual(a.drawerLinkWeight, b.drawerLinkWeight);
+    }
 };
 
 struct NativeBlockMeta {
@@ -332,7 +374,15 @@ struct NativeBlockMeta {
     std::optional<QString> blockId;
     std::optional<QString> label;
 
-    friend bool operator==(const NativeBlockMeta&, const NativeBlockMeta&) = default;
+    friend bool operator==(const NativeBlockMeta& a, const NativeBlockMeta& b)
+    {
+        return valueEqual(a.startLine, b.startLine) &&
+               valueEqual(a.endLine, b.endLine) &&
+               valueEqual(a.startOffset, b.startOffset) &&
+               valueEqual(a.endOffset, b.endOffset) &&
+               valueEqual(a.blockId, b.blockId) &&
+               valueEqual(a.label, b.label);
+    }
 };
 
 struct NativeDoc {
@@ -341,7 +391,13 @@ struct NativeDoc {
     std::vector<NativeBlock> blocks;
     std::vector<NativeBlockMeta> blockMeta;
 
-    friend bool operator==(const NativeDoc&, const NativeDoc&) = default;
+    friend bool operator==(const NativeDoc& a, const NativeDoc& b)
+    {
+        return valueEqual(a.schemaVersion, b.schemaVersion) &&
+               valueEqual(a.theme, b.theme) &&
+               valueEqual(a.blocks, b.blocks) &&
+               valueEqual(a.blockMeta, b.blockMeta);
+    }
 };
 
 struct NativeAction {
@@ -350,14 +406,24 @@ struct NativeAction {
     std::optional<QString> payload;
     QString raw;
 
-    friend bool operator==(const NativeAction&, const NativeAction&) = default;
+    friend bool operator==(const NativeAction& a, const NativeAction& b)
+    {
+        return valueEqual(a.verb, b.verb) &&
+               valueEqual(a.target, b.target) &&
+               valueEqual(a.payload, b.payload) &&
+               valueEqual(a.raw, b.raw);
+    }
 };
 
 struct NativeRowAction {
     QString label;
     NativeAction action;
 
-    friend bool operator==(const NativeRowAction&, const NativeRowAction&) = default;
+    friend bool operator==(const NativeRowAction& a, const NativeRowAction& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.action, b.action);
+    }
 };
 
 struct NativePerClassU32 {
@@ -365,14 +431,23 @@ struct NativePerClassU32 {
     std::uint32_t tablet{};
     std::uint32_t desktop{};
 
-    friend bool operator==(const NativePerClassU32&, const NativePerClassU32&) = default;
+    friend bool operator==(const NativePerClassU32& a, const NativePerClassU32& b)
+    {
+        return valueEqual(a.mobile, b.mobile) &&
+               valueEqual(a.tablet, b.tablet) &&
+               valueEqual(a.desktop, b.desktop);
+    }
 };
 
 struct NativeClassGate {
     std::vector<QString> classes;
     std::optional<QString> minClass;
 
-    friend bool operator==(const NativeClassGate&, const NativeClassGate&) = default;
+    friend bool operator==(const NativeClassGate& a, const NativeClassGate& b)
+    {
+        return valueEqual(a.classes, b.classes) &&
+               valueEqual(a.minClass, b.minClass);
+    }
 };
 
 struct NativeAdaptiveLayout {
@@ -380,34 +455,54 @@ struct NativeAdaptiveLayout {
     QString tablet;
     QString desktop;
 
-    friend bool operator==(const NativeAdaptiveLayout&, const NativeAdaptiveLayout&) = default;
+    friend bool operator==(const NativeAdaptiveLayout& a, const NativeAdaptiveLayout& b)
+    {
+        return valueEqual(a.mobile, b.mobile) &&
+               valueEqual(a.tablet, b.tablet) &&
+               valueEqual(a.desktop, b.desktop);
+    }
 };
 
 struct NativeAlternativeRow {
     std::vector<QString> cells;
 
-    friend bool operator==(const NativeAlternativeRow&, const NativeAlternativeRow&) = default;
+    friend bool operator==(const NativeAlternativeRow& a, const NativeAlternativeRow& b)
+    {
+        return valueEqual(a.cells, b.cells);
+    }
 };
 
 struct NativeBeforeAfterItem {
     QString label;
     QString detail;
 
-    friend bool operator==(const NativeBeforeAfterItem&, const NativeBeforeAfterItem&) = default;
+    friend bool operator==(const NativeBeforeAfterItem& a, const NativeBeforeAfterItem& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.detail, b.detail);
+    }
 };
 
 struct NativeBindingEvent {
     QString event;
     QString action;
 
-    friend bool operator==(const NativeBindingEvent&, const NativeBindingEvent&) = default;
+    friend bool operator==(const NativeBindingEvent& a, const NativeBindingEvent& b)
+    {
+        return valueEqual(a.event, b.event) &&
+               valueEqual(a.action, b.action);
+    }
 };
 
 struct NativeBookingDay {
     QString date;
     std::vector<QString> slots_;
 
-    friend bool operator==(const NativeBookingDay&, const NativeBookingDay&) = default;
+    friend bool operator==(const NativeBookingDay& a, const NativeBookingDay& b)
+    {
+        return valueEqual(a.date, b.date) &&
+               valueEqual(a.slots_, b.slots_);
+    }
 };
 
 struct NativeBookingService {
@@ -415,7 +510,12 @@ struct NativeBookingService {
     std::optional<QString> duration;
     std::optional<QString> price;
 
-    friend bool operator==(const NativeBookingService&, const NativeBookingService&) = default;
+    friend bool operator==(const NativeBookingService& a, const NativeBookingService& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.duration, b.duration) &&
+               valueEqual(a.price, b.price);
+    }
 };
 
 struct NativeCarouselSlide {
@@ -424,7 +524,13 @@ struct NativeCarouselSlide {
     std::optional<QString> image;
     std::optional<QString> alt;
 
-    friend bool operator==(const NativeCarouselSlide&, const NativeCarouselSlide&) = default;
+    friend bool operator==(const NativeCarouselSlide& a, const NativeCarouselSlide& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.body, b.body) &&
+               valueEqual(a.image, b.image) &&
+               valueEqual(a.alt, b.alt);
+    }
 };
 
 struct NativeChatReaction {
@@ -432,7 +538,12 @@ struct NativeChatReaction {
     std::optional<std::uint32_t> count;
     bool mine{};
 
-    friend bool operator==(const NativeChatReaction&, const NativeChatReaction&) = default;
+    friend bool operator==(const NativeChatReaction& a, const NativeChatReaction& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.count, b.count) &&
+               valueEqual(a.mine, b.mine);
+    }
 };
 
 struct NativeChatMessage {
@@ -442,13 +553,23 @@ struct NativeChatMessage {
     QString text;
     std::vector<NativeChatReaction> reactions;
 
-    friend bool operator==(const NativeChatMessage&, const NativeChatMessage&) = default;
+    friend bool operator==(const NativeChatMessage& a, const NativeChatMessage& b)
+    {
+        return valueEqual(a.side, b.side) &&
+               valueEqual(a.sender, b.sender) &&
+               valueEqual(a.timestamp, b.timestamp) &&
+               valueEqual(a.text, b.text) &&
+               valueEqual(a.reactions, b.reactions);
+    }
 };
 
 struct NativeColumnContent {
     QString content;
 
-    friend bool operator==(const NativeColumnContent&, const NativeColumnContent&) = default;
+    friend bool operator==(const NativeColumnContent& a, const NativeColumnContent& b)
+    {
+        return valueEqual(a.content, b.content);
+    }
 };
 
 struct NativeCommandItem {
@@ -458,7 +579,14 @@ struct NativeCommandItem {
     std::optional<QString> icon;
     std::optional<QString> group;
 
-    friend bool operator==(const NativeCommandItem&, const NativeCommandItem&) = default;
+    friend bool operator==(const NativeCommandItem& a, const NativeCommandItem& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.description, b.description) &&
+               valueEqual(a.action, b.action) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.group, b.group);
+    }
 };
 
 struct NativeCrateDep {
@@ -466,7 +594,12 @@ struct NativeCrateDep {
     std::optional<QString> version;
     std::vector<QString> features;
 
-    friend bool operator==(const NativeCrateDep&, const NativeCrateDep&) = default;
+    friend bool operator==(const NativeCrateDep& a, const NativeCrateDep& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.version, b.version) &&
+               valueEqual(a.features, b.features);
+    }
 };
 
 struct NativeCrateEntry {
@@ -474,14 +607,23 @@ struct NativeCrateEntry {
     std::optional<QString> source;
     std::optional<QString> features;
 
-    friend bool operator==(const NativeCrateEntry&, const NativeCrateEntry&) = default;
+    friend bool operator==(const NativeCrateEntry& a, const NativeCrateEntry& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.source, b.source) &&
+               valueEqual(a.features, b.features);
+    }
 };
 
 struct NativeDomainEntry {
     QString domain;
     std::optional<QString> description;
 
-    friend bool operator==(const NativeDomainEntry&, const NativeDomainEntry&) = default;
+    friend bool operator==(const NativeDomainEntry& a, const NativeDomainEntry& b)
+    {
+        return valueEqual(a.domain, b.domain) &&
+               valueEqual(a.description, b.description);
+    }
 };
 
 struct NativeDropdownOption {
@@ -490,14 +632,24 @@ struct NativeDropdownOption {
     std::optional<QString> icon;
     std::optional<NativeAction> action;
 
-    friend bool operator==(const NativeDropdownOption&, const NativeDropdownOption&) = default;
+    friend bool operator==(const NativeDropdownOption& a, const NativeDropdownOption& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.description, b.description) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.action, b.action);
+    }
 };
 
 struct NativeEnvEntry {
     QString name;
     std::optional<QString> defaultValue;
 
-    friend bool operator==(const NativeEnvEntry&, const NativeEnvEntry&) = default;
+    friend bool operator==(const NativeEnvEntry& a, const NativeEnvEntry& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.defaultValue, b.defaultValue);
+    }
 };
 
 struct NativeEnvVar {
@@ -505,14 +657,23 @@ struct NativeEnvVar {
     std::optional<QString> description;
     bool required{};
 
-    friend bool operator==(const NativeEnvVar&, const NativeEnvVar&) = default;
+    friend bool operator==(const NativeEnvVar& a, const NativeEnvVar& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.description, b.description) &&
+               valueEqual(a.required, b.required);
+    }
 };
 
 struct NativeFaqItem {
     QString question;
     QString answer;
 
-    friend bool operator==(const NativeFaqItem&, const NativeFaqItem&) = default;
+    friend bool operator==(const NativeFaqItem& a, const NativeFaqItem& b)
+    {
+        return valueEqual(a.question, b.question) &&
+               valueEqual(a.answer, b.answer);
+    }
 };
 
 struct NativeFeatureCard {
@@ -520,7 +681,12 @@ struct NativeFeatureCard {
     std::optional<QString> icon;
     QString body;
 
-    friend bool operator==(const NativeFeatureCard&, const NativeFeatureCard&) = default;
+    friend bool operator==(const NativeFeatureCard& a, const NativeFeatureCard& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.body, b.body);
+    }
 };
 
 struct NativeFilterField {
@@ -528,7 +694,12 @@ struct NativeFilterField {
     QString name;
     std::vector<QString> options;
 
-    friend bool operator==(const NativeFilterField&, const NativeFilterField&) = default;
+    friend bool operator==(const NativeFilterField& a, const NativeFilterField& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.name, b.name) &&
+               valueEqual(a.options, b.options);
+    }
 };
 
 struct NativeFormField {
@@ -541,7 +712,17 @@ struct NativeFormField {
     std::optional<QString> group;
     std::vector<QString> constraints;
 
-    friend bool operator==(const NativeFormField&, const NativeFormField&) = default;
+    friend bool operator==(const NativeFormField& a, const NativeFormField& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.name, b.name) &&
+               valueEqual(a.fieldType, b.fieldType) &&
+               valueEqual(a.required, b.required) &&
+               valueEqual(a.placeholder, b.placeholder) &&
+               valueEqual(a.options, b.options) &&
+               valueEqual(a.group, b.group) &&
+               valueEqual(a.constraints, b.constraints);
+    }
 };
 
 struct NativeFlowStep {
@@ -550,7 +731,13 @@ struct NativeFlowStep {
     std::vector<NativeBlock> children;
     std::vector<NativeFormField> fields;
 
-    friend bool operator==(const NativeFlowStep&, const NativeFlowStep&) = default;
+    friend bool operator==(const NativeFlowStep& a, const NativeFlowStep& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.repeat, b.repeat) &&
+               valueEqual(a.children, b.children) &&
+               valueEqual(a.fields, b.fields);
+    }
 };
 
 struct NativeNavItem {
@@ -558,14 +745,23 @@ struct NativeNavItem {
     QString href;
     std::optional<QString> icon;
 
-    friend bool operator==(const NativeNavItem&, const NativeNavItem&) = default;
+    friend bool operator==(const NativeNavItem& a, const NativeNavItem& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.icon, b.icon);
+    }
 };
 
 struct NativeFooterSection {
     QString heading;
     std::vector<NativeNavItem> links;
 
-    friend bool operator==(const NativeFooterSection&, const NativeFooterSection&) = default;
+    friend bool operator==(const NativeFooterSection& a, const NativeFooterSection& b)
+    {
+        return valueEqual(a.heading, b.heading) &&
+               valueEqual(a.links, b.links);
+    }
 };
 
 struct NativeGalleryItem {
@@ -574,7 +770,13 @@ struct NativeGalleryItem {
     std::optional<QString> alt;
     std::optional<QString> category;
 
-    friend bool operator==(const NativeGalleryItem&, const NativeGalleryItem&) = default;
+    friend bool operator==(const NativeGalleryItem& a, const NativeGalleryItem& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.caption, b.caption) &&
+               valueEqual(a.alt, b.alt) &&
+               valueEqual(a.category, b.category);
+    }
 };
 
 struct NativeHeroButton {
@@ -582,7 +784,12 @@ struct NativeHeroButton {
     QString href;
     bool primary{};
 
-    friend bool operator==(const NativeHeroButton&, const NativeHeroButton&) = default;
+    friend bool operator==(const NativeHeroButton& a, const NativeHeroButton& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.primary, b.primary);
+    }
 };
 
 struct NativeHoursRow {
@@ -592,21 +799,36 @@ struct NativeHoursRow {
     std::optional<std::uint16_t> closes;
     QString text;
 
-    friend bool operator==(const NativeHoursRow&, const NativeHoursRow&) = default;
+    friend bool operator==(const NativeHoursRow& a, const NativeHoursRow& b)
+    {
+        return valueEqual(a.day, b.day) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.opens, b.opens) &&
+               valueEqual(a.closes, b.closes) &&
+               valueEqual(a.text, b.text);
+    }
 };
 
 struct NativeInfoFact {
     QString label;
     QString value;
 
-    friend bool operator==(const NativeInfoFact&, const NativeInfoFact&) = default;
+    friend bool operator==(const NativeInfoFact& a, const NativeInfoFact& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.value, b.value);
+    }
 };
 
 struct NativeLogoItem {
     QString src;
     std::optional<QString> name;
 
-    friend bool operator==(const NativeLogoItem&, const NativeLogoItem&) = default;
+    friend bool operator==(const NativeLogoItem& a, const NativeLogoItem& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.name, b.name);
+    }
 };
 
 struct NativeModelField {
@@ -615,7 +837,13 @@ struct NativeModelField {
     std::vector<QString> constraints;
     std::optional<QString> computed;
 
-    friend bool operator==(const NativeModelField&, const NativeModelField&) = default;
+    friend bool operator==(const NativeModelField& a, const NativeModelField& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.fieldType, b.fieldType) &&
+               valueEqual(a.constraints, b.constraints) &&
+               valueEqual(a.computed, b.computed);
+    }
 };
 
 struct NativePickerRow {
@@ -623,14 +851,23 @@ struct NativePickerRow {
     std::vector<QString> choices;
     std::optional<QString> info;
 
-    friend bool operator==(const NativePickerRow&, const NativePickerRow&) = default;
+    friend bool operator==(const NativePickerRow& a, const NativePickerRow& b)
+    {
+        return valueEqual(a.core, b.core) &&
+               valueEqual(a.choices, b.choices) &&
+               valueEqual(a.info, b.info);
+    }
 };
 
 struct NativePipelineStep {
     QString label;
     std::optional<QString> description;
 
-    friend bool operator==(const NativePipelineStep&, const NativePipelineStep&) = default;
+    friend bool operator==(const NativePipelineStep& a, const NativePipelineStep& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.description, b.description);
+    }
 };
 
 struct NativePostItem {
@@ -641,7 +878,15 @@ struct NativePostItem {
     std::optional<QString> image;
     bool external{};
 
-    friend bool operator==(const NativePostItem&, const NativePostItem&) = default;
+    friend bool operator==(const NativePostItem& a, const NativePostItem& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.meta, b.meta) &&
+               valueEqual(a.excerpt, b.excerpt) &&
+               valueEqual(a.image, b.image) &&
+               valueEqual(a.external, b.external);
+    }
 };
 
 struct NativePresetSpan {
@@ -650,7 +895,13 @@ struct NativePresetSpan {
     std::uint32_t colSpan{};
     std::uint32_t rowSpan{};
 
-    friend bool operator==(const NativePresetSpan&, const NativePresetSpan&) = default;
+    friend bool operator==(const NativePresetSpan& a, const NativePresetSpan& b)
+    {
+        return valueEqual(a.col, b.col) &&
+               valueEqual(a.row, b.row) &&
+               valueEqual(a.colSpan, b.colSpan) &&
+               valueEqual(a.rowSpan, b.rowSpan);
+    }
 };
 
 struct NativeProductItem {
@@ -664,7 +915,18 @@ struct NativeProductItem {
     std::optional<QString> cta2Href;
     std::optional<QString> bg;
 
-    friend bool operator==(const NativeProductItem&, const NativeProductItem&) = default;
+    friend bool operator==(const NativeProductItem& a, const NativeProductItem& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.emblem, b.emblem) &&
+               valueEqual(a.tagline, b.tagline) &&
+               valueEqual(a.cta1Label, b.cta1Label) &&
+               valueEqual(a.cta1Href, b.cta1Href) &&
+               valueEqual(a.cta2Label, b.cta2Label) &&
+               valueEqual(a.cta2Href, b.cta2Href) &&
+               valueEqual(a.bg, b.bg);
+    }
 };
 
 struct NativeProductGroup {
@@ -672,21 +934,34 @@ struct NativeProductGroup {
     std::optional<std::uint32_t> cols;
     std::vector<NativeProductItem> items;
 
-    friend bool operator==(const NativeProductGroup&, const NativeProductGroup&) = default;
+    friend bool operator==(const NativeProductGroup& a, const NativeProductGroup& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.cols, b.cols) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct NativeProgressStep {
     QString label;
     QString status;
 
-    friend bool operator==(const NativeProgressStep&, const NativeProgressStep&) = default;
+    friend bool operator==(const NativeProgressStep& a, const NativeProgressStep& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.status, b.status);
+    }
 };
 
 struct NativeReferenceEntry {
     QString key;
     QString formatted;
 
-    friend bool operator==(const NativeReferenceEntry&, const NativeReferenceEntry&) = default;
+    friend bool operator==(const NativeReferenceEntry& a, const NativeReferenceEntry& b)
+    {
+        return valueEqual(a.key, b.key) &&
+               valueEqual(a.formatted, b.formatted);
+    }
 };
 
 struct NativeRelatedItem {
@@ -694,7 +969,12 @@ struct NativeRelatedItem {
     QString href;
     std::optional<QString> relation;
 
-    friend bool operator==(const NativeRelatedItem&, const NativeRelatedItem&) = default;
+    friend bool operator==(const NativeRelatedItem& a, const NativeRelatedItem& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.relation, b.relation);
+    }
 };
 
 struct NativeSegmentItem {
@@ -703,7 +983,13 @@ struct NativeSegmentItem {
     std::optional<QString> icon;
     std::optional<QString> tint;
 
-    friend bool operator==(const NativeSegmentItem&, const NativeSegmentItem&) = default;
+    friend bool operator==(const NativeSegmentItem& a, const NativeSegmentItem& b)
+    {
+        return valueEqual(a.id, b.id) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.tint, b.tint);
+    }
 };
 
 struct NativeSmokeCheck {
@@ -711,14 +997,23 @@ struct NativeSmokeCheck {
     QString path;
     std::uint16_t expected{};
 
-    friend bool operator==(const NativeSmokeCheck&, const NativeSmokeCheck&) = default;
+    friend bool operator==(const NativeSmokeCheck& a, const NativeSmokeCheck& b)
+    {
+        return valueEqual(a.method, b.method) &&
+               valueEqual(a.path, b.path) &&
+               valueEqual(a.expected, b.expected);
+    }
 };
 
 struct NativeSocialLink {
     QString platform;
     QString href;
 
-    friend bool operator==(const NativeSocialLink&, const NativeSocialLink&) = default;
+    friend bool operator==(const NativeSocialLink& a, const NativeSocialLink& b)
+    {
+        return valueEqual(a.platform, b.platform) &&
+               valueEqual(a.href, b.href);
+    }
 };
 
 struct NativeStatItem {
@@ -726,7 +1021,12 @@ struct NativeStatItem {
     QString label;
     std::optional<QString> color;
 
-    friend bool operator==(const NativeStatItem&, const NativeStatItem&) = default;
+    friend bool operator==(const NativeStatItem& a, const NativeStatItem& b)
+    {
+        return valueEqual(a.value, b.value) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.color, b.color);
+    }
 };
 
 struct NativeStepItem {
@@ -734,7 +1034,12 @@ struct NativeStepItem {
     std::optional<QString> time;
     QString body;
 
-    friend bool operator==(const NativeStepItem&, const NativeStepItem&) = default;
+    friend bool operator==(const NativeStepItem& a, const NativeStepItem& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.time, b.time) &&
+               valueEqual(a.body, b.body);
+    }
 };
 
 struct NativeStoreItem {
@@ -744,14 +1049,25 @@ struct NativeStoreItem {
     std::optional<QString> badge;
     std::optional<QString> category;
 
-    friend bool operator==(const NativeStoreItem&, const NativeStoreItem&) = default;
+    friend bool operator==(const NativeStoreItem& a, const NativeStoreItem& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.price, b.price) &&
+               valueEqual(a.blurb, b.blurb) &&
+               valueEqual(a.badge, b.badge) &&
+               valueEqual(a.category, b.category);
+    }
 };
 
 struct NativeStyleProperty {
     QString key;
     QString value;
 
-    friend bool operator==(const NativeStyleProperty&, const NativeStyleProperty&) = default;
+    friend bool operator==(const NativeStyleProperty& a, const NativeStyleProperty& b)
+    {
+        return valueEqual(a.key, b.key) &&
+               valueEqual(a.value, b.value);
+    }
 };
 
 struct NativeTabBarItem {
@@ -761,14 +1077,25 @@ struct NativeTabBarItem {
     bool unread{};
     std::optional<QString> role;
 
-    friend bool operator==(const NativeTabBarItem&, const NativeTabBarItem&) = default;
+    friend bool operator==(const NativeTabBarItem& a, const NativeTabBarItem& b)
+    {
+        return valueEqual(a.id, b.id) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.unread, b.unread) &&
+               valueEqual(a.role, b.role);
+    }
 };
 
 struct NativeTabPanel {
     QString label;
     QString content;
 
-    friend bool operator==(const NativeTabPanel&, const NativeTabPanel&) = default;
+    friend bool operator==(const NativeTabPanel& a, const NativeTabPanel& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct NativeTaskItem {
@@ -776,7 +1103,12 @@ struct NativeTaskItem {
     QString text;
     std::optional<QString> assignee;
 
-    friend bool operator==(const NativeTaskItem&, const NativeTaskItem&) = default;
+    friend bool operator==(const NativeTaskItem& a, const NativeTaskItem& b)
+    {
+        return valueEqual(a.done, b.done) &&
+               valueEqual(a.text, b.text) &&
+               valueEqual(a.assignee, b.assignee);
+    }
 };
 
 struct NativeTimelineEntry {
@@ -784,7 +1116,12 @@ struct NativeTimelineEntry {
     QString label;
     std::optional<QString> group;
 
-    friend bool operator==(const NativeTimelineEntry&, const NativeTimelineEntry&) = default;
+    friend bool operator==(const NativeTimelineEntry& a, const NativeTimelineEntry& b)
+    {
+        return valueEqual(a.when, b.when) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.group, b.group);
+    }
 };
 
 struct NativeTocEntry {
@@ -792,7 +1129,12 @@ struct NativeTocEntry {
     QString id;
     std::uint32_t level{};
 
-    friend bool operator==(const NativeTocEntry&, const NativeTocEntry&) = default;
+    friend bool operator==(const NativeTocEntry& a, const NativeTocEntry& b)
+    {
+        return valueEqual(a.text, b.text) &&
+               valueEqual(a.id, b.id) &&
+               valueEqual(a.level, b.level);
+    }
 };
 
 struct NativeToolbarItem {
@@ -806,21 +1148,40 @@ struct NativeToolbarItem {
     std::optional<QString> color;
     std::optional<QString> options;
 
-    friend bool operator==(const NativeToolbarItem&, const NativeToolbarItem&) = default;
+    friend bool operator==(const NativeToolbarItem& a, const NativeToolbarItem& b)
+    {
+        return valueEqual(a.kind, b.kind) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.action, b.action) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.style, b.style) &&
+               valueEqual(a.disabled, b.disabled) &&
+               valueEqual(a.value, b.value) &&
+               valueEqual(a.color, b.color) &&
+               valueEqual(a.options, b.options);
+    }
 };
 
 struct NativeVolumeEntry {
     QString name;
     QString mount;
 
-    friend bool operator==(const NativeVolumeEntry&, const NativeVolumeEntry&) = default;
+    friend bool operator==(const NativeVolumeEntry& a, const NativeVolumeEntry& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.mount, b.mount);
+    }
 };
 
 struct NativePoint {
     double x{};
     double y{};
 
-    friend bool operator==(const NativePoint&, const NativePoint&) = default;
+    friend bool operator==(const NativePoint& a, const NativePoint& b)
+    {
+        return valueEqual(a.x, b.x) &&
+               valueEqual(a.y, b.y);
+    }
 };
 
 struct NativeDiagramScene {
@@ -828,7 +1189,12 @@ struct NativeDiagramScene {
     double height{};
     std::vector<NativeShape> shapes;
 
-    friend bool operator==(const NativeDiagramScene&, const NativeDiagramScene&) = default;
+    friend bool operator==(const NativeDiagramScene& a, const NativeDiagramScene& b)
+    {
+        return valueEqual(a.width, b.width) &&
+               valueEqual(a.height, b.height) &&
+               valueEqual(a.shapes, b.shapes);
+    }
 };
 
 namespace shape {
@@ -846,7 +1212,17 @@ struct Rect {
     NativeRole stroke;
     double strokeWidth{};
 
-    friend bool operator==(const Rect&, const Rect&) = default;
+    friend bool operator==(const Rect& a, const Rect& b)
+    {
+        return valueEqual(a.x, b.x) &&
+               valueEqual(a.y, b.y) &&
+               valueEqual(a.w, b.w) &&
+               valueEqual(a.h, b.h) &&
+               valueEqual(a.corner, b.corner) &&
+               valueEqual(a.fill, b.fill) &&
+               valueEqual(a.stroke, b.stroke) &&
+               valueEqual(a.strokeWidth, b.strokeWidth);
+    }
 };
 
 struct Line {
@@ -860,7 +1236,15 @@ struct Line {
     NativeMarker markerStart;
     NativeMarker markerEnd;
 
-    friend bool operator==(const Line&, const Line&) = default;
+    friend bool operator==(const Line& a, const Line& b)
+    {
+        return valueEqual(a.points, b.points) &&
+               valueEqual(a.stroke, b.stroke) &&
+               valueEqual(a.strokeWidth, b.strokeWidth) &&
+               valueEqual(a.dashed, b.dashed) &&
+               valueEqual(a.markerStart, b.markerStart) &&
+               valueEqual(a.markerEnd, b.markerEnd);
+    }
 };
 
 struct Polygon {
@@ -871,7 +1255,12 @@ struct Polygon {
     NativeRole fill;
     NativeRole stroke;
 
-    friend bool operator==(const Polygon&, const Polygon&) = default;
+    friend bool operator==(const Polygon& a, const Polygon& b)
+    {
+        return valueEqual(a.points, b.points) &&
+               valueEqual(a.fill, b.fill) &&
+               valueEqual(a.stroke, b.stroke);
+    }
 };
 
 struct Ellipse {
@@ -885,7 +1274,15 @@ struct Ellipse {
     std::optional<NativeRole> fill;
     std::optional<NativeRole> stroke;
 
-    friend bool operator==(const Ellipse&, const Ellipse&) = default;
+    friend bool operator==(const Ellipse& a, const Ellipse& b)
+    {
+        return valueEqual(a.cx, b.cx) &&
+               valueEqual(a.cy, b.cy) &&
+               valueEqual(a.rx, b.rx) &&
+               valueEqual(a.ry, b.ry) &&
+               valueEqual(a.fill, b.fill) &&
+               valueEqual(a.stroke, b.stroke);
+    }
 };
 
 struct Label {
@@ -901,7 +1298,17 @@ struct Label {
     bool mono{};
     NativeAnchor anchor;
 
-    friend bool operator==(const Label&, const Label&) = default;
+    friend bool operator==(const Label& a, const Label& b)
+    {
+        return valueEqual(a.x, b.x) &&
+               valueEqual(a.y, b.y) &&
+               valueEqual(a.text, b.text) &&
+               valueEqual(a.role, b.role) &&
+               valueEqual(a.size, b.size) &&
+               valueEqual(a.bold, b.bold) &&
+               valueEqual(a.mono, b.mono) &&
+               valueEqual(a.anchor, b.anchor);
+    }
 };
 
 } // namespace shape
@@ -914,7 +1321,10 @@ struct Markdown {
 
     QString content;
 
-    friend bool operator==(const Markdown&, const Markdown&) = default;
+    friend bool operator==(const Markdown& a, const Markdown& b)
+    {
+        return valueEqual(a.content, b.content);
+    }
 };
 
 struct Callout {
@@ -925,7 +1335,12 @@ struct Callout {
     std::optional<QString> title;
     QString content;
 
-    friend bool operator==(const Callout&, const Callout&) = default;
+    friend bool operator==(const Callout& a, const Callout& b)
+    {
+        return valueEqual(a.calloutType, b.calloutType) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Code {
@@ -936,7 +1351,12 @@ struct Code {
     std::optional<QString> filePath;
     QString content;
 
-    friend bool operator==(const Code&, const Code&) = default;
+    friend bool operator==(const Code& a, const Code& b)
+    {
+        return valueEqual(a.language, b.language) &&
+               valueEqual(a.filePath, b.filePath) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct DataTable {
@@ -949,7 +1369,14 @@ struct DataTable {
     std::optional<QString> caption;
     std::vector<QString> total;
 
-    friend bool operator==(const DataTable&, const DataTable&) = default;
+    friend bool operator==(const DataTable& a, const DataTable& b)
+    {
+        return valueEqual(a.headers, b.headers) &&
+               valueEqual(a.rows, b.rows) &&
+               valueEqual(a.sortable, b.sortable) &&
+               valueEqual(a.caption, b.caption) &&
+               valueEqual(a.total, b.total);
+    }
 };
 
 struct Tasks {
@@ -958,7 +1385,10 @@ struct Tasks {
 
     std::vector<NativeTaskItem> items;
 
-    friend bool operator==(const Tasks&, const Tasks&) = default;
+    friend bool operator==(const Tasks& a, const Tasks& b)
+    {
+        return valueEqual(a.items, b.items);
+    }
 };
 
 struct Decision {
@@ -970,7 +1400,13 @@ struct Decision {
     std::vector<QString> deciders;
     QString content;
 
-    friend bool operator==(const Decision&, const Decision&) = default;
+    friend bool operator==(const Decision& a, const Decision& b)
+    {
+        return valueEqual(a.status, b.status) &&
+               valueEqual(a.date, b.date) &&
+               valueEqual(a.deciders, b.deciders) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Metric {
@@ -984,7 +1420,15 @@ struct Metric {
     std::optional<QString> min;
     std::optional<QString> max;
 
-    friend bool operator==(const Metric&, const Metric&) = default;
+    friend bool operator==(const Metric& a, const Metric& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.value, b.value) &&
+               valueEqual(a.trend, b.trend) &&
+               valueEqual(a.unit, b.unit) &&
+               valueEqual(a.min, b.min) &&
+               valueEqual(a.max, b.max);
+    }
 };
 
 struct Summary {
@@ -993,7 +1437,10 @@ struct Summary {
 
     QString content;
 
-    friend bool operator==(const Summary&, const Summary&) = default;
+    friend bool operator==(const Summary& a, const Summary& b)
+    {
+        return valueEqual(a.content, b.content);
+    }
 };
 
 struct Figure {
@@ -1004,7 +1451,12 @@ struct Figure {
     std::optional<QString> caption;
     std::optional<QString> alt;
 
-    friend bool operator==(const Figure&, const Figure&) = default;
+    friend bool operator==(const Figure& a, const Figure& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.caption, b.caption) &&
+               valueEqual(a.alt, b.alt);
+    }
 };
 
 struct Video {
@@ -1022,7 +1474,19 @@ struct Video {
     std::optional<QString> alt;
     std::optional<QString> aspect;
 
-    friend bool operator==(const Video&, const Video&) = default;
+    friend bool operator==(const Video& a, const Video& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.poster, b.poster) &&
+               valueEqual(a.autoplay, b.autoplay) &&
+               valueEqual(a.loops, b.loops) &&
+               valueEqual(a.muted, b.muted) &&
+               valueEqual(a.controls, b.controls) &&
+               valueEqual(a.playsinline, b.playsinline) &&
+               valueEqual(a.caption, b.caption) &&
+               valueEqual(a.alt, b.alt) &&
+               valueEqual(a.aspect, b.aspect);
+    }
 };
 
 struct Tabs {
@@ -1031,7 +1495,10 @@ struct Tabs {
 
     std::vector<NativeTabPanel> tabs;
 
-    friend bool operator==(const Tabs&, const Tabs&) = default;
+    friend bool operator==(const Tabs& a, const Tabs& b)
+    {
+        return valueEqual(a.tabs, b.tabs);
+    }
 };
 
 struct Columns {
@@ -1040,7 +1507,10 @@ struct Columns {
 
     std::vector<NativeColumnContent> columns;
 
-    friend bool operator==(const Columns&, const Columns&) = default;
+    friend bool operator==(const Columns& a, const Columns& b)
+    {
+        return valueEqual(a.columns, b.columns);
+    }
 };
 
 struct Quote {
@@ -1050,7 +1520,11 @@ struct Quote {
     QString content;
     std::optional<QString> attribution;
 
-    friend bool operator==(const Quote&, const Quote&) = default;
+    friend bool operator==(const Quote& a, const Quote& b)
+    {
+        return valueEqual(a.content, b.content) &&
+               valueEqual(a.attribution, b.attribution);
+    }
 };
 
 struct Cta {
@@ -1061,7 +1535,12 @@ struct Cta {
     QString href;
     bool primary{};
 
-    friend bool operator==(const Cta&, const Cta&) = default;
+    friend bool operator==(const Cta& a, const Cta& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.primary, b.primary);
+    }
 };
 
 struct Testimonial {
@@ -1073,7 +1552,13 @@ struct Testimonial {
     std::optional<QString> role;
     std::optional<QString> company;
 
-    friend bool operator==(const Testimonial&, const Testimonial&) = default;
+    friend bool operator==(const Testimonial& a, const Testimonial& b)
+    {
+        return valueEqual(a.content, b.content) &&
+               valueEqual(a.author, b.author) &&
+               valueEqual(a.role, b.role) &&
+               valueEqual(a.company, b.company);
+    }
 };
 
 struct Faq {
@@ -1082,7 +1567,10 @@ struct Faq {
 
     std::vector<NativeFaqItem> items;
 
-    friend bool operator==(const Faq&, const Faq&) = default;
+    friend bool operator==(const Faq& a, const Faq& b)
+    {
+        return valueEqual(a.items, b.items);
+    }
 };
 
 struct Details {
@@ -1093,7 +1581,12 @@ struct Details {
     bool open{};
     QString content;
 
-    friend bool operator==(const Details&, const Details&) = default;
+    friend bool operator==(const Details& a, const Details& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.open, b.open) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Divider {
@@ -1102,7 +1595,10 @@ struct Divider {
 
     std::optional<QString> label;
 
-    friend bool operator==(const Divider&, const Divider&) = default;
+    friend bool operator==(const Divider& a, const Divider& b)
+    {
+        return valueEqual(a.label, b.label);
+    }
 };
 
 struct Hero {
@@ -1120,7 +1616,19 @@ struct Hero {
     std::vector<NativeHeroButton> buttons;
     QString content;
 
-    friend bool operator==(const Hero&, const Hero&) = default;
+    friend bool operator==(const Hero& a, const Hero& b)
+    {
+        return valueEqual(a.headline, b.headline) &&
+               valueEqual(a.anchor, b.anchor) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.badge, b.badge) &&
+               valueEqual(a.align, b.align) &&
+               valueEqual(a.image, b.image) &&
+               valueEqual(a.video, b.video) &&
+               valueEqual(a.poster, b.poster) &&
+               valueEqual(a.buttons, b.buttons) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Features {
@@ -1130,7 +1638,11 @@ struct Features {
     std::vector<NativeFeatureCard> cards;
     std::optional<NativePerClassU32> cols;
 
-    friend bool operator==(const Features&, const Features&) = default;
+    friend bool operator==(const Features& a, const Features& b)
+    {
+        return valueEqual(a.cards, b.cards) &&
+               valueEqual(a.cols, b.cols);
+    }
 };
 
 struct Steps {
@@ -1139,7 +1651,10 @@ struct Steps {
 
     std::vector<NativeStepItem> steps;
 
-    friend bool operator==(const Steps&, const Steps&) = default;
+    friend bool operator==(const Steps& a, const Steps& b)
+    {
+        return valueEqual(a.steps, b.steps);
+    }
 };
 
 struct Stats {
@@ -1148,7 +1663,10 @@ struct Stats {
 
     std::vector<NativeStatItem> items;
 
-    friend bool operator==(const Stats&, const Stats&) = default;
+    friend bool operator==(const Stats& a, const Stats& b)
+    {
+        return valueEqual(a.items, b.items);
+    }
 };
 
 struct Comparison {
@@ -1159,7 +1677,12 @@ struct Comparison {
     std::vector<std::vector<QString>> rows;
     std::optional<QString> highlight;
 
-    friend bool operator==(const Comparison&, const Comparison&) = default;
+    friend bool operator==(const Comparison& a, const Comparison& b)
+    {
+        return valueEqual(a.headers, b.headers) &&
+               valueEqual(a.rows, b.rows) &&
+               valueEqual(a.highlight, b.highlight);
+    }
 };
 
 struct Toc {
@@ -1169,7 +1692,11 @@ struct Toc {
     std::uint32_t depth{};
     std::vector<NativeTocEntry> entries;
 
-    friend bool operator==(const Toc&, const Toc&) = default;
+    friend bool operator==(const Toc& a, const Toc& b)
+    {
+        return valueEqual(a.depth, b.depth) &&
+               valueEqual(a.entries, b.entries);
+    }
 };
 
 struct BeforeAfter {
@@ -1180,7 +1707,12 @@ struct BeforeAfter {
     std::vector<NativeBeforeAfterItem> afterItems;
     std::optional<QString> transition;
 
-    friend bool operator==(const BeforeAfter&, const BeforeAfter&) = default;
+    friend bool operator==(const BeforeAfter& a, const BeforeAfter& b)
+    {
+        return valueEqual(a.beforeItems, b.beforeItems) &&
+               valueEqual(a.afterItems, b.afterItems) &&
+               valueEqual(a.transition, b.transition);
+    }
 };
 
 struct Pipeline {
@@ -1189,7 +1721,10 @@ struct Pipeline {
 
     std::vector<NativePipelineStep> steps;
 
-    friend bool operator==(const Pipeline&, const Pipeline&) = default;
+    friend bool operator==(const Pipeline& a, const Pipeline& b)
+    {
+        return valueEqual(a.steps, b.steps);
+    }
 };
 
 struct Form {
@@ -1201,7 +1736,13 @@ struct Form {
     bool steps{};
     std::optional<QString> model;
 
-    friend bool operator==(const Form&, const Form&) = default;
+    friend bool operator==(const Form& a, const Form& b)
+    {
+        return valueEqual(a.fields, b.fields) &&
+               valueEqual(a.submitLabel, b.submitLabel) &&
+               valueEqual(a.steps, b.steps) &&
+               valueEqual(a.model, b.model);
+    }
 };
 
 struct Gallery {
@@ -1211,7 +1752,11 @@ struct Gallery {
     std::vector<NativeGalleryItem> items;
     NativePerClassU32 columns;
 
-    friend bool operator==(const Gallery&, const Gallery&) = default;
+    friend bool operator==(const Gallery& a, const Gallery& b)
+    {
+        return valueEqual(a.items, b.items) &&
+               valueEqual(a.columns, b.columns);
+    }
 };
 
 struct SectionContainer {
@@ -1224,7 +1769,14 @@ struct SectionContainer {
     std::optional<QString> subtitle;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const SectionContainer&, const SectionContainer&) = default;
+    friend bool operator==(const SectionContainer& a, const SectionContainer& b)
+    {
+        return valueEqual(a.bg, b.bg) &&
+               valueEqual(a.headline, b.headline) &&
+               valueEqual(a.anchor, b.anchor) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct AppShell {
@@ -1235,7 +1787,12 @@ struct AppShell {
     std::optional<NativeAdaptiveLayout> adaptive;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const AppShell&, const AppShell&) = default;
+    friend bool operator==(const AppShell& a, const AppShell& b)
+    {
+        return valueEqual(a.layout, b.layout) &&
+               valueEqual(a.adaptive, b.adaptive) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct PanelSlot {
@@ -1249,7 +1806,15 @@ struct PanelSlot {
     NativeClassGate gate;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const PanelSlot&, const PanelSlot&) = default;
+    friend bool operator==(const PanelSlot& a, const PanelSlot& b)
+    {
+        return valueEqual(a.role, b.role) &&
+               valueEqual(a.kind, b.kind) &&
+               valueEqual(a.pinned, b.pinned) &&
+               valueEqual(a.parks, b.parks) &&
+               valueEqual(a.gate, b.gate) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Preset {
@@ -1265,7 +1830,17 @@ struct Preset {
     std::vector<QString> slots_;
     bool isDefault{};
 
-    friend bool operator==(const Preset&, const Preset&) = default;
+    friend bool operator==(const Preset& a, const Preset& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.columns, b.columns) &&
+               valueEqual(a.rows, b.rows) &&
+               valueEqual(a.spans, b.spans) &&
+               valueEqual(a.slots_, b.slots_) &&
+               valueEqual(a.isDefault, b.isDefault);
+    }
 };
 
 struct Sidebar {
@@ -1278,7 +1853,14 @@ struct Sidebar {
     NativeClassGate gate;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const Sidebar&, const Sidebar&) = default;
+    friend bool operator==(const Sidebar& a, const Sidebar& b)
+    {
+        return valueEqual(a.position, b.position) &&
+               valueEqual(a.collapsible, b.collapsible) &&
+               valueEqual(a.width, b.width) &&
+               valueEqual(a.gate, b.gate) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Panel {
@@ -1292,7 +1874,15 @@ struct Panel {
     NativeClassGate gate;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const Panel&, const Panel&) = default;
+    friend bool operator==(const Panel& a, const Panel& b)
+    {
+        return valueEqual(a.position, b.position) &&
+               valueEqual(a.resizable, b.resizable) &&
+               valueEqual(a.height, b.height) &&
+               valueEqual(a.desktopOnly, b.desktopOnly) &&
+               valueEqual(a.gate, b.gate) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct TabBar {
@@ -1302,7 +1892,11 @@ struct TabBar {
     std::optional<QString> active;
     std::vector<NativeTabBarItem> items;
 
-    friend bool operator==(const TabBar&, const TabBar&) = default;
+    friend bool operator==(const TabBar& a, const TabBar& b)
+    {
+        return valueEqual(a.active, b.active) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct TabContent {
@@ -1315,7 +1909,14 @@ struct TabContent {
     NativeClassGate gate;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const TabContent&, const TabContent&) = default;
+    friend bool operator==(const TabContent& a, const TabContent& b)
+    {
+        return valueEqual(a.tab, b.tab) &&
+               valueEqual(a.width, b.width) &&
+               valueEqual(a.align, b.align) &&
+               valueEqual(a.gate, b.gate) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Toolbar {
@@ -1326,7 +1927,12 @@ struct Toolbar {
     std::optional<QString> titleSource;
     std::vector<NativeToolbarItem> items;
 
-    friend bool operator==(const Toolbar&, const Toolbar&) = default;
+    friend bool operator==(const Toolbar& a, const Toolbar& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.titleSource, b.titleSource) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct Drawer {
@@ -1340,7 +1946,15 @@ struct Drawer {
     NativeClassGate gate;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const Drawer&, const Drawer&) = default;
+    friend bool operator==(const Drawer& a, const Drawer& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.position, b.position) &&
+               valueEqual(a.width, b.width) &&
+               valueEqual(a.trigger, b.trigger) &&
+               valueEqual(a.gate, b.gate) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Modal {
@@ -1351,7 +1965,12 @@ struct Modal {
     std::optional<QString> title;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const Modal&, const Modal&) = default;
+    friend bool operator==(const Modal& a, const Modal& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct CommandPalette {
@@ -1361,7 +1980,11 @@ struct CommandPalette {
     std::optional<QString> trigger;
     std::vector<NativeCommandItem> items;
 
-    friend bool operator==(const CommandPalette&, const CommandPalette&) = default;
+    friend bool operator==(const CommandPalette& a, const CommandPalette& b)
+    {
+        return valueEqual(a.trigger, b.trigger) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct CodeEditor {
@@ -1373,7 +1996,13 @@ struct CodeEditor {
     bool lineNumbers{};
     QString content;
 
-    friend bool operator==(const CodeEditor&, const CodeEditor&) = default;
+    friend bool operator==(const CodeEditor& a, const CodeEditor& b)
+    {
+        return valueEqual(a.lang, b.lang) &&
+               valueEqual(a.source, b.source) &&
+               valueEqual(a.lineNumbers, b.lineNumbers) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct BlockEditor {
@@ -1382,7 +2011,10 @@ struct BlockEditor {
 
     std::optional<QString> source;
 
-    friend bool operator==(const BlockEditor&, const BlockEditor&) = default;
+    friend bool operator==(const BlockEditor& a, const BlockEditor& b)
+    {
+        return valueEqual(a.source, b.source);
+    }
 };
 
 struct Terminal {
@@ -1392,7 +2024,11 @@ struct Terminal {
     std::optional<QString> shell;
     std::optional<QString> cwd;
 
-    friend bool operator==(const Terminal&, const Terminal&) = default;
+    friend bool operator==(const Terminal& a, const Terminal& b)
+    {
+        return valueEqual(a.shell, b.shell) &&
+               valueEqual(a.cwd, b.cwd);
+    }
 };
 
 struct NavTree {
@@ -1404,7 +2040,13 @@ struct NavTree {
     std::optional<NativeAction> onRename;
     std::optional<NativeAction> onDelete;
 
-    friend bool operator==(const NavTree&, const NavTree&) = default;
+    friend bool operator==(const NavTree& a, const NavTree& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.onSelect, b.onSelect) &&
+               valueEqual(a.onRename, b.onRename) &&
+               valueEqual(a.onDelete, b.onDelete);
+    }
 };
 
 struct Badge {
@@ -1414,7 +2056,11 @@ struct Badge {
     QString value;
     std::optional<QString> color;
 
-    friend bool operator==(const Badge&, const Badge&) = default;
+    friend bool operator==(const Badge& a, const Badge& b)
+    {
+        return valueEqual(a.value, b.value) &&
+               valueEqual(a.color, b.color);
+    }
 };
 
 struct SuggestionChips {
@@ -1425,7 +2071,12 @@ struct SuggestionChips {
     std::optional<std::uint32_t> max;
     bool dismissible{};
 
-    friend bool operator==(const SuggestionChips&, const SuggestionChips&) = default;
+    friend bool operator==(const SuggestionChips& a, const SuggestionChips& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.max, b.max) &&
+               valueEqual(a.dismissible, b.dismissible);
+    }
 };
 
 struct ChatThread {
@@ -1438,7 +2089,14 @@ struct ChatThread {
     std::optional<NativeAction> onDocOpen;
     std::vector<NativeChatMessage> messages;
 
-    friend bool operator==(const ChatThread&, const ChatThread&) = default;
+    friend bool operator==(const ChatThread& a, const ChatThread& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.onAction, b.onAction) &&
+               valueEqual(a.onReact, b.onReact) &&
+               valueEqual(a.onDocOpen, b.onDocOpen) &&
+               valueEqual(a.messages, b.messages);
+    }
 };
 
 struct ChatInputSimple {
@@ -1448,7 +2106,11 @@ struct ChatInputSimple {
     std::optional<QString> placeholder;
     std::optional<NativeAction> action;
 
-    friend bool operator==(const ChatInputSimple&, const ChatInputSimple&) = default;
+    friend bool operator==(const ChatInputSimple& a, const ChatInputSimple& b)
+    {
+        return valueEqual(a.placeholder, b.placeholder) &&
+               valueEqual(a.action, b.action);
+    }
 };
 
 struct ChipInput {
@@ -1461,7 +2123,14 @@ struct ChipInput {
     std::optional<NativeAction> onChange;
     std::vector<QString> chips;
 
-    friend bool operator==(const ChipInput&, const ChipInput&) = default;
+    friend bool operator==(const ChipInput& a, const ChipInput& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.placeholder, b.placeholder) &&
+               valueEqual(a.source, b.source) &&
+               valueEqual(a.onChange, b.onChange) &&
+               valueEqual(a.chips, b.chips);
+    }
 };
 
 struct Progress {
@@ -1473,7 +2142,13 @@ struct Progress {
     std::optional<QString> value;
     std::optional<QString> max;
 
-    friend bool operator==(const Progress&, const Progress&) = default;
+    friend bool operator==(const Progress& a, const Progress& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.steps, b.steps) &&
+               valueEqual(a.value, b.value) &&
+               valueEqual(a.max, b.max);
+    }
 };
 
 struct LogStream {
@@ -1483,7 +2158,11 @@ struct LogStream {
     std::optional<QString> source;
     std::optional<std::uint32_t> tail;
 
-    friend bool operator==(const LogStream&, const LogStream&) = default;
+    friend bool operator==(const LogStream& a, const LogStream& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.tail, b.tail);
+    }
 };
 
 struct ProblemList {
@@ -1492,7 +2171,10 @@ struct ProblemList {
 
     std::optional<QString> source;
 
-    friend bool operator==(const ProblemList&, const ProblemList&) = default;
+    friend bool operator==(const ProblemList& a, const ProblemList& b)
+    {
+        return valueEqual(a.source, b.source);
+    }
 };
 
 struct List {
@@ -1509,7 +2191,18 @@ struct List {
     std::optional<QString> stream;
     std::optional<NativeAction> onSelect;
 
-    friend bool operator==(const List&, const List&) = default;
+    friend bool operator==(const List& a, const List& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.display, b.display) &&
+               valueEqual(a.itemTemplate, b.itemTemplate) &&
+               valueEqual(a.filters, b.filters) &&
+               valueEqual(a.sortField, b.sortField) &&
+               valueEqual(a.sortDescending, b.sortDescending) &&
+               valueEqual(a.preload, b.preload) &&
+               valueEqual(a.stream, b.stream) &&
+               valueEqual(a.onSelect, b.onSelect);
+    }
 };
 
 struct Board {
@@ -1521,7 +2214,13 @@ struct Board {
     std::optional<QString> cardTemplate;
     bool preload{};
 
-    friend bool operator==(const Board&, const Board&) = default;
+    friend bool operator==(const Board& a, const Board& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.columns, b.columns) &&
+               valueEqual(a.cardTemplate, b.cardTemplate) &&
+               valueEqual(a.preload, b.preload);
+    }
 };
 
 struct FilterBar {
@@ -1531,7 +2230,11 @@ struct FilterBar {
     QString targetSelector;
     std::vector<NativeFilterField> fields;
 
-    friend bool operator==(const FilterBar&, const FilterBar&) = default;
+    friend bool operator==(const FilterBar& a, const FilterBar& b)
+    {
+        return valueEqual(a.targetSelector, b.targetSelector) &&
+               valueEqual(a.fields, b.fields);
+    }
 };
 
 struct Search {
@@ -1541,7 +2244,11 @@ struct Search {
     QString source;
     std::optional<QString> placeholder;
 
-    friend bool operator==(const Search&, const Search&) = default;
+    friend bool operator==(const Search& a, const Search& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.placeholder, b.placeholder);
+    }
 };
 
 struct RecipientPicker {
@@ -1552,7 +2259,12 @@ struct RecipientPicker {
     QString mode;
     std::optional<NativeAction> onSubmit;
 
-    friend bool operator==(const RecipientPicker&, const RecipientPicker&) = default;
+    friend bool operator==(const RecipientPicker& a, const RecipientPicker& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.mode, b.mode) &&
+               valueEqual(a.onSubmit, b.onSubmit);
+    }
 };
 
 struct Qr {
@@ -1562,7 +2274,11 @@ struct Qr {
     QString mode;
     std::optional<NativeAction> onResolve;
 
-    friend bool operator==(const Qr&, const Qr&) = default;
+    friend bool operator==(const Qr& a, const Qr& b)
+    {
+        return valueEqual(a.mode, b.mode) &&
+               valueEqual(a.onResolve, b.onResolve);
+    }
 };
 
 struct Site {
@@ -1576,7 +2292,15 @@ struct Site {
     std::optional<QString> domain;
     std::vector<QString> extras;
 
-    friend bool operator==(const Site&, const Site&) = default;
+    friend bool operator==(const Site& a, const Site& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.description, b.description) &&
+               valueEqual(a.accent, b.accent) &&
+               valueEqual(a.font, b.font) &&
+               valueEqual(a.domain, b.domain) &&
+               valueEqual(a.extras, b.extras);
+    }
 };
 
 struct Page {
@@ -1588,7 +2312,13 @@ struct Page {
     std::optional<QString> layout;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const Page&, const Page&) = default;
+    friend bool operator==(const Page& a, const Page& b)
+    {
+        return valueEqual(a.route, b.route) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.layout, b.layout) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Nav {
@@ -1598,7 +2328,11 @@ struct Nav {
     std::optional<QString> logo;
     std::vector<NativeNavItem> items;
 
-    friend bool operator==(const Nav&, const Nav&) = default;
+    friend bool operator==(const Nav& a, const Nav& b)
+    {
+        return valueEqual(a.logo, b.logo) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct HeroImage {
@@ -1608,7 +2342,11 @@ struct HeroImage {
     QString src;
     std::optional<QString> alt;
 
-    friend bool operator==(const HeroImage&, const HeroImage&) = default;
+    friend bool operator==(const HeroImage& a, const HeroImage& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.alt, b.alt);
+    }
 };
 
 struct Footer {
@@ -1619,7 +2357,12 @@ struct Footer {
     std::vector<NativeFooterSection> sections;
     std::vector<NativeSocialLink> social;
 
-    friend bool operator==(const Footer&, const Footer&) = default;
+    friend bool operator==(const Footer& a, const Footer& b)
+    {
+        return valueEqual(a.copyright, b.copyright) &&
+               valueEqual(a.sections, b.sections) &&
+               valueEqual(a.social, b.social);
+    }
 };
 
 struct Embed {
@@ -1630,7 +2373,12 @@ struct Embed {
     std::optional<QString> title;
     QString embedType;
 
-    friend bool operator==(const Embed&, const Embed&) = default;
+    friend bool operator==(const Embed& a, const Embed& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.embedType, b.embedType);
+    }
 };
 
 struct PricingTable {
@@ -1642,7 +2390,13 @@ struct PricingTable {
     std::optional<QString> highlight;
     std::optional<QString> current;
 
-    friend bool operator==(const PricingTable&, const PricingTable&) = default;
+    friend bool operator==(const PricingTable& a, const PricingTable& b)
+    {
+        return valueEqual(a.headers, b.headers) &&
+               valueEqual(a.rows, b.rows) &&
+               valueEqual(a.highlight, b.highlight) &&
+               valueEqual(a.current, b.current);
+    }
 };
 
 struct ProductCard {
@@ -1660,7 +2414,19 @@ struct ProductCard {
     std::optional<QString> price;
     std::optional<QString> currency;
 
-    friend bool operator==(const ProductCard&, const ProductCard&) = default;
+    friend bool operator==(const ProductCard& a, const ProductCard& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.badge, b.badge) &&
+               valueEqual(a.badgeColor, b.badgeColor) &&
+               valueEqual(a.body, b.body) &&
+               valueEqual(a.features, b.features) &&
+               valueEqual(a.ctaLabel, b.ctaLabel) &&
+               valueEqual(a.ctaHref, b.ctaHref) &&
+               valueEqual(a.price, b.price) &&
+               valueEqual(a.currency, b.currency);
+    }
 };
 
 struct Chart {
@@ -1672,7 +2438,13 @@ struct Chart {
     std::optional<QString> period;
     std::optional<NativeDiagramScene> scene;
 
-    friend bool operator==(const Chart&, const Chart&) = default;
+    friend bool operator==(const Chart& a, const Chart& b)
+    {
+        return valueEqual(a.chartType, b.chartType) &&
+               valueEqual(a.source, b.source) &&
+               valueEqual(a.period, b.period) &&
+               valueEqual(a.scene, b.scene);
+    }
 };
 
 struct Row {
@@ -1689,7 +2461,18 @@ struct Row {
     std::optional<std::uint32_t> unreadCount;
     std::vector<NativeRowAction> actions;
 
-    friend bool operator==(const Row&, const Row&) = default;
+    friend bool operator==(const Row& a, const Row& b)
+    {
+        return valueEqual(a.icon, b.icon) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.description, b.description) &&
+               valueEqual(a.href, b.href) &&
+               valueEqual(a.state, b.state) &&
+               valueEqual(a.avatar, b.avatar) &&
+               valueEqual(a.rtime, b.rtime) &&
+               valueEqual(a.unreadCount, b.unreadCount) &&
+               valueEqual(a.actions, b.actions);
+    }
 };
 
 struct InfoCard {
@@ -1705,7 +2488,17 @@ struct InfoCard {
     std::vector<QString> steps;
     QString state;
 
-    friend bool operator==(const InfoCard&, const InfoCard&) = default;
+    friend bool operator==(const InfoCard& a, const InfoCard& b)
+    {
+        return valueEqual(a.intent, b.intent) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.summary, b.summary) &&
+               valueEqual(a.image, b.image) &&
+               valueEqual(a.facts, b.facts) &&
+               valueEqual(a.steps, b.steps) &&
+               valueEqual(a.state, b.state);
+    }
 };
 
 struct Diagram {
@@ -1717,7 +2510,13 @@ struct Diagram {
     QString content;
     std::optional<NativeDiagramScene> scene;
 
-    friend bool operator==(const Diagram&, const Diagram&) = default;
+    friend bool operator==(const Diagram& a, const Diagram& b)
+    {
+        return valueEqual(a.diagramType, b.diagramType) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.content, b.content) &&
+               valueEqual(a.scene, b.scene);
+    }
 };
 
 struct Banner {
@@ -1730,7 +2529,14 @@ struct Banner {
     std::vector<NativeHeroButton> buttons;
     QString content;
 
-    friend bool operator==(const Banner&, const Banner&) = default;
+    friend bool operator==(const Banner& a, const Banner& b)
+    {
+        return valueEqual(a.headline, b.headline) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.anchorId, b.anchorId) &&
+               valueEqual(a.buttons, b.buttons) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Cite {
@@ -1740,7 +2546,11 @@ struct Cite {
     QString key;
     QString formatted;
 
-    friend bool operator==(const Cite&, const Cite&) = default;
+    friend bool operator==(const Cite& a, const Cite& b)
+    {
+        return valueEqual(a.key, b.key) &&
+               valueEqual(a.formatted, b.formatted);
+    }
 };
 
 struct Bibliography {
@@ -1750,7 +2560,11 @@ struct Bibliography {
     QString heading;
     std::vector<NativeReferenceEntry> entries;
 
-    friend bool operator==(const Bibliography&, const Bibliography&) = default;
+    friend bool operator==(const Bibliography& a, const Bibliography& b)
+    {
+        return valueEqual(a.heading, b.heading) &&
+               valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Gate {
@@ -1764,7 +2578,15 @@ struct Gate {
     std::optional<QString> submitLabel;
     std::optional<QString> error;
 
-    friend bool operator==(const Gate&, const Gate&) = default;
+    friend bool operator==(const Gate& a, const Gate& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.action, b.action) &&
+               valueEqual(a.fieldLabel, b.fieldLabel) &&
+               valueEqual(a.submitLabel, b.submitLabel) &&
+               valueEqual(a.error, b.error);
+    }
 };
 
 struct ProductGrid {
@@ -1775,7 +2597,12 @@ struct ProductGrid {
     std::optional<NativePerClassU32> cols;
     std::vector<NativeProductGroup> groups;
 
-    friend bool operator==(const ProductGrid&, const ProductGrid&) = default;
+    friend bool operator==(const ProductGrid& a, const ProductGrid& b)
+    {
+        return valueEqual(a.tiles, b.tiles) &&
+               valueEqual(a.cols, b.cols) &&
+               valueEqual(a.groups, b.groups);
+    }
 };
 
 struct PostGrid {
@@ -1786,7 +2613,12 @@ struct PostGrid {
     std::optional<QString> subtitle;
     std::vector<NativePostItem> items;
 
-    friend bool operator==(const PostGrid&, const PostGrid&) = default;
+    friend bool operator==(const PostGrid& a, const PostGrid& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.subtitle, b.subtitle) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct Slide {
@@ -1798,7 +2630,13 @@ struct Slide {
     std::optional<QString> notes;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const Slide&, const Slide&) = default;
+    friend bool operator==(const Slide& a, const Slide& b)
+    {
+        return valueEqual(a.layout, b.layout) &&
+               valueEqual(a.kicker, b.kicker) &&
+               valueEqual(a.notes, b.notes) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct SplitPane {
@@ -1811,7 +2649,14 @@ struct SplitPane {
     std::vector<NativeBlock> left;
     std::vector<NativeBlock> right;
 
-    friend bool operator==(const SplitPane&, const SplitPane&) = default;
+    friend bool operator==(const SplitPane& a, const SplitPane& b)
+    {
+        return valueEqual(a.ratio, b.ratio) &&
+               valueEqual(a.backLabel, b.backLabel) &&
+               valueEqual(a.backAction, b.backAction) &&
+               valueEqual(a.left, b.left) &&
+               valueEqual(a.right, b.right);
+    }
 };
 
 struct Style {
@@ -1820,7 +2665,10 @@ struct Style {
 
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const Style&, const Style&) = default;
+    friend bool operator==(const Style& a, const Style& b)
+    {
+        return valueEqual(a.properties, b.properties);
+    }
 };
 
 struct DropdownSelect {
@@ -1833,7 +2681,14 @@ struct DropdownSelect {
     QString align;
     std::vector<NativeDropdownOption> options;
 
-    friend bool operator==(const DropdownSelect&, const DropdownSelect&) = default;
+    friend bool operator==(const DropdownSelect& a, const DropdownSelect& b)
+    {
+        return valueEqual(a.label, b.label) &&
+               valueEqual(a.icon, b.icon) &&
+               valueEqual(a.selected, b.selected) &&
+               valueEqual(a.align, b.align) &&
+               valueEqual(a.options, b.options);
+    }
 };
 
 struct SegmentedControl {
@@ -1845,7 +2700,13 @@ struct SegmentedControl {
     std::optional<NativeAction> action;
     std::vector<NativeSegmentItem> segments;
 
-    friend bool operator==(const SegmentedControl&, const SegmentedControl&) = default;
+    friend bool operator==(const SegmentedControl& a, const SegmentedControl& b)
+    {
+        return valueEqual(a.active, b.active) &&
+               valueEqual(a.size, b.size) &&
+               valueEqual(a.action, b.action) &&
+               valueEqual(a.segments, b.segments);
+    }
 };
 
 struct Route {
@@ -1862,7 +2723,18 @@ struct Route {
     std::optional<QString> filter;
     std::optional<QString> sort;
 
-    friend bool operator==(const Route&, const Route&) = default;
+    friend bool operator==(const Route& a, const Route& b)
+    {
+        return valueEqual(a.method, b.method) &&
+               valueEqual(a.path, b.path) &&
+               valueEqual(a.auth, b.auth) &&
+               valueEqual(a.returns, b.returns) &&
+               valueEqual(a.body, b.body) &&
+               valueEqual(a.handler, b.handler) &&
+               valueEqual(a.content, b.content) &&
+               valueEqual(a.filter, b.filter) &&
+               valueEqual(a.sort, b.sort);
+    }
 };
 
 struct Action {
@@ -1875,7 +2747,14 @@ struct Action {
     std::vector<NativeFormField> fields;
     std::optional<QString> confirm;
 
-    friend bool operator==(const Action&, const Action&) = default;
+    friend bool operator==(const Action& a, const Action& b)
+    {
+        return valueEqual(a.method, b.method) &&
+               valueEqual(a.target, b.target) &&
+               valueEqual(a.label, b.label) &&
+               valueEqual(a.fields, b.fields) &&
+               valueEqual(a.confirm, b.confirm);
+    }
 };
 
 struct Model {
@@ -1886,7 +2765,12 @@ struct Model {
     QString owner;
     std::vector<NativeModelField> fields;
 
-    friend bool operator==(const Model&, const Model&) = default;
+    friend bool operator==(const Model& a, const Model& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.owner, b.owner) &&
+               valueEqual(a.fields, b.fields);
+    }
 };
 
 struct App {
@@ -1902,7 +2786,17 @@ struct App {
     QString content;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const App&, const App&) = default;
+    friend bool operator==(const App& a, const App& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.binary, b.binary) &&
+               valueEqual(a.region, b.region) &&
+               valueEqual(a.port, b.port) &&
+               valueEqual(a.platform, b.platform) &&
+               valueEqual(a.auth, b.auth) &&
+               valueEqual(a.content, b.content) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Logo {
@@ -1913,7 +2807,12 @@ struct Logo {
     std::optional<QString> alt;
     std::optional<std::uint32_t> size;
 
-    friend bool operator==(const Logo&, const Logo&) = default;
+    friend bool operator==(const Logo& a, const Logo& b)
+    {
+        return valueEqual(a.src, b.src) &&
+               valueEqual(a.alt, b.alt) &&
+               valueEqual(a.size, b.size);
+    }
 };
 
 struct Auth {
@@ -1925,7 +2824,13 @@ struct Auth {
     std::vector<QString> roles;
     std::optional<QString> defaultRole;
 
-    friend bool operator==(const Auth&, const Auth&) = default;
+    friend bool operator==(const Auth& a, const Auth& b)
+    {
+        return valueEqual(a.provider, b.provider) &&
+               valueEqual(a.session, b.session) &&
+               valueEqual(a.roles, b.roles) &&
+               valueEqual(a.defaultRole, b.defaultRole);
+    }
 };
 
 struct AppDeploy {
@@ -1938,7 +2843,14 @@ struct AppDeploy {
     std::optional<QString> memory;
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const AppDeploy&, const AppDeploy&) = default;
+    friend bool operator==(const AppDeploy& a, const AppDeploy& b)
+    {
+        return valueEqual(a.region, b.region) &&
+               valueEqual(a.scale, b.scale) &&
+               valueEqual(a.domain, b.domain) &&
+               valueEqual(a.memory, b.memory) &&
+               valueEqual(a.properties, b.properties);
+    }
 };
 
 struct Booking {
@@ -1950,7 +2862,13 @@ struct Booking {
     std::vector<NativeBookingService> services;
     std::vector<NativeBookingDay> days;
 
-    friend bool operator==(const Booking&, const Booking&) = default;
+    friend bool operator==(const Booking& a, const Booking& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.serviceLabel, b.serviceLabel) &&
+               valueEqual(a.services, b.services) &&
+               valueEqual(a.days, b.days);
+    }
 };
 
 struct Schema {
@@ -1960,7 +2878,11 @@ struct Schema {
     QString name;
     std::vector<NativeModelField> fields;
 
-    friend bool operator==(const Schema&, const Schema&) = default;
+    friend bool operator==(const Schema& a, const Schema& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.fields, b.fields);
+    }
 };
 
 struct ChatInput {
@@ -1971,7 +2893,12 @@ struct ChatInput {
     std::optional<QString> placeholder;
     std::vector<QString> modes;
 
-    friend bool operator==(const ChatInput&, const ChatInput&) = default;
+    friend bool operator==(const ChatInput& a, const ChatInput& b)
+    {
+        return valueEqual(a.action, b.action) &&
+               valueEqual(a.placeholder, b.placeholder) &&
+               valueEqual(a.modes, b.modes);
+    }
 };
 
 struct Store {
@@ -1982,7 +2909,12 @@ struct Store {
     std::optional<QString> currency;
     std::vector<NativeStoreItem> items;
 
-    friend bool operator==(const Store&, const Store&) = default;
+    friend bool operator==(const Store& a, const Store& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.currency, b.currency) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct AppEnv {
@@ -1991,7 +2923,10 @@ struct AppEnv {
 
     std::vector<NativeEnvVar> vars;
 
-    friend bool operator==(const AppEnv&, const AppEnv&) = default;
+    friend bool operator==(const AppEnv& a, const AppEnv& b)
+    {
+        return valueEqual(a.vars, b.vars);
+    }
 };
 
 struct Binding {
@@ -2002,7 +2937,12 @@ struct Binding {
     QString target;
     std::vector<NativeBindingEvent> events;
 
-    friend bool operator==(const Binding&, const Binding&) = default;
+    friend bool operator==(const Binding& a, const Binding& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.target, b.target) &&
+               valueEqual(a.events, b.events);
+    }
 };
 
 struct Picker {
@@ -2015,7 +2955,14 @@ struct Picker {
     bool emoji{};
     std::vector<NativePickerRow> rows;
 
-    friend bool operator==(const Picker&, const Picker&) = default;
+    friend bool operator==(const Picker& a, const Picker& b)
+    {
+        return valueEqual(a.bind, b.bind) &&
+               valueEqual(a.tiers, b.tiers) &&
+               valueEqual(a.layout, b.layout) &&
+               valueEqual(a.emoji, b.emoji) &&
+               valueEqual(a.rows, b.rows);
+    }
 };
 
 struct When {
@@ -2028,7 +2975,14 @@ struct When {
     std::optional<QString> expr;
     std::vector<NativeBlock> children;
 
-    friend bool operator==(const When&, const When&) = default;
+    friend bool operator==(const When& a, const When& b)
+    {
+        return valueEqual(a.bind, b.bind) &&
+               valueEqual(a.op, b.op) &&
+               valueEqual(a.value, b.value) &&
+               valueEqual(a.expr, b.expr) &&
+               valueEqual(a.children, b.children);
+    }
 };
 
 struct Compute {
@@ -2039,7 +2993,12 @@ struct Compute {
     QString expr;
     std::optional<QString> source;
 
-    friend bool operator==(const Compute&, const Compute&) = default;
+    friend bool operator==(const Compute& a, const Compute& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.expr, b.expr) &&
+               valueEqual(a.source, b.source);
+    }
 };
 
 struct Flow {
@@ -2050,7 +3009,12 @@ struct Flow {
     QString submitLabel;
     std::vector<NativeFlowStep> steps;
 
-    friend bool operator==(const Flow&, const Flow&) = default;
+    friend bool operator==(const Flow& a, const Flow& b)
+    {
+        return valueEqual(a.model, b.model) &&
+               valueEqual(a.submitLabel, b.submitLabel) &&
+               valueEqual(a.steps, b.steps);
+    }
 };
 
 struct Schedule {
@@ -2063,7 +3027,14 @@ struct Schedule {
     std::optional<QString> body;
     std::optional<QString> link;
 
-    friend bool operator==(const Schedule&, const Schedule&) = default;
+    friend bool operator==(const Schedule& a, const Schedule& b)
+    {
+        return valueEqual(a.bind, b.bind) &&
+               valueEqual(a.tz, b.tz) &&
+               valueEqual(a.title, b.title) &&
+               valueEqual(a.body, b.body) &&
+               valueEqual(a.link, b.link);
+    }
 };
 
 struct Build {
@@ -2075,7 +3046,13 @@ struct Build {
     std::optional<QString> edition;
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const Build&, const Build&) = default;
+    friend bool operator==(const Build& a, const Build& b)
+    {
+        return valueEqual(a.base, b.base) &&
+               valueEqual(a.runtime, b.runtime) &&
+               valueEqual(a.edition, b.edition) &&
+               valueEqual(a.properties, b.properties);
+    }
 };
 
 struct Cicd {
@@ -2085,7 +3062,11 @@ struct Cicd {
     std::optional<QString> provider;
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const Cicd&, const Cicd&) = default;
+    friend bool operator==(const Cicd& a, const Cicd& b)
+    {
+        return valueEqual(a.provider, b.provider) &&
+               valueEqual(a.properties, b.properties);
+    }
 };
 
 struct Concurrency {
@@ -2097,7 +3078,13 @@ struct Concurrency {
     std::optional<std::uint32_t> softLimit;
     bool forceHttps{};
 
-    friend bool operator==(const Concurrency&, const Concurrency&) = default;
+    friend bool operator==(const Concurrency& a, const Concurrency& b)
+    {
+        return valueEqual(a.concurrencyType, b.concurrencyType) &&
+               valueEqual(a.hardLimit, b.hardLimit) &&
+               valueEqual(a.softLimit, b.softLimit) &&
+               valueEqual(a.forceHttps, b.forceHttps);
+    }
 };
 
 struct Crates {
@@ -2106,7 +3093,10 @@ struct Crates {
 
     std::vector<NativeCrateEntry> entries;
 
-    friend bool operator==(const Crates&, const Crates&) = default;
+    friend bool operator==(const Crates& a, const Crates& b)
+    {
+        return valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Dashboard {
@@ -2116,7 +3106,11 @@ struct Dashboard {
     QString source;
     std::optional<std::uint32_t> refresh;
 
-    friend bool operator==(const Dashboard&, const Dashboard&) = default;
+    friend bool operator==(const Dashboard& a, const Dashboard& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.refresh, b.refresh);
+    }
 };
 
 struct InfraDatabase {
@@ -2128,7 +3122,13 @@ struct InfraDatabase {
     std::optional<std::uint32_t> volumeGb;
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const InfraDatabase&, const InfraDatabase&) = default;
+    friend bool operator==(const InfraDatabase& a, const InfraDatabase& b)
+    {
+        return valueEqual(a.name, b.name) &&
+               valueEqual(a.sharedAuth, b.sharedAuth) &&
+               valueEqual(a.volumeGb, b.volumeGb) &&
+               valueEqual(a.properties, b.properties);
+    }
 };
 
 struct Deploy {
@@ -2144,7 +3144,17 @@ struct Deploy {
     std::optional<QString> strategy;
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const Deploy&, const Deploy&) = default;
+    friend bool operator==(const Deploy& a, const Deploy& b)
+    {
+        return valueEqual(a.env, b.env) &&
+               valueEqual(a.app, b.app) &&
+               valueEqual(a.machines, b.machines) &&
+               valueEqual(a.memory, b.memory) &&
+               valueEqual(a.autoStop, b.autoStop) &&
+               valueEqual(a.minMachines, b.minMachines) &&
+               valueEqual(a.strategy, b.strategy) &&
+               valueEqual(a.properties, b.properties);
+    }
 };
 
 struct DeployUrls {
@@ -2153,7 +3163,10 @@ struct DeployUrls {
 
     std::vector<NativeStyleProperty> entries;
 
-    friend bool operator==(const DeployUrls&, const DeployUrls&) = default;
+    friend bool operator==(const DeployUrls& a, const DeployUrls& b)
+    {
+        return valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Domains {
@@ -2162,7 +3175,10 @@ struct Domains {
 
     std::vector<NativeDomainEntry> entries;
 
-    friend bool operator==(const Domains&, const Domains&) = default;
+    friend bool operator==(const Domains& a, const Domains& b)
+    {
+        return valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Editor {
@@ -2173,7 +3189,12 @@ struct Editor {
     std::optional<QString> lang;
     bool preview{};
 
-    friend bool operator==(const Editor&, const Editor&) = default;
+    friend bool operator==(const Editor& a, const Editor& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.lang, b.lang) &&
+               valueEqual(a.preview, b.preview);
+    }
 };
 
 struct InfraEnv {
@@ -2183,7 +3204,11 @@ struct InfraEnv {
     std::optional<QString> tier;
     std::vector<NativeEnvEntry> entries;
 
-    friend bool operator==(const InfraEnv&, const InfraEnv&) = default;
+    friend bool operator==(const InfraEnv& a, const InfraEnv& b)
+    {
+        return valueEqual(a.tier, b.tier) &&
+               valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Feed {
@@ -2193,7 +3218,11 @@ struct Feed {
     QString source;
     bool stream{};
 
-    friend bool operator==(const Feed&, const Feed&) = default;
+    friend bool operator==(const Feed& a, const Feed& b)
+    {
+        return valueEqual(a.source, b.source) &&
+               valueEqual(a.stream, b.stream);
+    }
 };
 
 struct Health {
@@ -2206,7 +3235,14 @@ struct Health {
     std::optional<QString> interval;
     std::optional<QString> timeout;
 
-    friend bool operator==(const Health&, const Health&) = default;
+    friend bool operator==(const Health& a, const Health& b)
+    {
+        return valueEqual(a.path, b.path) &&
+               valueEqual(a.method, b.method) &&
+               valueEqual(a.grace, b.grace) &&
+               valueEqual(a.interval, b.interval) &&
+               valueEqual(a.timeout, b.timeout);
+    }
 };
 
 struct Hours {
@@ -2217,7 +3253,12 @@ struct Hours {
     std::optional<QString> timezone;
     std::vector<NativeHoursRow> rows;
 
-    friend bool operator==(const Hours&, const Hours&) = default;
+    friend bool operator==(const Hours& a, const Hours& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.timezone, b.timezone) &&
+               valueEqual(a.rows, b.rows);
+    }
 };
 
 struct Marquee {
@@ -2226,7 +3267,10 @@ struct Marquee {
 
     std::vector<QString> items;
 
-    friend bool operator==(const Marquee&, const Marquee&) = default;
+    friend bool operator==(const Marquee& a, const Marquee& b)
+    {
+        return valueEqual(a.items, b.items);
+    }
 };
 
 struct Carousel {
@@ -2235,7 +3279,10 @@ struct Carousel {
 
     std::vector<NativeCarouselSlide> slides;
 
-    friend bool operator==(const Carousel&, const Carousel&) = default;
+    friend bool operator==(const Carousel& a, const Carousel& b)
+    {
+        return valueEqual(a.slides, b.slides);
+    }
 };
 
 struct Smoke {
@@ -2245,7 +3292,11 @@ struct Smoke {
     std::optional<QString> script;
     std::vector<NativeSmokeCheck> checks;
 
-    friend bool operator==(const Smoke&, const Smoke&) = default;
+    friend bool operator==(const Smoke& a, const Smoke& b)
+    {
+        return valueEqual(a.script, b.script) &&
+               valueEqual(a.checks, b.checks);
+    }
 };
 
 struct Use {
@@ -2254,7 +3305,10 @@ struct Use {
 
     std::vector<NativeCrateDep> crates;
 
-    friend bool operator==(const Use&, const Use&) = default;
+    friend bool operator==(const Use& a, const Use& b)
+    {
+        return valueEqual(a.crates, b.crates);
+    }
 };
 
 struct Volumes {
@@ -2263,7 +3317,10 @@ struct Volumes {
 
     std::vector<NativeVolumeEntry> entries;
 
-    friend bool operator==(const Volumes&, const Volumes&) = default;
+    friend bool operator==(const Volumes& a, const Volumes& b)
+    {
+        return valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Related {
@@ -2272,7 +3329,10 @@ struct Related {
 
     std::vector<NativeRelatedItem> items;
 
-    friend bool operator==(const Related&, const Related&) = default;
+    friend bool operator==(const Related& a, const Related& b)
+    {
+        return valueEqual(a.items, b.items);
+    }
 };
 
 struct Turn {
@@ -2285,7 +3345,14 @@ struct Turn {
     std::optional<QString> model;
     QString content;
 
-    friend bool operator==(const Turn&, const Turn&) = default;
+    friend bool operator==(const Turn& a, const Turn& b)
+    {
+        return valueEqual(a.participant, b.participant) &&
+               valueEqual(a.time, b.time) &&
+               valueEqual(a.role, b.role) &&
+               valueEqual(a.model, b.model) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Timeline {
@@ -2295,7 +3362,11 @@ struct Timeline {
     std::optional<QString> title;
     std::vector<NativeTimelineEntry> entries;
 
-    friend bool operator==(const Timeline&, const Timeline&) = default;
+    friend bool operator==(const Timeline& a, const Timeline& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.entries, b.entries);
+    }
 };
 
 struct Output {
@@ -2308,7 +3379,14 @@ struct Output {
     std::optional<QString> format;
     QString content;
 
-    friend bool operator==(const Output&, const Output&) = default;
+    friend bool operator==(const Output& a, const Output& b)
+    {
+        return valueEqual(a.forId, b.forId) &&
+               valueEqual(a.timestamp, b.timestamp) &&
+               valueEqual(a.exit, b.exit) &&
+               valueEqual(a.format, b.format) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct AiGenerated {
@@ -2320,7 +3398,13 @@ struct AiGenerated {
     bool reviewed{};
     QString content;
 
-    friend bool operator==(const AiGenerated&, const AiGenerated&) = default;
+    friend bool operator==(const AiGenerated& a, const AiGenerated& b)
+    {
+        return valueEqual(a.model, b.model) &&
+               valueEqual(a.date, b.date) &&
+               valueEqual(a.reviewed, b.reviewed) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Alternatives {
@@ -2330,7 +3414,11 @@ struct Alternatives {
     std::vector<QString> headers;
     std::vector<NativeAlternativeRow> rows;
 
-    friend bool operator==(const Alternatives&, const Alternatives&) = default;
+    friend bool operator==(const Alternatives& a, const Alternatives& b)
+    {
+        return valueEqual(a.headers, b.headers) &&
+               valueEqual(a.rows, b.rows);
+    }
 };
 
 struct AiContext {
@@ -2342,7 +3430,13 @@ struct AiContext {
     bool loaded{};
     QString content;
 
-    friend bool operator==(const AiContext&, const AiContext&) = default;
+    friend bool operator==(const AiContext& a, const AiContext& b)
+    {
+        return valueEqual(a.model, b.model) &&
+               valueEqual(a.tokens, b.tokens) &&
+               valueEqual(a.loaded, b.loaded) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Countdown {
@@ -2352,7 +3446,11 @@ struct Countdown {
     std::optional<QString> date;
     std::optional<QString> label;
 
-    friend bool operator==(const Countdown&, const Countdown&) = default;
+    friend bool operator==(const Countdown& a, const Countdown& b)
+    {
+        return valueEqual(a.date, b.date) &&
+               valueEqual(a.label, b.label);
+    }
 };
 
 struct Css {
@@ -2361,7 +3459,10 @@ struct Css {
 
     QString content;
 
-    friend bool operator==(const Css&, const Css&) = default;
+    friend bool operator==(const Css& a, const Css& b)
+    {
+        return valueEqual(a.content, b.content);
+    }
 };
 
 struct Footnote {
@@ -2371,7 +3472,11 @@ struct Footnote {
     std::optional<QString> id;
     QString content;
 
-    friend bool operator==(const Footnote&, const Footnote&) = default;
+    friend bool operator==(const Footnote& a, const Footnote& b)
+    {
+        return valueEqual(a.id, b.id) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Kernel {
@@ -2385,7 +3490,15 @@ struct Kernel {
     std::optional<QString> sandbox;
     std::vector<NativeStyleProperty> properties;
 
-    friend bool operator==(const Kernel&, const Kernel&) = default;
+    friend bool operator==(const Kernel& a, const Kernel& b)
+    {
+        return valueEqual(a.lang, b.lang) &&
+               valueEqual(a.env, b.env) &&
+               valueEqual(a.runtime, b.runtime) &&
+               valueEqual(a.packages, b.packages) &&
+               valueEqual(a.sandbox, b.sandbox) &&
+               valueEqual(a.properties, b.properties);
+    }
 };
 
 struct LogoCloud {
@@ -2395,7 +3508,11 @@ struct LogoCloud {
     std::optional<QString> title;
     std::vector<NativeLogoItem> items;
 
-    friend bool operator==(const LogoCloud&, const LogoCloud&) = default;
+    friend bool operator==(const LogoCloud& a, const LogoCloud& b)
+    {
+        return valueEqual(a.title, b.title) &&
+               valueEqual(a.items, b.items);
+    }
 };
 
 struct Subscribe {
@@ -2406,7 +3523,12 @@ struct Subscribe {
     std::optional<QString> placeholder;
     QString content;
 
-    friend bool operator==(const Subscribe&, const Subscribe&) = default;
+    friend bool operator==(const Subscribe& a, const Subscribe& b)
+    {
+        return valueEqual(a.action, b.action) &&
+               valueEqual(a.placeholder, b.placeholder) &&
+               valueEqual(a.content, b.content);
+    }
 };
 
 struct Notes {
@@ -2415,7 +3537,10 @@ struct Notes {
 
     QString content;
 
-    friend bool operator==(const Notes&, const Notes&) = default;
+    friend bool operator==(const Notes& a, const Notes& b)
+    {
+        return valueEqual(a.content, b.content);
+    }
 };
 
 } // namespace block

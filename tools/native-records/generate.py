@@ -120,7 +120,13 @@ def struct(name, fields, side, extra=""):
         init = default_init(t)
         out.append(f"    {cpp_type(t, side)} {member(f)}{init};")
     out.append("")
-    out.append(f"    friend bool operator==(const {name}&, const {name}&) = default;" if side == "ren" else "")
+    if side == "ren":
+        # Field by field, texts by canonical equivalence (Runtime/ValueSemantics.h).
+        if fields:
+            terms = " &&\n               ".join(f"valueEqual(a.{member(f)}, b.{member(f)})" for f, _ in fields)
+            out.append(f"    friend bool operator==(const {name}& a, const {name}& b)\n    {{\n        return {terms};\n    }}")
+        else:
+            out.append(f"    friend bool operator==(const {name}&, const {name}&) {{ return true; }}")
     out.append("};")
     return "\n".join(l for l in out if l != "" or side == "ren") + "\n"
 
@@ -267,7 +273,7 @@ def destroy_and_move(variant, cases, ns, side):
                          f"*static_cast<const {t}*>(b.payload_);")
         lines += ["    }", "    return false;", "}", ""]
         lines += [f"std::size_t {variant}::hashValue(std::size_t seed) const", "{",
-                  "    Hasher h(seed);", "    h.add(std::uint64_t(caseNumber()));",
+                  "    Hasher h(seed);", "    h.add(std::uint64_t(caseNumber() - 1)); // the case's place from 0",
                   "    if (!payload_) return h.value();", "    switch (case_) {"]
         for n, c, _ in cases:
             lines.append(f"    case Case::{c}: hashInto(h, *static_cast<const {ns}::{pascal(c)}*>(payload_)); break;")
@@ -435,6 +441,7 @@ def ren_files(s):
 {HEADER_NOTE}// The renderer's records of a parsed document: plain values, fields in wire order, compared and
 // hashed memberwise. NativeBlock and NativeShape hold one case's payload.
 #include "VorndocRender/Runtime/PayloadPool.h"
+#include "VorndocRender/Runtime/ValueSemantics.h"
 
 #include <QString>
 
@@ -539,7 +546,7 @@ void write(Writer& out, const {e}& v)
 
 void hashInto(Hasher& h, const {e}& v)
 {{
-    h.add(std::uint64_t(static_cast<std::int32_t>(v)));
+    h.add(std::uint64_t(static_cast<std::int32_t>(v) - 1));
 }}
 
 QJsonValue toJson(const {e}& v)

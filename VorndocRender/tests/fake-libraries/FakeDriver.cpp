@@ -3,6 +3,7 @@
 #include "VorndocRender/Operations.h"
 #include "VorndocRender/Runtime/BindingInternalError.h"
 #include "VorndocRender/Runtime/VornDocError.h"
+#include "VorndocRender/generated/NativeConverters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         {"find", [] { return vorndocFindText("x", "y", std::nullopt); }},
         {"list", [] { return vorndocListBlocks("x"); }},
         {"version", [] { return vorndocRenderVersion(); }},
+        // Needs no library: the hash of one fixed value, which differs from process to process.
+        {"hash", [] { return QString::number(qHash(NativeBlock(block::Markdown{QStringLiteral("same")}))); }},
     };
     // Each argument is one operation, run in turn.
     for (int i = 1; i < argc; ++i) {
