@@ -155,7 +155,9 @@ void write(Writer& out, double v);
 // Canonically equivalent texts feed alike: through their NFC form.
 inline void hashInto(Hasher& h, const QString& v)
 {
-    h.add(isOwnNfcForm(v) ? qHash(v, 0) : qHash(nfc(v), 0));
+    // A seed other than 0 lets Qt take its AES hash where the processor has one (several times
+    // faster over a long text than the fallback it uses for seed 0).
+    h.add(isOwnNfcForm(v) ? qHash(v, processHashSeed()) : qHash(nfc(v), processHashSeed()));
 }
 inline void hashInto(Hasher& h, bool v) { h.add(v); }
 inline void hashInto(Hasher& h, std::uint8_t v) { h.add(v); }

@@ -53,9 +53,8 @@ QString nfc(const QString& text)
     return out;
 }
 
-bool textEquivalent(const QString& a, const QString& b)
+bool differentTextsEquivalent(const QString& a, const QString& b)
 {
-    if (a == b) return true;
     if (isOwnNfcForm(a) && isOwnNfcForm(b)) return false;
     return nfc(a) == nfc(b);
 }

@@ -5,6 +5,7 @@
 // normalised, and only when one of them holds a character that normalisation can touch.
 #include <QString>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,19 @@ bool isOwnNfcForm(QStringView text);
 // The text's NFC form (the text itself when it is already one by the test above).
 QString nfc(const QString& text);
 
-bool textEquivalent(const QString& a, const QString& b);
+// Texts whose code units differ, compared by their NFC forms.
+bool differentTextsEquivalent(const QString& a, const QString& b);
+
+inline bool textEquivalent(const QString& a, const QString& b)
+{
+    // The C library's memcmp, which compares wide words, over Qt's character loop: equal texts are the
+    // common case and take the whole length to tell.
+    if (a.size() == b.size() &&
+        (a.constData() == b.constData() ||
+         std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0))
+        return true;
+    return differentTextsEquivalent(a, b);
+}
 
 inline bool valueEqual(const QString& a, const QString& b) { return textEquivalent(a, b); }
 
