@@ -12,6 +12,7 @@
 #include <functional>
 #include <latch>
 #include <limits>
+#include <random>
 #include <thread>
 
 namespace VorndocRender {
@@ -700,6 +701,236 @@ TEST(Operations, EditListAndFindReturnTheLibraryTexts)
         EXPECT_EQ(e, VornDocError(VornDocError::Case::Parse,
                                   QStringLiteral("unknown edit op `fold` \u2014 one of replace, insert_after, remove, move, "
                                                  "set_attr, set_site_key, set_text, replace_text, stamp_ids")));
+    }
+}
+
+// More examples of the byte form, each read into a value and written back to the same bytes (or,
+// where a reader is lenient, to the one form writers use).
+TEST(NativeBlockRecords, MoreExamplesBothWays)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(const char*)> roundTrip;
+        const char* bytes;
+        const char* writtenBack; // null: the same bytes
+    };
+    const Case cases[] = {
+        {"notes, the last case", as<NativeBlock>(), "00 00 00 84 00 00 00 01 6E", nullptr},
+        {"video with alternate Booleans", as<NativeBlock>(),
+         "00 00 00 0A 00 00 00 01 76 00 01 00 01 00 01 00 00 00", nullptr},
+        {"video with a Boolean byte of 2", as<NativeBlock>(), "00 00 00 0A 00 00 00 01 76 00 02 00 00 00 00 00 00 00",
+         "00 00 00 0A 00 00 00 01 76 00 01 00 00 00 00 00 00 00"},
+        {"split pane, empty left", as<NativeBlock>(),
+         "00 00 00 4E 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 12 00", nullptr},
+        {"data table with an empty total", as<NativeBlock>(),
+         "00 00 00 04 00 00 00 01 00 00 00 01 41 00 00 00 00 00 00 00 00 00 00", nullptr},
+        {"present optional text ab", as<std::optional<QString>>(), "01 00 00 00 02 61 62", nullptr},
+        {"double 1.0", as<double>(), "3F F0 00 00 00 00 00 00", nullptr},
+        {"ellipse with fill and stroke", as<NativeShape>(),
+         "00 00 00 04 3F F0 00 00 00 00 00 00 40 00 00 00 00 00 00 00 40 08 00 00 00 00 00 00 40 10 00 00 00 00 00 00 "
+         "01 00 00 00 01 01 00 00 00 02",
+         nullptr},
+        {"dashed byte of 2", as<NativeShape>(),
+         "00 00 00 02 00 00 00 00 00 00 00 05 3F F0 00 00 00 00 00 00 02 00 00 00 01 00 00 00 02",
+         "00 00 00 02 00 00 00 00 00 00 00 05 3F F0 00 00 00 00 00 00 01 00 00 00 01 00 00 00 02"},
+        {"bold and mono bytes of 2", as<NativeShape>(),
+         "00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 40 28 00 00 00 00 00 00 02 02 "
+         "00 00 00 02",
+         "00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 40 28 00 00 00 00 00 00 01 01 "
+         "00 00 00 02"},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(c.roundTrip(c.bytes), c.writtenBack ? c.writtenBack : c.bytes) << c.name;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+    const auto video = readAll<NativeBlock>(cases[1].bytes);
+    const block::Video* v = video.get_if<block::Video>();
+    ASSERT_TRUE(v);
+    EXPECT_EQ((std::vector<bool>{v->autoplay, v->loops, v->muted, v->controls, v->playsinline}),
+              (std::vector<bool>{true, false, true, false, true}));
+    const auto pane = readAll<NativeBlock>(cases[3].bytes);
+    EXPECT_TRUE(pane.get_if<block::SplitPane>()->left.empty());
+    EXPECT_EQ(pane.get_if<block::SplitPane>()->right.size(), 1u);
+    const auto table = readAll<NativeBlock>(cases[4].bytes);
+    EXPECT_TRUE(table.get_if<block::DataTable>()->total.empty());
+    EXPECT_EQ(table.get_if<block::DataTable>()->headers, std::vector<QString>{"A"});
+
+    // A data table in a section in a page, and a flow step holding blocks, cross and come back equal.
+    block::DataTable data;
+    data.headers = {"A", "B"};
+    data.rows = {{"1", "2"}, {"3", "4"}};
+    block::SectionContainer section;
+    section.headline = "h";
+    section.children.push_back(NativeBlock(data));
+    block::Page page;
+    page.route = "/p";
+    page.children.push_back(NativeBlock(section));
+    block::Flow flow;
+    flow.submitLabel = "Go";
+    flow.steps.push_back(NativeFlowStep{"one", true, {NativeBlock(page), NativeBlock(block::Markdown{"m"})}, {}});
+    for (const NativeBlock& value : {NativeBlock(page), NativeBlock(flow)}) {
+        const std::string bytes = written(value);
+        EXPECT_EQ(readAll<NativeBlock>(bytes.c_str()), value);
+    }
+
+    const std::vector<std::uint8_t> doc = [] {
+        Writer out;
+        write(out, NativeDoc{16, {}, {}, {}});
+        return out.bytes();
+    }();
+    using C = BindingInternalError::Case;
+    const std::string docAndOneMore = hex(doc) + " 00";
+    const Hostile broken[] = {
+        {"tag FF FF FF FF", "FF FF FF FF", C::unexpectedEnumCase},
+        {"code language tag 2", "00 00 00 03 02", C::unexpectedOptionalTag},
+        {"a page ending inside its child",
+         "00 00 00 3C 00 00 00 01 2F 00 00 00 00 00 01 00 00 00 01 00 00 00 05 61", C::bufferOverflow},
+        {"marker tag 6", "00 00 00 02 00 00 00 00 00 00 00 05 3F F0 00 00 00 00 00 00 00 00 00 00 06 00 00 00 01",
+         C::unexpectedEnumCase},
+        {"anchor tag 4",
+         "00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 40 28 00 00 00 00 00 00 00 00 "
+         "00 00 00 04",
+         C::unexpectedEnumCase},
+    };
+    EXPECT_EQ(failure([&] { readAll<NativeBlock>(broken[0].bytes); }), broken[0].fault);
+    EXPECT_EQ(failure([&] { readAll<NativeBlock>(broken[1].bytes); }), broken[1].fault);
+    EXPECT_EQ(failure([&] { readAll<NativeBlock>(broken[2].bytes); }), broken[2].fault);
+    EXPECT_EQ(failure([&] { readAll<NativeShape>(broken[3].bytes); }), broken[3].fault);
+    EXPECT_EQ(failure([&] { readAll<NativeShape>(broken[4].bytes); }), broken[4].fault);
+    EXPECT_EQ(failure([&] { readAll<QString>("00 00 00 03 61 62"); }), C::bufferOverflow);
+    EXPECT_EQ(failure([&] { readAll<std::vector<QString>>("00 00 00 03 00 00 00 00 00 00 00 00"); }), C::bufferOverflow);
+    EXPECT_EQ(failure([&] { FfiConverterTypeNativeDoc_lift(libraryBufferOf(unhex(docAndOneMore.c_str()).data(), doc.size() + 1)); }),
+              C::incompleteData);
+    // A case index out of range fails once its four bytes are read, and not before.
+    const auto badTag = unhex("00 00 00 85 00 00 00 00");
+    Reader in(badTag.data(), badTag.size());
+    NativeBlock block;
+    EXPECT_EQ(failure([&] { read(in, block); }), C::unexpectedEnumCase);
+    EXPECT_EQ(in.offset(), 4u);
+
+    // Shapes: a rect at x -0 is the rect at x 0, hash included; a NaN coordinate is unequal to itself.
+    shape::Rect minus{}, plus{};
+    minus.x = -0.0;
+    EXPECT_EQ(NativeShape(minus), NativeShape(plus));
+    EXPECT_EQ(qHash(NativeShape(minus)), qHash(NativeShape(plus)));
+    shape::Rect nan{};
+    nan.y = std::nan("");
+    const NativeShape nanShape(nan);
+    EXPECT_NE(nanShape, nanShape);
+}
+
+// Random documents: blocks nested eight deep, with optionals, Booleans, numbers and texts that are
+// not ASCII, written and read back equal; their bytes (tags and Booleans all 0 or 1, as writers
+// write them) read and written back identical.
+class RandomBlocks {
+public:
+    explicit RandomBlocks(unsigned seed) : random_(seed) {}
+
+    NativeBlock at(int depth)
+    {
+        if (depth == 8) return leaf();
+        switch (pick(4)) {
+        case 0: {
+            block::Page page;
+            page.route = text();
+            page.title = maybeText();
+            page.layout = maybeText();
+            page.children = children(depth);
+            return NativeBlock(page);
+        }
+        case 1: {
+            block::SectionContainer section;
+            section.bg = maybeText();
+            section.headline = maybeText();
+            section.anchor = maybeText();
+            section.subtitle = maybeText();
+            section.children = children(depth);
+            return NativeBlock(section);
+        }
+        case 2: {
+            block::SplitPane pane;
+            pane.ratio = text();
+            pane.backLabel = maybeText();
+            pane.left = children(depth);
+            pane.right = pick(2) ? children(depth) : std::vector<NativeBlock>{};
+            return NativeBlock(pane);
+        }
+        default: {
+            block::Flow flow;
+            flow.model = maybeText();
+            flow.submitLabel = text();
+            flow.steps.push_back(NativeFlowStep{maybeText(), pick(2) == 1, children(depth), {}});
+            return NativeBlock(flow);
+        }
+        }
+    }
+
+private:
+    // The first child continues down to the eighth level; the others are leaves.
+    std::vector<NativeBlock> children(int depth)
+    {
+        std::vector<NativeBlock> out{at(depth + 1)};
+        for (int i = pick(3); i > 0; --i) out.push_back(leaf());
+        return out;
+    }
+
+    NativeBlock leaf()
+    {
+        switch (pick(5)) {
+        case 0: return NativeBlock(block::Markdown{text()});
+        case 1: return NativeBlock(block::Callout{text(), maybeText(), text()});
+        case 2: {
+            block::Video video;
+            video.src = text();
+            video.autoplay = pick(2);
+            video.loops = pick(2);
+            video.muted = pick(2);
+            video.controls = pick(2);
+            video.playsinline = pick(2);
+            video.caption = maybeText();
+            return NativeBlock(video);
+        }
+        case 3: {
+            block::Output output;
+            output.exit = pick(2) ? std::optional<std::int32_t>(std::int32_t(random_())) : std::nullopt;
+            output.content = text();
+            return NativeBlock(output);
+        }
+        default: {
+            block::Preset preset;
+            preset.name = text();
+            preset.columns = {double(random_()) / 7, -0.5};
+            preset.isDefault = pick(2);
+            return NativeBlock(preset);
+        }
+        }
+    }
+
+    int pick(int n) { return int(random_() % unsigned(n)); }
+    QString text()
+    {
+        static const QString pieces[] = {"", "a", QStringLiteral("caf\u00e9"), QStringLiteral("\U0001F3B8 riff"),
+                                         QStringLiteral("\u65e5\u672c"), "long text of the document"};
+        return pieces[pick(6)];
+    }
+    std::optional<QString> maybeText() { return pick(3) ? std::optional(text()) : std::nullopt; }
+
+    std::mt19937 random_;
+};
+
+TEST(NativeBlockRecords, RandomBlocksNestedEightDeepCrossBothWays)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        RandomBlocks random(seed);
+        const std::vector<NativeBlock> blocks{random.at(0), random.at(3)};
+        const std::string bytes = written(blocks);
+        const auto back = readAll<std::vector<NativeBlock>>(bytes.c_str());
+        EXPECT_EQ(back, blocks) << seed;
+        EXPECT_EQ(qHash(back[0]), qHash(blocks[0])) << seed;
+        EXPECT_EQ(written(back), bytes) << seed;
     }
 }
 
