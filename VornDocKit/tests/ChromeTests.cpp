@@ -20,7 +20,7 @@ namespace Grab = Platform::ViewKit::Testing;
 
 namespace {
 
-QColor srgb(double r, double g, double b, double a)
+QColor rgba255(double r, double g, double b, double a)
 {
     return QColor::fromRgbF(float(r / 255), float(g / 255), float(b / 255), float(a));
 }
@@ -178,13 +178,13 @@ TEST(WindowChrome, ThemedRolesAndSlotsIgnoreTheScheme)
 {
     for (const Scheme scheme : {Scheme::light, Scheme::dark}) {
         const VornDocEnvironment darker = VornDocEnvironment{}.withChrome(VornChrome::darker()).withColorScheme(scheme);
-        EXPECT_EQ(vornRaised.resolve(darker).color(), srgb(20, 20, 20, 1));
-        EXPECT_EQ(vornHairline.resolve(darker).color(), srgb(255, 255, 255, 0.1));
-        EXPECT_EQ(VornChrome::darker().nsColor(VornChromeRole::raised, scheme), srgb(20, 20, 20, 1));
+        EXPECT_EQ(vornRaised.resolve(darker).color(), rgba255(20, 20, 20, 1));
+        EXPECT_EQ(vornHairline.resolve(darker).color(), rgba255(255, 255, 255, 0.1));
+        EXPECT_EQ(VornChrome::darker().nsColor(VornChromeRole::raised, scheme), rgba255(20, 20, 20, 1));
         const VornDocEnvironment vornDark =
             VornDocEnvironment{}.withChrome(VornChrome::vornDark()).withColorScheme(scheme);
-        EXPECT_EQ(vornField.resolve(vornDark).color(), srgb(11, 17, 23, 1));
-        EXPECT_EQ(VornChromeStyle{VornChromeRole::docInset}.resolve(vornDark).color(), srgb(11, 17, 23, 1));
+        EXPECT_EQ(vornField.resolve(vornDark).color(), rgba255(11, 17, 23, 1));
+        EXPECT_EQ(VornChromeStyle{VornChromeRole::docInset}.resolve(vornDark).color(), rgba255(11, 17, 23, 1));
         for (const VornChromeSlot slot : allVornChromeSlots)
             EXPECT_EQ(VornChromeColorStyle{VornChromeColorStyle::Source::of(slot)}.resolve(darker),
                       slotOf(VornChromeTheme::darker().chrome, slot).color());
@@ -195,14 +195,14 @@ TEST(MacChrome, MembersResolveAgainstTheChromeAndSchemeWhereDrawn)
 {
     const VornDocEnvironment light = VornDocEnvironment{}.withColorScheme(Scheme::light);
     const VornDocEnvironment dark = VornDocEnvironment{}.withColorScheme(Scheme::dark);
-    EXPECT_EQ(VornTheme::MacChrome::text.resolve(light), srgb(22, 35, 46, 1));
-    EXPECT_EQ(VornTheme::MacChrome::text.resolve(dark), srgb(232, 238, 244, 1));
-    EXPECT_EQ(VornTheme::MacChrome::accent.resolve(light), srgb(46, 138, 216, 1));
-    EXPECT_EQ(VornTheme::MacChrome::accent.resolve(dark), srgb(46, 138, 216, 1));
-    EXPECT_EQ(VornTheme::MacChrome::border.resolve(dark), srgb(255, 255, 255, 0.09));
-    EXPECT_EQ(VornTheme::MacChrome::border.resolve(light), srgb(22, 35, 46, 0.1));
-    EXPECT_EQ(VornTheme::MacChrome::background.resolve(light), srgb(238, 242, 246, 1));
-    EXPECT_EQ(VornTheme::MacChrome::background.resolve(dark), srgb(11, 17, 23, 1));
+    EXPECT_EQ(VornTheme::MacChrome::text.resolve(light), rgba255(22, 35, 46, 1));
+    EXPECT_EQ(VornTheme::MacChrome::text.resolve(dark), rgba255(232, 238, 244, 1));
+    EXPECT_EQ(VornTheme::MacChrome::accent.resolve(light), rgba255(46, 138, 216, 1));
+    EXPECT_EQ(VornTheme::MacChrome::accent.resolve(dark), rgba255(46, 138, 216, 1));
+    EXPECT_EQ(VornTheme::MacChrome::border.resolve(dark), rgba255(255, 255, 255, 0.09));
+    EXPECT_EQ(VornTheme::MacChrome::border.resolve(light), rgba255(22, 35, 46, 0.1));
+    EXPECT_EQ(VornTheme::MacChrome::background.resolve(light), rgba255(238, 242, 246, 1));
+    EXPECT_EQ(VornTheme::MacChrome::background.resolve(dark), rgba255(11, 17, 23, 1));
     for (std::size_t i = 0; i < allVornChromeSlots.size(); ++i)
         EXPECT_EQ(ChromeSwatches::macChrome[i].resolve(light.withChrome(VornChrome::darker())),
                   slotOf(VornChromeTheme::darker().chrome, allVornChromeSlots[i]).color());
