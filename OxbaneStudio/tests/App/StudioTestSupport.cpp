@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,19 +74,9 @@ fs::path configHome() { return root() / "config"; }
 fs::path dataHome() { return root() / "data"; }
 fs::path supportFolder() { return root() / "support"; }
 
-fs::path pictures(const std::string& name)
-{
-    const fs::path dir = fs::path(OXB_TEST_TMP).parent_path().parent_path() / "test-output" / name;
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path pictures(const std::string& name) { return Platform::ViewKit::Testing::picturesFolder(name); }
 
-void settle()
-{
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void settle() { Platform::ViewKit::Testing::settleEvents(); }
 
 void shown(QWidget& view, QSize size)
 {
@@ -109,13 +100,11 @@ QAction* menuItem(const QMenu& menu, const QString& text)
 
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state)
 {
-    for (const auto& [name, palette] : {std::pair{"light", &OxbaneStudio::StudioPalette::light()},
-                                        std::pair{"dark", &OxbaneStudio::StudioPalette::dark()}}) {
-        OxbaneStudio::setStudioPalette(&view, *palette);
-        settle();
-        const fs::path file = pictures(folder) / (state + "-" + name + ".png");
-        EXPECT_TRUE(view.grab().save(QString::fromStdString(file.string()))) << file;
-    }
+    // The studio's screens take their appearance from the palette set on their root.
+    Platform::ViewKit::Testing::grabBothAppearances(view, folder, state, [](QWidget& v, Platform::ViewKit::Scheme scheme) {
+        OxbaneStudio::setStudioPalette(&v, scheme == Platform::ViewKit::Scheme::dark ? OxbaneStudio::StudioPalette::dark()
+                                                                                     : OxbaneStudio::StudioPalette::light());
+    });
 }
 
 fs::path scratch(const std::string& name)
