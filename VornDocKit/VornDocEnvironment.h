@@ -34,7 +34,9 @@ struct VornDocEnvironment {
     static void set(QWidget* widget, const VornDocEnvironment& environment);
 };
 
-// Put one key into a subtree's environment, keeping the others as the widget sees them.
+// Put one key into a subtree's environment, keeping the others as the widget sees them now. The value is
+// one whole copy: what an ancestor changes later for another key does not reach below this widget until
+// it sets its value again (the renderer hands every container its new value when a document changes).
 void setVornTheme(QWidget* widget, const VornTheme& theme);
 void setVornChrome(QWidget* widget, const VornChrome& chrome);
 
