@@ -48,6 +48,10 @@ VornAPIKit::JSONValue ZorloFormat::rounded(std::optional<double> value, int plac
     if (!value || !std::isfinite(*value))
         return nullptr;
     const double scale = std::pow(10.0, places);
+    // A number this large has no decimals left to round; scaling it would overflow to infinity,
+    // which no JSON can carry.
+    if (!std::isfinite(*value * scale))
+        return *value;
     return std::round(*value * scale) / scale;
 }
 

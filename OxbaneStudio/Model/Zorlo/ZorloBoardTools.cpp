@@ -150,7 +150,7 @@ VornDeviceToolResult ZorloStudioTools::setBoard(const QString &name, const QStri
             QStringList starters;
             for (const ShopBoard &each : shop)
                 starters << text(each.name);
-            return VornDeviceToolResult::failure(QStringLiteral("No board named '") + boardName + QStringLiteral("'. On this computer: ") +
+            return VornDeviceToolResult::failure(QStringLiteral("No board named '") + ZorloSteps::echoed(boardName) + QStringLiteral("'. On this computer: ") +
                                                  here.join(QStringLiteral(", ")) + QStringLiteral(". Starters: ") +
                                                  starters.join(QStringLiteral(", ")) + QStringLiteral(". Or none."));
         }
@@ -196,7 +196,8 @@ VornDeviceToolResult ZorloStudioTools::setEQ(const JSONValue::Object &arguments)
     auto number = [&](const char *key) { return argument(key).value_or(JSONValue()).doubleValue(); };
     auto textArgument = [&](const char *key) { return argument(key).value_or(JSONValue()).stringValue(); };
 
-    const QString name = textArgument("track").value_or(QString());
+    const std::optional<JSONValue> given = argument("track");
+    const QString name = given ? ZorloSteps::trackArgument(*given).value_or(QString()) : QString();
     const std::optional<Edited> found = edited(name);
     if (!found)
         return noTrack(name);
@@ -251,6 +252,7 @@ VornDeviceToolResult ZorloStudioTools::setEQ(const JSONValue::Object &arguments)
 
     std::optional<QString> bandLine;
     std::optional<QString> replaced;
+    std::optional<QString> clamped;
     if (index) {
         const EQBand old = shape.bands[*index];
         const std::optional<double> hz = number("hz");
@@ -266,17 +268,27 @@ VornDeviceToolResult ZorloStudioTools::setEQ(const JSONValue::Object &arguments)
         }
         replaced = old.isFlat() ? QString::fromUtf8("nothing \u2014 the band was free") : bandText(old);
         EQBand &band = shape.bands[*index];
+        // What the band took as asked, to say afterwards which values its ranges changed.
+        std::vector<std::pair<const char *, double EQBand::*>> written;
         if (hz)
-            band.frequency = *hz;
+            band.frequency = *hz, written.emplace_back("hz", &EQBand::frequency);
         if (const auto db = number("db"); db && !isCut(band.kind))
-            band.gain = *db;
+            band.gain = *db, written.emplace_back("db", &EQBand::gain);
         if (const auto width = number("width"); width && band.kind == EQBandKind::bell)
-            band.width = *width;
+            band.width = *width, written.emplace_back("width", &EQBand::width);
         if (const auto flag = argument("on").value_or(JSONValue()).boolValue())
             band.on = *flag;
         else if (isCut(band.kind) && argument("hz"))
             band.on = true;
+        std::vector<std::pair<const char *, double>> asked;
+        for (const auto &[key, field] : written)
+            asked.emplace_back(key, band.*field);
         shape.normalize();
+        std::vector<std::pair<const char *, double>> outside;
+        for (size_t i = 0; i < written.size(); ++i)
+            if (shape.bands[*index].*written[i].second != asked[i].second)
+                outside.emplace_back(asked[i].first, shape.bands[*index].*written[i].second);
+        clamped = ZorloSteps::clampNote(outside);
         bandLine = text(shape.name(*index)) + QStringLiteral(": ") + bandText(old) + QString::fromUtf8(" \u2192 ") + bandText(shape.bands[*index]);
         on = true;
     }
@@ -306,6 +318,8 @@ VornDeviceToolResult ZorloStudioTools::setEQ(const JSONValue::Object &arguments)
         object["band_written"] = QString::fromLatin1(eqBandRefNames[*index]);
         object["replaced"] = *replaced;
     }
+    if (clamped)
+        object["clamped"] = *clamped;
     if (namedBoard)
         object["note"] = change->forked ? QString::fromUtf8("A copy of \u201c") + text(*namedBoard) + QString::fromUtf8("\u201d was forked for this song as \u201c") +
                                               text(change->board) + QString::fromUtf8("\u201d; the board itself and its other tracks stay as they were.")

@@ -477,7 +477,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std:
     if (against) {
         const std::optional<Track> other = track(*against, *song);
         if (!other)
-            co_return VornDeviceToolResult::failure(QStringLiteral("No track '") + *against + QStringLiteral("' to hear against."));
+            co_return VornDeviceToolResult::failure(QStringLiteral("No track '") + ZorloSteps::echoed(*against) + QStringLiteral("' to hear against."));
         std::erase_if(partners, [&other](const Track &partner) { return partner.id != other->id; });
     }
 

@@ -76,9 +76,10 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object 
     const QString before = stateText(master, oldTarget ? std::optional(text(oldTarget->name)) : std::nullopt);
     if (const auto on = argument("on").boolValue())
         master.on = *on;
-    for (const auto &[key, field] : std::initializer_list<std::pair<const char *, double Master::*>>{
-             {"glue", &Master::glue}, {"attack", &Master::attack}, {"release", &Master::release}, {"low", &Master::low},
-             {"mid", &Master::mid}, {"high", &Master::high}, {"gain", &Master::gain}, {"ceiling", &Master::ceiling}})
+    const std::initializer_list<std::pair<const char *, double Master::*>> knobs{
+        {"glue", &Master::glue}, {"attack", &Master::attack}, {"release", &Master::release}, {"low", &Master::low},
+        {"mid", &Master::mid},   {"high", &Master::high},     {"gain", &Master::gain},       {"ceiling", &Master::ceiling}};
+    for (const auto &[key, field] : knobs)
         if (const auto value = argument(key).doubleValue())
             master.*field = *value;
     std::optional<House> house;
@@ -94,7 +95,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object 
         } else if (LoudnessTarget::named(target->toStdString())) {
             master.target = target->toStdString();
         } else {
-            co_return VornDeviceToolResult::failure(QStringLiteral("No delivery target '") + *target + QStringLiteral("'. The targets: house, ") +
+            co_return VornDeviceToolResult::failure(QStringLiteral("No delivery target '") + ZorloSteps::echoed(*target) + QStringLiteral("'. The targets: house, ") +
                                                     targetIds() + QStringLiteral(", or none."));
         }
     }
@@ -109,6 +110,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object 
     if (house && !has("ceiling"))
         master.ceiling = house->second;
     master.normalize();
+    const std::optional<QString> clamped = ZorloSteps::clampedFields(arguments, master, knobs);
 
     auto rendering = tools.heardSong();
     const std::optional<ZorloRenderedSong> rendered = co_await rendering;
@@ -156,6 +158,8 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object 
                              {"undo", QString::fromUtf8("Edit \u203a Undo Zorlo: master")}};
     if (label)
         object["target_name"] = *label;
+    if (clamped)
+        object["clamped"] = *clamped;
     if (house)
         object["house"] = JSONValue::Object{{"loudness_lufs", ZorloFormat::rounded(house->first.integratedLUFS)},
                                             {"tolerance_lu", ZorloFormat::rounded(house->first.toleranceLU)},

@@ -23,6 +23,11 @@ namespace {
 const QString undoPrefix = QString::fromUtf8("Edit \u203a Undo ");
 constexpr double faderTop = 1.5;
 constexpr double faderTopDB = 3.52;
+constexpr double faderBottomDB = -60;
+// The most "make room" takes off the other faders: the widest gain any control of the studio
+// gives (the master's ±24 dB). Past it an ask is a mistake, and following it would silence the mix.
+constexpr double roomReachDB = 24;
+constexpr double highestAskDB = 3.5 + roomReachDB;
 
 using ZorloSteps::arrow;
 using ZorloSteps::gainOf;
@@ -55,6 +60,9 @@ JSONValue fiveShares(const Hearing &hearing)
 std::optional<Track> ZorloStudioTools::track(const QString &text, const Song &song)
 {
     const QString wanted = ZorloSteps::blankTrimmed(text).toLower();
+    // Every name holds the empty text: a blank argument names no track rather than the first.
+    if (wanted.isEmpty())
+        return std::nullopt;
     bool isNumber = false;
     const qlonglong number = wanted.toLongLong(&isNumber);
     if (isNumber) {
@@ -92,7 +100,7 @@ VornDeviceToolResult ZorloStudioTools::noTrack(const QString &name) const
     QStringList names;
     for (const Track &track : song->tracks)
         names << text(track.name);
-    return VornDeviceToolResult::failure(QStringLiteral("No track '") + name + QStringLiteral("'. The tracks: ") + names.join(QStringLiteral(", ")) +
+    return VornDeviceToolResult::failure(QStringLiteral("No track '") + ZorloSteps::echoed(name) + QStringLiteral("'. The tracks: ") + names.join(QStringLiteral(", ")) +
                                          u'.');
 }
 
@@ -193,6 +201,8 @@ VornDeviceToolResult ZorloStudioTools::setLevel(const QString &name, double db, 
     JSONValue::Object extra;
     if (db > faderTopDB)
         extra["note"] = QStringLiteral("Clamped to the fader's top, +3.5 dB.");
+    else if (db < faderBottomDB)
+        extra["note"] = QString::fromUtf8("Clamped to the fader's bottom: \u221260 dB and under is silent (\u2212\u221e).");
     return moved(track, QStringLiteral("level"), before, levelText(gain), extra);
 }
 
@@ -207,7 +217,10 @@ VornDeviceToolResult ZorloStudioTools::setPan(const QString &name, double percen
     if (remember)
         surface->rememberEdit("Zorlo: " + track.name + " pan");
     surface->editTrack(track.id, [pan](Track &edit) { edit.pan = pan; });
-    return moved(track, QStringLiteral("pan"), before, text(Exporter::panText(pan)), {});
+    JSONValue::Object extra;
+    if (percent < -100 || percent > 100)
+        extra["clamped"] = *ZorloSteps::clampNote({{"pan", pan * 100}});
+    return moved(track, QStringLiteral("pan"), before, text(Exporter::panText(pan)), extra);
 }
 
 VornDeviceToolResult ZorloStudioTools::setSend(const QString &name, const QString &bus, double percent, bool remember)
@@ -223,9 +236,11 @@ VornDeviceToolResult ZorloStudioTools::setSend(const QString &name, const QStrin
     if (remember)
         surface->rememberEdit("Zorlo: " + track.name + ' ' + field.toStdString());
     surface->editTrack(track.id, [kind, level](Track &edit) { edit.setSend(kind, level); });
-    return moved(track, field, before, text(Exporter::sendText(level)),
-                 {{"bus", QString::fromLatin1(title(kind).data(), qsizetype(title(kind).size()))},
-                  {"pedal", QString::fromUtf8(pedalName(kind).data(), qsizetype(pedalName(kind).size()))}});
+    JSONValue::Object extra{{"bus", QString::fromLatin1(title(kind).data(), qsizetype(title(kind).size()))},
+                            {"pedal", QString::fromUtf8(pedalName(kind).data(), qsizetype(pedalName(kind).size()))}};
+    if (percent < 0 || percent > 100)
+        extra["clamped"] = *ZorloSteps::clampNote({{"percent", level * 100}});
+    return moved(track, field, before, text(Exporter::sendText(level)), extra);
 }
 
 VornDeviceToolResult ZorloStudioTools::setDrumBus(const JSONValue::Object &arguments, bool remember)
@@ -236,24 +251,19 @@ VornDeviceToolResult ZorloStudioTools::setDrumBus(const JSONValue::Object &argum
     const Master old = song->drumBus();
     auto busText = [](const Master &bus) { return bus.on ? QString::fromUtf8("on \u00b7 ") + text(bus.busSummary()) : QStringLiteral("off"); };
     Master bus = old;
-    auto number = [&arguments](const char *key, double &into) {
-        const auto found = arguments.find(QString::fromLatin1(key));
-        if (found != arguments.end())
-            if (const auto value = found->second.doubleValue())
-                into = *value;
-    };
     if (const auto on = arguments.find(QStringLiteral("on")); on != arguments.end())
         if (const auto flag = on->second.boolValue())
             bus.on = *flag;
-    number("glue", bus.glue);
-    number("attack", bus.attack);
-    number("release", bus.release);
-    number("low", bus.low);
-    number("mid", bus.mid);
-    number("high", bus.high);
-    number("gain", bus.gain);
+    const std::initializer_list<std::pair<const char *, double Master::*>> knobs{
+        {"glue", &Master::glue}, {"attack", &Master::attack}, {"release", &Master::release}, {"low", &Master::low},
+        {"mid", &Master::mid},   {"high", &Master::high},     {"gain", &Master::gain}};
+    for (const auto &[key, field] : knobs)
+        if (const std::optional<JSONValue> value = ZorloSteps::member(arguments, key))
+            if (const std::optional<double> number = value->doubleValue())
+                bus.*field = *number;
     bus.ceiling = 0;
     bus.normalize();
+    const std::optional<QString> clamped = ZorloSteps::clampedFields(arguments, bus, knobs);
     if (remember)
         surface->rememberEdit("Zorlo: drum bus");
     surface->setDrumBus(bus);
@@ -265,6 +275,8 @@ VornDeviceToolResult ZorloStudioTools::setDrumBus(const JSONValue::Object &argum
                              {"line", line},
                              {"drum_bus", drumBusJSON(now, after ? *after : *song)},
                              {"undo", undoPrefix + QStringLiteral("Zorlo: drum bus")}};
+    if (clamped)
+        object["clamped"] = *clamped;
     if (song->drumTracks().empty())
         object["note"] = QStringLiteral("No track has a drum role: the bus has nothing to play until a track's role says kick, snare, "
                                         "hi-hat, toms, overheads, room or drums.");
@@ -277,7 +289,7 @@ std::optional<ZorloStudioTools::RoomPlan> ZorloStudioTools::roomPlan(const Song 
         return std::nullopt;
     if (std::none_of(song.tracks.begin(), song.tracks.end(), [raised](const Track &track) { return track.id == raised; }))
         return std::nullopt;
-    RoomPlan plan{roundedTo(db - 3.5, 1), raised, {}};
+    RoomPlan plan{roundedTo(std::min(db, highestAskDB) - 3.5, 1), raised, {}};
     for (const Track &track : song.tracks)
         if (track.id != raised && track.level > 0)
             plan.levels[track.id] = roundedTo(std::max(20 * std::log10(track.level) - plan.overflow, -60.0), 1);
@@ -384,6 +396,10 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
     };
     if (masterText)
         object["master"] = *masterText;
+    if (db > highestAskDB)
+        object["note"] = QStringLiteral("Clamped to ") + text(Master::dbText(highestAskDB)) +
+                         QStringLiteral(": the fader's top with every other fader ") + text(Master::dbText(roomReachDB)).remove(u'+') +
+                         QStringLiteral(" down, the most room set_level makes.");
 
     auto hearingAfter = tools.trackHearing(raised);
     const std::optional<Hearing> trackAfter = co_await hearingAfter;

@@ -60,6 +60,9 @@ std::set<QUuid> onBoard(const std::optional<Board> &board)
 std::optional<size_t> ZorloStudioTools::nameMatch(const QString &given, const std::vector<std::string> &names)
 {
     const QString key = ZorloSteps::blankTrimmed(given).toLower();
+    // Every name holds the empty text: a blank name matches nothing rather than the first.
+    if (key.isEmpty())
+        return std::nullopt;
     for (size_t i = 0; i < names.size(); ++i)
         if (text(names[i]).toLower() == key)
             return i;
@@ -128,7 +131,7 @@ VornDeviceToolResult ZorloStudioTools::swapBoard(const QString &name) const
     const std::vector<Board> boards = surface->boards();
     const std::optional<size_t> found = nameMatch(name, namesOf(boards));
     if (!found)
-        return VornDeviceToolResult::failure("No board named '" + name + "'. The boards: " + nameList(namesOf(boards)) + ".");
+        return VornDeviceToolResult::failure("No board named '" + ZorloSteps::echoed(name) + "'. The boards: " + nameList(namesOf(boards)) + ".");
     const Board &board = boards[*found];
     surface->selectBoard(board.id);
     return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue(boardJSON(board, false))), text(board.name));
@@ -138,11 +141,11 @@ VornDeviceToolResult ZorloStudioTools::setKnob(const QString &pedalName, const Q
 {
     const std::optional<Pedal> found = pedal(pedalName, true);
     if (!found)
-        return VornDeviceToolResult::failure("No pedal named '" + pedalName + "' is on the board being edited.");
+        return VornDeviceToolResult::failure("No pedal named '" + ZorloSteps::echoed(pedalName) + "' is on the board being edited.");
     const std::vector<ZorloKnob> knobs = surface->knobs(*found);
     const std::optional<size_t> which = nameMatch(knobName, namesOf(knobs));
     if (!which)
-        return VornDeviceToolResult::failure(text(found->name) + " has no knob named '" + knobName + "'. Its knobs: " + nameList(namesOf(knobs)) + ".");
+        return VornDeviceToolResult::failure(text(found->name) + " has no knob named '" + ZorloSteps::echoed(knobName) + "'. Its knobs: " + nameList(namesOf(knobs)) + ".");
     const ZorloKnob &knob = knobs[*which];
     // NaN is no value: it goes to the bottom of the range like a value under it.
     const float clamped = std::isnan(value) ? knob.min : std::min(std::max(value, knob.min), knob.max);
@@ -162,8 +165,8 @@ VornDeviceToolResult ZorloStudioTools::setPedal(const QString &name, const QStri
         const std::optional<Pedal> shelf = pedal(name, false);
         if (!shelf) {
             if (pedal(name, true))
-                return VornDeviceToolResult::failure(name + " is already on the board.");
-            return VornDeviceToolResult::failure("No pedal named '" + name + "' on the shelf.");
+                return VornDeviceToolResult::failure(ZorloSteps::echoed(name) + " is already on the board.");
+            return VornDeviceToolResult::failure("No pedal named '" + ZorloSteps::echoed(name) + "' on the shelf.");
         }
         surface->addToBoard(shelf->id);
         return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue::object({{"pedal", text(shelf->name)}, {"on_board", true}})),
@@ -171,7 +174,7 @@ VornDeviceToolResult ZorloStudioTools::setPedal(const QString &name, const QStri
     }
     const std::optional<Pedal> on = pedal(name, true);
     if (!on)
-        return VornDeviceToolResult::failure("No pedal named '" + name + "' is on the board.");
+        return VornDeviceToolResult::failure("No pedal named '" + ZorloSteps::echoed(name) + "' is on the board.");
     if (action == QLatin1String("remove")) {
         surface->removeFromBoard(on->id);
         return VornDeviceToolResult::success(ZorloFormat::compact(JSONValue::object({{"pedal", text(on->name)}, {"on_board", false}})),

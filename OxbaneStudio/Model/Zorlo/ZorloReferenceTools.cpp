@@ -121,7 +121,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareToReference(std::opti
     const QString leg = legArgument.value_or(QStringLiteral("mix"));
     const auto &legs = HouseTargets::legs;
     if (leg == u"original" || std::none_of(legs.begin(), legs.end(), [&leg](const char *name) { return leg == QLatin1String(name); }))
-        co_return VornDeviceToolResult::failure(QStringLiteral("`compare_to_reference` leg must be mix, master or limited \u2014 not '") + leg +
+        co_return VornDeviceToolResult::failure(QStringLiteral("`compare_to_reference` leg must be mix, master or limited \u2014 not '") + ZorloSteps::echoed(leg) +
                                                 QStringLiteral("'."));
     auto hearing = hearWholeMix(std::move(*rendered));
     const Hearing mix = (co_await hearing).mix;
@@ -173,7 +173,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::compareTrackToReference(QStr
             QStringList names;
             for (const Track &each : open.tracks)
                 names << text(each.name);
-            return VornDeviceToolResult::failure(QStringLiteral("No track '") + name + QStringLiteral("'. The tracks: ") +
+            return VornDeviceToolResult::failure(QStringLiteral("No track '") + ZorloSteps::echoed(name) + QStringLiteral("'. The tracks: ") +
                                                  names.join(QStringLiteral(", ")) + u'.');
         }
         return readReference(tools, reference);

@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioToolPort.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 
 using VornAPIKit::JSONValue;
 
@@ -31,7 +32,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioToolPort::execute(QString tool, Arg
     const ZorloStudioTools tools = tools_; // the port may be replaced while the call runs
     const std::optional<ZorloStudioTool> found = ZorloStudioTool::fromRawValue(tool);
     if (!found)
-        co_return VornDeviceToolResult::failure("There is no tool named '" + tool + "'. The tools: " + ZorloStudioTool::names().join(QStringLiteral(", ")) + ".");
+        co_return VornDeviceToolResult::failure("There is no tool named '" + ZorloSteps::echoed(tool) + "'. The tools: " + ZorloStudioTool::names().join(QStringLiteral(", ")) + ".");
     auto running = tools.execute(*found, std::move(arguments));
     co_return co_await running;
 }

@@ -31,6 +31,15 @@ double number(const Arguments &arguments, const char *name)
     return value ? value->doubleValue().value_or(0) : 0;
 }
 
+// A track by the text that names it: a string, or a track's number (the checks refused the rest).
+std::optional<QString> optionalTrack(const Arguments &arguments, const char *name)
+{
+    const std::optional<JSONValue> value = member(arguments, name);
+    return value ? ZorloSteps::trackArgument(*value) : std::nullopt;
+}
+
+QString trackText(const Arguments &arguments, const char *name) { return optionalTrack(arguments, name).value_or(QString()); }
+
 bool flag(const Arguments &arguments, const char *name)
 {
     const std::optional<JSONValue> value = member(arguments, name);
@@ -53,7 +62,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
     ZorloStudioTools tools = *this;
     if (const std::optional<QString> refused = refusal(tool, arguments))
         co_return VornDeviceToolResult::failure(*refused);
-    const QString track = text(arguments, "track");
+    const QString track = trackText(arguments, "track");
     switch (tool) {
     case ZorloStudioTool::list_board: co_return tools.listBoard();
     case ZorloStudioTool::swap_board: co_return tools.swapBoard(text(arguments, "board"));
@@ -69,11 +78,12 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
     case ZorloStudioTool::bounce_track: co_return tools.bounce(track);
     case ZorloStudioTool::start_sitting: {
         const std::optional<QString> pedal = optionalText(arguments, "pedal");
-        const std::string sentence = tools.surface->startSitting(pedal ? std::optional(pedal->toStdString()) : std::nullopt);
+        const std::string sentence = tools.surface->startSitting(pedal ? std::optional(ZorloSteps::echoed(*pedal).toStdString()) : std::nullopt);
         co_return VornDeviceToolResult::success(ZorloSteps::text(sentence), QStringLiteral("sitting"));
     }
     case ZorloStudioTool::name_card: {
-        const std::optional<QString> name = optionalText(arguments, "name");
+        const std::optional<QString> given = optionalText(arguments, "name");
+        const std::optional<QString> name = given ? std::optional(ZorloSteps::echoed(*given)) : std::nullopt;
         co_return VornDeviceToolResult::success(
             QStringLiteral("Zorlo cannot name a sitting's card yet: name it on the Create pedal window's end-of-night list (Save beside the "
                            "card). The name '") +
@@ -83,7 +93,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
     case ZorloStudioTool::export_package: co_return tools.exportPackage();
     case ZorloStudioTool::list_exports: co_return tools.listExports();
     case ZorloStudioTool::hear_track: {
-        auto hearing = tools.hearTrack(track, optionalText(arguments, "against"));
+        auto hearing = tools.hearTrack(track, optionalTrack(arguments, "against"));
         co_return co_await hearing;
     }
     case ZorloStudioTool::hear_mix: {
@@ -91,7 +101,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
         co_return co_await hearing;
     }
     case ZorloStudioTool::compare_to_reference: {
-        if (const std::optional<QString> one = optionalText(arguments, "track"); one && !one->isEmpty()) {
+        if (const std::optional<QString> one = optionalTrack(arguments, "track"); one && !one->isEmpty()) {
             auto comparing = tools.compareTrackToReference(*one);
             co_return co_await comparing;
         }
@@ -143,7 +153,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
         auto riding = tools.withTrackTruth(track, now([tools, track, points, shape]() mutable { return tools.rideLevel(track, points, shape); }));
         co_return co_await riding;
     }
-    case ZorloStudioTool::clear_rides: co_return tools.clearRides(optionalText(arguments, "track"));
+    case ZorloStudioTool::clear_rides: co_return tools.clearRides(optionalTrack(arguments, "track"));
     }
     co_return VornDeviceToolResult::failure(QStringLiteral("That tool is not in the Studio."));
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Small steps the studio tools' sources share; not part of the tools' interface.
 
+#include "OxbaneStudio/Model/Zorlo/VornChatAttachment.h"
+
 #include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Song/Master.h"
+#include "RuruvavOzed/Song/Song.h"
 #include "VornAPIKit/Core/JSONValue.h"
 
 #include <QString>
@@ -60,6 +64,55 @@ inline std::optional<VornAPIKit::JSONValue> member(const VornAPIKit::JSONValue::
     if (found == arguments.end())
         return std::nullopt;
     return found->second;
+}
+
+// The longest name the studio's own name fields take (a line edit's own limit): what a track, a
+// board, a pedal, a knob or a card can be called, so nothing longer names anything.
+inline constexpr qsizetype nameLimit = 32767;
+
+// An argument as an answer quotes it back: enough to recognise, never all of a pasted book.
+inline QString echoed(const QString &value)
+{
+    constexpr int limit = 200;
+    const QString kept = VornChatAttachment::leadingCharacters(value, limit);
+    return kept.size() == value.size() ? value : kept + QString::fromUtf8("\u2026");
+}
+
+// The text a track argument names the track by: a string as it stands, or a whole number that can
+// be a track's number (models send both "2" and 2). None for anything else.
+inline std::optional<QString> trackArgument(const VornAPIKit::JSONValue &value)
+{
+    if (std::optional<QString> name = value.stringValue())
+        return name;
+    const std::optional<double> number = value.doubleValue();
+    if (!number || *number != std::trunc(*number) || *number < 1 || *number > double(RuruvavOzed::Song::trackCount))
+        return std::nullopt;
+    return QString::number(std::int64_t(*number));
+}
+
+// The note an answer carries when asked values were brought into their controls' ranges
+// ("Clamped to the controls' ranges: glue 10, gain 24."); none when every value stood as asked.
+inline std::optional<QString> clampNote(const std::vector<std::pair<const char *, double>> &clamped)
+{
+    if (clamped.empty())
+        return std::nullopt;
+    QStringList pieces;
+    for (const auto &[name, value] : clamped)
+        pieces << QLatin1String(name) + QLatin1Char(' ') + QString::number(value, 'g', 6);
+    return QStringLiteral("Clamped to the controls' ranges: ") + pieces.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+// The note for the master's or the drum bus's knobs that `normalize` brought into range: each
+// field the call set as a number that no longer holds it.
+inline std::optional<QString> clampedFields(const VornAPIKit::JSONValue::Object &arguments, const RuruvavOzed::Master &settings,
+                                            std::initializer_list<std::pair<const char *, double RuruvavOzed::Master::*>> fields)
+{
+    std::vector<std::pair<const char *, double>> clamped;
+    for (const auto &[key, field] : fields)
+        if (const std::optional<VornAPIKit::JSONValue> value = member(arguments, key))
+            if (const std::optional<double> asked = value->doubleValue(); asked && *asked != settings.*field)
+                clamped.emplace_back(key, settings.*field);
+    return clampNote(clamped);
 }
 
 inline QString nothingRecorded() { return QString::fromUtf8("Nothing is recorded yet \u2014 the ear needs at least one take."); }

@@ -111,7 +111,7 @@ VornDeviceToolResult ZorloStudioTools::armTrack(const QString &name, bool additi
         QStringList names;
         for (const Track &each : song->tracks)
             names.append(text(each.name));
-        return VornDeviceToolResult::failure("No track '" + name + "'. The tracks: " + names.join(QStringLiteral(", ")) + ".");
+        return VornDeviceToolResult::failure("No track '" + ZorloSteps::echoed(name) + "'. The tracks: " + names.join(QStringLiteral(", ")) + ".");
     }
     if (surface->isRecording())
         return VornDeviceToolResult::failure(QString::fromUtf8("A take is being recorded \u2014 stop first."));
@@ -164,7 +164,7 @@ VornDeviceToolResult ZorloStudioTools::bounce(const QString &name) const
         return VornDeviceToolResult::failure(noSong);
     const std::optional<Track> found = track(name, *song);
     if (!found)
-        return VornDeviceToolResult::failure("No track '" + name + "'.");
+        return VornDeviceToolResult::failure("No track '" + ZorloSteps::echoed(name) + "'.");
     const std::optional<Board> board = song->board(found->id);
     if (!board || board->sounding().empty())
         return VornDeviceToolResult::failure(text(found->name) + QString::fromUtf8(" plays no board \u2014 nothing to print."));
@@ -220,7 +220,7 @@ VornDeviceToolResult ZorloStudioTools::openReport(const QString &name) const
 {
     const std::optional<Pedal> found = pedal(name, std::nullopt);
     if (!found)
-        return VornDeviceToolResult::failure("No pedal named '" + name + "'.");
+        return VornDeviceToolResult::failure("No pedal named '" + ZorloSteps::echoed(name) + "'.");
     if (!found->capture)
         return VornDeviceToolResult::failure(text(found->name) + " was not captured from hardware, so it has no report.");
     const std::optional<std::filesystem::path> report = surface->reportURL(*found);
@@ -236,7 +236,7 @@ VornDeviceToolResult ZorloStudioTools::makePlayable(const QString &name) const
 {
     const std::optional<Pedal> found = pedal(name, std::nullopt);
     if (!found)
-        return VornDeviceToolResult::failure("No pedal named '" + name + "'.");
+        return VornDeviceToolResult::failure("No pedal named '" + ZorloSteps::echoed(name) + "'.");
     if (!found->capture)
         return VornDeviceToolResult::failure(text(found->name) + QString::fromUtf8(" was not captured from hardware \u2014 only a capture is fitted."));
     if (const std::optional<std::string> reason = surface->makePlayable(*found))

@@ -21,6 +21,8 @@
 
 #include <QSettings>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace OxbaneStudio;
@@ -219,6 +221,34 @@ TEST_F(ChatOnTheStudio, ThePlatformsClientCallsArmRecordFourBarsAndStop)
             EXPECT_FALSE(result.isError) << result.content.toStdString();
     EXPECT_EQ(store->current()->conversationID, "conv-9");
     expectTheTakeAndTheChat();
+}
+
+TEST_F(ChatOnTheStudio, AModelThatNamesATrackByItsNumberMovesThatTracksFader)
+{
+    store->setDevices({{.id = "here", .name = "This computer", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
+                        .beatIsFresh = true}});
+    store->hasRoster = true;
+    store->setDeviceCatalogs({{"here", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+    store->select(VornModelChoice::Device{"here", "org/tiny-7b"});
+    const Track first = model.doc->song.tracks[0];
+
+    server.script = [&](const ScriptedRequest &request) {
+        if (!request.body.contains(R"("role":"tool")"))
+            return ScriptedAnswer{200, completionCall("c1", "set_level", R"({"track": 2, "db": -12})")};
+        return ScriptedAnswer{200, events({R"({"choices":[{"delta":{"content":"Track 2 sits at -12 dB."}}]})",
+                                           R"({"choices":[{"delta":{},"finish_reason":"stop"}]})"},
+                                          true)};
+    };
+    const auto chat = store->current();
+    chat->setDraft("Bring track 2 down to -12");
+    ASSERT_TRUE(store->send(chat));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->isTurning(); }, 60));
+
+    EXPECT_NEAR(20 * std::log10(model.doc->song.tracks[1].level), -12, 1e-9);
+    EXPECT_EQ(model.doc->song.tracks[0], first);
+    ASSERT_EQ(server.requests.size(), 2u);
+    EXPECT_TRUE(server.requests[1].body.contains(R"(\"track\":\"Track 2\")")) << server.requests[1].body.toStdString();
+    EXPECT_FALSE(chat->fault());
 }
 
 } // namespace

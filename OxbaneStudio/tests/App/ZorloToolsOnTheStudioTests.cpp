@@ -12,6 +12,7 @@
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitParameter.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -263,6 +266,228 @@ TEST_F(ToolsOnTheStudio, SittingBringsTheFXScreenUpAndCardsAreNamedByHand)
     EXPECT_TRUE(sitting.output.endsWith(" Start with Rat."));
     EXPECT_EQ(model.section, StudioSection::effects);
     EXPECT_EQ(call("name_card", R"({"name":"Green Rat"})").brief, "Green Rat");
+}
+
+// ----- arguments in the shapes models send them, through the dispatcher on the real song
+
+// The tracks of song.json as written after the calls so far, one JSON object each.
+JSONValue::Array savedTracks(AppModel& model)
+{
+    EXPECT_TRUE(model.saveNow());
+    return *JSONValue::parse(QByteArray::fromStdString(AtomicFile::read(model.doc->jsonURL())))["tracks"]->arrayValue();
+}
+
+// The numbers (1-based) of the tracks whose stored record differs.
+QStringList changed(const JSONValue::Array& before, const JSONValue::Array& after)
+{
+    QStringList numbers;
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (i >= before.size() || i >= after.size() || before[i] != after[i])
+            numbers << QString::number(i + 1);
+    return numbers;
+}
+
+// One row of a table the tests keep beside their pictures, for reading after a run.
+void keepTable(const std::string& name, const QStringList& rows)
+{
+    std::ofstream(StudioTest::pictures("zorlo-arguments") / name) << rows.join(u'\n').toStdString() << "\n";
+}
+
+QString shown(const JSONValue& value)
+{
+    if (const std::optional<double> number = value.doubleValue(); number && !std::isfinite(*number))
+        return std::isnan(*number) ? "NaN" : *number > 0 ? "+inf" : "-inf";
+    return ZorloFormat::compact(value);
+}
+
+TEST_F(ToolsOnTheStudio, ATrackArgumentNamesOneTrackAndNoOtherTrackChanges)
+{
+    model.addTrack();
+    model.addTrack();
+    for (Track& track : model.doc->song.tracks)
+        track.armed = false;
+    ASSERT_EQ(model.doc->song.tracks.size(), 4u);
+    ASSERT_EQ(model.doc->song.tracks[1].name, "Track 2");
+
+    struct Tool {
+        const char* name;
+        const char* rest;
+    };
+    const std::vector<Tool> toolsTakingATrack = {
+        {"arm_track", "{}"},
+        {"bounce_track", "{}"},
+        {"hear_track", "{}"},
+        {"compare_to_reference", "{}"},
+        {"set_level", R"({"db":-12})"},
+        {"set_pan", R"({"pan":-30})"},
+        {"set_board", R"({"board":"Lead"})"},
+        {"set_send", R"({"bus":"plate","percent":40})"},
+        {"set_eq", R"({"band":"bell_2","hz":3000,"db":-3})"},
+        {"ride_level", R"({"points":[{"bar":1,"db":1}]})"},
+        {"clear_rides", "{}"},
+    };
+    struct Value {
+        JSONValue value;
+        bool names; // names Track 2
+    };
+    const std::vector<Value> values = {{"2", true}, {2, true},    {"Track 2", true}, {0, false},  {17, false},
+                                       {-1, false}, {2.5, false}, {JSONValue::Object{}, false}, {nullptr, false}, {"", false}};
+    QStringList rows{"tool | track | ok | tracks changed | answer"};
+    for (const Tool& tool : toolsTakingATrack)
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(tool.name) + " " + shown(v.value).toStdString());
+            JSONValue::Object arguments = *JSONValue::parse(QByteArray(tool.rest)).objectValue();
+            arguments["track"] = v.value;
+            const JSONValue::Array before = savedTracks(model);
+            const VornDeviceToolResult result =
+                finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool.name)), arguments));
+            const QStringList moved = changed(before, savedTracks(model));
+            rows << QString::fromLatin1(tool.name) + " | " + shown(v.value) + " | " + (result.ok ? "ok" : "error") + " | " +
+                        (moved.isEmpty() ? "none" : moved.join(", ")) + " | " + result.output.left(90);
+            // Never any track but the second; its edit is taken back so that the next value shows its own.
+            EXPECT_TRUE(moved.isEmpty() || moved == QStringList{"2"}) << moved.join(", ").toStdString();
+            if (moved == QStringList{"2"} && tool.name != std::string("arm_track")) {
+                model.undo();
+                EXPECT_EQ(savedTracks(model), before) << "one undo takes the edit back";
+            }
+            // An optional track given as null is no track: the mix is compared, every track's rides cleared.
+            const bool absent = v.value.isNull() || (tool.name == std::string("compare_to_reference") && v.value == JSONValue(""));
+            if (v.names) {
+                for (const QString other : {"Track 1", "Track 3", "Track 4"})
+                    EXPECT_FALSE(result.output.contains(other)) << result.output.toStdString();
+                if (result.ok && result.output.startsWith(u'{') && JSONValue::parse(result.output.toUtf8())["track"]) {
+                    EXPECT_EQ(JSONValue::parse(result.output.toUtf8())["track"], JSONValue("Track 2"));
+                }
+            } else if (!absent) {
+                EXPECT_FALSE(result.ok) << result.output.toStdString();
+                EXPECT_TRUE(moved.isEmpty());
+                EXPECT_TRUE(result.output.contains("track must be a track's name or its number") || result.output.endsWith(" needs track."))
+                    << result.output.toStdString();
+            }
+        }
+    keepTable("tracks.txt", rows);
+}
+
+TEST_F(ToolsOnTheStudio, BlankNamesAreTheToolsErrorAndChangeNothing)
+{
+    struct Tool {
+        const char* name;
+        const char* rest;
+        const char* argument;
+    };
+    const QString pedal = QString::fromStdString(dust.name);
+    const std::vector<Tool> toolsTakingAName = {
+        {"swap_board", "{}", "board"},
+        {"set_board", R"({"track":"2"})", "board"},
+        {"set_knob", R"({"knob":"Mix","value":1})", "pedal"},
+        {"set_knob", R"({"pedal":"Tape","value":1})", "knob"},
+        {"set_pedal", R"({"action":"off"})", "pedal"},
+        {"open_pedal_report", "{}", "pedal"},
+        {"make_playable", "{}", "pedal"},
+        {"start_sitting", "{}", "pedal"},
+        {"name_card", "{}", "name"},
+        {"arm_track", "{}", "track"},
+        {"set_level", R"({"db":-12})", "track"},
+        {"hear_track", R"({"track":"2"})", "against"},
+        {"clear_rides", "{}", "track"},
+    };
+    const std::string board = rack.registry().currentBoard()->name;
+    const EffectsRegistry registry = rack.registry();
+    QStringList rows{"tool | argument | value | ok | answer"};
+    for (const Tool& tool : toolsTakingAName)
+        for (const char* blank : {"", "   "}) {
+            SCOPED_TRACE(std::string(tool.name) + " " + tool.argument + " '" + blank + "'");
+            JSONValue::Object arguments = *JSONValue::parse(QByteArray(tool.rest)).objectValue();
+            arguments[QString::fromLatin1(tool.argument)] = QString::fromLatin1(blank);
+            const JSONValue::Array before = savedTracks(model);
+            model.setSection(StudioSection::tracks);
+            const VornDeviceToolResult result = finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool.name)), arguments));
+            rows << QString::fromLatin1(tool.name) + " | " + tool.argument + " | '" + blank + "' | " + (result.ok ? "ok" : "error") + " | " + result.output;
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.output.contains(QString::fromLatin1(tool.argument) + " must be ")) << result.output.toStdString();
+            EXPECT_EQ(savedTracks(model), before);
+            EXPECT_EQ(rack.registry().currentBoard()->name, board);
+            EXPECT_EQ(rack.registry().board(), registry.board());
+            EXPECT_EQ(model.section, StudioSection::tracks) << "nothing was brought up";
+        }
+    keepTable("names.txt", rows);
+}
+
+TEST_F(ToolsOnTheStudio, NumbersAreFiniteAndMakingRoomMovesNoFaderPastTheAsk)
+{
+    model.addTrack();
+    model.addTrack();
+    const std::vector<double> levels = {0, -6, -30, 0}; // dB
+    for (size_t i = 0; i < levels.size(); ++i)
+        model.doc->song.tracks[i].level = std::pow(10.0, levels[i] / 20);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> values = {std::nan(""), inf, -inf, 1e308, -1e308};
+
+    const QString knob = QString::fromStdString(rack.knobs(*rack.registry().pedal(dust.id))[0].name);
+    const std::string address = std::to_string(rack.knobs(*rack.registry().pedal(dust.id))[0].address);
+    struct Tool {
+        const char* name;
+        QString rest;
+        const char* argument;
+    };
+    const std::vector<Tool> numberTools = {
+        {"set_level", R"({"track":"2"})", "db"},
+        {"set_pan", R"({"track":"2"})", "pan"},
+        {"set_send", R"({"track":"2","bus":"room"})", "percent"},
+        {"set_master", "{}", "glue"},
+        {"set_master", "{}", "gain"},
+        {"set_eq", R"({"track":"2","band":"bell_1"})", "hz"},
+        {"set_eq", R"({"track":"2","band":"bell_1"})", "db"},
+        {"set_drum_bus", "{}", "glue"},
+        {"set_knob", QStringLiteral(R"({"pedal":"%1","knob":"%2"})").arg(QString::fromStdString(dust.name), knob), "value"},
+    };
+    QStringList rows{"tool | argument | value | ok | tracks changed | answer"};
+    for (const Tool& tool : numberTools)
+        for (double value : values) {
+            SCOPED_TRACE(std::string(tool.name) + " " + tool.argument + " " + shown(value).toStdString());
+            const double ask = 20 * std::log10(model.doc->song.tracks[1].level);
+            JSONValue::Object arguments = *JSONValue::parse(tool.rest.toUtf8()).objectValue();
+            arguments[QString::fromLatin1(tool.argument)] = value;
+            const JSONValue::Array before = savedTracks(model);
+            const Master master = model.doc->song.masterBus();
+            const Master bus = model.doc->song.drumBus();
+            const float knobBefore = rack.values(dust.id).at(address);
+            const VornDeviceToolResult result = finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool.name)), arguments));
+            const JSONValue::Array after = savedTracks(model);
+            const QStringList moved = changed(before, after);
+            rows << QString::fromLatin1(tool.name) + " | " + tool.argument + " | " + shown(value) + " | " + (result.ok ? "ok" : "error") + " | " +
+                        (moved.isEmpty() ? "none" : moved.join(", ")) + " | " + result.output.left(160);
+            if (!std::isfinite(value)) {
+                EXPECT_EQ(result, VornDeviceToolResult::failure(QLatin1Char('`') + tool.name + "` " + tool.argument +
+                                                                QString::fromUtf8(" must be a finite number \u2014 not '") +
+                                                                (std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf") + "'."));
+                EXPECT_TRUE(moved.isEmpty());
+                EXPECT_EQ(model.doc->song.masterBus(), master);
+                EXPECT_EQ(model.doc->song.drumBus(), bus);
+                EXPECT_EQ(rack.values(dust.id).at(address), knobBefore);
+                continue;
+            }
+            ASSERT_TRUE(result.ok) << result.output.toStdString();
+            // Far outside its range, a value is clamped, and the answer says so and to what.
+            const JSONValue answer = JSONValue::parse(result.output.toUtf8());
+            EXPECT_TRUE(answer["clamped"] || answer["note"]) << result.output.toStdString();
+            if (tool.name == std::string("set_level") && value > 0) {
+                rows.back() += " | others: " + ZorloFormat::compact(answer["others"].value_or(JSONValue()));
+                // The others came down by no more than the ask raised the track, and at most 24 dB.
+                const double raisedBy = 27.5 - ask;
+                for (size_t i : {0u, 2u, 3u}) {
+                    const double was = 20 * std::log10(*before[i]["level"]->doubleValue());
+                    const double now = *after[i]["level"]->doubleValue() > 0 ? 20 * std::log10(*after[i]["level"]->doubleValue()) : -60;
+                    EXPECT_LE(was - now, std::min(raisedBy, 24.0) + 1e-9) << "track " << i + 1;
+                    EXPECT_GT(now, -60) << "track " << i + 1 << " was not silenced";
+                }
+                model.undo();
+                EXPECT_EQ(savedTracks(model), before) << "one undo restores every fader";
+            } else if (!moved.isEmpty()) {
+                EXPECT_EQ(moved, QStringList{"2"});
+            }
+        }
+    keepTable("numbers.txt", rows);
 }
 
 } // namespace

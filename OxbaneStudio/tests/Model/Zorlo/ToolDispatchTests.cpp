@@ -54,7 +54,12 @@ TEST(ToolDispatch, EveryMixingToolReachesItsHandlerWithItsArguments)
     const std::vector<Case> cases = {
         {"hear_mix", "{}", [](ZorloStudioTools &t) { return t.hearMix(); }},
         {"hear_track", R"({"track":"bass","against":"kick"})", [](ZorloStudioTools &t) { return t.hearTrack("bass", QString("kick")); }},
-        {"hear_track", R"({"track":"bass","against":3})", [](ZorloStudioTools &t) { return t.hearTrack("bass", std::nullopt); }},
+        {"hear_track", R"({"track":"bass","against":3})", [](ZorloStudioTools &t) { return t.hearTrack("bass", QString("3")); }},
+        {"hear_track", R"({"track":2})", [](ZorloStudioTools &t) { return t.hearTrack("2", std::nullopt); }},
+        {"set_level", R"({"track":2,"db":-6})", [](ZorloStudioTools &t) { return t.setLevelMakingRoom("2", -6); }},
+        {"set_eq", R"({"track":3,"band":"bell_2","db":-3})",
+         truth("3", [](ZorloStudioTools &t) { return t.setEQ(arguments(R"({"track":"3","band":"bell_2","db":-3})")); })},
+        {"clear_rides", R"({"track":3})", now([](ZorloStudioTools &t) { return t.clearRides(QString("3")); })},
         {"compare_to_reference", R"({"leg":"master"})", [](ZorloStudioTools &t) { return t.compareToReference(QString("master")); }},
         {"compare_to_reference", R"({"track":"","leg":"limited"})", [](ZorloStudioTools &t) { return t.compareToReference(QString("limited")); }},
         {"compare_to_reference", R"({"track":"kick"})", [](ZorloStudioTools &t) { return t.compareTrackToReference("kick"); }},

@@ -140,7 +140,8 @@ TEST(ToolPolicy, StepTitlesJoinTheCallsMainArguments)
         {"transport", R"({"action":"play"})", "transport  play"},
         {"name_card", R"({"name":"Big Muff"})", "name_card  Big Muff"},
         {"start_sitting", R"({"pedal":"Rat"})", "start_sitting  Rat"},
-        {"clear_rides", R"({"track":3})", "clear_rides"},
+        {"clear_rides", R"({"track":3})", "clear_rides  3"},
+        {"clear_rides", R"({"track":3.5})", "clear_rides"},
         {"no_such_tool", R"({"track":"Bass"})", "no_such_tool"},
     };
     for (const Case &c : cases)

@@ -277,7 +277,8 @@ TEST_F(TrackTools, SittingAndCardAnswersAreFixedSentences)
     EXPECT_EQ(call("start_sitting"), VornDeviceToolResult::success(sitting, "sitting"));
     EXPECT_TRUE(studio->fxShown);
     EXPECT_EQ(call("start_sitting", R"({"pedal":"Rat"})"), VornDeviceToolResult::success(sitting + " Start with Rat.", "sitting"));
-    EXPECT_EQ(call("start_sitting", R"({"pedal":4})"), VornDeviceToolResult::success(sitting, "sitting"));
+    // A pedal or a card name that is no text names nothing: the tool's error, not a blank answer.
+    EXPECT_EQ(call("start_sitting", R"({"pedal":4})"), VornDeviceToolResult::failure(QString::fromUtf8("`start_sitting` pedal must be a pedal's name \u2014 not '4'.")));
 
     const auto card = [](const char *name) {
         return QString::fromUtf8("Zorlo cannot name a sitting's card yet: name it on the Create pedal window's end-of-night list (Save beside the "
@@ -285,7 +286,7 @@ TEST_F(TrackTools, SittingAndCardAnswersAreFixedSentences)
                QString::fromUtf8(name) + QString::fromUtf8("' can also be given to any pedal with More \u203a Rename on the FX screen.");
     };
     EXPECT_EQ(call("name_card", R"({"name":"Big Muff"})"), VornDeviceToolResult::success(card("Big Muff"), "Big Muff"));
-    EXPECT_EQ(call("name_card", R"({"name":5})"), VornDeviceToolResult::success(card(""), std::nullopt));
+    EXPECT_EQ(call("name_card", R"({"name":5})"), VornDeviceToolResult::failure(QString::fromUtf8("`name_card` name must be a name for the card \u2014 not '5'.")));
     EXPECT_EQ(call("name_card"), VornDeviceToolResult::failure("`name_card` needs name."));
 }
 
