@@ -101,6 +101,17 @@ struct ChatOnTheStudio : ::testing::Test {
         rig->halt();
     }
 
+    // This computer's model server, the scripted one, with one small model chosen.
+    void useTheModelServer()
+    {
+        store->setDevices({{.id = "here", .name = "This computer", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
+                            .beatIsFresh = true}});
+        store->hasRoster = true;
+        store->setDeviceCatalogs({{"here", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+        store->select(VornModelChoice::Device{"here", "org/tiny-7b"});
+        ASSERT_FALSE(store->refusalReason()) << store->refusalReason()->toStdString();
+    }
+
     // The model "waits" four bars after the take started: the cycles run one buffer at a time.
     void playFourBars()
     {
@@ -154,12 +165,7 @@ struct ChatOnTheStudio : ::testing::Test {
 
 TEST_F(ChatOnTheStudio, AModelServerArmsRecordsFourBarsAndStops)
 {
-    store->setDevices({{.id = "here", .name = "This computer", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
-                        .beatIsFresh = true}});
-    store->hasRoster = true;
-    store->setDeviceCatalogs({{"here", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
-    store->select(VornModelChoice::Device{"here", "org/tiny-7b"});
-    ASSERT_FALSE(store->refusalReason()) << store->refusalReason()->toStdString();
+    useTheModelServer();
 
     server.script = [&](const ScriptedRequest &request) {
         // Each round's request carries every tool result so far.
@@ -225,11 +231,7 @@ TEST_F(ChatOnTheStudio, ThePlatformsClientCallsArmRecordFourBarsAndStop)
 
 TEST_F(ChatOnTheStudio, AModelThatNamesATrackByItsNumberMovesThatTracksFader)
 {
-    store->setDevices({{.id = "here", .name = "This computer", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
-                        .beatIsFresh = true}});
-    store->hasRoster = true;
-    store->setDeviceCatalogs({{"here", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
-    store->select(VornModelChoice::Device{"here", "org/tiny-7b"});
+    useTheModelServer();
     const Track first = model.doc->song.tracks[0];
 
     server.script = [&](const ScriptedRequest &request) {

@@ -5,6 +5,8 @@
 #include "ZorloTaskRun.h"
 #include "VirtualRig.h"
 
+#include "../Model/Zorlo/TrackTakingTools.h"
+
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
@@ -309,23 +311,6 @@ TEST_F(ToolsOnTheStudio, ATrackArgumentNamesOneTrackAndNoOtherTrackChanges)
     ASSERT_EQ(model.doc->song.tracks.size(), 4u);
     ASSERT_EQ(model.doc->song.tracks[1].name, "Track 2");
 
-    struct Tool {
-        const char* name;
-        const char* rest;
-    };
-    const std::vector<Tool> toolsTakingATrack = {
-        {"arm_track", "{}"},
-        {"bounce_track", "{}"},
-        {"hear_track", "{}"},
-        {"compare_to_reference", "{}"},
-        {"set_level", R"({"db":-12})"},
-        {"set_pan", R"({"pan":-30})"},
-        {"set_board", R"({"board":"Lead"})"},
-        {"set_send", R"({"bus":"plate","percent":40})"},
-        {"set_eq", R"({"band":"bell_2","hz":3000,"db":-3})"},
-        {"ride_level", R"({"points":[{"bar":1,"db":1}]})"},
-        {"clear_rides", "{}"},
-    };
     struct Value {
         JSONValue value;
         bool names; // names Track 2
@@ -333,25 +318,25 @@ TEST_F(ToolsOnTheStudio, ATrackArgumentNamesOneTrackAndNoOtherTrackChanges)
     const std::vector<Value> values = {{"2", true}, {2, true},    {"Track 2", true}, {0, false},  {17, false},
                                        {-1, false}, {2.5, false}, {JSONValue::Object{}, false}, {nullptr, false}, {"", false}};
     QStringList rows{"tool | track | ok | tracks changed | answer"};
-    for (const Tool& tool : toolsTakingATrack)
+    for (const OxbaneStudio::Test::TrackTakingTool& tool : OxbaneStudio::Test::trackTakingTools())
         for (const Value& v : values) {
-            SCOPED_TRACE(std::string(tool.name) + " " + shown(v.value).toStdString());
+            SCOPED_TRACE(std::string(tool.tool) + " " + shown(v.value).toStdString());
             JSONValue::Object arguments = *JSONValue::parse(QByteArray(tool.rest)).objectValue();
             arguments["track"] = v.value;
             const JSONValue::Array before = savedTracks(model);
             const VornDeviceToolResult result =
-                finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool.name)), arguments));
+                finish(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool.tool)), arguments));
             const QStringList moved = changed(before, savedTracks(model));
-            rows << QString::fromLatin1(tool.name) + " | " + shown(v.value) + " | " + (result.ok ? "ok" : "error") + " | " +
+            rows << QString::fromLatin1(tool.tool) + " | " + shown(v.value) + " | " + (result.ok ? "ok" : "error") + " | " +
                         (moved.isEmpty() ? "none" : moved.join(", ")) + " | " + result.output.left(90);
             // Never any track but the second; its edit is taken back so that the next value shows its own.
             EXPECT_TRUE(moved.isEmpty() || moved == QStringList{"2"}) << moved.join(", ").toStdString();
-            if (moved == QStringList{"2"} && tool.name != std::string("arm_track")) {
+            if (moved == QStringList{"2"} && tool.tool != std::string("arm_track")) {
                 model.undo();
                 EXPECT_EQ(savedTracks(model), before) << "one undo takes the edit back";
             }
             // An optional track given as null is no track: the mix is compared, every track's rides cleared.
-            const bool absent = v.value.isNull() || (tool.name == std::string("compare_to_reference") && v.value == JSONValue(""));
+            const bool absent = v.value.isNull() || (tool.tool == std::string("compare_to_reference") && v.value == JSONValue(""));
             if (v.names) {
                 for (const QString other : {"Track 1", "Track 3", "Track 4"})
                     EXPECT_FALSE(result.output.contains(other)) << result.output.toStdString();

@@ -1,6 +1,7 @@
 // Arguments in the shapes models send them: a track by its name or by its number, names that are
 // blank or longer than any name can be, numbers that are not finite or far outside their control.
 #include "FakeStudioSurface.h"
+#include "TrackTakingTools.h"
 #include "ZorloTestSupport.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioToolPort.h"
@@ -53,25 +54,6 @@ std::optional<QString> refused(const char *tool, const JSONValue::Object &argume
 
 double db(double gain) { return 20 * std::log10(gain); }
 
-// Every tool that takes a track, with the rest of a call that would run.
-struct TrackTool {
-    const char *tool;
-    const char *rest;
-};
-const std::vector<TrackTool> trackTools = {
-    {"arm_track", "{}"},
-    {"bounce_track", "{}"},
-    {"hear_track", "{}"},
-    {"compare_to_reference", "{}"},
-    {"set_level", R"({"db":-12})"},
-    {"set_pan", R"({"pan":-30})"},
-    {"set_board", R"({"board":"none"})"},
-    {"set_send", R"({"bus":"room","percent":40})"},
-    {"set_eq", R"({"band":"bell_2","hz":3000,"db":-3})"},
-    {"ride_level", R"({"points":[{"bar":1,"db":1}]})"},
-    {"clear_rides", "{}"},
-};
-
 TEST(ArgumentShapes, ATrackIsNamedByTextOrByItsNumberAndAnythingElseIsRefused)
 {
     const QString takes = QString::fromUtf8(" must be a track's name or its number, 1\u201316 \u2014 not '");
@@ -84,7 +66,7 @@ TEST(ArgumentShapes, ATrackIsNamedByTextOrByItsNumberAndAnythingElseIsRefused)
         {0, "0"},       {17, "17"},          {-1, "-1"},        {2.5, "2.5"},    {JSONValue::Object{}, "{}"},
         {"", ""},       {"   ", "   "},      {true, "true"},    {JSONValue::array({2}), "[2]"}, {nan, "nan"}, {inf, "inf"},
     };
-    for (const TrackTool &t : trackTools)
+    for (const TrackTakingTool &t : trackTakingTools())
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(t.tool) + " " + ZorloFormat::compact(c.value).toStdString());
             const std::optional<QString> refusal = refused(t.tool, with(parsed(t.rest), "track", c.value));
