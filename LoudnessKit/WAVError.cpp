@@ -9,6 +9,7 @@ WAVError::WAVError(Kind kind, std::string detail) : kind_(kind), detail_(std::mo
     case Kind::noFormatChunk: description_ = "no fmt chunk"; break;
     case Kind::noDataChunk: description_ = "no data chunk"; break;
     case Kind::truncated: description_ = "truncated WAV"; break;
+    case Kind::notNumbers: description_ = "WAV holding samples that are not numbers"; break;
     }
 }
 

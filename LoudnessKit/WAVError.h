@@ -8,13 +8,15 @@ namespace LoudnessKit {
 /// A WAV file the kit's codec cannot read, or a buffer it cannot write.
 class WAVError : public std::exception {
 public:
-    enum class Kind { unsupported, notRIFF, noFormatChunk, noDataChunk, truncated };
+    enum class Kind { unsupported, notRIFF, noFormatChunk, noDataChunk, truncated, notNumbers };
 
     static WAVError unsupported(std::string detail) { return WAVError(Kind::unsupported, std::move(detail)); }
     static WAVError notRIFF() { return WAVError(Kind::notRIFF); }
     static WAVError noFormatChunk() { return WAVError(Kind::noFormatChunk); }
     static WAVError noDataChunk() { return WAVError(Kind::noDataChunk); }
     static WAVError truncated() { return WAVError(Kind::truncated); }
+    /// A float sample that is NaN or infinite: no loudness can be measured across it.
+    static WAVError notNumbers() { return WAVError(Kind::notNumbers); }
 
     Kind kind() const { return kind_; }
     /// The detail of `unsupported`; empty for the other kinds.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -172,11 +173,16 @@ std::size_t WAVStream::read(std::size_t maxFrames, std::vector<std::vector<doubl
         double* d = out[c].data();
         const std::uint8_t* p = s + c * slot;
         if (format_.isFloat) {
+            bool finite = true;
             for (std::size_t f = 0; f < n; ++f, p += stride) {
                 float x;
                 std::memcpy(&x, p, 4);
+                finite &= std::isfinite(x);
                 d[f] = x;
             }
+            // One NaN would stay in the meter's filters and spoil every block after it.
+            if (!finite)
+                throw WAVError::notNumbers();
         } else if (slot == 2) {
             for (std::size_t f = 0; f < n; ++f, p += stride)
                 d[f] = static_cast<std::int16_t>(WAVChunks::u16(p)) * (1.0 / 32768.0);

@@ -29,7 +29,8 @@ public:
     std::uint64_t frames() const { return frames_; }
 
     /// Decodes up to `maxFrames` further frames into `channels[c][0…n)`, resizing each channel to
-    /// hold at least that many; returns n, 0 at the end.
+    /// hold at least that many; returns n, 0 at the end. A float sample that is NaN or infinite
+    /// throws WAVError::notNumbers.
     std::size_t read(std::size_t maxFrames, std::vector<std::vector<double>>& channels);
 
 private:

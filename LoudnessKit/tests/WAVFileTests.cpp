@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <future>
 
@@ -377,4 +378,19 @@ TEST(WAVFormat, JSONHasAllFourKeys) {
     EXPECT_EQ(WAVFormat::fromJSON(f.toJSON()), f);
     EXPECT_THROW(WAVFormat::fromJSON("{\"sampleRate\":96000,\"channels\":6,\"bitDepth\":24}"), JSONTextError);
     EXPECT_THROW(WAVFormat::fromJSON("{\"sampleRate\":96000,"), JSONTextError);
+}
+
+// One NaN left in the meter's filters spoils every block after it: such a file is refused whole.
+TEST(WAVFileRead, RefusesFloatSamplesThatAreNotNumbers) {
+    for (const double odd : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(odd);
+        const Bytes bytes = WAVFile::data(buffer(48000, {{0.5, 0.25}, {-0.25, odd}}), WAVFormat{48000, 2, 32, true});
+        try {
+            WAVFile::read(std::span<const std::uint8_t>(bytes));
+            ADD_FAILURE() << "read";
+        } catch (const WAVError& error) {
+            EXPECT_EQ(error, WAVError::notNumbers());
+            EXPECT_STREQ(error.what(), "WAV holding samples that are not numbers");
+        }
+    }
 }

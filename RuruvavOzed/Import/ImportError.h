@@ -8,10 +8,12 @@ namespace RuruvavOzed {
 /// Why an audio file could not be imported; nothing was changed.
 class ImportError : public std::exception {
 public:
-    enum class Kind { unreadable, noFreeTrack };
+    enum class Kind { unreadable, noFreeTrack, notNumbers };
 
     /// "Cannot read notes.txt"
     static ImportError unreadable(const std::string& name);
+    /// "Bass.wav holds samples that are not numbers."
+    static ImportError notNumbers(const std::string& name);
     /// "That needs 2 empty tracks; 1 is empty."
     static ImportError noFreeTrack(int needed, int available);
 

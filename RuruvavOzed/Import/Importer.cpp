@@ -6,6 +6,7 @@
 #include <samplerate.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,6 +16,11 @@
 namespace RuruvavOzed {
 
 ImportError ImportError::unreadable(const std::string& name) { return {Kind::unreadable, "Cannot read " + name}; }
+
+ImportError ImportError::notNumbers(const std::string& name)
+{
+    return {Kind::notNumbers, name + " holds samples that are not numbers."};
+}
 
 ImportError ImportError::noFreeTrack(int needed, int available)
 {
@@ -65,6 +71,10 @@ std::vector<std::vector<float>> decode(const std::filesystem::path& path, double
         throw ImportError::unreadable(name);
     std::int64_t frames = read;
     interleaved.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    // A NaN or infinite sample would spread through the converter, every filter and every meter
+    // that meets it; the file is refused instead of being brought in with a hole in it.
+    if (!std::all_of(interleaved.begin(), interleaved.end(), [](float x) { return std::isfinite(x); }))
+        throw ImportError::notNumbers(name);
 
     if (std::fabs(static_cast<double>(info.samplerate) - targetRate) > 0.5) {
         const double ratio = targetRate / info.samplerate;

@@ -20,7 +20,8 @@ inline constexpr int maxChannels = 16;
 
 /// One list of samples per channel at `targetRate` (unconverted within 0.5 Hz). Converted audio is
 /// aligned with the original (no priming delay) and ⌈frames × target ÷ file rate⌉ long. Throws
-/// ImportError::unreadable for anything that is not a readable audio file.
+/// ImportError::unreadable for anything that is not a readable audio file, and
+/// ImportError::notNumbers for one holding a NaN or infinite sample.
 std::vector<std::vector<float>> decode(const std::filesystem::path& file, double targetRate);
 
 /// Imports one file into the document: a take per channel at sample 0, each on a free (or new)

@@ -99,6 +99,9 @@ std::string Hearing::summary() const
     items.push_back("width " + fixed(widthDB, 0) + " dB");
     if (!bars.empty())
         items.push_back(std::to_string(activeBars()) + " of " + std::to_string(bars.size()) + " bars");
+    if (notNumbers > 0)
+        items.push_back(notNumbers == 1 ? std::string("1 sample not a number, heard as silence")
+                                        : std::to_string(notNumbers) + " samples not numbers, heard as silence");
     return join(items, dot);
 }
 
@@ -122,6 +125,7 @@ json Hearing::toJSON() const
     j["fiveBands"] = R::list(fiveBands);
     j["fiveShareDB"] = R::list(fiveShareDB);
     j["bars"] = R::encode(bars);
+    if (notNumbers > 0) j["notNumbers"] = notNumbers;
     return j;
 }
 
@@ -145,6 +149,7 @@ Hearing Hearing::fromJSON(const json& j)
     h.fiveBands = R::optionalList(j, "fiveBands");
     h.fiveShareDB = R::optionalList(j, "fiveShareDB");
     h.bars = R::records<BarHearing>(j, "bars");
+    if (JSONFields::present(j, "notNumbers")) h.notNumbers = R::integer(j, "notNumbers");
     return h;
 }
 

@@ -58,6 +58,9 @@ struct Hearing {
     OptionalDBList fiveBands = OptionalDBList(5);
     OptionalDBList fiveShareDB = OptionalDBList(5);
     std::vector<BarHearing> bars;
+    // Samples that were not numbers (NaN or infinite) and were heard as silence; written to JSON
+    // only when there were any, and read as 0 when missing.
+    int64_t notNumbers = 0;
 
     // The hearing of nothing: correlation 1 heard as mono, 0 heard as stereo.
     static Hearing empty(bool stereo);
@@ -65,7 +68,8 @@ struct Hearing {
     int64_t activeBars() const;
     // The names of the groups whose share is present, largest share first.
     std::vector<std::string> fiveOrder() const;
-    // "−14.2 LUFS · TP −1.0 dBTP · crest 12 dB · low-mid −3 / mid −4 dB · width −12 dB · 24 of 32 bars"
+    // "−14.2 LUFS · TP −1.0 dBTP · crest 12 dB · low-mid −3 / mid −4 dB · width −12 dB · 24 of 32 bars",
+    // then "· 3 samples not numbers, heard as silence" when there were any.
     std::string summary() const;
 
     nlohmann::json toJSON() const;

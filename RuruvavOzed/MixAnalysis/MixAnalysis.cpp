@@ -144,14 +144,42 @@ Hearing hearFrom(const Source& source, int64_t frames, bool stereo, int sampleRa
 
 } // namespace
 
+namespace {
+
+int64_t countNotNumbers(std::span<const float> samples)
+{
+    int64_t count = 0;
+    for (const float x : samples) count += !std::isfinite(x);
+    return count;
+}
+
+float silenceIfNotNumber(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+} // namespace
+
 Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
              const std::optional<TempoGrid>& grid)
 {
     const auto frames = int64_t(right ? std::min(left.size(), right->size()) : left.size());
     const float* l = left.data();
     const float* r = right ? right->data() : nullptr;
-    const Source source = [l, r](int64_t from, int32_t) { return std::pair(l + from, r ? r + from : nullptr); };
-    return hearFrom(source, frames, right != nullptr, sampleRate, grid, Reading::full);
+    const int64_t notNumbers = countNotNumbers({l, size_t(frames)}) + (r ? countNotNumbers({r, size_t(frames)}) : 0);
+    if (notNumbers == 0) {
+        const Source source = [l, r](int64_t from, int32_t) { return std::pair(l + from, r ? r + from : nullptr); };
+        return hearFrom(source, frames, right != nullptr, sampleRate, grid, Reading::full);
+    }
+    // One NaN would stay in the meter's filters and spoil every reading after it: the samples that
+    // are not numbers are heard as silence, a second at a time, and the hearing counts them.
+    std::vector<float> cleanLeft(size_t(std::clamp<int64_t>(sampleRate, 1, std::max<int64_t>(frames, 1))));
+    std::vector<float> cleanRight(r ? cleanLeft.size() : 0);
+    const Source source = [&](int64_t from, int32_t n) {
+        std::transform(l + from, l + from + n, cleanLeft.begin(), silenceIfNotNumber);
+        if (r) std::transform(r + from, r + from + n, cleanRight.begin(), silenceIfNotNumber);
+        return std::pair<const float*, const float*>(cleanLeft.data(), r ? cleanRight.data() : nullptr);
+    };
+    Hearing hearing = hearFrom(source, frames, right != nullptr, sampleRate, grid, Reading::full);
+    hearing.notNumbers = notNumbers;
+    return hearing;
 }
 
 Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRate, const std::optional<TempoGrid>& grid,
@@ -165,37 +193,54 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
     // the whole stereo pair at once.
     std::vector<float> left(size_t(std::max(sampleRate, 1))), right(left.size());
     const bool plain = !curves.gain && !curves.panLeft && !curves.panRight;
+    // Samples that are not numbers are heard as silence (see `hear`); so is a product too large
+    // for a float, which would reach the meter as an infinity.
     const Source source = [&](int64_t from, int32_t n) {
         if (plain) {
             const float* x = audio.data() + from;
             for (int32_t k = 0; k < n; ++k) {
                 const float g = x[k] * level;
-                left[size_t(k)] = g * staticLeft;
-                right[size_t(k)] = g * staticRight;
+                left[size_t(k)] = silenceIfNotNumber(g * staticLeft);
+                right[size_t(k)] = silenceIfNotNumber(g * staticRight);
             }
             return std::pair<const float*, const float*>(left.data(), right.data());
         }
         for (int32_t k = 0; k < n; ++k) {
             const size_t i = size_t(from + k);
             const float g = audio[i] * level * (curves.gain ? (*curves.gain)[i] : 1.0f);
-            left[size_t(k)] = g * (curves.panLeft ? (*curves.panLeft)[i] : staticLeft);
-            right[size_t(k)] = g * (curves.panRight ? (*curves.panRight)[i] : staticRight);
+            left[size_t(k)] = silenceIfNotNumber(g * (curves.panLeft ? (*curves.panLeft)[i] : staticLeft));
+            right[size_t(k)] = silenceIfNotNumber(g * (curves.panRight ? (*curves.panRight)[i] : staticRight));
         }
         return std::pair<const float*, const float*>(left.data(), right.data());
     };
-    return hearFrom(source, int64_t(audio.size()), true, sampleRate, grid, reading);
+    Hearing hearing = hearFrom(source, int64_t(audio.size()), true, sampleRate, grid, reading);
+    hearing.notNumbers = countNotNumbers(audio);
+    return hearing;
 }
 
 Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float>>& audio, std::int64_t length)
 {
-    Exporter::StereoPair mix = Exporter::sumMix(song, std::max<std::int64_t>(length, 0), audio);
+    // A NaN in one track would run through the sum and the master's filters into everything after
+    // it: the tracks' samples that are not numbers are made silent before they are summed.
+    int64_t notNumbers = 0;
+    for (const auto& [id, samples] : audio) notNumbers += countNotNumbers(samples);
+    std::map<std::int64_t, std::vector<float>> cleaned;
+    if (notNumbers > 0)
+        for (const auto& [id, samples] : audio) {
+            std::vector<float>& clean = cleaned[id];
+            clean.resize(samples.size());
+            std::transform(samples.begin(), samples.end(), clean.begin(), silenceIfNotNumber);
+        }
+    Exporter::StereoPair mix = Exporter::sumMix(song, std::max<std::int64_t>(length, 0), notNumbers > 0 ? cleaned : audio);
     const int rate = int(song.sampleRate);
     const Master master = song.masterBus();
     if (master.on) {
         MasterModel model(master, rate);
         model.renderInPlace(mix.left, mix.right);
     }
-    return hear(mix.left, &mix.right, rate, song.grid());
+    Hearing hearing = hear(mix.left, &mix.right, rate, song.grid());
+    hearing.notNumbers += notNumbers;
+    return hearing;
 }
 
 std::vector<Masking> masking(const Hearing& covered, const Hearing& covering)

@@ -35,7 +35,8 @@ inline constexpr std::array<const char*, 5> fiveNames = {"low", "low-mid", "mid"
 
 // A mono buffer (no right) or a stereo pair heard over the shorter channel; with a grid, also bar
 // by bar. A grid that cannot place bars (tempo not finite and above 0, numerator or denominator
-// below 1, a bar shorter than one sample) hears no bars.
+// below 1, a bar shorter than one sample) hears no bars. Samples that are not numbers (NaN or
+// infinite) are heard as silence and counted in the hearing's `notNumbers`.
 Hearing hear(const std::vector<float>& left, const std::vector<float>* right, int sampleRate,
              const std::optional<TempoGrid>& grid = std::nullopt);
 
@@ -44,7 +45,8 @@ Hearing hear(const std::vector<float>& left, const std::vector<float>* right, in
 enum class Reading { full, light };
 
 // One track as it sits in the stereo mix: its fader level, pan and, when the song's rides are on,
-// its rides. Mute, solo, sends and board play no part.
+// its rides. Mute, solo, sends and board play no part. Samples of `audio` that are not numbers are
+// heard as silence and counted, as by `hear`.
 Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRate, const std::optional<TempoGrid>& grid,
                   bool ridesOn, Reading reading = Reading::full);
 

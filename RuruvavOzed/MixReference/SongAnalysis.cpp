@@ -9,6 +9,7 @@
 #include "RuruvavOzed/MixReference/ReferenceManifest.h"
 #include "RuruvavOzed/MixReference/SectionFit.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
+#include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include <algorithm>
@@ -48,6 +49,9 @@ void read(const std::filesystem::path& url, Audio& into)
             if (into.stereo) out[1] = into.right.data() + at;
             reader.read(int64_t(at), int64_t(std::min(blockFrames, frames - at)), out.data());
         }
+        // A reference's readings are learned as they are: one heard with holes of silence would
+        // teach the house a wrong level, so such a file is refused rather than heard.
+        if (reader.notNumbers() > 0) throw WAVError::notNumbers(url);
     } catch (const std::exception& error) {
         throw MixReferenceError::read(url.filename().string(), error.what());
     }

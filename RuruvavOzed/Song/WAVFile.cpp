@@ -106,8 +106,9 @@ Layout walk(uint64_t size, const ReadAt& readAt, const std::filesystem::path& ur
 }
 
 // Decodes `frames` whole frames of channel `c` from `in` (interleaved, `channels` slots of `width`
-// bytes per frame) into `out`.
-void decodeChannel(const uint8_t* in, size_t frames, int channels, int width, bool isFloat, int c, float* out) {
+// bytes per frame) into `out`; returns how many float samples were not numbers (NaN or infinite)
+// and were decoded as silence instead, so that none reaches a filter, a meter or a sum.
+int64_t decodeChannel(const uint8_t* in, size_t frames, int channels, int width, bool isFloat, int c, float* out) {
     const size_t stride = size_t(channels) * size_t(width);
     const uint8_t* p = in + size_t(c) * size_t(width);
     if (width == 2) {
@@ -119,11 +120,22 @@ void decodeChannel(const uint8_t* in, size_t frames, int channels, int width, bo
             out[k] = float(v) / 8388608.0f;
         }
     } else if (isFloat) {
-        for (size_t k = 0; k < frames; ++k, p += stride) std::memcpy(&out[k], p, 4);
+        // A float whose exponent bits are all set is NaN or infinite; tested on the bits, without a
+        // branch, so that the loop stays as fast as the plain copy it replaces.
+        int64_t silenced = 0;
+        for (size_t k = 0; k < frames; ++k, p += stride) {
+            const uint32_t bits = get32(p);
+            const bool notNumber = (bits & 0x7F800000u) == 0x7F800000u;
+            silenced += notNumber;
+            const uint32_t kept = notNumber ? 0u : bits;
+            std::memcpy(&out[k], &kept, 4);
+        }
+        return silenced;
     } else {
         for (size_t k = 0; k < frames; ++k, p += stride)
             out[k] = float(double(int32_t(get32(p))) / 2147483648.0);
     }
+    return 0;
 }
 
 Contents allocate(const WAVInfo& info) {
@@ -194,8 +206,9 @@ Contents read(const uint8_t* bytes, size_t size, const std::filesystem::path& ur
     const Layout layout = walk(size, memoryReader(bytes), url);
     Contents contents = allocate(layout.info);
     for (int c = 0; c < layout.info.channels; ++c)
-        decodeChannel(bytes + layout.dataStart, size_t(layout.info.frames), layout.info.channels,
-                      layout.bytesPerSample, layout.info.isFloat, c, contents.channels[size_t(c)].data());
+        contents.notNumbers +=
+            decodeChannel(bytes + layout.dataStart, size_t(layout.info.frames), layout.info.channels,
+                          layout.bytesPerSample, layout.info.isFloat, c, contents.channels[size_t(c)].data());
     return contents;
 }
 
@@ -208,6 +221,7 @@ namespace {
 Contents readWhole(Reader reader) {
     Contents contents = allocate(reader.info());
     reader.read(0, contents.info.frames, channelPointers(contents).data());
+    contents.notNumbers = reader.notNumbers();
     return contents;
 }
 
@@ -252,7 +266,8 @@ Reader::Reader(const std::filesystem::path& folder, const std::string& name)
 
 Reader::Reader(Reader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), url_(std::move(other.url_)), info_(std::move(other.info_)),
-      dataStart_(other.dataStart_), bytesPerSample_(other.bytesPerSample_), block_(std::move(other.block_)) {}
+      dataStart_(other.dataStart_), bytesPerSample_(other.bytesPerSample_), notNumbers_(other.notNumbers_),
+      block_(std::move(other.block_)) {}
 
 Reader::~Reader() {
     if (fd_ >= 0) ::close(fd_);
@@ -279,14 +294,14 @@ int64_t Reader::decodeBlocks(int64_t at, int64_t count, const Decode& decode) {
 int64_t Reader::read(int64_t at, int64_t count, int channel, float* out) {
     if (channel < 0 || channel >= info_.channels) return 0;
     return decodeBlocks(at, count, [&](const uint8_t* in, size_t n, size_t done) {
-        decodeChannel(in, n, info_.channels, bytesPerSample_, info_.isFloat, channel, out + done);
+        notNumbers_ += decodeChannel(in, n, info_.channels, bytesPerSample_, info_.isFloat, channel, out + done);
     });
 }
 
 int64_t Reader::read(int64_t at, int64_t count, float* const* out) {
     return decodeBlocks(at, count, [&](const uint8_t* in, size_t n, size_t done) {
         for (int c = 0; c < info_.channels; ++c)
-            decodeChannel(in, n, info_.channels, bytesPerSample_, info_.isFloat, c, out[c] + done);
+            notNumbers_ += decodeChannel(in, n, info_.channels, bytesPerSample_, info_.isFloat, c, out[c] + done);
     });
 }
 

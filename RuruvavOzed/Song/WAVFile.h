@@ -18,6 +18,8 @@ namespace WAVFile {
 struct Contents {
     WAVInfo info;
     std::vector<std::vector<float>> channels;   // one array per channel, each info.frames long
+    // Float samples that were not numbers (NaN or infinite); each is decoded as silence.
+    int64_t notNumbers = 0;
 };
 
 // Reads and decodes a file. Throws WAVError (also for a pipe, device or folder: only regular files

@@ -32,6 +32,10 @@ public:
     // The same for every channel at once: `out` holds one pointer per channel.
     int64_t read(int64_t at, int64_t count, float* const* out);
 
+    // Float samples decoded so far that were not numbers (NaN or infinite); each was handed out as
+    // silence. A reader that must refuse such a file asks after reading.
+    int64_t notNumbers() const { return notNumbers_; }
+
 private:
     Reader(int fd, const std::filesystem::path& url);
     template <class Decode> int64_t decodeBlocks(int64_t at, int64_t count, const Decode& decode);
@@ -41,6 +45,7 @@ private:
     WAVInfo info_;
     uint64_t dataStart_ = 0;
     int bytesPerSample_ = 0;
+    int64_t notNumbers_ = 0;
     std::vector<uint8_t> block_;
 };
 

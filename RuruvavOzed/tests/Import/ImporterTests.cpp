@@ -2,6 +2,7 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
+#include "RuruvavOzed/tests/NotNumberAudio.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,28 @@ TEST(Importer, RatesWithinHalfAHertzAreNotConverted)
     EXPECT_EQ(Importer::decode(file, 48000.4).at(0).size(), 24000u);
     EXPECT_EQ(Importer::decode(file, 44100).at(0).size(), 22050u);
     EXPECT_EQ(Importer::decode(file, 96000).at(0).size(), 48000u);
+}
+
+TEST(Importer, RefusesFilesHoldingSamplesThatAreNotNumbers)
+{
+    const fs::path dir = TestFiles::scratch("import-not-numbers");
+    fs::create_directories(dir);
+    for (const auto& odd : NotNumberAudio::oddSamples) {
+        const std::vector<float> samples = NotNumberAudio::signal(odd.value, 44100);
+        for (const bool stereo : {false, true}) {
+            const fs::path file = dir / (std::string("Night Drive Bass ") + odd.name + (stereo ? " stereo" : "") + ".wav");
+            NotNumberAudio::writeFloatWAV(file, stereo ? std::vector<std::vector<float>>{samples, samples} : std::vector<std::vector<float>>{samples}, 44100);
+            SongDocument doc = freshSong("import-not-numbers-song");
+            const Song before = doc.song;
+            try {
+                Importer::importFile(file, doc);
+                ADD_FAILURE() << file << " was imported";
+            } catch (const ImportError& e) {
+                EXPECT_EQ(e.kind(), ImportError::Kind::notNumbers);
+                EXPECT_EQ(std::string(e.what()), file.filename().string() + " holds samples that are not numbers.");
+            }
+            EXPECT_EQ(doc.song, before);
+            EXPECT_TRUE(TestFiles::entries(doc.audioURL()).empty());
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVFileReader.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
+#include "RuruvavOzed/tests/NotNumberAudio.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -357,4 +358,32 @@ TEST(WAVReader, FileCutShortWhileOpenFailsTheRead) {
     std::filesystem::resize_file(url, 1000);
     std::vector<float> out(20000);
     EXPECT_THROW(reader.read(0, 20000, 0, out.data()), WAVError);
+}
+
+TEST(WAVReader, FloatSamplesThatAreNotNumbersAreReadAsSilenceAndCounted) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> written{{0.5f, nan, -0.25f, inf, 0.125f}, {-inf, 0.75f, nan, 1.0f, -0.5f}};
+    const std::vector<std::vector<float>> expected{{0.5f, 0, -0.25f, 0, 0.125f}, {0, 0.75f, 0, 1.0f, -0.5f}};
+    const auto url = TestFiles::scratch("not-numbers.wav");
+    NotNumberAudio::writeFloatWAV(url, written, 8000);
+
+    const WAVFile::Contents whole = WAVFile::read(url);
+    EXPECT_EQ(whole.channels, expected);
+    EXPECT_EQ(whole.notNumbers, 4);
+    const auto bytes = TestFiles::bytes(url);
+    EXPECT_EQ(WAVFile::read(bytes.data(), bytes.size(), url).notNumbers, 4);
+
+    // Read a block at a time, one channel alone: the reader counts what it has decoded so far.
+    WAVFile::Reader reader(url);
+    std::vector<float> left(5);
+    EXPECT_EQ(reader.read(0, 2, 0, left.data()), 2);
+    EXPECT_EQ(reader.notNumbers(), 1);
+    EXPECT_EQ(reader.read(2, 3, 0, left.data() + 2), 3);
+    EXPECT_EQ(reader.notNumbers(), 2);
+    EXPECT_EQ(left, expected[0]);
+
+    // Integer files hold no such samples; the count stays 0.
+    const auto pcm = TestFiles::scratch("not-numbers-pcm.wav");
+    WAVFile::write(pcm, expected, 8000);
+    EXPECT_EQ(WAVFile::read(pcm).notNumbers, 0);
 }
