@@ -187,6 +187,11 @@ Failure Failure::unknownSong(const std::string& folder)
     return {Kind::unknownSong, folder + " is not a song the reference set knows; name it with --title."};
 }
 
+Failure Failure::hiddenTitle(const std::string& title)
+{
+    return {Kind::hiddenTitle, "The title \"" + title + "\" would make a hidden song folder; choose one that does not begin with a dot."};
+}
+
 Failure Failure::tooMany(const std::string& title, int64_t count)
 {
     return {Kind::tooMany, title + " has " + std::to_string(count) + " tracks after folding; the Studio holds " +
@@ -300,6 +305,8 @@ Report write(const fs::path& stems, const fs::path& into, int sampleRate, const 
             }
         if (songTitle.empty()) throw Failure::unknownSong(folderName);
     }
+    const std::string songFolder = Song::fileSafe(songTitle) + "." + std::string(SongDocument::folderExtension);
+    if (songFolder.front() == '.') throw Failure::hiddenTitle(songTitle);
 
     Report report;
     report.title = songTitle;
@@ -335,7 +342,6 @@ Report write(const fs::path& stems, const fs::path& into, int sampleRate, const 
     if (!report.folded.empty()) notes += " Folded to fit the sixteen: " + joined(report.folded, "; ") + ".";
     if (!report.skipped.empty()) notes += " Left out: " + joined(report.skipped, ", ") + ".";
 
-    const std::string songFolder = Song::fileSafe(songTitle) + "." + std::string(SongDocument::folderExtension);
     fs::create_directories(into);
     const fs::path building = hiddenBeside(into, songFolder, "building");
     try {

@@ -39,11 +39,13 @@ struct Report {
 
 class Failure : public std::runtime_error {
 public:
-    enum class Kind { noStems, unknownSong, tooMany };
+    enum class Kind { noStems, unknownSong, tooMany, hiddenTitle };
 
     static Failure noStems(const std::string& folder);
     static Failure unknownSong(const std::string& folder);
     static Failure tooMany(const std::string& title, int64_t count);
+    // A title whose folder name would begin with a dot: listings, the studio's among them, skip it.
+    static Failure hiddenTitle(const std::string& title);
 
     Kind kind() const { return kind_; }
 

@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/JSONWriter.h"
 #include "RuruvavOzed/tests/MixAnalysis/SoxAudio.h"
+#include "RuruvavOzed/tests/NotNumberAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,30 @@ protected:
     }
 
     fs::path root, support;
+};
+
+// A folder of stems of the known song Night Drive, made without sox: one float WAV per stem.
+struct SmallStems {
+    fs::path root = SoxAudio::folder("small-stems");
+    fs::path stems = root / "Night Drive Stems";
+    fs::path into = root / "songs";
+    fs::path support = root / "support";
+    fs::path table = root / "table.json";
+
+    SmallStems()
+    {
+        fs::create_directories(stems);
+        fs::create_directories(into);
+        std::ofstream(table) << R"([{"slug": "night-drive", "title": "Night Drive", "aliases": ["NIGHT DRIVE"]}])";
+        std::vector<float> bass(8000);
+        for (size_t k = 0; k < bass.size(); ++k) bass[k] = float(0.3 * std::sin(double(k) * 0.05));
+        NotNumberAudio::writeFloatWAV(stems / "Night Drive Bass.wav", {bass}, 8000);
+    }
+
+    std::string songs(const std::string& extra, int* status) const
+    {
+        return command(support, "songs " + quoted(stems) + " " + quoted(into) + " --songs " + quoted(table) + extra, status);
+    }
 };
 
 } // namespace
@@ -133,17 +158,164 @@ TEST_F(MixReferenceInstall, AnUnreadableStemFailsTheRunAndTheEarlierFileStays)
     EXPECT_EQ(AtomicFile::read(file), before);
 }
 
-TEST(MixReferenceCommand, RefusesAWindowThatIsNotAPositiveNumberOfSeconds)
+TEST_F(MixReferenceInstall, StemsAndPrintsHoldingSamplesThatAreNotNumbersFailTheRunNamingTheirFiles)
 {
-    const fs::path support = TestFiles::scratch("command-window");
-    for (const char* window : {"0", "-2", "inf", "nan", "2s", ""}) {
-        int status = -1;
-        const std::string out = command(support, std::string("install a b c --window '") + window + "'", &status);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << window;
-        EXPECT_NE(out.find("--window must be a positive number"), std::string::npos) << out;
-    }
-    EXPECT_FALSE(fs::exists(support / "mix-reference.json"));
+    const fs::path file = support / "mix-reference.json";
+    fs::create_directories(support);
+    const std::string before = "{\"songs\": [], \"windowSeconds\": 2}\n";
+    AtomicFile::write(file, before);
+    const std::vector<float> odd = NotNumberAudio::signal(NotNumberAudio::nan, 22050);
+    NotNumberAudio::writeFloatWAV(root / "stems" / "Night Drive Stems" / "Bass DI.wav", {odd}, 22050);
+    const std::vector<float> up = NotNumberAudio::signal(NotNumberAudio::inf, 22050);
+    const std::vector<float> down = NotNumberAudio::signal(-NotNumberAudio::inf, 22050);
+    NotNumberAudio::writeFloatWAV(root / "mixes" / "Red Sky M2.wav", {up, down}, 22050);
+
     int status = -1;
-    EXPECT_NE(command(support, "frobnicate", &status).find("usage: mix-reference install"), std::string::npos);
+    const std::string log = install(&status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << log;
+    EXPECT_NE(log.find("Night Drive: FAILED cannot read Bass DI.wav: Bass DI.wav holds samples that are not numbers"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("Red Sky: FAILED cannot read Red Sky M2.wav: Red Sky M2.wav holds samples that are not numbers"),
+              std::string::npos) << log;
+    EXPECT_FALSE(NotNumberAudio::mentionsNotNumber(log)) << log;
+    EXPECT_EQ(AtomicFile::read(file), before);
+}
+
+TEST(MixReferenceCommand, RefusesNumericOptionsOutsideTheirRangesBeforeAnyWork)
+{
+    const SmallStems set;
+    struct Case {
+        const char* command;  // "install" or "songs"
+        const char* option;
+        const char* value;
+        const char* expected;
+    };
+    const char* width = "--width must be a whole number from 1 to 256";
+    const char* window = "--window must be a number of seconds from 0.1 to 60";
+    const char* rate = "--rate must be a whole number of Hz from 8000 to 768000";
+    const Case cases[] = {
+        {"install", "--width", "0", width},      {"install", "--width", "-1", width},
+        {"install", "--width", "1e12", width},   {"install", "--width", "nan", width},
+        {"install", "--width", "1.5", width},    {"install", "--window", "0", window},
+        {"install", "--window", "-2", window},   {"install", "--window", "inf", window},
+        {"install", "--window", "nan", window},  {"install", "--window", "2s", window},
+        {"install", "--window", "", window},     {"install", "--window", "1e12", window},
+        {"songs", "--rate", "0.5", rate},        {"songs", "--rate", "1", rate},
+        {"songs", "--rate", "1e12", rate},       {"songs", "--rate", "44100.5", rate},
+        {"songs", "--rate", "nan", rate},
+    };
+    for (const Case& c : cases) {
+        const std::string arguments = std::string(" ") + c.option + " '" + c.value + "'";
+        int status = -1;
+        const std::string out =
+            std::string(c.command) == "songs"
+                ? set.songs(arguments, &status)
+                : command(set.support, "install " + quoted(set.root) + " " + quoted(set.root) + " " + quoted(set.root) +
+                                           " --songs " + quoted(set.table) + arguments,
+                          &status);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.option << " " << c.value << "\n" << out;
+        EXPECT_NE(out.find(std::string(c.expected) + ", not \"" + c.value + "\""), std::string::npos)
+            << c.option << " " << c.value << "\n" << out;
+    }
+    EXPECT_FALSE(fs::exists(set.support / "mix-reference.json"));
+    EXPECT_TRUE(TestFiles::entries(set.into).empty());
+
+    int status = -1;
+    EXPECT_NE(command(set.support, "frobnicate", &status).find("usage: mix-reference install"), std::string::npos);
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(MixReferenceCommand, SongsTablesThatCannotBeReadSayWhere)
+{
+    const SmallStems set;
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const std::string table = set.table.string();
+    const Case cases[] = {
+        {"[{\"slug\": \"night-drive\",, \"title\": \"Night Drive\"}]", table + " is not valid JSON: it fails at line 1, column 25"},
+        {"[\n  {\"slug\": \"night-drive\", \"gain\": 1e999}\n]",
+         table + " holds a number too large to read, 1e999, at line 2, column 35"},
+        {"", table + " is not valid JSON: it fails at line 1, column 1"},
+        {"{\"slug\": \"night-drive\"}", table + " is not a list of songs"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(set.table, std::ios::trunc) << c.text;
+        int status = -1;
+        const std::string out = set.songs("", &status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.text;
+        EXPECT_NE(out.find("mix-reference: " + c.expected + "\n"), std::string::npos) << c.text << "\n" << out;
+    }
+    EXPECT_TRUE(TestFiles::entries(set.into).empty());
+
+    std::ofstream(set.table, std::ios::trunc)
+        << R"([{"slug": "night-drive", "title": "Night Drive", "aliases": ["NIGHT DRIVE"]}])";
+    int status = -1;
+    const std::string out = set.songs("", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(fs::exists(set.into / "Night Drive.talvek" / "song.json")) << out;
+}
+
+TEST(MixReferenceCommand, AnInstallThatFindsNoSongKeepsTheEarlierReference)
+{
+    const SmallStems set;
+    const fs::path file = set.support / "mix-reference.json";
+    fs::create_directories(set.support);
+    const std::string before = "{\"songs\": [{\"slug\": \"night-drive\"}], \"windowSeconds\": 2}\n";
+    AtomicFile::write(file, before);
+    const std::string missing = quoted(set.root / "no-stems") + " " + quoted(set.root / "no-mixes") + " " +
+                                quoted(set.root / "no-masters");
+    const std::string stems = quoted(set.root) + " " + quoted(set.root / "no-mixes") + " " + quoted(set.root / "no-masters");
+    for (const std::string& arguments : {"install " + missing, "install " + stems + " --only no-such-song"}) {
+        int status = -1;
+        const std::string out = command(set.support, arguments + " --songs " + quoted(set.table), &status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << arguments << "\n" << out;
+        EXPECT_NE(out.find("no song was found"), std::string::npos) << out;
+        EXPECT_NE(out.find("nothing was written and " + file.string() + " stays as it was"), std::string::npos) << out;
+        EXPECT_EQ(AtomicFile::read(file), before) << arguments;
+    }
+}
+
+TEST(MixReferenceCommand, SongsRefusesTitlesThatMakeHiddenOrEmptyFolders)
+{
+    const SmallStems set;
+    struct Case {
+        const char* title;
+        int status;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"..", 1, "The title \"..\" would make a hidden song folder; choose one that does not begin with a dot."},
+        {" .Night Drive", 1, "would make a hidden song folder"},
+        {"", 2, "--title must name the song; it is empty"},
+        {"  ", 2, "--title must name the song; it is empty"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        const std::string out = set.songs(std::string(" --title '") + c.title + "'", &status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.title << "\n" << out;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+        EXPECT_TRUE(TestFiles::entries(set.into).empty()) << c.title;
+    }
+    int status = -1;
+    const std::string out = set.songs(" --title 'Night Drive'", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(TestFiles::entries(set.into), std::vector<std::string>{"Night Drive.talvek"});
+}
+
+TEST(MixReferenceCommand, SongsRefusesStemsHoldingSamplesThatAreNotNumbers)
+{
+    const SmallStems set;
+    for (const auto& odd : NotNumberAudio::oddSamples) {
+        const std::vector<float> samples = NotNumberAudio::signal(odd.value, 8000);
+        NotNumberAudio::writeFloatWAV(set.stems / "Night Drive Gtr.wav", {samples, samples}, 8000);
+        int status = -1;
+        const std::string out = set.songs("", &status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << odd.name << "\n" << out;
+        EXPECT_NE(out.find("mix-reference: Night Drive Gtr.wav holds samples that are not numbers.\n"), std::string::npos)
+            << out;
+        EXPECT_FALSE(NotNumberAudio::mentionsNotNumber(out)) << out;
+        EXPECT_TRUE(TestFiles::entries(set.into).empty()) << odd.name;
+    }
 }
