@@ -15,17 +15,22 @@ namespace RuruvavOzed {
 
 namespace {
 
+// A hand-edited song may hold two takes with one id; the first one is used.
+std::map<QUuid, const Take*> takesById(const Song& song)
+{
+    std::map<QUuid, const Take*> byId;
+    for (const Take& take : song.takes)
+        byId.emplace(take.id, &take);
+    return byId;
+}
+
 // Lays every audible piece of the track's takes into `buffer` (`length` samples of silence):
 // `place(take, at, count, out)` fills `out` with up to `count` samples of the take's file from
 // `at`, leaving silence where the file ends.
 template <class Place>
 void layPieces(std::int64_t track, const Song& song, std::int64_t length, float* buffer, const Place& place)
 {
-    // A hand-edited song may hold two takes with one id; the first one is used.
-    std::map<QUuid, const Take*> byId;
-    for (const Take& take : song.takes)
-        byId.emplace(take.id, &take);
-
+    const std::map<QUuid, const Take*> byId = takesById(song);
     for (const Segment& segment : song.segments(track)) {
         const auto found = byId.find(segment.take);
         if (found == byId.end())
@@ -92,6 +97,19 @@ void Render::track(std::int64_t track, const SongDocument& document, std::int64_
                       std::fill(out, out + count, 0.0f);
                   }
               });
+}
+
+std::int64_t Render::notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache)
+{
+    const std::map<QUuid, const Take*> byId = takesById(document.song);
+    std::map<std::string, std::int64_t> byFile;
+    for (const Segment& segment : document.song.segments(track))
+        if (const auto found = byId.find(segment.take); found != byId.end())
+            byFile.try_emplace(found->second->file, cache.notNumbers(*found->second, document));
+    std::int64_t count = 0;
+    for (const auto& [file, n] : byFile)
+        count += n;
+    return count;
 }
 
 std::vector<float> Render::overview(const std::vector<float>& samples, std::int64_t bucket)

@@ -20,6 +20,10 @@ std::vector<float> track(std::int64_t track, const SongDocument& document, std::
 // its file without a cache: for a render that needs every file once, as an export does.
 void track(std::int64_t track, const SongDocument& document, std::int64_t length, std::vector<float>& into);
 
+// How many samples of the files of the track's audible takes were not numbers (NaN or infinite)
+// and play as silence; whole files are counted.
+std::int64_t notNumbers(std::int64_t track, const SongDocument& document, TakeCache& cache);
+
 // The largest absolute sample of each bucket of `bucket` samples, the last bucket possibly shorter.
 std::vector<float> overview(const std::vector<float>& samples, std::int64_t bucket);
 

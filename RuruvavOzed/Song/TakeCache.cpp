@@ -17,17 +17,26 @@ TakeCache::TakeCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
 TakeCache::Samples TakeCache::samples(const Take& take, const SongDocument& document)
 {
+    return entry(take, document).samples;
+}
+
+std::int64_t TakeCache::notNumbers(const Take& take, const SongDocument& document)
+{
+    return entry(take, document).notNumbers;
+}
+
+const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& document)
+{
     if (const auto found = store_.find(take.file); found != store_.end()) {
         recent_.splice(recent_.begin(), recent_, found->second.recent);
-        return found->second.samples;
+        return found->second.read;
     }
-    Samples loaded = read(take, document);
-    const std::size_t cost = loaded->size() * sizeof(float) + take.file.size() + kEntryOverhead;
+    Read loaded = read(take, document);
+    const std::size_t cost = loaded.samples->size() * sizeof(float) + take.file.size() + kEntryOverhead;
     evictFor(cost);
     recent_.push_front(take.file);
-    store_.emplace(take.file, Entry{loaded, cost, recent_.begin()});
     bytes_ += cost;
-    return loaded;
+    return store_.emplace(take.file, Entry{std::move(loaded), cost, recent_.begin()}).first->second.read;
 }
 
 void TakeCache::forget(const std::string& file)
@@ -46,20 +55,20 @@ void TakeCache::evictFor(std::size_t incoming)
         forget(recent_.back());
 }
 
-TakeCache::Samples TakeCache::read(const Take& take, const SongDocument& document)
+TakeCache::Read TakeCache::read(const Take& take, const SongDocument& document)
 {
     static const Samples empty = std::make_shared<const std::vector<float>>();
     const auto path = document.audioFile(take);
     if (!path)
-        return empty;
+        return {empty};
     try {
         WAVFile::Contents contents = WAVFile::readInFolder(document.audioURL(), take.file);
         if (contents.channels.empty())
-            return empty;
-        return std::make_shared<const std::vector<float>>(std::move(contents.channels.front()));
+            return {empty};
+        return {std::make_shared<const std::vector<float>>(std::move(contents.channels.front())), contents.notNumbers};
     } catch (const std::exception&) {
         // Missing, a link, not a WAV file or an unsupported format: the take plays as silence.
-        return empty;
+        return {empty};
     }
 }
 

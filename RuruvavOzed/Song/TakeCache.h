@@ -8,6 +8,7 @@
 // than the whole budget is still handed out and kept until the next file arrives.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
 
     // The take file's samples, read from the document's audio folder when not cached. Never null.
     Samples samples(const Take& take, const SongDocument& document);
+    // How many samples of the file were not numbers (NaN or infinite); they play as silence.
+    std::int64_t notNumbers(const Take& take, const SongDocument& document);
     // Drops a file's entry so that its next use reads the file again.
     void forget(const std::string& file);
 
@@ -39,13 +42,18 @@ public:
     std::size_t budgetBytes() const { return budget_; }
 
 private:
-    struct Entry {
+    struct Read {
         Samples samples;
+        std::int64_t notNumbers = 0;
+    };
+    struct Entry {
+        Read read;
         std::size_t bytes;
         std::list<std::string>::iterator recent;
     };
 
-    static Samples read(const Take& take, const SongDocument& document);
+    const Read& entry(const Take& take, const SongDocument& document);
+    static Read read(const Take& take, const SongDocument& document);
     void evictFor(std::size_t incoming);
 
     std::unordered_map<std::string, Entry> store_;

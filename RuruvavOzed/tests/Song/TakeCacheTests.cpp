@@ -2,6 +2,7 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TakeCache.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "../NotNumberAudio.h"
 #include "../TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,20 @@ TEST(RenderOverview, PeaksPerBucket)
     EXPECT_EQ(peaks[3], 0.75f);
     EXPECT_EQ(Render::overview({-0.5f, 0.25f}, 256), std::vector<float>{0.5f});
     EXPECT_TRUE(Render::overview({}, 256).empty());
+}
+
+TEST_F(TakeCacheTest, SamplesThatAreNotNumbersPlayAsSilenceAndAreCounted)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    NotNumberAudio::writeFloatWAV(document.audioURL() / "odd.wav", {{0.5f, nan, 0.25f, -inf, inf, -0.5f}}, 48000);
+    writeTake("plain.wav", 4);
+    addTake("odd.wav", 0, 6);
+    addTake("plain.wav", 6, 4);
+    TakeCache cache;
+    EXPECT_EQ(render(10, cache), (std::vector<float>{0.5f, 0, 0.25f, 0, 0, -0.5f, sampleAt(0), sampleAt(1), sampleAt(2),
+                                                     sampleAt(3)}));
+    EXPECT_EQ(cache.notNumbers(document.song.takes[0], document), 3);
+    EXPECT_EQ(cache.notNumbers(document.song.takes[1], document), 0);
+    EXPECT_EQ(Render::notNumbers(1, document, cache), 3);
+    EXPECT_EQ(Render::notNumbers(2, document, cache), 0);
 }
