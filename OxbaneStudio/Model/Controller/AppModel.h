@@ -314,6 +314,9 @@ public:
     struct MixAudio {
         std::map<std::int64_t, std::vector<float>> audio; // by track id
         std::int64_t length = 0;
+        // By track id, for tracks whose take files held samples that were not numbers: how many,
+        // each played as silence.
+        std::map<std::int64_t, std::int64_t> notNumbers;
     };
     // The master's or the drum bus's settings as the mixer's strips read and write them.
     struct MasterBinding {

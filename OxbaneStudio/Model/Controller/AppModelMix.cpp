@@ -121,6 +121,8 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
         const auto played = heard.find(int(track.id));
         mix.audio[track.id] =
             played != heard.end() ? played->second : Render::track(track.id, *doc, mix.length, cache);
+        if (const std::int64_t notNumbers = Render::notNumbers(track.id, *doc, cache); notNumbers > 0)
+            mix.notNumbers[track.id] = notNumbers;
     }
     return mix;
 }

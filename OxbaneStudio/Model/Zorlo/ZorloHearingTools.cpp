@@ -59,7 +59,9 @@ Hearing hearSum(const ZorloRenderedSong &rendered)
         MasterModel model(master, int(rendered.song.sampleRate));
         model.renderInPlace(pair.left, pair.right);
     }
-    return MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
+    Hearing hearing = MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
+    hearing.notNumbers += rendered.notNumbersOf();
+    return hearing;
 }
 
 // The first `length` samples of a rendered track, without a copy.
@@ -252,6 +254,18 @@ std::optional<std::int64_t> ZorloStudioTools::soloPart(const std::vector<MixPart
     return best ? std::optional(best->track.id) : std::nullopt;
 }
 
+std::int64_t ZorloRenderedSong::notNumbersOf(std::optional<std::int64_t> track) const
+{
+    if (track) {
+        const auto found = notNumbers.find(*track);
+        return found == notNumbers.end() ? 0 : found->second;
+    }
+    std::int64_t all = 0;
+    for (const auto &[id, count] : notNumbers)
+        all += count;
+    return all;
+}
+
 QCoro::Task<std::optional<ZorloRenderedSong>> ZorloStudioTools::heardSong() const
 {
     const std::shared_ptr<ZorloStudioSurface> studio = surface;
@@ -262,7 +276,7 @@ QCoro::Task<std::optional<ZorloRenderedSong>> ZorloStudioTools::heardSong() cons
     std::optional<ZorloMixAudio> mix = co_await settling;
     if (!mix || mix->length < 1 || !mix->audio || mix->audio->empty())
         co_return std::nullopt;
-    co_return ZorloRenderedSong{std::move(*song), std::move(mix->audio), mix->length};
+    co_return ZorloRenderedSong{std::move(*song), std::move(mix->audio), mix->length, std::move(mix->notNumbers)};
 }
 
 QCoro::Task<ZorloStudioTools::HeardSong> ZorloStudioTools::hearOpenSong(SongCheck check) const
@@ -305,8 +319,11 @@ QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t 
     const auto audio = rendered->audio->find(id);
     if (audio == rendered->audio->end() || audio->second.empty())
         co_return std::nullopt;
-    auto hearing = QtConcurrent::run([track, audio = rendered->audio, length = rendered->length, rate, grid] {
-        return MixAnalysis::hearTrack(track, cut(audio->at(track.id), length), rate, grid, true);
+    auto hearing = QtConcurrent::run([track, audio = rendered->audio, length = rendered->length, rate, grid,
+                                      notNumbers = rendered->notNumbersOf(id)] {
+        Hearing heard = MixAnalysis::hearTrack(track, cut(audio->at(track.id), length), rate, grid, true);
+        heard.notNumbers += notNumbers;
+        return heard;
     });
     co_return co_await hearing;
 }
@@ -486,9 +503,10 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std:
         JSONValue::Array maskedBy;
     };
     auto hearing = QtConcurrent::run([track = *found, partners, audio = rendered->audio, length = rendered->length, rate = int(song->sampleRate),
-                                      grid = song->grid()] {
+                                      grid = song->grid(), notNumbers = rendered->notNumbersOf(found->id)] {
         auto hear = [&](const Track &each) { return MixAnalysis::hearTrack(each, cut(audio->at(each.id), length), rate, grid, true); };
         Heard heard{hear(track), {}};
+        heard.hearing.notNumbers += notNumbers;
         for (const Track &partner : partners) {
             JSONValue::Array bands = maskingJSON(heard.hearing, hear(partner));
             if (!bands.empty())

@@ -104,7 +104,7 @@ QCoro::Task<Matched> matchMaster(Master master, std::optional<LoudnessTarget> ta
 // The print: the open song's settings over the rendered audio, through its master.
 QCoro::Task<Hearing> printed(const MixPass &pass, const ZorloRenderedSong &rendered)
 {
-    auto hearing = ZorloStudioTools::mixHearing(ZorloRenderedSong{pass.currentSong(), rendered.audio, rendered.length});
+    auto hearing = ZorloStudioTools::mixHearing(ZorloRenderedSong{pass.currentSong(), rendered.audio, rendered.length, rendered.notNumbers});
     co_return co_await hearing;
 }
 

@@ -348,7 +348,9 @@ QCoro::Task<std::optional<ZorloMixAudio>> StudioSurface::settledMixAudio(double 
     const QMetaObject::Connection gone = QObject::connect(model.data(), &QObject::destroyed, QCoreApplication::instance(),
                                                           [wait] { wait->answer(std::nullopt); });
     model->settledMixAudio(limit, [wait](std::optional<AppModel::MixAudio> mix) {
-        wait->answer(mix ? std::optional(ZorloMixAudio{std::make_shared<const ZorloTrackAudio>(std::move(mix->audio)), mix->length}) : std::nullopt);
+        wait->answer(mix ? std::optional(ZorloMixAudio{std::make_shared<const ZorloTrackAudio>(std::move(mix->audio)), mix->length,
+                                                       std::move(mix->notNumbers)})
+                         : std::nullopt);
     });
     std::optional<ZorloMixAudio> audio = co_await MixAudioAwaiter{wait};
     QObject::disconnect(gone);

@@ -52,12 +52,16 @@ struct ZorloKnob {
 
 // Every track's rendered mono audio by track id.
 using ZorloTrackAudio = std::map<std::int64_t, std::vector<float>>;
+// By track id, for tracks whose take files held samples that were not numbers: how many, each
+// rendered as silence.
+using ZorloNotNumbers = std::map<std::int64_t, std::int64_t>;
 
 // The rendered tracks, shared rather than copied (minutes of audio per track), and the song's
 // export length in samples.
 struct ZorloMixAudio {
     std::shared_ptr<const ZorloTrackAudio> audio;
     std::int64_t length = 0;
+    ZorloNotNumbers notNumbers;
 };
 
 // Everything the assistant's studio tools read from or change in the running studio. When the

@@ -28,6 +28,11 @@ struct ZorloRenderedSong {
     RuruvavOzed::Song song;
     std::shared_ptr<const ZorloTrackAudio> audio; // never null
     std::int64_t length = 0;
+    ZorloNotNumbers notNumbers;
+
+    // Samples of one track's takes, or of all when none is named, that were not numbers and were
+    // rendered as silence; a hearing of them says so.
+    std::int64_t notNumbersOf(std::optional<std::int64_t> track = std::nullopt) const;
 };
 
 // The bands of a track's EQ as the model names them, in band order.

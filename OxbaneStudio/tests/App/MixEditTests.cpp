@@ -9,6 +9,7 @@
 #include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/tests/NotNumberAudio.h"
 
 #include <QTest>
 
@@ -129,6 +130,18 @@ TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
     model.rendering.insert(1);
     model.settledMixAudio(0, [&](std::optional<AppModel::MixAudio> m) { delivered = m.has_value(); });
     EXPECT_TRUE(delivered) << "a limit of 0 returns at once";
+}
+
+TEST_F(MixEdits, MixAudioCountsTheTakesSamplesThatAreNotNumbers)
+{
+    const float nan = NotNumberAudio::nan, inf = NotNumberAudio::inf;
+    NotNumberAudio::writeFloatWAV(model.doc->audioURL() / "odd.wav", {{0.5f, nan, 0.25f, -inf}}, 48000);
+    model.doc->song.takes.push_back(Take(1, "odd.wav", 0, 4));
+    const auto mix = model.mixAudio();
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(std::vector<float>(mix->audio.at(1).begin(), mix->audio.at(1).begin() + 4),
+              (std::vector<float>{0.5f, 0, 0.25f, 0}));
+    EXPECT_EQ(mix->notNumbers, (std::map<std::int64_t, std::int64_t>{{1, 2}}));
 }
 
 struct MasterMatch : ::testing::Test {

@@ -13,6 +13,7 @@
 
 using namespace OxbaneStudio;
 using namespace OxbaneStudio::Test;
+using RuruvavOzed::Hearing;
 using RuruvavOzed::Song;
 using RuruvavOzed::Track;
 using RuruvavOzed::TrackRole;
@@ -81,6 +82,33 @@ TEST_F(HearingTools, TheMixIsHeardAsLibebur128MeasuresIt)
     ASSERT_TRUE(whole.mix.integratedLUFS && whole.mix.truePeakDBTP);
     EXPECT_NEAR(*whole.mix.integratedLUFS, lufs, 0.1);
     EXPECT_NEAR(*whole.mix.truePeakDBTP, 20 * std::log10(std::max(left, right)), 0.2);
+}
+
+// Takes whose files held samples that were not numbers were rendered with silence in their place;
+// the track's and the mix's hearings say so, and no NaN reaches their text.
+TEST_F(HearingTools, TakesWithSamplesThatAreNotNumbersAreHeardAsSilenceAndSaidSo)
+{
+    studio->open = FakeStudioSurface::song({"Kick", "Bass"});
+    ZorloTrackAudio audio;
+    for (const std::int64_t id : {1, 2}) {
+        std::vector<float> &samples = audio[id];
+        samples.resize(48000 * 4);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.25f * float(std::sin(2 * M_PI * 110.0 * double(id) * double(i) / 48000));
+    }
+    studio->rendered = ZorloMixAudio{std::make_shared<const ZorloTrackAudio>(audio), 48000 * 4, {{2, 3}}};
+
+    const JSONValue bass = output(run(tools.hearTrack("bass", std::nullopt)));
+    EXPECT_TRUE(bass["summary"]->stringValue()->contains(QString::fromUtf8("· 3 samples not numbers, heard as silence")))
+        << bass["summary"]->stringValue()->toStdString();
+    const JSONValue kick = output(run(tools.hearTrack("kick", std::nullopt)));
+    EXPECT_FALSE(kick["summary"]->stringValue()->contains(QStringLiteral("not numbers")));
+    const JSONValue mix = output(run(tools.hearMix()));
+    EXPECT_TRUE((*mix["mix"])["summary"]->stringValue()->contains(QStringLiteral("3 samples not numbers, heard as silence")));
+    EXPECT_FALSE((*mix["mix"])["summary"]->stringValue()->contains(QStringLiteral("nan")));
+    const std::optional<Hearing> heard = run(tools.trackHearing(2));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->notNumbers, 3);
 }
 
 TEST_F(HearingTools, TheTruthStepAddsTheStripAndWhatWasHeard)
