@@ -352,7 +352,10 @@ QCoro::Task<std::optional<ZorloMixAudio>> StudioSurface::settledMixAudio(double 
                                                        std::move(mix->notNumbers)})
                          : std::nullopt);
     });
-    std::optional<ZorloMixAudio> audio = co_await MixAudioAwaiter{wait};
+    // A named awaiter: GCC 12 destroys a temporary one twice when the answer is already in (no
+    // suspension), which released `wait` once too often.
+    MixAudioAwaiter awaiter{wait};
+    std::optional<ZorloMixAudio> audio = co_await awaiter;
     QObject::disconnect(gone);
     co_return audio;
 }
