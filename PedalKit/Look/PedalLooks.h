@@ -1,8 +1,12 @@
 #pragma once
 
+#include "PedalKit/Look/PedalLook.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +29,14 @@ std::string slug(std::string_view name);
 const std::map<std::string, std::string>& formerIDs();
 // A pedal's look id: its name's slug, carried to the current id when the pedal was renamed.
 std::string id(std::string_view name);
+
+// The table look of an id, or none. The table carries no looks of its own yet: every pedal gets
+// the plain look of its family.
+std::optional<PedalLook> look(std::string_view id);
+// The table look of the name's id, else a plain look of the family: its colours and knob style,
+// the name's lines, the knob names given (the family's usual three without them) and a box wide
+// enough for them.
+PedalLook look(const QString& name, PedalFamily family, const std::optional<QStringList>& knobNames = std::nullopt);
 
 } // namespace PedalLooks
 } // namespace PedalKit
