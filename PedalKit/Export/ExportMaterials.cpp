@@ -29,7 +29,9 @@ int wrapCode(Wrap wrap) {
     return 33071;
 }
 
-Bytes encoded(const QImage& image, const char* format, int quality) {
+Bytes encoded(QImage image, const char* format, int quality) {
+    // glTF pictures are sRGB by definition; an embedded colour profile only makes readers wary.
+    image.setColorSpace(QColorSpace());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
