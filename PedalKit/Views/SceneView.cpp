@@ -1,0 +1,315 @@
+#include "PedalKit/Views/SceneView.h"
+
+#include "PedalKit/Views/QuickPicture.h"
+
+#include <QHash>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQmlProperty>
+#include <QQuick3DGeometry>
+#include <QQuick3DObject>
+#include <QQuick3DTextureData>
+#include <QQuickItem>
+#include <QtEndian>
+
+#include <cmath>
+#include <map>
+
+namespace PedalKitViews {
+
+using namespace PedalKit;
+
+namespace {
+
+// Interleaved position, normal and texture coordinate, one subset per element so that each
+// element takes its own material.
+class MeshGeometry : public QQuick3DGeometry {
+public:
+    explicit MeshGeometry(const Geometry& geometry) {
+        const GeometrySource* positions = geometry.source(Semantic::vertex);
+        const GeometrySource* normals = geometry.source(Semantic::normal);
+        const GeometrySource* uvs = geometry.source(Semantic::texcoord);
+        if (!positions) return;
+        const int count = positions->vectorCount;
+        const auto read = [](const GeometrySource* source, int v, int c) -> float {
+            if (!source || v >= source->vectorCount || c >= source->componentsPerVector || !source->floatComponents ||
+                source->bytesPerComponent != 4)
+                return 0;
+            const qsizetype at = source->dataOffset + qsizetype(v) * source->dataStride + 4 * c;
+            if (at + 4 > source->data.size()) return 0;
+            return qFromLittleEndian<float>(source->data.constData() + at);
+        };
+        QByteArray vertices(qsizetype(count) * 8 * 4, Qt::Uninitialized);
+        auto* out = reinterpret_cast<float*>(vertices.data());
+        QVector3D low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+        for (int v = 0; v < count; ++v) {
+            for (int c = 0; c < 3; ++c) out[8 * v + c] = read(positions, v, c);
+            for (int c = 0; c < 3; ++c) out[8 * v + 3 + c] = normals ? read(normals, v, c) : (c == 1 ? 1.0f : 0.0f);
+            for (int c = 0; c < 2; ++c) out[8 * v + 6 + c] = read(uvs, v, c);
+            const QVector3D p(out[8 * v], out[8 * v + 1], out[8 * v + 2]);
+            low = QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
+            high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
+        }
+        QByteArray indices;
+        for (const GeometryElement& element : geometry.elements) {
+            if (element.type != PedalKit::PrimitiveType::triangles) continue;
+            const int width = element.bytesPerIndex == 1 ? 1 : element.bytesPerIndex == 2 ? 2 : 4;
+            const int corners = std::min<int>(int(element.data.size() / width), 3 * element.primitiveCount);
+            const int offset = int(indices.size() / 4);
+            for (int i = 0; i < corners; ++i) {
+                const auto* at = reinterpret_cast<const uchar*>(element.data.constData()) + i * width;
+                quint32 index = width == 1 ? *at : width == 2 ? qFromLittleEndian<quint16>(at) : qFromLittleEndian<quint32>(at);
+                if (index >= quint32(count)) index = 0; // never read past the vertices
+                indices.append(reinterpret_cast<const char*>(&index), 4);
+            }
+            addSubset(offset, corners, low, high);
+        }
+        setVertexData(vertices);
+        setIndexData(indices);
+        setStride(8 * 4);
+        setPrimitiveType(QQuick3DGeometry::PrimitiveType::Triangles);
+        addAttribute(Attribute::PositionSemantic, 0, Attribute::F32Type);
+        addAttribute(Attribute::NormalSemantic, 12, Attribute::F32Type);
+        addAttribute(Attribute::TexCoord0Semantic, 24, Attribute::F32Type);
+        addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
+        setBounds(low, high);
+    }
+};
+
+// The room's mean colour times its intensity, as an ambient light.
+QColor meanColour(const QImage& room, double intensity) {
+    const QImage small = room.scaled(32, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb p = small.pixel(x, y);
+            r += qRed(p), g += qGreen(p), b += qBlue(p);
+        }
+    const double n = 255.0 * small.width() * small.height();
+    const auto level = [&](double sum) { return float(std::clamp(sum / n * intensity, 0.0, 1.0)); };
+    return QColor::fromRgbF(level(r), level(g), level(b));
+}
+
+class Builder {
+public:
+    Builder(QQmlEngine& engine, QQuickItem* view) : engine_(engine), view_(view) {}
+
+    QObject* make(const char* type) {
+        QQmlComponent*& component = components_[QByteArray(type)];
+        if (!component) {
+            component = new QQmlComponent(&engine_, view_);
+            component->setData(QByteArray("import QtQuick\nimport QtQuick3D\n") + type + " {}\n", QUrl());
+        }
+        QObject* object = component->create();
+        if (!object) qWarning("PedalKitViews: %s: %s", type, qPrintable(component->errorString()));
+        else object->setParent(view_);
+        return object;
+    }
+
+    static void set(QObject* object, const char* name, const QVariant& value) { QQmlProperty::write(object, QString::fromLatin1(name), value); }
+    static void setEnum(QObject* object, const char* name, const char* key) {
+        const QMetaObject* meta = object->metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+        set(object, name, property.enumerator().keyToValue(key));
+    }
+
+    QObject* texture(const Picture& picture, const MaterialProperty& property) {
+        QObject* texture = make("Texture");
+        QQuick3DTextureData*& data = textureData_[picture.get()];
+        if (!data) {
+            data = new QQuick3DTextureData(static_cast<QQuick3DObject*>(nullptr));
+            data->setParent(view_);
+            const QImage rgba = picture->convertToFormat(QImage::Format_RGBA8888);
+            data->setSize(rgba.size());
+            data->setFormat(QQuick3DTextureData::RGBA8);
+            data->setHasTransparency(rgba.hasAlphaChannel());
+            QByteArray bytes(qsizetype(rgba.width()) * rgba.height() * 4, Qt::Uninitialized);
+            for (int y = 0; y < rgba.height(); ++y)
+                std::memcpy(bytes.data() + qsizetype(y) * rgba.width() * 4, rgba.constScanLine(y), size_t(rgba.width()) * 4);
+            data->setTextureData(bytes);
+        }
+        set(texture, "textureData", QVariant::fromValue(static_cast<QObject*>(data)));
+        const auto tiling = [](Wrap wrap) { return wrap == Wrap::repeat ? "Repeat" : wrap == Wrap::mirror ? "MirroredRepeat" : "ClampToEdge"; };
+        setEnum(texture, "tilingModeHorizontal", tiling(property.wrapS));
+        setEnum(texture, "tilingModeVertical", tiling(property.wrapT));
+        const QMatrix4x4& m = property.contentsTransform;
+        set(texture, "scaleU", m(0, 0));
+        set(texture, "scaleV", m(1, 1));
+        set(texture, "positionU", m(0, 3));
+        set(texture, "positionV", m(1, 3));
+        set(texture, "generateMipmaps", true);
+        setEnum(texture, "mipFilter", "Linear");
+        return texture;
+    }
+
+    QObject* material(const MaterialRef& m) {
+        QObject*& made = materials_[m.get()];
+        if (made) return made;
+        made = make("PrincipledMaterial");
+        if (m->lighting == LightingModel::constant) setEnum(made, "lighting", "NoLighting");
+        if (const Picture p = m->diffuse.image()) {
+            set(made, "baseColorMap", QVariant::fromValue(texture(p, m->diffuse)));
+            set(made, "baseColor", QColor(Qt::white));
+        } else if (const auto c = m->diffuse.colour()) {
+            set(made, "baseColor", *c);
+        }
+        if (m->lighting == LightingModel::shadowOnly) {
+            // Stand-in: Qt Quick 3D 6.4 has no shadow-only material; the catcher shows as a faint
+            // see-through grey that darkens where the shadow falls.
+            set(made, "baseColor", QColor(0, 0, 0, 0));
+            setEnum(made, "alphaMode", "Blend");
+        }
+        set(made, "roughness", m->roughness.number().value_or(0.5));
+        if (const Picture p = m->metalness.image()) {
+            set(made, "metalness", 1.0);
+            set(made, "metalnessMap", QVariant::fromValue(texture(p, m->metalness)));
+        } else {
+            set(made, "metalness", m->metalness.number().value_or(0));
+        }
+        if (const Picture p = m->normal.image()) {
+            set(made, "normalMap", QVariant::fromValue(texture(p, m->normal)));
+            set(made, "normalStrength", std::clamp(m->normal.intensity, 0.0, 1.0));
+        }
+        const double glow = m->emission.intensity;
+        if (const Picture p = m->emission.image()) {
+            set(made, "emissiveMap", QVariant::fromValue(texture(p, m->emission)));
+            set(made, "emissiveFactor", QVector3D(float(glow), float(glow), float(glow)));
+        } else if (const auto c = m->emission.colour()) {
+            set(made, "emissiveFactor", QVector3D(float(c->redF() * glow), float(c->greenF() * glow), float(c->blueF() * glow)));
+        }
+        if (const auto coat = m->clearCoat.number(); coat && *coat > 0) {
+            set(made, "clearcoatAmount", *coat);
+            set(made, "clearcoatRoughnessAmount", m->clearCoatRoughness.number().value_or(0.12));
+        }
+        if (m->doubleSided) setEnum(made, "cullMode", "NoCulling");
+        return made;
+    }
+
+    QObject* node(const Node& n, QObject* parent) {
+        QObject* object = nullptr;
+        if (n.camera) {
+            object = make(n.camera->orthographic ? "OrthographicCamera" : "PerspectiveCamera");
+            if (!n.camera->orthographic) set(object, "fieldOfView", n.camera->fieldOfView);
+            set(object, "clipNear", n.camera->near);
+            set(object, "clipFar", n.camera->far);
+            cameras_[&n] = object;
+        } else if (n.light) {
+            const Light& light = *n.light;
+            object = make(light.type == Light::Type::directional ? "DirectionalLight" : "PointLight");
+            set(object, "color", light.colour);
+            // The model's lights are in lumens, 1000 being an ordinary light.
+            set(object, "brightness", light.intensity / 1000);
+            if (light.type == Light::Type::omni && light.attenuationEnd > 0)
+                set(object, "quadraticFade", 1 / (light.attenuationEnd * light.attenuationEnd));
+            if (light.type == Light::Type::directional) set(object, "ambientColor", ambient);
+            if (light.castsShadow) {
+                set(object, "castsShadow", true);
+                set(object, "shadowFactor", light.shadowColour.alphaF() * 100);
+                set(object, "shadowFilter", light.shadowRadius * 2);
+                setEnum(object, "shadowMapQuality", light.shadowMapSize >= 4096 ? "ShadowMapQualityVeryHigh" : "ShadowMapQualityHigh");
+                set(object, "shadowBias", 0.5);
+            }
+        } else if (n.geometry) {
+            object = make("Model");
+            set(object, "geometry", QVariant::fromValue(static_cast<QObject*>(geometry(n.geometry))));
+            QQmlListReference list(object, "materials");
+            for (size_t k = 0; k < n.geometry->elements.size(); ++k) {
+                if (n.geometry->materials.empty()) break;
+                list.append(material(n.geometry->materials[k % n.geometry->materials.size()]));
+            }
+            set(object, "castsShadows", n.castsShadow);
+        } else {
+            object = make("Node");
+        }
+        if (!object) return nullptr;
+        set(object, "position", n.position);
+        set(object, "rotation", n.orientation);
+        set(object, "scale", n.scale);
+        if (auto* item = qobject_cast<QQuick3DObject*>(object)) {
+            if (auto* parentObject = qobject_cast<QQuick3DObject*>(parent)) item->setParentItem(parentObject);
+            else attachToView(item);
+        }
+        for (const NodeRef& child : n.children()) node(*child, object);
+        return object;
+    }
+
+    QObject* cameraFor(const Node* node) const { return cameras_.value(node); }
+
+    QColor ambient = Qt::black; // what the room adds to every surface
+
+private:
+    QQuick3DGeometry* geometry(const GeometryRef& g) {
+        QQuick3DGeometry*& made = geometries_[g.get()];
+        if (!made) {
+            made = new MeshGeometry(*g);
+            made->setParent(view_);
+        }
+        return made;
+    }
+
+    void attachToView(QQuick3DObject* item) {
+        // The View3D's scene root takes top-level nodes through its default data property.
+        QQmlListReference data(view_, "data");
+        data.append(item);
+    }
+
+    QQmlEngine& engine_;
+    QQuickItem* view_;
+    std::map<QByteArray, QQmlComponent*> components_;
+    QHash<const QImage*, QQuick3DTextureData*> textureData_;
+    QHash<const Material*, QObject*> materials_;
+    QHash<const Geometry*, QQuick3DGeometry*> geometries_;
+    QHash<const Node*, QObject*> cameras_;
+};
+
+} // namespace
+
+std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) {
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick3D
+View3D {
+    environment: SceneEnvironment {
+        backgroundMode: SceneEnvironment.Color
+        antialiasingMode: SceneEnvironment.MSAA
+        antialiasingQuality: SceneEnvironment.High
+        tonemapMode: SceneEnvironment.TonemapModeFilmic
+    }
+}
+)", QUrl());
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
+    if (!view) {
+        qWarning("PedalKitViews: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    auto* environment = qvariant_cast<QObject*>(view->property("environment"));
+    Builder builder(engine, view.get());
+    Builder::set(environment, "clearColor", scene.background);
+    // Stand-in for the room's image light: Qt Quick 3D filters a light probe afresh for every
+    // picture, which on a software rasteriser costs most of a minute. The room lights the scene
+    // instead as an even ambient light of its mean grey, carried by every light of the scene.
+    builder.ambient = scene.environment ? meanColour(*scene.environment, scene.environmentIntensity) : QColor(Qt::black);
+    if (camera && camera->camera && camera->camera->occlusionIntensity > 0) {
+        // Ambient occlusion in Qt Quick 3D's units: strength 0…100, distance in scene units.
+        builder.set(environment, "aoStrength", camera->camera->occlusionIntensity * 100);
+        builder.set(environment, "aoDistance", camera->camera->occlusionRadius * 5);
+    }
+    builder.node(*scene.root, nullptr);
+    if (camera)
+        if (QObject* chosen = builder.cameraFor(camera.get())) Builder::set(view.get(), "camera", QVariant::fromValue(chosen));
+    return view;
+}
+
+QImage scenePicture(const Scene& scene, const NodeRef& camera, int width, int height) {
+    if (!camera || !camera->camera || width <= 0 || height <= 0 || width > 16384 || height > 16384) return {};
+    // The camera may stand anywhere in the tree: its world transform is what the picture sees.
+    static QQmlEngine* engine = new QQmlEngine; // one per process, on the main thread
+    std::unique_ptr<QQuickItem> view = sceneView(*engine, scene, camera);
+    if (!view) return {};
+    return QuickPicture::grab(view.get(), QSize(width, height));
+}
+
+} // namespace PedalKitViews
