@@ -26,7 +26,8 @@ Bytes made(const std::string& json, std::optional<Bytes> bin = std::nullopt) {
     putWord(file, 4, 2);
     putWord(file, 12, std::uint32_t(text.size()));
     putWord(file, 16, GLB::jsonChunk);
-    file.insert(file.end(), text.begin(), text.end());
+    file.resize(20 + text.size());
+    std::copy(text.begin(), text.end(), file.begin() + 20);
     if (bin) {
         const size_t at = file.size();
         file.resize(at + 8);
