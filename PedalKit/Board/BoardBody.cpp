@@ -98,6 +98,17 @@ QColor blend(QColor a, QColor b) {
 
 } // namespace
 
+std::vector<FloorSpeck> floorSpecks(int count) {
+    Xorshift random(0x6F1D3B5A9C2E4D71ull);
+    std::vector<FloorSpeck> specks;
+    specks.reserve(size_t(std::max(0, count)));
+    for (int speck = 0; speck < count; ++speck) {
+        const double x = random.uniform() * 1024, y = random.uniform() * 1024;
+        specks.push_back({x, y, random.uniform() > 0.5});
+    }
+    return specks;
+}
+
 Picture floor(RoomTheme theme) {
     return paintedOnce(QStringLiteral("floor-") + word(theme), [theme] {
         QImage image = roomBitmap(1024, 1024);
@@ -110,13 +121,10 @@ Picture floor(RoomTheme theme) {
         gradient.setColorAt(1, b);
         gradient.setSpread(QGradient::PadSpread);
         painter.fillRect(image.rect(), gradient);
-        Xorshift random(0x6F1D3B5A9C2E4D71ull);
-        for (int speck = 0; speck < 60000; ++speck) {
-            const double x = random.uniform() * 1024, y = random.uniform() * 1024;
-            QColor colour = random.uniform() > 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+        for (const FloorSpeck& speck : floorSpecks(60000)) {
+            QColor colour = speck.white ? QColor(Qt::white) : QColor(Qt::black);
             colour.setAlphaF(0.025f);
-            // y from the bottom, as the floor's painter measures it.
-            painter.fillRect(QRectF(x, 1024 - y - 2, 2, 2), colour);
+            painter.fillRect(QRectF(speck.x, 1024 - speck.y - 2, 2, 2), colour);
         }
         return image;
     });

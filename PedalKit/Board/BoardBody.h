@@ -60,6 +60,13 @@ struct BoardBody {
 };
 
 namespace Room {
+// One speck of the floor's scatter: a 2 × 2 square at (x, y), y from the bottom, white or black.
+struct FloorSpeck {
+    double x, y;
+    bool white;
+};
+// The floor's specks in drawing order, from the floor's own seed.
+std::vector<FloorSpeck> floorSpecks(int count);
 // 1024 × 1024 speckled floor and 64 × 512 wall of a theme, painted once.
 Picture floor(RoomTheme theme);
 Picture wall(RoomTheme theme);

@@ -59,6 +59,11 @@ TEST(Room, FloorAndWall) {
     EXPECT_EQ(wall->pixel(10, 0), QColor(0xF7F7FA).rgb());   // the top meets the background
     EXPECT_EQ(wall->pixel(10, 511), QColor(0xE4E4E9).rgb());
     EXPECT_EQ(wall, Room::wall(RoomTheme::light));
+
+    const Room::FloorSpeck first = Room::floorSpecks(1).front();
+    EXPECT_NEAR(first.x, 175.26936219191342, 1e-9);
+    EXPECT_NEAR(first.y, 354.6418800743598, 1e-9);
+    EXPECT_FALSE(first.white);
 }
 
 TEST(Shelving, ItemsPerShelfAndRows) {
