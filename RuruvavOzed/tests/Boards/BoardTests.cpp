@@ -78,7 +78,10 @@ TEST(Pedal, CaptureKindAndLookRoundTrip) {
     pedal.look->fields.insert("paint", "blue");
     const json encoded = pedal;
     EXPECT_EQ(encoded["kind"], "fuzz");
-    EXPECT_EQ(encoded["look"], json::parse(R"({"name":["BLUE","BOX"],"paint":"blue"})"));
+    // The look's own fields, typed, and the field it does not know, kept.
+    EXPECT_EQ(encoded["look"]["name"], json::parse(R"(["BLUE","BOX"])"));
+    EXPECT_EQ(encoded["look"]["box"], "small");
+    EXPECT_EQ(encoded["look"]["paint"], "blue");
     EXPECT_EQ(encoded["capture"]["knobNames"], json::parse(R"(["Drive","Level"])"));
     EXPECT_EQ(encoded.get<Pedal>(), pedal);
 
