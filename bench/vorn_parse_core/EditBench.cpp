@@ -55,4 +55,22 @@ void BM_Edit_ServicesAgainstParse(benchmark::State& s)
 }
 BENCHMARK(BM_Edit_ServicesAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One line of "ab" repeated, 1 to 8 MB, searched for "a": a hit every other byte, each with its
+// line, column and snippet. The time per byte should stay flat across the four lengths (within
+// 1.5x); the answer itself grows with the line (about 2 GB of hits at 8 MB).
+//
+//   build/bench/bench_vorn_parse_core --benchmark_filter=SearchOneLongLine
+void BM_Edit_SearchOneLongLine(benchmark::State& s)
+{
+    std::string line;
+    while (line.size() < std::size_t(s.range(0)) * 1024 * 1024) line += "ab";
+    double seconds = 0;
+    std::size_t hits = 0;
+    for (auto _ : s)
+        seconds += cpu_seconds_of([&] { hits = vorn_parse::edit::find_text(line, "a").size(); });
+    s.counters["hits"] = double(hits);
+    s.counters["ns_per_byte"] = 1e9 * seconds / double(s.iterations()) / double(line.size());
+}
+BENCHMARK(BM_Edit_SearchOneLongLine)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

@@ -1,6 +1,11 @@
 #include "vorn-parse/src/edit/TextSearch.h"
 
+#include "vorn-parse/src/edit/BlockList.h"
+#include "vorn-parse/tests/CpuTime.h"
+
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -117,6 +122,85 @@ TEST(TextSearch, JsonKeysInByteOrder)
     EXPECT_EQ(out["policy"], "normalized");
     EXPECT_TRUE(out["pick"]["id"].is_null());
     EXPECT_EQ(find_text_json("x", "", std::nullopt), R"({"hits":[],"pick":null,"policy":"none"})");
+}
+
+// Line, column and length of a hit counted the slow, obvious way: from the start of the (normalised)
+// source, in characters.
+struct Place {
+    std::size_t line, col, len;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place counted_place(std::string_view normalised, std::size_t start, std::size_t end)
+{
+    const auto chars = [](std::string_view s) {
+        return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    const std::string_view before = normalised.substr(0, start);
+    const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    return {std::size_t(std::count(before.begin(), before.end(), '\n')) + 1, chars(before.substr(line_start)) + 1,
+            chars(normalised.substr(start, end - start))};
+}
+
+TEST(TextSearch, LinesAndColumnsAgreeWithCountingFromTheStart)
+{
+    struct Case {
+        std::string source, query;
+        std::size_t hits;
+    };
+    const std::vector<Case> cases{
+        {"::callout[id=c]\r\nfirst line\r\nthe word and the word\r\n::\r\n", "word", 2},
+        {"::callout[id=c]\n\tindented\tword\t\tword\n::\n", "word", 2},
+        {"::callout[id=c]\nÉté — 日本語 “quoted” café word, then 🎸 word\n::\n", "word", 2},
+        {"::callout[id=c]\nÉté **crème** brûlée *crème*\n::\n", "crème", 2},
+        {"::callout[id=c]\nxx ab ab ab\n::\n", "ab", 3},
+        {"Prose at the very end: the last word", "word", 1},
+        {"::callout[id=c]\n| ünï | cöde | more cöde |\n::\n", "cöde", 2},
+        {"::callout[id=c]\nfrom here … to there, from here to there\n::\n", "from…there", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string normalised = normalise(c.source);
+        const std::vector<TextHit> hits = find_text(c.source, c.query);
+        EXPECT_EQ(hits.size(), c.hits) << c.source;
+        for (const TextHit& h : hits)
+            EXPECT_EQ((Place{h.line, h.col, h.len}), counted_place(normalised, h.start_offset, h.end_offset))
+                << c.source << " @" << h.start_offset;
+    }
+}
+
+// One long line with a hit every 16 bytes (in prose, after link and group openers, in table
+// cells): the work grows with the line, not with the line times its hits. Four times the line may
+// cost at most eight times the time. Times are the processor time of this thread, the best of three
+// runs after one that warms the allocator. On a virtual machine the first touch of fresh memory
+// can cost more than the search itself, so the allocator is asked to keep what it was given
+// instead of handing large blocks back to the system after every run.
+TEST(TextSearch, ALongLineFullOfHitsCostsInProportionToItsLength)
+{
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    struct Case {
+        std::string unit, query;
+    };
+    const std::vector<Case> cases{
+        {"ab bbbbbbbbbbbbb", "a"}, {"{a bbbbbbbbbbbbb", "a"}, {"](a bbbbbbbbbbbb", "a"}, {"| a bbbbbbbbbbbb", "a"}};
+    for (const Case& c : cases) {
+        const auto line_of = [&](std::size_t bytes) {
+            std::string line;
+            while (line.size() < bytes) line += c.unit;
+            return line;
+        };
+        const std::string small_line = line_of(32 * 1024), large_line = line_of(128 * 1024);
+        EXPECT_EQ(find_text(large_line, c.query).size(), large_line.size() / c.unit.size()) << c.unit;
+        const auto seconds_for = [&](const std::string& line) {
+            double best = 1e9;
+            for (int run = 0; run < 3; ++run)
+                best = std::min(best, vorn_parse::testing::cpu_seconds_of([&] { (void)find_text(line, c.query); }));
+            return best;
+        };
+        const double small = seconds_for(small_line);
+        const double large = seconds_for(large_line);
+        EXPECT_LT(large, 8 * small) << "'" << c.unit << "': " << small << " s, then " << large << " s";
+    }
 }
 
 } // namespace

@@ -434,10 +434,15 @@ std::string visible_text(std::string_view line)
 
 std::string clip(std::string_view text)
 {
-    if (text::char_count(text) <= 120) return std::string(text);
-    std::size_t bytes = 0;
-    for (std::size_t n = 0; n < 119; ++n) bytes += text::decode_at(text, bytes).length;
-    return std::string(text::trim_end(text.substr(0, bytes))) + "…";
+    // Counts no further than the 121st character: a search clips a long line once per hit on it.
+    std::size_t bytes = 0, chars = 0, kept = 0;
+    while (bytes < text.size() && chars <= 120) {
+        if (chars == 119) kept = bytes;
+        bytes += text::decode_at(text, bytes).length;
+        ++chars;
+    }
+    if (chars <= 120) return std::string(text);
+    return std::string(text::trim_end(text.substr(0, kept))) + "…";
 }
 
 std::optional<std::string> page_route(std::size_t offset, std::string_view source)

@@ -32,18 +32,24 @@ void push_lowered(std::vector<FoldedChar>& out, char32_t c, std::size_t start, s
     }
 }
 
-// The '}' that closes the group opened at `open`, when only white space follows it.
-std::optional<std::size_t> trailing_brace_group_end(std::string_view s, std::size_t open)
+// The one group a line may end with: the '{' whose group the line's last non-blank '}' closes. A
+// '{' opens that group exactly when the brace matched from that '}' backwards is this '{', so one
+// backward pass answers for every '{' of the line instead of a forward scan from each of them.
+struct TrailingBraceGroup {
+    std::size_t open = std::string_view::npos;
+    std::size_t close = std::string_view::npos;
+};
+
+TrailingBraceGroup trailing_brace_group(std::string_view s)
 {
+    const std::size_t last = text::trim_end(s).size();
+    if (last == 0 || s[last - 1] != '}') return {};
     std::size_t depth = 0;
-    for (std::size_t i = open; i < s.size(); ++i) {
-        if (s[i] == '{') ++depth;
-        else if (s[i] == '}' && --depth == 0) {
-            if (!text::is_blank(s.substr(i + 1))) return std::nullopt;
-            return i;
-        }
+    for (std::size_t i = last; i-- > 0;) {
+        if (s[i] == '}') ++depth;
+        else if (s[i] == '{' && --depth == 0) return {i, last - 1};
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<char32_t> codes(const std::vector<FoldedChar>& chars, std::size_t from, std::size_t to)
@@ -188,13 +194,51 @@ private:
     std::map<std::size_t, std::optional<std::string>> routes_;
 };
 
+// The snippet of the table cell the last hit stood in: the hits of one long cell share it instead
+// of each reading the whole cell again.
+struct CellSnippet {
+    std::size_t cell_start = std::string_view::npos;
+    std::string snippet;
+
+    const std::string& of(std::string_view source, std::pair<std::size_t, std::size_t> cell)
+    {
+        if (cell.first != cell_start) {
+            cell_start = cell.first;
+            snippet = clip(visible_text(source.substr(cell.first, cell.second - cell.first)));
+        }
+        return snippet;
+    }
+};
+
+// The character count of a line's prefix, for offsets that mostly grow: each call counts only the
+// bytes between the offset asked for last and this one (backwards too, for the marker or two that
+// balancing emphasis steps back over).
+class CharColumns {
+public:
+    explicit CharColumns(std::string_view line) : line_(line) {}
+
+    std::size_t at(std::size_t offset)
+    {
+        if (offset >= at_) chars_ += text::char_count(line_.substr(at_, offset - at_));
+        else chars_ -= text::char_count(line_.substr(offset, at_ - offset));
+        at_ = offset;
+        return chars_;
+    }
+
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+    std::size_t chars_ = 0;
+};
+
 // Fills the hit's slot, snippet, kind and id; false when the place is not one a reader sees.
-bool attribute(TextHit& hit, std::string_view source, const BlockRef& row, const std::vector<LineSlot>& slots)
+bool attribute(TextHit& hit, std::string_view source, const BlockRef& row, const std::vector<LineSlot>& slots,
+               CellSnippet& cell_snippet)
 {
     const std::size_t at = hit.start_offset;
-    const auto slot = std::find_if(slots.begin(), slots.end(),
-                                   [&](const LineSlot& s) { return s.line_start <= at && at < s.line_end; });
-    if (slot == slots.end()) return false;
+    // Slots and a row's cells are in source order.
+    const auto slot = std::partition_point(slots.begin(), slots.end(), [&](const LineSlot& s) { return s.line_end <= at; });
+    if (slot == slots.end() || at < slot->line_start) return false;
     bool in_value = false;
     for (const AttrSpan& a : slot->attr_spans) {
         if (!(a.value_start <= at && at < a.value_end) || is_address_key(a.attr_key)) continue;
@@ -206,12 +250,9 @@ bool attribute(TextHit& hit, std::string_view source, const BlockRef& row, const
     if (!in_value) {
         if (slot->slot.empty() || slot->slot.starts_with("attr(")) return false;
         if (slot->slot.starts_with("cell(")) {
-            std::size_t column = 0;
-            for (std::size_t c = 0; c < slot->cell_ranges.size(); ++c)
-                if (slot->cell_ranges[c].first <= at && at < slot->cell_ranges[c].second) {
-                    column = c + 1;
-                    break;
-                }
+            const auto& cells = slot->cell_ranges;
+            const auto cell = std::partition_point(cells.begin(), cells.end(), [&](const auto& c) { return c.second <= at; });
+            const std::size_t column = cell != cells.end() && cell->first <= at ? std::size_t(cell - cells.begin()) + 1 : 0;
             const std::string_view inner = std::string_view(slot->slot).substr(5);
             const std::size_t comma = inner.find(',');
             const std::string r = comma == std::string_view::npos ? "0" : std::string(inner.substr(0, comma));
@@ -219,8 +260,7 @@ bool attribute(TextHit& hit, std::string_view source, const BlockRef& row, const
             if (column == 0) {
                 hit.snippet = clip(slot->line_text);
             } else {
-                const auto& range = slot->cell_ranges[column - 1];
-                hit.snippet = clip(visible_text(source.substr(range.first, range.second - range.first)));
+                hit.snippet = cell_snippet.of(source, *cell);
             }
         } else {
             hit.slot = slot->slot;
@@ -276,18 +316,24 @@ std::vector<FoldedChar> normalise_line(std::string_view line)
 {
     std::vector<FoldedChar> out;
     out.reserve(line.size());
+    const TrailingBraceGroup trailing = trailing_brace_group(line);
+    // The next ')' at or after a link's '(' (sought again only once the walk has passed it), so
+    // that many "](" without a ')' after them do not each scan to the end of the line.
+    std::size_t next_close = 0;
     for (std::size_t i = 0; i < line.size();) {
         const auto c = text::decode_at(line, i);
         const std::size_t end = i + c.length;
+        if (c.code == ']' && end < line.size() && line[end] == '(' && next_close != std::string_view::npos &&
+            next_close <= end)
+            next_close = line.find(')', end + 1);
         if (text::is_white_space(c.code)) {
             if (out.empty() || out.back().code != ' ') out.push_back({' ', i, end});
-        } else if (c.code == ']' && end < line.size() && line[end] == '(' &&
-                   line.find(')', end + 1) != std::string_view::npos) {
-            i = line.find(')', end + 1) + 1;
+        } else if (c.code == ']' && end < line.size() && line[end] == '(' && next_close != std::string_view::npos) {
+            i = next_close + 1;
             continue;
         } else if (c.code == '{') {
-            if (const auto close = trailing_brace_group_end(line, i)) {
-                i = *close + 1;
+            if (i == trailing.open) {
+                i = trailing.close + 1;
                 continue;
             }
             out.push_back({'{', i, end});
@@ -312,6 +358,7 @@ std::vector<TextHit> find_text(std::string_view raw_source, std::string_view raw
     const std::string_view source = normalised;
     const std::vector<BlockRef> rows = list_block_spans(source);
     Attribution attribution(source, rows);
+    CellSnippet cell_snippet;
 
     std::vector<TextHit> hits;
     std::size_t line_number = 0;
@@ -321,15 +368,26 @@ std::vector<TextHit> find_text(std::string_view raw_source, std::string_view raw
         if (text::is_blank(line)) continue;
         const std::vector<FoldedChar> folded = normalise_line(line);
         const std::vector<char32_t> hay = codes(folded, 0, folded.size());
+        // Columns and lengths are counted as the hits walk forward along the line, never from
+        // its start for each hit: a long line with many hits stays linear.
+        CharColumns starts(line), ends(line);
+        // The tail's first place after the last head; a later head needs a new search only once
+        // it has passed that place.
+        std::size_t tail_at = 0;
+        bool tail_known = false;
         for (std::size_t from = 0;; ++from) {
             const std::size_t i = find_from(hay, query->head, from);
             if (i == std::string_view::npos) break;
             from = i;
             std::size_t last = i + query->head.size() - 1;
             if (!query->tail.empty()) {
-                const std::size_t j = find_from(hay, query->tail, i + query->head.size());
-                if (j == std::string_view::npos) break;
-                last = j + query->tail.size() - 1;
+                const std::size_t after_head = i + query->head.size();
+                if (!tail_known || tail_at < after_head) {
+                    tail_at = find_from(hay, query->tail, after_head);
+                    tail_known = true;
+                }
+                if (tail_at == std::string_view::npos) break;
+                last = tail_at + query->tail.size() - 1;
             }
             std::size_t start = l.start + folded[i].start;
             std::size_t end = l.start + folded[last].end;
@@ -342,13 +400,13 @@ std::vector<TextHit> find_text(std::string_view raw_source, std::string_view raw
             TextHit hit;
             hit.start_offset = start;
             hit.end_offset = end;
-            if (!attribute(hit, source, rows[*row], attribution.slots(*row))) continue;
+            if (!attribute(hit, source, rows[*row], attribution.slots(*row), cell_snippet)) continue;
             hit.route = attribution.route(*row);
             const std::string_view found = source.substr(start, end - start);
             hit.exact = found == query->trimmed || (!query->core.empty() && found == query->core);
             hit.line = line_number;
-            hit.col = text::char_count(source.substr(l.start, start - l.start)) + 1;
-            hit.len = text::char_count(found);
+            hit.col = starts.at(start - l.start) + 1;
+            hit.len = ends.at(end - l.start) - (hit.col - 1);
             hits.push_back(std::move(hit));
         }
     }
