@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAPIKit/Core/CancellationToken.h"
 #include "VornAPIKit/Core/HTTPRequest.h"
 
 #include <QCoroTask>
@@ -24,7 +25,8 @@ class WebSocketConnection {
 public:
     virtual ~WebSocketConnection() = default;
     virtual QCoro::Task<> send(QString text) = 0;
-    virtual QCoro::Task<WebSocketMessage> receive() = 0;
+    // Waits for the next message; a wait may also end with the connection's time-out or `cancel`.
+    virtual QCoro::Task<WebSocketMessage> receive(CancellationToken cancel = {}) = 0;
     virtual QCoro::Task<> ping() = 0;
     virtual void close() = 0;
 };
@@ -37,13 +39,20 @@ public:
 };
 
 // Sockets over Qt WebSockets, one connection each. `requestTimeout` bounds the handshake (unless
-// the request carries its own time-out) and the wait for a pong. TLS errors are never ignored.
+// the request carries its own time-out), the wait for a pong and the wait for a message: a socket
+// that stays silent that long ends the wait that is waiting on it (the socket stays open). TLS
+// errors are never ignored. A message from the server larger than `maximumMessageSize` (one
+// frame's declared length, or its fragments together) is refused before it is held in memory:
+// the socket closes with 1009 and its calls fail with VornError::invalidResponse.
 class URLSessionWebSocketTransport : public WebSocketTransport {
 public:
     explicit URLSessionWebSocketTransport(double requestTimeout) : requestTimeout(requestTimeout) {}
     std::shared_ptr<WebSocketConnection> open(const HTTPRequest &request) override;
 
+    static constexpr qint64 defaultMaximumMessageSize = 16 * 1024 * 1024;
+
     double requestTimeout;
+    qint64 maximumMessageSize = defaultMaximumMessageSize;
 };
 
 } // namespace VornAPIKit

@@ -12,7 +12,8 @@ namespace VornAPIKit {
 
 namespace {
 
-VornError notFound() { return VornError::rejected(404, QStringLiteral("not_found")); }
+// The in-memory state names what is missing by its code, as the platform does.
+VornError missingThing() { return VornError::rejected(404, QStringLiteral("not_found")); }
 
 // Only spaces and tabs count as blank: a line break is a message.
 bool isBlank(const QString &text)
@@ -35,7 +36,7 @@ QCoro::Task<QList<Message>> MemoryMessagesService::thread(QString conversationId
         const auto &threads = turn.fields.seed.threads;
         const auto found = threads.find(conversationId);
         if (found == threads.end())
-            throw notFound();
+            throw missingThing();
         return found->second;
     });
 }
@@ -100,7 +101,7 @@ QCoro::Task<ImageUpload> MemoryMessagesService::sendPhoto(QString conversationId
     MemoryGate{credentials}.require();
     co_return state->transact([&](MemoryState::Turn &turn) {
         if (!turn.fields.seed.threads.contains(conversationId))
-            throw notFound();
+            throw missingThing();
         if (data.isEmpty())
             throw VornError::rejected(400, QStringLiteral("bad_image"));
         return turn.storeImage(filename, contentType, data);
@@ -117,7 +118,7 @@ QCoro::Task<QByteArray> MemoryMessagesService::attachmentData(QString path)
         const auto &images = turn.fields.seed.images;
         const auto found = images.find(*id);
         if (found == images.end())
-            throw notFound();
+            throw missingThing();
         return found->second;
     });
 }

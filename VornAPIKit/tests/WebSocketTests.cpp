@@ -3,6 +3,7 @@
 
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Core/WebSocket.h"
+#include "VornAPIKit/Core/WebSocketFailure.h"
 
 #include <QWebSocket>
 #include <QTcpServer>
@@ -131,6 +132,52 @@ TEST(WebSocketClient, AFailedHandshakeFailsTheFirstCall)
     URLSessionWebSocketTransport transport(5);
     auto socket = transport.open(HTTPRequest{"GET", QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)), {}, {}, {}});
     EXPECT_THROW(run(socket->send(QStringLiteral("x"))), VornError);
+}
+
+// What the user reads for each way a socket can end: "You're offline." only when the server was
+// never reached; Qt's words stay in the cause.
+TEST(WebSocketFailure, EachCauseHasItsOwnSentence)
+{
+    using E = QAbstractSocket::SocketError;
+    struct Case {
+        const char *cause;
+        WebSocketEnd end;
+        QString sentence;
+    };
+    const auto before = [](E error, const char *words, bool handshakeSent = false) {
+        return WebSocketEnd{handshakeSent, false, error, QString::fromLatin1(words), 1000, {}, 16 << 20};
+    };
+    const auto closed = [](int code, const char *reason) { return WebSocketEnd{true, true, std::nullopt, {}, code, QString::fromLatin1(reason), 16 << 20}; };
+    const QString offline = QStringLiteral("You're offline.");
+    const std::vector<Case> cases{
+        {"refused connection", before(E::ConnectionRefusedError, "Connection refused"), offline},
+        {"unknown host", before(E::HostNotFoundError, "Host not found"), offline},
+        {"no route", before(E::NetworkError, "Network unreachable"), offline},
+        {"reset before the answer", before(E::RemoteHostClosedError, "The remote host closed the connection", true), offline},
+        {"handshake timed out", before(E::SocketTimeoutError, "Socket operation timed out", true), offline},
+        {"handshake refused with a status", before(E::ConnectionRefusedError, "QWebSocketPrivate::processHandshake: Unhandled http status code: 403 (Forbidden).", true),
+         QStringLiteral("Request failed with status 403.")},
+        {"handshake refused otherwise", before(E::ConnectionRefusedError, "Invalid Sec-WebSocket-Accept", true),
+         QStringLiteral("Connection failed: the server refused to open the socket")},
+        {"TLS handshake", before(E::SslHandshakeFailedError, "The certificate is self-signed, and untrusted", true),
+         QStringLiteral("Connection failed: a secure connection to the server could not be made")},
+        {"message past the limit", closed(1009, "Maximum framesize exceeded."),
+         QStringLiteral("The server answered with something unexpected: one of its messages is larger than 16 MiB.")},
+        {"text that is not UTF-8", closed(1007, "Invalid UTF-8 code encountered."),
+         QStringLiteral("The server answered with something unexpected: it broke the WebSocket protocol.")},
+        {"protocol error", closed(1002, "Invalid opcode"),
+         QStringLiteral("The server answered with something unexpected: it broke the WebSocket protocol.")},
+        {"server closed", closed(1000, ""), QStringLiteral("Connection failed: the server closed the socket")},
+        {"server going away", closed(1001, "restart"), QStringLiteral("Connection failed: the server closed the socket")},
+        {"connection lost once open", WebSocketEnd{true, true, E::RemoteHostClosedError, QStringLiteral("The remote host closed the connection"), 1000, {}, 16 << 20},
+         QStringLiteral("Connection failed: the connection to the server was lost")},
+    };
+    for (const Case &c : cases) {
+        const VornError error = webSocketFailure(c.end);
+        EXPECT_EQ(error.errorDescription(), c.sentence) << c.cause;
+        EXPECT_FALSE(error.cause().isEmpty()) << c.cause;
+    }
+    EXPECT_EQ(webSocketSilence().errorDescription(), QStringLiteral("Connection failed: the server did not answer in time"));
 }
 
 } // namespace

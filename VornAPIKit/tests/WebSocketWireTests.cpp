@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -133,7 +134,9 @@ TEST(WebSocketTLS, ACertificateFromATrustedAuthorityCarriesTheSocketAndAStranger
         ASSERT_TRUE(socket);
         auto sending = socket->send(QStringLiteral("x"));
         const VornError error = failureOf(std::move(sending));
-        EXPECT_EQ(error, VornError::offline()) << error.what(); // a secure connection that failed, as the platform files it
+        // The server was reached: not "offline", but a secure connection that could not be made.
+        EXPECT_EQ(error, VornError::transport("a secure connection to the server could not be made")) << error.what();
+        EXPECT_FALSE(error.cause().isEmpty());
         EXPECT_EQ(connections, 0);
     }
     // Trusted: the same server carries the socket, token and all.
@@ -158,6 +161,7 @@ public:
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             peer_ = server_.nextPendingConnection();
             QObject::connect(peer_, &QTcpSocket::readyRead, peer_, [this] { read(); });
+            QObject::connect(peer_, &QTcpSocket::bytesWritten, peer_, [this](qint64 bytes) { written_ += bytes; });
         });
     }
 
@@ -179,21 +183,38 @@ public:
         return names;
     }
 
-    // Sends one unmasked frame from the server.
-    void sendFrame(quint8 opcode, const QByteArray &payload)
+    // Sends one unmasked frame from the server (the last of its message unless `final` is false).
+    void sendFrame(quint8 opcode, const QByteArray &payload, bool final = true)
     {
-        QByteArray frame;
-        frame += char(0x80 | opcode);
-        if (payload.size() < 126) {
-            frame += char(payload.size());
-        } else {
-            frame += char(126);
-            frame += char((payload.size() >> 8) & 0xff);
-            frame += char(payload.size() & 0xff);
-        }
-        frame += payload;
-        peer_->write(frame);
+        sendHeader(opcode, quint64(payload.size()), final);
+        peer_->write(payload);
     }
+
+    // Sends a frame's header alone, declaring `length` bytes of payload to come.
+    void sendHeader(quint8 opcode, quint64 length, bool final = true)
+    {
+        QByteArray header;
+        header += char((final ? 0x80 : 0) | opcode);
+        if (length < 126) {
+            header += char(length);
+        } else if (length <= 0xffff) {
+            header += char(126);
+            header += char((length >> 8) & 0xff);
+            header += char(length & 0xff);
+        } else {
+            header += char(127);
+            for (int shift = 56; shift >= 0; shift -= 8)
+                header += char((length >> shift) & 0xff);
+        }
+        peer_->write(header);
+    }
+
+    void sendRaw(const QByteArray &bytes) { peer_->write(bytes); }
+
+    // Bytes written to the client that the kernel took (the rest still waits in the socket).
+    qint64 written() const { return written_; }
+    qint64 waiting() const { return peer_ ? peer_->bytesToWrite() : 0; }
+    bool peerGone() const { return !peer_ || peer_->state() != QAbstractSocket::ConnectedState; }
 
     // The status code of the close frame the client sent, once one came.
     std::optional<int> closeCode() const
@@ -259,6 +280,7 @@ private:
     QByteArray request_;
     QByteArray received_;
     bool upgraded_ = false;
+    qint64 written_ = 0;
 };
 
 TEST(WebSocketWire, AHandshakeCarriesTheSignInAndNothingElseOfOurs)
@@ -289,9 +311,8 @@ TEST(WebSocketWire, ARefusedHandshakeFailsTheFirstCall)
     auto socket = clientFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()))->webSocket("/api/socket", std::nullopt, transport);
     ASSERT_TRUE(socket);
     auto sending = socket->send(QStringLiteral("never sent"));
-    // (Qt WebSockets reports a handshake answered with any status but 101 as a refused connection,
-    // without the status, so the refusal reads as not reaching the server.)
-    EXPECT_EQ(failureOf(std::move(sending)), VornError::offline());
+    // The server was reached and said no: its status, not "offline".
+    EXPECT_EQ(failureOf(std::move(sending)), VornError::http(401));
     EXPECT_FALSE(server.request().isEmpty());
     // Whatever came after the refused handshake, it was not our message.
     EXPECT_FALSE(server.received().contains("never sent"));
@@ -310,6 +331,122 @@ TEST(WebSocketWire, ATextFrameThatIsNotUTF8FailsTheReadAndClosesWith1007)
     EXPECT_THROW(run(receiveOne(socket)), VornError);
     ASSERT_TRUE(waitUntil([&] { return server.closeCode().has_value(); })) << server.received().toHex().toStdString();
     EXPECT_EQ(*server.closeCode(), 1007);
+}
+
+std::shared_ptr<WebSocketConnection> openTo(HandRolledServer &server, URLSessionWebSocketTransport &transport)
+{
+    auto socket = clientFor(QStringLiteral("http://127.0.0.1:%1").arg(server.port()))->webSocket("/api/socket", std::nullopt, transport);
+    EXPECT_TRUE(socket);
+    EXPECT_TRUE(waitUntil([&] { return server.upgraded(); }));
+    return socket;
+}
+
+VornError receiveFailure(const std::shared_ptr<WebSocketConnection> &socket)
+{
+    try {
+        const WebSocketMessage message = run(receiveOne(socket));
+        ADD_FAILURE() << "a message came instead of a failure";
+    } catch (const VornError &error) {
+        return error;
+    }
+    return VornError::offline();
+}
+
+const VornError tooLarge = VornError::invalidResponse("one of its messages is larger than 16 MiB.");
+
+// A frame whose header declares 1 GiB: refused on the header, before its payload is held. The
+// server keeps sending payload (64 MiB at most) while the client reads it; what the kernel took
+// from it before the close is only what the sockets' buffers hold.
+TEST(WebSocketWire, AFrameDeclaringAGibibyteIsRefusedOnItsHeaderWith1009)
+{
+    HandRolledServer server;
+    URLSessionWebSocketTransport transport(10);
+    auto socket = openTo(server, transport);
+    server.sendHeader(0x2, quint64(1) << 30);
+    const QByteArray piece(1024 * 1024, 'x');
+    qint64 offered = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        if (server.closeCode())
+            return true;
+        if (!server.peerGone() && server.waiting() < piece.size() && offered < 64 * piece.size()) {
+            server.sendRaw(piece);
+            offered += piece.size();
+        }
+        return false;
+    })) << server.written() << " bytes taken";
+    EXPECT_EQ(*server.closeCode(), 1009);
+    EXPECT_LT(server.written(), 17 * 1024 * 1024);
+    EXPECT_EQ(receiveFailure(socket), tooLarge);
+}
+
+// The limit is on a whole message: fragments count together. One byte under it passes, whole or
+// in fragments.
+TEST(WebSocketWire, FragmentsPastTheLimitTogetherAreRefusedWith1009AndOneByteLessPasses)
+{
+    HandRolledServer server;
+    URLSessionWebSocketTransport transport(30);
+    auto socket = openTo(server, transport);
+    const qsizetype limit = qsizetype(URLSessionWebSocketTransport::defaultMaximumMessageSize);
+    const QByteArray half(limit / 2, 'b');
+
+    server.sendFrame(0x2, QByteArray(limit - 1, 'a'));
+    EXPECT_EQ(run(receiveOne(socket)), WebSocketMessage::data(QByteArray(limit - 1, 'a')));
+    server.sendFrame(0x2, half, false);
+    server.sendFrame(0x0, half.left(half.size() - 1));
+    EXPECT_EQ(run(receiveOne(socket)), WebSocketMessage::data(half + half.left(half.size() - 1)));
+
+    server.sendFrame(0x2, half, false);
+    server.sendFrame(0x0, half, false);
+    server.sendFrame(0x0, QByteArray("c"));
+    EXPECT_EQ(receiveFailure(socket), tooLarge);
+    ASSERT_TRUE(waitUntil([&] { return server.closeCode().has_value(); }));
+    EXPECT_EQ(*server.closeCode(), 1009);
+}
+
+QCoro::Task<> receiveInto(std::shared_ptr<WebSocketConnection> socket, CancellationToken cancel, std::optional<VornError> *ended)
+{
+    try {
+        auto receiving = socket->receive(cancel);
+        (void)co_await receiving;
+        ADD_FAILURE() << "a message came on a silent socket";
+    } catch (const VornError &error) {
+        *ended = error;
+    }
+}
+
+// A receive on an open socket that stays silent ends at the socket's time-out (the one a ping
+// without a pong ends at), or when its caller cancels it; the socket stays open for later messages.
+TEST(WebSocketWire, ASilentSocketEndsAReceiveAtItsTimeOutOrItsCancellation)
+{
+    HandRolledServer server;
+    URLSessionWebSocketTransport transport(0.3);
+    auto socket = openTo(server, transport);
+
+    std::optional<VornError> ended;
+    auto waiting = receiveInto(socket, {}, &ended);
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, VornError::transport("the server did not answer in time"));
+
+    CancellationToken cancel;
+    std::optional<VornError> cancelled;
+    auto cancelling = receiveInto(socket, cancel, &cancelled);
+    cancel.cancel();
+    ASSERT_TRUE(waitUntil([&] { return cancelled.has_value(); }));
+    EXPECT_TRUE(cancelled->isCancellation()) << cancelled->what();
+
+    // A message that comes later is the next receive's (a receive that ends silent before the
+    // frame is through, on a busy machine, leaves it for the one after).
+    server.sendFrame(0x1, QByteArray("late"));
+    std::optional<WebSocketMessage> late;
+    for (int attempt = 0; attempt < 100 && !late; ++attempt) {
+        try {
+            late = run(receiveOne(socket));
+        } catch (const VornError &error) {
+            ASSERT_EQ(error, VornError::transport("the server did not answer in time"));
+        }
+    }
+    EXPECT_EQ(late, WebSocketMessage::text("late"));
+    socket->close();
 }
 
 } // namespace
