@@ -483,9 +483,10 @@ constexpr std::size_t batchSize = 1024;
 template<typename T>
 struct BodyReader {
     BodyReader(std::unique_ptr<ContentDecoder> decoder, const URLSessionTransport::Session &session,
-               typename AsyncStream<T>::Continuation feed)
+               typename AsyncStream<T>::Continuation feed, bool eventStream)
         : decoder(std::move(decoder)), splitter(qsizetype(session.maximumLineSize)),
-          maximumLineSize(session.maximumLineSize), parser(qsizetype(session.maximumEventSize)), feed(std::move(feed))
+          maximumLineSize(session.maximumLineSize), parser(qsizetype(session.maximumEventSize)), feed(std::move(feed)),
+          eventStream(framed || eventStream)
     {
     }
 
@@ -502,6 +503,10 @@ struct BodyReader {
     // The items of the reads at hand, handed to the consumer together.
     std::vector<T> batch;
     bool failed = false;
+    // An event stream ends every line it sends: a body that stops inside one was cut, whatever Qt
+    // says of the connection's end (it reports a chunked body cut by a reset as finished when the
+    // reset comes in the same read as the last data).
+    bool eventStream;
 
     // The splitter's sink: a line that lies whole in a read comes as a view into it.
     auto collector()
@@ -602,6 +607,8 @@ struct BodyReader {
             return;
         if (!decoder->finish())
             return fail(VornError::invalidResponse(decoder->error()));
+        if (eventStream && splitter.hasUnfinishedLine())
+            return fail(VornError::invalidResponse(QStringLiteral("it stopped in the middle of a line.")));
         splitter.finish(collector());
         if (refused)
             return fail(*refused);
@@ -617,6 +624,12 @@ struct BodyReader {
     }
 };
 
+bool isEventStream(QNetworkReply *reply)
+{
+    const QByteArray type = reply->rawHeader("Content-Type").split(';').first().trimmed().toLower();
+    return type == "text/event-stream";
+}
+
 // Moves a streamed body from its reply to its reader as it arrives, and ends the items when the
 // reply ends: as finished, or with the read's failure (the unfinished line is dropped then). Letting
 // go of the items aborts the reply.
@@ -625,7 +638,7 @@ class BodyPump : public std::enable_shared_from_this<BodyPump<T>> {
 public:
     BodyPump(QNetworkReply *reply, std::unique_ptr<ContentDecoder> decoder, const URLSessionTransport::Session &session,
              typename AsyncStream<T>::Continuation feed, std::shared_ptr<ReplyWatch> watch)
-        : reply_(reply), reader_(std::move(decoder), session, feed), feed_(std::move(feed)), watch_(std::move(watch))
+        : reply_(reply), reader_(std::move(decoder), session, feed, isEventStream(reply)), feed_(std::move(feed)), watch_(std::move(watch))
     {
     }
 

@@ -187,7 +187,7 @@ TEST_F(TransportTest, StreamsTheBodyAsLinesAndClosingStopsTheRead)
 
 TEST_F(TransportTest, ServerSentEventsCutIntoSingleBytesDecodeToTheSameFrames)
 {
-    const QByteArray body("event: change\r\ndata: Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\r\n\r\n: keep-alive\n\ndata: a\rb\n\nevent: x\ndata: last\n\ndata: never closed");
+    const QByteArray body("event: change\r\ndata: Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\r\n\r\n: keep-alive\n\ndata: a\rb\n\nevent: x\ndata: last\n\ndata: never closed\n");
     server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(body.toBase64()))},
                                      {QStringLiteral("chunk"), JSONValue(1)},
                                      {QStringLiteral("chunk_delay"), JSONValue(0.001)}}));
@@ -322,33 +322,6 @@ TEST_F(TransportTest, ALinePastTheLineLimitEndsTheStreamWithAnError)
     }
 }
 
-TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
-{
-    // A body with a declared length that a reset cuts is a failed read, not the end of the body.
-    // A body that only the closing of the connection ends cannot be told from a reset through Qt
-    // Network: its socket engine turns ECONNRESET on a read into a read of zero bytes, the same as an
-    // orderly close, and the reply sees neither an error nor a different state. A chunked body cut
-    // before its last chunk is told apart only when the reset reaches Qt after the data it follows
-    // was read in an earlier cycle: on a loaded machine both arrive in one read and the reply ends
-    // as finished. So a chunked cut must keep the complete lines before it and is not checked further.
-    for (const char *framing : {"chunked", "length"}) {
-        server->reset(JSONValue::object({{QStringLiteral("sse"), JSONValue(QString::fromLatin1(QByteArray("data: a\n\npartial").toBase64()))},
-                                         {QStringLiteral("chunk"), JSONValue(1000)},
-                                         {QStringLiteral("framing"), JSONValue(QString::fromLatin1(framing))},
-                                         {QStringLiteral("length"), JSONValue(1000)},
-                                         {QStringLiteral("reset_after_body"), JSONValue(true)}}));
-        HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
-        std::exception_ptr failure;
-        const QStringList lines = run(linesUntilTheEnd(response, &failure));
-        ASSERT_GE(lines.size(), 2) << framing;
-        EXPECT_EQ(lines.mid(0, 2), (QStringList{"data: a", ""})) << framing;
-        if (QByteArray(framing) == "length") {
-            EXPECT_EQ(lines.size(), 2) << framing << ": the unfinished line was handed on";
-            EXPECT_TRUE(failure) << framing << ": the stream ended as if finished";
-        }
-    }
-}
-
 // What reading an answer's frames gave: the frames, then how they ended.
 struct FramesRead {
     std::vector<SSEFrame> frames;
@@ -375,13 +348,46 @@ JSONValue sseScript(const QByteArray &body, int chunk, std::initializer_list<std
     return JSONValue(std::move(script));
 }
 
+// An event stream cut by a reset in the middle of a line ends with an error, and its unfinished
+// line reaches no reader, whatever the body's framing and whether it is read as lines or as
+// frames; the same stream ended cleanly after a complete event ends normally. (Qt reports a body
+// that only the closing of the connection ends, and a chunked body whose reset comes in one read
+// with its last data, as finished: an event stream's own rule, that every line ends, tells the cut.)
+TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
+{
+    for (const char *framing : {"chunked", "close", "length"}) {
+        for (const bool cut : {true, false}) {
+            const QByteArray body = cut ? "data: a\n\npartial" : "data: a\n\n";
+            const auto script = [&] {
+                return sseScript(body, 1000, {{QStringLiteral("framing"), JSONValue(QString::fromLatin1(framing))},
+                                              {QStringLiteral("length"), JSONValue(cut ? 1000 : int(body.size()))},
+                                              {QStringLiteral("reset_after_body"), JSONValue(cut)}});
+            };
+            const std::string what = std::string(framing) + (cut ? ", cut" : ", clean");
+
+            server->reset(script());
+            HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+            std::exception_ptr failure;
+            EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), (QStringList{"data: a", ""})) << what;
+            EXPECT_EQ(bool(failure), cut) << what;
+
+            server->reset(script());
+            const HTTPEventStreamResponse events =
+                run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+            const FramesRead read = run(framesUntilTheEnd(events.frames));
+            EXPECT_EQ(read.frames, (std::vector<SSEFrame>{{"message", "a"}})) << what;
+            EXPECT_EQ(read.error.has_value(), cut) << what;
+        }
+    }
+}
+
 // Frames parsed by the transport as it reads: every way the server cuts the body gives the frames
 // a parser of the whole body gives, in order, a frame without its closing empty line dropped; more
 // frames than one hand-over holds arrive whole and in order.
 TEST_F(TransportTest, EventStreamsParseFramesAsTheBodyComes)
 {
     const QByteArray tricky("\xef\xbb\xbf" "event: change\r\ndata: Gr\xc3\xbc\xc3\x9f" "e\r\ndata:  two\r\n\r\n: keep-alive\n\nevent: lone\n\n"
-                            "data: a\rb\n\nid: 7\nretry: 10\ndata\n\nevent: x\ndata: last\n\ndata: never closed");
+                            "data: a\rb\n\nid: 7\nretry: 10\ndata\n\nevent: x\ndata: last\n\ndata: never closed\n");
     const std::vector<SSEFrame> trickyFrames{{"change", "Gr\xc3\xbc\xc3\x9f" "e\n two"}, {"message", "a\rb"}, {"message", ""}, {"x", "last"}};
     QByteArray many;
     std::vector<SSEFrame> manyFrames;
