@@ -146,12 +146,21 @@ QCoro::Task<> produce(HTTPEventStreamResponse response, VornAgentFrameDecode dec
         co_return;
     }
     AsyncStream<SSEFrame> frames = response.frames;
+    int position = 0;
     try {
         while (!*cancelled) {
             std::optional<SSEFrame> event = co_await frames.next();
             if (!event || *cancelled)
                 break;
-            std::optional<VornAgentWireFrame> frame = decode(*event);
+            // Events without data (a server keeping the line open) take no place among the chunks.
+            if (!event->data.trimmed().isEmpty())
+                ++position;
+            std::optional<VornAgentWireFrame> frame;
+            try {
+                frame = decode(*event);
+            } catch (const VornUnreadableEvent &unreadable) {
+                throw VornError::decoding(QStringLiteral("chunk %1 %2.").arg(position).arg(unreadable.reason));
+            }
             if (!frame)
                 continue;
             const bool last = frame->endsTheStream();

@@ -121,11 +121,20 @@ struct VornAgentStreamEvent {
 
 using VornAgentFrameDecode = std::function<std::optional<VornAgentWireFrame>(const VornAPIKit::SSEFrame &)>;
 
+// Thrown by a decode function for an event it cannot read at all, as against one that is simply
+// not for the studio (which it skips by answering nothing). `reason` ends the sentence "chunk N ...".
+struct VornUnreadableEvent : std::exception {
+    explicit VornUnreadableEvent(QString reason) : reason(std::move(reason)) {}
+    const char *what() const noexcept override { return "unreadable event"; }
+    QString reason;
+};
+
 // Reads one streamed answer into events. A status outside 2xx gives one rejection (a 402's body,
 // up to about 4 KiB, is read to classify it). A 2xx answer gives its frames and ends at a final
 // frame (the rest is never read), at `interrupted` when the body ends without one, or at a
-// transport rejection and `interrupted` when reading fails. Closing the events stops the read and
-// ends them silently.
+// transport rejection and `interrupted` when reading fails or the decode function finds an event
+// it cannot read (the rejection's sentence is the decoding error, naming the event's place).
+// Closing the events stops the read and ends them silently.
 struct VornAgentStreamDecoder {
     static VornAPIKit::AsyncStream<VornAgentStreamEvent> events(VornAPIKit::HTTPEventStreamResponse response,
                                                                 VornAgentFrameDecode decode = VornAgentWireFrame::decode);

@@ -78,6 +78,30 @@ std::optional<Frame> fromDelta(const nlohmann::json &delta)
     return std::nullopt;
 }
 
+// What a chat-completions chunk looks like: an object with an error, with a list of choices whose
+// first is an object (its delta too, when it has one), or with usage figures. Members the studio
+// does not read, and values of the right shape that say nothing, are fine.
+bool isChunkShaped(const nlohmann::json &chunk)
+{
+    if (!chunk.is_object())
+        return false;
+    const nlohmann::json *choices = member(chunk, "choices");
+    if (choices) {
+        if (!choices->is_array())
+            return false;
+        if (!choices->empty()) {
+            const nlohmann::json &first = choices->front();
+            const nlohmann::json *delta = member(first, "delta");
+            if (!first.is_object() || (delta && !delta->is_object() && !delta->is_null()))
+                return false;
+        }
+    }
+    const nlohmann::json *usage = member(chunk, "usage");
+    if (usage && !usage->is_object() && !usage->is_null())
+        return false;
+    return choices || usage || member(chunk, "error");
+}
+
 } // namespace
 
 void VornToolCallFold::consume(int64_t index, const std::optional<QString> &id, const std::optional<QString> &name, const QString &arguments)
@@ -143,12 +167,19 @@ std::optional<VornAgentWireFrame> VornDeviceWire::decode(const SSEFrame &frame)
 {
     if (frame.data == "[DONE]")
         return Frame(Frame::Done{std::nullopt, std::nullopt, QString()});
+    // An event without data (a server's "data:" to keep the line open) says nothing.
+    if (frame.data.trimmed().isEmpty())
+        return std::nullopt;
+    if (!frame.data.isValidUtf8())
+        throw VornUnreadableEvent(QStringLiteral("is not UTF-8"));
     nlohmann::json chunk;
     try {
-        chunk = JSONDecoder::parseBytes(frame.wellFormedData());
+        chunk = JSONDecoder::parseBytes(frame.data);
     } catch (const std::exception &) {
-        return std::nullopt;
+        throw VornUnreadableEvent(QStringLiteral("is not JSON"));
     }
+    if (!isChunkShaped(chunk))
+        throw VornUnreadableEvent(QStringLiteral("is not a chat-completions chunk"));
     if (const nlohmann::json *error = member(chunk, "error")) {
         if (const auto message = memberText(*error, "message"))
             return Frame(Frame::Error{*message});

@@ -36,6 +36,8 @@ struct VornDeviceWire {
     // Nothing when the body cannot be written.
     static std::optional<QByteArray> body(const QString &model, const std::vector<VornAgentChatMessage> &messages,
                                           const VornDeviceTurnOptions &options);
+    // Nothing for a chunk that says nothing the studio shows; throws VornUnreadableEvent for one
+    // that is not UTF-8, not JSON, or not shaped like a chat-completions chunk.
     static std::optional<VornAgentWireFrame> decode(const VornAPIKit::SSEFrame &frame);
     // Separates "<think>" reasoning from the answer's text pieces (see VornReasoningFilter).
     static VornAPIKit::AsyncStream<VornAgentStreamEvent> strippingReasoning(VornAPIKit::AsyncStream<VornAgentStreamEvent> events,

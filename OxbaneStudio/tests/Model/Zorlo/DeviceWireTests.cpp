@@ -91,10 +91,42 @@ TEST(DeviceWire, ChunksDecodeToFrames)
         {R"({"error":{"message":"model not loaded"}})", Frame(Frame::Error{"model not loaded"})},
         {R"({"error":"overloaded"})", Frame(Frame::Error{"overloaded"})},
         {R"({"error":{"code":1},"choices":[{"delta":{"content":"x"}}]})", Frame(Frame::Delta{"x"})},
-        {"not json", std::nullopt},
+        {R"({"choices":[{"delta":null}],"usage":null})", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QByteArray(c.data)}), c.frame) << c.data;
+}
+
+TEST(DeviceWire, AChunkThatCannotBeReadIsNotSkipped)
+{
+    struct Case {
+        QByteArray data;
+        QString reason;
+    };
+    const QString notAChunk = QStringLiteral("is not a chat-completions chunk");
+    const std::vector<Case> cases{
+        {"not json", "is not JSON"},
+        {R"({"choices":[{"delta":{"content":"Hi"}}]})" "}", "is not JSON"},
+        {QByteArray(1024 * 1024, '#'), "is not JSON"},
+        {"{\"choices\":[{\"delta\":{\"content\":\"bad \xc3\x28\"}}]}", "is not UTF-8"},
+        {"[1,2]", notAChunk},
+        {R"("text")", notAChunk},
+        {R"({"object":"chat.completion.chunk"})", notAChunk},
+        {R"({"choices":"Hi"})", notAChunk},
+        {R"({"choices":["Hi"]})", notAChunk},
+        {R"({"choices":[{"delta":"Hi"}]})", notAChunk},
+        {R"({"usage":[10,5]})", notAChunk},
+    };
+    for (const Case &c : cases) {
+        try {
+            (void)VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", c.data});
+            ADD_FAILURE() << c.data.left(80).toStdString() << ": read as a chunk";
+        } catch (const VornUnreadableEvent &unreadable) {
+            EXPECT_EQ(unreadable.reason, c.reason) << c.data.left(80).toStdString();
+        }
+    }
 }
 
 TEST(DeviceStream, EveryCutGivesTheSameEventsWithReasoningApartAndCallsFoldWhole)

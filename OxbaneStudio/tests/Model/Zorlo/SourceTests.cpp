@@ -209,6 +209,41 @@ TEST(ModelServerSource, ARoundStreamsReasoningApartAndNeverCarriesAKey)
               (std::vector<E>{E::frame(Frame::Thought{"hmm"}), E::frame(Frame::Delta{"Yes"}), E::frame(Frame::Done{{}, {}, ""})}));
 }
 
+// A round whose answer holds a chunk the studio cannot read ends with the decoding error naming
+// the first such chunk, after what came before it; keep-alive comments, empty lines and events
+// without data are no chunks at all.
+TEST(ModelServerSource, AChunkItCannotReadEndsTheRoundWithTheDecodingError)
+{
+    const QByteArray hello = "data: {\"choices\":[{\"delta\":{\"content\":\"Hello\"}}]}\n\n";
+    const QByteArray quiet = ": keep-alive\n\n\n\ndata:\n\n: still here\n\n";
+    struct Case {
+        const char *what;
+        QByteArray bad;
+        QString sentence;
+    };
+    const QString start = QStringLiteral("Could not read the server's answer: chunk 2 ");
+    const std::vector<Case> cases{
+        {"malformed", "data: {\"choices\":[{\"delta\":\n\n", start + "is not JSON."},
+        {"wrong shape", "data: {\"choices\":{\"text\":\"Hi\"}}\n\n", start + "is not a chat-completions chunk."},
+        {"junk", "data: " + QByteArray(1024 * 1024, '~') + "\n\n", start + "is not JSON."},
+        {"bad UTF-8", "data: {\"choices\":[{\"delta\":{\"content\":\"\xff\xfe\"}}]}\n\n", start + "is not UTF-8."},
+    };
+    ScriptedServer server;
+    LocalModelVornAgentSource source(MemoryVornAgentSource{}, transport());
+    const std::vector<VornAgentChatMessage> messages{{"user", "Louder?", {}, {}, {}}};
+    for (const Case &c : cases) {
+        const QByteArray body = hello + quiet + c.bad + hello + "data: [DONE]\n\n";
+        server.script = [&body](const ScriptedRequest &) { return ScriptedAnswer{200, body}; };
+        EXPECT_EQ(all(source.runDevice(server.url(), "m", messages, {})),
+                  (std::vector<E>{E::frame(Frame::Delta{"Hello"}), E::rejected(R::Transport{c.sentence}), E::interrupted()}))
+            << c.what;
+    }
+    const QByteArray clean = hello + quiet + hello + quiet + "data: [DONE]\n\n";
+    server.script = [&clean](const ScriptedRequest &) { return ScriptedAnswer{200, clean}; };
+    EXPECT_EQ(all(source.runDevice(server.url(), "m", messages, {})),
+              (std::vector<E>{E::frame(Frame::Delta{"Hello"}), E::frame(Frame::Delta{"Hello"}), E::frame(Frame::Done{{}, {}, ""})}));
+}
+
 TEST(ModelServerSource, ModelListsAndWhatTheLabAnswers)
 {
     ScriptedServer server;
