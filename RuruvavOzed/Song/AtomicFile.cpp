@@ -51,7 +51,7 @@ std::string utcStamp()
 
 } // namespace
 
-void AtomicFile::write(const fs::path& path, std::string_view bytes)
+void AtomicFile::write(const fs::path& path, std::string_view bytes, Readers readers)
 {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string hidden(".");
@@ -67,8 +67,9 @@ void AtomicFile::write(const fs::path& path, std::string_view bytes)
         fail(what, path, error);
     };
 
-    // mkstemp makes the file 0600; a song file is an ordinary document of the user.
-    if (::fchmod(fd.get(), 0644) != 0)
+    // mkstemp makes the file 0600, before a byte is in it; an ordinary document of the user is
+    // opened up to 0644. The mode set here is the one the rename puts in place.
+    if (readers == Readers::everyone && ::fchmod(fd.get(), 0644) != 0)
         abandon("Cannot set the permissions of a temporary file", errno);
 
     const char* data = bytes.data();

@@ -11,9 +11,14 @@ namespace RuruvavOzed {
 
 class AtomicFile {
 public:
-    // Replaces `path` by `bytes`. Throws std::filesystem::filesystem_error with the system's error on
-    // any failure, in which case the old file is untouched and the temporary file removed.
-    static void write(const std::filesystem::path& path, std::string_view bytes);
+    // Who may read a file: anyone (an ordinary document of the user), or its owner alone (a file that
+    // holds a person's chats, keys or tokens).
+    enum class Readers { everyone, owner };
+
+    // Replaces `path` by `bytes`, the new file readable by `readers` whatever the old one was.
+    // Throws std::filesystem::filesystem_error with the system's error on any failure, in which
+    // case the old file is untouched and the temporary file removed.
+    static void write(const std::filesystem::path& path, std::string_view bytes, Readers readers = Readers::everyone);
 
     // The whole content of `path`; throws std::filesystem::filesystem_error when it cannot be read.
     // Only regular files are read: a directory fails with EISDIR, a pipe, socket or device with

@@ -76,8 +76,10 @@ TEST_F(FileStoreTest, SavesAtomicallyForTheOwnerOnlyAndKeepsOtherMembers)
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
 
     write(R"({"access_token":"old","refresh_token":"old","expires_at":1,"user":{"id":"u1"}})");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     store.save(tokens);
     EXPECT_EQ(read(), JSONValue::parse(R"({"access_token":"acc","refresh_token":"ref","expires_at":1700000000,"user":{"id":"u1"}})"));
+    EXPECT_EQ(modeOf(path), 0600) << "a replaced file is the owner's alone again";
 
     store.clear();
     EXPECT_EQ(read(), JSONValue::parse(R"({"access_token":"","refresh_token":"","expires_at":0,"user":{"id":"u1"}})"));

@@ -319,7 +319,9 @@ void VornChatArchiveFile::write(const QByteArray &bytes) const
 {
     const QString folder = QFileInfo(path_).absolutePath();
     std::filesystem::create_directories(folder.toStdString());
-    RuruvavOzed::AtomicFile::write(path_.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
+    // A person's chats: for their eyes only, also where others may read their home folder.
+    RuruvavOzed::AtomicFile::write(path_.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())),
+                                   RuruvavOzed::AtomicFile::Readers::owner);
 }
 
 QString VornChatArchiveFile::moveAside() const

@@ -3,6 +3,7 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -90,6 +91,29 @@ TEST(ChatArchive, AChatComesBackAsItWasSavedWithNewRowIds)
         EXPECT_NE(back->transcript()[i].id, rows[i].id);
         EXPECT_EQ(stripped(back->transcript()[i]), stripped(rows[i])) << i;
     }
+}
+
+// The archive holds a person's chats: readable by its owner alone, after the first save and after
+// every replace, also of a file that an older save left readable by all.
+TEST(ChatArchive, TheArchiveIsForItsOwnerOnly)
+{
+    Folder folder;
+    const auto modeOf = [&] { return int(QFileInfo(folder.archivePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)); };
+    const int ownerOnly = int(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto store = folder.store();
+        store->rename(chatWith(*store, "first", QDateTime::currentDateTimeUtc()), "First");
+    }
+    ASSERT_TRUE(QFileInfo::exists(folder.archivePath()));
+    EXPECT_EQ(modeOf(), ownerOnly);
+
+    ASSERT_TRUE(QFile::setPermissions(folder.archivePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        auto store = folder.store();
+        store->rename(chatWith(*store, "second", QDateTime::currentDateTimeUtc()), "Second");
+    }
+    EXPECT_TRUE(folder.archive().contains("Second"));
+    EXPECT_EQ(modeOf(), ownerOnly);
 }
 
 TEST(ChatArchive, RowsRebuildTheirOutcomeRoleAndVersion)
