@@ -3,6 +3,7 @@
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/Permissions.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
+#include "VornAPIKit/Models/StorageRecords.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@
 
 namespace VornAPIKit {
 
-// Records of file shares, the media library and storage use.
+// Records of file shares and the media library; storage use is in StorageRecords.h.
 // Their readers come with their domains; these hold what the service signatures and the demo
 // data name.
 
@@ -64,18 +65,6 @@ struct MediaPage {
     JSONValue media;
     std::optional<int> nextOffset;
     bool operator==(const MediaPage &) const = default;
-};
-
-struct StorageUsage {
-    int64_t used = 0;
-    int64_t included = 0;
-    int64_t boost = 0;
-    int64_t perFile = 0;
-    bool unlimited = false;
-    int64_t reserved = 0;
-    int64_t free = 0;
-    int percent = 0;
-    bool operator==(const StorageUsage &) const = default;
 };
 
 } // namespace VornAPIKit
