@@ -1,16 +1,20 @@
 #pragma once
-// Installed LV2 effects as units: a scan of LV2_PATH through lilv for plug-ins that take and give
-// audio, are no instruments and need only the features we give; each gets a component of its own
-// from its URI, the same on every machine, and plays in-process like the studio's own pedals.
+// Installed LV2 effects as units: a scan of LV2_PATH through lilv that accounts for every plug-in
+// it sees, listed or left out with one sentence; each listed one gets a component of its own from
+// its URI, the same on every machine, and plays in-process like the studio's own pedals, with
+// every port connected and the features it needs given.
 //
-// A plug-in is tried once in a child process before it joins (instantiated, one silent block run,
-// its latency read, torn down; killed after five seconds): one that crashes or stalls there is
-// left out with a sentence and remembered by URI and bundle time until its bundle changes.
+// A plug-in is tried once in a child process before it joins (instantiated, run over noise with
+// every control swept, its latency read, torn down; stopped when it stalls): one that crashes or
+// stalls there is left out with a sentence and remembered by URI and bundle time until its bundle
+// changes.
 
 #include "Platform/Units/ComponentDescription.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,15 @@ struct LV2LeftOut {
 struct LV2ScanResult {
     std::vector<LV2Effect> effects;
     std::vector<LV2LeftOut> leftOut;
+    bool stopped = false;   // stopped before every plug-in was tried: those not tried are in neither list
+};
+
+// A scan's line to its caller: asked to stop (between plug-ins), told its progress (from the
+// scan's own thread) as plug-ins tried of plug-ins to try.
+struct LV2ScanControl {
+    std::atomic<bool> stop{false};
+    std::function<void(size_t tried, size_t toTry)> progress;
+    double sampleRate = 48000;   // the rate plug-ins are tried at: the studio's
 };
 
 namespace LV2Plugins {
@@ -46,14 +59,21 @@ ComponentDescription description(const std::string& uri);
 
 // Scans LV2_PATH (lilv's default search path when unset). `probe` is the probe program; empty:
 // no child process. `memory` is the file remembering probe verdicts; empty: nothing remembered.
-LV2ScanResult scan(const std::filesystem::path& probe, const std::filesystem::path& memory);
+// Safe to run on a thread of its own; a few probes run at once.
+LV2ScanResult scan(const std::filesystem::path& probe, const std::filesystem::path& memory,
+                   LV2ScanControl* control = nullptr);
 
 // Registers the scanned effects (named "author: name") with factories that instantiate them.
 void registerInto(UnitRegistry& registry, const std::vector<LV2Effect>& effects);
 
-// The probe's work, run in the child: instantiate the plug-in at 48 kHz, run one silent block of
-// 64 frames, print its latency in frames, tear it down. Returns the process's exit status.
-int probeMain(const std::string& uri);
+// The probe's work, run in the child: instantiate the plug-in at `rate`, activate it, run 64 blocks
+// of sizes up to the largest a board asks over noise at -20 dBFS with every control swept from its
+// minimum to its maximum, read its latency, deactivate it and tear it down, then print the answer
+// line "passed <latency in frames>". Returns the process's exit status.
+int probeMain(const std::string& uri, double rate);
+
+// Where plug-ins keep the files they make (state paths): the open song's folder for the studio.
+void setFilesFolder(const std::filesystem::path& folder);
 
 } // namespace LV2Plugins
 } // namespace Platform::Units

@@ -77,6 +77,7 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
 }
 
 EffectsRack::~EffectsRack() {
+    endScan();
     // The graphs play the units: they stop before the units go.
     if (graph_) stopGraph();
     if (demoGraph_) demoGraph_->stop();

@@ -34,6 +34,7 @@ struct PedalProfile;
 } // namespace RuruvavOzed
 
 namespace Platform::Units {
+struct LV2ScanResult;
 class EffectUnit;
 class LiveGraph;
 class UnitRegistry;
@@ -92,6 +93,8 @@ public:
     const std::vector<RuruvavOzed::PedalDesign>& designs() const { return designs_; }
     // Installed plug-ins the scan left out, one sentence each ("X crashed when it was tried…").
     const std::vector<std::string>& leftOut() const { return leftOut_; }
+    // Whether the last scan was stopped before every new plug-in was tried.
+    bool scanStopped() const { return scanStopped_; }
     const std::map<QUuid, Unit>& units() const { return units_; }
     const std::map<QUuid, std::string>& failed() const { return failed_; }
     const std::map<QUuid, std::string>& fitting() const { return fitting_; }
@@ -145,7 +148,16 @@ public:
     bool isInstalled(const RuruvavOzed::Pedal& pedal) const;
 
     // ---- scan, ownership and shop boards
+    // Looks for installed plug-ins (trying each new one in the probe) and waits for them.
     void scan();
+    // The same without waiting: the plug-ins are looked for on a thread of its own and the rest of
+    // the scan follows on this one when they are found (scanFinished). One scan at a time.
+    void startScan();
+    // Stops trying plug-ins; those tried so far are kept and the scan finishes with them.
+    void stopScan();
+    bool isScanning() const { return static_cast<bool>(scanJob_); }
+    // Plug-ins tried so far and plug-ins to try, while a scan runs (both 0 before its first trial).
+    std::pair<size_t, size_t> scanProgress() const;
     void registerComponent(const AvailableComponent& component);
     std::optional<QUuid> own(const RuruvavOzed::EffectComponent& component, const std::string& name,
                              const std::optional<std::string>& paint = std::nullopt);
@@ -207,6 +219,7 @@ signals:
     // revision, device, input channel, volume.
     void changed();
     void saved();
+    void scanFinished();
 
 private:
     void scheduleSave();
@@ -223,7 +236,12 @@ private:
 
     // scan
     void adoptPlayable();
-    void scanPlugins();
+    struct ScanJob;
+    void plugInsFound(const Platform::Units::LV2ScanResult& result);
+    void scanFound();
+    // Stops a running scan and waits for its thread (the rack is going).
+    void endScan();
+    std::filesystem::path verdictsFile() const;
 
     // captured pedals
     std::optional<std::filesystem::path> captureFolder(const RuruvavOzed::Pedal& pedal) const;
@@ -251,6 +269,8 @@ private:
     std::vector<AvailableComponent> available_;
     std::vector<RuruvavOzed::PedalDesign> designs_;
     std::vector<std::string> leftOut_;
+    bool scanStopped_ = false;
+    std::shared_ptr<ScanJob> scanJob_;
     bool scanLV2_ = true;
     std::filesystem::path probe_;
     int fitEvaluations_ = 220;

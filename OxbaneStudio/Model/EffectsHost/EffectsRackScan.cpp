@@ -10,9 +10,12 @@
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Shop/Shop.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace OxbaneStudio {
 
@@ -45,18 +48,82 @@ std::string commaJoined(const std::vector<std::string>& names) {
 
 } // namespace
 
-void EffectsRack::scanPlugins() {
-    if (!scanLV2_) return;
-    // Each new or changed plug-in is tried once in a child process; the verdicts are remembered
-    // beside effects.json until the plug-in's bundle changes.
-    const auto result = Platform::Units::LV2Plugins::scan(probe_, registryURL_.parent_path() / "lv2-probes.tsv");
+// A scan on its own thread: the plug-ins it found come back to the rack's thread.
+struct EffectsRack::ScanJob {
+    Platform::Units::LV2ScanControl control;
+    std::atomic<size_t> tried{0}, toTry{0};
+    std::thread thread;
+};
+
+std::filesystem::path EffectsRack::verdictsFile() const { return registryURL_.parent_path() / "lv2-probes.tsv"; }
+
+void EffectsRack::plugInsFound(const Platform::Units::LV2ScanResult& result) {
     Platform::Units::LV2Plugins::registerInto(*unitRegistry_, result.effects);
     leftOut_.clear();
     for (const auto& out : result.leftOut) leftOut_.push_back(out.sentence);
+    scanStopped_ = result.stopped;
 }
 
 void EffectsRack::scan() {
-    scanPlugins();
+    if (scanJob_) return;
+    if (scanLV2_) {
+        // Each new or changed plug-in is tried once in a child process; the verdicts are
+        // remembered beside effects.json until the plug-in's bundle changes.
+        Platform::Units::LV2ScanControl control;
+        if (device_ && device_->sampleRate > 0) control.sampleRate = device_->sampleRate;
+        plugInsFound(Platform::Units::LV2Plugins::scan(probe_, verdictsFile(), &control));
+    }
+    scanFound();
+}
+
+void EffectsRack::startScan() {
+    if (scanJob_) return;
+    if (!scanLV2_) {
+        scanFound();
+        emit scanFinished();
+        return;
+    }
+    auto job = std::make_shared<ScanJob>();
+    if (device_ && device_->sampleRate > 0) job->control.sampleRate = device_->sampleRate;
+    QPointer<EffectsRack> self(this);
+    job->control.progress = [raw = job.get(), self](size_t tried, size_t toTry) {
+        raw->tried.store(tried);
+        raw->toTry.store(toTry);
+        QMetaObject::invokeMethod(self, [self] { if (self) self->publish(); }, Qt::QueuedConnection);
+    };
+    scanJob_ = job;
+    publish();
+    job->thread = std::thread([job, self, probe = probe_, verdicts = verdictsFile()] {
+        auto result = std::make_shared<Platform::Units::LV2ScanResult>(
+            Platform::Units::LV2Plugins::scan(probe, verdicts, &job->control));
+        QMetaObject::invokeMethod(self, [self, job, result] {
+            if (!self || self->scanJob_ != job) return;
+            job->thread.join();
+            self->scanJob_.reset();
+            self->plugInsFound(*result);
+            self->scanFound();
+            emit self->scanFinished();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void EffectsRack::stopScan() {
+    if (scanJob_) scanJob_->control.stop.store(true);
+}
+
+std::pair<size_t, size_t> EffectsRack::scanProgress() const {
+    if (!scanJob_) return {0, 0};
+    return {scanJob_->tried.load(), scanJob_->toTry.load()};
+}
+
+void EffectsRack::endScan() {
+    if (!scanJob_) return;
+    scanJob_->control.stop.store(true);
+    if (scanJob_->thread.joinable()) scanJob_->thread.join();
+    scanJob_.reset();
+}
+
+void EffectsRack::scanFound() {
     std::vector<AvailableComponent> found;
     const Platform::Units::ComponentDescription effects{EffectComponent::code("aufx"), 0, 0, 0, 0};
     for (const auto& component : unitRegistry_->components(effects))

@@ -3,6 +3,7 @@
 
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/LV2Plugins.h"
+#include "Platform/Units/LiveGraph.h"
 #include "Platform/Units/OfflineRenderGraph.h"
 #include "Platform/Units/UnitRegistry.h"
 #include "RuruvavOzed/Boards/BoardChain.h"
@@ -10,14 +11,17 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -29,6 +33,9 @@ namespace {
 
 const char* const ampURI = "http://lv2plug.in/plugins/eg-amp";
 const char* const dplURI = "http://gareus.org/oss/lv2/dpl#stereo";
+const char* const eqURI = "http://gareus.org/oss/lv2/fil4#stereo";
+const char* const compressorURI = "http://gareus.org/oss/lv2/darc#stereo";
+constexpr double lsb = 1.0 / 8388608;   // one step of 24 bits
 
 std::string read(const fs::path& file) {
     std::ifstream in(file);
@@ -37,29 +44,69 @@ std::string read(const fs::path& file) {
     return text.str();
 }
 
-// A test bundle from the effect template: a plug-in URI, a name and its binary's file name.
-void bundle(const fs::path& folder, const std::string& uri, const std::string& name, const std::string& binary) {
-    fs::create_directories(folder);
+// A test bundle from the effect template: a plug-in URI, a name, its binary's file name, and
+// what it adds to the template's two audio ports (more ports, required features).
+void bundle(const fs::path& folder, const std::string& uri, const std::string& name, const std::string& binary,
+            const std::string& extra = "", const std::string& ports = "") {
+    // Never into a bundle that is there already: the path also links to the machine's own.
+    if (!fs::create_directory(folder)) throw std::runtime_error("the test bundle " + folder.string() + " exists");
     std::string ttl = read(OXB_LV2_TTL);
-    for (auto [key, value] : {std::pair<std::string, std::string>{"@URI@", uri}, {"@NAME@", name}, {"@BINARY@", binary}})
+    for (auto [key, value] : {std::pair<std::string, std::string>{"@URI@", uri}, {"@NAME@", name}, {"@BINARY@", binary},
+                              {"@EXTRA@", extra}, {"@PORTS@", ports}})
         for (size_t at; (at = ttl.find(key)) != std::string::npos;) ttl.replace(at, key.size(), value);
     std::ofstream(folder / "manifest.ttl") << ttl;
+    if (binary != "missing.so") fs::copy_file(OXB_TEST_LV2, folder / binary);
 }
 
-// An LV2 path of the installed examples we test against, plus the test's own bundles. lilv reads
+// The test plug-ins: their URI, name, what their manifest adds, and the sentence that leaves them
+// out (empty: listed).
+struct TestPlugIn {
+    const char* uri;
+    const char* name;
+    const char* extra;
+    const char* ports;
+    const char* sentence;
+};
+const TestPlugIn testPlugIns[] = {
+    {"urn:oxbane:test:aborts", "Aborts", "", "", "Aborts crashed when it was tried (signal 6)."},
+    {"urn:oxbane:test:exits", "Exits", "", "", "Exits could not be instantiated."},
+    {"urn:oxbane:test:third", "Third Run", "", "", "Third Run crashed when it was tried (signal 11)."},
+    {"urn:oxbane:test:feature", "Unknown Feature", "lv2:requiredFeature <urn:oxbane:test:feature> ;", "",
+     "Unknown Feature needs the host feature urn:oxbane:test:feature."},
+    {"urn:oxbane:test:missing", "No Binary", "", "", "No Binary is missing its plug-in library."},
+    {"urn:oxbane:test:atom", "Atom Reader", "",
+     ", [ a atom:AtomPort , lv2:InputPort ; atom:bufferType atom:Sequence ; lv2:index 2 ; lv2:symbol \"events\" ; "
+     "lv2:name \"Events\" ]",
+     ""},
+    {"urn:oxbane:test:latency", "Latency", "",
+     ", [ a lv2:ControlPort , lv2:InputPort ; lv2:index 2 ; lv2:symbol \"frames\" ; lv2:name \"Frames\" ; "
+     "lv2:default 0 ; lv2:minimum 0 ; lv2:maximum 1000 ] , [ a lv2:ControlPort , lv2:OutputPort ; lv2:index 3 ; "
+     "lv2:symbol \"latency\" ; lv2:name \"Latency\" ; lv2:portProperty lv2:reportsLatency ; "
+     "lv2:designation lv2:latency ]",
+     ""},
+    {"urn:oxbane:test:worker", "Worker", "lv2:requiredFeature work:schedule ; lv2:extensionData work:interface ;",
+     ", [ a lv2:ControlPort , lv2:InputPort ; lv2:index 2 ; lv2:symbol \"unused\" ; lv2:name \"Unused\" ; "
+     "lv2:default 0 ; lv2:minimum 0 ; lv2:maximum 1 ] , [ a lv2:ControlPort , lv2:InputPort ; lv2:index 3 ; "
+     "lv2:symbol \"busy\" ; lv2:name \"Busy\" ; lv2:default 0 ; lv2:minimum 0 ; lv2:maximum 10 ]",
+     ""},
+};
+
+// An LV2 path of the installed plug-ins we test against, plus the test's own bundles. lilv reads
 // the path once per process, so every test here sets the same one before its first scan.
 fs::path lv2Path() {
     static const fs::path path = [] {
         const fs::path root = fs::path(OXB_TEST_TMP) / ("lv2-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        for (const char* installed : {"core.lv2", "eg-amp.lv2", "dpl.lv2", "units.lv2", "port-props.lv2", "options.lv2",
-                                      "buf-size.lv2", "urid.lv2"})
+        for (const char* installed : {"core.lv2", "eg-amp.lv2", "dpl.lv2", "fil4.lv2", "darc.lv2", "units.lv2",
+                                      "port-props.lv2", "options.lv2", "buf-size.lv2", "urid.lv2", "atom.lv2",
+                                      "worker.lv2", "resize-port.lv2", "state.lv2"})
             if (fs::exists(fs::path("/usr/lib/lv2") / installed))
                 fs::create_directory_symlink(fs::path("/usr/lib/lv2") / installed, root / installed);
-        bundle(root / "aborts.lv2", "urn:oxbane:test:aborts", "Aborts", "aborts.so");
-        fs::copy_file(OXB_ABORTING_LV2, root / "aborts.lv2" / "aborts.so");
-        bundle(root / "missing.lv2", "urn:oxbane:test:missing", "No Binary", "missing.so");
+        for (const TestPlugIn& p : testPlugIns) {
+            const std::string id = std::string(p.uri).substr(std::string("urn:oxbane:test:").size());
+            bundle(root / ("oxbane-test-" + id + ".lv2"), p.uri, p.name, id == "missing" ? "missing.so" : id + ".so", p.extra, p.ports);
+        }
         ::setenv("LV2_PATH", root.c_str(), 1);
         return root;
     }();
@@ -71,24 +118,100 @@ fs::path hostScratch(const std::string& name) {
     return effectsScratch(name);
 }
 
+Units::UnitRegistry& scanned() {
+    static Units::UnitRegistry* units = [] {
+        lv2Path();
+        auto* made = new Units::UnitRegistry;
+        Units::LV2Plugins::registerInto(*made, Units::LV2Plugins::scan({}, {}).effects);
+        return made;
+    }();
+    return *units;
+}
+
+BoardSlot slotOf(const std::string& uri, ParameterValues values = {}) {
+    BoardSlot slot;
+    slot.pedal = QUuid::createUuid();
+    slot.name = "Pedal";
+    const auto d = Units::LV2Plugins::description(uri);
+    slot.component = {d.type, d.subType, d.manufacturer};
+    slot.values = std::move(values);
+    return slot;
+}
+
+// Values by port symbol, as the slot keeps them (by port index).
+ParameterValues slotValues(const std::string& uri, const std::map<std::string, float>& bySymbol) {
+    const auto unit = scanned().instantiate(Units::LV2Plugins::description(uri));
+    ParameterValues out;
+    for (const auto& p : unit->parameters())
+        if (auto found = bySymbol.find(p.identifier); found != bySymbol.end()) out[std::to_string(p.address)] = found->second;
+    EXPECT_EQ(out.size(), bySymbol.size()) << uri;
+    return out;
+}
+
+// The reference host's print of `input` through the plug-in at the values; its latency in `latency`.
+std::vector<float> reference(const fs::path& dir, const std::string& uri, const std::vector<float>& input,
+                             const std::map<std::string, float>& values, long* latency = nullptr) {
+    {
+        std::ofstream out(dir / "reference-in.f32", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(input.data()), std::streamsize(input.size() * sizeof(float)));
+    }
+    QStringList arguments{QString::fromStdString(uri), QStringLiteral("48000"),
+                          QString::fromStdString((dir / "reference-in.f32").string()),
+                          QString::fromStdString((dir / "reference-out.f32").string())};
+    for (const auto& [symbol, value] : values) arguments << QString::fromStdString(symbol + "=" + std::to_string(value));
+    QProcess host;
+    host.start(QStringLiteral(OXB_LV2_REFERENCE), arguments);
+    EXPECT_TRUE(host.waitForFinished(120000));
+    EXPECT_EQ(host.exitCode(), 0) << uri;
+    if (latency) *latency = host.readAllStandardOutput().trimmed().toLong();
+    std::vector<float> out(input.size());
+    std::ifstream in(dir / "reference-out.f32", std::ios::binary);
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size() * sizeof(float)));
+    return out;
+}
+
+// Noise with a tone under it, peaking near `peak`, on 24-bit steps.
+std::vector<float> music(size_t frames, float peak) {
+    std::vector<float> out(frames);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < frames; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = double(seed >> 8) / double(1 << 24) - 0.5;
+        const double tone = std::sin(double(i) * 0.037) * (0.5 + 0.5 * std::sin(double(i) * 0.0007));
+        out[i] = float(std::round((0.7 * tone + 0.3 * noise) * peak * 8388608.0) / 8388608.0);
+    }
+    return out;
+}
+
+std::vector<std::string> lines(const QString& text) {
+    std::vector<std::string> out;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) out.push_back(line.trimmed().toStdString());
+    return out;
+}
+
 } // namespace
 
-TEST(LV2Host, TheScanTriesEachPlugInOnceInAChildAndLeavesOutTheBrokenOnes) {
+TEST(LV2Host, TheScanTriesEachPlugInOnceInAChildAndLeavesOutTheBrokenOnesWithTheirSentence) {
     const fs::path dir = hostScratch("lv2-scan");
     Units::UnitRegistry units;
     {
         EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
         rack.scan();
         rack.saveNow();
-        std::vector<std::string> names;
-        for (const auto& c : rack.available()) names.push_back(c.manufacturerName + ": " + c.name);
-        EXPECT_NE(std::find(names.begin(), names.end(), "LV2: Simple Amplifier"), names.end());
-        EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto& n) { return n.find("Aborts") != n.npos; }), 0);
-        EXPECT_NE(std::find(rack.leftOut().begin(), rack.leftOut().end(), "No Binary is missing its plug-in library."),
-                  rack.leftOut().end());
-        EXPECT_TRUE(std::any_of(rack.leftOut().begin(), rack.leftOut().end(), [](const std::string& s) {
-            return s.rfind("Aborts crashed when it was tried", 0) == 0;
-        })) << (rack.leftOut().empty() ? "" : rack.leftOut()[0]);
+        std::set<std::string> names;
+        for (const auto& c : rack.available()) names.insert(c.manufacturerName + ": " + c.name);
+        const std::set<std::string> leftOut(rack.leftOut().begin(), rack.leftOut().end());
+        for (const TestPlugIn& p : testPlugIns) {
+            if (*p.sentence) {
+                EXPECT_TRUE(leftOut.count(p.sentence)) << p.sentence;
+                EXPECT_FALSE(names.count(std::string("Oxbane Tests: ") + p.name)) << p.name;
+            } else {
+                EXPECT_TRUE(names.count(std::string("Oxbane Tests: ") + p.name)) << p.name;
+            }
+        }
+        EXPECT_TRUE(names.count("LV2: Simple Amplifier"));
+        EXPECT_TRUE(names.count("Robin Gareus: x42-dpl - Digital Peak Limiter Stereo"));
+        EXPECT_EQ(leftOut.size(), 5u);
     }
     // The verdicts are remembered: a second scan of unchanged bundles leaves the same out and
     // keeps the registry file as it was.
@@ -97,7 +220,7 @@ TEST(LV2Host, TheScanTriesEachPlugInOnceInAChildAndLeavesOutTheBrokenOnes) {
     EffectsRack again(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
     again.scan();
     again.saveNow();
-    EXPECT_EQ(again.leftOut().size(), 2u);
+    EXPECT_EQ(again.leftOut().size(), 5u);
     EXPECT_EQ(read(dir / "effects.json"), before);
 }
 
@@ -116,57 +239,188 @@ TEST(LV2Host, ComponentsComeFromTheURIAndNeverMeetOurs) {
     }
 }
 
-TEST(LV2Host, PlugInsPlayInTheChainWithTheirParametersAndLatency) {
-    hostScratch("lv2-play");
-    Units::UnitRegistry units;
-    Units::LV2Plugins::registerInto(units, Units::LV2Plugins::scan({}, {}).effects);
-
-    // eg-amp at -6 dB: exactly the plug-in's own gain, on both channels of the stereo chain.
-    auto amp = units.instantiate(Units::LV2Plugins::description(ampURI));
-    ASSERT_EQ(amp->parameters().size(), 1u);
-    amp->setValue(amp->parameters()[0].address, -6.0f);
-    Units::OfflineRenderGraph graph({48000, 2}, 512);
-    graph.start({amp.get()});
-    std::vector<float> left(512), right(512), outL(512), outR(512);
-    for (size_t i = 0; i < 512; ++i) left[i] = right[i] = float(std::sin(double(i) * 0.05));
-    const float* in[] = {left.data(), right.data()};
-    graph.schedule(in, 512);
-    Units::BufferList out;
-    out.count = 2;
-    out.buffers[0] = {outL.data(), 512 * sizeof(float)};
-    out.buffers[1] = {outR.data(), 512 * sizeof(float)};
-    ASSERT_EQ(graph.renderOffline(512, out).status, Units::OfflineRenderGraph::RenderStatus::success);
-    const float coefficient = powf(10.0f, -6.0f * 0.05f);
-    for (size_t i = 0; i < 512; ++i) {
-        EXPECT_NEAR(outL[i], left[i] * coefficient, 1.0 / 8388608) << i;
-        EXPECT_NEAR(outR[i], right[i] * coefficient, 1.0 / 8388608) << i;
+// Each installed effect printed through a board at values that are not its defaults equals the
+// reference host's run over the same audio, once both are aligned for the plug-in's latency.
+TEST(LV2Host, BoardPrintsEqualTheReferenceHostsRunAtTheSlotsValues) {
+    const fs::path dir = hostScratch("lv2-reference");
+    struct Case {
+        const char* uri;
+        std::map<std::string, float> values;
+        long latency;
+    };
+    const Case cases[] = {
+        {dplURI, {{"gain", 6.0f}, {"threshold", -3.0f}, {"release", 0.05f}}, 64},
+        {eqURI, {{"gain", -3.0f}, {"gain1", 6.0f}, {"freq1", 300.0f}, {"HighPass", 1.0f}, {"HPfreq", 80.0f}, {"LSgain", 4.0f}}, 0},
+        {compressorURI, {{"threshold", -30.0f}, {"Ratio", 0.8f}, {"attack", 0.005f}, {"release", 0.2f}, {"inputgain", 6.0f}}, 0},
+        {ampURI, {{"gain", -6.0f}}, 0},
+    };
+    const auto input = music(30000, 0.8f);
+    for (const Case& c : cases) {
+        long latency = -1;
+        const auto expected = reference(dir, c.uri, input, c.values, &latency);
+        EXPECT_EQ(latency, c.latency) << c.uri;
+        BoardChain chain(Board("Reference", {slotOf(c.uri, slotValues(c.uri, c.values))}), 48000, scanned());
+        const auto print = chain.render(input);
+        ASSERT_EQ(print.size(), expected.size());
+        double worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < print.size(); ++i)
+            if (std::fabs(double(print[i]) - expected[i]) > worst) {
+                worst = std::fabs(double(print[i]) - expected[i]);
+                at = i;
+            }
+        EXPECT_LE(worst, lsb) << c.uri << " at sample " << at;
+        // The plug-in really worked: its print is not the dry input.
+        double moved = 0;
+        for (size_t i = 0; i < print.size(); ++i) moved = std::max(moved, std::fabs(double(print[i]) - input[i]));
+        EXPECT_GT(moved, 0.01) << c.uri;
     }
-    graph.stop();
+}
 
-    // x42-dpl reports its lookahead after one silent run; a print through it is aligned again.
-    auto dpl = units.instantiate(Units::LV2Plugins::description(dplURI));
-    dpl->setFormats({48000, 2}, {48000, 2});
-    dpl->allocateRenderResources();
-    EXPECT_EQ(std::lround(dpl->latency() * 48000), 64);
-    dpl->deallocateRenderResources();
+TEST(LV2Host, TheLimiterHoldsItsThresholdAndAnImpulsePrintsAtSampleZeroAtTheReferencesHeight) {
+    const fs::path dir = hostScratch("lv2-limiter");
+    const std::map<std::string, float> values{{"threshold", -6.0f}, {"gain", 12.0f}};
+    BoardChain chain(Board("Limit", {slotOf(dplURI, slotValues(dplURI, values))}), 48000, scanned());
 
-    BoardSlot slot;
-    slot.pedal = QUuid::createUuid();
-    slot.name = "Limiter";
-    const auto d = Units::LV2Plugins::description(dplURI);
-    slot.component = {d.type, d.subType, d.manufacturer};
-    BoardChain chain(Board("Limit", {slot}), 48000, units);
+    const auto hot = music(48000, 0.9f);
+    const auto limited = chain.render(hot);
+    float peak = 0;
+    for (float s : limited) peak = std::max(peak, std::fabs(s));
+    // The limiter keeps its threshold to within a thousandth of a decibel.
+    EXPECT_LE(peak, std::pow(10.0f, (-6.0f + 0.001f) / 20.0f));
+    EXPECT_GT(peak, 0.3f);
+
     std::vector<float> impulse(4800, 0.0f);
     impulse[0] = 0.25f;
     const auto print = chain.render(impulse);
-    const auto peak = std::max_element(print.begin(), print.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
-    EXPECT_EQ(peak - print.begin(), 0);
+    const auto expected = reference(dir, dplURI, impulse, values);
+    EXPECT_GT(std::fabs(expected[0]), 0.1f);
+    EXPECT_NEAR(print[0], expected[0], lsb);
+    for (size_t i = 1; i < print.size(); ++i) ASSERT_LT(std::fabs(print[i]), std::fabs(print[0])) << i;
+}
+
+TEST(LV2Host, APlugInReadingItsAtomPortPlaysAndLatencyFollowsTheSlotsValues) {
+    hostScratch("lv2-ports");
+    // It aborts on an unconnected or unset atom input: a print that comes back equal proves both.
+    const auto input = music(10000, 0.5f);
+    BoardChain atom(Board("Atom", {slotOf("urn:oxbane:test:atom")}), 48000, scanned());
+    EXPECT_EQ(atom.render(input), input);
+
+    // The latency is read at the values the slot set before the print, and again when one changes.
+    auto unit = scanned().instantiate(Units::LV2Plugins::description("urn:oxbane:test:latency"));
+    unit->setValue(2, 100.0f);
+    unit->setFormats({48000, 2}, {48000, 2});
+    unit->allocateRenderResources();
+    EXPECT_EQ(std::lround(unit->latency() * 48000), 100);
+    unit->setValue(2, 250.0f);
+    EXPECT_EQ(std::lround(unit->latency() * 48000), 250);
+    unit->deallocateRenderResources();
+}
+
+// The worker answers within a few cycles; with the worker busy for a second on every request, no
+// cycle waits for it.
+TEST(LV2Host, AWorkerAnswersAndTheAudioThreadNeverWaitsOnIt) {
+    hostScratch("lv2-worker");
+    auto unit = scanned().instantiate(Units::LV2Plugins::description("urn:oxbane:test:worker"));
+    auto device = plugDevice("Worker Box");
+    std::atomic<float> answers{0};
+    device->setOutputSink([&answers](const oxb_audio_buffer_list& output, int64_t) {
+        answers.store(output.buffers[0].data[0]);
+    });
+    Units::LiveGraph graph;
+    graph.listen(0);
+    graph.setChain({unit.get()});
+    graph.setVolume(1.0f);
+    graph.start(device);
+    int cycles = 0;
+    for (const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         answers.load() < 1.0f && std::chrono::steady_clock::now() < give; ++cycles) {
+        device->runCycles(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(answers.load(), 1.0f) << "no answer after " << cycles << " cycles";
+
+    unit->setValue(3, 1.0f);   // each piece of work now takes a second
+    double longest = 0;
+    for (int i = 0; i < 40; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        device->runCycles(1);
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    EXPECT_LT(longest, 0.5);
+    graph.stop();
+}
+
+// Every plug-in installed on this machine is accounted for: listed or left out, the two lists
+// together exactly what lilv's own lister names; and none is called crashed that the reference
+// host runs cleanly.
+TEST(LV2Host, TheScanAccountsForEveryInstalledPlugIn) {
+    const fs::path dir = effectsScratch("lv2-installed");   // the machine's own LV2 path
+    QProcess lister;
+    lister.start(QStringLiteral(OXB_LV2LS), {});
+    ASSERT_TRUE(lister.waitForFinished(60000));
+    const auto listed = lines(QString::fromUtf8(lister.readAllStandardOutput()));
+    ASSERT_FALSE(listed.empty());
+
+    const auto result = Units::LV2Plugins::scan(OXB_LV2_PROBE, dir / "lv2-probes.tsv");
+    std::multiset<std::string> seen;
+    for (const auto& effect : result.effects) seen.insert(effect.uri);
+    for (const auto& out : result.leftOut) seen.insert(out.uri);
+    EXPECT_EQ(seen, std::multiset<std::string>(listed.begin(), listed.end()));
+    for (const auto& out : result.leftOut) {
+        EXPECT_EQ(out.sentence.rfind(out.name + " ", 0), 0u) << out.sentence;
+        if (out.sentence.find("crashed") == std::string::npos) continue;
+        // Sixteen blocks of noise: a plug-in that crashes on a later run gets there.
+        const auto noise = music(16 * 4096, 0.1f);
+        std::ofstream(dir / "noise.f32", std::ios::binary)
+            .write(reinterpret_cast<const char*>(noise.data()), std::streamsize(noise.size() * sizeof(float)));
+        QProcess host;
+        host.start(QStringLiteral(OXB_LV2_REFERENCE), {QString::fromStdString(out.uri), QStringLiteral("48000"),
+                                                       QString::fromStdString((dir / "noise.f32").string()),
+                                                       QString::fromStdString((dir / "out.f32").string())});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_FALSE(host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0)
+            << out.sentence << " but the reference host runs it";
+    }
+}
+
+// The studio's scan returns at once, tells its progress as plug-ins are tried, and ends with
+// the same list a waiting scan gives; a stopped scan keeps what it tried.
+TEST(LV2Host, AScanOnItsOwnThreadReturnsAtOnceAndTellsItsProgress) {
+    const fs::path dir = hostScratch("lv2-thread");
+    Units::UnitRegistry units;
+    EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
+    QSignalSpy finished(&rack, &EffectsRack::scanFinished);
+    std::set<std::pair<size_t, size_t>> progress;
+    QObject::connect(&rack, &EffectsRack::changed, [&] {
+        if (rack.isScanning()) progress.insert(rack.scanProgress());
+    });
+    rack.startScan();
+    EXPECT_TRUE(rack.isScanning());
+    EXPECT_TRUE(rack.available().empty());
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_FALSE(rack.isScanning());
+    EXPECT_FALSE(rack.scanStopped());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.rbegin()->first, progress.rbegin()->second);
+    EXPECT_GE(progress.rbegin()->second, 6u);   // the test plug-ins that get that far, and the installed ones
+    EXPECT_EQ(rack.leftOut().size(), 5u);
+    const size_t everything = rack.leftOut().size() + rack.available().size();
+    EXPECT_TRUE(std::any_of(rack.available().begin(), rack.available().end(),
+                            [](const AvailableComponent& c) { return c.name == "Simple Amplifier"; }));
+
+    // A scan stopped before it tried anything: nothing new is listed or remembered as tried.
+    const fs::path other = hostScratch("lv2-stopped");
+    EffectsRack stopped(EffectsRack::Options{other / "effects.json", other / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
+    QSignalSpy ended(&stopped, &EffectsRack::scanFinished);
+    stopped.startScan();
+    stopped.stopScan();
+    ASSERT_TRUE(ended.wait(120000));
+    if (stopped.scanStopped()) EXPECT_LT(stopped.leftOut().size() + stopped.available().size(), everything);
 }
 
 TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {
     const fs::path dir = hostScratch("lv2-apply");
-    Units::UnitRegistry units;
-    Units::LV2Plugins::registerInto(units, Units::LV2Plugins::scan({}, {}).effects);
 
     // A 24-bit file, read back so that both runs start from the same samples.
     std::vector<float> tone(9600);
@@ -181,17 +435,11 @@ TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {
                                               QString::fromLatin1(ampURI)});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const auto reference = WAVFile::read(dir / "out.wav").channels.at(0);
+    const auto expected = WAVFile::read(dir / "out.wav").channels.at(0);
 
-    BoardSlot slot;
-    slot.pedal = QUuid::createUuid();
-    slot.name = "Amp";
-    const auto d = Units::LV2Plugins::description(ampURI);
-    slot.component = {d.type, d.subType, d.manufacturer};
-    slot.values = {{"0", -6.0f}};
-    BoardChain chain(Board("Quieter", {slot}), 48000, units);
+    BoardChain chain(Board("Quieter", {slotOf(ampURI, {{"0", -6.0f}})}), 48000, scanned());
     const auto print = chain.render(input);
-    ASSERT_GE(print.size(), reference.size());
+    ASSERT_GE(print.size(), expected.size());
     // The tool's output is a 24-bit file: within one step of it.
-    for (size_t i = 0; i < reference.size(); ++i) ASSERT_NEAR(print[i], reference[i], 1.0 / 8388608) << i;
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(print[i], expected[i], lsb) << i;
 }
