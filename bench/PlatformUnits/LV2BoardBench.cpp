@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
 
@@ -90,7 +91,9 @@ LV2_URID mapURI(LV2_URID_Map_Handle handle, const char* uri) {
     return ids.emplace(uri, LV2_URID(ids.size() + 1)).first->second;
 }
 
-// The same plug-ins run by lilv alone: each instance's ports connected once, one run per block.
+// The same plug-ins run by lilv alone: each instance's ports connected once, every one of them
+// (atom inputs to an empty sequence and atom outputs to an empty buffer, set again before every
+// run, as LV2 asks), one run per block.
 void BM_DirectLilvLoop(benchmark::State& state) {
     LilvWorld* world = lilv_world_new();
     lilv_world_load_all(world);
@@ -101,11 +104,15 @@ void BM_DirectLilvLoop(benchmark::State& state) {
     LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
     LilvNode* input = lilv_new_uri(world, LV2_CORE__InputPort);
     LilvNode* control = lilv_new_uri(world, LV2_CORE__ControlPort);
+    LilvNode* atom = lilv_new_uri(world, LV2_ATOM__AtomPort);
+    const LV2_URID sequence = mapURI(&ids, LV2_ATOM__Sequence), chunk = mapURI(&ids, LV2_ATOM__Chunk);
+    constexpr uint32_t atomBytes = 65536;
 
-    std::vector<float> left(block), right(block);
+    std::vector<float> left(block), right(block), silence(block), sink(block);
     struct Run {
         LilvInstance* instance;
         std::vector<float> controls;
+        std::vector<std::vector<uint64_t>> atomIns, atomOuts;
     };
     std::vector<Run> runs;
     for (const char* uri : plugIns) {
@@ -115,6 +122,7 @@ void BM_DirectLilvLoop(benchmark::State& state) {
         const uint32_t ports = lilv_plugin_get_num_ports(plugin);
         std::vector<float> initial(ports);
         lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, initial.data());
+        for (float& value : initial) value = std::isnan(value) ? 0.0f : value;
         std::vector<uint32_t> ins, outs;
         for (uint32_t p = 0; p < ports; ++p) {
             const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
@@ -123,10 +131,20 @@ void BM_DirectLilvLoop(benchmark::State& state) {
         // A mono plug-in runs once per channel, in place.
         const int copies = ins.size() == 1 ? 2 : 1;
         for (int c = 0; c < copies; ++c) {
-            Run run{lilv_plugin_instantiate(plugin, rate, features), initial};
+            Run run{lilv_plugin_instantiate(plugin, rate, features), initial, {}, {}};
             for (uint32_t p = 0; p < ports; ++p) {
                 const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
-                if (lilv_port_is_a(plugin, port, control)) lilv_instance_connect_port(run.instance, p, &run.controls[p]);
+                const bool in = lilv_port_is_a(plugin, port, input);
+                if (lilv_port_is_a(plugin, port, audio)) continue;
+                if (lilv_port_is_a(plugin, port, control)) {
+                    lilv_instance_connect_port(run.instance, p, &run.controls[p]);
+                } else if (lilv_port_is_a(plugin, port, atom)) {
+                    auto& buffers = in ? run.atomIns : run.atomOuts;
+                    buffers.emplace_back(atomBytes / 8, 0);
+                    lilv_instance_connect_port(run.instance, p, buffers.back().data());
+                } else {
+                    lilv_instance_connect_port(run.instance, p, in ? silence.data() : sink.data());
+                }
             }
             for (size_t k = 0; k < ins.size(); ++k)
                 lilv_instance_connect_port(run.instance, ins[k], (copies == 2 ? c : int(k)) == 0 ? left.data() : right.data());
@@ -136,12 +154,28 @@ void BM_DirectLilvLoop(benchmark::State& state) {
             runs.push_back(std::move(run));
         }
     }
+    auto resetAtoms = [&](Run& run) {
+        for (auto& buffer : run.atomIns) {
+            auto* events = reinterpret_cast<LV2_Atom_Sequence*>(buffer.data());
+            events->atom.size = sizeof(LV2_Atom_Sequence_Body);
+            events->atom.type = sequence;
+            events->body.unit = events->body.pad = 0;
+        }
+        for (auto& buffer : run.atomOuts) {
+            auto* atom = reinterpret_cast<LV2_Atom*>(buffer.data());
+            atom->size = atomBytes - sizeof(LV2_Atom);
+            atom->type = chunk;
+        }
+    };
     const auto source = guitar(size_t(rate * 10));
     for (auto _ : state) {
         for (size_t at = 0; at + block <= source.size(); at += block) {
             std::copy_n(source.data() + at, block, left.data());
             std::copy_n(source.data() + at, block, right.data());
-            for (Run& run : runs) lilv_instance_run(run.instance, block);
+            for (Run& run : runs) {
+                resetAtoms(run);
+                lilv_instance_run(run.instance, block);
+            }
         }
         benchmark::DoNotOptimize(left.data());
     }
@@ -154,6 +188,7 @@ void BM_DirectLilvLoop(benchmark::State& state) {
     lilv_node_free(audio);
     lilv_node_free(input);
     lilv_node_free(control);
+    lilv_node_free(atom);
     lilv_world_free(world);
 }
 BENCHMARK(BM_DirectLilvLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
