@@ -6,6 +6,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/FX/ChainPanels.h"
 #include "OxbaneStudio/Views/FX/PedalPicker.h"
+#include "OxbaneStudio/Views/FX/PlugInShelf.h"
 #include "OxbaneStudio/Views/Interface/InterfacePieces.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -77,6 +78,7 @@ EffectsView::EffectsView(EffectsRack& rack, QWidget* parent) : QWidget(parent), 
     column->addWidget(message_);
     column->addWidget(chips_);
     column->addLayout(aisleSlot_);
+    column->addWidget(new PlugInShelf(rack_));
     column->addStretch(1);
     scroll->setWidget(page);
     auto* outer = new QVBoxLayout(this);
