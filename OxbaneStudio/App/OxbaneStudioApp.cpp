@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Model/Controller/StudioCommands.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
+#include "Platform/Units/LV2Plugins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,10 @@ void OxbaneStudioApp::start()
 {
     model_ = new AppModel(AppModel::Launch::fromProcess(), this);
     rack_ = new EffectsRack(RuruvavOzed::EffectsRegistry::storeURL(), this);
+    // Plug-ins keep the files they make (and the paths they remember) beside the open song.
+    connect(model_, &AppModel::changed, this, [this] {
+        if (model_->doc) Platform::Units::LV2Plugins::setFilesFolder(model_->doc->url / "Plug-in files");
+    });
     main_ = StudioWindows::makeMain(*this);
     buildMenus(main_->menuBar());
     connectWindow();
