@@ -139,6 +139,8 @@ Instance::Instance(const LilvPlugin* plugin, const Ports& ports, double rate, ui
 Instance::~Instance() {
     deactivate();
     worker_.reset();   // its thread may be inside the plug-in's work(): it ends before the plug-in goes
+    // Freeing may unload the plug-in's library, which lilv keeps in the world.
+    std::lock_guard hold(world().lock);
     lilv_instance_free(instance_);
 }
 

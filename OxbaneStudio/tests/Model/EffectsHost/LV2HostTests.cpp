@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -340,14 +341,19 @@ TEST(LV2Host, AWorkerAnswersAndTheAudioThreadNeverWaitsOnIt) {
     }
     EXPECT_GE(answers.load(), 1.0f) << "no answer after " << cycles << " cycles";
 
-    unit->setValue(3, 1.0f);   // each piece of work now takes a second
-    double longest = 0;
-    for (int i = 0; i < 40; ++i) {
-        const auto started = std::chrono::steady_clock::now();
-        device->runCycles(1);
-        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    }
-    EXPECT_LT(longest, 0.5);
+    // Each piece of work now takes a second. A cycle that waited for the worker would give up its
+    // core of its own accord: a voluntary context switch of the thread that runs the cycles.
+    unit->setValue(3, 1.0f);
+    device->runCycles(1);
+    auto waits = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    const long before = waits();
+    device->runCycles(40);
+    EXPECT_EQ(waits() - before, 0);
+    EXPECT_GE(answers.load(), 1.0f);
     graph.stop();
 }
 
