@@ -41,7 +41,7 @@ JSONValue::Object with(JSONValue::Object arguments, const char *name, const std:
     return arguments;
 }
 
-VornDeviceToolResult call(const std::shared_ptr<FakeStudioSurface> &studio, const char *tool, const JSONValue::Object &arguments)
+VornDeviceToolResult callTool(const std::shared_ptr<FakeStudioSurface> &studio, const char *tool, const JSONValue::Object &arguments)
 {
     ZorloStudioTools tools{studio};
     return run(tools.execute(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool)), arguments));
@@ -51,8 +51,6 @@ std::optional<QString> refused(const char *tool, const JSONValue::Object &argume
 {
     return ZorloStudioTools::refusal(*ZorloStudioTool::fromRawValue(QString::fromLatin1(tool)), arguments);
 }
-
-double db(double gain) { return 20 * std::log10(gain); }
 
 TEST(ArgumentShapes, ATrackIsNamedByTextOrByItsNumberAndAnythingElseIsRefused)
 {
@@ -86,18 +84,18 @@ TEST(ArgumentShapes, ATrackSentAsANumberEditsThatTrackAndLeavesTheFirstAlone)
 {
     const auto studio = fourTracks();
     const RuruvavOzed::Song before = *studio->open;
-    ASSERT_TRUE(call(studio, "set_level", parsed(R"({"track":2,"db":-12})")).ok);
-    EXPECT_NEAR(db(studio->open->tracks[1].level), -12, 1e-9);
+    ASSERT_TRUE(callTool(studio, "set_level", parsed(R"({"track":2,"db":-12})")).ok);
+    EXPECT_NEAR(gainDB(studio->open->tracks[1].level), -12, 1e-9);
     EXPECT_EQ(studio->open->tracks[0], before.tracks[0]);
 
-    const VornDeviceToolResult armed = call(studio, "arm_track", parsed(R"({"track":4})"));
+    const VornDeviceToolResult armed = callTool(studio, "arm_track", parsed(R"({"track":4})"));
     EXPECT_EQ(armed, VornDeviceToolResult::success(R"({"armed":true,"track":"Keys"})", "armed"));
     EXPECT_EQ(studio->open->tracks[0].armed, before.tracks[0].armed);
 
     // A ride on the first two tracks; clearing the second's leaves the first's.
     for (RuruvavOzed::Track &track : studio->open->tracks)
         track.setRide(RuruvavOzed::RideParam::level, {{0, 1.0}});
-    ASSERT_TRUE(call(studio, "clear_rides", parsed(R"({"track":2})")).ok);
+    ASSERT_TRUE(callTool(studio, "clear_rides", parsed(R"({"track":2})")).ok);
     EXPECT_FALSE(studio->open->tracks[1].hasRides());
     EXPECT_TRUE(studio->open->tracks[0].hasRides());
 
@@ -105,7 +103,7 @@ TEST(ArgumentShapes, ATrackSentAsANumberEditsThatTrackAndLeavesTheFirstAlone)
     const RuruvavOzed::Song now = *studio->open;
     const size_t steps = studio->history.size();
     for (const char *json : {R"({"track":-1,"db":-12})", R"({"track":{},"db":-12})", R"({"track":2.5,"db":-12})", R"({"track":"","db":-12})"}) {
-        const VornDeviceToolResult result = call(studio, "set_level", parsed(json));
+        const VornDeviceToolResult result = callTool(studio, "set_level", parsed(json));
         EXPECT_FALSE(result.ok) << json;
         EXPECT_TRUE(result.output.contains("track must be a track's name or its number")) << result.output.toStdString();
     }
@@ -151,7 +149,7 @@ TEST(ArgumentShapes, BlankNamesMatchNothing)
     studio->registryBoards = {RuruvavOzed::Board("Clean", {}), RuruvavOzed::Board("Lead", {})};
     studio->current = studio->registryBoards[1].id;
     for (const char *json : {R"({"board":""})", R"({"board":"   "})"}) {
-        EXPECT_FALSE(call(studio, "swap_board", parsed(json)).ok) << json;
+        EXPECT_FALSE(callTool(studio, "swap_board", parsed(json)).ok) << json;
         EXPECT_EQ(studio->current, studio->registryBoards[1].id);
     }
 }
@@ -185,7 +183,7 @@ TEST(ArgumentShapes, NumbersThatAreNotFiniteAreRefused)
                 QLatin1Char('`') + c.tool + "` " + c.name + QString::fromUtf8(" must be a finite number \u2014 not '") + shown + "'.";
             const JSONValue::Object arguments = with(parsed(c.rest), c.name, value);
             EXPECT_EQ(refused(c.tool, arguments), sentence) << c.tool << " " << c.name;
-            EXPECT_EQ(call(studio, c.tool, arguments), VornDeviceToolResult::failure(sentence));
+            EXPECT_EQ(callTool(studio, c.tool, arguments), VornDeviceToolResult::failure(sentence));
             EXPECT_EQ(*studio->open, before);
             EXPECT_TRUE(studio->history.empty());
         }
@@ -202,21 +200,21 @@ TEST(ArgumentShapes, ValuesPastTheirRangeAreClampedAndTheAnswerSaysSo)
     {
         const auto studio = fourTracks();
         studio->open->tracks[3].level = std::pow(10.0, -30.0 / 20);
-        const VornDeviceToolResult raised = call(studio, "set_level", parsed(R"({"track":"Bass","db":1e308})"));
+        const VornDeviceToolResult raised = callTool(studio, "set_level", parsed(R"({"track":"Bass","db":1e308})"));
         ASSERT_TRUE(raised.ok) << raised.output.toStdString();
         const JSONValue answer = parse(raised);
         EXPECT_EQ(answer["overflow_db"], JSONValue(24.0));
         EXPECT_EQ(answer["asked_db"], JSONValue(1e308));
         EXPECT_EQ(answer["note"]->stringValue(), QString::fromUtf8("Clamped to +27.5 dB: the fader's top with every other fader 24 dB down, the most room set_level makes."));
         EXPECT_EQ(studio->open->tracks[1].level, 1.5);
-        EXPECT_NEAR(db(studio->open->tracks[0].level), -24, 1e-9);
-        EXPECT_NEAR(db(studio->open->tracks[2].level), -24, 1e-9);
-        EXPECT_NEAR(db(studio->open->tracks[3].level), -54, 1e-9);
+        EXPECT_NEAR(gainDB(studio->open->tracks[0].level), -24, 1e-9);
+        EXPECT_NEAR(gainDB(studio->open->tracks[2].level), -24, 1e-9);
+        EXPECT_NEAR(gainDB(studio->open->tracks[3].level), -54, 1e-9);
         EXPECT_EQ(studio->history.size(), 1u);
     }
     {
         const auto studio = fourTracks();
-        const VornDeviceToolResult silenced = call(studio, "set_level", parsed(R"({"track":"Bass","db":-1e308})"));
+        const VornDeviceToolResult silenced = callTool(studio, "set_level", parsed(R"({"track":"Bass","db":-1e308})"));
         ASSERT_TRUE(silenced.ok);
         EXPECT_EQ(studio->open->tracks[1].level, 0);
         EXPECT_EQ(studio->open->tracks[0].level, 1);
@@ -238,13 +236,13 @@ TEST(ArgumentShapes, ValuesPastTheirRangeAreClampedAndTheAnswerSaysSo)
     };
     for (const Case &c : cases) {
         const auto studio = fourTracks();
-        const VornDeviceToolResult result = call(studio, c.tool, parsed(c.arguments));
+        const VornDeviceToolResult result = callTool(studio, c.tool, parsed(c.arguments));
         ASSERT_TRUE(result.ok) << c.arguments << ": " << result.output.toStdString();
         EXPECT_EQ(parse(result)["clamped"], JSONValue(c.clamped)) << c.arguments;
     }
     // Values inside their ranges carry no such member.
     for (const char *json : {R"({"track":"Bass","pan":33.333})", R"({"track":"Bass","pan":-100})"}) {
-        const VornDeviceToolResult result = call(fourTracks(), "set_pan", parsed(json));
+        const VornDeviceToolResult result = callTool(fourTracks(), "set_pan", parsed(json));
         EXPECT_FALSE(parse(result)["clamped"]) << json;
     }
 }
@@ -253,13 +251,13 @@ TEST(ArgumentShapes, TextsHaveALengthLimitAndAnswersQuoteOnlyTheirStart)
 {
     const auto studio = fourTracks();
     const QString book(10 * 1024 * 1024, u'x');
-    const VornDeviceToolResult named = call(studio, "name_card", JSONValue::Object{{"name", book}});
+    const VornDeviceToolResult named = callTool(studio, "name_card", JSONValue::Object{{"name", book}});
     EXPECT_EQ(named, VornDeviceToolResult::failure(QStringLiteral("`name_card` name must be at most 32767 characters \u2014 not 10485760.")));
 
     // As long as a name field takes: it runs, and its answers quote the name's first 200 characters.
     const QString longest(32767, u'y');
     const QString quoted = QString(200, u'y') + QString::fromUtf8("\u2026");
-    const VornDeviceToolResult card = call(studio, "name_card", JSONValue::Object{{"name", longest}});
+    const VornDeviceToolResult card = callTool(studio, "name_card", JSONValue::Object{{"name", longest}});
     ASSERT_TRUE(card.ok);
     EXPECT_TRUE(card.output.contains("The name '" + quoted + "' can also")) << card.output.size();
     EXPECT_EQ(card.brief, quoted);
@@ -272,7 +270,7 @@ TEST(ArgumentShapes, TextsHaveALengthLimitAndAnswersQuoteOnlyTheirStart)
              {"set_level", {{"track", "Bass"}, {"db", book}}},
              {"ride_level", {{"track", "Bass"}, {"points", JSONValue::array({JSONValue::object({{"db", book}})})}}},
          }) {
-        const VornDeviceToolResult result = call(studio, tool, arguments);
+        const VornDeviceToolResult result = callTool(studio, tool, arguments);
         EXPECT_FALSE(result.ok) << tool;
         EXPECT_LT(result.output.size(), 400) << tool << ": " << result.output.left(300).toStdString();
     }

@@ -19,8 +19,6 @@ namespace {
 
 const QString minus = QString::fromUtf8("\u2212");
 
-double db(double gain) { return 20 * std::log10(gain); }
-
 class MixTools : public ::testing::Test {
 protected:
     std::shared_ptr<FakeStudioSurface> studio = std::make_shared<FakeStudioSurface>();
@@ -162,7 +160,7 @@ TEST_F(MixTools, SetLevelPastTheTopLowersTheOthersInOneUndoStep)
     const JSONValue json = output(result);
     EXPECT_EQ(track(1).level, 1.5);
     for (std::int64_t id : {2, 3, 4})
-        EXPECT_NEAR(db(track(id).level), -2.5, 1e-9) << id;
+        EXPECT_NEAR(gainDB(track(id).level), -2.5, 1e-9) << id;
     EXPECT_EQ(track(5).level, 0);
     EXPECT_EQ(json["others"]->arrayValue()->size(), 3u);
     EXPECT_EQ(json["after"]->stringValue(), "+3.5 dB");

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
 namespace OxbaneStudio::Test {
+
+// A fader's gain as the decibels the tools speak.
+inline double gainDB(double gain) { return 20 * std::log10(gain); }
 
 // Runs a task to its end on the test's event loop.
 template<typename T>
