@@ -73,6 +73,11 @@ bool VornEnvironment::isLoopbackHost(const QString &host)
     return address.setAddress(host) && address.isLoopback();
 }
 
+std::optional<QUrl> VornEnvironment::secureBase(const QString &text)
+{
+    return acceptableBase(text);
+}
+
 bool VornEnvironment::isSecureOrigin(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();

@@ -42,6 +42,8 @@ struct VornEnvironment {
     // True for https, and for http to a loopback host: the only origins that may see a token.
     static bool isSecureOrigin(const QUrl &url);
     static bool isLoopbackHost(const QString &host);
+    // A base address a key may be sent to: a URL with a host, https, or http to a loopback host.
+    static std::optional<QUrl> secureBase(const QString &text);
 
     bool operator==(const VornEnvironment &) const = default;
 };

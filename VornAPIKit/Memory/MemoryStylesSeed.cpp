@@ -19,12 +19,9 @@ const QString playfair = QStringLiteral("'Playfair Display', Georgia, serif");
 const QString systemBody = QStringLiteral("-apple-system, BlinkMacSystemFont, \"Segoe UI\", Roboto, Oxygen, sans-serif");
 const QString webFonts = QStringLiteral("https://fonts.googleapis.com/css2?family=");
 
-JSONValue fonts(const QString &display, const QString &body, const std::optional<QString> &importUrl = std::nullopt)
+std::optional<StyleFonts> fonts(const QString &display, const QString &body, const std::optional<QString> &importUrl = std::nullopt)
 {
-    JSONValue::Object object{{QStringLiteral("display"), JSONValue(display)}, {QStringLiteral("body"), JSONValue(body)}};
-    if (importUrl)
-        object.emplace(QStringLiteral("import_url"), JSONValue(*importUrl));
-    return JSONValue(object);
+    return StyleFonts{display, body, importUrl};
 }
 
 // The ten short tokens, in the order radius card, button, chip, image, prose, control; border
@@ -53,7 +50,7 @@ Tokens with(Tokens tokens, std::initializer_list<std::pair<const char *, QString
 }
 
 StyleEntry look(const char *key, const char *label, const char *origin, const char *description, Tokens tokens,
-                JSONValue faces, std::optional<QString> accent, QStringList tags, const char *heading, const char *sentence)
+                std::optional<StyleFonts> faces, std::optional<QString> accent, QStringList tags, const char *heading, const char *sentence)
 {
     StyleEntry entry;
     entry.key = QString::fromUtf8(key);
@@ -103,7 +100,7 @@ const QList<StyleEntry> &demoStyles()
                            {"--ws-shadow-hover", QStringLiteral("6px 6px 0 rgba(15, 23, 42, 0.85)")},
                            {"--ws-bg-texture", QStringLiteral("repeating-linear-gradient(45deg, rgba(15, 23, 42, 0.025) 0 2px, transparent 2px 12px)")},
                            {"--ws-hero-bg", accentInk}}),
-                     JSONValue(), std::nullopt, {"bold", "playful", "hard-shadow", "panel"}, "Comic",
+                     std::nullopt, std::nullopt, {"bold", "playful", "hard-shadow", "panel"}, "Comic",
                      "Thick borders, hard shadows, panels that punch.");
         list << look("novus", "Novus Modus", "builtin",
                      "Fashion-editorial: square corners, hairline rules, flat surfaces with a soft hover lift, an elegant serif "
@@ -132,7 +129,7 @@ const QList<StyleEntry> &demoStyles()
                            {"--ws-bg-texture", none},
                            {"--ws-hero-bg", QStringLiteral("radial-gradient(120% 80% at 50% 0%, rgba(255, 255, 255, 0.12), transparent 60%), "
                                                            "linear-gradient(160deg, var(--accent), color-mix(in oklab, var(--accent) 68%, #0b1023))")}}),
-                     JSONValue(), std::nullopt, {"classic", "minimal", "light"}, "Plain",
+                     std::nullopt, std::nullopt, {"classic", "minimal", "light"}, "Plain",
                      "The quiet default: soft corners, hairline borders, nothing shouting.");
         list << look("terminal", "Terminal", "curated",
                      "Mono type and hard edges: zero radii, hairline borders, no shadows, JetBrains Mono throughout. For tools, "
@@ -175,7 +172,7 @@ const QList<StyleEntry> &demoStyles()
                                                            "linear-gradient(160deg, #0b1023, #050510)")},
                            {"--ws-hero-btn-radius", QStringLiteral("999px")},
                            {"--ws-cta-radius", QStringLiteral("999px")}}),
-                     JSONValue(), QStringLiteral("#22d3ee"), {"dark", "neon", "vivid", "electric"}, "Midnight Neon",
+                     std::nullopt, QStringLiteral("#22d3ee"), {"dark", "neon", "vivid", "electric"}, "Midnight Neon",
                      "Electric cyan on deep night — cards that glow.");
         return list;
     }();

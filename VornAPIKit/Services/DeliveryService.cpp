@@ -20,14 +20,14 @@ QCoro::Task<CodeCommit> UnavailableDeliveryService::commit(QString, QString, QSt
     return refuse<CodeCommit>(notFound());
 }
 
-QCoro::Task<AppPR> UnavailableDeliveryService::openPR(QString, QString, QString, std::optional<QString>)
+QCoro::Task<OpenedPR> UnavailableDeliveryService::openPR(QString, QString, QString, std::optional<QString>)
 {
-    return refuse<AppPR>(notFound());
+    return refuse<OpenedPR>(notFound());
 }
 
-QCoro::Task<CodeMerge> UnavailableDeliveryService::merge(QString, QString, QString, std::optional<int>)
+QCoro::Task<MergeOutcome> UnavailableDeliveryService::merge(QString, QString, QString, std::optional<int>)
 {
-    return refuse<CodeMerge>(notFound());
+    return refuse<MergeOutcome>(notFound());
 }
 
 QCoro::Task<QList<PRReview>> UnavailableDeliveryService::reviews(QString, int, std::optional<QString>)
@@ -40,9 +40,9 @@ QCoro::Task<PRReview> UnavailableDeliveryService::review(QString, int, PRReviewV
     return refuse<PRReview>(notFound());
 }
 
-QCoro::Task<QList<PRCheckRun>> UnavailableDeliveryService::checks(QString, int, std::optional<QString>)
+QCoro::Task<PRChecks> UnavailableDeliveryService::checks(QString, int, std::optional<QString>)
 {
-    return refuse<QList<PRCheckRun>>(notFound());
+    return refuse<PRChecks>(notFound());
 }
 
 QCoro::Task<BranchRule> UnavailableDeliveryService::branchRule(QString, QString)

@@ -11,14 +11,14 @@
 
 namespace VornAPIKit {
 
-struct AppPR;
 struct BranchRule;
 struct CodeCommit;
 struct CodeCommitFile;
 struct CodeCommitPage;
 struct CodeDiff;
-struct CodeMerge;
-struct PRCheckRun;
+struct MergeOutcome;
+struct OpenedPR;
+struct PRChecks;
 struct PRReview;
 
 // An app's code delivery: commits, diffs, pull requests, reviews, checks and branch rules.
@@ -29,11 +29,11 @@ public:
     virtual QCoro::Task<CodeCommitPage> commits(QString app, std::optional<QString> ref, int page) = 0;
     virtual QCoro::Task<CodeDiff> diff(QString app, std::optional<QString> base, QString head) = 0;
     virtual QCoro::Task<CodeCommit> commit(QString app, QString branch, QString message, QList<CodeCommitFile> files, QList<QString> deletes, std::optional<QString> expectedBaseSha) = 0;
-    virtual QCoro::Task<AppPR> openPR(QString app, QString base, QString head, std::optional<QString> title) = 0;
-    virtual QCoro::Task<CodeMerge> merge(QString app, QString base, QString head, std::optional<int> prNumber) = 0;
+    virtual QCoro::Task<OpenedPR> openPR(QString app, QString base, QString head, std::optional<QString> title) = 0;
+    virtual QCoro::Task<MergeOutcome> merge(QString app, QString base, QString head, std::optional<int> prNumber) = 0;
     virtual QCoro::Task<QList<PRReview>> reviews(QString app, int pr, std::optional<QString> headSha) = 0;
     virtual QCoro::Task<PRReview> review(QString app, int pr, PRReviewVerdict verdict, QString headSha, std::optional<QString> body) = 0;
-    virtual QCoro::Task<QList<PRCheckRun>> checks(QString app, int pr, std::optional<QString> headSha) = 0;
+    virtual QCoro::Task<PRChecks> checks(QString app, int pr, std::optional<QString> headSha) = 0;
     virtual QCoro::Task<BranchRule> branchRule(QString app, QString branch) = 0;
 };
 
@@ -43,11 +43,11 @@ public:
     QCoro::Task<CodeCommitPage> commits(QString app, std::optional<QString> ref, int page) override;
     QCoro::Task<CodeDiff> diff(QString app, std::optional<QString> base, QString head) override;
     QCoro::Task<CodeCommit> commit(QString app, QString branch, QString message, QList<CodeCommitFile> files, QList<QString> deletes, std::optional<QString> expectedBaseSha) override;
-    QCoro::Task<AppPR> openPR(QString app, QString base, QString head, std::optional<QString> title) override;
-    QCoro::Task<CodeMerge> merge(QString app, QString base, QString head, std::optional<int> prNumber) override;
+    QCoro::Task<OpenedPR> openPR(QString app, QString base, QString head, std::optional<QString> title) override;
+    QCoro::Task<MergeOutcome> merge(QString app, QString base, QString head, std::optional<int> prNumber) override;
     QCoro::Task<QList<PRReview>> reviews(QString app, int pr, std::optional<QString> headSha) override;
     QCoro::Task<PRReview> review(QString app, int pr, PRReviewVerdict verdict, QString headSha, std::optional<QString> body) override;
-    QCoro::Task<QList<PRCheckRun>> checks(QString app, int pr, std::optional<QString> headSha) override;
+    QCoro::Task<PRChecks> checks(QString app, int pr, std::optional<QString> headSha) override;
     QCoro::Task<BranchRule> branchRule(QString app, QString branch) override;
 };
 

@@ -312,8 +312,9 @@ TEST(MemorySeed, StyleRegistryHoldsTheEightLooks)
         if (!style.tokens.contains("--ws-font-body"))
             continue;
         SCOPED_TRACE(style.key.toStdString());
-        EXPECT_EQ(style.fonts["display"]->stringValue(), style.tokens.at("--ws-font-display"));
-        EXPECT_EQ(style.fonts["body"]->stringValue(), style.tokens.at("--ws-font-body"));
+        ASSERT_TRUE(style.fonts);
+        EXPECT_EQ(style.fonts->display, style.tokens.at("--ws-font-display"));
+        EXPECT_EQ(style.fonts->body, style.tokens.at("--ws-font-body"));
     }
     EXPECT_TRUE(seed.appStyleRows.empty());
 }

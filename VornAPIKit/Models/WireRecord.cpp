@@ -1,0 +1,221 @@
+#include "VornAPIKit/Models/WireRecord.h"
+
+namespace VornAPIKit {
+
+namespace {
+
+QString wireString(const nlohmann::json &value)
+{
+    const std::string &bytes = value.get_ref<const std::string &>();
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string stdString(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+} // namespace
+
+WireReader::WireReader(const JSONDecoder &decoder) : decoder_(decoder), object_(decoder.json())
+{
+    if (!object_.is_object())
+        decoder.typeMismatch("Object");
+}
+
+const nlohmann::json *WireReader::find(const char *key) const
+{
+    const auto it = object_.find(key);
+    if (it == object_.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+void WireReader::mismatch(const char *key, const char *expected) const
+{
+    at(key).typeMismatch(expected);
+}
+
+QString WireReader::text(const char *key) const
+{
+    return at(key).string();
+}
+
+int64_t WireReader::integer(const char *key) const
+{
+    return at(key).int64();
+}
+
+bool WireReader::flag(const char *key) const
+{
+    return at(key).boolean();
+}
+
+QStringList WireReader::texts(const char *key) const
+{
+    const JSONDecoder array = at(key);
+    const size_t count = array.count();
+    QStringList items;
+    items.reserve(qsizetype(count));
+    for (size_t index = 0; index < count; ++index) {
+        const nlohmann::json &item = array.json()[index];
+        if (!item.is_string())
+            array.element(index).typeMismatch("String");
+        items.append(wireString(item));
+    }
+    return items;
+}
+
+QString WireReader::text(const char *key, const QString &fallback) const
+{
+    const nlohmann::json *value = find(key);
+    if (!value)
+        return fallback;
+    if (!value->is_string())
+        mismatch(key, "String");
+    return wireString(*value);
+}
+
+std::optional<QString> WireReader::optionalText(const char *key) const
+{
+    const nlohmann::json *value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        mismatch(key, "String");
+    return wireString(*value);
+}
+
+int64_t WireReader::integer(const char *key, int64_t fallback) const
+{
+    if (const nlohmann::json *value = find(key)) {
+        if (value->is_number_integer() && !value->is_number_unsigned())
+            return value->get<int64_t>();
+        return at(key).int64();
+    }
+    return fallback;
+}
+
+std::optional<int64_t> WireReader::optionalInteger(const char *key) const
+{
+    if (!has(key))
+        return std::nullopt;
+    return integer(key, 0);
+}
+
+bool WireReader::flag(const char *key, bool fallback) const
+{
+    const nlohmann::json *value = find(key);
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        mismatch(key, "Bool");
+    return value->get<bool>();
+}
+
+QStringList WireReader::textsOr(const char *key) const
+{
+    return has(key) ? texts(key) : QStringList{};
+}
+
+std::optional<QString> WireReader::lenientText(const char *key) const
+{
+    const nlohmann::json *value = find(key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return wireString(*value);
+}
+
+int64_t WireReader::lenientInteger(const char *key, int64_t fallback) const
+{
+    const nlohmann::json *value = find(key);
+    if (!value || !value->is_number())
+        return fallback;
+    try {
+        return at(key).int64();
+    } catch (const DecodingError &) {
+        return fallback;
+    }
+}
+
+bool WireReader::lenientFlag(const char *key, bool fallback) const
+{
+    const nlohmann::json *value = find(key);
+    return value && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+WireWriter &WireWriter::text(const char *key, const QString &value)
+{
+    object_[key] = stdString(value);
+    return *this;
+}
+
+WireWriter &WireWriter::text(const char *key, const std::optional<QString> &value)
+{
+    if (value)
+        object_[key] = stdString(*value);
+    return *this;
+}
+
+WireWriter &WireWriter::integer(const char *key, int64_t value)
+{
+    object_[key] = value;
+    return *this;
+}
+
+WireWriter &WireWriter::integer(const char *key, const std::optional<int64_t> &value)
+{
+    if (value)
+        object_[key] = *value;
+    return *this;
+}
+
+WireWriter &WireWriter::flag(const char *key, bool value)
+{
+    object_[key] = value;
+    return *this;
+}
+
+WireWriter &WireWriter::texts(const char *key, const QStringList &values)
+{
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const QString &item : values)
+        array.push_back(stdString(item));
+    object_[key] = std::move(array);
+    return *this;
+}
+
+WireWriter &WireWriter::value(const char *key, nlohmann::ordered_json value)
+{
+    object_[key] = std::move(value);
+    return *this;
+}
+
+WireWriter &WireWriter::merge(const nlohmann::ordered_json &members)
+{
+    for (const auto &[key, value] : members.items())
+        object_[key] = value;
+    return *this;
+}
+
+QByteArray wireText(const nlohmann::ordered_json &value)
+{
+    // A lone surrogate in a text becomes U+FFFD rather than failing the whole record.
+    const std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace VornAPIKit
+
+namespace VornAPIKit {
+
+nlohmann::ordered_json permissionsWire(const Permissions &permissions)
+{
+    return WireWriter()
+        .text("visibility", rawValue(permissions.visibility))
+        .text("workspace_access", rawValue(permissions.workspaceAccess))
+        .done();
+}
+
+} // namespace VornAPIKit
