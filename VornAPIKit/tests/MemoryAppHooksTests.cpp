@@ -15,7 +15,7 @@ MemoryBackend backendOver(MemorySeed seed)
 
 MemoryBackend demoBackend() { return backendOver(MemorySeed::makeDefault(DemoSecrets{})); }
 
-PRCheckRun run(const QString &id, int pr, const QString &head, const QString &name, const QString &status,
+PRCheckRun checkRun(const QString &id, int pr, const QString &head, const QString &name, const QString &status,
                std::optional<QString> conclusion = std::nullopt)
 {
     PRCheckRun row;
@@ -97,8 +97,8 @@ TEST(MemoryBackend, SetCheckAdvancesRunsAndRollsTheRuleUp)
     MemoryBackend backend = demoBackend();
     MemoryState &state = *backend.state();
     state.transact([](MemoryState::Turn &turn) {
-        turn.fields.prChecks["a-3"] = {run("ck-1", 12, "old", "unit", "done", "failure"), run("ck-2", 12, "new", "unit", "queued"),
-                                       run("ck-3", 12, "new", "lint", "queued")};
+        turn.fields.prChecks["a-3"] = {checkRun("ck-1", 12, "old", "unit", "done", "failure"), checkRun("ck-2", 12, "new", "unit", "queued"),
+                                       checkRun("ck-3", 12, "new", "lint", "queued")};
     });
 
     backend.setCheck("a-9", 12, "unit", "running", std::nullopt); // no runs for the app
@@ -132,7 +132,7 @@ TEST(MemoryBackend, SetCheckAdvancesRunsAndRollsTheRuleUp)
     });
 
     // An app without a rule for the base branch requires nothing: the roll-up is null.
-    state.transact([](MemoryState::Turn &turn) { turn.fields.prChecks["a-1"] = {run("ck-9", 3, "h", "unit", "queued")}; });
+    state.transact([](MemoryState::Turn &turn) { turn.fields.prChecks["a-1"] = {checkRun("ck-9", 3, "h", "unit", "queued")}; });
     backend.setCheck("a-1", 3, "unit", "running", std::nullopt);
     EXPECT_EQ(changes(state).back().hint, JSONValue::object({{"app_id", "a-1"}, {"pr_number", 3}, {"ci_status", nullptr}}));
 }
@@ -184,17 +184,17 @@ TEST(CheckRuns, PhaseAndRollUp)
         {"", std::nullopt, PRCheckPhase::queued},        {"Running", std::nullopt, PRCheckPhase::queued},
     };
     for (const auto &c : phases)
-        EXPECT_EQ(checkPhase(run("x", 1, "h", "a", c.status, c.conclusion)), c.phase) << c.status;
+        EXPECT_EQ(checkPhase(checkRun("x", 1, "h", "a", c.status, c.conclusion)), c.phase) << c.status;
 
-    const PRCheckRun passedA = run("1", 1, "h", "A", "done", "success");
+    const PRCheckRun passedA = checkRun("1", 1, "h", "A", "done", "success");
     const struct {
         QList<PRCheckRun> runs;
         std::optional<QString> expected;
     } rollUps[] = {
         {{passedA}, "pending"},
-        {{passedA, run("2", 1, "h", "B", "done", "cancelled")}, "failure"},
-        {{passedA, run("2", 1, "h", "B", "done", "skipped")}, "success"},
-        {{passedA, run("2", 1, "h", "B", "done", "skipped"), run("3", 1, "h", "B", "done", "failure")}, "success"},
+        {{passedA, checkRun("2", 1, "h", "B", "done", "cancelled")}, "failure"},
+        {{passedA, checkRun("2", 1, "h", "B", "done", "skipped")}, "success"},
+        {{passedA, checkRun("2", 1, "h", "B", "done", "skipped"), checkRun("3", 1, "h", "B", "done", "failure")}, "success"},
     };
     for (const auto &c : rollUps)
         EXPECT_EQ(rollUpChecks({"A", "B"}, c.runs), c.expected);
