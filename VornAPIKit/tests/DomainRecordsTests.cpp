@@ -2,8 +2,6 @@
 
 #include "WireChecks.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 using namespace VornAPIKit;
@@ -43,19 +41,15 @@ TEST(DomainNames, Normalize)
 // (the Kelvin sign becomes "k", the dotted capital I becomes "i" and a combining dot).
 TEST(DomainNames, LowerCasingAgreesWithPythonOverEveryCodePoint)
 {
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    python.start(QStringLiteral(OXB_TEST_PYTHON),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json, unicodedata\n"
-                                 "changed = {}\n"
-                                 "for cp in range(0x110000):\n"
-                                 "    if 0xD800 <= cp <= 0xDFFF: continue\n"
-                                 "    c = chr(cp)\n"
-                                 "    if c.lower() != c: changed[cp] = c.lower()\n"
-                                 "print(json.dumps({'version': unicodedata.unidata_version, 'changed': changed}))\n")});
-    ASSERT_TRUE(python.waitForFinished(-1));
-    const nlohmann::json answer = nlohmann::json::parse(python.readAllStandardOutput().toStdString());
+    const QByteArray printed = runPython(QStringLiteral("import json, unicodedata\n"
+                                                       "changed = {}\n"
+                                                       "for cp in range(0x110000):\n"
+                                                       "    if 0xD800 <= cp <= 0xDFFF: continue\n"
+                                                       "    c = chr(cp)\n"
+                                                       "    if c.lower() != c: changed[cp] = c.lower()\n"
+                                                       "print(json.dumps({'version': unicodedata.unidata_version, 'changed': changed}))\n"));
+    ASSERT_FALSE(printed.isEmpty());
+    const nlohmann::json answer = nlohmann::json::parse(printed.toStdString());
     const nlohmann::json &changed = answer["changed"];
     ASSERT_GT(changed.size(), 1000u);
     int differences = 0;

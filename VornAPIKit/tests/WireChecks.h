@@ -44,25 +44,34 @@ struct PythonReading {
     QByteArray again;   // json.dumps of what Python read
 };
 
-// One Python run for many texts, one per line.
-inline QList<PythonReading> readByPython(const QList<QByteArray> &texts)
+// Runs a Python script with the given input and answers what it printed.
+inline QByteArray runPython(const QString &script, const QByteArray &input = {})
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    python.start(QStringLiteral(OXB_TEST_PYTHON),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json, sys\n"
-                                 "for line in sys.stdin:\n"
-                                 "    value = json.loads(line)\n"
-                                 "    print(json.dumps({'keys': list(value.keys()), 'again': json.dumps(value, ensure_ascii=False)}, ensure_ascii=False))\n")});
+    python.start(QStringLiteral(OXB_TEST_PYTHON), {QStringLiteral("-c"), script});
     if (!python.waitForStarted(-1))
         return {};
-    for (const QByteArray &text : texts)
-        python.write(text + '\n');
+    python.write(input);
     python.closeWriteChannel();
     python.waitForFinished(-1);
+    return python.readAllStandardOutput();
+}
+
+// One Python run for many texts, one per line.
+inline QList<PythonReading> readByPython(const QList<QByteArray> &texts)
+{
+    QByteArray input;
+    for (const QByteArray &text : texts)
+        input += text + '\n';
+    const QByteArray output =
+        runPython(QStringLiteral("import json, sys\n"
+                                 "for line in sys.stdin:\n"
+                                 "    value = json.loads(line)\n"
+                                 "    print(json.dumps({'keys': list(value.keys()), 'again': json.dumps(value, ensure_ascii=False)}, ensure_ascii=False))\n"),
+                  input);
     QList<PythonReading> readings;
-    for (const QByteArray &line : python.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : output.split('\n')) {
         if (line.isEmpty())
             continue;
         const nlohmann::json reading = nlohmann::json::parse(line.toStdString());
