@@ -180,22 +180,22 @@ TEST(BuildOperators, ResolveOnlyToAnHttpsBase)
 
 namespace {
 
-QMutex capturedLock;
-QStringList captured;
+QMutex keptMessagesLock;
+QStringList keptMessages;
 
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    const QMutexLocker locker(&capturedLock);
-    captured.append(message);
+    const QMutexLocker locker(&keptMessagesLock);
+    keptMessages.append(message);
 }
 
 struct CapturedMessages {
-    QtMessageHandler previous = qInstallMessageHandler(capture);
+    QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     ~CapturedMessages() { qInstallMessageHandler(previous); }
     QStringList take()
     {
-        const QMutexLocker locker(&capturedLock);
-        return std::exchange(captured, {});
+        const QMutexLocker locker(&keptMessagesLock);
+        return std::exchange(keptMessages, {});
     }
 };
 
