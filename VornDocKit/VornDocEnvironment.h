@@ -3,6 +3,8 @@
 // scheme, with the keys later parts add. Containers copy it with their overrides; the nearest widget
 // that set one wins, and a change reaches the subtree as an environment-change event.
 #include "Platform/ViewKit/ColorScheme.h"
+#include "VornDocKit/Renderer/HostValues.h"
+#include "VornDocKit/Renderer/SizeClass.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornTheme.h"
 
@@ -19,6 +21,17 @@ struct VornDocEnvironment {
     VornChrome vornChrome = VornChrome::system();
     // None follows the application's scheme in force (Platform::ViewKit::ColorScheme), read when drawn.
     std::optional<Platform::ViewKit::Scheme> colorScheme;
+    // What a host lends to the blocks (callbacks, host views, looks, per-row data).
+    VornDocHostValues host;
+    // The nesting level of container blocks, 0 at the top; each container sets its own as it says.
+    int depth = 0;
+    VornDocSizeClass sizeClass = VornDocSizeClass::mobile;
+    QString shellLayout;
+    VornDocGateDecision classGate = VornDocGateDecision::unconstrained();
+    VornDocReadingStyle readingStyle = VornDocReadingStyle::standard;
+    // How many containers the dispatcher went through to reach a block, whatever `depth` says; the
+    // dispatcher stops at maxDispatchLevel so that no tree, however deep, recurses without bound.
+    int dispatchLevel = 0;
 
     friend bool operator==(const VornDocEnvironment&, const VornDocEnvironment&) = default;
 

@@ -1,0 +1,45 @@
+#pragma once
+// The children of a renderer or a container, kept by position and kind across new payloads: at each
+// position a child of the same kind takes the new payload (nothing at all when it is equal), a child of
+// another kind is replaced, so the view state of every kept child survives a re-parse.
+#include "VornDocKit/Renderer/BlockDispatcher.h"
+
+#include <vector>
+
+class QBoxLayout;
+class QWidget;
+
+namespace VornDocKit {
+
+class BlockChildList {
+public:
+    // A renderer draws its top-level blocks at the level it is given; a container raises the dispatch
+    // level by one for its children.
+    enum class Level { kept, raised };
+
+    // The children go into `layout` from `firstIndex` on (a header may stand before them).
+    BlockChildList(QBoxLayout* layout, Level level, int firstIndex = 0,
+                   const BlockRegistry& registry = BlockRegistry::shared());
+
+    // Brings the children in line with `blocks`; `environment` is the container's value for its
+    // children (with its own overrides, such as its depth).
+    void sync(const std::vector<VorndocRender::NativeBlock>& blocks, const VornDocEnvironment& environment);
+
+    int count() const { return static_cast<int>(children_.size()); }
+    QWidget* widgetAt(int index) const { return children_.at(static_cast<std::size_t>(index)).view; }
+
+private:
+    struct Child {
+        VorndocRender::NativeBlock block;
+        QWidget* view;
+    };
+
+    QBoxLayout* layout_;
+    Level level_;
+    int firstIndex_;
+    const BlockRegistry& registry_;
+    std::vector<Child> children_;
+    VornDocEnvironment environment_;
+};
+
+} // namespace VornDocKit
