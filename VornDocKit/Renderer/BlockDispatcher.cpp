@@ -52,8 +52,8 @@ void BlockRegistry::remove(NativeBlock::Case kind)
 const BlockViewKind* BlockRegistry::find(NativeBlock::Case kind) const
 {
     const auto index = static_cast<std::size_t>(kind);
-    if (index >= kinds_.size() || !kinds_[index]) return nullptr;
-    return &*kinds_[index];
+    if (index < kinds_.size() && kinds_[index]) return &*kinds_[index];
+    return base_ ? base_->find(kind) : nullptr;
 }
 
 QWidget* BlockRegistry::create(const NativeBlock& block, const VornDocEnvironment& environment, QWidget* parent) const

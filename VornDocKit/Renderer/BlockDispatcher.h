@@ -37,6 +37,12 @@ struct BlockViewKind {
 
 class BlockRegistry {
 public:
+    // A registry of its own kinds over `base` (which it reads at each look-up, so later registrations
+    // there still show through): how a host takes over one kind for one document.
+    explicit BlockRegistry(const BlockRegistry* base = nullptr) : base_(base) {}
+    BlockRegistry(const BlockRegistry&) = delete;
+    BlockRegistry& operator=(const BlockRegistry&) = delete;
+
     // The kit's registry, which block views fill kind by kind.
     static BlockRegistry& shared();
 
@@ -53,6 +59,7 @@ public:
     bool update(QWidget* view, const VorndocRender::NativeBlock& block, const VornDocEnvironment& environment) const;
 
 private:
+    const BlockRegistry* base_;
     std::array<std::optional<BlockViewKind>, blockKindCount + 1> kinds_;
 };
 

@@ -1,0 +1,192 @@
+#include "KitTestApp.h"
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornDocKit/Renderer/VornDocSoftWrap.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+using VorndocRender::NativeBlock;
+namespace block = VorndocRender::block;
+
+namespace {
+
+TEST(SoftWrap, Reflow)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"one\ntwo\nthree", "one two three"},
+        {"one\n\ntwo", "one\n\ntwo"},
+        {"one\n \t\ntwo", "one\n\ntwo"},
+        {"  one\n\ttwo", "one two"},
+        {"  - item\n  # not trimmed", "  - item\n  # not trimmed"},
+        {"one  \ntwo", "one\ntwo"},
+        {"one \ntwo", "one two"},
+        {"one\\\ntwo", "one\\\ntwo"},
+        {"# Head\none\ntwo", "# Head\none two"},
+        {"> quote\nprose", "> quote\nprose"},
+        {"1. a\n2) b", "1. a\n2) b"},
+        {"1.a\nb", "1.a b"},
+        {"1.\nnext", "1. next"},
+        {"x\n- - -\ny", "x\n- - -\ny"},
+        {"x\n***\ny", "x\n***\ny"},
+        {"x\n___\ny", "x\n___\ny"},
+        {"x\n--\ny", "x -- y"},
+        {"*word\nmore", "*word more"},
+        {"x\n* item", "x\n* item"},
+        {"x\n-\ny", "x\n-\ny"},
+        {"1234567890. ten\nnext", "1234567890. ten next"},
+        {"end\n", "end\n"},
+        {"no feed  ", "no feed  "},
+        {"```\ncode\nmore\n```", "```\ncode more\n```"},
+        {"| a |\n|---|", "| a |\n|---|"},
+        {"::section\ntext", "::section\ntext"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(VornDocSoftWrap::reflow(QString::fromUtf8(row.in)), QString::fromUtf8(row.out)) << row.in;
+}
+
+class CountingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool expanded = false;
+    int updates = 0;
+};
+
+// Paragraphs of a growing answer as Markdown blocks: one block per blank-line-separated paragraph.
+class ParagraphParser final : public VornDocParsing {
+public:
+    std::vector<NativeBlock> parseVornDoc(const QString& source) override
+    {
+        std::vector<NativeBlock> blocks;
+        for (const QString& paragraph : source.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+            block::Markdown payload;
+            payload.content = paragraph;
+            blocks.emplace_back(std::move(payload));
+        }
+        return blocks;
+    }
+    std::optional<VornTheme> resolveVornTheme(const QString&) override { return std::nullopt; }
+};
+
+void registerCountingProse(BlockRegistry& registry)
+{
+    registry.add(NativeBlock::Case::markdown,
+                 {[](const NativeBlock& b, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
+                      return new CountingLabel(b.get_if<block::Markdown>()->content, parent);
+                  },
+                  [](QWidget* view, const NativeBlock& b, const VornDocEnvironment&) {
+                      auto* label = static_cast<CountingLabel*>(view);
+                      label->setText(b.get_if<block::Markdown>()->content);
+                      ++label->updates;
+                  }});
+}
+
+TEST(InlineRenderer, AnAnswerGrownInThreeHundredStepsKeepsItsEarlierBlocks)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    registerCountingProse(registry);
+    QWidget window;
+    auto* renderer = new VornDocInlineRenderer(&window, {}, registry);
+    VornDocViewModel model(std::make_shared<ParagraphParser>());
+
+    QString answer;
+    int paragraph = 0;
+    while (answer.size() < 40000) {
+        answer += QStringLiteral("Paragraph %1 says something about the mix and the track. ").arg(paragraph);
+        if (answer.size() / 500 > paragraph) {
+            answer += QStringLiteral("\n\n");
+            ++paragraph;
+        }
+    }
+    const int steps = 300;
+    CountingLabel* first = nullptr;
+    int updatesWhileGrowing = 0;
+    for (int step = 1; step <= steps; ++step) {
+        const QString prefix = answer.left(answer.size() * step / steps);
+        QFuture<void> run = model.parse(prefix);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+        renderer->show(model.blocks());
+        if (!first && renderer->blockCount() > 1) {
+            first = static_cast<CountingLabel*>(renderer->blockView(0));
+            first->expanded = true;
+            updatesWhileGrowing = first->updates;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(renderer->blockView(0), first);
+    EXPECT_TRUE(first->expanded);
+    // The first paragraph was finished when it got a sibling: its equal payload was never pushed again.
+    EXPECT_GT(updatesWhileGrowing, 0);
+    EXPECT_EQ(first->updates, updatesWhileGrowing);
+    ASSERT_EQ(renderer->blockCount(), static_cast<int>(model.blocks().size()));
+    const auto* last = static_cast<CountingLabel*>(renderer->blockView(renderer->blockCount() - 1));
+    EXPECT_EQ(last->text(), answer.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts).last());
+}
+
+TEST(InlineRenderer, ThemeCodeBuilderAndSurroundings)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    QStringList built;
+    VornDocEnvironment seen;
+    registry.add(NativeBlock::Case::divider, {[&](const NativeBlock&, const VornDocEnvironment& environment, QWidget* parent) {
+                                                 seen = environment;
+                                                 return new QWidget(parent);
+                                             },
+                                             {}});
+    QWidget window;
+    VornDocEnvironment surroundings;
+    surroundings.depth = 3;
+    surroundings.vornTheme.radiusCard = 7;
+    VornDocEnvironment::set(&window, surroundings);
+    auto* renderer = new VornDocInlineRenderer(
+        &window,
+        [&](const std::optional<QString>& language, const std::optional<QString>& path, const QString& content,
+            QWidget* parent) -> QWidget* {
+            built << language.value_or("-") + u'|' + path.value_or("-") + u'|' + content;
+            return new QLabel(content, parent);
+        },
+        registry);
+
+    block::Code code;
+    code.language = QStringLiteral("js");
+    code.content = QStringLiteral("x()");
+    renderer->show({NativeBlock(code), NativeBlock(block::Divider{})});
+    EXPECT_EQ(built, QStringList{"js|-|x()"});
+    EXPECT_EQ(renderer->blockView(0)->objectName(), "vorndoc.code");
+    EXPECT_EQ(seen.depth, 3);
+    EXPECT_EQ(seen.vornTheme.radiusCard, 7);
+
+    VornTheme own = VornTheme::vornSimple();
+    own.radiusCard = 21;
+    renderer->show({NativeBlock(code), NativeBlock(block::Divider{})}, own);
+    EXPECT_EQ(VornDocEnvironment::of(renderer->blockView(1)).vornTheme.radiusCard, 21);
+
+    // Without a builder the dispatcher draws the code block (here: a placeholder naming it).
+    VornDocInlineRenderer plain(nullptr, {}, registry);
+    plain.show({NativeBlock(code)});
+    EXPECT_EQ(plain.blockView(0)->objectName(), "vorndoc.placeholder.code");
+}
+
+TEST(InlineRenderer, AChangeAboveReachesTheKeptBlocks)
+{
+    kitTestApp();
+    QWidget window;
+    auto* renderer = new VornDocInlineRenderer(&window);
+    renderer->show({NativeBlock(block::Divider{})});
+    QWidget* kept = renderer->blockView(0);
+    VornDocEnvironment environment;
+    environment.host.chatInputEnabled = false;
+    VornDocEnvironment::set(&window, environment);
+    EXPECT_EQ(renderer->blockView(0), kept);
+    EXPECT_FALSE(VornDocEnvironment::of(kept).host.chatInputEnabled);
+}
+
+} // namespace
