@@ -1,20 +1,7 @@
 #pragma once
-// System symbols by name ("chevron.down", "waveform"; an icon name's "sf:" part dropped), drawn from the
-// SVGs bundled in the app's resource (Theme/symbols.txt says which file each name uses).
-#include <QColor>
-#include <QPixmap>
-#include <QString>
+// The studio draws its symbols from the shared map of the view kit, under the name its screens use.
+#include "Platform/ViewKit/Symbols.h"
 
-class QPainter;
-class QRectF;
-
-namespace OxbaneStudio::Symbols {
-
-QString resourcePath(const QString& name);
-bool has(const QString& name);
-// Draws the symbol fitted into `box` in `color`; does nothing for an unknown name.
-void draw(QPainter& painter, const QRectF& box, const QString& name, const QColor& color);
-// The symbol as a pixmap of size × size points for the given device pixel ratio.
-QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio = 1.0);
-
-}  // namespace OxbaneStudio::Symbols
+namespace OxbaneStudio {
+namespace Symbols = Platform::ViewKit::Symbols;
+}  // namespace OxbaneStudio

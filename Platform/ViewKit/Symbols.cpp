@@ -1,11 +1,11 @@
-#include "OxbaneStudio/Views/Theme/Symbols.h"
+#include "Platform/ViewKit/Symbols.h"
 
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
-namespace OxbaneStudio::Symbols {
+namespace Platform::ViewKit::Symbols {
 
 namespace {
 // The SVGs draw in `currentColor`; we colour them by replacing it before rendering.
@@ -53,4 +53,4 @@ QPixmap pixmap(const QString& name, int size, const QColor& color, qreal deviceP
     return image;
 }
 
-}  // namespace OxbaneStudio::Symbols
+}  // namespace Platform::ViewKit::Symbols
