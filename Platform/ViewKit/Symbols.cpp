@@ -9,8 +9,8 @@ namespace Platform::ViewKit::Symbols {
 
 namespace {
 // The SVGs draw in `currentColor`; we colour them by replacing it before rendering.
-QByteArray coloured(const QString& name, const QColor& color) {
-    QFile file(resourcePath(name));
+QByteArray coloured(const QString& path, const QColor& color) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QByteArray svg = file.readAll();
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
@@ -27,12 +27,16 @@ QString resourcePath(const QString& name) { return QStringLiteral(":/symbols/") 
 
 bool has(const QString& name) { return !name.isEmpty() && QFile::exists(resourcePath(name)); }
 
-void draw(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
-    const QByteArray svg = coloured(name, color);
+void drawTemplate(QPainter& painter, const QRectF& box, const QString& path, const QColor& color) {
+    const QByteArray svg = coloured(path, color);
     if (svg.isEmpty()) return;
     QSvgRenderer renderer(svg);
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     renderer.render(&painter, box);
+}
+
+void draw(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
+    if (!name.isEmpty()) drawTemplate(painter, box, resourcePath(name), color);
 }
 
 QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {

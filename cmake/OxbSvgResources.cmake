@@ -1,0 +1,42 @@
+# oxb_svg_resources(<list file> <alias folder> <out var>)
+#   Reads a list of named pictures, one "<name> <set> <drawing>" a line ('#' starts a comment): the set is
+#   "lucide" (lucide-static), "tabler" or "tabler-filled" (@tabler/icons, outline or filled), or "own" (an
+#   SVG file beside the list). Each picture is copied to <alias folder>/<name>.svg in the build folder and
+#   appended to <out var> with that resource alias, ready for qt_add_resources. A line that cannot be read
+#   or a drawing that is missing stops the configuration.
+set(OXB_NPM_DIR /usr/local/share/oxbane/npm CACHE PATH "Where tools/install-deps.sh put the npm packages")
+
+function(oxb_svg_resources list_file alias_folder out_var)
+  get_filename_component(list_dir ${list_file} DIRECTORY)
+  file(RELATIVE_PATH list_name ${OXB_ROOT} ${list_file})
+  file(STRINGS ${list_file} lines REGEX "^[^#]")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  set(pictures ${${out_var}})
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([^ ]+) +([^ ]+) +([^ ]+)$" matched "${line}")
+    if(NOT matched)
+      message(FATAL_ERROR "${list_name}: cannot read the line '${line}'")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_2 STREQUAL "lucide")
+      set(svg ${OXB_NPM_DIR}/node_modules/lucide-static/icons/${CMAKE_MATCH_3}.svg)
+    elseif(CMAKE_MATCH_2 STREQUAL "tabler")
+      set(svg ${OXB_NPM_DIR}/node_modules/@tabler/icons/icons/outline/${CMAKE_MATCH_3}.svg)
+    elseif(CMAKE_MATCH_2 STREQUAL "tabler-filled")
+      set(svg ${OXB_NPM_DIR}/node_modules/@tabler/icons/icons/filled/${CMAKE_MATCH_3}.svg)
+    elseif(CMAKE_MATCH_2 STREQUAL "own")
+      set(svg ${list_dir}/${CMAKE_MATCH_3})
+    else()
+      message(FATAL_ERROR "${list_name}: unknown picture set '${CMAKE_MATCH_2}'")
+    endif()
+    if(NOT EXISTS ${svg})
+      message(FATAL_ERROR "Missing ${svg} for ${name}: run tools/install-deps.sh")
+    endif()
+    # One copy per name, so that two names may share one drawing.
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${alias_folder}/${name}.svg)
+    configure_file(${svg} ${copy} COPYONLY)
+    set_source_files_properties(${copy} PROPERTIES QT_RESOURCE_ALIAS ${alias_folder}/${name}.svg)
+    list(APPEND pictures ${copy})
+  endforeach()
+  set(${out_var} ${pictures} PARENT_SCOPE)
+endfunction()
