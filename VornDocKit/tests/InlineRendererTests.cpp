@@ -1,3 +1,4 @@
+#include "GrowingAnswer.h"
 #include "KitTestApp.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocSoftWrap.h"
@@ -13,6 +14,10 @@ using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
 
 namespace {
+
+using growing::CountingLabel;
+using growing::ParagraphParser;
+using growing::registerCountingProse;
 
 TEST(SoftWrap, Reflow)
 {
@@ -51,42 +56,6 @@ TEST(SoftWrap, Reflow)
         EXPECT_EQ(VornDocSoftWrap::reflow(QString::fromUtf8(row.in)), QString::fromUtf8(row.out)) << row.in;
 }
 
-class CountingLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    bool expanded = false;
-    int updates = 0;
-};
-
-// Paragraphs of a growing answer as Markdown blocks: one block per blank-line-separated paragraph.
-class ParagraphParser final : public VornDocParsing {
-public:
-    std::vector<NativeBlock> parseVornDoc(const QString& source) override
-    {
-        std::vector<NativeBlock> blocks;
-        for (const QString& paragraph : source.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
-            block::Markdown payload;
-            payload.content = paragraph;
-            blocks.emplace_back(std::move(payload));
-        }
-        return blocks;
-    }
-    std::optional<VornTheme> resolveVornTheme(const QString&) override { return std::nullopt; }
-};
-
-void registerCountingProse(BlockRegistry& registry)
-{
-    registry.add(NativeBlock::Case::markdown,
-                 {[](const NativeBlock& b, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
-                      return new CountingLabel(b.get_if<block::Markdown>()->content, parent);
-                  },
-                  [](QWidget* view, const NativeBlock& b, const VornDocEnvironment&) {
-                      auto* label = static_cast<CountingLabel*>(view);
-                      label->setText(b.get_if<block::Markdown>()->content);
-                      ++label->updates;
-                  }});
-}
-
 TEST(InlineRenderer, AnAnswerGrownInThreeHundredStepsKeepsItsEarlierBlocks)
 {
     kitTestApp();
@@ -96,15 +65,7 @@ TEST(InlineRenderer, AnAnswerGrownInThreeHundredStepsKeepsItsEarlierBlocks)
     auto* renderer = new VornDocInlineRenderer(&window, {}, registry);
     VornDocViewModel model(std::make_shared<ParagraphParser>());
 
-    QString answer;
-    int paragraph = 0;
-    while (answer.size() < 40000) {
-        answer += QStringLiteral("Paragraph %1 says something about the mix and the track. ").arg(paragraph);
-        if (answer.size() / 500 > paragraph) {
-            answer += QStringLiteral("\n\n");
-            ++paragraph;
-        }
-    }
+    const QString answer = growing::fortyKilobyteAnswer();
     const int steps = 300;
     CountingLabel* first = nullptr;
     int updatesWhileGrowing = 0;

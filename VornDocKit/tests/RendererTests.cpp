@@ -1,0 +1,350 @@
+#include "GrowingAnswer.h"
+#include "KitTestApp.h"
+#include "VornDocKit/Renderer/VornDocRenderer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+using VorndocRender::NativeBlock;
+namespace block = VorndocRender::block;
+
+namespace {
+
+// Blocks of a known height: a divider is 60 points tall, a quote 40.
+void registerFixedBlocks(BlockRegistry& registry)
+{
+    const auto fixed = [](int height) {
+        return BlockViewKind{[height](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                 auto* view = new QWidget(parent);
+                                 view->setFixedHeight(height);
+                                 return view;
+                             },
+                             {}};
+    };
+    registry.add(NativeBlock::Case::divider, fixed(60));
+    registry.add(NativeBlock::Case::quote, fixed(40));
+}
+
+std::vector<NativeBlock> dividers(int count)
+{
+    return std::vector<NativeBlock>(static_cast<std::size_t>(count), NativeBlock(block::Divider{}));
+}
+
+// A host that owns the active index and an editor (a line edit with commit and cancel buttons).
+struct EditingHost {
+    std::optional<int> active;
+    QStringList commits;
+    QStringList slices;
+
+    VornDocRenderer::EditingBinding binding()
+    {
+        VornDocRenderer::EditingBinding editing;
+        editing.activeIndex = [this] { return active; };
+        editing.setActiveIndex = [this](std::optional<int> index) { active = index; };
+        editing.rawSliceFor = [this](int index, const NativeBlock&) {
+            slices << QString::number(index);
+            return QStringLiteral("source %1").arg(index);
+        };
+        editing.commit = [this](int index, const NativeBlock& b, const QString& text) {
+            commits << QStringLiteral("%1 %2 %3").arg(index).arg(blockKindName(b.kind()), text);
+        };
+        editing.editorBuilder = [](const NativeBlock&, const QString& source, VornDocRenderer::EditingBinding::Commit commit,
+                                   VornDocRenderer::EditingBinding::Cancel cancel, QWidget* parent) -> QWidget* {
+            auto* editor = new QWidget(parent);
+            editor->setObjectName(QStringLiteral("host.editor"));
+            auto* field = new QLineEdit(source, editor);
+            field->setObjectName(QStringLiteral("host.editor.field"));
+            auto* save = new QPushButton(QStringLiteral("Save"), editor);
+            save->setObjectName(QStringLiteral("host.editor.save"));
+            auto* back = new QPushButton(QStringLiteral("Cancel"), editor);
+            back->setObjectName(QStringLiteral("host.editor.cancel"));
+            auto* layout = new QHBoxLayout(editor);
+            layout->addWidget(field);
+            layout->addWidget(save);
+            layout->addWidget(back);
+            QObject::connect(save, &QPushButton::clicked, editor, [field, commit] { commit(field->text()); });
+            QObject::connect(back, &QPushButton::clicked, editor, [cancel] { cancel(); });
+            return editor;
+        };
+        return editing;
+    }
+};
+
+struct Shown {
+    // The application comes before the first widget.
+    bool app = (kitTestApp(), true);
+    QWidget window;
+    VornDocRenderer* renderer;
+
+    explicit Shown(VornDocRenderer::Seams seams, const BlockRegistry& registry, int height = 900)
+    {
+        renderer = new VornDocRenderer(&window, std::move(seams), registry);
+        renderer->resize(600, height);
+        window.resize(600, height);
+        window.show();
+    }
+    void settle() const
+    {
+        renderer->content()->layout()->activate();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(Renderer, BlocksAloneHaveNoPencilsHeaderOrReportsAndTakeTheInheritedAccent)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    Shown shown({}, registry);
+    VornDocEnvironment surroundings;
+    surroundings.vornTheme.accent = QColor(0x12, 0x34, 0x56);
+    VornDocEnvironment::set(&shown.window, surroundings);
+    shown.renderer->show(dividers(3));
+    shown.settle();
+    EXPECT_EQ(shown.renderer->blockCount(), 3);
+    EXPECT_EQ(shown.renderer->pencil(0), nullptr);
+    EXPECT_EQ(shown.renderer->header(), nullptr);
+    EXPECT_EQ(shown.renderer->content()->palette().color(QPalette::Highlight), QColor(0x12, 0x34, 0x56));
+    // The paddings: 16 at the sides, 20 above the first block; 16 between blocks; full width.
+    const QRect first = shown.renderer->blockView(0)->geometry();
+    const QRect second = shown.renderer->blockView(1)->geometry();
+    EXPECT_EQ(first.topLeft(), QPoint(16, 20));
+    EXPECT_EQ(second.top() - first.bottom() - 1, 16);
+    EXPECT_EQ(first.width(), shown.renderer->content()->width() - 32);
+    EXPECT_EQ(shown.renderer->content()->height(), shown.renderer->scrollArea()->viewport()->height());
+}
+
+TEST(Renderer, PencilsOpenTheEditorCommitAndCancel)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    EditingHost host;
+    int simpleCalls = 0;
+    VornDocRenderer::Seams seams;
+    seams.editing = host.binding();
+    // With both seams, the editing one wins.
+    seams.onEditBlock = [&](int, const NativeBlock&) { ++simpleCalls; };
+    seams.pencilTint = QColor(Qt::red);
+    Shown shown(seams, registry);
+    std::vector<NativeBlock> blocks = dividers(4);
+    blocks[2] = NativeBlock(block::Quote{});
+    shown.renderer->show(blocks);
+    shown.settle();
+
+    for (int i = 0; i < 4; ++i) {
+        VornDocPencilButton* pencil = shown.renderer->pencil(i);
+        ASSERT_NE(pencil, nullptr);
+        EXPECT_TRUE(pencil->isVisible());
+        EXPECT_EQ(pencil->tint(), QColor(Qt::red));
+        // Over the block's top-trailing corner, its symbol 4 points in.
+        const QRect view = shown.renderer->blockView(i)->geometry();
+        EXPECT_EQ(pencil->geometry().topRight(), view.topRight()) << i;
+        EXPECT_EQ(pencil->size(), QSize(28, 28));
+    }
+
+    QWidget* third = shown.renderer->blockView(2);
+    QTest::mouseClick(shown.renderer->pencil(2), Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(host.active, 2);
+    EXPECT_EQ(simpleCalls, 0);
+    ASSERT_NE(shown.renderer->editor(), nullptr);
+    EXPECT_FALSE(third->isVisible());
+    EXPECT_FALSE(shown.renderer->pencil(2)->isVisible());
+    auto* field = shown.renderer->editor()->findChild<QLineEdit*>(QStringLiteral("host.editor.field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "source 2");
+    // The editor stands in the block's row: 16 points under block 1.
+    EXPECT_EQ(shown.renderer->editor()->y() - shown.renderer->blockView(1)->geometry().bottom() - 1, 16);
+
+    // Another pencil moves the editor and commits nothing.
+    QTest::mouseClick(shown.renderer->pencil(0), Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(host.active, 0);
+    EXPECT_TRUE(host.commits.isEmpty());
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_FALSE(shown.renderer->blockView(0)->isVisible());
+
+    QTest::mouseClick(shown.renderer->pencil(2), Qt::LeftButton);
+    shown.settle();
+    field = shown.renderer->editor()->findChild<QLineEdit*>(QStringLiteral("host.editor.field"));
+    field->setText(QStringLiteral("> edited"));
+    QTest::mouseClick(shown.renderer->editor()->findChild<QPushButton*>(QStringLiteral("host.editor.save")),
+                      Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(host.commits, QStringList{"2 quote > edited"});
+    EXPECT_EQ(host.active, std::nullopt);
+    EXPECT_EQ(shown.renderer->editor(), nullptr);
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_TRUE(shown.renderer->pencil(2)->isVisible());
+
+    QTest::mouseClick(shown.renderer->pencil(1), Qt::LeftButton);
+    shown.settle();
+    QTest::mouseClick(shown.renderer->editor()->findChild<QPushButton*>(QStringLiteral("host.editor.cancel")),
+                      Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(host.active, std::nullopt);
+    EXPECT_EQ(host.commits.size(), 1);
+    EXPECT_EQ(shown.renderer->editor(), nullptr);
+    EXPECT_EQ(host.slices, (QStringList{"2", "0", "2", "1"}));
+    EXPECT_EQ(simpleCalls, 0);
+
+    // An index past the end opens no editor: every block keeps its pencil.
+    host.active = 9;
+    shown.renderer->refresh();
+    shown.settle();
+    EXPECT_EQ(shown.renderer->editor(), nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown.renderer->pencil(i)->isVisible()) << i;
+}
+
+TEST(Renderer, TheSimpleSeamIsToldWhichBlock)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    QStringList told;
+    VornDocRenderer::Seams seams;
+    seams.onEditBlock = [&](int index, const NativeBlock& b) { told << QString::number(index) + blockKindName(b.kind()); };
+    Shown shown(seams, registry);
+    shown.renderer->show({NativeBlock(block::Divider{}), NativeBlock(block::Quote{})});
+    shown.settle();
+    EXPECT_EQ(shown.renderer->pencil(0)->tint(), QApplication::palette().color(QPalette::Highlight));
+    QTest::mouseClick(shown.renderer->pencil(1), Qt::LeftButton);
+    EXPECT_EQ(told, QStringList{"1quote"});
+    EXPECT_EQ(shown.renderer->editor(), nullptr);
+    EXPECT_TRUE(shown.renderer->blockView(1)->isVisible());
+}
+
+TEST(Renderer, HeaderStandsSixteenPointsAboveTheFirstBlock)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    Shown shown({}, registry);
+    auto* header = new QWidget;
+    header->setFixedHeight(30);
+    shown.renderer->setHeader(header);
+    shown.renderer->show(dividers(2));
+    shown.settle();
+    EXPECT_EQ(header->mapTo(shown.renderer->content(), QPoint(0, 0)), QPoint(16, 20));
+    EXPECT_EQ(shown.renderer->blockView(0)->y(), 20 + 30 + 16);
+    EXPECT_EQ(header->width(), shown.renderer->blockView(0)->width());
+    shown.renderer->setHeader(nullptr);
+    shown.settle();
+    EXPECT_EQ(shown.renderer->blockView(0)->y(), 20);
+}
+
+TEST(Renderer, ScrollingReportsTheContentsTopEdge)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    std::vector<double> reports;
+    VornDocRenderer::Seams seams;
+    seams.onScrollOffsetChange = [&](double offset) { reports.push_back(offset); };
+    Shown shown(seams, registry, 300);
+    shown.renderer->show(dividers(20));
+    shown.settle();
+    EXPECT_TRUE(reports.empty());
+    shown.renderer->scrollArea()->verticalScrollBar()->setValue(200);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), -200);
+    shown.renderer->scrollArea()->verticalScrollBar()->setValue(80);
+    EXPECT_EQ(reports.back(), -80);
+    shown.renderer->scrollArea()->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(reports.back(), 0);
+
+    // Without the seam nothing is told (and nothing breaks).
+    Shown silent({}, registry, 300);
+    silent.renderer->show(dividers(20));
+    silent.settle();
+    silent.renderer->scrollArea()->verticalScrollBar()->setValue(200);
+    EXPECT_EQ(silent.renderer->content()->y(), -200);
+}
+
+TEST(Renderer, ItsThemeReplacesTheSurroundingsForBlocksAndTint)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    Shown shown({}, registry);
+    VornDocEnvironment surroundings;
+    surroundings.vornTheme.accent = QColor(Qt::green);
+    surroundings.depth = 2;
+    VornDocEnvironment::set(&shown.window, surroundings);
+    shown.renderer->show(dividers(1));
+    EXPECT_EQ(VornDocEnvironment::of(shown.renderer->blockView(0)).vornTheme.accent, QColor(Qt::green));
+    EXPECT_EQ(VornDocEnvironment::of(shown.renderer->blockView(0)).depth, 2);
+
+    VornTheme own = VornTheme::vornSimple();
+    own.accent = QColor(Qt::magenta);
+    shown.renderer->show(dividers(1), own);
+    EXPECT_EQ(VornDocEnvironment::of(shown.renderer->blockView(0)).vornTheme.accent, QColor(Qt::magenta));
+    EXPECT_EQ(shown.renderer->content()->palette().color(QPalette::Link), QColor(Qt::magenta));
+    EXPECT_EQ(shown.renderer->content()->palette().color(QPalette::Highlight), QColor(Qt::magenta));
+
+    // Back to the surroundings, which changed meanwhile.
+    surroundings.vornTheme.accent = QColor(Qt::blue);
+    VornDocEnvironment::set(&shown.window, surroundings);
+    shown.renderer->show(dividers(1));
+    EXPECT_EQ(VornDocEnvironment::of(shown.renderer->blockView(0)).vornTheme.accent, QColor(Qt::blue));
+    EXPECT_EQ(shown.renderer->content()->palette().color(QPalette::Highlight), QColor(Qt::blue));
+}
+
+TEST(Renderer, AnAnswerGrownInThreeHundredStepsKeepsBlocksStateAndScrollPosition)
+{
+    BlockRegistry registry;
+    growing::registerCountingProse(registry);
+    registerFixedBlocks(registry);
+    Shown shown({}, registry, 400);
+    VornDocViewModel model(std::make_shared<growing::ParagraphParser>());
+    const QString answer = growing::fortyKilobyteAnswer();
+    const int steps = 300;
+    growing::CountingLabel* first = nullptr;
+    int updatesWhileGrowing = 0;
+    int scrolledTo = -1;
+    for (int step = 1; step <= steps; ++step) {
+        QFuture<void> run = model.parse(answer.left(answer.size() * step / steps));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+        shown.renderer->show(model.blocks());
+        if (!first && shown.renderer->blockCount() > 1) {
+            first = static_cast<growing::CountingLabel*>(shown.renderer->blockView(0));
+            first->expanded = true;
+            updatesWhileGrowing = first->updates;
+        }
+        if (step == steps / 2) {
+            shown.settle();
+            QScrollBar* bar = shown.renderer->scrollArea()->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 300);
+            bar->setValue(300);
+            scrolledTo = bar->value();
+        }
+    }
+    shown.settle();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(shown.renderer->blockView(0), first);
+    EXPECT_TRUE(first->expanded);
+    EXPECT_EQ(first->updates, updatesWhileGrowing);
+    EXPECT_EQ(shown.renderer->scrollArea()->verticalScrollBar()->value(), scrolledTo);
+    const int count = shown.renderer->blockCount();
+    ASSERT_EQ(count, static_cast<int>(model.blocks().size()));
+    EXPECT_EQ(static_cast<growing::CountingLabel*>(shown.renderer->blockView(count - 1))->text(),
+              answer.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts).last());
+
+    // A kind change at one index replaces only that widget.
+    std::vector<NativeBlock> changed = model.blocks();
+    std::vector<QWidget*> before;
+    for (int i = 0; i < count; ++i) before.push_back(shown.renderer->blockView(i));
+    changed[3] = NativeBlock(block::Divider{});
+    shown.renderer->show(changed);
+    for (int i = 0; i < count; ++i) {
+        if (i == 3)
+            EXPECT_NE(shown.renderer->blockView(i), before[3]);
+        else
+            EXPECT_EQ(shown.renderer->blockView(i), before[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(shown.renderer->blockView(3)->objectName(), "vorndoc.divider");
+    EXPECT_EQ(first->updates, updatesWhileGrowing);
+}
+
+} // namespace
