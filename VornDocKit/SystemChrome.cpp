@@ -67,4 +67,18 @@ QPalette palette(Platform::ViewKit::Scheme scheme)
     return scheme == Platform::ViewKit::Scheme::dark ? dark : light;
 }
 
+QColor secondaryForeground(Platform::ViewKit::Scheme scheme)
+{
+    QColor ink = palette(scheme).color(primary);
+    ink.setAlphaF(0.5f);
+    return ink;
+}
+
+QColor tertiaryForeground(Platform::ViewKit::Scheme scheme)
+{
+    QColor ink = palette(scheme).color(primary);
+    ink.setAlphaF(0.3f);
+    return ink;
+}
+
 } // namespace VornDocKit::SystemChrome

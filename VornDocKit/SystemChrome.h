@@ -23,5 +23,8 @@ inline constexpr QPalette::ColorRole barMaterial = QPalette::Button;
 inline constexpr QPalette::ColorRole regularMaterial = QPalette::Light;
 // The primary foreground (text and strokes drawn in the default ink).
 inline constexpr QPalette::ColorRole primary = QPalette::WindowText;
+// The quieter foregrounds: the primary ink at 50 % (secondary) and 30 % (tertiary) opacity.
+QColor secondaryForeground(Platform::ViewKit::Scheme scheme);
+QColor tertiaryForeground(Platform::ViewKit::Scheme scheme);
 
 } // namespace VornDocKit::SystemChrome

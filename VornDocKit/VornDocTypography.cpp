@@ -31,13 +31,7 @@ QFont textStyleFont(TextStyle style, std::optional<QFont::Weight> weight) {
     return VornDocFonts::systemFont(textStyleSize(style), weight.value_or(textStyleWeight(style)));
 }
 
-QFont textStyleMonoFont(TextStyle style) {
-    VornDocFonts::registerBundledFonts();
-    QFont font = VornDocFonts::systemFont(textStyleSize(style));
-    font.setFamily(QStringLiteral("JetBrains Mono"));
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
+QFont textStyleMonoFont(TextStyle style) { return VornDocTypography::monospaced(VornDocFonts::systemFont(textStyleSize(style))); }
 
 namespace VornDocTypography {
 
@@ -56,6 +50,13 @@ QFont bodyItalic() {
 QFont bodyCode() { return textStyleMonoFont(bodyTextStyle); }
 
 QFont meta() { return textStyleFont(TextStyle::caption); }
+
+QFont monospaced(QFont font) {
+    VornDocFonts::registerBundledFonts();
+    font.setFamily(QStringLiteral("JetBrains Mono"));
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
 
 QFont heading(int level) {
     switch (clampedLevel(level)) {

@@ -31,6 +31,8 @@ QFont body();
 QFont bodyItalic();
 QFont bodyCode();
 QFont meta();
+// `font` in the monospaced design, its size and weight kept.
+QFont monospaced(QFont font);
 
 // Levels below 1 read as 1 and above 6 as 6.
 QFont heading(int level);

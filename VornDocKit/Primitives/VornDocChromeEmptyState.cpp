@@ -1,0 +1,123 @@
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+
+#include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
+#include "VornDocKit/SystemChrome.h"
+#include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
+#include "VornDocKit/Words.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace VornDocKit {
+
+namespace M = VornDocChromeEmptyStateMetrics;
+
+namespace {
+QFont placardLabelFont() { return textStyleFont(TextStyle::subheadline, QFont::Medium); }
+QFont placardDetailFont() { return textStyleMonoFont(TextStyle::caption2); }
+qreal placardSymbolSide() { return textStyleSize(TextStyle::title3); }
+}  // namespace
+
+VornDocChromeEmptyState::VornDocChromeEmptyState(QString icon, QString label, std::optional<QString> detail,
+                                                 QWidget* parent)
+    : QWidget(parent), icon_(std::move(icon)), label_(std::move(label)), detail_(std::move(detail)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    repaintOnSchemeChange(this);
+}
+
+std::optional<QString> VornDocChromeEmptyState::sourceDetail(const std::optional<QString>& source) {
+    if (!source) return std::nullopt;
+    const QStringView trimmed = trimSpacesAndTabs(*source);
+    if (trimmed.isEmpty()) return std::nullopt;
+    return QStringLiteral("source: ") + trimmed.toString();
+}
+
+QSize VornDocChromeEmptyState::sizeHint() const {
+    const QFontMetricsF label(placardLabelFont()), detail(placardDetailFont());
+    qreal textWidth = label.horizontalAdvance(label_);
+    qreal textHeight = label.height();
+    if (showsDetail()) {
+        textWidth = std::max(textWidth, detail.horizontalAdvance(*detail_));
+        textHeight += M::textSpacing + detail.height();
+    }
+    const qreal width = 2 * M::padding + placardSymbolSide() + M::spacing + textWidth;
+    const qreal height = 2 * M::padding + std::max(placardSymbolSide(), textHeight);
+    return QSizeF(width, height).toSize() + QSize(1, 1);
+}
+
+QSize VornDocChromeEmptyState::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+
+void VornDocChromeEmptyState::paintEvent(QPaintEvent*) {
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const auto scheme = environment.scheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ground = vornSecondaryBackground.resolve(environment);
+    ground.setAlphaF(ground.alphaF() * M::backgroundOpacity);
+    painter.fillPath(Platform::ViewKit::Shape::rounded(M::cornerRadius).path(rect()), ground);
+
+    const QRectF content = QRectF(rect()).adjusted(M::padding, M::padding, -M::padding, -M::padding);
+    const QFontMetricsF labelMetrics(placardLabelFont()), detailMetrics(placardDetailFont());
+    qreal textHeight = labelMetrics.height();
+    if (showsDetail()) textHeight += M::textSpacing + detailMetrics.height();
+
+    const QRectF symbol(content.left(), content.center().y() - placardSymbolSide() / 2, placardSymbolSide(), placardSymbolSide());
+    Platform::ViewKit::Symbols::draw(painter, symbol, icon_, SystemChrome::secondaryForeground(scheme));
+
+    const qreal textLeft = symbol.right() + M::spacing;
+    const qreal textWidth = std::max<qreal>(0, content.right() - textLeft);
+    qreal y = content.center().y() - textHeight / 2;
+    painter.setFont(placardLabelFont());
+    painter.setPen(SystemChrome::secondaryForeground(scheme));
+    painter.drawText(QRectF(textLeft, y, textWidth, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     labelMetrics.elidedText(label_, Qt::ElideRight, textWidth));
+    if (showsDetail()) {
+        y += labelMetrics.height() + M::textSpacing;
+        painter.setFont(placardDetailFont());
+        painter.setPen(SystemChrome::tertiaryForeground(scheme));
+        QString line = *detail_;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
+        painter.drawText(QRectF(textLeft, y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         detailMetrics.elidedText(line, Qt::ElideRight, textWidth));
+    }
+}
+
+namespace {
+QFont methodPillFont() {
+    QFont font = VornDocTypography::meta();
+    font.setWeight(QFont::Bold);
+    return font;
+}
+constexpr qreal methodPillPaddingH = 8, methodPillPaddingV = 3, methodPillRadius = 5, methodPillWash = 0.15;
+}  // namespace
+
+VornDocMethodPill::VornDocMethodPill(VornDocHttpVerb verb, QWidget* parent) : QWidget(parent), verb_(verb) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Decorative: a painted widget offers no text to accessibility; the verb is read with its row.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    repaintOnSchemeChange(this);
+}
+
+QSize VornDocMethodPill::sizeHint() const {
+    const QFontMetricsF metrics(methodPillFont());
+    return QSizeF(metrics.horizontalAdvance(VornDocHttpVerbs::pill(verb_)) + 2 * methodPillPaddingH,
+                  metrics.height() + 2 * methodPillPaddingV)
+        .toSize();
+}
+
+void VornDocMethodPill::paintEvent(QPaintEvent*) {
+    const auto scheme = VornDocEnvironment::of(this).scheme();
+    const QColor ink = VornDocColorWords::color(VornDocHttpVerbs::colorWord(verb_), scheme);
+    QColor wash = ink;
+    wash.setAlphaF(methodPillWash);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(Platform::ViewKit::Shape::rounded(methodPillRadius).path(rect()), wash);
+    painter.setFont(methodPillFont());
+    painter.setPen(ink);
+    painter.drawText(rect(), Qt::AlignCenter, VornDocHttpVerbs::pill(verb_));
+}
+
+}  // namespace VornDocKit

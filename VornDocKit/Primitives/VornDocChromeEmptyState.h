@@ -1,0 +1,57 @@
+#pragma once
+// The placard a block draws in place of its content when nothing was authored: a symbol, a line and an
+// optional quieter detail (often the block's source path), on a soft card of the document chrome.
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace VornDocKit {
+
+namespace VornDocChromeEmptyStateMetrics {
+inline constexpr qreal spacing = 10;
+inline constexpr qreal textSpacing = 2;
+inline constexpr qreal padding = 14;
+inline constexpr qreal cornerRadius = 10;
+inline constexpr qreal backgroundOpacity = 0.6;
+}  // namespace VornDocChromeEmptyStateMetrics
+
+class VornDocChromeEmptyState final : public QWidget {
+public:
+    VornDocChromeEmptyState(QString icon, QString label, std::optional<QString> detail = std::nullopt,
+                            QWidget* parent = nullptr);
+
+    // "source: <path>" for an authored source path or command trimmed of spaces and tabs; none when blank.
+    static std::optional<QString> sourceDetail(const std::optional<QString>& source);
+
+    const QString& icon() const { return icon_; }
+    const QString& label() const { return label_; }
+    const std::optional<QString>& detail() const { return detail_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool showsDetail() const { return detail_ && !detail_->isEmpty(); }
+    QString icon_, label_;
+    std::optional<QString> detail_;
+};
+
+// The verb of an action, route or smoke check as a small coloured pill ("GET" in green on a green wash).
+class VornDocMethodPill final : public QWidget {
+public:
+    explicit VornDocMethodPill(VornDocHttpVerb verb, QWidget* parent = nullptr);
+    VornDocHttpVerb verb() const { return verb_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    VornDocHttpVerb verb_;
+};
+
+}  // namespace VornDocKit
