@@ -1,0 +1,102 @@
+#include "KitTestApp.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "VornDocKit/Primitives/VornDocTileBackground.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+namespace Tile = VornDocKit::VornDocTileBackground;
+
+namespace {
+
+QColor rgb(int r, int g, int b) { return QColor::fromRgbF(r / 255.f, g / 255.f, b / 255.f); }
+
+TEST(VornDocTileBackground, WordsResolveToKindFlagsAndInk)
+{
+    const QColor blue = rgb(0x2e, 0x8a, 0xd8), orange = rgb(0xf9, 0x73, 0x16), pink = rgb(0xec, 0x48, 0x99);
+    using Ink = Tile::Ink;
+    struct Case {
+        std::optional<QString> word;
+        Tile::Spec spec;
+    };
+    const Case cases[] = {
+        {std::nullopt, {}},
+        {QStringLiteral(""), {}},
+        {QStringLiteral("   "), {}},
+        {QStringLiteral("color:#2e8ad8 dark"), {Tile::Fill::Color{blue}, true, false, false, Ink::pinnedLight}},
+        {QStringLiteral("color:#2e8ad8"), {Tile::Fill::Color{blue}, false, false, false, Ink::pinnedDark}},
+        {QStringLiteral("color:2e8ad8 dark theme"), {Tile::Fill::Color{blue}, true, false, true, Ink::theme}},
+        {QStringLiteral("color:#2e8ad8 theme"), {Tile::Fill::Color{blue}, false, false, true, Ink::theme}},
+        {QStringLiteral("color:#2e8ad8 bottom dark dark"), {Tile::Fill::Color{blue}, true, true, false, Ink::pinnedLight}},
+        {QStringLiteral("color:#2e8ad8 dark bottom"), {Tile::Fill::Color{blue}, true, true, false, Ink::pinnedLight}},
+        // A bare "dark", capitals, eight digits and unknown words are not understood.
+        {QStringLiteral("dark"), {}},
+        {QStringLiteral("color:#2e8ad8 Dark"), {}},
+        {QStringLiteral("Color:#2e8ad8"), {}},
+        {QStringLiteral("color:#2e8ad8ff"), {}},
+        {QStringLiteral("marble"), {}},
+        {QStringLiteral("gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%)"),
+         {Tile::Fill::Gradient{{orange, pink}}, false, false, false, Ink::pinnedDark}},
+        {QStringLiteral("gradient:#f97316"), {Tile::Fill::Gradient{{orange}}, false, false, false, Ink::pinnedDark}},
+        {QStringLiteral("gradient:#f97316ff, #ec4899"), {Tile::Fill::Gradient{{pink}}, false, false, false, Ink::pinnedDark}},
+        {QStringLiteral("gradient:none here bottom"), {Tile::Fill::None{}, false, true, false, Ink::theme}},
+        {QStringLiteral("image:   dark"), {Tile::Fill::Image{QString()}, true, false, false, Ink::theme}},
+        {QStringLiteral("image: shoes/red.png bottom"), {Tile::Fill::Image{QStringLiteral("shoes/red.png")}, false, true, false, Ink::theme}},
+        {QStringLiteral("surface dark"), {Tile::Fill::Surface{}, true, false, false, Ink::theme}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word.value_or(QStringLiteral("<none>")).toStdString());
+        EXPECT_EQ(Tile::resolve(c.word), c.spec);
+    }
+    EXPECT_EQ(Tile::resolve(QStringLiteral("image:   dark")).imageSource(), QString());
+    EXPECT_EQ(Tile::resolve(QStringLiteral("surface")).imageSource(), std::nullopt);
+    EXPECT_FALSE(Tile::resolve(QStringLiteral("surface dark")).paintsFill());
+    EXPECT_TRUE(Tile::resolve(QStringLiteral("gradient:#fff")).paintsFill());
+    for (Ink ink : {Ink::theme, Ink::pinnedDark, Ink::pinnedLight}) EXPECT_EQ(Tile::ink(Tile::rawValue(ink)), ink);
+    EXPECT_EQ(Tile::ink(QStringLiteral("PinnedDark")), std::nullopt);
+}
+
+TEST(VornDocTileBackground, HexStopsKeepOnlyThreeAndSixDigitRuns)
+{
+    const auto stops = Tile::hexStops(u"cafe #abc, #123456; #12345678 # #fg beef #ddd");
+    ASSERT_EQ(stops.size(), 3);
+    EXPECT_EQ(stops[0], rgb(0xaa, 0xbb, 0xcc));
+    EXPECT_EQ(stops[1], rgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(stops[2], rgb(0xdd, 0xdd, 0xdd));
+}
+
+TEST(VornDocTileBackground, FillsPaintFlatRampOrNothing)
+{
+    kitTestApp();
+    // Four tiles in a row: a flat colour, a two-stop ramp, a one-stop gradient, a surface (unpainted).
+    const char* words[] = {"color:#2e8ad8 dark", "gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%)",
+                           "gradient:#16a34a", "surface"};
+    const int side = 80, gap = 8;
+    QImage sheet(4 * side + 5 * gap, side + 2 * gap, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        for (int i = 0; i < 4; ++i)
+            Tile::resolve(QString::fromLatin1(words[i])).fill(painter, QRectF(gap + i * (side + gap), gap, side, side));
+    }
+    sheet.save(QString::fromStdString(
+        (Platform::ViewKit::Testing::picturesFolder("vorndockit-tiles") / "tile-fills.png").string()));
+    const auto at = [&](int tile, int x, int y) { return sheet.pixelColor(gap + tile * (side + gap) + x, gap + y); };
+    EXPECT_EQ(at(0, 40, 40), rgb(0x2e, 0x8a, 0xd8));
+    // The ramp runs from the top-left (orange) to the bottom-right (pink) corner.
+    const QColor topLeft = at(1, 1, 1), bottomRight = at(1, side - 2, side - 2), middle = at(1, 40, 40);
+    EXPECT_NEAR(topLeft.red(), 0xf9, 6);
+    EXPECT_NEAR(topLeft.green(), 0x73, 6);
+    EXPECT_NEAR(bottomRight.blue(), 0x99, 6);
+    EXPECT_NEAR(bottomRight.green(), 0x48, 6);
+    EXPECT_NEAR(middle.green(), (0x73 + 0x48) / 2, 6);
+    EXPECT_EQ(at(1, side - 2, 1), at(1, 1, side - 2));  // the diagonal's other corners meet halfway
+    EXPECT_EQ(at(2, 5, 5), rgb(0x16, 0xa3, 0x4a));
+    EXPECT_EQ(at(2, 70, 70), rgb(0x16, 0xa3, 0x4a));
+    EXPECT_EQ(at(3, 40, 40), QColor(Qt::white));
+}
+
+}  // namespace
