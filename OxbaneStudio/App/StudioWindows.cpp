@@ -8,15 +8,13 @@
 #include "OxbaneStudio/Views/Settings/SettingsView.h"
 #include "OxbaneStudio/Views/Shell/AboutView.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "OxbaneStudio/Views/Shell/TextFocus.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio::StudioWindows {
@@ -135,11 +133,6 @@ bool alert(QWidget* parent, const AppModel::Alert& question)
     return Platform::ViewKit::Presenter::current().alert(request) == Platform::ViewKit::AlertAnswer::first;
 }
 
-void releaseTextFocus()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
-        focus->clearFocus();
-}
+void releaseTextFocus() { TextFocus::release(); }
 
 } // namespace OxbaneStudio::StudioWindows

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
+#include "OxbaneStudio/Model/Controller/FocusChoice.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/Latency.h"
@@ -176,6 +177,8 @@ void AppModel::installMonitors()
 {
     if (!qApp)
         return;
+    focusChoice_ = new FocusChoice(this);
+    qApp->installEventFilter(focusChoice_);
     qApp->installEventFilter(new KeyMonitor(this));
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppModel::terminate);
 }
@@ -211,7 +214,8 @@ bool AppModel::textEditing() const
         return false;
     QInputMethodQueryEvent query(Qt::ImEnabled);
     QCoreApplication::sendEvent(focus, &query);
-    return query.value(Qt::ImEnabled).toBool();
+    // A field the focus only landed in (the window came back after a sheet) is not being typed in.
+    return query.value(Qt::ImEnabled).toBool() && (!focusChoice_ || focusChoice_->chose(focus));
 }
 
 void AppModel::releaseFocus()

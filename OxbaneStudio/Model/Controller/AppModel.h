@@ -47,6 +47,8 @@
 
 namespace OxbaneStudio {
 
+class FocusChoice;
+
 class AppModel : public QObject {
     Q_OBJECT
 public:
@@ -391,6 +393,7 @@ private:
     bool takeFileExists(const std::string& name) const;
     void cancelFloorMeasurement();
 
+    FocusChoice* focusChoice_ = nullptr; // with the monitors: the text field the user chose
     struct DeviceListener;
     DeviceListener* deviceListener_ = nullptr; // never freed: see the destructor
     std::shared_ptr<StudioClock::Pending> boardWork_;

@@ -1,13 +1,12 @@
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
 
+#include "OxbaneStudio/Views/Shell/TextFocus.h"
+
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -63,11 +62,8 @@ void LaunchFrame::attach(QWidget* window)
 {
     QPointer<QWidget> guarded(window);
     QTimer::singleShot(400, window, [guarded] {
-        QWidget* focus = QApplication::focusWidget();
-        if (guarded && focus && focus->window() == guarded
-            && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
-                || qobject_cast<QPlainTextEdit*>(focus)))
-            focus->clearFocus();
+        if (guarded)
+            TextFocus::release(guarded);
     });
     const QString value = qEnvironmentVariable("OXBANE_STUDIO_FRAME");
     if (value.isEmpty())

@@ -99,8 +99,14 @@ SongBar::SongBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     box->addWidget(rows_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
+    // A name of blanks only is refused: the song keeps its name, and the field shows it again once
+    // the user leaves it.
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.trimmed().isEmpty()) return;
         model_.songBinding().edit([&](Song& song) { song.name = text.toStdString(); });
+    });
+    connect(name_, &QLineEdit::editingFinished, this, [this] {
+        if (name_->text().trimmed().isEmpty()) name_->setText(QString::fromStdString(model_.songBinding().get().name));
     });
     connect(tempo_, &QLineEdit::editingFinished, this, &SongBar::commitTempo);
     connect(tap_, &QAbstractButton::clicked, this, [this] { tapTempo(model_); });
@@ -152,7 +158,7 @@ void SongBar::follow() {
     const bool locked = model_.doc && !song.takes.empty();
 
     const QString name = QString::fromStdString(song.name);
-    if (name_->text() != name) name_->setText(name);
+    if (name_->text() != name && !(name_->hasFocus() && name_->text().trimmed().isEmpty())) name_->setText(name);
     const QString tempo = tempoText(song.bpm);
     if (!tempo_->hasFocus() && tempo_->text() != tempo) tempo_->setText(tempo);
     if (numerator_->selection().toLongLong() != song.numerator) numerator_->setSelection(int(song.numerator));

@@ -1,0 +1,180 @@
+// The real main window, walked as a guitarist does: after the export sheet, the track EQ popover and
+// the settings window close, Space plays and the song keeps its name; a name of blanks only is
+// refused.
+
+#include "StudioTestSupport.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A song of one track with a second of tone on it, so that it can be exported.
+fs::path songWithATake(const std::string& scratch)
+{
+    SongDocument doc = StudioTest::makeSong(StudioTest::scratch(scratch) / "Dusk.talvek", "Dusk");
+    std::vector<float> tone(48000);
+    for (std::size_t n = 0; n < tone.size(); ++n)
+        tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / 48000);
+    WAVFile::write(doc.audioURL() / "T01.wav", {tone}, 48000);
+    doc.song.takes.push_back(Take(1, "T01.wav", 0, std::int64_t(tone.size())));
+    doc.save();
+    return doc.url;
+}
+
+std::string savedName(const fs::path& song)
+{
+    std::ifstream in(song / "song.json");
+    return nlohmann::json::parse(in).value("name", std::string());
+}
+
+// Waits on the studio's own state, not on a time: each turn waits for the next event (the studio's
+// 30 Hz tick brings one at the latest), so a loaded machine only makes the wait longer.
+template <class Done>
+bool until(Done done)
+{
+    for (int turn = 0; turn < 100000 && !done(); ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
+
+struct MainWindowWalk : ::testing::Test {
+    StudioTest::FreshSettings fresh;
+    fs::path song;
+    std::unique_ptr<OxbaneStudioApp> app;
+
+    void SetUp() override
+    {
+        song = songWithATake("focus-walk");
+        app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        app->model().openSong(song);
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        // The release of the focus after loading, and the screens built for the song.
+        ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+        QTest::qWait(400);
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            app->model().stop();
+            app->model().saveNow();
+        }
+        app.reset();
+        StudioTest::settle();
+    }
+
+    QWindow* main() const { return app->mainWindow()->windowHandle(); }
+
+    // Space as the window system hands it over: to the focused window, where the key monitor sees it.
+    void pressSpace() { QTest::keyClick(main(), Qt::Key_Space); }
+
+    void expectSpacePlaysAndTheNameStays(const char* after)
+    {
+        SCOPED_TRACE(after);
+        // The window manager hands the activation back to the main window; offscreen, the test does.
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+        StudioTest::settle();
+        ASSERT_FALSE(app->model().isPlaying);
+        pressSpace();
+        EXPECT_TRUE(app->model().isPlaying) << "focus: "
+                                            << (QApplication::focusWidget()
+                                                    ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : std::string("none"));
+        app->model().stop();
+        app->model().saveNow();
+        EXPECT_EQ(app->model().doc->song.name, "Dusk");
+        EXPECT_EQ(savedName(song), "Dusk");
+    }
+};
+
+TEST_F(MainWindowWalk, SpacePlaysAfterTheExportSheetThePopoverAndTheSettingsWindow)
+{
+    // Ctrl+E, then Export on the sheet.
+    QTest::keyClick(main(), Qt::Key_E, Qt::ControlModifier);
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(until([&] { return (sheet = app->mainWindow()->findChild<QDialog*>("ExportSheetDialog")) && sheet->isVisible(); }));
+    auto* exportButton = sheet->findChild<QAbstractButton*>("Export");
+    ASSERT_NE(exportButton, nullptr);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return !app->model().busy && !app->model().exportSheet && app->model().freshExport; }))
+        << app->model().message;
+    expectSpacePlaysAndTheNameStays("the export sheet");
+
+    // The track EQ popover, opened from its chip on the tracks screen and closed with Escape.
+    app->model().setSection(StudioSection::tracks);
+    QWidget* eq = nullptr;
+    ASSERT_TRUE(until([&] { return (eq = app->mainWindow()->findChild<QWidget*>("TrackEQ")) && eq->isVisible(); }));
+    QTest::mouseClick(eq, Qt::LeftButton);
+    QWidget* popover = nullptr;
+    ASSERT_TRUE(until([&] { return (popover = QApplication::activePopupWidget()) != nullptr; }));
+    QTest::keyClick(popover, Qt::Key_Escape);
+    ASSERT_TRUE(until([&] { return QApplication::activePopupWidget() == nullptr; }));
+    expectSpacePlaysAndTheNameStays("the track EQ popover");
+
+    // The settings window, opened from the menu's action and closed.
+    app->openSettings();
+    QWidget* settings = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "settings")
+            settings = window;
+    ASSERT_NE(settings, nullptr);
+    QApplication::setActiveWindow(settings);
+    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == settings; }));
+    settings->close();
+    QApplication::setActiveWindow(app->mainWindow());
+    expectSpacePlaysAndTheNameStays("the settings window");
+}
+
+TEST_F(MainWindowWalk, ANameOfBlanksIsRefusedAndTheOldNameKept)
+{
+    auto* name = app->mainWindow()->findChild<QLineEdit*>("SongName");
+    ASSERT_NE(name, nullptr);
+    for (const QString typed : {QString(" "), QString("   "), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        if (!typed.isEmpty())
+            QTest::keyClicks(name, typed);
+        EXPECT_EQ(app->model().doc->song.name, "Dusk");
+        // Leaving the field puts the song's name back into it.
+        QTest::keyClick(name, Qt::Key_Return);
+        app->mainWindow()->setFocus();
+        EXPECT_EQ(name->text(), "Dusk");
+        app->model().saveNow();
+        EXPECT_EQ(savedName(song), "Dusk");
+    }
+    // A real name still goes through as typed.
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, " Night ");
+    EXPECT_EQ(app->model().doc->song.name, " Night ");
+}
+
+} // namespace
