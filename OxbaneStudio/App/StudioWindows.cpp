@@ -28,6 +28,7 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     window->resize(defaultWidth, defaultHeight);
     auto* content = new ContentView(app.model(), app.rack(), window);
     QObject::connect(content, &ContentView::settingsRequested, window, [&app] { app.openSettings(); });
+    QObject::connect(content, &ContentView::createPedalRequested, window, [&app] { app.openCreatePedal(); });
     window->setCentralWidget(content);
     themed(window);
     return window;

@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Views/FX/EffectsView.h"
 
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Controls/WrapRow.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
@@ -15,6 +16,8 @@
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/SettingValue.h"
 
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -74,6 +77,22 @@ EffectsView::EffectsView(EffectsRack& rack, QWidget* parent) : QWidget(parent), 
     chips_ = new FXAisleChips;
     aisleSlot_ = new QVBoxLayout;
     aisleSlot_->setContentsMargins(0, 0, 0, 0);
+    // The add-pedal menu: the way to the Create-pedal window.
+    newPedal_ = new StudioMenu(QStringLiteral("New pedal"));
+    newPedal_->setObjectName(QStringLiteral("NewPedal"));
+    newPedal_->setAccessibleName(QStringLiteral("New pedal"));
+    newPedal_->setContent([this](QMenu& menu) {
+        QAction* create = menu.addAction(QStringLiteral("Create Pedal\u2026"));
+        create->setObjectName(QStringLiteral("CreatePedal"));
+        connect(create, &QAction::triggered, this, [this] {
+            if (onCreatePedal_) onCreatePedal_();
+        });
+    });
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addStretch(1);
+    head->addWidget(newPedal_);
+    column->addLayout(head);
     column->addWidget(board_);
     column->addWidget(message_);
     column->addWidget(chips_);

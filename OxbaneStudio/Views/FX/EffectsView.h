@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QVBoxLayout;
@@ -15,6 +16,7 @@ namespace OxbaneStudio {
 
 class EffectsRack;
 class PedalPicker;
+class StudioMenu;
 class StudioText;
 
 class EffectsView : public QWidget {
@@ -24,6 +26,10 @@ public:
     // The capture-made designs the shop offers as the studio's own; the host's, each time its
     // registry changes.
     void setDesigns(std::vector<RuruvavOzed::PedalDesign> designs);
+
+    // What "New pedal › Create Pedal…" does: the window entry opens the Create-pedal window.
+    void setOnCreatePedal(std::function<void()> open) { onCreatePedal_ = std::move(open); }
+    StudioMenu* newPedalMenu() const { return newPedal_; }
 
     FXAisle aisle() const { return aisle_; }
     FXAisleChips* aisleChips() const { return chips_; }
@@ -46,6 +52,8 @@ private:
     QVBoxLayout* aisleSlot_;
     QWidget* aisleView_ = nullptr;
     QString boardShown_;
+    StudioMenu* newPedal_;
+    std::function<void()> onCreatePedal_;
 };
 
 }  // namespace OxbaneStudio

@@ -106,7 +106,11 @@ QWidget* ContentView::makeScreen(StudioSection section)
     }
     case StudioSection::mix: return new MixView(model_, column_);
     case StudioSection::tuner: return new TunerView(model_, *model_.tuner, column_);
-    case StudioSection::effects: return new EffectsView(rack_, column_);
+    case StudioSection::effects: {
+        auto* effects = new EffectsView(rack_, column_);
+        effects->setOnCreatePedal([this] { emit createPedalRequested(); });
+        return effects;
+    }
     case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
     case StudioSection::interface: return new InterfaceView(model_, column_);
     case StudioSection::exports: return new ExportsView(model_, column_);

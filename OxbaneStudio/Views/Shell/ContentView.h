@@ -42,6 +42,8 @@ public:
 signals:
     // The settings square of the side navigation was pressed.
     void settingsRequested();
+    // The FX screen's "New pedal › Create Pedal…": the window entry opens the Create-pedal window.
+    void createPedalRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,11 +1,12 @@
 // The real main window, walked as a guitarist does: after the export sheet, the track EQ popover and
 // the settings window close, Space plays and the song keeps its name; a name of blanks only is
-// refused.
+// refused; the FX screen's New pedal menu opens the one Create-pedal window.
 
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -175,6 +178,57 @@ TEST_F(MainWindowWalk, ANameOfBlanksIsRefusedAndTheOldNameKept)
     name->selectAll();
     QTest::keyClicks(name, " Night ");
     EXPECT_EQ(app->model().doc->song.name, " Night ");
+}
+
+QList<QWidget*> createPedalWindows()
+{
+    QList<QWidget*> found;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "create-pedal")
+            found << window;
+    return found;
+}
+
+TEST_F(MainWindowWalk, NewPedalCreatePedalOpensTheOneCreatePedalWindow)
+{
+    app->model().setSection(StudioSection::effects);
+    StudioMenu* newPedal = nullptr;
+    ASSERT_TRUE(until([&] { return (newPedal = app->mainWindow()->findChild<StudioMenu*>("NewPedal")) != nullptr; }));
+    EXPECT_EQ(newPedal->value(), "New pedal");
+    ASSERT_TRUE(createPedalWindows().isEmpty());
+
+    // The button opens its menu and waits in it; the item is picked there with the mouse.
+    const auto pick = [&] {
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* create = menu ? StudioTest::menuItem(*menu, QStringLiteral("Create Pedal\u2026")) : nullptr;
+            if (!create) {
+                if (menu)
+                    menu->close();
+                return;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(create).center());
+            picked = true;
+        });
+        QTest::mouseClick(newPedal, Qt::LeftButton);
+        return picked;
+    };
+
+    ASSERT_TRUE(pick());
+    ASSERT_TRUE(until([] { return !createPedalWindows().isEmpty(); }));
+    QWidget* window = createPedalWindows().front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Create pedal");
+
+    // A second time raises the same window; none is added.
+    window->lower();
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(pick());
+    StudioTest::settle();
+    EXPECT_EQ(createPedalWindows(), QList<QWidget*>{window});
+    EXPECT_TRUE(window->isVisible());
+    window->close();
 }
 
 } // namespace
