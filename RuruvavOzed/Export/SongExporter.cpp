@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Export/SongExporter.h"
 
 #include "RuruvavOzed/Boards/RenderCancel.h"
+#include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Export/ExportError.h"
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LiveSet.h"
@@ -50,8 +51,6 @@ bool taken(const fs::path& path)
     const auto status = fs::symlink_status(path, ec);
     return status.type() != fs::file_type::not_found || (ec && ec != std::errc::no_such_file_or_directory);
 }
-
-std::string hiddenName(const std::string& name) { return "." + name + ".partial"; }
 
 std::string knobList(const std::vector<double>& knobs)
 {
@@ -552,20 +551,24 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
     const fs::path exports = document.exportsURL();
     fs::create_directories(exports);
     const std::string base = packageBaseName(song, preset);
+    // What killed exports left goes first: their numbers count for nothing.
+    ExportClaim::sweep(exports);
     int revision = 1;
     std::string name;
     fs::path work;
-    // The number is free when neither a package nor an unfinished work folder holds it; creating
-    // the work folder claims it (a racing export that made it first moves us on).
+    ExportClaim claim;
+    // The number is free when no package has it and no running export holds it; the claim keeps it
+    // ours until the package and its zip are in place.
     for (;; ++revision) {
         name = base + " - r" + std::to_string(revision);
-        if (taken(exports / name) || taken(exports / hiddenName(name)))
+        if (taken(exports / name) || !claim.claim(exports, name))
             continue;
-        work = exports / hiddenName(name);
+        work = exports / ExportClaim::partialName(name);
         std::error_code ec;
         if (fs::create_directory(work, ec))
             break;
-        if (ec)
+        claim.release();
+        if (ec && ec != std::errc::file_exists)
             throw fs::filesystem_error("Cannot create the package folder", work, ec);
     }
     const fs::path folder = exports / name;
@@ -585,7 +588,7 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
 
     if (zip) {
         const fs::path archive = exports / (name + ".zip");
-        const fs::path partial = exports / hiddenName(name + ".zip");
+        const fs::path partial = exports / ExportClaim::partialName(name + ".zip");
         if (PackageZip::write(folder, partial, cancel)) {
             try {
                 renameNew(partial, archive);

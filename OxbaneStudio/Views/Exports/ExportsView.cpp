@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Views/Theme/Rule.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Export/LoudnessCache.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 
@@ -116,6 +117,9 @@ ExportsView::ExportsView(AppModel& model, QWidget* parent) : QWidget(parent), mo
 {
     setObjectName("ExportsView");
     setFont(Fonts::system(12));
+    // Half-written packages of exports that were killed go when the screen opens; a running one keeps its own.
+    if (model_.doc)
+        RuruvavOzed::Exporter::ExportClaim::sweep(model_.doc->exportsURL());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(14);

@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Boards/RenderCancel.h"
+#include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Export/ExportError.h"
 #include "RuruvavOzed/Export/Loudness.h"
 #include "RuruvavOzed/Export/SongExporter.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
@@ -277,6 +279,88 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
     const auto next = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
     EXPECT_EQ(next.revision, 1);
     EXPECT_TRUE(next.zip);
+}
+
+namespace {
+
+// An export in a child process that tells us through `ready` when it is half-way and then waits
+// there, holding its partial folder, until it is killed.
+pid_t exportThatStopsHalfWay(const SongDocument& doc)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        bool told = false;
+        const auto halfWay = [&](double) {
+            if (told)
+                return;
+            told = true;
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1)
+                _exit(2);
+            for (;;)
+                ::pause();
+        };
+        try {
+            Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, {}, halfWay);
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    // A blocking read: the child's first step may take as long as the machine needs.
+    const bool told = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    return told ? child : -1;
+}
+
+std::vector<std::string> hiddenEntries(const fs::path& folder)
+{
+    std::vector<std::string> hidden;
+    for (const std::string& name : TestFiles::entries(folder))
+        if (name.front() == '.')
+            hidden.push_back(name);
+    return hidden;
+}
+
+} // namespace
+
+TEST(SongExporter, AKilledExportLeavesNothingForTheNextAndARunningOneKeepsItsFolder)
+{
+    SongDocument doc = soxSong("export-killed", {{"A", "sine 100"}, {"B", "sine 200"}});
+    const std::string base = "Talvek - Night - Drive - 120 bpm - 4-4 - r";
+    EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 1);
+
+    // kill -9 half-way: its work folder stays behind until the next export.
+    const pid_t killed = exportThatStopsHalfWay(doc);
+    ASSERT_GT(killed, 0);
+    ::kill(killed, SIGKILL);
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    EXPECT_TRUE(fs::is_directory(doc.exportsURL() / ("." + base + "2.partial")));
+
+    const ExportResult second = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
+    EXPECT_EQ(second.revision, 2);
+    EXPECT_EQ(hiddenEntries(doc.exportsURL()), std::vector<std::string>{});
+
+    // An export running in another process keeps its folder and its number.
+    const pid_t running = exportThatStopsHalfWay(doc);
+    ASSERT_GT(running, 0);
+    const std::string runningFolder = "." + base + "3.partial";
+    EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 4);
+    Exporter::ExportClaim::sweep(doc.exportsURL());
+    EXPECT_TRUE(fs::is_directory(doc.exportsURL() / runningFolder));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, &status, 0);
+
+    // What the Exports screen does when it opens.
+    Exporter::ExportClaim::sweep(doc.exportsURL());
+    EXPECT_EQ(hiddenEntries(doc.exportsURL()), std::vector<std::string>{});
+    EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 3);
 }
 
 TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)

@@ -1,0 +1,112 @@
+#include "RuruvavOzed/Export/ExportClaim.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string_view>
+#include <system_error>
+
+namespace RuruvavOzed::Exporter {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view partialSuffix = ".partial";
+constexpr std::string_view lockSuffix = ".lock";
+constexpr std::string_view zipSuffix = ".zip";
+
+std::string lockName(const std::string& name) { return "." + name + std::string(lockSuffix); }
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The package name a hidden entry belongs to: ".<name>.partial", ".<name>.zip.partial" and
+// ".<name>.lock" all give <name>; anything else gives nothing.
+std::string packageOf(std::string_view entry)
+{
+    if (entry.size() < 2 || entry[0] != '.')
+        return {};
+    entry.remove_prefix(1);
+    if (endsWith(entry, lockSuffix))
+        return std::string(entry.substr(0, entry.size() - lockSuffix.size()));
+    if (!endsWith(entry, partialSuffix))
+        return {};
+    entry.remove_suffix(partialSuffix.size());
+    if (endsWith(entry, zipSuffix))
+        entry.remove_suffix(zipSuffix.size());
+    return std::string(entry);
+}
+
+} // namespace
+
+bool ExportClaim::claim(const fs::path& exports, const std::string& name)
+{
+    release();
+    const fs::path path = exports / lockName(name);
+    // A sweeper may remove the lock file between our open and our flock: then the lock we got is on a
+    // file nobody else can find, and we try again on the one that stands there now.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0)
+            throw fs::filesystem_error("Cannot claim the package", path, std::error_code(errno, std::generic_category()));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        struct stat held {}, standing {};
+        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &standing) == 0 && held.st_ino == standing.st_ino
+            && held.st_dev == standing.st_dev) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) < 0) {
+                // The pid is for people who look; the lock alone decides.
+            }
+            fd_ = fd;
+            path_ = path;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
+}
+
+void ExportClaim::release()
+{
+    if (fd_ < 0)
+        return;
+    // Unlinked while still locked, so that nobody locks the file we are about to let go of.
+    ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+void ExportClaim::sweep(const fs::path& exports)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(exports, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = packageOf(it->path().filename().string());
+        if (!name.empty())
+            names.insert(name);
+    }
+    for (const std::string& name : names) {
+        ExportClaim claim;
+        try {
+            if (!claim.claim(exports, name))
+                continue; // a running export writes it
+        } catch (const fs::filesystem_error&) {
+            continue;
+        }
+        std::error_code ignored;
+        fs::remove_all(exports / partialName(name), ignored); // removes links themselves, never what they point to
+        fs::remove(exports / partialName(name + std::string(zipSuffix)), ignored);
+    }
+}
+
+} // namespace RuruvavOzed::Exporter

@@ -1,0 +1,38 @@
+#pragma once
+// Which export writes which package. A running export holds a lock on "exports/.<name>.lock" (an
+// flock, with its pid written in for people who look) from before it makes its hidden work folder
+// until its package and zip are in place. The kernel lets the lock go when the process ends in any
+// way, kill -9 included, so a hidden ".<name>.partial" folder or zip whose lock nobody holds is the
+// leftover of an export that died: `sweep` removes it, and its revision number is free again.
+
+#include <filesystem>
+#include <string>
+
+namespace RuruvavOzed::Exporter {
+
+class ExportClaim {
+public:
+    // Claims `name` ("<base> - rN") in `exports`; false (nothing held) when a running export holds it.
+    bool claim(const std::filesystem::path& exports, const std::string& name);
+    // Lets the claim go and removes the lock file.
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+    ExportClaim() = default;
+    ExportClaim(const ExportClaim&) = delete;
+    ExportClaim& operator=(const ExportClaim&) = delete;
+    ~ExportClaim() { release(); }
+
+    // The hidden work folder and zip of a package while it is written.
+    static std::string partialName(const std::string& name) { return "." + name + ".partial"; }
+
+    // Removes from `exports` every partial folder or zip, and every lock file, that no running export
+    // holds. Never follows links; what it cannot remove it leaves.
+    static void sweep(const std::filesystem::path& exports);
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+} // namespace RuruvavOzed::Exporter
