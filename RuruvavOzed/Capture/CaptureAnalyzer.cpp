@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Capture/CaptureAnalyzer.h"
 
+#include "RuruvavOzed/Capture/CaptureChecker.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Capture/CaptureMeasures.h"
 #include "RuruvavOzed/Capture/CaptureState.h"
@@ -17,6 +18,24 @@ namespace RuruvavOzed {
 CaptureAnalysisError CaptureAnalysisError::noState(const std::filesystem::path& root)
 {
     return {Kind::noState, "There is no capture at " + root.string() + " (no capture.json)."};
+}
+
+CaptureAnalysisError CaptureAnalysisError::unreadableState(const std::filesystem::path& root)
+{
+    return {Kind::unreadableState, "The capture at " + root.string() + " cannot be read (capture.json does not decode)."};
+}
+
+CaptureAnalysisError CaptureAnalysisError::noReadableState(const CaptureFolder& folder)
+{
+    return folder.hasStateFile() ? unreadableState(folder.root) : noState(folder.root);
+}
+
+CaptureAnalysisError CaptureAnalysisError::problems(const std::vector<CaptureProblem>& found)
+{
+    std::string text = "The capture has problems: " + (found.empty() ? std::string() : found.front().description());
+    if (found.size() > 1)
+        text += " (and " + std::to_string(found.size() - 1) + " more)";
+    return {Kind::problems, text + "."};
 }
 
 CaptureAnalysisError CaptureAnalysisError::noRun()
@@ -137,7 +156,7 @@ PedalAnalysis analyse(const CaptureFolder& folder, const std::optional<std::stri
 {
     const auto state = CaptureState::load(folder);
     if (!state)
-        throw CaptureAnalysisError::noState(folder.root);
+        throw CaptureAnalysisError::noReadableState(folder);
     const CapturePlan plan = state->plan();
     std::optional<CaptureRun> run = runName ? plan.run(*runName) : std::nullopt;
     if (!run)

@@ -18,13 +18,20 @@
 namespace RuruvavOzed {
 
 struct CaptureFolder;
+struct CaptureProblem;
 
 struct CaptureAnalysisError : std::runtime_error {
-    enum class Kind { noState, noRun };
+    enum class Kind { noState, unreadableState, noRun, problems };
     Kind kind;
 
     CaptureAnalysisError(Kind kind, const std::string& description) : std::runtime_error(description), kind(kind) {}
     static CaptureAnalysisError noState(const std::filesystem::path& root);
+    // capture.json is there but does not read or decode.
+    static CaptureAnalysisError unreadableState(const std::filesystem::path& root);
+    // The first of the checker's problems and how many more there are.
+    static CaptureAnalysisError problems(const std::vector<CaptureProblem>& found);
+    // noState or unreadableState, as the folder's capture.json stands.
+    static CaptureAnalysisError noReadableState(const CaptureFolder& folder);
     static CaptureAnalysisError noRun();
 };
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace RuruvavOzed {
 
@@ -36,6 +37,42 @@ using Kind = CaptureProblem::Kind;
 std::string lengthDetail(int64_t frames, const char* against, int64_t other)
 {
     return std::to_string(frames) + " frames; " + against + std::to_string(other);
+}
+
+// One WAV against its manifest: format, manifest, length, hash. Gives the header's frame count, or
+// nothing when the header cannot be read.
+std::optional<int64_t> checkOne(const CaptureFolder& folder, const fs::path& wav, int rate,
+                                std::vector<CaptureProblem>& problems)
+{
+    const std::string path = folder.relative(wav);
+    const auto add = [&](Kind kind, std::string detail) { problems.push_back({kind, path, std::move(detail)}); };
+    WAVInfo info;
+    try {
+        info = WAVFile::info(wav);
+    } catch (const std::exception&) {
+        add(Kind::wrongFormat, "not a readable WAV file");
+        return std::nullopt;
+    }
+    if (info.sampleRate != rate || info.bitsPerSample != 24 || info.channels != 1)
+        add(Kind::wrongFormat, std::to_string(info.sampleRate) + " Hz, " + std::to_string(info.bitsPerSample) + "-bit, " +
+                                   std::to_string(info.channels) + " channel(s) \u2014 the capture is " +
+                                   std::to_string(rate) + " Hz, 24-bit, mono");
+    const CaptureManifestReading reading = folder.readManifest(wav);
+    if (!reading.manifest) {
+        add(Kind::missingManifest, reading.present ? reading.problem : "no manifest beside the file");
+        return info.frames;
+    }
+    if (reading.manifest->frames != info.frames)
+        add(Kind::wrongLength, lengthDetail(info.frames, "its manifest says ", reading.manifest->frames));
+    // A file that cannot be hashed has not been shown to match its manifest: saying nothing would
+    // let an empty list claim it was checked.
+    try {
+        if (CaptureHash::sha256(wav) != reading.manifest->sha256)
+            add(Kind::hashMismatch, "the file has changed since its manifest was written");
+    } catch (const std::exception&) {
+        add(Kind::hashMismatch, "the file could not be read to check its hash");
+    }
+    return info.frames;
 }
 
 class Checker {
@@ -83,39 +120,12 @@ private:
     void files()
     {
         for (const fs::path& wav : folder_.wavFiles()) {
-            const std::string path = folder_.relative(wav);
             // The analysis folder holds what was worked out from the capture (the fitted model's
             // render among it), rewritten at every fit: not capture data.
-            if (path.starts_with("analysis/"))
+            if (folder_.relative(wav).starts_with("analysis/"))
                 continue;
-            WAVInfo info;
-            try {
-                info = WAVFile::info(wav);
-            } catch (const std::exception&) {
-                add(Kind::wrongFormat, path, "not a readable WAV file");
-                continue;
-            }
-            lengths_[path] = info.frames;
-            if (info.sampleRate != rate_ || info.bitsPerSample != 24 || info.channels != 1)
-                add(Kind::wrongFormat, path,
-                    std::to_string(info.sampleRate) + " Hz, " + std::to_string(info.bitsPerSample) + "-bit, " +
-                        std::to_string(info.channels) + " channel(s) \u2014 the capture is " + std::to_string(rate_) +
-                        " Hz, 24-bit, mono");
-            const auto m = folder_.manifest(wav);
-            if (!m) {
-                add(Kind::missingManifest, path, "no manifest beside the file");
-                continue;
-            }
-            if (m->frames != info.frames)
-                add(Kind::wrongLength, path, lengthDetail(info.frames, "its manifest says ", m->frames));
-            // A file that cannot be hashed has not been shown to match its manifest: saying
-            // nothing would let an empty list claim it was checked.
-            try {
-                if (CaptureHash::sha256(wav) != m->sha256)
-                    add(Kind::hashMismatch, path, "the file has changed since its manifest was written");
-            } catch (const std::exception&) {
-                add(Kind::hashMismatch, path, "the file could not be read to check its hash");
-            }
+            if (const auto frames = checkOne(folder_, wav, rate_, problems_))
+                lengths_[folder_.relative(wav)] = *frames;
         }
     }
 
@@ -230,8 +240,16 @@ std::vector<CaptureProblem> check(const CaptureFolder& folder)
 {
     const auto state = CaptureState::load(folder);
     if (!state)
-        return {{Kind::noState, std::string(CaptureState::fileName), "the capture's state file is missing or cannot be read"}};
+        return {{Kind::noState, std::string(CaptureState::fileName),
+                 folder.hasStateFile() ? "the capture's state file cannot be read" : "the capture's state file is missing"}};
     return check(folder, *state);
+}
+
+std::vector<CaptureProblem> checkFile(const CaptureFolder& folder, const fs::path& wav, int rate)
+{
+    std::vector<CaptureProblem> problems;
+    checkOne(folder, wav, rate, problems);
+    return problems;
 }
 
 std::vector<CaptureProblem> check(const CaptureFolder& folder, const CaptureState& state)

@@ -3,6 +3,7 @@
 // every file's format, length and hash against its manifest and run.json, truth set, loop-back.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ inline constexpr int64_t alignmentTolerance = 1;
 // single noState problem.
 std::vector<CaptureProblem> check(const CaptureFolder& folder);
 std::vector<CaptureProblem> check(const CaptureFolder& folder, const CaptureState& state);
+// One WAV's own problems, as `check` finds them: its format at `rate`, its manifest, its length
+// and its hash.
+std::vector<CaptureProblem> checkFile(const CaptureFolder& folder, const std::filesystem::path& wav, int rate);
 
 } // namespace CaptureChecker
 

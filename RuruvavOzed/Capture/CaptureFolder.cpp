@@ -53,6 +53,12 @@ fs::path CaptureFolder::libraryURL() {
 fs::path CaptureFolder::url(const std::string& relativePath) const { return root / relativePath; }
 fs::path CaptureFolder::stateURL() const { return root / std::string(CaptureState::fileName); }
 
+bool CaptureFolder::hasStateFile() const
+{
+    std::error_code error;
+    return fs::symlink_status(stateURL(), error).type() != fs::file_type::not_found;
+}
+
 fs::path CaptureFolder::diURL(const std::string& guitarID, const std::string& pos, const std::string& passage,
                               int take) const {
     return root / "di" / guitarID / pos / (passage + "-" + std::to_string(take) + ".wav");

@@ -20,6 +20,7 @@ namespace RuruvavOzed {
 struct CaptureState;
 struct CaptureRun;
 struct CaptureFileManifest;
+struct CaptureManifestReading;
 struct CaptureRunManifest;
 enum class CaptureFileKind;
 
@@ -46,6 +47,8 @@ struct CaptureFolder {
 
     std::filesystem::path url(const std::string& relativePath) const;
     std::filesystem::path stateURL() const;
+    // Something stands at stateURL (it may still not read as a capture state).
+    bool hasStateFile() const;
     std::filesystem::path diURL(const std::string& guitarID, const std::string& pos, const std::string& passage,
                                 int take) const;
     std::filesystem::path runDirectory(const std::string& run) const;
@@ -73,6 +76,7 @@ struct CaptureFolder {
     std::vector<std::filesystem::path> wavFiles() const;
     static std::filesystem::path manifestURL(const std::filesystem::path& wav);
     std::optional<CaptureFileManifest> manifest(const std::filesystem::path& wav) const;
+    CaptureManifestReading readManifest(const std::filesystem::path& wav) const;
     std::filesystem::path runManifestURL(const std::string& run) const;
     std::optional<CaptureRunManifest> runManifest(const std::string& run) const;
     // What the run's folder must hold: each file with its length in frames, main file first.
@@ -85,6 +89,9 @@ struct CaptureFolder {
                                  std::optional<int64_t> latency = std::nullopt) const;
     // Writes the manifest beside its WAV, atomically.
     void write(const CaptureFileManifest& manifest) const;
+    // Both describe a WAV that has no manifest at all; a manifest that is there but cannot be read
+    // is left as it stands (a new hash would vouch for whatever the file holds now), for the
+    // checker to report.
     CaptureRunManifest writeRunManifest(const CaptureRun& run, const CaptureState& state) const;
     void writeAllManifests(const CaptureState& state) const;
 

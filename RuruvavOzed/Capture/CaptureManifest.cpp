@@ -183,6 +183,35 @@ std::optional<CaptureFileManifest> CaptureFolder::manifest(const fs::path& wav) 
     return readDocument<CaptureFileManifest>(manifestURL(wav));
 }
 
+CaptureManifestReading CaptureFolder::readManifest(const fs::path& wav) const
+{
+    CaptureManifestReading reading;
+    const fs::path url = manifestURL(wav);
+    std::error_code error;
+    if (fs::symlink_status(url, error).type() == fs::file_type::not_found)
+        return reading;
+    reading.present = true;
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(AtomicFile::read(url));
+    } catch (const std::exception&) {
+        reading.problem = "its manifest cannot be read";
+        return reading;
+    }
+    if (document.is_object())
+        for (const char* key : {"sha256", "frames", "file"})
+            if (!F::present(document, key)) {
+                reading.problem = std::string("its manifest has no \"") + key + "\"";
+                return reading;
+            }
+    try {
+        reading.manifest = document.get<CaptureFileManifest>();
+    } catch (const std::exception& failure) {
+        reading.problem = std::string("its manifest cannot be decoded: ") + failure.what();
+    }
+    return reading;
+}
+
 fs::path CaptureFolder::runManifestURL(const std::string& run) const { return runDirectory(run) / "run.json"; }
 
 std::optional<CaptureRunManifest> CaptureFolder::runManifest(const std::string& run) const
@@ -270,11 +299,22 @@ CaptureRunManifest CaptureFolder::writeRunManifest(const CaptureRun& run, const 
                                                               : K::reamp;
     const fs::path mainURL = reampURL(run.name, state);
     CaptureRunManifest r;
+    const std::optional<CaptureRunManifest> before = runManifest(run.name);
     for (const auto& [file, frames] : expected(run, state)) {
         std::error_code error;
         if (!fs::exists(file, error))
             continue;
-        auto m = manifest(file);
+        const CaptureManifestReading reading = readManifest(file);
+        if (reading.present && !reading.manifest) {
+            // Left as it stands, and run.json keeps what it said of the file before.
+            const std::string path = relative(file);
+            if (before)
+                for (const CaptureRunManifest::File& known : before->files)
+                    if (known.file == path)
+                        r.files.push_back(known);
+            continue;
+        }
+        auto m = reading.manifest;
         if (!m) {
             m = describe(file, file == mainURL ? mainKind : K::signal, state, &run);
             write(*m);
@@ -320,7 +360,10 @@ void CaptureFolder::writeAllManifests(const CaptureState& state) const
         std::error_code error;
         if (!fs::exists(wav, error))
             continue;
-        auto m = manifest(wav);
+        const CaptureManifestReading reading = readManifest(wav);
+        if (reading.present && !reading.manifest)
+            continue;
+        auto m = reading.manifest;
         if (!m)
             m = describe(wav, CaptureFileKind::di, state, nullptr, take.take, take.keeper);
         m->keeper = take.keeper;

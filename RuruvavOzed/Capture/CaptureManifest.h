@@ -50,6 +50,14 @@ struct CaptureFileManifest {
     bool operator==(const CaptureFileManifest&) const = default;
 };
 
+// What stands beside a WAV: nothing, a manifest that cannot be read or decoded (`problem` says why,
+// as the checker reports it), or the manifest.
+struct CaptureManifestReading {
+    bool present = false;
+    std::optional<CaptureFileManifest> manifest;
+    std::string problem;
+};
+
 struct CaptureRunManifest {
     struct File {
         std::string file;

@@ -1,6 +1,7 @@
 #include "RuruvavOzed/Fitting/PedalFitter.h"
 
 #include "RuruvavOzed/Capture/CaptureAnalyzer.h"
+#include "RuruvavOzed/Capture/CaptureChecker.h"
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 #include "RuruvavOzed/Capture/CaptureState.h"
 #include "RuruvavOzed/Fitting/CrossSpectra.h"
@@ -368,12 +369,34 @@ Result fit(std::span<const float> dry, std::span<const float> wet, int rate, Ran
     return result;
 }
 
+namespace {
+
+void refuseDamaged(const CaptureFolder& folder, const CaptureState& state, const CaptureRun& run,
+                   const std::optional<std::string>& keeperFile)
+{
+    std::vector<CaptureProblem> damaged;
+    std::vector<std::filesystem::path> fitted{folder.reampURL(run.name, state)};
+    if (keeperFile)
+        fitted.push_back(folder.url(*keeperFile));
+    for (const std::filesystem::path& wav : fitted) {
+        std::error_code error;
+        if (!std::filesystem::exists(wav, error))
+            continue; // named as missing below
+        for (CaptureProblem& problem : CaptureChecker::checkFile(folder, wav, state.chain.sampleRate))
+            damaged.push_back(std::move(problem));
+    }
+    if (!damaged.empty())
+        throw CaptureAnalysisError::problems(damaged);
+}
+
+} // namespace
+
 Result fit(const CaptureFolder& folder, const std::optional<std::string>& runName, int evaluations,
            const Progress& progress, const Stop& stop)
 {
     const auto state = CaptureState::load(folder);
     if (!state)
-        throw CaptureAnalysisError::noState(folder.root);
+        throw CaptureAnalysisError::noReadableState(folder);
     const CapturePlan plan = state->plan();
     std::optional<CaptureRun> run = runName ? plan.run(*runName) : std::nullopt;
     const auto recorded = [&state](const CaptureRun& r) {
@@ -389,6 +412,9 @@ Result fit(const CaptureFolder& folder, const std::optional<std::string>& runNam
         throw CaptureAnalysisError::noRun();
 
     const auto keeper = state->keeper();
+    // A run or dry take that is not what was recorded (cut short, changed, without its manifest)
+    // would be fitted as if it were: the checker's word on those files comes first.
+    refuseDamaged(folder, *state, *run, keeper ? std::optional(keeper->file) : std::nullopt);
     const auto dry = keeper ? CaptureAnalyzer::read(folder.url(keeper->file)) : std::nullopt;
     if (!dry)
         throw PedalFitError("dry take");

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
 using Kind = CaptureProblem::Kind;
@@ -78,16 +80,19 @@ TEST(CaptureChecker, ProblemIdentityAndWording)
     EXPECT_EQ(file.id(), (CaptureProblem{Kind::wrongLength, "a.wav", "3 frames"}.id()));
 }
 
-TEST(CaptureChecker, UnreadableStateIsTheOnlyProblem)
+TEST(CaptureChecker, AMissingOrUnreadableStateIsTheOnlyProblem)
 {
     const auto lib = CaptureFixture::library("checker-nostate");
     const auto folder = CaptureFolder::in(lib, "my-fuzz");
-    const std::vector<CaptureProblem> want{
-        {Kind::noState, "capture.json", "the capture's state file is missing or cannot be read"}};
-    EXPECT_EQ(CaptureChecker::check(folder), want);
+    EXPECT_EQ(CaptureChecker::check(folder),
+              (std::vector<CaptureProblem>{{Kind::noState, "capture.json", "the capture's state file is missing"}}));
     fs::create_directories(folder.root);
-    AtomicFile::write(folder.stateURL(), "{}");
-    EXPECT_EQ(CaptureChecker::check(folder), want);
+    for (const char* bytes : {"{}", "{\"pedal\": ", "not json"}) {
+        AtomicFile::write(folder.stateURL(), bytes);
+        EXPECT_EQ(CaptureChecker::check(folder),
+                  (std::vector<CaptureProblem>{{Kind::noState, "capture.json", "the capture's state file cannot be read"}}))
+            << bytes;
+    }
 }
 
 TEST(CaptureChecker, NewCaptureListsEverythingStillToDo)
@@ -177,13 +182,47 @@ TEST(CaptureChecker, DamagedFilesAreReported)
     TestFiles::save(main, bytes);
     EXPECT_EQ(kinds(f.check()), (std::vector<Kind>{Kind::wrongFormat, Kind::missingFile}));
 
-    // A manifest without its hash reads as no manifest at all.
-    Finished g("checker-nohash");
-    const auto manifestPath = CaptureFolder::manifestURL(g.mainFile());
-    auto j = nlohmann::json::parse(AtomicFile::read(manifestPath));
-    j.erase("sha256");
-    AtomicFile::write(manifestPath, j.dump());
-    EXPECT_EQ(g.check(), (std::vector<CaptureProblem>{{Kind::missingManifest, g.rel(g.mainFile()), "no manifest beside the file"}}));
+}
+
+// A recording changed after it was stored, whose manifest then lost its hash or was spoilt, is
+// reported as such by the checker, and still after Finish has rewritten the manifests: Finish
+// never vouches for it with a fresh hash.
+TEST(CaptureChecker, AChangedRecordingWithASpoiltManifestStaysReportedAfterFinish)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(nlohmann::json)> spoil; // the manifest's new bytes
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"no-sha256", [](nlohmann::json j) { j.erase("sha256"); return j.dump(); }, "its manifest has no \"sha256\""},
+        {"no-frames", [](nlohmann::json j) { j.erase("frames"); return j.dump(); }, "its manifest has no \"frames\""},
+        {"cut-short", [](nlohmann::json j) { return j.dump().substr(0, 40); }, "its manifest cannot be read"},
+        {"gone", [](nlohmann::json) { return std::string(); }, "no manifest beside the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Finished f(std::string("checker-spoilt-") + c.name);
+        const fs::path main = f.mainFile();
+        auto bytes = TestFiles::bytes(main);
+        bytes.back() ^= 0x55;
+        TestFiles::save(main, bytes);
+        const fs::path manifest = CaptureFolder::manifestURL(main);
+        const std::string spoilt = c.spoil(nlohmann::json::parse(AtomicFile::read(manifest)));
+        if (spoilt.empty())
+            fs::remove(manifest);
+        else
+            AtomicFile::write(manifest, spoilt);
+        const std::vector<CaptureProblem> before = f.check();
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(before.front(), (CaptureProblem{Kind::missingManifest, f.rel(main), c.detail}));
+
+        f.folder.writeAllManifests(f.state); // what Finish does before it checks
+        if (spoilt.empty())
+            continue; // a recording with no manifest at all is described as it stands
+        EXPECT_EQ(AtomicFile::read(manifest), spoilt);
+        EXPECT_EQ(f.check(), before);
+    }
 }
 
 TEST(CaptureChecker, UnreadableFilesAreNeverPassedOver)

@@ -1,4 +1,5 @@
 #include "RuruvavOzed/Fitting/PedalFitter.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 
 #include "RuruvavOzed/Capture/CaptureAnalyzer.h"
 #include "RuruvavOzed/Capture/CaptureManifest.h"
@@ -234,6 +235,40 @@ TEST_F(PedalFitterFolder, MissingPiecesAreNamedBeforeAnySearch)
     storeKeeper(TrackerEngineTests::noise(4800, 0.2f, fitterNoiseSeed));
     state.save(folder);
     expectFailure("no-such-run", "The capture has no recording of " + first.name + ".");
+}
+
+TEST_F(PedalFitterFolder, AnUnreadableStateOrADamagedRecordingIsRefused)
+{
+    std::filesystem::create_directories(folder.root);
+    AtomicFile::write(folder.stateURL(), "{\"pedal\": ");
+    try {
+        Fitter::fit(folder, std::nullopt, 0);
+        ADD_FAILURE() << "fitted a capture whose capture.json does not decode";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The capture at " + folder.root.string() + " cannot be read (capture.json does not decode).");
+    }
+
+    const auto plan = state.plan();
+    const CaptureRun& home = *std::find_if(plan.runs.begin(), plan.runs.end(), [](const CaptureRun& r) {
+        return r.kind == CaptureRun::Kind::point && r.playsSignals;
+    });
+    const auto dry = TrackerEngineTests::noise(9600, 0.2f, fitterNoiseSeed);
+    storeKeeper(dry);
+    storeRun(home, throughPedal(dry, {}));
+    state.save(folder);
+    ASSERT_NO_THROW(Fitter::fit(folder, home.name, 0));
+
+    // The run cut short after it was stored: a shorter WAV than its manifest vouches for.
+    const std::filesystem::path wet = folder.reampURL(home.name, state);
+    const auto cut = throughPedal(dry, {});
+    CaptureFolder::writeWhole(wet, std::span<const float>(cut.data(), cut.size() / 2), fitRate, "cut");
+    try {
+        Fitter::fit(folder, home.name, 0);
+        ADD_FAILURE() << "fitted a truncated run";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()), "The capture has problems: " + folder.relative(wet) + ": 4800 frames; its manifest says 9600 (and 1 more).");
+    }
 }
 
 TEST_F(PedalFitterFolder, WithoutARunNameTheAnalysedRunIsFitted)
