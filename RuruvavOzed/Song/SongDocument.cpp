@@ -35,6 +35,20 @@ void refuseLinkedTakes(Song& song, const fs::path& audio, std::vector<std::strin
     });
 }
 
+// A take whose file is not there, or is not a regular file (a pipe would never be read, a folder
+// cannot be), plays as silence: the user hears of it when the song opens, not by listening.
+void noticeUnplayableTakes(const Song& song, const fs::path& audio, std::vector<std::string>& notices)
+{
+    for (const Take& take : song.takes) {
+        if (!Take::isBareFileName(take.file))
+            continue; // refused with its own notice when the song was read
+        std::error_code error;
+        if (fs::symlink_status(audio / take.file, error).type() != fs::file_type::regular)
+            notices.push_back("A take on track " + std::to_string(take.track) + " names \"" + take.file
+                              + "\", which is missing from the song's audio folder or not a regular file; it plays as silence.");
+    }
+}
+
 void makeFolder(const fs::path& folder)
 {
     std::error_code error;
@@ -123,6 +137,7 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     }
     song.normalize();
     refuseLinkedTakes(song, folder / "audio", refused);
+    noticeUnplayableTakes(song, folder / "audio", refused);
     if (notices)
         notices->insert(notices->end(), refused.begin(), refused.end());
     return SongDocument{folder, std::move(song)};

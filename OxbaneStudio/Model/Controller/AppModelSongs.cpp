@@ -59,8 +59,16 @@ void AppModel::openSong()
 void AppModel::openSong(const fs::path& folder)
 {
     try {
-        SongDocument document = SongDocument::open(folder);
+        std::vector<std::string> notices;
+        SongDocument document = SongDocument::open(folder, &notices);
         load(std::move(document), false);
+        // What the song file refused or cannot play is said once, on the status line.
+        if (!notices.empty()) {
+            std::string text;
+            for (const std::string& notice : notices)
+                text += (text.empty() ? "" : " ") + notice;
+            setMessage(text);
+        }
     } catch (const std::exception&) {
         const std::string path = folder.string();
         recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());

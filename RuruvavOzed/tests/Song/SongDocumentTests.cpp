@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -226,8 +228,9 @@ TEST(SongDocument, OpenRefusesTakesReachedThroughLinks)
     for (const Take& take : SongDocument::open(folder, &notices).song.takes)
         kept.push_back(take.file);
     EXPECT_EQ(kept, (std::vector<std::string>{"real.wav", "missing.wav"}));
-    ASSERT_EQ(notices.size(), 2u);
+    ASSERT_EQ(notices.size(), 3u);
     EXPECT_NE(notices[0].find("linked.wav"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[2].find("missing.wav"), std::string::npos) << notices[2];
 
     // The whole audio folder as a link.
     fs::remove_all(document.audioURL());
@@ -237,10 +240,33 @@ TEST(SongDocument, OpenRefusesTakesReachedThroughLinks)
     EXPECT_EQ(notices.size(), 4u);
 }
 
+// A take that cannot be read plays as silence; opening the song says so, whether the file is
+// missing or is something other than a regular file (a pipe, a folder, a device).
+TEST(SongDocument, OpenNoticesTakesThatAreNotRegularFiles)
+{
+    const fs::path folder = vacantFolder("unplayable");
+    SongDocument document = SongDocument::create(folder, "Unplayable");
+    overwrite(document.audioURL() / "real.wav", "a take");
+    ASSERT_EQ(::mkfifo((document.audioURL() / "pipe.wav").c_str(), 0644), 0);
+    fs::create_directory(document.audioURL() / "folder.wav");
+    for (const char* file : {"real.wav", "pipe.wav", "folder.wav", "missing.wav"})
+        document.song.takes.emplace_back(2, file, 0, 100);
+    document.save();
+
+    std::vector<std::string> notices;
+    EXPECT_EQ(SongDocument::open(folder, &notices).song.takes.size(), 4u);
+    const std::vector<std::string> want{
+        "A take on track 2 names \"pipe.wav\", which is missing from the song's audio folder or not a regular file; it plays as silence.",
+        "A take on track 2 names \"folder.wav\", which is missing from the song's audio folder or not a regular file; it plays as silence.",
+        "A take on track 2 names \"missing.wav\", which is missing from the song's audio folder or not a regular file; it plays as silence."};
+    EXPECT_EQ(notices, want);
+}
+
 TEST(SongDocument, OpenReportsRefusedTakes)
 {
     const fs::path folder = vacantFolder("refused");
     SongDocument document = SongDocument::create(folder, "Refused");
+    overwrite(document.audioURL() / "T01-track-1-take01.wav", "a take");
     document.song.takes.emplace_back(1, "T01-track-1-take01.wav", 0, 100);
     document.song.takes.emplace_back(1, "../../outside.wav", 0, 100);
     EXPECT_FALSE(document.audioFile(document.song.takes[1]));
