@@ -61,6 +61,9 @@ public:
     virtual Status bufferFrameSize(uint32_t& frames) const = 0;
     virtual Status setBufferFrameSize(uint32_t frames) = 0;
     virtual Status bufferFrameSizeRange(double& minimum, double& maximum) const;
+    // True when the buffer size is a setting of a server that every program on it shares (JACK):
+    // changing it changes every other program's latency too.
+    virtual bool bufferFrameSizeIsShared() const { return false; }
     virtual Status nominalSampleRate(double& rate) const = 0;
     virtual Status setNominalSampleRate(double rate) = 0;
     virtual Status availableNominalSampleRates(std::vector<RateRange>& out) const;

@@ -63,6 +63,7 @@ JackDevice::JackDevice(jack_client_t* client, std::string server)
 JackDevice::~JackDevice()
 {
     shutDown();
+    putBackServerFrames();
     // libjack crashes closing a client whose server is gone; the few bytes it holds are let go.
     if (!lost_.load())
         jack_client_close(client_);
@@ -149,7 +150,24 @@ Status JackDevice::setBufferFrameSize(uint32_t frames)
     uint32_t pow2 = 16;
     while (pow2 < frames && pow2 < 8192)
         pow2 <<= 1;
-    return jack_set_buffer_size(client_, pow2) == 0 ? kNoError : kUnsupportedOperation;
+    if (pow2 == current)
+        return kNoError;
+    if (jack_set_buffer_size(client_, pow2) != 0)
+        return kUnsupportedOperation;
+    if (serverFrames_ == 0)
+        serverFrames_ = current;
+    else if (pow2 == serverFrames_)
+        serverFrames_ = 0;
+    return kNoError;
+}
+
+void JackDevice::putBackServerFrames()
+{
+    if (serverFrames_ == 0 || lost_.load())
+        return;
+    if (jack_get_buffer_size(client_) != serverFrames_)
+        jack_set_buffer_size(client_, serverFrames_);
+    serverFrames_ = 0;
 }
 
 Status JackDevice::bufferFrameSizeRange(double& minimum, double& maximum) const
@@ -195,6 +213,7 @@ void JackDevice::stopHardware()
     if (active_ && !lost_.load())
         jack_deactivate(client_);
     active_ = false;
+    putBackServerFrames();
 }
 
 int JackDevice::process(uint32_t frames, void* self)

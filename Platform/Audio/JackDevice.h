@@ -30,6 +30,7 @@ public:
     Status bufferFrameSize(uint32_t& frames) const override;
     Status setBufferFrameSize(uint32_t frames) override;
     Status bufferFrameSizeRange(double& minimum, double& maximum) const override;
+    bool bufferFrameSizeIsShared() const override { return true; }
     Status nominalSampleRate(double& rate) const override;
     Status setNominalSampleRate(double rate) override;
     bool isAlive() const override { return !lost_.load(); }
@@ -52,6 +53,10 @@ private:
     std::vector<jack_port_t*> inPorts_, outPorts_;
     std::atomic<bool> lost_{false};
     bool active_ = false;
+    // The server's buffer size before this client first changed it; 0 while it has not. Put back
+    // when the device stops (closed by the studio, or at quit) and when the device goes.
+    uint32_t serverFrames_ = 0;
+    void putBackServerFrames();
     oxb_audio_buffer_list inList_{}, outList_{};
 };
 

@@ -23,6 +23,7 @@ struct AudioDeviceInfo {
     std::vector<double> sampleRates;
     int64_t bufferFrames = 0;
     Range bufferRange;
+    bool sharedBuffer = false; // the buffer size is a setting of a server every program shares (JACK)
     int64_t inputLatency = 0, outputLatency = 0;
     int64_t inputSafetyOffset = 0, outputSafetyOffset = 0;
     int64_t inputStreamLatency = 0, outputStreamLatency = 0;

@@ -59,6 +59,7 @@ AudioDeviceInfo info(uint32_t id)
     uint32_t lo = 0, hi = 0;
     if (te_device_buffer_range(id, &lo, &hi))
         d.bufferRange = {int64_t(lo), std::max<int64_t>(lo, hi)};
+    d.sharedBuffer = te_device_buffer_shared(id) != 0;
     d.inputLatency = te_device_latency(id, 1);
     d.outputLatency = te_device_latency(id, 0);
     d.inputSafetyOffset = te_device_safety_offset(id, 1);

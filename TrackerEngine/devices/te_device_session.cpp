@@ -115,7 +115,9 @@ int32_t te_session_open(te_device_session* s, uint32_t deviceID, uint32_t buffer
             return TE_OPEN_RATE_REFUSED;
     }
 
-    device->setBufferFrameSize(bufferFrames);
+    // 0 keeps the size the device has.
+    if (bufferFrames > 0)
+        device->setBufferFrameSize(bufferFrames);
     uint32_t answered = 0;
     device->bufferFrameSize(answered);
 

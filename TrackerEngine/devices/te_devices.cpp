@@ -146,6 +146,12 @@ uint32_t te_device_buffer_frames(uint32_t device)
     return frames;
 }
 
+int32_t te_device_buffer_shared(uint32_t device)
+{
+    auto d = find(device);
+    return d && d->bufferFrameSizeIsShared() ? 1 : 0;
+}
+
 int32_t te_device_buffer_range(uint32_t device, uint32_t* minimum, uint32_t* maximum)
 {
     auto d = find(device);

@@ -23,6 +23,8 @@ uint32_t te_device_safety_offset(uint32_t device, int32_t input);
 uint32_t te_device_stream_latency(uint32_t device, int32_t input);
 uint32_t te_device_buffer_frames(uint32_t device);
 int32_t te_device_buffer_range(uint32_t device, uint32_t* minimum, uint32_t* maximum);
+// 1 when the buffer size belongs to a server every program shares (JACK), else 0.
+int32_t te_device_buffer_shared(uint32_t device);
 double te_device_sample_rate(uint32_t device);
 uint32_t te_device_sample_rates(uint32_t device, double* destination, uint32_t max_count);
 

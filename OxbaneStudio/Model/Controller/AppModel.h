@@ -393,6 +393,7 @@ private:
     bool takeFileExists(const std::string& name) const;
     void cancelFloorMeasurement();
 
+    bool bufferPicked_ = false; // the user picked a buffer size in this session
     FocusChoice* focusChoice_ = nullptr; // with the monitors: the text field the user chose
     struct DeviceListener;
     DeviceListener* deviceListener_ = nullptr; // never freed: see the destructor

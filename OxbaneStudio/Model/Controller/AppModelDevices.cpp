@@ -182,7 +182,10 @@ void AppModel::openDevice()
         emit changed();
         return;
     }
-    if (!openOne(*target, double(doc->song.sampleRate), doc->song.bufferFrames))
+    // A server's buffer size belongs to every program on it: the studio follows it until the user
+    // picks a size (and the device puts the server's own back when it closes).
+    const std::int64_t frames = target->sharedBuffer && !bufferPicked_ ? 0 : doc->song.bufferFrames;
+    if (!openOne(*target, double(doc->song.sampleRate), frames))
         return;
     if (device->uid != doc->song.deviceUID)
         doc->song.deviceUID = device->uid;
@@ -224,6 +227,7 @@ void AppModel::setBufferFrames(std::int64_t frames)
     if (!doc || isPlaying)
         return;
     doc->song.bufferFrames = frames;
+    bufferPicked_ = true;
     openDevice();
     songChanged();
 }
