@@ -22,6 +22,13 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# A locale whose numbers have a decimal comma, for the tests that check texts never follow the
+# process's number format; localedef builds it from the locales package's data.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
+
 # npm packages (data the build compiles in, such as icon SVGs), pinned in tools/npm-packages.txt and
 # installed without running any package scripts.
 npm_dir=${OXB_NPM_DIR:-/usr/local/share/oxbane/npm}
