@@ -14,6 +14,9 @@
 #include "Platform/ViewKit/Presenter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMainWindow>
 #include <QVBoxLayout>
 
@@ -81,9 +84,17 @@ void bringForward(QPointer<QWidget>& slot, const std::function<QWidget*()>& make
     slot->activateWindow();
 }
 
+QString startFolder()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    return !music.isEmpty() && QFileInfo(music).isDir() ? music : QDir::homePath();
+}
+
 std::optional<std::filesystem::path> savePanel(QWidget* parent, const AppModel::SavePanel& panel)
 {
     Platform::ViewKit::SavePanelRequest request;
+    // Not the folder the program happened to be started from.
+    request.directory = startFolder();
     request.title = panel.title;
     request.prompt = panel.prompt;
     request.nameFieldLabel = panel.nameLabel;

@@ -112,11 +112,7 @@ CatalogAction::CatalogAction(EffectsRack& rack, const ShopPedal& pedal, QWidget*
     setObjectName(QStringLiteral("CatalogAction"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    if (pedal_.status == ShopPedal::Status::coming) {
-        coming_ = new Tag(QStringLiteral("Coming"), std::nullopt);
-        row->addWidget(coming_);
-        return;
-    }
+    if (pedal_.status == ShopPedal::Status::coming) return;
     refresh();
     connect(&rack_, &EffectsRack::registryChanged, this, &CatalogAction::refresh);
 }

@@ -54,19 +54,18 @@ QString kindLine(const RuruvavOzed::ShopPedal& pedal);
 bool add(EffectsRack& rack, const RuruvavOzed::ShopPedal& pedal);
 }  // namespace CatalogPedals
 
-// "Add to board" (or a disabled "On the board") for a pedal that is here; a "Coming" tag otherwise.
+// "Add to board" (or a disabled "On the board") for a pedal that is here; nothing for a coming one:
+// its shelf badge or its row's status tag already says "Coming", and one tag is enough.
 class CatalogAction : public QWidget {
 public:
     CatalogAction(EffectsRack& rack, const RuruvavOzed::ShopPedal& pedal, QWidget* parent = nullptr);
     StudioButton* button() const { return button_; }
-    Tag* comingTag() const { return coming_; }
 
 private:
     void refresh();
     EffectsRack& rack_;
     RuruvavOzed::ShopPedal pedal_;
     StudioButton* button_ = nullptr;
-    Tag* coming_ = nullptr;
 };
 
 class CatalogRow : public QWidget {

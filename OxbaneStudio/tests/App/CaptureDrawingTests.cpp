@@ -224,6 +224,24 @@ TEST(CapturePedalDrawing, KnobsFollowPositionsMovesAndSweep)
         EXPECT_FALSE(dial.sweeping) << "a sweep of no knob marks none";
 }
 
+// The default paint is near black: on the dark appearance's black ground its edge must still show.
+TEST(CapturePedalDrawing, ADarkPedalKeepsItsEdgeOnTheDarkGround)
+{
+    auto* drawing = new CapturePedalDrawing;
+    Page page(drawing, {300, 420});
+    CapturePedalDrawing::Inputs in;
+    in.name = "Night";
+    in.knobs = {"Gain", "Tone"};
+    drawing->set(in);
+    setStudioPalette(&page.page, StudioPalette::dark());
+    settle();
+    const QRectF box = drawing->enclosure();
+    const QColor edge = pixel(*drawing, {box.left() + 0.75, box.center().y()});
+    const QColor ground = StudioPalette::dark().background;
+    EXPECT_GE(edge.lightness() - ground.lightness(), 40) << edge.name().toStdString();
+    page.grab("pedal-drawing-default-paint");
+}
+
 TEST(CapturePatchPicture, RowFollowsWiring)
 {
     using Kind = CapturePatchPicture::Item::Kind;

@@ -128,6 +128,9 @@ TEST_F(SittingFace, PhasesOfANight)
     auto* flag = child<WrappedText>("pedalFlag");
     EXPECT_EQ(flag->text(), "the run clipped");
     EXPECT_GE(flag->width(), flag->fontMetrics().horizontalAdvance(flag->text())) << "the flag has room to be read";
+    // The verdicts stand whole beside a flag: the flag wraps, they do not shorten.
+    for (const auto* verdict : flag->window()->findChildren<StudioText*>("verdict"))
+        EXPECT_GE(verdict->width(), verdict->sizeHint().width()) << verdict->text().toStdString();
     grab("sitting-running");
 
     session().part = {1, 1};

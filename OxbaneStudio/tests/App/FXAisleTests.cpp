@@ -37,6 +37,17 @@ namespace {
 
 void grabAisle(QWidget& view, const std::string& state) { StudioTest::grabBothAppearances(view, "studio-fx", state); }
 
+// The "Coming" tags a person sees in the view.
+int comingTags(QWidget& view)
+{
+    int shown = 0;
+    // Tag has no meta-object of its own: findChildren<Tag*> would hand back every widget.
+    for (const QWidget* widget : view.findChildren<QWidget*>())
+        if (const auto* tag = dynamic_cast<const Tag*>(widget); tag && tag->text() == "Coming" && tag->isVisibleTo(&view))
+            ++shown;
+    return shown;
+}
+
 ShopPedal shopPedal(std::string name, PedalKind kind, ShopPedal::Status status, std::optional<EffectComponent> component = {}) {
     return {std::move(name), kind, "a line", "", component, "black", status};
 }
@@ -134,6 +145,7 @@ TEST_F(FXTest, ThePickerCountsFiltersSearchesAndSorts)
         EXPECT_TRUE(picker.kindChips()->chip(kind)) << kind.title();
     EXPECT_FALSE(picker.kindChips()->chip(PedalKind::pitch)) << "no pedal of that kind: no chip";
     grabAisle(picker, "picker-shelves");
+    EXPECT_EQ(comingTags(picker), 1) << "the coming pedal's shelf badge, and nothing that says it again";
 
     // A kind switched off keeps its chip; the count says how many are hidden.
     picker.kindChips()->chip(PedalKind::delay)->click();
@@ -181,6 +193,7 @@ TEST_F(FXTest, ThePickerCountsFiltersSearchesAndSorts)
     EXPECT_EQ(titles, (QStringList{QString::fromUtf8("DELAY \u00B7 1"), QString::fromUtf8("REVERB \u00B7 1"),
                                    QString::fromUtf8("DYNAMICS \u00B7 1"), QString::fromUtf8("FUZZ \u00B7 OXBANE \u00B7 2")}));
     grabAisle(picker, "picker-rows");
+    EXPECT_EQ(comingTags(picker), 1) << "the coming pedal's status tag, and nothing that says it again";
 }
 
 TEST_F(FXTest, TheBoardChipAndTheMoreMenuGoThroughTheHost)
@@ -259,11 +272,11 @@ TEST_F(FXTest, ACatalogPedalIsAddedOnceAndLeavesTheExtras)
     rack->setRegistry(renamed);
     EXPECT_EQ(CatalogPedals::extras({}, *rack).size(), before.size() - 1);
 
-    // A coming pedal: dimmed picture, a Coming tag and no button.
+    // A coming pedal: dimmed picture, its status tag "Coming" and no button.
     CatalogRow coming(*rack, shopPedal("Later", PedalKind::fuzz, ShopPedal::Status::coming));
     EXPECT_FALSE(coming.action()->button());
-    ASSERT_TRUE(coming.action()->comingTag());
     EXPECT_EQ(coming.statusTag()->text(), "Coming");
+    EXPECT_EQ(comingTags(coming), 1);
     EXPECT_TRUE(coming.picture()->graphicsEffect());
     EXPECT_FALSE(CatalogPedals::add(*rack, shopPedal("Later", PedalKind::fuzz, ShopPedal::Status::here)))
         << "no component: nothing to own";

@@ -1,17 +1,22 @@
 // The real main window, walked as a guitarist does: after the export sheet, the track EQ popover and
 // the settings window close, Space plays and the song keeps its name; a name of blanks only is
-// refused; the FX screen's New pedal menu opens the one Create-pedal window.
+// refused; the FX screen's New pedal menu opens the one Create-pedal window; the New Song panel
+// opens in the music folder.
 
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "Platform/ViewKit/ScriptedPresenter.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -229,6 +234,19 @@ TEST_F(MainWindowWalk, NewPedalCreatePedalOpensTheOneCreatePedalWindow)
     EXPECT_EQ(createPedalWindows(), QList<QWidget*>{window});
     EXPECT_TRUE(window->isVisible());
     window->close();
+}
+
+TEST_F(MainWindowWalk, TheNewSongPanelOpensInTheMusicFolderNotWhereTheStudioStarted)
+{
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(StudioTest::scratch("started-here").string())));
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    app->model().newSong();
+    QDir::setCurrent(started);
+    ASSERT_EQ(presenter->savePanels.size(), 1);
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    EXPECT_EQ(presenter->savePanels.front().directory, QFileInfo(music).isDir() ? music : QDir::homePath());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Views/CreatePedal/Drawing/CaptureDrawingKit.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QFontMetricsF>
@@ -179,6 +180,11 @@ void CapturePedalDrawing::paintEvent(QPaintEvent*)
     shadow.setAlphaF(0.5);
     paintShadow(painter, box, 18, shadow, 6, {0, 4});
     fillPedalBody(painter, box, 18, paint.body, paint.bodyDeep, 2);
+    // On a dark ground a dark enclosure (the default paint is near black) would melt into it: an
+    // outline in the palette's faint grey keeps its edge.
+    const StudioPalette ground = studioPalette(this);
+    if (ground.background.lightnessF() < 0.5)
+        Shape::rounded(18).strokeInside(painter, box, ground.faint, 1.5);
 
     const std::vector<CaptureDial> knobs = dials();
     for (int i = 0; i < int(knobs.size()); ++i)

@@ -237,6 +237,9 @@ void CreatePedalSittingView::rebuildTonight()
         auto* name = new StudioText(qs(pedal.cardName.value_or("Pedal " + std::to_string(pedal.number))), Fonts::system(12, QFont::DemiBold));
         auto* verdict = new StudioText(sittingVerdict(pedal), Fonts::system(12), &StudioPalette::muted);
         verdict->setObjectName("verdict");
+        // The name and the verdict keep their whole width; a flag beside them wraps into what is left.
+        name->setMinimumWidth(name->sizeHint().width());
+        verdict->setMinimumWidth(verdict->sizeHint().width());
         WrappedText* flag = nullptr;
         if (pedal.flag) {
             flag = new WrappedText(Fonts::system(10), 2, &StudioPalette::warn);
