@@ -20,14 +20,19 @@ const QObject* topOf(const QObject* object)
 
 bool FocusChoice::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::FocusIn || watched->isWindowType())
+    if (watched->isWindowType())
         return false;
-    switch (static_cast<QFocusEvent*>(event)->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-    case Qt::NoFocusReason: return false;
-    default: break;
+    if (event->type() == QEvent::FocusIn) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+        case Qt::NoFocusReason: return false;
+        default: break;
+        }
+    } else if (event->type() != QEvent::MouseButtonPress) {
+        // A click into a field that already holds the focus brings no FocusIn, but it is a choice.
+        return false;
     }
     const QObject* top = topOf(watched);
     std::erase_if(chosen_, [top](const QPointer<QObject>& one) { return !one || topOf(one) == top; });

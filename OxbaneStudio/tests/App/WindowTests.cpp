@@ -232,7 +232,9 @@ TEST(KeyMonitor, SeesTheMainWindowsKeysButNotTyping)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    field->setFocus();
+    // Clicked into, as a user does (a field that only got the focus when the window came up is not
+    // being typed in).
+    QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
     EXPECT_EQ(field->text(), " ") << "typed into the field";
     EXPECT_EQ(model.message, "");
