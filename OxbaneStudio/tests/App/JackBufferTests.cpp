@@ -75,12 +75,15 @@ struct JackBuffer : ::testing::Test {
 
     void TearDown() override
     {
+        // The studio's client leaves the server before the server stops: libjack can hang closing
+        // a client whose server went away before the client heard of it (a loaded machine delays
+        // the news).
         setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        Platform::Audio::AudioSystem::shared().rescanHardware();
         if (jackd > 0) {
             kill(jackd, SIGTERM);
             waitpid(jackd, nullptr, 0);
         }
-        Platform::Audio::AudioSystem::shared().rescanHardware();
         unsetenv("JACK_DEFAULT_SERVER");
     }
 };
