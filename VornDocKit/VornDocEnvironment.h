@@ -9,6 +9,7 @@
 #include "VornDocKit/VornTheme.h"
 
 #include <QMetaType>
+#include <QUrl>
 
 #include <optional>
 
@@ -29,6 +30,8 @@ struct VornDocEnvironment {
     QString shellLayout;
     VornDocGateDecision classGate = VornDocGateDecision::unconstrained();
     VornDocReadingStyle readingStyle = VornDocReadingStyle::standard;
+    // The site a host shows: relative picture sources of every block below resolve under it.
+    std::optional<QUrl> vornDocSiteBase;
     // How many containers the dispatcher went through to reach a block, whatever `depth` says; the
     // dispatcher stops at maxDispatchLevel so that no tree, however deep, recurses without bound.
     int dispatchLevel = 0;

@@ -2,6 +2,7 @@
 #include "KitTestApp.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>

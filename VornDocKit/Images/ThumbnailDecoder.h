@@ -1,0 +1,24 @@
+#pragma once
+// Encoded picture bytes to a bitmap no larger than it is drawn: reduced while decoding where the format
+// allows it, turned upright as the file records, and bounded in memory whatever the file claims.
+#include <QByteArray>
+#include <QImage>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace VornDocKit::ThumbnailDecoder {
+
+// The longest side any decode yields, and the most a picture's full bitmap may take in memory: a larger
+// picture is refused from its header rather than decoded.
+inline constexpr int maxPixelSizeCap = 4096;
+inline constexpr qint64 maxDecodedBytes = 256LL << 20;
+
+// The picture with its longest side at most `maxPixelSize` (truncated, at least 1, at most the cap),
+// proportions kept; smaller pictures keep their size. None when nothing decodes. Any thread.
+std::optional<QImage> downsample(const QByteArray& data, double maxPixelSize);
+// The same in the thread pool; the decode runs to its end even when nobody waits for it any more.
+QCoro::Task<std::optional<QImage>> downsampleInPool(QByteArray data, double maxPixelSize);
+
+}  // namespace VornDocKit::ThumbnailDecoder
