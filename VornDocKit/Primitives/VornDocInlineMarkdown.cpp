@@ -123,7 +123,9 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) 
 
 QList<VornDocInlineRun> unmarked(const QString& text) {
     if (text.isEmpty()) return {};
-    return {VornDocInlineRun{.text = text}};
+    VornDocInlineRun run;
+    run.text = text;
+    return {run};
 }
 
 }  // namespace
@@ -141,21 +143,15 @@ QList<VornDocInlineRun> runs(const QString& text) {
     QString line;
     line.reserve(text.size() + 2);
     line += placeholder;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            line += placeholder;
-        } else if (c == u'\n') {
-            line += placeholder;
-        } else {
-            line += c;
-        }
-    }
+    line += text;
     line += placeholder;
+    // CR LF and CR read as LF; most authored strings hold no line break at all.
+    if (text.contains(u'\r')) line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    line.replace(u'\n', placeholder);
     const QByteArray utf8 = line.toUtf8();
 
-    Reader reader{.placeholder = placeholder};
+    Reader reader;
+    reader.placeholder = placeholder;
     MD_PARSER parser{};
     parser.abi_version = 0;
     parser.flags = MD_FLAG_NOHTML | MD_FLAG_STRIKETHROUGH;
