@@ -3,6 +3,7 @@
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
