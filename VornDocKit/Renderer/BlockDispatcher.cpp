@@ -1,5 +1,6 @@
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
+#include "VornDocKit/Blocks/BlockViews.h"
 #include "VornDocKit/Renderer/BlockPlaceholder.h"
 
 #include <QWidget>
@@ -35,7 +36,11 @@ QString blockKindName(NativeBlock::Case kind)
 
 BlockRegistry& BlockRegistry::shared()
 {
-    static BlockRegistry registry;
+    static BlockRegistry& registry = []() -> BlockRegistry& {
+        static BlockRegistry kit;
+        registerBlockViews(kit);
+        return kit;
+    }();
     return registry;
 }
 

@@ -3,7 +3,26 @@
 #include "VornDocKit/MacChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
-#include <QFontDatabase>
+#include "VornDocKit/VornDocTypography.h"
+
+namespace VornDocKit {
+
+VornDocAttributedText VornDocAttributedText::of(const QList<VornDocInlineRun>& runs, const QFont& codeFont)
+{
+    VornDocAttributedText text{VornDocInlineMarkdown::plainText(runs), VornDocInlineMarkdown::formats(runs, codeFont)};
+    // The formats hold one range per marked run, in run order: mark the ranges of the code runs.
+    int start = 0;
+    qsizetype range = 0;
+    for (const VornDocInlineRun& run : runs) {
+        while (range < text.formats.size() && text.formats[range].start < start) ++range;
+        if (run.code && range < text.formats.size() && text.formats[range].start == start)
+            text.formats[range].format.setProperty(VornDocReadingResolver::codeIntentProperty, true);
+        start += static_cast<int>(run.text.size());
+    }
+    return text;
+}
+
+} // namespace VornDocKit
 
 namespace VornDocKit::VornDocReadingResolver {
 
@@ -22,7 +41,8 @@ double lineSpacingOf(double size)
 
 QFont inlineCodeFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The kit's monospaced system design; sizes are whole pixels, as everywhere in the kit.
+    QFont font = textStyleMonoFont(TextStyle::body);
     font.setPixelSize(qRound(inlineCodeSize));
     font.setWeight(QFont::Normal);
     return font;

@@ -3,6 +3,7 @@
 // a host asks for through the environment. Prose blocks ask the resolver for the metrics of the look in
 // force and run its two text passes; under `standard` every metric is absent and the passes change
 // nothing, so each block keeps its own standard metrics. Everything the Mac look changes is in this file.
+#include "VornDocKit/Primitives/VornDocInlineMarkdown.h"
 #include "VornDocKit/Renderer/HostValues.h"
 
 #include <QList>
@@ -20,6 +21,9 @@ struct VornDocEnvironment;
 struct VornDocAttributedText {
     QString text;
     QList<QTextLayout::FormatRange> formats;
+
+    // Inline Markdown runs as laid-out text: code runs in `codeFont` and carrying the code intent.
+    static VornDocAttributedText of(const QList<VornDocInlineRun>& runs, const QFont& codeFont);
 };
 
 namespace VornDocReadingResolver {

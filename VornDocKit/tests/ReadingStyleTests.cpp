@@ -3,6 +3,7 @@
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;

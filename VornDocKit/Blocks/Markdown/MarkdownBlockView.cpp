@@ -1,0 +1,284 @@
+#include "VornDocKit/Blocks/Markdown/MarkdownBlockView.h"
+
+#include "Platform/ViewKit/Environment.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Renderer/BlockDispatcher.h"
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
+#include "VornDocKit/SystemChrome.h"
+#include "VornDocKit/VornDocFonts.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace VornDocKit {
+
+using VorndocRender::NativeBlock;
+namespace R = VornDocReadingResolver;
+
+namespace {
+
+constexpr int listItemSpacing = 4;
+constexpr int markerSpacing = 8;
+constexpr int indentPerDepth = 16;
+constexpr int markerMinimumWidth = 16;
+constexpr int embeddedPadding = 2;
+constexpr int dividerPadding = 4;
+
+// The break line between segments, in the scheme's separator colour.
+class ProseDivider : public QWidget {
+public:
+    explicit ProseDivider(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(1 + 2 * dividerPadding);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(QString());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette palette = SystemChrome::palette(VornDocEnvironment::of(this).scheme());
+        painter.fillRect(QRect(0, dividerPadding, width(), 1), palette.color(SystemChrome::separator));
+    }
+};
+
+QWidget* padded(QWidget* inner, int vertical, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, vertical, 0, vertical);
+    layout->setSpacing(0);
+    inner->setParent(box);
+    layout->addWidget(inner);
+    return box;
+}
+
+} // namespace
+
+MarkdownBlockView::MarkdownBlockView(QString content, const VornDocEnvironment& environment, QWidget* parent)
+    : QWidget(parent), content_(std::move(content)), drawnWith_(environment), layout_(new QVBoxLayout(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setAlignment(Qt::AlignTop);
+    repaintOnSchemeChange(this);
+    read();
+    draw();
+}
+
+void MarkdownBlockView::setContent(QString content)
+{
+    if (content == content_) return;
+    content_ = std::move(content);
+    read();
+    drawnWith_ = VornDocEnvironment::of(this);
+    draw();
+}
+
+void MarkdownBlockView::read()
+{
+    segments_ = MarkdownSegment::parse(content_, false);
+    inline_ = inlineCache(segments_);
+    macSegments_.reset();
+    macInline_.reset();
+    if (content_.contains(QStringLiteral("```"))) {
+        macSegments_ = MarkdownSegment::parse(content_, true);
+        macInline_ = inlineCache(*macSegments_);
+    }
+}
+
+QList<VornDocInlineRun> MarkdownBlockView::inlineAttributed(const QString& text)
+{
+    return VornDocInlineMarkdown::runs(text);
+}
+
+MarkdownBlockView::InlineCache MarkdownBlockView::inlineCache(const QList<MarkdownSegment>& segments)
+{
+    InlineCache cache;
+    cache.reserve(segments.size());
+    for (const MarkdownSegment& segment : segments) {
+        QList<QList<VornDocInlineRun>> runs;
+        switch (segment.kind) {
+        case MarkdownSegment::Kind::heading:
+        case MarkdownSegment::Kind::paragraph:
+        case MarkdownSegment::Kind::quote: runs << inlineAttributed(segment.text); break;
+        case MarkdownSegment::Kind::list:
+            for (const MarkdownListItem& item : segment.items) runs << inlineAttributed(item.text);
+            break;
+        default: break;
+        }
+        cache << runs;
+    }
+    return cache;
+}
+
+QFont MarkdownBlockView::bodyFont(const VornTheme& theme, VornDocReadingStyle style)
+{
+    const bool mac = style == VornDocReadingStyle::dorIdu;
+    const qreal size = R::bodySize(style).value_or(textStyleSize(TextStyle::body));
+    if (!VornDocFonts::resolve(theme.fontBody))
+        return mac ? VornDocFonts::systemFont(size) : textStyleFont(TextStyle::body);
+    return VornDocFonts::font(theme.fontBody, size, QFont::Normal);
+}
+
+QFont MarkdownBlockView::headingFont(int level, const VornTheme& theme, VornDocReadingStyle style)
+{
+    const std::optional<double> size = R::headingSize(level, style);
+    if (!size) return VornDocTypography::heading(level, theme.fontDisplay);
+    const QFont::Weight weight = level == 1 || level == 4 ? QFont::Bold : QFont::DemiBold;
+    if (VornDocFonts::resolve(theme.fontDisplay)) return VornDocFonts::font(theme.fontDisplay, *size, weight);
+    VornDocFonts::registerBundledFonts();
+    return VornDocFonts::display(*size);
+}
+
+int MarkdownBlockView::segmentCount() const
+{
+    return layout_->count();
+}
+
+QWidget* MarkdownBlockView::segmentView(int index) const
+{
+    QLayoutItem* item = layout_->itemAt(index);
+    return item ? item->widget() : nullptr;
+}
+
+QWidget* MarkdownBlockView::proseWidget(const QList<VornDocInlineRun>& runs, const QFont& font, bool secondary,
+                                        double lineSpacing, bool selectable, QWidget* parent) const
+{
+    const VornDocReadingStyle style = drawnWith_.readingStyle;
+    VornDocAttributedText text = VornDocAttributedText::of(runs, VornDocTypography::bodyCode());
+    // The Mac look restyles a copy of the cached runs; the standard look draws them as cached.
+    R::stylingInlineCode(text, style, drawnWith_);
+    R::softeningLineBreaks(text, style);
+    VornDocProseText::Style look{font, secondary ? VornDocProseText::Ink::secondary : VornDocProseText::Ink::primary,
+                                 lineSpacing, selectable};
+    return new VornDocProseText(std::move(text), std::move(look), parent);
+}
+
+QWidget* MarkdownBlockView::segmentWidget(int index, const MarkdownSegment& segment,
+                                          const QList<QList<VornDocInlineRun>>& runs)
+{
+    const VornDocReadingStyle style = drawnWith_.readingStyle;
+    const VornTheme& theme = drawnWith_.vornTheme;
+    const double lineSpacing = R::bodyLineSpacing(style).value_or(0);
+    const QFont body = bodyFont(theme, style);
+    const auto dispatched = [&](NativeBlock block) {
+        QWidget* view = BlockRegistry::shared().create(block, drawnWith_, nullptr);
+        return padded(view, embeddedPadding, this);
+    };
+    switch (segment.kind) {
+    case MarkdownSegment::Kind::heading: {
+        QWidget* view = proseWidget(runs.value(0), headingFont(segment.level, theme, style), false, 0, true, this);
+        if (const auto margins = R::headingMargins(segment.level, index == 0, style))
+            view->setContentsMargins(0, qRound(margins->top), 0, qRound(margins->bottom));
+        else
+            view->setContentsMargins(0, segment.level == 1 ? 8 : 4, 0, 0);
+        return view;
+    }
+    case MarkdownSegment::Kind::paragraph: return proseWidget(runs.value(0), body, false, lineSpacing, true, this);
+    case MarkdownSegment::Kind::quote: {
+        QFont italic = body;
+        italic.setItalic(true);
+        return proseWidget(runs.value(0), italic, true, lineSpacing, false, this);
+    }
+    case MarkdownSegment::Kind::list: {
+        auto* list = new QWidget(this);
+        auto* rows = new QVBoxLayout(list);
+        const int indent = R::listMetrics(style) ? qRound(R::listMetrics(style)->indent) : 0;
+        rows->setContentsMargins(indent, 0, 0, 0);
+        rows->setSpacing(listItemSpacing);
+        const QFont markerFont = VornDocTypography::body();
+        for (qsizetype i = 0; i < segment.items.size(); ++i) {
+            const MarkdownListItem& item = segment.items[i];
+            auto* row = new QWidget(list);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(indentPerDepth * item.depth, 0, 0, 0);
+            line->setSpacing(markerSpacing);
+            auto* marker = new VornDocProseText({item.markerGlyph(), {}},
+                                                {markerFont, VornDocProseText::Ink::secondary, 0, false, Qt::AlignRight}, row);
+            marker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            marker->setMinimumWidth(std::max(markerMinimumWidth, marker->sizeHint().width()));
+            auto* text = static_cast<VornDocProseText*>(proseWidget(runs.value(i), body, false, lineSpacing, false, row));
+            // First baselines on one line: the shorter ascent moves down.
+            const int lift = qRound(text->firstAscent() - marker->firstAscent());
+            if (lift > 0)
+                marker->setContentsMargins(0, lift, 0, 0);
+            else
+                text->setContentsMargins(0, -lift, 0, 0);
+            line->addWidget(marker, 0, Qt::AlignTop);
+            line->addWidget(text, 1);
+            rows->addWidget(row);
+        }
+        return list;
+    }
+    case MarkdownSegment::Kind::table: {
+        VorndocRender::block::DataTable table;
+        table.headers = std::vector<QString>(segment.header.begin(), segment.header.end());
+        for (const QStringList& row : segment.rows) table.rows.emplace_back(row.begin(), row.end());
+        return dispatched(NativeBlock(std::move(table)));
+    }
+    case MarkdownSegment::Kind::codeFence: {
+        VorndocRender::block::Code code;
+        code.language = segment.language;
+        code.content = segment.code;
+        return dispatched(NativeBlock(std::move(code)));
+    }
+    case MarkdownSegment::Kind::image: {
+        VorndocRender::block::Figure figure;
+        figure.src = segment.src;
+        if (!segment.alt.isEmpty()) figure.alt = segment.alt;
+        return dispatched(NativeBlock(std::move(figure)));
+    }
+    case MarkdownSegment::Kind::divider: return new ProseDivider(this);
+    }
+    return new QWidget(this);
+}
+
+void MarkdownBlockView::draw()
+{
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const VornDocReadingStyle style = drawnWith_.readingStyle;
+    layout_->setSpacing(R::paragraphSpacing(style) ? qRound(*R::paragraphSpacing(style)) : standardSpacing);
+    const QList<MarkdownSegment>& segments = drawnSegments();
+    const InlineCache& cache = macInline_ ? *macInline_ : inline_;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        QWidget* view = segmentWidget(static_cast<int>(i), segments[i], cache.value(i));
+        view->setObjectName(QStringLiteral("vorndoc.markdown.segment.%1").arg(i));
+        layout_->addWidget(view);
+    }
+}
+
+bool MarkdownBlockView::event(QEvent* event)
+{
+    // The look follows the environment: another theme, reading style or scheme draws the segments again
+    // from the cached reading.
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) {
+        const VornDocEnvironment now = VornDocEnvironment::of(this);
+        if (!(now == drawnWith_)) {
+            drawnWith_ = now;
+            draw();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void registerMarkdownBlockView(BlockRegistry& registry)
+{
+    registry.add(NativeBlock::Case::markdown,
+                 {[](const NativeBlock& block, const VornDocEnvironment& environment, QWidget* parent) -> QWidget* {
+                      return new MarkdownBlockView(block.get_if<VorndocRender::block::Markdown>()->content,
+                                                   environment, parent);
+                  },
+                  [](QWidget* view, const NativeBlock& block, const VornDocEnvironment&) {
+                      static_cast<MarkdownBlockView*>(view)->setContent(
+                          block.get_if<VorndocRender::block::Markdown>()->content);
+                  }});
+}
+
+} // namespace VornDocKit

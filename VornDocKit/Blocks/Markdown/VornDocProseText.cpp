@@ -1,0 +1,241 @@
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+
+#include "VornDocKit/Primitives/VornDocHrefActivation.h"
+#include "VornDocKit/SystemChrome.h"
+#include "VornDocKit/VornDocEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextOption>
+
+#include <cmath>
+#include <limits>
+
+namespace VornDocKit {
+
+namespace {
+
+// Secondary ink: the primary ink faded, as the system's secondary label colour is.
+constexpr qreal secondaryAlpha = 0.6;
+
+// QTextLayout breaks lines only at the line separator.
+QString layoutText(const QString& text)
+{
+    QString out = text;
+    out.replace(u'\n', QChar::LineSeparator);
+    return out;
+}
+
+} // namespace
+
+VornDocProseText::VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), style_(std::move(style))
+{
+    for (const QTextLayout::FormatRange& range : text_.formats)
+        if (range.format.isAnchor()) hasLinks_ = true;
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text_.text);
+    if (style_.selectable) setFocusPolicy(Qt::ClickFocus);
+    if (hasLinks_ || style_.selectable) setMouseTracking(true);
+}
+
+qreal VornDocProseText::layOut(qreal width) const
+{
+    width = std::max<qreal>(width, 1);
+    if (layout_ && laidOutWidth_ == width) return laidOutHeight_;
+    if (!layout_) {
+        layout_ = std::make_unique<QTextLayout>(layoutText(text_.text), style_.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(style_.alignment);
+        layout_->setTextOption(option);
+        QList<QTextLayout::FormatRange> formats = text_.formats;
+        // Links take the accent of their surroundings.
+        for (QTextLayout::FormatRange& range : formats)
+            if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush))
+                range.format.setForeground(palette().color(QPalette::Link));
+        layout_->setFormats(formats);
+        layout_->setCacheEnabled(true);
+    }
+    layout_->beginLayout();
+    qreal y = 0;
+    bool first = true;
+    while (true) {
+        QTextLine line = layout_->createLine();
+        if (!line.isValid()) break;
+        if (!first) y += style_.lineSpacing;
+        first = false;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout_->endLayout();
+    laidOutWidth_ = width;
+    laidOutHeight_ = y;
+    return y;
+}
+
+int VornDocProseText::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    return static_cast<int>(std::ceil(layOut(width - m.left() - m.right()))) + m.top() + m.bottom();
+}
+
+QSize VornDocProseText::sizeHint() const
+{
+    // As wide as the text's longest line, up to a reading width; as tall as it is there.
+    QTextLayout probe(layoutText(text_.text), style_.font);
+    probe.setFormats(text_.formats);
+    probe.beginLayout();
+    qreal natural = 0;
+    while (true) {
+        QTextLine line = probe.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+        natural = std::max(natural, line.naturalTextWidth());
+    }
+    probe.endLayout();
+    const QMargins m = contentsMargins();
+    const int width = static_cast<int>(std::ceil(std::min<qreal>(natural, 640))) + m.left() + m.right();
+    return {width, heightForWidth(width)};
+}
+
+QSize VornDocProseText::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+qreal VornDocProseText::firstAscent() const
+{
+    layOut(laidOutWidth_ > 0 ? laidOutWidth_ : 10000);
+    if (layout_->lineCount() == 0) return QFontMetricsF(style_.font).ascent();
+    return layout_->lineAt(0).ascent();
+}
+
+QColor VornDocProseText::inkColor() const
+{
+    QColor ink = SystemChrome::palette(VornDocEnvironment::of(this).scheme()).color(SystemChrome::primary);
+    if (style_.ink == Ink::secondary) ink.setAlphaF(ink.alphaF() * secondaryAlpha);
+    return ink;
+}
+
+void VornDocProseText::paintEvent(QPaintEvent*)
+{
+    const QRect content = contentsRect();
+    layOut(content.width());
+    QPainter painter(this);
+    painter.setPen(inkColor());
+    QList<QTextLayout::FormatRange> selections;
+    if (selectionStart_ >= 0 && selectionEnd_ != selectionStart_) {
+        QTextLayout::FormatRange selection;
+        selection.start = std::min(selectionStart_, selectionEnd_);
+        selection.length = std::abs(selectionEnd_ - selectionStart_);
+        selection.format.setBackground(palette().color(QPalette::Highlight));
+        selection.format.setForeground(palette().color(QPalette::HighlightedText));
+        selections << selection;
+    }
+    layout_->draw(&painter, content.topLeft(), selections);
+}
+
+int VornDocProseText::cursorAt(QPoint point) const
+{
+    const QRect content = contentsRect();
+    layOut(content.width());
+    const QPointF local = point - content.topLeft();
+    for (int i = 0; i < layout_->lineCount(); ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        if (local.y() < line.y() + line.height() || i + 1 == layout_->lineCount())
+            return line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+    }
+    return 0;
+}
+
+QString VornDocProseText::linkAt(QPoint point) const
+{
+    if (!hasLinks_) return {};
+    const QRect content = contentsRect();
+    layOut(content.width());
+    const QPointF local = point - content.topLeft();
+    for (int i = 0; i < layout_->lineCount(); ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
+        if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return {};
+        const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+        for (const QTextLayout::FormatRange& range : text_.formats)
+            if (range.format.isAnchor() && position >= range.start && position < range.start + range.length)
+                return range.format.anchorHref();
+        return {};
+    }
+    return {};
+}
+
+QString VornDocProseText::selectedText() const
+{
+    if (selectionStart_ < 0 || selectionEnd_ == selectionStart_) return {};
+    return text_.text.mid(std::min(selectionStart_, selectionEnd_), std::abs(selectionEnd_ - selectionStart_));
+}
+
+void VornDocProseText::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressedLink_ = linkAt(event->position().toPoint());
+    if (style_.selectable) {
+        selectionStart_ = selectionEnd_ = cursorAt(event->position().toPoint());
+        dragging_ = true;
+        update();
+    }
+    event->accept();
+}
+
+void VornDocProseText::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool overLink = !linkAt(event->position().toPoint()).isEmpty();
+    setCursor(overLink ? Qt::PointingHandCursor : style_.selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
+    if (dragging_) {
+        selectionEnd_ = cursorAt(event->position().toPoint());
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void VornDocProseText::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    const QString link = linkAt(event->position().toPoint());
+    const bool selected = selectionStart_ >= 0 && selectionStart_ != selectionEnd_;
+    if (!pressedLink_.isEmpty() && link == pressedLink_ && !selected) {
+        // Routes go to the host, web and mail addresses through the link service, anything else nowhere.
+        VornDocHrefActivation::activate(link);
+    }
+    pressedLink_.clear();
+    event->accept();
+}
+
+void VornDocProseText::keyPressEvent(QKeyEvent* event)
+{
+    if (style_.selectable && event->matches(QKeySequence::Copy) && !selectedText().isEmpty()) {
+        QApplication::clipboard()->setText(selectedText());
+        return;
+    }
+    if (style_.selectable && event->matches(QKeySequence::SelectAll)) {
+        selectionStart_ = 0;
+        selectionEnd_ = static_cast<int>(text_.text.size());
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void VornDocProseText::leaveEvent(QEvent* event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+} // namespace VornDocKit

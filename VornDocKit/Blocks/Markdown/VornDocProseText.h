@@ -1,0 +1,73 @@
+#pragma once
+// One run of styled prose (a heading, a paragraph, a quote, a list item) laid out at the width it is
+// given, as tall as its lines need and never cut. Links in it activate through the kit's one link rule;
+// selectable prose can be selected with the pointer and copied.
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace VornDocKit {
+
+class VornDocProseText : public QWidget {
+public:
+    enum class Ink { primary, secondary };
+    struct Style {
+        QFont font;
+        Ink ink = Ink::primary;
+        // Extra space between lines, in points.
+        double lineSpacing = 0;
+        bool selectable = false;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+
+    VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent = nullptr);
+
+    // The text as read, line breaks as line feeds.
+    QString plainText() const { return text_.text; }
+    const VornDocAttributedText& attributedText() const { return text_; }
+    const Style& style() const { return style_; }
+    QString selectedText() const;
+    // The href of the link at `point` (widget coordinates), empty where there is none.
+    QString linkAt(QPoint point) const;
+    // The first line's ascent: where its baseline lies below the text's top.
+    qreal firstAscent() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The ink colour in the scheme in force here.
+    QColor inkColor() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // Lays the text out at `width` (content width) unless it already is; returns its height.
+    qreal layOut(qreal width) const;
+    int cursorAt(QPoint point) const;
+
+    VornDocAttributedText text_;
+    Style style_;
+    mutable std::unique_ptr<QTextLayout> layout_;
+    mutable qreal laidOutWidth_ = -1;
+    mutable qreal laidOutHeight_ = 0;
+    bool hasLinks_ = false;
+    QString pressedLink_;
+    int selectionStart_ = -1;
+    int selectionEnd_ = -1;
+    bool dragging_ = false;
+};
+
+} // namespace VornDocKit

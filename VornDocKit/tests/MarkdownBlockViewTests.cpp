@@ -1,0 +1,219 @@
+#include "KitTestApp.h"
+#include "Platform/ViewKit/RecordingLinkService.h"
+#include "VornDocKit/Blocks/Markdown/MarkdownBlockView.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
+#include "VornDocKit/Renderer/BlockDispatcher.h"
+
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+using VorndocRender::NativeBlock;
+namespace block = VorndocRender::block;
+
+namespace {
+
+const char* const everySegment = "# Title\n"
+                                 "A paragraph with `code` and a [link](/guide).\n"
+                                 "\n"
+                                 "> quoted\n"
+                                 "\n"
+                                 "- one\n"
+                                 "  - two\n"
+                                 "1. first\n"
+                                 "\n"
+                                 "| a | b |\n|---|---|\n| 1 | 2 |\n"
+                                 "\n"
+                                 "```js\nlet x = 1;\n```\n"
+                                 "![logo](img/logo.png)\n"
+                                 "---\n"
+                                 "## Later";
+
+struct ShownProse {
+    bool app = (kitTestApp(), true);
+    QWidget window;
+    MarkdownBlockView* view = nullptr;
+
+    ShownProse(const QString& text, VornDocReadingStyle style = VornDocReadingStyle::standard)
+    {
+        VornDocEnvironment environment;
+        environment.readingStyle = style;
+        VornDocEnvironment::set(&window, environment);
+        view = new MarkdownBlockView(text, environment, &window);
+        view->resize(600, 10);
+        window.resize(600, 900);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        layout->setAlignment(Qt::AlignTop);
+        window.show();
+        layout->activate();
+        QCoreApplication::processEvents();
+    }
+    VornDocProseText* prose(int segment) const { return dynamic_cast<VornDocProseText*>(view->segmentView(segment)); }
+    QList<VornDocProseText*> proseIn(int segment) const
+    {
+        // The prose views have no meta-object of their own: find widgets and keep the prose ones.
+        QList<VornDocProseText*> found;
+        for (QWidget* child : view->segmentView(segment)->findChildren<QWidget*>())
+            if (auto* prose = dynamic_cast<VornDocProseText*>(child)) found << prose;
+        return found;
+    }
+};
+
+TEST(MarkdownBlockView, EmptyTextDrawsAnEmptyStack)
+{
+    for (const char* text : {"", "\n\n  \n"}) {
+        ShownProse shown(QString::fromUtf8(text));
+        EXPECT_TRUE(shown.view->segments().isEmpty());
+        EXPECT_EQ(shown.view->segmentCount(), 0);
+        EXPECT_FALSE(shown.view->macSegments().has_value());
+    }
+}
+
+TEST(MarkdownBlockView, DrawsEverySegmentInTheStandardLook)
+{
+    ShownProse shown(QString::fromUtf8(everySegment));
+    // Fences are read because the text holds three backticks.
+    ASSERT_TRUE(shown.view->macSegments().has_value());
+    EXPECT_EQ(shown.view->segments().size(), 9);  // fences off: the fence lines are one paragraph
+    EXPECT_EQ(shown.view->segments()[5], MarkdownSegment::paragraph("```js let x = 1; ```"));
+    ASSERT_EQ(shown.view->segmentCount(), 9);
+    EXPECT_EQ(shown.view->layout()->spacing(), 8);
+
+    VornDocProseText* title = shown.prose(0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->plainText(), "Title");
+    EXPECT_EQ(title->contentsMargins().top(), 8);
+    EXPECT_TRUE(title->style().selectable);
+    EXPECT_EQ(title->style().font.pixelSize(), 28);
+
+    VornDocProseText* paragraph = shown.prose(1);
+    EXPECT_EQ(paragraph->plainText(), "A paragraph with code and a link.");
+    EXPECT_EQ(paragraph->style().font.pixelSize(), 17);
+    EXPECT_EQ(paragraph->style().lineSpacing, 0);
+    EXPECT_TRUE(paragraph->style().selectable);
+
+    VornDocProseText* quote = shown.prose(2);
+    EXPECT_EQ(quote->plainText(), "quoted");
+    EXPECT_TRUE(quote->style().font.italic());
+    EXPECT_EQ(quote->style().ink, VornDocProseText::Ink::secondary);
+    EXPECT_FALSE(quote->style().selectable);
+
+    // The list: markers and texts, the second item one level in by 16 points, no list indent.
+    const QList<VornDocProseText*> items = shown.proseIn(3);
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[0]->plainText(), "\u2022");
+    EXPECT_EQ(items[1]->plainText(), "one");
+    EXPECT_EQ(items[2]->plainText(), "\u25E6");
+    EXPECT_EQ(items[4]->plainText(), "1.");
+    EXPECT_FALSE(items[1]->style().selectable);
+    EXPECT_EQ(shown.view->segmentView(3)->layout()->contentsMargins().left(), 0);
+    EXPECT_EQ(items[2]->mapTo(shown.view, QPoint(0, 0)).x() - items[0]->mapTo(shown.view, QPoint(0, 0)).x(), 16);
+    EXPECT_GE(items[0]->width(), 16);
+
+    // Table, fence and image go through the dispatcher (placeholders until their views exist).
+    EXPECT_NE(shown.view->segmentView(4)->findChild<QWidget*>("vorndoc.placeholder.dataTable"), nullptr);
+    EXPECT_NE(shown.view->segmentView(5)->findChild<QWidget*>("vorndoc.placeholder.code"), nullptr);
+    EXPECT_NE(shown.view->segmentView(6)->findChild<QWidget*>("vorndoc.placeholder.figure"), nullptr);
+    EXPECT_EQ(shown.view->segmentView(4)->layout()->contentsMargins(), QMargins(0, 2, 0, 2));
+    EXPECT_EQ(shown.view->segmentView(7)->height(), 9);
+    EXPECT_EQ(shown.prose(8)->contentsMargins().top(), 4);
+
+    // Segments stack 8 points apart, full width.
+    for (int i = 1; i < 9; ++i) {
+        EXPECT_EQ(shown.view->segmentView(i)->y() - shown.view->segmentView(i - 1)->geometry().bottom() - 1, 8) << i;
+        EXPECT_EQ(shown.view->segmentView(i)->width(), shown.view->width()) << i;
+    }
+}
+
+TEST(MarkdownBlockView, TheMacLookUsesTheReadingMetricsAndPasses)
+{
+    ShownProse shown(QString::fromUtf8(everySegment), VornDocReadingStyle::dorIdu);
+    EXPECT_EQ(shown.view->layout()->spacing(), 10);
+    EXPECT_EQ(shown.prose(0)->contentsMargins(), QMargins(0, 0, 0, 10));
+    EXPECT_EQ(shown.prose(0)->style().font.pixelSize(), 27);
+    EXPECT_EQ(shown.prose(8)->contentsMargins(), QMargins(0, 22, 0, 10));
+    EXPECT_EQ(shown.prose(8)->style().font.pixelSize(), 19);
+    EXPECT_EQ(shown.prose(1)->style().font.pixelSize(), 14);
+    EXPECT_DOUBLE_EQ(shown.prose(1)->style().lineSpacing, 14 * 1.45 - 14);
+    EXPECT_EQ(shown.view->segmentView(3)->layout()->contentsMargins().left(), 20);
+    // The inline code span was restyled for the Mac look.
+    int restyled = 0;
+    for (const auto& range : shown.prose(1)->attributedText().formats)
+        if (range.format.background().style() != Qt::NoBrush) ++restyled;
+    EXPECT_EQ(restyled, 1);
+
+    // A hand line break is softened in the Mac look and kept in the standard one.
+    ShownProse mac(QStringLiteral("one  \ntwo"), VornDocReadingStyle::dorIdu);
+    EXPECT_EQ(mac.prose(0)->plainText(), "one two");
+    ShownProse standard(QStringLiteral("one  \ntwo"));
+    EXPECT_EQ(standard.prose(0)->plainText(), "one\ntwo");
+
+    // Switching the look above draws again from the cached reading.
+    VornDocEnvironment environment = VornDocEnvironment::of(&standard.window);
+    environment.readingStyle = VornDocReadingStyle::dorIdu;
+    VornDocEnvironment::set(&standard.window, environment);
+    EXPECT_EQ(standard.prose(0)->plainText(), "one two");
+}
+
+TEST(MarkdownBlockView, ACaseOfTextWithoutFencesHasNoFencedReading)
+{
+    ShownProse shown(QStringLiteral("``not a fence``\n\n# Head"));
+    EXPECT_FALSE(shown.view->macSegments().has_value());
+    const MarkdownBlockView::InlineCache cache = MarkdownBlockView::inlineCache(
+        MarkdownSegment::parse(QStringLiteral("# h\n\n- a\n- b\n\n---\n\n| x |\n|---|"), false));
+    ASSERT_EQ(cache.size(), 4);
+    EXPECT_EQ(cache[0].size(), 1);
+    EXPECT_EQ(cache[1].size(), 2);
+    EXPECT_EQ(cache[2].size(), 0);
+    EXPECT_EQ(cache[3].size(), 0);
+    EXPECT_EQ(VornDocInlineMarkdown::plainText(MarkdownBlockView::inlineAttributed(QStringLiteral("*a*  b"))), "a  b");
+}
+
+TEST(MarkdownBlockView, LinksGoThroughTheOneLinkRule)
+{
+    auto recording = std::make_shared<Platform::ViewKit::RecordingLinkService>();
+    Platform::ViewKit::ScopedLinkService scope(recording);
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    ShownProse shown(QStringLiteral("[route](/docs/intro)\n\n[web](https://example.com/a)\n\n[file](file:///etc/passwd)\n\n"
+                               "[app](zoommtg://join)"));
+    const auto clickLink = [&](int segment) {
+        VornDocProseText* prose = shown.prose(segment);
+        const QPoint inside(prose->contentsRect().left() + 3, prose->contentsRect().center().y());
+        EXPECT_FALSE(prose->linkAt(inside).isEmpty()) << segment;
+        QTest::mouseClick(prose, Qt::LeftButton, {}, inside);
+    };
+    clickLink(0);
+    ASSERT_EQ(navigations.size(), 1);
+    EXPECT_EQ(navigations[0][0].toString(), "/docs/intro");
+    clickLink(1);
+    ASSERT_EQ(recording->opened.size(), 1);
+    EXPECT_EQ(recording->opened[0], QUrl("https://example.com/a"));
+    // A scheme the link policy refuses opens nothing, where the system's default action would open it.
+    clickLink(2);
+    clickLink(3);
+    EXPECT_EQ(recording->opened.size(), 1);
+    EXPECT_EQ(navigations.size(), 1);
+}
+
+TEST(MarkdownBlockView, TheDispatcherDrawsMarkdownBlocksWithIt)
+{
+    kitTestApp();
+    block::Markdown payload;
+    payload.content = QStringLiteral("# Hi\n\ntext");
+    QWidget parent;
+    QWidget* view = BlockRegistry::shared().create(NativeBlock(payload), VornDocEnvironment{}, &parent);
+    EXPECT_EQ(view->objectName(), "vorndoc.markdown");
+    auto* prose = dynamic_cast<MarkdownBlockView*>(view);
+    ASSERT_NE(prose, nullptr);
+    EXPECT_EQ(prose->content(), payload.content);
+    EXPECT_EQ(prose->segmentCount(), 2);
+    payload.content = QStringLiteral("one");
+    EXPECT_TRUE(BlockRegistry::shared().update(view, NativeBlock(payload), VornDocEnvironment{}));
+    EXPECT_EQ(prose->segmentCount(), 1);
+}
+
+} // namespace
