@@ -1,11 +1,11 @@
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/Symbols.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -269,18 +269,9 @@ void VornDocPencilButton::paintEvent(QPaintEvent*)
     painter.drawEllipse(symbol);
     QColor white(Qt::white);
     white.setAlphaF(0.9f);
-    QPainterPath pencil;
-    const qreal u = symbolSize / 20.0;
-    const QPointF c = symbol.center();
-    // A slanted pencil: the body from top right to bottom left, its tip at the bottom left.
-    pencil.moveTo(c + QPointF(3.2 * u, -5.6 * u));
-    pencil.lineTo(c + QPointF(5.6 * u, -3.2 * u));
-    pencil.lineTo(c + QPointF(-2.4 * u, 4.8 * u));
-    pencil.lineTo(c + QPointF(-5.6 * u, 5.6 * u));
-    pencil.lineTo(c + QPointF(-4.8 * u, 2.4 * u));
-    pencil.closeSubpath();
-    painter.setBrush(white);
-    painter.drawPath(pencil);
+    const qreal inset = symbolSize * 0.22;
+    Platform::ViewKit::Symbols::draw(painter, symbol.adjusted(inset, inset, -inset, -inset), QStringLiteral("pencil"),
+                                     white);
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));

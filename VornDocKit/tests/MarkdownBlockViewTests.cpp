@@ -6,6 +6,7 @@
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>

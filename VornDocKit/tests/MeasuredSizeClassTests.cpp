@@ -3,6 +3,7 @@
 #include "VornDocKit/VornDocEnvironment.h"
 
 #include <QVBoxLayout>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
