@@ -4,6 +4,7 @@
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocIconResolver.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QGridLayout>
 #include <QImage>
@@ -29,9 +30,32 @@ int inkedPixels(const std::function<void(QPainter&, const QRectF&)>& draw) {
     return inked;
 }
 
-// Every symbol the resolver may hand out: the fallback, the symbol alias and every icon's fallback.
+// Every symbol the kit's own code draws by a literal name: the names in a statement that sets a `symbol`
+// or calls Symbols::draw ("const QString symbol = failed ? QStringLiteral(\"exclamationmark.triangle\") …").
+QStringList symbolsTheKitCodeDraws() {
+    QStringList names;
+    const QRegularExpression literal(QStringLiteral("QStringLiteral\\(\"([a-z0-9]+(?:\\.[a-z0-9]+)*)\"\\)"));
+    const QRegularExpression drawing(QStringLiteral("\\bsymbol\\s*=|Symbols::draw\\("));
+    QDirIterator it(QStringLiteral(OXB_SOURCE_DIR "/VornDocKit"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/tests/"))) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QString& statement : QString::fromUtf8(file.readAll()).split(u';')) {
+            if (!statement.contains(drawing)) continue;
+            for (auto m = literal.globalMatch(statement); m.hasNext();) names << m.next().captured(1);
+        }
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+// Every symbol the resolver may hand out: the fallback, the symbol alias and every icon's fallback; and
+// every symbol the kit's code draws itself.
 QStringList symbolsTheIconsNeed() {
-    QStringList names{QString::fromLatin1(VornDocIconResolver::fallback)};
+    QStringList names = symbolsTheKitCodeDraws();
+    names << QString::fromLatin1(VornDocIconResolver::fallback);
     for (const QString& symbol : VornDocIconResolver::specSymbolAliases()) names << symbol;
     for (VornIcon icon : allVornIcons())
         if (auto symbol = VornIcons::sfFallback(icon)) names << *symbol;
@@ -65,6 +89,9 @@ TEST(VornIcon, RawValuesAreSortedKebabCaseAndRoundTrip) {
 
 TEST(VornIcon, EveryIconAndEverySymbolItNeedsDrawsInk) {
     kitTestApp();
+    const QStringList drawnByCode = symbolsTheKitCodeDraws();
+    ASSERT_TRUE(drawnByCode.contains(QStringLiteral("photo")));
+    ASSERT_TRUE(drawnByCode.contains(QStringLiteral("exclamationmark.triangle")));
     for (VornIcon icon : allVornIcons()) {
         EXPECT_TRUE(QFile::exists(VornIcons::imagePath(icon))) << rawValue(icon).toStdString();
         EXPECT_GT(inkedPixels([&](QPainter& p, const QRectF& box) {

@@ -1,6 +1,7 @@
 #include "KitTestApp.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Primitives/VornDocTileBackground.h"
+#include "VornDocKit/SystemChrome.h"
 
 #include <QImage>
 #include <QPainter>
@@ -68,35 +69,57 @@ TEST(VornDocTileBackground, HexStopsKeepOnlyThreeAndSixDigitRuns)
     EXPECT_EQ(stops[2], rgb(0xdd, 0xdd, 0xdd));
 }
 
+// Four tiles in a row on the window ground: a flat colour, a two-stop ramp, a one-stop gradient and a
+// surface (which paints nothing of its own).
+class TileSheet final : public QWidget {
+public:
+    static constexpr int side = 80, gap = 8;
+    TileSheet()
+    {
+        setAutoFillBackground(true);
+        setFixedSize(4 * side + 5 * gap, side + 2 * gap);
+    }
+    QRect tile(int i) const { return QRect(gap + i * (side + gap), gap, side, side); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const char* words[] = {"color:#2e8ad8 dark", "gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%)",
+                               "gradient:#16a34a", "surface"};
+        QPainter painter(this);
+        for (int i = 0; i < 4; ++i) Tile::resolve(QString::fromLatin1(words[i])).fill(painter, tile(i));
+    }
+};
+
 TEST(VornDocTileBackground, FillsPaintFlatRampOrNothing)
 {
     kitTestApp();
-    // Four tiles in a row: a flat colour, a two-stop ramp, a one-stop gradient, a surface (unpainted).
-    const char* words[] = {"color:#2e8ad8 dark", "gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%)",
-                           "gradient:#16a34a", "surface"};
-    const int side = 80, gap = 8;
-    QImage sheet(4 * side + 5 * gap, side + 2 * gap, QImage::Format_ARGB32);
-    sheet.fill(Qt::white);
-    {
-        QPainter painter(&sheet);
-        for (int i = 0; i < 4; ++i)
-            Tile::resolve(QString::fromLatin1(words[i])).fill(painter, QRectF(gap + i * (side + gap), gap, side, side));
+    TileSheet sheet;
+    Platform::ViewKit::Testing::grabBothAppearances(sheet, "vorndockit-tiles", "tile-fills",
+                                                    [](QWidget& view, Platform::ViewKit::Scheme scheme) {
+                                                        Platform::ViewKit::ColorScheme::shared().force(scheme);
+                                                        view.setPalette(SystemChrome::palette(scheme));
+                                                    });
+    for (auto scheme : {Platform::ViewKit::Scheme::light, Platform::ViewKit::Scheme::dark}) {
+        sheet.setPalette(SystemChrome::palette(scheme));
+        const QImage image = sheet.grab().toImage();
+        const auto at = [&](int i, int x, int y) { return image.pixelColor(sheet.tile(i).topLeft() + QPoint(x, y)); };
+        const int side = TileSheet::side;
+        // The fills are the author's colours whatever the appearance.
+        EXPECT_EQ(at(0, 40, 40), rgb(0x2e, 0x8a, 0xd8));
+        // The ramp runs from the top-left (orange) to the bottom-right (pink) corner.
+        const QColor topLeft = at(1, 1, 1), bottomRight = at(1, side - 2, side - 2), middle = at(1, 40, 40);
+        EXPECT_NEAR(topLeft.red(), 0xf9, 6);
+        EXPECT_NEAR(topLeft.green(), 0x73, 6);
+        EXPECT_NEAR(bottomRight.blue(), 0x99, 6);
+        EXPECT_NEAR(bottomRight.green(), 0x48, 6);
+        EXPECT_NEAR(middle.green(), (0x73 + 0x48) / 2, 6);
+        EXPECT_EQ(at(1, side - 2, 1), at(1, 1, side - 2));  // the other two corners meet halfway
+        EXPECT_EQ(at(2, 5, 5), rgb(0x16, 0xa3, 0x4a));
+        EXPECT_EQ(at(2, 70, 70), rgb(0x16, 0xa3, 0x4a));
+        EXPECT_EQ(at(3, 40, 40), SystemChrome::palette(scheme).color(QPalette::Window));
     }
-    sheet.save(QString::fromStdString(
-        (Platform::ViewKit::Testing::picturesFolder("vorndockit-tiles") / "tile-fills.png").string()));
-    const auto at = [&](int tile, int x, int y) { return sheet.pixelColor(gap + tile * (side + gap) + x, gap + y); };
-    EXPECT_EQ(at(0, 40, 40), rgb(0x2e, 0x8a, 0xd8));
-    // The ramp runs from the top-left (orange) to the bottom-right (pink) corner.
-    const QColor topLeft = at(1, 1, 1), bottomRight = at(1, side - 2, side - 2), middle = at(1, 40, 40);
-    EXPECT_NEAR(topLeft.red(), 0xf9, 6);
-    EXPECT_NEAR(topLeft.green(), 0x73, 6);
-    EXPECT_NEAR(bottomRight.blue(), 0x99, 6);
-    EXPECT_NEAR(bottomRight.green(), 0x48, 6);
-    EXPECT_NEAR(middle.green(), (0x73 + 0x48) / 2, 6);
-    EXPECT_EQ(at(1, side - 2, 1), at(1, 1, side - 2));  // the diagonal's other corners meet halfway
-    EXPECT_EQ(at(2, 5, 5), rgb(0x16, 0xa3, 0x4a));
-    EXPECT_EQ(at(2, 70, 70), rgb(0x16, 0xa3, 0x4a));
-    EXPECT_EQ(at(3, 40, 40), QColor(Qt::white));
+    Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
 }
 
 }  // namespace
