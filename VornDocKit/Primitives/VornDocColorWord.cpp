@@ -8,15 +8,19 @@ namespace VornDocKit {
 namespace {
 constexpr const char* colorNames[] = {"red", "orange", "yellow", "green", "blue", "purple", "gray"};
 constexpr const char* verbNames[] = {"get", "post", "put", "patch", "delete"};
+
+// The case whose raw value is exactly `raw`, if any.
+template <class Case, std::size_t count>
+std::optional<Case> caseOf(const std::array<Case, count>& all, const QString& raw) {
+    for (Case candidate : all)
+        if (rawValue(candidate) == raw) return candidate;
+    return std::nullopt;
+}
 }  // namespace
 
 QString rawValue(VornDocColorWord word) { return QString::fromLatin1(colorNames[int(word)]); }
 
-std::optional<VornDocColorWord> vornDocColorWord(const QString& raw) {
-    for (auto word : allVornDocColorWords)
-        if (rawValue(word) == raw) return word;
-    return std::nullopt;
-}
+std::optional<VornDocColorWord> vornDocColorWord(const QString& raw) { return caseOf(allVornDocColorWords, raw); }
 
 namespace VornDocColorWords {
 
@@ -59,11 +63,7 @@ QColor tint(const std::optional<QString>& word, const QColor& accent, Platform::
 
 QString rawValue(VornDocHttpVerb verb) { return QString::fromLatin1(verbNames[int(verb)]); }
 
-std::optional<VornDocHttpVerb> vornDocHttpVerb(const QString& raw) {
-    for (auto verb : allVornDocHttpVerbs)
-        if (rawValue(verb) == raw) return verb;
-    return std::nullopt;
-}
+std::optional<VornDocHttpVerb> vornDocHttpVerb(const QString& raw) { return caseOf(allVornDocHttpVerbs, raw); }
 
 namespace VornDocHttpVerbs {
 
