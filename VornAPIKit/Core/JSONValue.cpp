@@ -1,5 +1,6 @@
 #include "VornAPIKit/Core/JSONValue.h"
 
+#include "VornAPIKit/Core/CanonicalText.h"
 #include "VornAPIKit/Core/JSONDecoder.h"
 
 #include <QHash>
@@ -15,13 +16,6 @@ namespace VornAPIKit {
 namespace {
 
 constexpr double twoTo53 = 9007199254740992.0;
-
-bool canonicallyEqual(const QString &a, const QString &b)
-{
-    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
-size_t combine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
 
 } // namespace
 
@@ -217,26 +211,26 @@ size_t JSONValue::hash() const
     case Kind::null:
         return seed;
     case Kind::boolean:
-        return combine(seed, std::get<bool>(value_) ? 1 : 0);
+        return hashCombine(seed, std::get<bool>(value_) ? 1 : 0);
     case Kind::number: {
         double number = std::get<double>(value_);
         if (number == 0)
             number = 0; // -0 hashes as +0, since they are equal
         uint64_t bits;
         std::memcpy(&bits, &number, sizeof bits);
-        return combine(seed, std::hash<uint64_t>{}(bits));
+        return hashCombine(seed, std::hash<uint64_t>{}(bits));
     }
     case Kind::string:
-        return combine(seed, qHash(std::get<QString>(value_).normalized(QString::NormalizationForm_C)));
+        return hashCombine(seed, canonicalHash(std::get<QString>(value_)));
     case Kind::array:
         for (const auto &element : std::get<Array>(value_))
-            seed = combine(seed, element.hash());
+            seed = hashCombine(seed, element.hash());
         return seed;
     case Kind::object: {
         size_t members = 0;
         for (const auto &[key, member] : std::get<Object>(value_))
-            members += combine(qHash(key.normalized(QString::NormalizationForm_C)), member.hash());
-        return combine(seed, members);
+            members += hashCombine(canonicalHash(key), member.hash());
+        return hashCombine(seed, members);
     }
     }
     return seed;

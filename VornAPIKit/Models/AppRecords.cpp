@@ -1,5 +1,6 @@
 #include "VornAPIKit/Models/AppRecords.h"
 
+#include "VornAPIKit/Core/CanonicalText.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
 namespace VornAPIKit {
@@ -503,6 +504,17 @@ nlohmann::ordered_json AppSiteCreated::toWire() const
         .flag("model_fills", modelFills)
         .texts("unfilled_slots", unfilledSlots)
         .done();
+}
+
+size_t qHash(const AppDeployment &d, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(d.id, d.component, d.version, d.status, d.headSha, d.error, d.createdAt,
+                                        d.completedAt));
+}
+
+size_t qHash(const AppLinkedTask &task, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(task.id, task.title, task.status, task.taskType));
 }
 
 } // namespace VornAPIKit

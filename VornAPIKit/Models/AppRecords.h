@@ -61,6 +61,10 @@ struct AppLinkedTask {
     bool operator==(const AppLinkedTask &) const = default;
 };
 
+// Deployments and linked tasks key hashed sets: every field, so equal records hash equal.
+size_t qHash(const AppDeployment &deployment, size_t seed = 0);
+size_t qHash(const AppLinkedTask &task, size_t seed = 0);
+
 struct VornApp {
     QString id;
     QString name;

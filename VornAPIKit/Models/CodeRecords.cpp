@@ -1,5 +1,6 @@
 #include "VornAPIKit/Models/CodeRecords.h"
 
+#include "VornAPIKit/Core/CanonicalText.h"
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
@@ -595,6 +596,102 @@ BranchRule defaultBranchRule(const QString &branch)
 BranchRulesEnvelope BranchRulesEnvelope::decode(const JSONDecoder &decoder)
 {
     return {WireReader(decoder).optionalRecord<BranchRule>("effective")};
+}
+
+// --- Equality and hashes ---
+
+bool CodeDiffLine::operator==(const CodeDiffLine &other) const
+{
+    return kind == other.kind && canonicallyEqual(content, other.content);
+}
+
+bool CodeDiffHunk::operator==(const CodeDiffHunk &other) const
+{
+    return canonicallyEqual(header, other.header) && lines == other.lines;
+}
+
+bool CodeFileDiff::operator==(const CodeFileDiff &other) const
+{
+    return canonicallyEqual(oldPath, other.oldPath) && canonicallyEqual(newPath, other.newPath)
+           && canonicallyEqual(status, other.status) && hunks == other.hunks;
+}
+
+bool CodeDiff::operator==(const CodeDiff &other) const
+{
+    return canonicallyEqual(base, other.base) && canonicallyEqual(head, other.head) && files == other.files;
+}
+
+bool CodeCommitInfo::operator==(const CodeCommitInfo &other) const
+{
+    return canonicallyEqual(sha, other.sha) && canonicallyEqual(shortSha, other.shortSha)
+           && canonicallyEqual(author, other.author) && canonicallyEqual(timestamp, other.timestamp)
+           && canonicallyEqual(subject, other.subject);
+}
+
+bool CodeCommitPage::operator==(const CodeCommitPage &other) const
+{
+    return canonicallyEqual(ref, other.ref) && page == other.page && hasMore == other.hasMore
+           && commits == other.commits;
+}
+
+namespace {
+
+size_t canonicalHash(const std::optional<QString> &text)
+{
+    return text ? hashCombine(1, VornAPIKit::canonicalHash(*text)) : 0;
+}
+
+} // namespace
+
+size_t qHash(const CodeTreeEntry &entry, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(entry.name, entry.path, entry.kind, entry.size));
+}
+
+size_t qHash(const AppPR &pr, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(pr.prNumber, pr.title, pr.state, pr.headBranch, pr.baseBranch, pr.isDyra,
+                                        pr.author));
+}
+
+size_t qHash(const CodeDiffLine &line, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(line.kind, canonicalHash(line.content)));
+}
+
+size_t qHash(const CodeDiffHunk &hunk, size_t seed)
+{
+    size_t hash = canonicalHash(hunk.header);
+    for (const CodeDiffLine &line : hunk.lines)
+        hash = qHash(line, hash);
+    return hashCombine(seed, hash);
+}
+
+size_t qHash(const CodeFileDiff &file, size_t seed)
+{
+    size_t hash = fieldsHash(canonicalHash(file.oldPath), canonicalHash(file.newPath), canonicalHash(file.status));
+    for (const CodeDiffHunk &hunk : file.hunks)
+        hash = qHash(hunk, hash);
+    return hashCombine(seed, hash);
+}
+
+size_t qHash(const CodeCommitInfo &commit, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(canonicalHash(commit.sha), canonicalHash(commit.shortSha),
+                                        canonicalHash(commit.author), canonicalHash(commit.timestamp),
+                                        canonicalHash(commit.subject)));
+}
+
+size_t qHash(const PRReview &review, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(review.id, review.prNumber, review.reviewerId, review.state, review.headSha,
+                                        review.body, review.createdAt));
+}
+
+size_t qHash(const PRCheckRun &run, size_t seed)
+{
+    return hashCombine(seed, fieldsHash(run.id, run.prNumber, run.headSha, run.name, run.status, run.conclusion,
+                                        run.buildJobId, run.logUrl, run.startedAt, run.completedAt, run.createdAt));
 }
 
 } // namespace VornAPIKit

@@ -150,7 +150,8 @@ struct CodeDiffLine {
 
     static CodeDiffLine decode(const JSONDecoder &decoder);
     nlohmann::ordered_json toWire() const;
-    bool operator==(const CodeDiffLine &) const = default;
+    // Texts compare under canonical equivalence.
+    bool operator==(const CodeDiffLine &other) const;
 };
 
 struct CodeDiffHunk {
@@ -159,7 +160,8 @@ struct CodeDiffHunk {
 
     static CodeDiffHunk decode(const JSONDecoder &decoder);
     nlohmann::ordered_json toWire() const;
-    bool operator==(const CodeDiffHunk &) const = default;
+    // Texts compare under canonical equivalence.
+    bool operator==(const CodeDiffHunk &other) const;
 };
 
 struct CodeFileDiff {
@@ -176,7 +178,8 @@ struct CodeFileDiff {
 
     static CodeFileDiff decode(const JSONDecoder &decoder);
     nlohmann::ordered_json toWire() const;
-    bool operator==(const CodeFileDiff &) const = default;
+    // Texts compare under canonical equivalence.
+    bool operator==(const CodeFileDiff &other) const;
 };
 
 struct CodeDiff {
@@ -190,7 +193,8 @@ struct CodeDiff {
 
     static CodeDiff decode(const JSONDecoder &decoder);
     nlohmann::ordered_json toWire() const;
-    bool operator==(const CodeDiff &) const = default;
+    // Texts compare under canonical equivalence.
+    bool operator==(const CodeDiff &other) const;
 };
 
 struct CodeCommitInfo {
@@ -211,7 +215,8 @@ struct CodeCommitInfo {
 
     static CodeCommitInfo decode(const JSONDecoder &decoder);
     nlohmann::ordered_json toWire() const;
-    bool operator==(const CodeCommitInfo &) const = default;
+    // Texts compare under canonical equivalence.
+    bool operator==(const CodeCommitInfo &other) const;
 };
 
 struct CodeCommitPage {
@@ -222,8 +227,18 @@ struct CodeCommitPage {
 
     static CodeCommitPage decode(const JSONDecoder &decoder);
     nlohmann::ordered_json toWire() const;
-    bool operator==(const CodeCommitPage &) const = default;
+    // Texts compare under canonical equivalence.
+    bool operator==(const CodeCommitPage &other) const;
 };
+
+// Hashes for the records that serve as keys of hashed sets and maps: every field, so equal
+// records hash equal (the diff records' texts by their canonical form).
+size_t qHash(const CodeTreeEntry &entry, size_t seed = 0);
+size_t qHash(const AppPR &pr, size_t seed = 0);
+size_t qHash(const CodeDiffLine &line, size_t seed = 0);
+size_t qHash(const CodeDiffHunk &hunk, size_t seed = 0);
+size_t qHash(const CodeFileDiff &file, size_t seed = 0);
+size_t qHash(const CodeCommitInfo &commit, size_t seed = 0);
 
 // --- Pull requests, merges and refusals ---
 
@@ -335,6 +350,9 @@ struct PRCheckRun {
     nlohmann::ordered_json toWire() const;
     bool operator==(const PRCheckRun &) const = default;
 };
+
+size_t qHash(const PRReview &review, size_t seed = 0);
+size_t qHash(const PRCheckRun &run, size_t seed = 0);
 
 // "done" ends a run: success passes, cancelled and skipped say so, anything else (or no
 // conclusion) failed. "running" runs; every other status waits in the queue.

@@ -1,5 +1,7 @@
 #include "VornAPIKit/Models/Permissions.h"
 
+#include "VornAPIKit/Core/CanonicalText.h"
+
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Core/VornError.h"
@@ -135,6 +137,5 @@ PermissionsAccess decodePermissionsAccess(const JSONDecoder &decoder) { return a
 
 size_t std::hash<VornAPIKit::Permissions>::operator()(const VornAPIKit::Permissions &value) const
 {
-    size_t seed = qHash(VornAPIKit::rawValue(value.visibility));
-    return qHashMulti(seed, VornAPIKit::rawValue(value.workspaceAccess));
+    return VornAPIKit::fieldsHash(VornAPIKit::rawValue(value.visibility), VornAPIKit::rawValue(value.workspaceAccess));
 }

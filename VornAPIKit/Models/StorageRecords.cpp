@@ -45,14 +45,6 @@ std::optional<int> lenientInt(const nlohmann::json &object, const char *key)
     return std::nullopt;
 }
 
-std::optional<bool> lenientBool(const nlohmann::json &object, const char *key)
-{
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_boolean())
-        return std::nullopt;
-    return it->get<bool>();
-}
-
 // A map of numbers; one member that is not a number makes the whole map missing.
 std::optional<std::map<QString, double>> numberMap(const nlohmann::json &object, const char *key)
 {

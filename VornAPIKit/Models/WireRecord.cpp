@@ -1,5 +1,7 @@
 #include "VornAPIKit/Models/WireRecord.h"
 
+#include "VornAPIKit/Models/LenientJSON.h"
+
 namespace VornAPIKit {
 
 namespace {
@@ -8,12 +10,6 @@ QString wireString(const nlohmann::json &value)
 {
     const std::string &bytes = value.get_ref<const std::string &>();
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
-std::string stdString(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 } // namespace
@@ -121,10 +117,7 @@ QStringList WireReader::textsOr(const char *key) const
 
 std::optional<QString> WireReader::lenientText(const char *key) const
 {
-    const nlohmann::json *value = find(key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return wireString(*value);
+    return VornAPIKit::lenientText(object_, key);
 }
 
 int64_t WireReader::lenientInteger(const char *key, int64_t fallback) const
@@ -141,20 +134,19 @@ int64_t WireReader::lenientInteger(const char *key, int64_t fallback) const
 
 bool WireReader::lenientFlag(const char *key, bool fallback) const
 {
-    const nlohmann::json *value = find(key);
-    return value && value->is_boolean() ? value->get<bool>() : fallback;
+    return lenientBool(object_, key).value_or(fallback);
 }
 
 WireWriter &WireWriter::text(const char *key, const QString &value)
 {
-    object_[key] = stdString(value);
+    object_[key] = value.toStdString();
     return *this;
 }
 
 WireWriter &WireWriter::text(const char *key, const std::optional<QString> &value)
 {
     if (value)
-        object_[key] = stdString(*value);
+        object_[key] = value->toStdString();
     return *this;
 }
 
@@ -181,7 +173,7 @@ WireWriter &WireWriter::texts(const char *key, const QStringList &values)
 {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const QString &item : values)
-        array.push_back(stdString(item));
+        array.push_back(item.toStdString());
     object_[key] = std::move(array);
     return *this;
 }

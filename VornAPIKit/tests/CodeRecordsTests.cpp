@@ -199,3 +199,61 @@ TEST(CodeRecords, ReviewsChecksAndRules)
     full.body = "Looks good";
     expectWrittenAs<PRReview>({{full, {"id", "state", "body", "pr_number", "reviewer_id", "head_sha", "created_at"}}});
 }
+
+// "é" composed and "e" with a combining accent are the same text to the diff records, in
+// equality and in hashed sets; every other record compares its texts as they stand.
+TEST(CodeRecords, DiffTextsCompareAndHashUnderCanonicalEquivalence)
+{
+    const QString composed = QString::fromUtf8("caf\xC3\xA9");
+    const QString decomposed = QString::fromUtf8("cafe\xCC\x81");
+    ASSERT_NE(composed, decomposed);
+
+    const CodeDiffLine line{CodeDiffLine::Kind::add, composed};
+    const CodeDiffLine lineApart{CodeDiffLine::Kind::add, decomposed};
+    const CodeFileDiff file{composed, std::nullopt, QStringLiteral("deleted"), {{QStringLiteral("@@"), {line}}}};
+    const CodeFileDiff fileApart{decomposed, std::nullopt, QStringLiteral("deleted"),
+                                 {{QStringLiteral("@@"), {lineApart}}}};
+    const CodeCommitInfo commit = CodeCommitInfo::make(QStringLiteral("abc"), composed, {}, composed);
+    const CodeCommitInfo commitApart = CodeCommitInfo::make(QStringLiteral("abc"), decomposed, {}, decomposed);
+
+    EXPECT_EQ(line, lineApart);
+    EXPECT_EQ(qHash(line), qHash(lineApart));
+    EXPECT_EQ(file, fileApart);
+    EXPECT_EQ(qHash(file), qHash(fileApart));
+    EXPECT_EQ(commit, commitApart);
+    EXPECT_EQ(qHash(commit), qHash(commitApart));
+    EXPECT_EQ((CodeDiff{QStringLiteral("main"), composed, {file}}), (CodeDiff{QStringLiteral("main"), decomposed, {fileApart}}));
+    EXPECT_EQ((CodeCommitPage{composed, 1, false, {commit}}), (CodeCommitPage{decomposed, 1, false, {commitApart}}));
+    EXPECT_EQ((QSet<CodeDiffLine>{line, lineApart}.size()), 1);
+
+    // Differences that matter still count: kind, an absent against an empty path, order of lines.
+    EXPECT_NE(line, (CodeDiffLine{CodeDiffLine::Kind::del, composed}));
+    EXPECT_NE(file, (CodeFileDiff{QString(), std::nullopt, QStringLiteral("deleted"), file.hunks}));
+    EXPECT_NE((CodeFileDiff{std::nullopt, composed, {}, {}}), (CodeFileDiff{composed, std::nullopt, {}, {}}));
+    const CodeDiffLine other{CodeDiffLine::Kind::ctx, QStringLiteral("x")};
+    EXPECT_NE((CodeDiffHunk{{}, {line, other}}), (CodeDiffHunk{{}, {other, line}}));
+
+    // Records outside the diffs keep exact equality.
+    EXPECT_NE((AppPR{1, composed}), (AppPR{1, decomposed}));
+}
+
+// Equal records hash equal, and the hashable records serve as keys of hashed sets.
+TEST(CodeRecords, HashableRecordsKeyHashedSets)
+{
+    const PRCheckRun run = PRCheckRun::decode(JSONDecoder(nlohmann::json::parse(
+        R"({"id":"c1","pr_number":4,"head_sha":"abc","name":"build","status":"done","conclusion":"success","created_at":"t"})")));
+    PRCheckRun later = run;
+    later.completedAt = QStringLiteral("t2");
+    EXPECT_EQ((QSet<PRCheckRun>{run, run, later}.size()), 2);
+
+    const PRReview review{QStringLiteral("r1"), 4, QStringLiteral("u"), QStringLiteral("approved"), QStringLiteral("abc"),
+                          std::nullopt, QStringLiteral("t")};
+    PRReview withBody = review;
+    withBody.body = QString();
+    EXPECT_EQ(qHash(review), qHash(PRReview(review)));
+    EXPECT_EQ((QSet<PRReview>{review, withBody}.size()), 2); // no body and an empty body differ
+
+    const CodeTreeEntry entry{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("file"), 3};
+    EXPECT_EQ((QSet<CodeTreeEntry>{entry, entry, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("file"), std::nullopt}}.size()), 2);
+    EXPECT_EQ((QSet<AppPR>{{1, QStringLiteral("t")}, {1, QStringLiteral("t")}, {2, QStringLiteral("t")}}.size()), 2);
+}
