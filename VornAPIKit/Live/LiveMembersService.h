@@ -6,16 +6,7 @@
 
 namespace VornAPIKit {
 
-class JSONDecoder;
 class VornHTTPClient;
-
-// The platform's answer for the members path: {"members": [...]}.
-struct MembersEnvelope {
-    QList<WorkspaceMember> members;
-
-    // "members" is required; each member needs its id, the rest fall back to their defaults.
-    static MembersEnvelope decode(const JSONDecoder &decoder);
-};
 
 // The members of the active workspace over HTTP.
 class LiveMembersService : public MembersService {

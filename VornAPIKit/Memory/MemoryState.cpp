@@ -58,7 +58,7 @@ UserProfile MemoryState::Turn::profile() const
         profile.workspaceName = active->name;
     profile.docCount = int(seed.docs.size());
     profile.taskCount = int(seed.tasks.size());
-    profile.storage = JSONValue();
+    profile.storage = std::nullopt;
     return profile;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Core/VornTokens.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
+#include "VornAPIKit/Models/StorageRecords.h"
 
+#include <QList>
 #include <QString>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 namespace VornAPIKit {
 
@@ -32,10 +38,14 @@ struct BillingCredits {
     bool operator==(const BillingCredits &) const = default;
 };
 
+// Whether the user has to accept the current terms again.
 struct ConsentStatus {
     bool needsReconsent = false;
-    QString currentTosVersion;
-    QString currentPrivacyVersion;
+    std::optional<QString> currentTosVersion;
+    std::optional<QString> currentPrivacyVersion;
+
+    static ConsentStatus decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const ConsentStatus &) const = default;
 };
 
@@ -100,11 +110,15 @@ struct SupportRequest {
     bool operator==(const SupportRequest &) const = default;
 };
 
+// The workspace that became active after a switch.
 struct SwitchedWorkspace {
     QString id;
     QString name;
-    QString color;
-    QString imageUrl;
+    std::optional<QString> color;
+    std::optional<QString> imageUrl;
+
+    static SwitchedWorkspace decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const SwitchedWorkspace &) const = default;
 };
 
@@ -130,15 +144,33 @@ struct TutorialIntro {
     bool operator==(const TutorialIntro &) const = default;
 };
 
+// Onboarding progress as the profile carries it. Every member is optional and read on its own, so
+// the reader never fails: a member of the wrong type, or a value that is no object, leaves fields absent.
 struct TutorialState {
-    QString state;
-    QString choice;
-    QString conversationId;
-    QString artifactKind;
-    QString artifactId;
-    QString artifactUrl;
-    QString startedAt;
-    QString completedAt;
+    enum class Phase { notStarted, inProgress, completed };
+
+    std::optional<QString> state;
+    std::optional<QString> choice;
+    std::optional<QString> conversationId;
+    std::optional<QString> artifactKind;
+    std::optional<QString> artifactId;
+    std::optional<QString> artifactUrl;
+    std::optional<QString> startedAt;
+    std::optional<QString> completedAt;
+    std::optional<bool> isRequiredFlag; // "required"; it only counts once the state is "completed"
+
+    static QString word(Phase phase);
+    static std::optional<Phase> phaseFromWord(const QString &word);
+    // A phase read on its own accepts only its three words.
+    static Phase decodePhase(const JSONDecoder &decoder);
+
+    // "state" matched exactly; absent or any other word is not started.
+    Phase phase() const;
+    bool isCompleted() const { return state == u"completed"; }
+    bool isRequired() const { return !isCompleted() || isRequiredFlag.value_or(false); }
+
+    static TutorialState decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const TutorialState &) const = default;
 };
 
@@ -150,24 +182,60 @@ struct TutorialRun {
 
 struct UsernameAvailability {
     bool available = false;
-    QString reason;
+    std::optional<QString> reason;
+
+    static UsernameAvailability decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const UsernameAvailability &) const = default;
 };
 
+// The signed-in user.
 struct UserProfile {
     QString userId;
     QString email;
     QString plan;
-    std::optional<QString> teamId;
+    std::optional<QString> teamId; // the active workspace
     std::optional<QString> workspaceName;
     std::optional<QString> username;
     std::optional<QString> displayName;
     std::optional<QString> avatarUrl;
-    std::optional<int> docCount;
-    std::optional<int> taskCount;
+    std::optional<int64_t> docCount;
+    std::optional<int64_t> taskCount;
     std::optional<TutorialState> tutorial;
-    JSONValue storage;
+    std::optional<StorageSummary> storage; // a value that does not read is left out, not a failure
+
+    bool tutorialRequired() const { return !tutorial || tutorial->isRequired(); }
+    // The display name, else the username, when something is left of it after trimming spaces and
+    // tabs; else the email before its first "@".
+    QString accountLabel() const;
+    // Upper-cased first characters of the label's first two space-separated words, "?" when none.
+    QString monogram() const;
+
+    static UserProfile decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const UserProfile &) const = default;
+};
+
+// How a password sign-in ended: tokens, a one-time code to ask for, or an account to claim first.
+struct LoginOutcome {
+    struct MFARequired {
+        QString mfaToken;
+        bool operator==(const MFARequired &) const = default;
+    };
+    struct MustClaim {
+        QString redirect;
+        std::optional<QString> userId;
+        bool operator==(const MustClaim &) const = default;
+    };
+    std::variant<VornTokens, MFARequired, MustClaim> value;
+
+    const VornTokens *tokens() const { return std::get_if<VornTokens>(&value); }
+    const MFARequired *mfaRequired() const { return std::get_if<MFARequired>(&value); }
+    const MustClaim *mustClaim() const { return std::get_if<MustClaim>(&value); }
+
+    // Tried as a one-time-code demand, then as a claim, then as tokens; only the last can fail.
+    static LoginOutcome decode(const JSONDecoder &decoder);
+    bool operator==(const LoginOutcome &) const = default;
 };
 
 struct VornySettings {
@@ -185,14 +253,35 @@ struct VornySettingsPatch {
     bool operator==(const VornySettingsPatch &) const = default;
 };
 
+// One workspace in the user's list, identified by `id`.
 struct Workspace {
     QString id;
     QString name;
-    QString color;
+    std::optional<QString> color;
     QString role;
     std::optional<QString> imageUrl;
     bool isPersonal = false;
+
+    static Workspace decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const Workspace &) const = default;
+};
+
+size_t qHash(const Workspace &workspace, size_t seed = 0);
+
+// The platform's wrappers around lists of workspaces and members; one element that does not read
+// fails the whole list.
+struct WorkspacesListResponse {
+    QList<Workspace> workspaces;
+
+    static WorkspacesListResponse decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const WorkspacesListResponse &) const = default;
+};
+
+struct WorkspacesEnvelope {
+    QList<Workspace> workspaces;
+    static WorkspacesEnvelope decode(const JSONDecoder &decoder);
 };
 
 struct WorkspaceDeleted {
@@ -248,7 +337,18 @@ struct WorkspaceMember {
     std::optional<QString> role;
     bool isOwner = false;
     std::optional<QString> joinedAt;
+
+    // "Owner" for the owner, else "Admin" or "Viewer" for those roles in any case, else "Member".
+    QString roleWord() const;
+
+    static WorkspaceMember decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const WorkspaceMember &) const = default;
+};
+
+struct MembersEnvelope {
+    QList<WorkspaceMember> members;
+    static MembersEnvelope decode(const JSONDecoder &decoder);
 };
 
 struct WorkspaceProfile {

@@ -3,7 +3,6 @@
 namespace VornAPIKit {
 
 // The small enumerations the service signatures name; the words they travel as come with their domains.
-enum class LoginOutcome { authenticated, mfaRequired, mustClaim };
 enum class DocKind { doc, sheet, deck, site, note };
 enum class MediaFamily { all, images, video, audio, files };
 enum class MediaScope { mine, workspace, public_ };

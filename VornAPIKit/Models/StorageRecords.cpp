@@ -189,7 +189,7 @@ StorageTopRow StorageTopRow::decode(const JSONDecoder &decoder)
     return row;
 }
 
-nlohmann::ordered_json StorageTopRow::toJSON() const
+nlohmann::ordered_json StorageTopRow::toWire() const
 {
     return {{"kind", kind.toStdString()},
             {"id", id.toStdString()},
@@ -211,7 +211,7 @@ StorageWarning StorageWarning::decode(const JSONDecoder &decoder)
     return warning;
 }
 
-nlohmann::ordered_json StorageWarning::toJSON() const
+nlohmann::ordered_json StorageWarning::toWire() const
 {
     return {{"level", level}, {"code", code.toStdString()}, {"message", message.toStdString()}};
 }
@@ -239,7 +239,7 @@ StorageSummary StorageSummary::decode(const JSONDecoder &decoder)
     return {StorageBytes::decode(json, "used").value_or(0), *included, *perFile};
 }
 
-nlohmann::ordered_json StorageSummary::toJSON() const
+nlohmann::ordered_json StorageSummary::toWire() const
 {
     return {{"used", used}, {"included", included}, {"per_file", perFile}};
 }

@@ -55,7 +55,7 @@ struct StorageTopRow {
 
     // "kind" and "id" must be text; the rest take their defaults.
     static StorageTopRow decode(const JSONDecoder &decoder);
-    nlohmann::ordered_json toJSON() const;
+    nlohmann::ordered_json toWire() const;
     bool operator==(const StorageTopRow &) const = default;
 };
 
@@ -66,7 +66,7 @@ struct StorageWarning {
 
     // All three members are required.
     static StorageWarning decode(const JSONDecoder &decoder);
-    nlohmann::ordered_json toJSON() const;
+    nlohmann::ordered_json toWire() const;
     bool operator==(const StorageWarning &) const = default;
 };
 
@@ -85,7 +85,7 @@ struct StorageSummary {
 
     // "included" and "per_file" are required; "used" defaults to 0.
     static StorageSummary decode(const JSONDecoder &decoder);
-    nlohmann::ordered_json toJSON() const;
+    nlohmann::ordered_json toWire() const;
     bool operator==(const StorageSummary &) const = default;
 };
 

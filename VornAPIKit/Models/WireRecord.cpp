@@ -132,6 +132,11 @@ int64_t WireReader::lenientInteger(const char *key, int64_t fallback) const
     }
 }
 
+std::optional<bool> WireReader::lenientFlag(const char *key) const
+{
+    return lenientBool(object_, key);
+}
+
 bool WireReader::lenientFlag(const char *key, bool fallback) const
 {
     return lenientBool(object_, key).value_or(fallback);
@@ -166,6 +171,13 @@ WireWriter &WireWriter::integer(const char *key, const std::optional<int64_t> &v
 WireWriter &WireWriter::flag(const char *key, bool value)
 {
     object_[key] = value;
+    return *this;
+}
+
+WireWriter &WireWriter::flag(const char *key, const std::optional<bool> &value)
+{
+    if (value)
+        object_[key] = *value;
     return *this;
 }
 

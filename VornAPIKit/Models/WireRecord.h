@@ -47,6 +47,7 @@ public:
     std::optional<QString> lenientText(const char *key) const;
     int64_t lenientInteger(const char *key, int64_t fallback) const;
     bool lenientFlag(const char *key, bool fallback) const;
+    std::optional<bool> lenientFlag(const char *key) const;
 
     template<typename T>
     T record(const char *key) const
@@ -128,6 +129,7 @@ public:
     WireWriter &integer(const char *key, int64_t value);
     WireWriter &integer(const char *key, const std::optional<int64_t> &value);
     WireWriter &flag(const char *key, bool value);
+    WireWriter &flag(const char *key, const std::optional<bool> &value); // left out when absent
     WireWriter &texts(const char *key, const QStringList &values);
     WireWriter &value(const char *key, nlohmann::ordered_json value);
     template<typename T>

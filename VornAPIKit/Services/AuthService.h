@@ -15,6 +15,7 @@ namespace VornAPIKit {
 
 struct ConsentStatus;
 struct CredentialSaveResult;
+struct LoginOutcome;
 struct PasskeyAssertionPayload;
 struct PasskeyAttestationPayload;
 struct PasskeyLoginChallenge;

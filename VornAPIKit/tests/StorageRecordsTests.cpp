@@ -235,8 +235,8 @@ TEST(StorageRecords, SummaryReadsLenientlyAndWritesAllThreeKeys)
 TEST(StorageRecords, WrittenRecordsReadBackInTheirKeyOrder)
 {
     const nlohmann::ordered_json written = nlohmann::ordered_json::array(
-        {StorageSummary{5, largest, 10}.toJSON(), StorageTopRow{"file", "a", "Été 🎵", 42, "2026-01-02"}.toJSON(),
-         StorageWarning{80, "storage_80", "Used 80 % — 1 GiB free."}.toJSON()});
+        {StorageSummary{5, largest, 10}.toWire(), StorageTopRow{"file", "a", "Été 🎵", 42, "2026-01-02"}.toWire(),
+         StorageWarning{80, "storage_80", "Used 80 % — 1 GiB free."}.toWire()});
     QProcess python;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
