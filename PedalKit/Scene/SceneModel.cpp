@@ -67,6 +67,8 @@ void Node::add(std::shared_ptr<Node> child) {
 
 void Node::removeFromParent() {
     if (!parent_) return;
+    // The parent may hold the only reference: keep this node alive until it is done with itself.
+    const std::shared_ptr<Node> self = shared_from_this();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; }),
                    siblings.end());
@@ -98,7 +100,7 @@ QMatrix4x4 Node::transform() const {
     m.translate(position);
     m.rotate(orientation);
     m.scale(scale);
-    return m * pivot;
+    return pivot.isIdentity() ? m : m * pivot.inverted();
 }
 
 QMatrix4x4 Node::worldTransform() const { return parent_ ? parent_->worldTransform() * transform() : transform(); }

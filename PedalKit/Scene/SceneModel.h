@@ -105,6 +105,9 @@ struct Light {
     double shadowRadius = 3;
     int shadowSamples = 1;
     int shadowMapSize = 1024;
+    double shadowScale = 0; // half the shadow map's extent, orthographic; 0: fitted by the renderer
+    double shadowNear = 1;
+    double shadowFar = 400; // as far as the scenes' cameras see
 };
 
 struct Camera {
@@ -129,7 +132,7 @@ public:
     QVector3D position;
     QQuaternion orientation;
     QVector3D scale{1, 1, 1};
-    QMatrix4x4 pivot;
+    QMatrix4x4 pivot; // where position, rotation and scale apply from: a translation by c turns the node about c
     GeometryRef geometry;
     std::optional<Light> light;
     std::optional<Camera> camera;
@@ -146,7 +149,7 @@ public:
     void setEuler(double x, double y, double z);
     // Turns the node so that its −z axis points at the target, +y staying up.
     void look(const QVector3D& target, const QVector3D& up = {0, 1, 0});
-    QMatrix4x4 transform() const; // translation · rotation · scale · pivot
+    QMatrix4x4 transform() const; // translation · rotation · scale · pivot⁻¹
     QMatrix4x4 worldTransform() const;
 
 private:

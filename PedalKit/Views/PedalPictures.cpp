@@ -29,4 +29,14 @@ QImage picture(PedalKit::PedalScene& scene, QVector3D from, QVector3D to, double
     return image;
 }
 
+QImage boardPicture(const PedalKit::PedalBoardScene& scene, double dotsPerCm) {
+    const double w = dotsPerCm * scene.width(), h = dotsPerCm * scene.height();
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > 16384 || h > 16384) return {};
+    return scenePicture(scene.scene, scene.camera(), int(w), int(h));
+}
+
+QImage heroPicture(const PedalKit::PedalBoardScene& scene, int width, int height) {
+    return scenePicture(scene.scene, scene.hero(), width, height);
+}
+
 } // namespace PedalKitViews

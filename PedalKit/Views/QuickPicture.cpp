@@ -46,6 +46,7 @@ QImage grab(QQuickItem* item, QSize size) {
     if (!item || size.isEmpty())
         return {};
     QQuickWindow window;
+    window.setColor(Qt::transparent); // what the content leaves clear stays clear in the picture
     window.resize(size);
     QQuickItem* formerParent = item->parentItem();
     item->setParentItem(window.contentItem());

@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -90,6 +91,30 @@ QColor meanColour(const QImage& room, double intensity) {
     const double n = 255.0 * small.width() * small.height();
     const auto level = [&](double sum) { return float(std::clamp(sum / n * intensity, 0.0, 1.0)); };
     return QColor::fromRgbF(level(r), level(g), level(b));
+}
+
+// How a view draws shadow-only materials. Qt Quick 3D has no such material: a live view leaves the
+// catcher out, and a picture draws it a second time as the darkness the shadows leave on it.
+enum class Catchers { hidden, darkness };
+
+bool catchesShadowsOnly(const Geometry& g) {
+    return !g.materials.empty() && std::all_of(g.materials.begin(), g.materials.end(), [](const MaterialRef& m) {
+        return m && m->lighting == LightingModel::shadowOnly;
+    });
+}
+
+bool hasCatcher(const Node& n) {
+    if (n.geometry && catchesShadowsOnly(*n.geometry)) return true;
+    return std::any_of(n.children().begin(), n.children().end(), [](const NodeRef& c) { return hasCatcher(*c); });
+}
+
+// The ambient lights of the tree, summed: Qt Quick 3D carries ambient light on its other lights.
+void sumAmbient(const Node& n, double& r, double& g, double& b) {
+    if (n.light && n.light->type == Light::Type::ambient) {
+        const double k = n.light->intensity / 1000;
+        r += n.light->colour.redF() * k, g += n.light->colour.greenF() * k, b += n.light->colour.blueF() * k;
+    }
+    for (const NodeRef& child : n.children()) sumAmbient(*child, r, g, b);
 }
 
 class Builder {
@@ -195,6 +220,20 @@ public:
             set(object, "clipNear", n.camera->near);
             set(object, "clipFar", n.camera->far);
             cameras_[&n] = object;
+            if (n.camera->orthographic) {
+                // Qt's orthographic camera shows one scene unit per pixel at a magnification of one;
+                // the model's scale is half the visible height, whatever the view's size.
+                const double scale = n.camera->orthographicScale;
+                const auto fit = [object, scale, view = view_] {
+                    const double m = scale > 0 && view->height() > 0 ? view->height() / (2 * scale) : 1;
+                    set(object, "horizontalMagnification", m);
+                    set(object, "verticalMagnification", m);
+                };
+                QObject::connect(view_, &QQuickItem::heightChanged, object, fit);
+                fit();
+            }
+        } else if (n.light && n.light->type == Light::Type::ambient) {
+            object = make("Node");
         } else if (n.light) {
             const Light& light = *n.light;
             object = make(light.type == Light::Type::directional ? "DirectionalLight" : "PointLight");
@@ -203,13 +242,29 @@ public:
             set(object, "brightness", light.intensity / 1000);
             if (light.type == Light::Type::omni && light.attenuationEnd > 0)
                 set(object, "quadraticFade", 1 / (light.attenuationEnd * light.attenuationEnd));
-            if (light.type == Light::Type::directional) set(object, "ambientColor", ambient);
+            if (light.type == Light::Type::directional && !ambientGiven_) {
+                set(object, "ambientColor", ambient);
+                ambientGiven_ = true;
+            }
             if (light.castsShadow) {
                 set(object, "castsShadow", true);
                 set(object, "shadowFactor", light.shadowColour.alphaF() * 100);
-                set(object, "shadowFilter", light.shadowRadius * 2);
+                // Qt's filter and bias are tuned for scenes in hundreds of units; at centimetres a
+                // larger filter or bias washes a pedal's shadow out altogether.
+                set(object, "shadowFilter", light.shadowRadius / 2);
                 setEnum(object, "shadowMapQuality", light.shadowMapSize >= 4096 ? "ShadowMapQualityVeryHigh" : "ShadowMapQualityHigh");
-                set(object, "shadowBias", 0.5);
+                set(object, "shadowBias", 0.0005);
+                set(object, "shadowMapFar", light.shadowFar);
+            }
+        } else if (n.geometry && catchesShadowsOnly(*n.geometry)) {
+            if (catchers == Catchers::hidden) {
+                object = make("Node");
+            } else {
+                object = make("Model");
+                set(object, "geometry", QVariant::fromValue(static_cast<QObject*>(geometry(n.geometry))));
+                QQmlListReference list(object, "materials");
+                list.append(darkness());
+                set(object, "castsShadows", false);
             }
         } else if (n.geometry) {
             object = make("Model");
@@ -227,6 +282,8 @@ public:
         set(object, "position", n.position);
         set(object, "rotation", n.orientation);
         set(object, "scale", n.scale);
+        // A pivot that moves the node's origin; the scene model sets no other kind.
+        if (!n.pivot.isIdentity()) set(object, "pivot", n.pivot.column(3).toVector3D());
         if (auto* item = qobject_cast<QQuick3DObject*>(object)) {
             if (auto* parentObject = qobject_cast<QQuick3DObject*>(parent)) item->setParentItem(parentObject);
             else attachToView(item);
@@ -237,9 +294,22 @@ public:
 
     QObject* cameraFor(const Node* node) const { return cameras_.value(node); }
 
-    QColor ambient = Qt::black; // what the room adds to every surface
+    QColor ambient = Qt::black; // what the room and the ambient lights add to every surface
+    Catchers catchers = Catchers::hidden;
 
 private:
+    QObject* darkness() {
+        if (!darkness_) {
+            QQmlComponent component(&engine_);
+            component.setData("import QtQuick3D\nCustomMaterial { shadingMode: CustomMaterial.Shaded\n"
+                              "fragmentShader: \"qrc:/pedalkit/shaders/shadowdarkness.frag\" }\n", QUrl());
+            darkness_ = component.create();
+            if (!darkness_) qWarning("PedalKitViews: shadow catcher: %s", qPrintable(component.errorString()));
+            else darkness_->setParent(view_);
+        }
+        return darkness_;
+    }
+
     QQuick3DGeometry* geometry(const GeometryRef& g) {
         QQuick3DGeometry*& made = geometries_[g.get()];
         if (!made) {
@@ -262,11 +332,11 @@ private:
     QHash<const Material*, QObject*> materials_;
     QHash<const Geometry*, QQuick3DGeometry*> geometries_;
     QHash<const Node*, QObject*> cameras_;
+    QObject* darkness_ = nullptr;
+    bool ambientGiven_ = false;
 };
 
-} // namespace
-
-std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) {
+std::unique_ptr<QQuickItem> buildView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera, Catchers catchers) {
     QQmlComponent component(&engine);
     component.setData(R"(
 import QtQuick
@@ -291,8 +361,19 @@ View3D {
     // Stand-in for the room's image light: Qt Quick 3D filters a light probe afresh for every
     // picture, which on a software rasteriser costs most of a minute. The room lights the scene
     // instead as an even ambient light of its mean grey, carried by every light of the scene.
-    builder.ambient = scene.environment ? meanColour(*scene.environment, scene.environmentIntensity) : QColor(Qt::black);
-    if (camera && camera->camera && camera->camera->occlusionIntensity > 0) {
+    double r = 0, g = 0, b = 0;
+    if (scene.environment) {
+        const QColor room = meanColour(*scene.environment, scene.environmentIntensity);
+        r = room.redF(), g = room.greenF(), b = room.blueF();
+    }
+    sumAmbient(*scene.root, r, g, b);
+    builder.ambient = QColor::fromRgbF(float(std::min(r, 1.0)), float(std::min(g, 1.0)), float(std::min(b, 1.0)));
+    builder.catchers = catchers;
+    if (catchers == Catchers::darkness) {
+        // Only the darkness counts: no tone mapping, no occlusion, on black.
+        Builder::setEnum(environment, "tonemapMode", "TonemapModeNone");
+        Builder::set(environment, "clearColor", QColor(Qt::black));
+    } else if (camera && camera->camera && camera->camera->occlusionIntensity > 0) {
         // Ambient occlusion in Qt Quick 3D's units: strength 0…100, distance in scene units.
         builder.set(environment, "aoStrength", camera->camera->occlusionIntensity * 100);
         builder.set(environment, "aoDistance", camera->camera->occlusionRadius * 5);
@@ -303,13 +384,36 @@ View3D {
     return view;
 }
 
+} // namespace
+
+std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) {
+    return buildView(engine, scene, camera, Catchers::hidden);
+}
+
 QImage scenePicture(const Scene& scene, const NodeRef& camera, int width, int height) {
     if (!camera || !camera->camera || width <= 0 || height <= 0 || width > 16384 || height > 16384) return {};
     // The camera may stand anywhere in the tree: its world transform is what the picture sees.
     static QQmlEngine* engine = new QQmlEngine; // one per process, on the main thread
-    std::unique_ptr<QQuickItem> view = sceneView(*engine, scene, camera);
+    const QSize size(width, height);
+    std::unique_ptr<QQuickItem> view = buildView(*engine, scene, camera, Catchers::hidden);
     if (!view) return {};
-    return QuickPicture::grab(view.get(), QSize(width, height));
+    QImage picture = QuickPicture::grab(view.get(), size);
+    if (picture.isNull() || !hasCatcher(*scene.root)) return picture;
+    // The shadow a catcher receives, laid as black under what the first picture left see-through.
+    view = buildView(*engine, scene, camera, Catchers::darkness);
+    const QImage shadow = view ? QuickPicture::grab(view.get(), size) : QImage();
+    if (shadow.isNull()) return picture;
+    picture = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage dark = shadow.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < height; ++y) {
+        uchar* out = picture.scanLine(y);
+        const uchar* in = dark.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int cover = out[4 * x + 3];
+            out[4 * x + 3] = uchar(cover + (255 - cover) * in[4 * x] / 255);
+        }
+    }
+    return picture;
 }
 
 } // namespace PedalKitViews
