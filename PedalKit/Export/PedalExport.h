@@ -2,6 +2,7 @@
 // Writes a scene node tree (a pedal, a shelf plank, a shelf tag, a whole board) as a glTF 2.0
 // binary file with quantised meshes, embedded textures and a report of what was written. Runs on
 // the caller's thread and shares nothing; the tree must not change during the call.
+#include "PedalKit/Board/BoardBody.h"
 #include "PedalKit/GLB/GLBDocument.h"
 #include "PedalKit/Look/PedalLook.h"
 #include "PedalKit/Look/PedalPress.h"
@@ -58,6 +59,9 @@ Result glb(const NodeRef& root, int textureMax);
 // more with textures of half the side, and says so in its notes.
 Result model(const PedalLook& look, const PedalPress& press, const std::optional<std::vector<double>>& values,
              const QString& name, int textureMax = PedalExport::textureMax, std::int64_t budget = budgetBytes);
+
+// A wooden shop-shelf plank in centimetres: a node "shelf" holding the box "plank".
+Result plank(RoomTheme theme, double widthCm, double depthCm, double thicknessCm);
 
 // A flat shelf tag showing a card, blended by its alpha.
 Result tag(const QImage& card, double widthCm, double heightCm);

@@ -1,5 +1,6 @@
 #include "PedalKit/Export/PedalExport.h"
 
+#include "PedalKit/Fixtures/ShopFixtures.h"
 #include "PedalKit/Mesh/Mesh.h"
 #include "PedalKit/Scene/PedalModel.h"
 
@@ -19,6 +20,19 @@ Result model(const PedalLook& look, const PedalPress& press, const std::optional
                                    .arg(side)
                                    .arg(budget / 1024));
     return second;
+}
+
+Result plank(RoomTheme theme, double w, double d, double h) {
+    const MaterialRef face = Wood::material(theme, false), edge = Wood::material(theme, true);
+    edge->diffuse.contentsTransform.scale(float(1 / w), float(0.25 / h), 1);
+    edge->diffuse.wrapS = edge->diffuse.wrapT = Wrap::repeat;
+    const Enclosure body = enclosure(w / 2, d / 2, 0.18, h, 0.18, 0, 0, true);
+    NodeRef plankNode = Node::make(QStringLiteral("plank"));
+    plankNode->geometry = body.mesh.geometry({edge, face, edge});
+    plankNode->position = QVector3D(float(w / 2), 0, float(-d / 2));
+    NodeRef shelf = Node::make(QStringLiteral("shelf"));
+    shelf->add(plankNode);
+    return glb(shelf, 1024);
 }
 
 Result tag(const QImage& card, double widthCm, double heightCm) {

@@ -1,6 +1,7 @@
 #include "PedalKit/Mesh/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace PedalKit {
@@ -241,10 +242,13 @@ Mesh extrude(const std::vector<V2>& polygon, double from, double to, double smoo
     return mesh;
 }
 
-Mesh box(double width, double height, double length, double chamfer) {
+Mesh box(double width, double height, double length, double chamfer, bool grouped) {
     Mesh mesh;
-    mesh.elements.emplace_back();
-    auto& triangles = mesh.elements.front();
+    mesh.elements.resize(grouped ? 6 : 1);
+    // Grouped, each face takes its own material in the order front, right, back, left, top, bottom.
+    const int groupOf[] = {1, 3, 4, 5, 0, 2};
+    std::vector<std::int32_t>* triangles = &mesh.elements.front();
+    const auto use = [&](size_t face) { triangles = &mesh.elements[grouped ? size_t(groupOf[face]) : 0]; };
     const double hx = width / 2, hy = height / 2, hz = length / 2;
     const double c = std::clamp(chamfer, 0.0, std::min({hx, hy, hz}));
     // Six faces, each inset by the chamfer; with a chamfer the gaps are closed by bevel strips
@@ -261,11 +265,12 @@ Mesh box(double width, double height, double length, double chamfer) {
     };
     std::vector<std::array<V3, 4>> quads;
     for (const Face& f : faces) {
+        use(size_t(&f - faces));
         const double hu = f.hu - c, hv = f.hv - c;
         const std::array<V3, 4> q{corner(f, -hu, -hv), corner(f, hu, -hv), corner(f, hu, hv), corner(f, -hu, hv)};
         const std::int32_t a = mesh.add(q[0], f.normal, {0, 1}), b = mesh.add(q[1], f.normal, {1, 1});
         const std::int32_t cc = mesh.add(q[2], f.normal, {1, 0}), d = mesh.add(q[3], f.normal, {0, 0});
-        triangles.insert(triangles.end(), {a, b, cc, a, cc, d});
+        triangles->insert(triangles->end(), {a, b, cc, a, cc, d});
         quads.push_back(q);
     }
     if (c <= 0) return mesh;
@@ -284,9 +289,10 @@ Mesh box(double width, double height, double length, double chamfer) {
             std::swap(b, cpt);
             n = {-n.x, -n.y, -n.z};
         }
-        triangles.insert(triangles.end(), {mesh.add(a, n), mesh.add(b, n), mesh.add(cpt, n)});
+        triangles->insert(triangles->end(), {mesh.add(a, n), mesh.add(b, n), mesh.add(cpt, n)});
     };
     for (size_t f = 0; f < quads.size(); ++f) {
+        use(f); // a bevel belongs to the first of the two faces it joins
         for (size_t g = f + 1; g < quads.size(); ++g) {
             for (int e = 0; e < 4; ++e) {
                 const V3 a = quads[f][e], b = quads[f][(e + 1) % 4];
@@ -315,6 +321,7 @@ Mesh box(double width, double height, double length, double chamfer) {
                             ((std::abs(std::abs(p.x) - hx) < 1e-12) + (std::abs(std::abs(p.y) - hy) < 1e-12) +
                              (std::abs(std::abs(p.z) - hz) < 1e-12)) == 1)
                             around.push_back(p);
+                use(sy > 0 ? 2 : 3);
                 if (around.size() == 3) emitTriangle(around[0], around[1], around[2]);
             }
     return mesh;
@@ -337,6 +344,174 @@ std::vector<V2> arc(V2 centre, double r, double fromDegrees, double toDegrees, i
         points.push_back({centre.x + r * std::cos(theta), centre.y + r * std::sin(theta)});
     }
     return points;
+}
+
+Mesh torus(double ringRadius, double pipeRadius, int ringSegments, int pipeSegments) {
+    Mesh mesh;
+    mesh.elements.emplace_back();
+    const int rs = std::max(ringSegments, 3), ps = std::max(pipeSegments, 3);
+    for (int i = 0; i <= rs; ++i) {
+        const double a = 2 * M_PI * i / rs;
+        for (int j = 0; j <= ps; ++j) {
+            const double b = 2 * M_PI * j / ps;
+            const V3 n{std::cos(a) * std::cos(b), std::sin(b), -std::sin(a) * std::cos(b)};
+            const double r = ringRadius + pipeRadius * std::cos(b);
+            mesh.add({r * std::cos(a), pipeRadius * std::sin(b), -r * std::sin(a)}, n, {double(i) / rs, double(j) / ps});
+        }
+    }
+    auto& triangles = mesh.elements.front();
+    for (int i = 0; i < rs; ++i)
+        for (int j = 0; j < ps; ++j) {
+            const std::int32_t a = i * (ps + 1) + j, b = (i + 1) * (ps + 1) + j;
+            triangles.insert(triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    return mesh;
+}
+
+namespace {
+
+double cross(V2 o, V2 a, V2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double signedArea(const std::vector<V2>& polygon) {
+    double area = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) area += cross({0, 0}, polygon[i], polygon[(i + 1) % polygon.size()]);
+    return area / 2;
+}
+
+// Triangles of a simple counter-clockwise polygon by ear clipping; the polygon may touch itself
+// along a bridge (two copies of the same points), as a polygon with its holes bridged in does.
+std::vector<std::array<size_t, 3>> earClip(const std::vector<V2>& points) {
+    std::vector<size_t> left(points.size());
+    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    std::vector<std::array<size_t, 3>> triangles;
+    const auto same = [&](size_t a, size_t b) { return points[a] == points[b]; };
+    size_t guard = 0;
+    while (left.size() > 3 && guard < 4 * points.size() * points.size()) {
+        bool clipped = false;
+        for (size_t k = 0; k < left.size(); ++k, ++guard) {
+            const size_t a = left[(k + left.size() - 1) % left.size()], b = left[k], c = left[(k + 1) % left.size()];
+            if (cross(points[a], points[b], points[c]) <= 1e-12) continue; // reflex or flat
+            bool ear = true;
+            for (size_t p : left) {
+                if (p == a || p == b || p == c || same(p, a) || same(p, b) || same(p, c)) continue;
+                if (cross(points[a], points[b], points[p]) >= 0 && cross(points[b], points[c], points[p]) >= 0 &&
+                    cross(points[c], points[a], points[p]) >= 0) {
+                    ear = false;
+                    break;
+                }
+            }
+            if (!ear) continue;
+            triangles.push_back({a, b, c});
+            left.erase(left.begin() + std::ptrdiff_t(k));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break; // degenerate input: what is left stays open rather than looping
+    }
+    if (left.size() == 3) triangles.push_back({left[0], left[1], left[2]});
+    return triangles;
+}
+
+} // namespace
+
+std::vector<V2> roundedRectangle(double x, double y, double width, double height, double radius, double flatness) {
+    const double r = std::clamp(radius, 0.0, std::min(width, height) / 2);
+    const int steps = r > 0 ? arcSteps(r, 90, flatness) : 0;
+    std::vector<V2> points;
+    const V2 centres[] = {{x + width - r, y + r}, {x + width - r, y + height - r}, {x + r, y + height - r}, {x + r, y + r}};
+    for (int k = 0; k < 4; ++k) {
+        if (steps == 0) {
+            points.push_back(centres[k]);
+            continue;
+        }
+        for (const V2& p : arc(centres[k], r, -90 + 90.0 * k, 90.0 * k, steps)) points.push_back(p);
+    }
+    return points;
+}
+
+std::vector<V2> ellipse(double x, double y, double width, double height, double flatness) {
+    const int steps = std::max(arcSteps(std::max(width, height) / 2, 360, flatness), 8);
+    std::vector<V2> points;
+    for (int k = 0; k < steps; ++k) {
+        const double t = 2 * M_PI * k / steps;
+        points.push_back({x + width / 2 * (1 + std::cos(t)), y + height / 2 * (1 + std::sin(t))});
+    }
+    return points;
+}
+
+int arcSteps(double radius, double degrees, double flatness) {
+    if (!(radius > 0) || !(flatness > 0)) return 1;
+    // The chord of each step strays from the arc by at most the flatness.
+    const double step = 2 * std::acos(std::clamp(1 - flatness / radius, -1.0, 1.0));
+    return std::max(1, int(std::ceil(std::abs(degrees) * M_PI / 180 / std::max(step, 1e-3))));
+}
+
+Mesh extrudeShape(std::vector<V2> outline, std::vector<std::vector<V2>> holes, double depth) {
+    Mesh mesh;
+    mesh.elements.emplace_back();
+    if (outline.size() < 3) return mesh;
+    if (signedArea(outline) < 0) std::reverse(outline.begin(), outline.end());
+    for (auto& hole : holes)
+        if (signedArea(hole) > 0) std::reverse(hole.begin(), hole.end());
+    // Bridge each hole into the outline from its rightmost point to the nearest outline point on its
+    // right: for the convex outlines and holes of the fixtures, that segment crosses nothing.
+    std::vector<V2> joined = outline;
+    std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) {
+        const auto right = [](const std::vector<V2>& h) {
+            double x = -INFINITY;
+            for (const V2& p : h) x = std::max(x, p.x);
+            return x;
+        };
+        return right(a) > right(b);
+    });
+    for (const auto& hole : holes) {
+        if (hole.size() < 3) continue;
+        size_t m = 0;
+        for (size_t i = 1; i < hole.size(); ++i)
+            if (hole[i].x > hole[m].x) m = i;
+        size_t best = 0;
+        double bestDistance = INFINITY;
+        for (size_t i = 0; i < joined.size(); ++i) {
+            if (joined[i].x < hole[m].x) continue;
+            const double d = std::hypot(joined[i].x - hole[m].x, joined[i].y - hole[m].y);
+            if (d < bestDistance) bestDistance = d, best = i;
+        }
+        std::vector<V2> bridged(joined.begin(), joined.begin() + std::ptrdiff_t(best) + 1);
+        for (size_t k = 0; k <= hole.size(); ++k) bridged.push_back(hole[(m + k) % hole.size()]);
+        bridged.insert(bridged.end(), joined.begin() + std::ptrdiff_t(best), joined.end());
+        joined = std::move(bridged);
+    }
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const V2& p : outline) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    const auto uv = [&](V2 p) {
+        return V2{(p.x - minX) / std::max(maxX - minX, 1e-9), 1 - (p.y - minY) / std::max(maxY - minY, 1e-9)};
+    };
+    auto& triangles = mesh.elements.front();
+    const double front = depth / 2, back = -depth / 2;
+    const std::vector<std::array<size_t, 3>> caps = earClip(joined);
+    for (const auto& t : caps) {
+        std::int32_t f[3], b[3];
+        for (int k = 0; k < 3; ++k) {
+            const V2 p = joined[t[size_t(k)]];
+            f[k] = mesh.add({p.x, p.y, front}, {0, 0, 1}, uv(p));
+            b[k] = mesh.add({p.x, p.y, back}, {0, 0, -1}, uv(p));
+        }
+        triangles.insert(triangles.end(), {f[0], f[1], f[2], b[0], b[2], b[1]});
+    }
+    // Walls: flat-shaded quads round the outline (outward) and round each hole (inward).
+    const auto wall = [&](const std::vector<V2>& ring) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const V2 a = ring[i], b = ring[(i + 1) % ring.size()];
+            const double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
+            if (len <= 0) continue;
+            const V3 n{ey / len, -ex / len, 0};
+            const std::int32_t p = mesh.add({a.x, a.y, front}, n, uv(a)), q = mesh.add({b.x, b.y, front}, n, uv(b));
+            const std::int32_t r = mesh.add({b.x, b.y, back}, n, uv(b)), t = mesh.add({a.x, a.y, back}, n, uv(a));
+            triangles.insert(triangles.end(), {p, t, r, p, r, q});
+        }
+    };
+    wall(outline);
+    for (const auto& hole : holes) wall(hole);
+    return mesh;
 }
 
 } // namespace PedalKit

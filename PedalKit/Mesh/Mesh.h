@@ -61,8 +61,21 @@ Mesh prism(int sides, double r, double h);
 Mesh extrude(const std::vector<V2>& polygon, double from, double to, double smooth);
 
 // A box centred on the origin: width along x, height along y, length along z, with its edges
-// bevelled by the chamfer (0: sharp).
-Mesh box(double width, double height, double length, double chamfer = 0);
+// bevelled by the chamfer (0: sharp). Grouped, one group per face: front, right, back, left, top,
+// bottom.
+Mesh box(double width, double height, double length, double chamfer = 0, bool grouped = false);
+// A ring about the y axis in the x-z plane, its pipe round the ring.
+Mesh torus(double ringRadius, double pipeRadius, int ringSegments = 48, int pipeSegments = 24);
+
+// Outlines of flat shapes in the x-y plane, counter-clockwise, flattened so that no chord strays
+// further than the flatness from its curve.
+std::vector<V2> roundedRectangle(double x, double y, double width, double height, double radius, double flatness);
+std::vector<V2> ellipse(double x, double y, double width, double height, double flatness);
+// How many chords an arc of the radius and angle needs for the flatness.
+int arcSteps(double radius, double degrees, double flatness);
+// A flat shape with holes (even-odd: each hole cut out of the outline) extruded along z, centred on
+// z = 0: front and back caps and walls in one group; texture coordinates span the outline's box.
+Mesh extrudeShape(std::vector<V2> outline, std::vector<std::vector<V2>> holes, double depth);
 // A plane in the x-y plane facing +z, centred on the origin, texture coordinates 0…1 with v down.
 Mesh plane(double width, double height);
 

@@ -2,6 +2,7 @@
 // Transform (which dequantises the positions) and assimp.
 #include "PedalKit/Export/PedalExport.h"
 #include "PedalKit/Look/PedalLooks.h"
+#include "PedalKit/Mesh/Mesh.h"
 #include "PedalKit/Scene/PedalModel.h"
 
 #include <QFile>
@@ -160,6 +161,12 @@ TEST(PedalExportReaders, EveryBoxAndFinishReadsBack) {
     const PedalExport::Result tag = PedalExport::tag(card, 6, 2.4);
     files.push_back(save(tag.bytes, "tag"));
     expected["tag.glb"] = {tag.report, {{-3, -1.2f, 0}, {3, -1.2f, 0}, {3, 1.2f, 0}, {-3, 1.2f, 0}}};
+
+    const PedalExport::Result plank = PedalExport::plank(RoomTheme::light, 60, 20, 2);
+    files.push_back(save(plank.bytes, "plank"));
+    NodeRef plankModel = Node::make();
+    plankModel->geometry = enclosure(30, 10, 0.18, 2, 0.18, 0, 0, true).mesh.geometry({});
+    expected["plank.glb"] = {plank.report, modelPositions(*plankModel)};
 
     const auto results = readBack(files);
     ASSERT_EQ(results.size(), files.size());

@@ -368,4 +368,25 @@ TEST(PedalExport, TagAndPedal) {
     for (const QString& n : fits.report.notes) EXPECT_FALSE(n.startsWith("textures at"));
 }
 
+TEST(PedalExport, ShelfPlank) {
+    const PedalExport::Result plank = PedalExport::plank(RoomTheme::dark, 60, 9, 2.2);
+    const JSON json = GLB::read(plank.bytes).json;
+    ASSERT_EQ(json["nodes"].size(), 3u);
+    EXPECT_EQ(json["nodes"][0]["name"], "plank.mesh");
+    EXPECT_EQ(json["nodes"][1]["name"], "plank");
+    EXPECT_EQ(json["nodes"][2]["name"], "shelf");
+    EXPECT_EQ(json["nodes"][2]["children"], JSON::array({1}));
+    for (const char* key : {"translation", "rotation", "scale", "matrix"}) EXPECT_FALSE(json["nodes"][2].contains(key)) << key;
+    EXPECT_EQ(json["nodes"][1]["translation"], JSON::array({30, 0, -4.5}));
+    // Sides and bottom in the edge wood, its grain scaled to the plank; the top in the face wood.
+    ASSERT_EQ(json["meshes"][0]["primitives"].size(), 3u);
+    EXPECT_EQ(json["materials"].size(), 2u);
+    const JSON& edge = json["materials"][int(json["meshes"][0]["primitives"][0]["material"])];
+    const JSON transform = edge["pbrMetallicRoughness"]["baseColorTexture"]["extensions"]["KHR_texture_transform"];
+    EXPECT_NEAR(double(transform["scale"][0]), 1.0 / 60, 1e-6);
+    EXPECT_NEAR(double(transform["scale"][1]), 0.25 / 2.2, 1e-6);
+    EXPECT_EQ(json["meshes"][0]["primitives"][0]["material"], json["meshes"][0]["primitives"][2]["material"]);
+    EXPECT_NE(json["meshes"][0]["primitives"][0]["material"], json["meshes"][0]["primitives"][1]["material"]);
+}
+
 } // namespace

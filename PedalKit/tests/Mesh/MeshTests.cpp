@@ -158,6 +158,62 @@ TEST(Mesh, BoxesAndPlanes) {
     const Mesh flat = plane(4, 2);
     expectOutwardWinding(flat, 0);
     EXPECT_EQ(flat.uvs[3], (V2{0, 0})); // top left
+
+    // Grouped, the faces come front, right, back, left, top, bottom; each face's normal tells it.
+    const Mesh plank = box(60, 2, 9, 0.18, true);
+    ASSERT_EQ(plank.elements.size(), 6u);
+    const V3 facing[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (size_t g = 0; g < 6; ++g) {
+        expectOutwardWinding(plank, g);
+        EXPECT_EQ(plank.normals[size_t(plank.elements[g][0])], facing[g]) << g;
+    }
+    size_t triangles = 0;
+    for (const auto& group : plank.elements) triangles += group.size() / 3;
+    EXPECT_EQ(triangles, 12u + 24 + 8);
+}
+
+TEST(Mesh, TorusAndHoledShape) {
+    const Mesh ring = torus(0.5, 0.09);
+    expectSound(ring);
+    expectOutwardWinding(ring, 0);
+    EXPECT_EQ(ring.elements[0].size() / 3, 48u * 24 * 2);
+    for (const V3& p : ring.positions) {
+        EXPECT_NEAR(std::hypot(std::hypot(p.x, p.z) - 0.5, p.y), 0.09, 1e-9);
+    }
+
+    // A flattened arc strays from its curve by at most the flatness.
+    struct Steps { double radius, degrees, flatness; int steps; };
+    for (const Steps c : {Steps{0.45, 90, 0.05, 2}, Steps{0.3, 360, 0.05, 6}, Steps{1, 90, 0, 1}})
+        EXPECT_EQ(arcSteps(c.radius, c.degrees, c.flatness), c.steps) << c.radius;
+
+    // The tag's card: a rounded 6 × 4 rectangle with a round hole, 0.08 deep.
+    const auto outline = roundedRectangle(-3, 0, 6, 4, 0.45, 0.05);
+    const auto hole = ellipse(-0.3, 2.95, 0.6, 0.6, 0.05);
+    const Mesh card = extrudeShape(outline, {hole}, 0.08);
+    expectSound(card);
+    expectOutwardWinding(card, 0);
+    // The front cap covers the card's area less the hole's, once.
+    const auto area = [](const std::vector<V2>& ring) {
+        double a = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const V2 p = ring[i], q = ring[(i + 1) % ring.size()];
+            a += p.x * q.y - q.x * p.y;
+        }
+        return std::abs(a) / 2;
+    };
+    double front = 0;
+    const auto& g = card.elements[0];
+    for (size_t t = 0; t < g.size(); t += 3) {
+        const V3 a = card.positions[g[t]], b = card.positions[g[t + 1]], c = card.positions[g[t + 2]];
+        if (card.normals[g[t]].z < 0.5) continue;
+        front += ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        // Nothing of the front cap covers the hole's centre.
+        const V2 centre{0, 3.25};
+        const auto side = [&](V3 p, V3 q) { return (q.x - p.x) * (centre.y - p.y) - (q.y - p.y) * (centre.x - p.x); };
+        EXPECT_FALSE(side(a, b) > 0 && side(b, c) > 0 && side(c, a) > 0) << "triangle " << t / 3;
+    }
+    EXPECT_NEAR(front, area(outline) - area(hole), 1e-9);
+    for (const V3& p : card.positions) EXPECT_NEAR(std::abs(p.z), 0.04, 1e-12);
 }
 
 TEST(Mesh, GeometryKeepsGroupsAndMaterialsInOrder) {
