@@ -1,0 +1,70 @@
+#include "VornDocKit/Catalog/CatalogWords.h"
+
+#include "VornDocKit/Catalog/VornBlockPage.h"
+
+namespace VornDocKit::VornBlockCatalog {
+
+QString textWord(const std::optional<QString>& text) { return text ? *text : QStringLiteral("—"); }
+
+QString listWord(const QStringList& items)
+{
+    return items.isEmpty() ? QStringLiteral("—") : items.join(QStringLiteral(", "));
+}
+
+QString flagWord(bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString numberWord(double number) { return VornBlockPage::format(number); }
+
+QString codeCall(const QString& callee, const QList<CodeArgument>& arguments)
+{
+    if (arguments.isEmpty()) return callee + QStringLiteral("()");
+    QStringList written;
+    written.reserve(arguments.size());
+    for (const CodeArgument& argument : arguments) written << u'.' + argument.label + QStringLiteral(" = ") + argument.value;
+    return callee + QStringLiteral("({") + written.join(QStringLiteral(", ")) + QStringLiteral("})");
+}
+
+QString codeString(QStringView text)
+{
+    QString literal;
+    literal.reserve(text.size() + 2);
+    literal += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': literal += QStringLiteral("\\\""); break;
+        case u'\\': literal += QStringLiteral("\\\\"); break;
+        case u'\n': literal += QStringLiteral("\\n"); break;
+        case u'\r': literal += QStringLiteral("\\r"); break;
+        case u'\t': literal += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                literal += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                literal += c;
+        }
+    }
+    literal += u'"';
+    return literal;
+}
+
+QString codeNumber(double number) { return VornBlockPage::format(number); }
+
+QString codeFlag(bool flag) { return flagWord(flag); }
+
+QString codeList(const QStringList& items) { return u'{' + items.join(QStringLiteral(", ")) + u'}'; }
+
+QString codeStrings(const QStringList& items)
+{
+    QStringList literals;
+    literals.reserve(items.size());
+    for (const QString& item : items) literals << codeString(item);
+    return codeList(literals);
+}
+
+QString codeMember(const QString& name) { return QStringLiteral("VornBlockCatalog::") + name + QStringLiteral("()"); }
+
+QString codeCase(const QString& type, const QString& caseName) { return type + QStringLiteral("::") + caseName; }
+
+QString codeIgnoringCallback() { return QStringLiteral("[](const auto&) {}"); }
+
+} // namespace VornDocKit::VornBlockCatalog

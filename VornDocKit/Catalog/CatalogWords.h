@@ -1,0 +1,50 @@
+#pragma once
+// The words every gallery entry writes with, so that all kinds print alike: the values listed beside a
+// named state, and the host-code calls of examples, usage samples and knob panels.
+//
+// Host code is C++. A call of one of the kit's views or records takes one aggregate of labelled
+// arguments, so a call is the type's name with its arguments as designated initialisers, in the
+// parameters' order: VornGate({.title = "Members only", .action = "/verify"}). A call without arguments
+// is the bare call, VornCicd(). Sample data of the catalogue is a call of its member function,
+// VornBlockCatalog::corpusFormFields().
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace VornDocKit::VornBlockCatalog {
+
+// State values: an absent text "—", a text as it stands.
+QString textWord(const std::optional<QString>& text);
+// An empty list "—", else its items joined by ", ".
+QString listWord(const QStringList& items);
+QString flagWord(bool flag);
+// Through the gallery's number format.
+QString numberWord(double number);
+
+struct CodeArgument {
+    QString label;
+    // Already written as host code (codeString, codeNumber, a call…).
+    QString value;
+};
+
+// `callee` with its arguments: "VornX({.a = v, .b = w})", or "VornX()" without any. The knob panels
+// print their call through it with the arguments of the knobs that are on.
+QString codeCall(const QString& callee, const QList<CodeArgument>& arguments);
+// A string literal: in double quotes, with backslashes, quotes and control characters escaped.
+QString codeString(QStringView text);
+QString codeNumber(double number);
+QString codeFlag(bool flag);
+// A braced list of values already written as code: "{a, b}".
+QString codeList(const QStringList& items);
+// A braced list of string literals.
+QString codeStrings(const QStringList& items);
+// Sample data of the catalogue: "VornBlockCatalog::name()".
+QString codeMember(const QString& name);
+// A case of one of the kit's enumerations: "VornFormField::Kind::email".
+QString codeCase(const QString& type, const QString& caseName);
+// A callback that ignores what it is given.
+QString codeIgnoringCallback();
+
+} // namespace VornDocKit::VornBlockCatalog
