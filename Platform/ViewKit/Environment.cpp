@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/Environment.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -23,13 +24,15 @@ std::unordered_map<const QObject*, Values>& table() {
 }
 
 void notifySubtree(QWidget* root) {
-    QEvent event(Environment::changeEventType());
-    QCoreApplication::sendEvent(root, &event);
-    root->update();
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-        QEvent childEvent(Environment::changeEventType());
-        QCoreApplication::sendEvent(child, &childEvent);
-        child->update();
+    // Taken before any widget hears of the change: a view that rebuilds its children on the event deletes
+    // widgets of this list, which are then skipped (the new ones read the new value as they are built).
+    QList<QPointer<QWidget>> subtree{root};
+    for (QWidget* child : root->findChildren<QWidget*>()) subtree.append(child);
+    for (const QPointer<QWidget>& widget : subtree) {
+        if (!widget) continue;
+        QEvent event(Environment::changeEventType());
+        QCoreApplication::sendEvent(widget, &event);
+        if (widget) widget->update();
     }
 }
 }  // namespace
