@@ -22,4 +22,15 @@ inline QStringView trimSpacesTabsAndNewlines(QStringView text)
     return text.mid(begin, end - begin);
 }
 
+// Spaces and tabs in the wider sense: the tab and every space separator (no-break, em, thin…), never a
+// line break. What a kind word or a card's label is trimmed of.
+inline QStringView trimBlanks(QStringView text)
+{
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
 } // namespace VornDocKit

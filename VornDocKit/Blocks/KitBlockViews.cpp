@@ -1,0 +1,23 @@
+#include "VornDocKit/Blocks/KitBlockViews.h"
+
+#include "VornDocKit/Blocks/Form/FormBlockView.h"
+#include "VornDocKit/Blocks/Gate/GateBlockView.h"
+#include "VornDocKit/Renderer/BlockDispatcher.h"
+
+#include <mutex>
+
+namespace VornDocKit {
+
+void registerKitBlockViews(BlockRegistry& registry)
+{
+    FormBlockView::registerIn(registry);
+    GateBlockView::registerIn(registry);
+}
+
+void registerKitBlockViews()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { registerKitBlockViews(BlockRegistry::shared()); });
+}
+
+} // namespace VornDocKit
