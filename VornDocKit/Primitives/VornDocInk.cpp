@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/ColorScheme.h"
 #include "Platform/ViewKit/Environment.h"
+#include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
@@ -16,16 +17,6 @@ using Platform::ViewKit::Scheme;
 namespace {
 
 constexpr const char* inkProperty = "vornDocInk";
-
-// The platform's secondary and tertiary labels are its primary ink at these opacities.
-constexpr double secondaryAlpha = 0.6;
-constexpr double tertiaryAlpha = 0.3;
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 class SchemeFollower final : public QObject {
 public:
@@ -65,14 +56,13 @@ void setTextColor(QWidget* widget, const QColor& color)
 QColor inkColor(Ink ink, const VornDocEnvironment& environment)
 {
     const Scheme scheme = environment.scheme();
-    const QColor primary = SystemChrome::palette(scheme).color(QPalette::WindowText);
-    const bool dark = scheme == Scheme::dark;
+    const QColor primary = SystemChrome::palette(scheme).color(SystemChrome::primary);
     switch (ink) {
     case Ink::primary: return primary;
-    case Ink::secondary: return withAlpha(primary, secondaryAlpha);
-    case Ink::tertiary: return withAlpha(primary, tertiaryAlpha);
-    case Ink::red: return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
-    case Ink::orange: return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
+    case Ink::secondary: return SystemChrome::secondaryForeground(scheme);
+    case Ink::tertiary: return SystemChrome::tertiaryForeground(scheme);
+    case Ink::red: return VornDocColorWords::color(VornDocColorWord::red, scheme);
+    case Ink::orange: return VornDocColorWords::color(VornDocColorWord::orange, scheme);
     case Ink::accent: return environment.vornTheme.accent;
     case Ink::onAccent: return environment.vornTheme.onAccent;
     }

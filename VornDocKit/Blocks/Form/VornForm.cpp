@@ -387,7 +387,6 @@ QWidget* VornForm::preview(const VornFormField& field, const VornFormStyle& fiel
         strip->viewport()->setAutoFillBackground(false);
         strip->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         auto* chips = new QWidget;
-        chips->setAutoFillBackground(false);
         auto* row = new QHBoxLayout(chips);
         row->setContentsMargins(0, static_cast<int>(FormM::optionStripPaddingVertical), 0,
                                 static_cast<int>(FormM::optionStripPaddingVertical));
@@ -405,6 +404,8 @@ QWidget* VornForm::preview(const VornFormField& field, const VornFormStyle& fiel
             row->addWidget(inkLabel(field.placeholder.value_or(QStringLiteral("No options")), Ink::tertiary, footnote()));
         chips->adjustSize();
         strip->setWidget(chips);
+        // The strip shows the card through it (setWidget turns the widget's own ground on).
+        chips->setAutoFillBackground(false);
         strip->setFixedHeight(chips->sizeHint().height());
         strip->setObjectName(QStringLiteral("form.preview.") + field.name);
         return strip;
