@@ -143,6 +143,19 @@ protected:
     }
 };
 
+// A row of a table: its cells side by side, 14 apart, named so that tests and assistive tools find it.
+QWidget* tableRow(const QString& id, const QList<QWidget*>& cells, Qt::Alignment alignment)
+{
+    auto* row = new QWidget;
+    row->setObjectName(id);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(14);
+    for (QWidget* cell : cells) line->addWidget(cell, 0, alignment);
+    line->addStretch(1);
+    return row;
+}
+
 // Lines up the cells of rows laid out apart, column by column, at the widest cell of each column.
 void alignColumns(const QList<QList<QWidget*>>& rows, int columns)
 {
@@ -482,30 +495,17 @@ QWidget* VornBlockPage::props()
     auto* table = new QWidget;
     QVBoxLayout* lines = column(table, 6);
     QList<QList<QWidget*>> rows;
-    auto* header = new QWidget;
-    auto* headerLine = new QHBoxLayout(header);
-    headerLine->setContentsMargins(0, 0, 0, 0);
-    headerLine->setSpacing(14);
     QList<QWidget*> headerCells;
-    for (const char* word : {"prop", "type", "provenance", "note"}) {
-        QLabel* cell = pageLabel(QString::fromLatin1(word), systemFont(11, QFont::DemiBold), Ink::secondary);
-        headerLine->addWidget(cell);
-        headerCells << cell;
-    }
-    headerLine->addStretch(1);
+    for (const char* word : {"prop", "type", "provenance", "note"})
+        headerCells << pageLabel(QString::fromLatin1(word), systemFont(11, QFont::DemiBold), Ink::secondary);
     rows << headerCells;
-    lines->addWidget(header);
+    lines->addWidget(tableRow(QString(), headerCells, {}));
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     setInk(divider, Ink::tertiary);
     lines->addWidget(divider);
     for (const VornBlockProp& prop : entry_.props) {
-        auto* row = new QWidget;
-        row->setObjectName(identifierPrefix() + QStringLiteral(".props.") + prop.name);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(14);
         QLabel* note = pageLabel(prop.note, systemFont(11.5), Ink::secondary, true);
         // A wrapping label asks for little width: it takes its text's width, up to 360.
         note->setFixedWidth(std::min(360, note->fontMetrics().horizontalAdvance(prop.note) + 2));
@@ -517,10 +517,9 @@ QWidget* VornBlockPage::props()
         chipLine->addStretch(1);
         const QList<QWidget*> cells{pageLabel(prop.name, monoFont(12), Ink::primary),
                                     pageLabel(prop.type, monoFont(11.5), Ink::secondary), chipCell, note};
-        for (QWidget* cell : cells) line->addWidget(cell, 0, Qt::AlignTop | Qt::AlignLeading);
-        line->addStretch(1);
         rows << cells;
-        lines->addWidget(row);
+        lines->addWidget(tableRow(identifierPrefix() + QStringLiteral(".props.") + prop.name, cells,
+                                  Qt::AlignTop | Qt::AlignLeading));
     }
     alignColumns(rows, 3);
     return table;
@@ -532,19 +531,12 @@ QWidget* VornBlockPage::metrics()
     QVBoxLayout* lines = column(table, 4);
     QList<QList<QWidget*>> rows;
     for (const VornBlockMetric& metric : entry_.metrics) {
-        auto* row = new QWidget;
-        row->setObjectName(identifierPrefix() + QStringLiteral(".metrics.") + metric.name);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(14);
         QLabel* value = pageLabel(format(metric.value), monoFont(12), Ink::primary);
         value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         const QList<QWidget*> cells{pageLabel(metric.name, monoFont(12), Ink::primary), value,
                                     pageLabel(metric.unit, systemFont(11.5), Ink::secondary)};
-        for (QWidget* cell : cells) line->addWidget(cell);
-        line->addStretch(1);
         rows << cells;
-        lines->addWidget(row);
+        lines->addWidget(tableRow(identifierPrefix() + QStringLiteral(".metrics.") + metric.name, cells, {}));
     }
     if (!rows.isEmpty()) alignColumns(rows, 2);
     return table;

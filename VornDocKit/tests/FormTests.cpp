@@ -314,8 +314,9 @@ TEST_F(FormDocument, RenamingAFieldClearsTypedValuesRelabellingKeepsThem)
     setHost([](const VornDocFormSubmission&) {});
     draw(QStringLiteral("::form[submit=\"Send\"]\n- Name (text) *\n::\n"));
     QTest::keyClicks(control<QLineEdit>("name"), QStringLiteral("Ada"));
-    // Only the placeholder and the button changed: the field's name stays "name".
-    draw(QStringLiteral("::form[submit=\"Go\"]\n- Name (text, \"Who?\") *\n::\n"));
+    // Only the label's case, the placeholder and the button changed: the field's name stays "name".
+    draw(QStringLiteral("::form[submit=\"Go\"]\n- NAME (text, \"Who?\") *\n::\n"));
+    EXPECT_EQ(form()->props().fields.at(0).label, QStringLiteral("NAME"));
     EXPECT_EQ(control<QLineEdit>("name")->text(), QStringLiteral("Ada"));
     EXPECT_EQ(form()->values().value("name"), QStringLiteral("Ada"));
     EXPECT_TRUE(form()->submitButton()->isEnabled());
