@@ -64,40 +64,93 @@ struct InvitePreview {
     bool operator==(const InvitePreview &) const = default;
 };
 
+// Passkey ceremonies in the WebAuthn JSON forms. Every value made of bytes travels as base64url
+// text exactly as received: these records never decode or check it (Base64URL converts).
+
+// The empty "extensions" object of both answers; reading one accepts any value.
+struct EmptyJSONObject {
+    static EmptyJSONObject decode(const JSONDecoder &) { return {}; }
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const EmptyJSONObject &) const = default;
+};
+
+// The sign-in answer.
 struct PasskeyAssertionPayload {
+    static inline const QString credentialType = QStringLiteral("public-key");
+
     QString credentialId;
     QString authenticatorData;
     QString signature;
-    QString userId;
+    QString userId; // the returned user handle; empty when there was none
     QString clientDataJSON;
+
+    static PasskeyAssertionPayload decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    JSONValue wireBody() const;
     bool operator==(const PasskeyAssertionPayload &) const = default;
 };
 
+// The registration answer.
 struct PasskeyAttestationPayload {
     QString credentialId;
     QString attestationObject;
     QString clientDataJSON;
+
+    static PasskeyAttestationPayload decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    JSONValue credentialWireBody() const;
+    // {"credential": ..., "nickname": ...}, the nickname only when it has at least one character.
+    JSONValue finishBody(const std::optional<QString> &nickname) const;
     bool operator==(const PasskeyAttestationPayload &) const = default;
 };
 
+// The body that finishes a registration; an empty nickname is kept as none, and none is trimmed.
+struct PasskeyRegisterFinishBody {
+    PasskeyRegisterFinishBody(PasskeyAttestationPayload credential, std::optional<QString> nickname);
+
+    PasskeyAttestationPayload credential;
+    std::optional<QString> nickname;
+
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const PasskeyRegisterFinishBody &) const = default;
+};
+
+// Options for signing in with a passkey. Read from the bare options object or from one wrapped in
+// "publicKey"; always written wrapped.
 struct PasskeyLoginChallenge {
+    struct AllowedCredential {
+        QString type; // "public-key" for passkeys; not checked
+        QString id;
+
+        static AllowedCredential decode(const JSONDecoder &decoder);
+        nlohmann::ordered_json toWire() const;
+        bool operator==(const AllowedCredential &) const = default;
+    };
+
     QString challenge;
-    QString rpId;
-    JSONValue allowCredentials;
-    QString userVerification;
-    int timeout = 0;
+    std::optional<QString> rpId;
+    std::optional<QList<AllowedCredential>> allowCredentials; // an empty list differs from none
+    std::optional<QString> userVerification;
+    std::optional<int64_t> timeout; // milliseconds
+
+    static PasskeyLoginChallenge decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const PasskeyLoginChallenge &) const = default;
 };
 
+// Options for registering a new passkey, wrapped or bare like the sign-in options.
 struct PasskeyRegistrationChallenge {
     QString challenge;
-    QString rpId;
-    QString userId;
-    QString userName;
-    QString userDisplayName;
-    JSONValue excludeCredentials;
-    QString userVerification;
-    int timeout = 0;
+    std::optional<QString> rpId;  // "rp", then "id"
+    QString userId;               // "user", then "id"
+    QString userName;             // "user", then "name"
+    std::optional<QString> userDisplayName;
+    std::optional<QList<PasskeyLoginChallenge::AllowedCredential>> excludeCredentials;
+    std::optional<QString> userVerification; // "authenticatorSelection", then "userVerification"
+    std::optional<int64_t> timeout;
+
+    static PasskeyRegistrationChallenge decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const PasskeyRegistrationChallenge &) const = default;
 };
 
@@ -127,10 +180,32 @@ struct ThemePreference {
     bool operator==(const ThemePreference &) const = default;
 };
 
+// One-time-code enrolment: every member required text, snake-case names only, nothing trimmed
+// (a code's leading zeros are part of it).
 struct TOTPEnrollment {
     QString secretBase32;
-    QString otpauthURL;
+    QString otpauthURL; // "otpauth://totp/...", never parsed
+
+    static TOTPEnrollment decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const TOTPEnrollment &) const = default;
+};
+
+struct TOTPVerifyRequest {
+    QString mfaToken;
+    QString code;
+
+    static TOTPVerifyRequest decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const TOTPVerifyRequest &) const = default;
+};
+
+struct TOTPEnrollVerifyRequest {
+    QString code;
+
+    static TOTPEnrollVerifyRequest decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const TOTPEnrollVerifyRequest &) const = default;
 };
 
 struct TutorialIntro {
