@@ -89,10 +89,14 @@ struct CaptureFolder {
                                  std::optional<int64_t> latency = std::nullopt) const;
     // Writes the manifest beside its WAV, atomically.
     void write(const CaptureFileManifest& manifest) const;
-    // Both describe a WAV that has no manifest at all; a manifest that is there but cannot be read
-    // is left as it stands (a new hash would vouch for whatever the file holds now), for the
-    // checker to report.
+    // A manifest that is there but cannot be read is never rewritten: a new hash would vouch for
+    // whatever the file holds now. It stays for the checker to report.
+    // writeRunManifest runs right after the run was recorded: a file of the run that has no
+    // manifest at all is one this session just stored, and gets one.
     CaptureRunManifest writeRunManifest(const CaptureRun& run, const CaptureState& state) const;
+    // Finish's pass over the whole capture updates what the manifests say of the runs and the
+    // keeper, and describes nothing afresh: a recording whose manifest went missing since it was
+    // stored may have changed since too, and is left for the checker to report.
     void writeAllManifests(const CaptureState& state) const;
 
     // Writes samples as a mono 24-bit WAV, finished under a hidden temporary name and renamed into
@@ -108,6 +112,9 @@ struct CaptureFolder {
                               std::optional<int64_t> latency = std::nullopt) const;
 
     bool operator==(const CaptureFolder&) const = default;
+
+private:
+    CaptureRunManifest writeRunManifest(const CaptureRun& run, const CaptureState& state, bool describeMissing) const;
 };
 
 } // namespace RuruvavOzed

@@ -293,6 +293,12 @@ void CaptureFolder::write(const CaptureFileManifest& m) const
 
 CaptureRunManifest CaptureFolder::writeRunManifest(const CaptureRun& run, const CaptureState& state) const
 {
+    return writeRunManifest(run, state, true);
+}
+
+CaptureRunManifest CaptureFolder::writeRunManifest(const CaptureRun& run, const CaptureState& state,
+                                                   bool describeMissing) const
+{
     using K = CaptureFileKind;
     const K mainKind = run.kind == CaptureRun::Kind::sweep ? K::sweep
                        : run.kind == CaptureRun::Kind::bypass ? K::bypass
@@ -305,7 +311,7 @@ CaptureRunManifest CaptureFolder::writeRunManifest(const CaptureRun& run, const 
         if (!fs::exists(file, error))
             continue;
         const CaptureManifestReading reading = readManifest(file);
-        if (reading.present && !reading.manifest) {
+        if (!reading.manifest && (reading.present || !describeMissing)) {
             // Left as it stands, and run.json keeps what it said of the file before.
             const std::string path = relative(file);
             if (before)
@@ -352,7 +358,7 @@ void CaptureFolder::writeAllManifests(const CaptureState& state) const
 {
     for (const CaptureRun& run : state.plan().runs)
         if (state.runs.count(run.name))
-            writeRunManifest(run, state);
+            writeRunManifest(run, state, false);
     for (const CaptureTake& take : state.takes) {
         if (!isInnerPath(take.file))
             throw CaptureFormatError("a take's file \"" + take.file + "\" is not inside the capture folder");
@@ -360,12 +366,9 @@ void CaptureFolder::writeAllManifests(const CaptureState& state) const
         std::error_code error;
         if (!fs::exists(wav, error))
             continue;
-        const CaptureManifestReading reading = readManifest(wav);
-        if (reading.present && !reading.manifest)
-            continue;
-        auto m = reading.manifest;
+        std::optional<CaptureFileManifest> m = readManifest(wav).manifest;
         if (!m)
-            m = describe(wav, CaptureFileKind::di, state, nullptr, take.take, take.keeper);
+            continue;
         m->keeper = take.keeper;
         AtomicFile::write(manifestURL(wav), encode(nlohmann::json(*m)));
     }

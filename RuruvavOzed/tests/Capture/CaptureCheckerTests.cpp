@@ -184,9 +184,9 @@ TEST(CaptureChecker, DamagedFilesAreReported)
 
 }
 
-// A recording changed after it was stored, whose manifest then lost its hash or was spoilt, is
-// reported as such by the checker, and still after Finish has rewritten the manifests: Finish
-// never vouches for it with a fresh hash.
+// A recording changed after it was stored, whose manifest then lost its hash, was spoilt or was
+// deleted, is reported as such by the checker, and still after Finish has rewritten the
+// manifests: Finish never vouches for it with a fresh hash.
 TEST(CaptureChecker, AChangedRecordingWithASpoiltManifestStaysReportedAfterFinish)
 {
     struct Case {
@@ -219,8 +219,9 @@ TEST(CaptureChecker, AChangedRecordingWithASpoiltManifestStaysReportedAfterFinis
 
         f.folder.writeAllManifests(f.state); // what Finish does before it checks
         if (spoilt.empty())
-            continue; // a recording with no manifest at all is described as it stands
-        EXPECT_EQ(AtomicFile::read(manifest), spoilt);
+            EXPECT_FALSE(fs::exists(manifest));
+        else
+            EXPECT_EQ(AtomicFile::read(manifest), spoilt);
         EXPECT_EQ(f.check(), before);
     }
 }

@@ -171,14 +171,16 @@ TEST(CaptureManifest, RunManifestListsWhatExists)
 TEST(CaptureManifest, AllManifestsMoveTheKeeperAndKeepTheRest)
 {
     Capture c("all-manifests");
-    for (int take : {1, 2}) {
+    for (int take : {1, 2, 5}) {
         const auto wav = c.folder.diURL("my-guitar", "b", "short-c", take);
-        fs::create_directories(wav.parent_path());
-        WAVFile::write(wav, {{0.1f * float(take)}}, 8000);
+        c.folder.store(std::vector<float>{0.1f * float(take)}, wav, CaptureFileKind::di, c.state, nullptr, take, take == 1);
         c.state.takes.push_back({take, c.folder.relative(wav), take == 1, 0});
     }
     c.state.takes.push_back({3, "di/my-guitar/b/short-c-3.wav", false, 0});   // never recorded
+    // A take whose manifest went missing after it was stored is not vouched for afresh.
+    fs::remove(CaptureFolder::manifestURL(c.folder.diURL("my-guitar", "b", "short-c", 5)));
     c.folder.writeAllManifests(c.state);
+    EXPECT_FALSE(fs::exists(c.folder.url("di/my-guitar/b/short-c-5.json")));
     const auto first = c.folder.manifest(c.folder.diURL("my-guitar", "b", "short-c", 1));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->keeper, true);
