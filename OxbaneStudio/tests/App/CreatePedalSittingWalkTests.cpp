@@ -123,15 +123,14 @@ TEST_F(SittingWalk, TwoPedalsFromStartToNamedCards)
         }
     };
     // Both pedals carded; then, listening for a third, the player ends the night.
-    ASSERT_TRUE(StudioTest::waitUntil(
+    ASSERT_TRUE(StudioTest::waitFor(
         [&] {
             picture();
-            return session().sitting->phase.kind == Kind::failed
-                || (session().sitting->phase.kind == Kind::listening && session().sitting->pedals.size() == 2
-                    && session().activity == CaptureSession::Activity::playing("listening"));
+            return session().sitting->phase.kind == Kind::listening && session().sitting->pedals.size() == 2
+                && session().activity == CaptureSession::Activity::playing("listening");
         },
-        1500));
-    ASSERT_NE(session().sitting->phase.kind, Kind::failed) << session().sitting->line();
+        [&] { return session().sitting->phase.kind == Kind::failed || !session().activity.isBusy(); }))
+        << session().sitting->line() << " / " << session().message;
     EXPECT_TRUE(child<QWidget>("tonightPanel")->isVisible());
     EXPECT_EQ(view->findChildren<QWidget*>(QRegularExpression("^pedal-[0-9]+$")).size(), 2);
     press("endSitting");

@@ -111,7 +111,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     ASSERT_TRUE(session().state->runs.count("bypass")) << session().message;
     press("next");
     ASSERT_EQ(session().step, Step::result);
-    ASSERT_TRUE(StudioTest::waitUntil([this] { return session().problems.has_value() || !session().message.empty(); }, 600));
+    StudioTest::waitFor([this] { return session().problems.has_value() || !session().message.empty(); });
     finishJob();
     ASSERT_TRUE(session().problems.has_value()) << session().message;
     EXPECT_TRUE(session().problems->empty());
@@ -128,7 +128,7 @@ TEST_F(CreatePedalWalk, QuickCaptureThroughTheSevenSteps)
     // Made playable by the host, the board plays what the fitted model plays.
     session().engine().close();
     press("makePlayable");
-    ASSERT_TRUE(StudioTest::waitUntil([&] { return host->fitting().empty(); }, 900));
+    StudioTest::waitFor([&] { return host->fitting().empty(); });
     settle();
     const auto playable = resultBoardPedal(host->registry(), *session().state);
     ASSERT_TRUE(playable && playable->component.type != 0) << host->message();

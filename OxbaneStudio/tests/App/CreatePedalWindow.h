@@ -71,7 +71,7 @@ struct CreatePedalWindow : ::testing::Test {
     // Lets the job the last press started run to its end.
     void finishJob()
     {
-        ASSERT_TRUE(waitUntil([this] { return !session().activity.isBusy(); }, 600)) << session().activity.label;
+        waitFor([this] { return !session().activity.isBusy(); });
         settle();
     }
     // The whole window, tall enough to show the step without scrolling, in both appearances.

@@ -88,4 +88,15 @@ bool waitUntil(const std::function<bool()>& done, double seconds)
     return true;
 }
 
+bool waitFor(const std::function<bool()>& done, const std::function<bool()>& over)
+{
+    while (!done()) {
+        if (over && over())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace StudioTest

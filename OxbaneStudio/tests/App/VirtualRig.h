@@ -39,7 +39,13 @@ private:
     std::thread thread_;
 };
 
-// Turns the main thread's event loop until `done` holds; false after `seconds` without it.
+// Turns the main thread's event loop until `done` holds; false after `seconds` without it. For
+// what takes moments; a job's end is waited for with waitFor.
 bool waitUntil(const std::function<bool()>& done, double seconds = 60);
+// Turns the main thread's event loop until `done` holds, or until `over` does without it (the job
+// `done` waits on has ended otherwise); false then. No deadline: how long a capture or a fit takes
+// is the machine's business, and every such job ends by itself (a hang is the test runner's to
+// catch).
+bool waitFor(const std::function<bool()>& done, const std::function<bool()>& over = {});
 
 } // namespace StudioTest

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <cmath>
@@ -61,14 +62,29 @@ T finish(QCoro::Task<T> task)
         return std::move(*value);
 }
 
-// A test clock: every sleep moves it on by `step` seconds and waits a millisecond for real.
-// While an interface of this file is plugged in, the clock moves only once that interface has run a
-// cycle since the clock last moved: the session's two seconds without audio then mean two seconds of
-// an interface that delivers nothing, not a loaded machine that was slow to schedule the device's
-// thread, or a device thread that holds a cycle back until the engine has taken the recorded audio.
-// An unplugged interface runs no cycles and counts no more, so the clock moves on and the stall shows.
-inline std::atomic<int> pluggedRigs{0};
-inline std::atomic<int64_t> rigCycles{0};
+// A test clock that is the plugged interface's own: a second passes when the interface has
+// delivered a second of audio, however long a busy machine took to run it. A sleep asks the
+// interface for the audio it waits for, which then runs its cycles back to back instead of at
+// hardware's pace; a device thread that holds a cycle back until the engine has taken the
+// recorded audio delivers nothing meanwhile. So the session hears the same probes, steady spells
+// and stalls on an idle machine as on a loaded one, and a test waits on the interface, not on
+// wall time. While no plugged interface runs (none plugged, unplugged, or closed) every sleep
+// moves the clock on by `step` and waits a millisecond for real, so a stall shows.
+inline std::atomic<double> rigSeconds{0};   // audio the plugged interfaces have delivered
+inline std::atomic<double> rigWanted{0};    // … and what a sleeping session waits for them to reach
+
+// The interfaces this file's tests have plugged in; on the main thread only.
+inline std::vector<Platform::Audio::VirtualDevice*>& pluggedRigs()
+{
+    static std::vector<Platform::Audio::VirtualDevice*> rigs;
+    return rigs;
+}
+
+inline bool aRigRuns()
+{
+    const auto& rigs = pluggedRigs();
+    return std::any_of(rigs.begin(), rigs.end(), [](const Platform::Audio::VirtualDevice* d) { return d->isRunning(); });
+}
 
 struct SteppedClock {
     std::shared_ptr<double> seconds = std::make_shared<double>(0);
@@ -78,14 +94,24 @@ struct SteppedClock {
     {
         auto at = seconds;
         const double by = step;
-        auto seen = std::make_shared<int64_t>(-1);
         return {[at] { return *at; },
-                [at, by, seen](double, VornAPIKit::CancellationToken token) -> QCoro::Task<> {
-                    const int64_t cycles = rigCycles.load();
-                    if (pluggedRigs.load() <= 0 || cycles != *seen) {
-                        *seen = cycles;
-                        *at += by;
+                [at, by](double wait, VornAPIKit::CancellationToken token) -> QCoro::Task<> {
+                    const double from = rigSeconds.load();
+                    // At least one cycle: a sleep of nothing still lets the interface move.
+                    const double until = from + (std::isfinite(wait) && wait > 1e-9 ? wait : 1e-9);
+                    for (double wanted = rigWanted.load(); wanted < until && !rigWanted.compare_exchange_weak(wanted, until);)
+                        ;
+                    bool runs = aRigRuns();
+                    while (runs && rigSeconds.load() < until) {
+                        auto pause = VornAPIKit::sleepFor(0.001, token);
+                        co_await pause;
+                        runs = aRigRuns();
                     }
+                    if (runs) {
+                        *at += rigSeconds.load() - from;
+                        co_return;
+                    }
+                    *at += by;
                     auto pause = VornAPIKit::sleepFor(0.001, token);
                     co_await pause;
                 }};
@@ -102,15 +128,15 @@ public:
         auto* engine = &session.engine();
         const double rate = config.sampleRate > 0 ? config.sampleRate : 48000;
         config.beforeCycle = [this, engine, rate](uint32_t frames) {
-            // Paced like hardware (see InterfacePacing.h).
-            if (!quit_.load())
+            // Paced like hardware (see InterfacePacing.h) unless the session's clock waits for audio.
+            if (!quit_.load() && rigSeconds.load() >= rigWanted.load())
                 OxbaneTestSupport::keepRealTimeWhileIdle(*engine, frames, rate);
             OxbaneTestSupport::waitForRecordRoom(*engine, frames, quit_);
             // Counted once the cycle is free to run: a cycle held back for the engine is not yet delivered.
-            ++rigCycles;
+            rigSeconds.fetch_add(frames / rate);
         };
-        ++pluggedRigs;
         device_ = Platform::Audio::VirtualDevice::plug(config);
+        pluggedRigs().push_back(device_.get());
     }
     ~VirtualInterface()
     {
@@ -122,7 +148,7 @@ public:
     {
         device_->unplug();
         if (std::exchange(plugged_, false))
-            --pluggedRigs;
+            std::erase(pluggedRigs(), device_.get());
     }
     Platform::Audio::VirtualDevice& device() { return *device_; }
 
