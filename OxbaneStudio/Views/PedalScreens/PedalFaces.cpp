@@ -10,6 +10,8 @@
 #include "PedalKit/Look/PedalPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "RuruvavOzed/Boards/PedalShelf.h"
+#include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -20,20 +22,51 @@ namespace OxbaneStudio {
 
 namespace PedalFaces {
 
+namespace {
+// The paint rule: white ink prints in warm white on a pale knob; any other ink in near black.
+constexpr std::uint32_t paleInk = 0xF2EBDC, paleCap = 0xE9E4D8, darkInk = 0x0B0B0B, darkCap = 0x121212;
+
+// The name a pedal's look is known by in the look table: its space pedal's, else its fitted
+// design's.
+std::optional<std::string> referenceName(const RuruvavOzed::Pedal& pedal) {
+    if (const auto space = RuruvavOzed::SpacePedals::of(pedal.component)) return RuruvavOzed::SpacePedals::name(*space);
+    if (const auto design = RuruvavOzed::ProfilePedals::design(pedal.component)) return design->name;
+    return std::nullopt;
+}
+}  // namespace
+
 PedalKit::PedalLook look(const QString& name, RuruvavOzed::PedalKind kind, const QString& paint) {
-    PedalKit::PedalLook made = PedalKit::PedalLook::made(name);
-    made.fields.insert(QStringLiteral("kind"), QString::fromStdString(kind.rawValue()));
-    made.fields.insert(QStringLiteral("paint"), paint);
+    if (auto table = PedalKit::PedalLooks::look(PedalKit::PedalLooks::id(name.toStdString()))) return *table;
+    const PedalKit::PedalFamily family =
+        PedalKit::fromWord<PedalKit::PedalFamily>(QString::fromStdString(kind.rawValue())).value_or(PedalKit::PedalFamily::other);
+    PedalKit::PedalLook made = PedalKit::PedalLooks::look(name, family);
+    if (paint == QLatin1String("fuzz-green")) return made;
+    const PedalKit::PedalPaint::Colours colours = PedalKit::PedalPaint::colours(paint);
+    const bool white = colours.ink == 0xFFFFFF;
+    made.body = colours.body;
+    made.ink = made.accent = white ? paleInk : darkInk;
+    made.cap = white ? paleCap : darkCap;
+    if (family == PedalKit::PedalFamily::other)
+        made.finish = paint == QLatin1String("silver") ? PedalKit::PedalFinish::aluminium : PedalKit::PedalFinish::matte;
     return made;
 }
 
-PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal) {
-    return look(QString::fromStdString(pedal.name), RuruvavOzed::PedalShelf::kind(pedal), QString::fromStdString(pedal.paint));
-}
-
-QString paint(const PedalKit::PedalLook& look) {
-    const QString named = look.fields.value(QStringLiteral("paint")).toString();
-    return named.isEmpty() ? QStringLiteral("black") : named;
+PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const std::optional<QStringList>& legends) {
+    PedalKit::PedalLook made;
+    const std::optional<std::string> reference = referenceName(pedal);
+    std::optional<PedalKit::PedalLook> table;
+    if (pedal.look) {
+        made = *pedal.look;
+    } else if (reference && (table = PedalKit::PedalLooks::look(PedalKit::PedalLooks::id(*reference)))) {
+        made = *table;
+        // A pedal renamed in the registry keeps its built-in look but wears its own name.
+        if (QString::fromStdString(pedal.name).compare(QString::fromStdString(*reference), Qt::CaseInsensitive) != 0)
+            made.name = PedalKit::PedalLook::lines(QString::fromStdString(pedal.name));
+    } else {
+        made = look(QString::fromStdString(pedal.name), RuruvavOzed::PedalShelf::kind(pedal), QString::fromStdString(pedal.paint));
+    }
+    if (legends && !legends->isEmpty()) made.knobs = *legends;
+    return made;
 }
 
 }  // namespace PedalFaces
@@ -59,15 +92,9 @@ PedalPicture::PedalPicture(PedalKit::PedalLook look, double corner, QWidget* par
 void PedalPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const PedalKit::PedalPaint paint = PedalKit::PedalPaint::named(PedalFaces::paint(look_));
+    // Until the picture is made: the pedal's body colour, in the frame's rounded shape.
     // A stompbox stands taller than wide: the body sits in the middle of the frame.
-    const QRectF body = QRectF(rect()).adjusted(8, 1, -8, -1);
-    Platform::ViewKit::Shape::rounded(corner_).fill(painter, body, paint.body);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(paint.knob);
-    for (const double x : {0.3, 0.7}) painter.drawEllipse(QPointF(body.left() + body.width() * x, body.top() + 8), 3, 3);
-    painter.setBrush(paint.metal);
-    painter.drawEllipse(QPointF(body.center().x(), body.bottom() - 8), 4, 4);
+    Platform::ViewKit::Shape::rounded(corner_).fill(painter, QRectF(rect()).adjusted(8, 1, -8, -1), QColor(QRgb(look_.body)));
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the pedal screens' faces, pictures, shelves and page subject: a pedal's look is its
-// face lines with its kind and paint among the look's fields; a picture is the placeholder in the
-// paint's body colour; the shelves are a plain wrap of items.
+// How the pedal screens draw a pedal: its look, from the pedal itself, the look table or its name,
+// kind and paint; stand-ins still for the pictures (the placeholder in the body colour), the shelves
+// (a plain wrap of items) and the page subject.
 #include "PedalKit/Look/PedalLook.h"
 #include "RuruvavOzed/Boards/Pedal.h"
 #include "RuruvavOzed/Boards/PedalKind.h"
@@ -19,10 +19,12 @@ class EffectsRack;
 struct PedalDetailsSubject;
 
 namespace PedalFaces {
-PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal);
+// A registered pedal: its own look, else its space pedal's or fitted design's table look (wearing
+// the pedal's name when it was renamed), else the look of its name, shelf kind and paint. Legends,
+// when there are any, replace the knob labels.
+PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const std::optional<QStringList>& legends = std::nullopt);
+// A pedal known by name only: the table look of the name, else its family's look in the paint.
 PedalKit::PedalLook look(const QString& name, RuruvavOzed::PedalKind kind, const QString& paint);
-// The paint a look is drawn in ("black" when it names none).
-QString paint(const PedalKit::PedalLook& look);
 }  // namespace PedalFaces
 
 namespace PedalDetails {
