@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a font file the document kit bundles: a WOFF read back to plain TrueType/OpenType (Qt's font
-loader takes no WOFF), and, for the kit's display face, a face renamed so that it registers under the
-kit's own family and PostScript name."""
+"""Writes a font file the build bundles (the document kit's faces, the pedal faces' print faces): a
+WOFF read back to plain TrueType/OpenType (Qt's font loader takes no WOFF), and, for the kit's
+display face, a face renamed so that it registers under the kit's own family and PostScript name."""
 import argparse
 import sys
 
