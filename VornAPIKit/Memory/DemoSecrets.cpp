@@ -11,6 +11,7 @@ DemoSecrets DemoSecrets::fromSettings(const QSettings *settings)
     DemoSecrets secrets;
     secrets.password = source.value(passwordKey, secrets.password).toString();
     secrets.code = source.value(codeKey, secrets.code).toString();
+    secrets.enrollmentSecret = source.value(enrollmentSecretKey, secrets.enrollmentSecret).toString();
     return secrets;
 }
 

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
+#include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
@@ -46,7 +47,11 @@ MemoryBackend::MemoryBackend(MemorySeed seed, std::shared_ptr<CredentialStore> c
 {
 }
 
-std::shared_ptr<AuthService> MemoryBackend::auth() const { return std::make_shared<UnavailableAuthService>(); }
+std::shared_ptr<AuthService> MemoryBackend::auth() const
+{
+    // The relying party of passkeys is the platform's own web domain.
+    return std::make_shared<MemoryAuthService>(state_, credentials_, credentialSaveLog_, webOrigin_.host());
+}
 
 std::shared_ptr<DocsService> MemoryBackend::docs() const { return std::make_shared<UnavailableDocsService>(); }
 

@@ -62,6 +62,7 @@ MemorySeed MemorySeed::makeDefault(const DemoSecrets &secrets, const QDateTime &
     seed.repoRows = MemoryReposSeed::rows();
     seed.appBackends = MemoryBackendSeed::defaults();
     seed.totpCode = secrets.code;
+    seed.totpEnrollmentSecret = secrets.enrollmentSecret;
     seed.theme.preference = QStringLiteral("system");
     seed.credits = {1500, 1500, QStringLiteral("2026-10-01T00:00:00Z"), 150, QStringLiteral("ok"), QStringLiteral("ultra")};
     seed.docsNewLocation = QStringLiteral("current");

@@ -65,6 +65,7 @@ struct MemorySeed {
     std::map<QString, QString> deviceFileContents; // by path
     bool needsReconsent = false;
     QString totpCode;
+    QString totpEnrollmentSecret; // what a new authenticator app is enrolled with
     std::optional<QList<AgentWireFrame>> agentScript;
     std::optional<AgentRejection> agentRejection;
     std::map<QString, QList<DocHistoryEntry>> docHistory; // newest first

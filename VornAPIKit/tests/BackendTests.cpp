@@ -8,6 +8,7 @@
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
+#include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
@@ -75,9 +76,10 @@ std::string name()
 std::vector<std::string> standIns(const std::string &members, const std::string &events, const std::string &origin,
                                   const std::string &devices = name<UnavailableDevicesService>(),
                                   const std::string &notifications = name<UnavailableNotificationsService>(),
-                                  const std::string &messages = name<UnavailableMessagesService>())
+                                  const std::string &messages = name<UnavailableMessagesService>(),
+                                  const std::string &auth = name<UnavailableAuthService>())
 {
-    return {name<UnavailableAuthService>(),        name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
+    return {auth,                                         name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
@@ -103,7 +105,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
     auto backend = memoryBackend();
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
-                       name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>()));
+                       name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
+                       name<MemoryAuthService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 

@@ -2,11 +2,11 @@
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
+#include "CapturedMessages.h"
 #include "TestSupport.h"
 #include "WireChecks.h"
 
 #include <QDebug>
-#include <QMutex>
 
 #include <gtest/gtest.h>
 
@@ -177,29 +177,6 @@ TEST(BuildOperators, ResolveOnlyToAnHttpsBase)
         EXPECT_EQ(resolve(c.api, c.key), c.door) << c.api;
     EXPECT_FALSE(BuildOperator::resolve({{"VORN_BUILD_OPERATOR_KEY", "k"}}));
 }
-
-namespace {
-
-QMutex keptMessagesLock;
-QStringList keptMessages;
-
-void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    const QMutexLocker locker(&keptMessagesLock);
-    keptMessages.append(message);
-}
-
-struct CapturedMessages {
-    QtMessageHandler previous = qInstallMessageHandler(keepMessage);
-    ~CapturedMessages() { qInstallMessageHandler(previous); }
-    QStringList take()
-    {
-        const QMutexLocker locker(&keptMessagesLock);
-        return std::exchange(keptMessages, {});
-    }
-};
-
-} // namespace
 
 TEST(BuildOperators, PrintsNeverShowTheKey)
 {
