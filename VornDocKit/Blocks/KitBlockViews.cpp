@@ -2,6 +2,7 @@
 
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
+#include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
 #include <mutex>
@@ -12,6 +13,7 @@ void registerKitBlockViews(BlockRegistry& registry)
 {
     FormBlockView::registerIn(registry);
     GateBlockView::registerIn(registry);
+    RowBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
