@@ -2,6 +2,7 @@
 
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
+#include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
@@ -14,6 +15,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     FormBlockView::registerIn(registry);
     GateBlockView::registerIn(registry);
     RowBlockView::registerIn(registry);
+    NavBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
