@@ -464,6 +464,88 @@ TEST_F(RowDocument, BubblesReplaceRowsTheHostSupplies)
     }
 }
 
+TEST_F(RowDocument, MacListAndNavigationLooks)
+{
+    draw(QStringLiteral(
+        "::row[icon=message href=/c/ada rtime=\"9:41\" unread-count=3]\nAda\nSee you at five, and bring the drawings please\n::\n"
+        "::row[icon=folder state=active href=/p unread-count=150]\nProjects\n::\n"
+        "::row[href=/c/team]\nTeam\nStandup notes\n::\n"
+        "::row[icon=\" \"]\nPlain\n::\n"
+        "::row[avatar=ada state=loading]\nLoading\n::\n"));
+    setHost([](VornDocHostValues& host) {
+        host.rowStyle = VornDocRowStyle::macList;
+        host.rowPills[QStringLiteral("Projects")] = QStringLiteral("Pinned");
+        host.rowPills[QStringLiteral("Plain")] = QString();
+        host.rowSelectionCheck = true;
+        host.messagesRoster[QStringLiteral("/c/team")] = {QStringLiteral("group"), QString(), QStringLiteral("Mon")};
+        host.rowUnread[QStringLiteral("/c/team")] = 0;
+    });
+    auto views = rows();
+    ASSERT_EQ(views.size(), 5);
+    RowMacLook* ada = views[0]->macLook();
+    ASSERT_NE(ada, nullptr);
+    EXPECT_EQ(views[0]->row(), nullptr);
+    EXPECT_EQ(ada->leadingRect().size(), QSizeF(34, 34));
+    EXPECT_EQ(ada->leadingRect().left(), 14);
+    ASSERT_NE(ada->mark("row.mac.badge"), nullptr);
+    EXPECT_EQ(ada->mark("row.mac.badge")->accessibleName(), QStringLiteral("3 unread"));
+    EXPECT_EQ(ada->mark("row.mac.badge")->size(), QSize(20, 20));
+    EXPECT_EQ(ada->mark("row.mac.dot")->size(), QSize(7, 7));
+    EXPECT_EQ(ada->mark("row.mac.dot")->accessibleName(), QStringLiteral("Unread"));
+    EXPECT_NE(ada->mark("row.mac.chevron"), nullptr);
+
+    RowMacLook* projects = views[1]->macLook();
+    EXPECT_EQ(projects->mark("row.mac.badge")->accessibleName(), QStringLiteral("150 unread")) << "no cap in this look";
+    EXPECT_LT(projects->mark("row.mac.badge")->height(), 20) << "the slimmer form without a time";
+    ASSERT_NE(projects->mark("row.mac.pill"), nullptr);
+    EXPECT_EQ(projects->mark("row.mac.pill")->accessibleName(), QStringLiteral("Pinned"));
+    ASSERT_NE(projects->mark("row.mac.check"), nullptr);
+    EXPECT_EQ(projects->mark("row.mac.check")->accessibleName(), QStringLiteral("Current"));
+    EXPECT_EQ(projects->mark("row.mac.chevron"), nullptr);
+
+    const RowMacLook::Facts team = views[2]->macLook()->facts();
+    EXPECT_TRUE(team.conversation);
+    EXPECT_EQ(team.leading, RowMacLook::Leading::group);
+    EXPECT_TRUE(team.unread);
+    EXPECT_EQ(views[2]->macLook()->mark("row.mac.badge"), nullptr) << "a stored 0 marks the row with the dot alone";
+    EXPECT_NE(views[2]->macLook()->mark("row.mac.dot"), nullptr);
+    EXPECT_EQ(team.time, QStringLiteral("Mon"));
+    EXPECT_EQ(team.accessory, RowMacLook::Accessory::none);
+
+    EXPECT_EQ(views[3]->macLook()->facts().leading, RowMacLook::Leading::none);
+    EXPECT_EQ(views[3]->macLook()->mark("row.mac.pill"), nullptr) << "an empty host pill is not drawn";
+    EXPECT_TRUE(views[3]->macLook()->leadingRect().isNull());
+    EXPECT_EQ(views[4]->macLook()->facts().leading, RowMacLook::Leading::tile) << "loading wins over the avatar";
+    grabRowPictures(*window, "mac-list");
+
+    setHost([](VornDocHostValues& host) {
+        host.rowStyle = VornDocRowStyle::macNavRail;
+        host.sidebarUnreadTitles = {QStringLiteral("Team")};
+    });
+    views = rows();
+    RowMacLook* rail = views[2]->macLook();
+    EXPECT_EQ(rail->toolTip(), QStringLiteral("Team"));
+    ASSERT_NE(rail->mark("row.mac.dot"), nullptr);
+    EXPECT_EQ(rail->leadingRect().center().x(), rail->width() / 2.0);
+    EXPECT_EQ(views[3]->macLook()->mark("row.mac.dot"), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rail)->text(QAccessible::Name), QStringLiteral("Team"));
+    grabRowPictures(*window, "mac-nav-rail");
+    setHost([](VornDocHostValues& host) { host.rowStyle = VornDocRowStyle::macNavWide; });
+    EXPECT_EQ(rows()[2]->macLook()->toolTip(), QString());
+    grabRowPictures(*window, "mac-nav-wide");
+}
+
+TEST(RowBlockRules, MacTimeAndIconTile)
+{
+    EXPECT_EQ(RowBlockView::macTime(QStringLiteral("Mon"), QStringLiteral("9:41")), QStringLiteral("Mon"));
+    EXPECT_EQ(RowBlockView::macTime(QString(), QStringLiteral("9:41")), QStringLiteral("9:41"));
+    EXPECT_EQ(RowBlockView::macTime(std::nullopt, QString()), std::nullopt);
+    EXPECT_EQ(RowBlockView::macTime(QStringLiteral(" "), std::nullopt), QStringLiteral(" "));
+    EXPECT_TRUE(RowBlockView::macListShowsIconTile(QString(), true));
+    EXPECT_FALSE(RowBlockView::macListShowsIconTile(QStringLiteral(" \t"), false));
+    EXPECT_TRUE(RowBlockView::macListShowsIconTile(QStringLiteral("doc"), false));
+}
+
 TEST_F(RowDocument, HostileValuesDrawInBoundedTime)
 {
     QString markup = QStringLiteral("::row[href=/x unread-count=4294967295]\n") + QString(1 << 20, u'W') +

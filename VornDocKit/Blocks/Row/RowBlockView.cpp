@@ -279,6 +279,61 @@ RowBlockView::UnboundAction RowBlockView::unboundAction(const VorndocRender::Nat
     return {};
 }
 
+std::optional<QString> RowBlockView::macTime(const std::optional<QString>& rosterTime, const std::optional<QString>& rtime)
+{
+    if (rosterTime && !rosterTime->isEmpty()) return rosterTime;
+    if (rtime && !rtime->isEmpty()) return rtime;
+    return std::nullopt;
+}
+
+bool RowBlockView::macListShowsIconTile(const QString& icon, bool isLoading) { return isLoading || !trimBlanks(icon).isEmpty(); }
+
+RowMacLook::Facts RowBlockView::macFacts() const
+{
+    using Facts = RowMacLook::Facts;
+    Facts facts;
+    facts.title = inputs_.title;
+    facts.description = inputs_.description;
+    facts.iconKey = canonicalKey(inputs_.icon);
+    facts.loading = inputs_.state == QStringLiteral("loading");
+    facts.active = inputs_.state == QStringLiteral("active");
+    if (host_.rowStyle != VornDocRowStyle::macList) {
+        facts.look = host_.rowStyle == VornDocRowStyle::macNavRail ? RowMacLook::Look::navRail : RowMacLook::Look::navWide;
+        facts.unread = host_.sidebarUnreadTitles.contains(inputs_.title) || (inputs_.unreadCount && *inputs_.unreadCount != 0);
+        return facts;
+    }
+    facts.look = RowMacLook::Look::list;
+    const QString hrefKey = inputs_.href.value_or(QString());
+    const auto roster = host_.messagesRoster.constFind(hrefKey);
+    facts.conversation = roster != host_.messagesRoster.constEnd();
+    const QString countKey = facts.conversation ? hrefKey : inputs_.title;
+    if (const auto stored = host_.rowUnread.constFind(countKey); stored != host_.rowUnread.constEnd()) {
+        facts.count = *stored;
+        facts.unread = true;
+    } else if (inputs_.unreadCount && *inputs_.unreadCount != 0) {
+        facts.count = qint64(*inputs_.unreadCount);
+        facts.unread = true;
+    }
+    facts.time = macTime(facts.conversation ? std::optional<QString>(roster->time) : std::nullopt, inputs_.rtime);
+    const QString initials = avatarInitials(inputs_.avatar).value_or(QString());
+    if (facts.conversation) {
+        facts.leading = roster->kind == QStringLiteral("dm") ? RowMacLook::Leading::avatar : RowMacLook::Leading::group;
+        facts.letters = roster->initials.isEmpty() ? initials : roster->initials;
+    } else {
+        if (facts.loading) facts.leading = RowMacLook::Leading::tile;
+        else if (avatarIsGroup(inputs_.avatar)) facts.leading = RowMacLook::Leading::group;
+        else if (!initials.isEmpty()) facts.leading = RowMacLook::Leading::avatar;
+        else facts.leading = macListShowsIconTile(inputs_.icon, false) ? RowMacLook::Leading::tile : RowMacLook::Leading::none;
+        facts.letters = initials;
+    }
+    if (const auto pill = host_.rowPills.constFind(inputs_.title); pill != host_.rowPills.constEnd() && !pill->isEmpty())
+        facts.pill = *pill;
+    if (host_.rowSelectionCheck && facts.active) facts.accessory = RowMacLook::Accessory::check;
+    else if (facts.conversation) facts.accessory = RowMacLook::Accessory::none;
+    else if (isLink() || host_.rowSelect) facts.accessory = RowMacLook::Accessory::chevron;
+    return facts;
+}
+
 bool RowBlockView::isLink() const { return inputs_.href && !trimBlanks(*inputs_.href).isEmpty(); }
 
 bool RowBlockView::isInteractive() const { return isLink() || bool(host_.rowSelect); }
@@ -331,29 +386,38 @@ void RowBlockView::rebuild()
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     const QString key = inputs_.href.value_or(QString());
     const auto bubble = host_.threadBubbles.constFind(key);
-    if (bubble != host_.threadBubbles.constEnd()) {
-        if (row_) {
-            row_->hide();
-            row_->deleteLater();
-            row_ = nullptr;
+    // One content view at a time: the bubble, a Mac look or the universal row. The one that leaves is
+    // deleted later, as it may be the widget whose tap led here.
+    auto drop = [](auto*& view) {
+        if (view) {
+            view->hide();
+            view->deleteLater();
+            view = nullptr;
         }
+    };
+    if (bubble != host_.threadBubbles.constEnd()) {
+        drop(row_);
+        drop(mac_);
         if (!bubble_) {
             bubble_ = new ThreadBubbleView(*bubble, this);
             layout->insertWidget(0, bubble_);
         } else {
             bubble_->setBubble(*bubble);
         }
+    } else if (host_.rowStyle != VornDocRowStyle::standard) {
+        drop(row_);
+        drop(bubble_);
+        if (!mac_) {
+            mac_ = new RowMacLook(this);
+            mac_->setObjectName(QStringLiteral("row.mac"));
+            layout->insertWidget(0, mac_);
+        }
+        mac_->setFacts(macFacts());
+        mac_->setTap(isInteractive() ? std::function<void()>([this] { tap(); }) : std::function<void()>());
     } else {
-        if (bubble_) {
-            bubble_->hide();
-            bubble_->deleteLater();
-            bubble_ = nullptr;
-        }
-        if (row_ && row_->title() != inputs_.title) {
-            row_->hide();
-            row_->deleteLater();
-            row_ = nullptr;
-        }
+        drop(bubble_);
+        drop(mac_);
+        if (row_ && row_->title() != inputs_.title) drop(row_);
         if (!row_) {
             row_ = new VornRow(rowProps(), this);
             layout->insertWidget(0, row_);

@@ -2,6 +2,7 @@
 // The `::row` block: one authored list row turned into the universal row (or a host's chat bubble), with
 // its time, unread pill, chevron and a strip of action chips. Taps go to the host's row callbacks when it
 // lends them; otherwise the row follows its own link through the kit's one link rule.
+#include "VornDocKit/Blocks/Row/RowMacLook.h"
 #include "VornDocKit/Blocks/Row/VornRow.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -50,6 +51,7 @@ public:
 
     VornRow* row() const { return row_; }
     ThreadBubbleView* bubble() const { return bubble_; }
+    RowMacLook* macLook() const { return mac_; }
     QScrollArea* actionStrip() const { return strip_; }
 
     static Inputs inputsOf(const VorndocRender::NativeBlock& parsed);
@@ -59,6 +61,10 @@ public:
     static QString adaptedLeadingName(const QString& icon, const std::optional<QString>& avatar, bool isLoading);
     static QString canonicalKey(const QString& icon);
     static UnboundAction unboundAction(const VorndocRender::NativeAction& action);
+    static std::optional<QString> macTime(const std::optional<QString>& rosterTime, const std::optional<QString>& rtime);
+    static bool macListShowsIconTile(const QString& icon, bool isLoading);
+    // What the Mac look of `rowStyle` draws for this row and host.
+    RowMacLook::Facts macFacts() const;
 
     static void registerIn(BlockRegistry& registry);
 
@@ -78,6 +84,7 @@ private:
     VornDocHostValues host_;
     VornRow* row_ = nullptr;
     ThreadBubbleView* bubble_ = nullptr;
+    RowMacLook* mac_ = nullptr;
     QScrollArea* strip_ = nullptr;
 };
 
