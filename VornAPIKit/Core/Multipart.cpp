@@ -1,5 +1,7 @@
 #include "VornAPIKit/Core/Multipart.h"
 
+#include "VornAPIKit/Core/TextRules.h"
+
 #include <QUuid>
 
 namespace VornAPIKit::Multipart {
@@ -31,18 +33,6 @@ QByteArray headerValue(const QString &value)
     return out;
 }
 
-bool isWhite(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
-
-QString trimWhite(QString text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isWhite(text.at(start)))
-        ++start;
-    while (end > start && isWhite(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 } // namespace
 
@@ -79,15 +69,15 @@ std::optional<QString> filename(const std::optional<QString> &contentDisposition
     if (!contentDisposition)
         return std::nullopt;
     for (const QString &raw : contentDisposition->split(u';')) {
-        const QString parameter = trimWhite(raw);
+        const QString parameter = trimmedHorizontal(raw);
         if (!parameter.toLower().startsWith(QStringLiteral("filename=")))
             continue;
-        QString name = trimWhite(parameter.mid(9));
+        QString name = trimmedHorizontal(parameter.mid(9));
         if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
             name = name.mid(1, name.size() - 2);
         name = name.mid(name.lastIndexOf(u'/') + 1);
         name = name.mid(name.lastIndexOf(u'\\') + 1);
-        name = trimWhite(name);
+        name = trimmedHorizontal(name);
         if (name.isEmpty())
             return std::nullopt;
         return name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/Permissions.h"
 #include "VornAPIKit/Models/StoredFile.h"
@@ -9,6 +10,9 @@
 #include <QStringList>
 #include <QList>
 
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +21,166 @@ namespace VornAPIKit {
 // Records of documents, folders and presentations.
 // Their readers come with their domains; these hold what the service signatures and the demo
 // data name.
+
+// The five kinds of document, in the order pickers list them.
+inline constexpr std::array<DocKind, 5> allDocKinds{DocKind::doc, DocKind::sheet, DocKind::deck, DocKind::site,
+                                                   DocKind::note};
+// The wire word ("doc", "sheet", "deck", "site", "note").
+QString rawValue(DocKind kind);
+// What people read: "Doc", "Sheet", "Deck", "App", "Note".
+QString label(DocKind kind);
+// Only the five wire words, exactly.
+std::optional<DocKind> docKind(const QString &raw);
+// A kind read straight from JSON: anything but a wire word fails.
+DocKind decodeDocKind(const JSONDecoder &decoder);
+// The kind a free doc-type word stands for. Lower-cased but not trimmed, so " sheet" is a doc;
+// never fails.
+DocKind docKindForDocType(const std::optional<QString> &docType);
+
+// The fixed words of notes.
+namespace NoteDoc {
+inline const QString docType = QStringLiteral("note");
+inline const QString newTitle = QStringLiteral("New note");
+inline constexpr int titleMax = 120;
+// A note is named after its first line of text, past any front matter and heading marks; never empty.
+QString title(const QString &content);
+} // namespace NoteDoc
+
+// Who made a doc ("created_by_kind").
+namespace DocCreatedBy {
+inline const QString user = QStringLiteral("user");
+inline const QString agent = QStringLiteral("agent");
+} // namespace DocCreatedBy
+
+// One doc in a list.
+struct DocSummary {
+    QString id;
+    QString title;
+    std::optional<QString> folderId;
+    std::optional<QString> folderName; // an empty name stays empty here
+    std::optional<QString> updatedAt;
+    std::optional<QString> status;
+    std::optional<QString> docType;
+    std::optional<QString> slug;
+    bool isImportant = false;
+    std::optional<QString> createdByKind;
+    std::optional<QString> wireKind; // "kind" exactly as sent
+    std::optional<QString> openedAt;
+    bool hidden = false;
+    std::optional<QString> appId;
+    int64_t priority = 0;
+    Permissions permissions;
+
+    // The record as callers build it: a kind, stored as its wire word.
+    static DocSummary make(QString id, QString title, std::optional<QString> folderId,
+                           std::optional<QString> folderName, std::optional<QString> updatedAt,
+                           std::optional<QString> status, std::optional<QString> docType, std::optional<QString> slug,
+                           bool isImportant, std::optional<QString> createdByKind, std::optional<DocKind> kind,
+                           std::optional<QString> openedAt, bool hidden, std::optional<QString> appId,
+                           int64_t priority, Permissions permissions);
+
+    // The sent kind word when it is one of the five, else the doc type's kind.
+    DocKind kind() const;
+    bool isArchived() const { return status == QStringLiteral("archived"); }
+    bool isAgentMade() const { return createdByKind == DocCreatedBy::agent; }
+    bool isFiled() const { return folderId.has_value(); }
+
+    // "id" and "title" are required; "permissions" never fails the summary.
+    static DocSummary decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocSummary &) const = default;
+};
+
+// A field of a changed copy that may be left alone, cleared or set.
+template<typename T>
+using DocChange = std::optional<std::optional<T>>;
+
+// One doc with its content.
+struct DocDetail {
+    QString id;
+    QString title;
+    QString content;
+    std::optional<QString> updatedAt;
+    std::optional<QString> slug;
+    std::optional<QString> scope;
+    std::optional<QString> authorName;
+    std::optional<QString> folderId;
+    std::optional<QString> folderName; // never empty: an empty name is no name
+    std::optional<QStringList> tags;
+    std::optional<QString> docType;
+    bool isImportant = false;
+    std::optional<QString> createdByKind;
+    int64_t priority = 0;
+    Permissions permissions;
+
+    // Arguments as the platform's callers give them (the folder name after the author kind); an
+    // empty folder name is stored as none.
+    static DocDetail make(QString id, QString title, QString content, std::optional<QString> updatedAt,
+                          std::optional<QString> slug, std::optional<QString> scope, std::optional<QString> authorName,
+                          std::optional<QString> folderId, std::optional<QStringList> tags,
+                          std::optional<QString> docType, bool isImportant, std::optional<QString> createdByKind,
+                          std::optional<QString> folderName, int64_t priority, Permissions permissions);
+
+    DocKind kind() const { return docKindForDocType(docType); }
+
+    // A changed copy. Giving a folder in any form (even the same one, even none) drops the folder
+    // name, which belonged to the old folder.
+    DocDetail with(std::optional<QString> title, std::optional<QString> content, DocChange<QString> updatedAt,
+                   DocChange<QString> scope, DocChange<QString> folderId, std::optional<bool> isImportant,
+                   DocChange<QString> createdByKind, std::optional<int64_t> priority,
+                   std::optional<Permissions> permissions) const;
+    // The list entry of this doc, as the in-memory service lists it.
+    DocSummary summary(std::optional<QString> folderName, std::optional<QString> openedAt, bool hidden,
+                       std::optional<QString> appId) const;
+
+    // Only "id" is required.
+    static DocDetail decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocDetail &) const = default;
+};
+
+// One page of a doc list.
+struct DocPage {
+    QList<DocSummary> docs;
+    std::optional<int64_t> total;
+    std::optional<bool> hasMore;
+    std::optional<QString> nextCursor;
+
+    static DocPage decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocPage &) const = default;
+};
+
+// The docs of one workspace in a listing across all of them.
+struct WorkspaceDocs {
+    QString teamId;
+    QString workspaceName;
+    QList<DocSummary> docs;
+    std::optional<int64_t> total;
+    std::optional<int64_t> count;
+
+    static WorkspaceDocs decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const WorkspaceDocs &) const = default;
+};
+
+// The answer of the listing across workspaces; read only, its users take the list out.
+struct AllWorkspacesDocsEnvelope {
+    QList<WorkspaceDocs> workspaces;
+
+    static AllWorkspacesDocsEnvelope decode(const JSONDecoder &decoder);
+};
+
+// The answer to starring a doc or not.
+struct DocImportant {
+    bool ok = true; // a missing "ok" is an accepted change
+    QString docId;
+    bool isImportant = false;
+
+    static DocImportant decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocImportant &) const = default;
+};
 
 struct DocBlockEdited {
     QString docId;
@@ -44,25 +208,6 @@ struct DocCopy {
     bool operator==(const DocCopy &) const = default;
 };
 
-struct DocDetail {
-    QString id;
-    QString title;
-    QString content;
-    QString updatedAt;
-    QString slug;
-    QString scope;
-    std::optional<QString> authorName;
-    std::optional<QString> folderId;
-    std::optional<QString> folderName;
-    std::optional<QStringList> tags;
-    QString docType;
-    bool isImportant = false;
-    QString createdByKind;
-    int priority = 0;
-    Permissions permissions;
-    bool operator==(const DocDetail &) const = default;
-};
-
 struct DocDiff {
     JSONValue lines;
     bool operator==(const DocDiff &) const = default;
@@ -87,13 +232,6 @@ struct DocHome {
     bool operator==(const DocHome &) const = default;
 };
 
-struct DocImportant {
-    bool ok = false;
-    QString docId;
-    bool isImportant = false;
-    bool operator==(const DocImportant &) const = default;
-};
-
 struct DocImportResult {
     QString docId;
     QString slug;
@@ -101,14 +239,6 @@ struct DocImportResult {
     int imagesStored = 0;
     int imagesFailed = 0;
     bool operator==(const DocImportResult &) const = default;
-};
-
-struct DocPage {
-    JSONValue docs;
-    int total = 0;
-    bool hasMore = false;
-    QString nextCursor;
-    bool operator==(const DocPage &) const = default;
 };
 
 struct DocRestore {
@@ -216,15 +346,6 @@ struct PresentationPage {
     bool operator==(const PresentationPage &) const = default;
 };
 
-struct WorkspaceDocs {
-    QString teamId;
-    QString workspaceName;
-    JSONValue docs;
-    int total = 0;
-    int count = 0;
-    bool operator==(const WorkspaceDocs &) const = default;
-};
-
 enum class DocBlockOp { setText, setAttr, replace, insertAfter, remove, move, replaceText };
 enum class DocListSort { updated, opened, agentReads };
 enum class DocListOrder { newest, oldest };
@@ -264,3 +385,8 @@ struct DocSearchQuery {
 };
 
 } // namespace VornAPIKit
+
+template<>
+struct std::hash<VornAPIKit::DocSummary> {
+    size_t operator()(const VornAPIKit::DocSummary &value) const;
+};

@@ -1,0 +1,409 @@
+#include "VornAPIKit/Models/DocRecords.h"
+
+#include "VornAPIKit/Core/CanonicalText.h"
+#include "VornAPIKit/Core/TextRules.h"
+#include "VornAPIKit/Models/WireRecord.h"
+
+namespace VornAPIKit {
+
+namespace {
+
+// Absent, null or not an object: the default settings; never fails the record that holds them.
+Permissions permissionsMember(const WireReader &r)
+{
+    return r.has("permissions") ? Permissions::decode(r.at("permissions")) : Permissions::defaultValue();
+}
+
+std::optional<QStringList> optionalTexts(const WireReader &r, const char *key)
+{
+    if (!r.has(key))
+        return std::nullopt;
+    return r.texts(key);
+}
+
+std::optional<QString> nonEmpty(std::optional<QString> text)
+{
+    if (text && text->isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+template<typename T>
+void applyChange(std::optional<T> &field, const DocChange<T> &change)
+{
+    if (change)
+        field = *change;
+}
+
+} // namespace
+
+// --- Kinds ---
+
+QString rawValue(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::doc:
+        return QStringLiteral("doc");
+    case DocKind::sheet:
+        return QStringLiteral("sheet");
+    case DocKind::deck:
+        return QStringLiteral("deck");
+    case DocKind::site:
+        return QStringLiteral("site");
+    case DocKind::note:
+        return QStringLiteral("note");
+    }
+    return {};
+}
+
+QString label(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::doc:
+        return QStringLiteral("Doc");
+    case DocKind::sheet:
+        return QStringLiteral("Sheet");
+    case DocKind::deck:
+        return QStringLiteral("Deck");
+    case DocKind::site:
+        return QStringLiteral("App");
+    case DocKind::note:
+        return QStringLiteral("Note");
+    }
+    return {};
+}
+
+std::optional<DocKind> docKind(const QString &raw)
+{
+    for (DocKind kind : allDocKinds)
+        if (rawValue(kind) == raw)
+            return kind;
+    return std::nullopt;
+}
+
+DocKind decodeDocKind(const JSONDecoder &decoder)
+{
+    if (const std::optional<DocKind> kind = docKind(decoder.string()))
+        return *kind;
+    throw DecodingError(DecodingError::Kind::dataCorrupted, decoder.codingPath(),
+                        QStringLiteral("Not a kind of document."));
+}
+
+DocKind docKindForDocType(const std::optional<QString> &docType)
+{
+    const QString word = docType.value_or(QString()).toLower();
+    if (word == u"spreadsheet" || word == u"sheet")
+        return DocKind::sheet;
+    if (word == u"presentation" || word == u"deck" || word == u"slides")
+        return DocKind::deck;
+    if (word == u"website" || word == u"site")
+        return DocKind::site;
+    if (word == u"note")
+        return DocKind::note;
+    return DocKind::doc;
+}
+
+// --- Notes ---
+
+QString NoteDoc::title(const QString &content)
+{
+    const QStringList lines = QString(content).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    qsizetype start = 0;
+    // Front matter counts only when it is closed; a lone "---" is skipped like any rule line.
+    if (lines.size() >= 2 && lines.first() == u"---") {
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines.at(i) == u"---") {
+                start = i + 1;
+                break;
+            }
+        }
+    }
+    for (qsizetype i = start; i < lines.size(); ++i) {
+        QString line = trimmedHorizontal(lines.at(i));
+        qsizetype marks = 0;
+        while (marks < line.size() && line.at(marks) == u'#')
+            ++marks;
+        line = trimmedHorizontal(line.mid(marks));
+        if (line.isEmpty() || line == u"---")
+            continue;
+        return trimmedHorizontal(graphemePrefix(line, titleMax));
+    }
+    return newTitle;
+}
+
+// --- Summaries ---
+
+DocSummary DocSummary::make(QString id, QString title, std::optional<QString> folderId,
+                            std::optional<QString> folderName, std::optional<QString> updatedAt,
+                            std::optional<QString> status, std::optional<QString> docType, std::optional<QString> slug,
+                            bool isImportant, std::optional<QString> createdByKind, std::optional<DocKind> kind,
+                            std::optional<QString> openedAt, bool hidden, std::optional<QString> appId,
+                            int64_t priority, Permissions permissions)
+{
+    DocSummary s;
+    s.id = std::move(id);
+    s.title = std::move(title);
+    s.folderId = std::move(folderId);
+    s.folderName = std::move(folderName);
+    s.updatedAt = std::move(updatedAt);
+    s.status = std::move(status);
+    s.docType = std::move(docType);
+    s.slug = std::move(slug);
+    s.isImportant = isImportant;
+    s.createdByKind = std::move(createdByKind);
+    if (kind)
+        s.wireKind = rawValue(*kind);
+    s.openedAt = std::move(openedAt);
+    s.hidden = hidden;
+    s.appId = std::move(appId);
+    s.priority = priority;
+    s.permissions = permissions;
+    return s;
+}
+
+DocKind DocSummary::kind() const
+{
+    if (wireKind)
+        if (const std::optional<DocKind> sent = docKind(*wireKind))
+            return *sent;
+    return docKindForDocType(docType);
+}
+
+DocSummary DocSummary::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DocSummary s;
+    s.id = r.text("id");
+    s.title = r.text("title");
+    s.folderId = r.optionalText("folder_id");
+    s.folderName = r.optionalText("folder_name");
+    s.updatedAt = r.optionalText("updated_at");
+    s.status = r.optionalText("status");
+    s.docType = r.optionalText("doc_type");
+    s.slug = r.optionalText("slug");
+    s.isImportant = r.flag("is_important", false);
+    s.createdByKind = r.optionalText("created_by_kind");
+    s.wireKind = r.optionalText("kind");
+    s.openedAt = r.optionalText("opened_at");
+    s.hidden = r.flag("hidden", false);
+    s.appId = r.optionalText("app_id");
+    s.priority = r.integer("priority", 0);
+    s.permissions = permissionsMember(r);
+    return s;
+}
+
+nlohmann::ordered_json DocSummary::toWire() const
+{
+    return WireWriter()
+        .text("id", id)
+        .text("title", title)
+        .text("status", status)
+        .flag("hidden", hidden)
+        .integer("priority", priority)
+        .value("permissions", permissionsWire(permissions))
+        .text("app_id", appId)
+        .text("folder_id", folderId)
+        .text("folder_name", folderName)
+        .text("updated_at", updatedAt)
+        .text("doc_type", docType)
+        .text("slug", slug)
+        .flag("is_important", isImportant)
+        .text("created_by_kind", createdByKind)
+        .text("kind", wireKind)
+        .text("opened_at", openedAt)
+        .done();
+}
+
+// --- Details ---
+
+DocDetail DocDetail::make(QString id, QString title, QString content, std::optional<QString> updatedAt,
+                          std::optional<QString> slug, std::optional<QString> scope, std::optional<QString> authorName,
+                          std::optional<QString> folderId, std::optional<QStringList> tags,
+                          std::optional<QString> docType, bool isImportant, std::optional<QString> createdByKind,
+                          std::optional<QString> folderName, int64_t priority, Permissions permissions)
+{
+    DocDetail d;
+    d.id = std::move(id);
+    d.title = std::move(title);
+    d.content = std::move(content);
+    d.updatedAt = std::move(updatedAt);
+    d.slug = std::move(slug);
+    d.scope = std::move(scope);
+    d.authorName = std::move(authorName);
+    d.folderId = std::move(folderId);
+    d.folderName = nonEmpty(std::move(folderName));
+    d.tags = std::move(tags);
+    d.docType = std::move(docType);
+    d.isImportant = isImportant;
+    d.createdByKind = std::move(createdByKind);
+    d.priority = priority;
+    d.permissions = permissions;
+    return d;
+}
+
+DocDetail DocDetail::with(std::optional<QString> title, std::optional<QString> content, DocChange<QString> updatedAt,
+                          DocChange<QString> scope, DocChange<QString> folderId, std::optional<bool> isImportant,
+                          DocChange<QString> createdByKind, std::optional<int64_t> priority,
+                          std::optional<Permissions> permissions) const
+{
+    DocDetail d = *this;
+    if (title)
+        d.title = std::move(*title);
+    if (content)
+        d.content = std::move(*content);
+    applyChange(d.updatedAt, updatedAt);
+    applyChange(d.scope, scope);
+    applyChange(d.createdByKind, createdByKind);
+    if (folderId) {
+        d.folderId = *folderId;
+        d.folderName = std::nullopt;
+    } else {
+        d.folderName = nonEmpty(d.folderName);
+    }
+    if (isImportant)
+        d.isImportant = *isImportant;
+    if (priority)
+        d.priority = *priority;
+    if (permissions)
+        d.permissions = *permissions;
+    return d;
+}
+
+DocSummary DocDetail::summary(std::optional<QString> folderName, std::optional<QString> openedAt, bool hidden,
+                              std::optional<QString> appId) const
+{
+    DocSummary s;
+    s.id = id;
+    s.title = title;
+    s.folderId = folderId;
+    s.folderName = folderName ? std::move(folderName) : this->folderName;
+    s.updatedAt = updatedAt;
+    // Present but empty, so the entry is not archived and its kind follows the doc type.
+    s.status = QString();
+    s.docType = docType.value_or(QString());
+    s.slug = slug;
+    s.isImportant = isImportant;
+    s.createdByKind = createdByKind;
+    s.openedAt = std::move(openedAt);
+    s.hidden = hidden;
+    s.appId = std::move(appId);
+    s.priority = priority;
+    s.permissions = permissions;
+    return s;
+}
+
+DocDetail DocDetail::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DocDetail d;
+    d.id = r.text("id");
+    d.title = r.text("title", QString());
+    d.content = r.text("content", QString());
+    d.updatedAt = r.optionalText("updated_at");
+    d.slug = r.optionalText("slug");
+    d.scope = r.optionalText("scope");
+    d.authorName = r.optionalText("author_name");
+    d.folderId = r.optionalText("folder_id");
+    d.folderName = nonEmpty(r.optionalText("folder_name"));
+    d.tags = optionalTexts(r, "tags");
+    d.docType = r.optionalText("doc_type");
+    d.isImportant = r.flag("is_important", false);
+    d.createdByKind = r.optionalText("created_by_kind");
+    d.priority = r.integer("priority", 0);
+    d.permissions = permissionsMember(r);
+    return d;
+}
+
+nlohmann::ordered_json DocDetail::toWire() const
+{
+    WireWriter w;
+    w.text("id", id).text("title", title).text("content", content).text("slug", slug).text("scope", scope);
+    if (tags)
+        w.texts("tags", *tags);
+    return w.integer("priority", priority)
+        .value("permissions", permissionsWire(permissions))
+        .text("updated_at", updatedAt)
+        .text("author_name", authorName)
+        .text("folder_id", folderId)
+        .text("folder_name", folderName)
+        .text("doc_type", docType)
+        .flag("is_important", isImportant)
+        .text("created_by_kind", createdByKind)
+        .done();
+}
+
+// --- Pages and envelopes ---
+
+DocPage DocPage::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DocPage page;
+    page.docs = r.list<DocSummary>("docs");
+    page.total = r.optionalInteger("total");
+    if (r.has("has_more"))
+        page.hasMore = r.flag("has_more");
+    page.nextCursor = r.optionalText("next_cursor");
+    return page;
+}
+
+nlohmann::ordered_json DocPage::toWire() const
+{
+    return WireWriter()
+        .records("docs", docs)
+        .integer("total", total)
+        .flag("has_more", hasMore)
+        .text("next_cursor", nextCursor)
+        .done();
+}
+
+WorkspaceDocs WorkspaceDocs::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    WorkspaceDocs workspace;
+    workspace.teamId = r.text("team_id");
+    workspace.workspaceName = r.text("workspace_name");
+    workspace.docs = r.list<DocSummary>("docs");
+    workspace.total = r.optionalInteger("total");
+    workspace.count = r.optionalInteger("count");
+    return workspace;
+}
+
+nlohmann::ordered_json WorkspaceDocs::toWire() const
+{
+    return WireWriter()
+        .records("docs", docs)
+        .integer("total", total)
+        .integer("count", count)
+        .text("team_id", teamId)
+        .text("workspace_name", workspaceName)
+        .done();
+}
+
+AllWorkspacesDocsEnvelope AllWorkspacesDocsEnvelope::decode(const JSONDecoder &decoder)
+{
+    return {WireReader(decoder).list<WorkspaceDocs>("workspaces")};
+}
+
+DocImportant DocImportant::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DocImportant answer;
+    answer.ok = r.flag("ok", true);
+    answer.docId = r.text("doc_id", QString());
+    answer.isImportant = r.flag("is_important", false);
+    return answer;
+}
+
+nlohmann::ordered_json DocImportant::toWire() const
+{
+    return WireWriter().flag("ok", ok).text("doc_id", docId).flag("is_important", isImportant).done();
+}
+
+} // namespace VornAPIKit
+
+size_t std::hash<VornAPIKit::DocSummary>::operator()(const VornAPIKit::DocSummary &s) const
+{
+    return VornAPIKit::fieldsHash(s.id, s.title, s.folderId, s.folderName, s.updatedAt, s.status, s.docType, s.slug,
+                                  s.isImportant, s.createdByKind, s.wireKind, s.openedAt, s.hidden, s.appId,
+                                  s.priority, std::hash<VornAPIKit::Permissions>()(s.permissions));
+}
