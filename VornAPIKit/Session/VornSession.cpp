@@ -4,6 +4,7 @@
 #include "VornAPIKit/Core/NotificationCenter.h"
 #include "VornAPIKit/Services/AuthService.h"
 #include "VornAPIKit/Services/VornBackend.h"
+#include "VornAPIKit/Services/WorkspacesService.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -307,6 +308,32 @@ QCoro::Task<> VornSession::switchWorkspace(QString id)
     }
     if (self)
         setBusy(false);
+}
+
+QCoro::Task<std::optional<WorkspaceDetail>> VornSession::createWorkspace(QString name, std::optional<QString> color)
+{
+    QPointer<VornSession> self(this);
+    const std::shared_ptr<AuthService> auth = backend_->auth();
+    const std::shared_ptr<WorkspacesService> workspaces = backend_->workspaces();
+    std::optional<WorkspaceDetail> created;
+    setBusy(true);
+    try {
+        WorkspaceDetail detail = co_await workspaces->create(std::move(name), std::move(color));
+        if (!self)
+            co_return std::nullopt;
+        co_await auth->switchWorkspace(detail.id);
+        if (!self)
+            co_return std::nullopt;
+        co_await load(false);
+        created = std::move(detail);
+    } catch (...) {
+        if (!self)
+            co_return std::nullopt;
+        fail(std::current_exception());
+    }
+    if (self)
+        setBusy(false);
+    co_return created;
 }
 
 void VornSession::cancelClaim()

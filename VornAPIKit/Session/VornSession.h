@@ -60,6 +60,9 @@ public:
     QCoro::Task<> signOut();
     void signOutNow();
     QCoro::Task<> switchWorkspace(QString id);
+    // Creates a workspace with the backend's workspace service and switches to it. The new
+    // workspace's detail once created and switched to (whatever the reload gave), else none.
+    QCoro::Task<std::optional<WorkspaceDetail>> createWorkspace(QString name, std::optional<QString> color);
     QCoro::Task<> reload();
     QCoro::Task<> reloadProfile();
     QCoro::Task<> reloadWorkspaces();

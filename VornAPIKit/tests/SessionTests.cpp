@@ -1,3 +1,4 @@
+#include "ServiceFakes.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
@@ -64,9 +65,12 @@ public:
         calls << "workspaces";
         co_return workspacesAnswer();
     }
+    std::optional<VornError> switchFailure;
     QCoro::Task<SwitchedWorkspace> switchWorkspace(QString id) override
     {
         calls << "switchWorkspace " + id;
+        if (switchFailure)
+            throw *switchFailure;
         co_return SwitchedWorkspace{id, "x"};
     }
     void signOut() override { calls << "signOut"; }
@@ -101,8 +105,15 @@ public:
 // A bundle whose only service the session uses is the scripted one.
 class AuthOnlyBackend final : public VornBackend {
 public:
-    explicit AuthOnlyBackend(std::shared_ptr<AuthService> auth) : auth_(std::move(auth)) {}
+    explicit AuthOnlyBackend(std::shared_ptr<AuthService> auth, std::shared_ptr<WorkspacesService> workspaces = nullptr)
+        : auth_(std::move(auth)), workspaces_(std::move(workspaces))
+    {
+    }
     std::shared_ptr<AuthService> auth() const override { return auth_; }
+    std::shared_ptr<WorkspacesService> workspaces() const override
+    {
+        return workspaces_ ? workspaces_ : VornBackend::workspaces();
+    }
     std::shared_ptr<DocsService> docs() const override { return nullptr; }
     std::shared_ptr<TasksService> tasks() const override { return nullptr; }
     std::shared_ptr<AppsService> apps() const override { return nullptr; }
@@ -119,6 +130,7 @@ public:
 
 private:
     std::shared_ptr<AuthService> auth_;
+    std::shared_ptr<WorkspacesService> workspaces_;
 };
 
 // The published values in the order they were announced.
@@ -453,4 +465,36 @@ TEST_F(SessionTest, AStreamWhoseConsumerStopsLeavesAndOpenStreamsOutliveTheSessi
     EXPECT_EQ(run(take(outliving, 1)), QList<SessionState>{SessionState::restoring()});
     outliving.close();
     processLater();
+}
+
+TEST_F(SessionTest, CreatingAWorkspaceSwitchesToIt)
+{
+    auto service = std::make_shared<RecordingWorkspacesService>();
+    session = std::make_unique<VornSession>(std::make_shared<AuthOnlyBackend>(auth, service));
+    signedIn();
+    record();
+    const auto created = run(session->createWorkspace("Studio", "#fff"));
+    EXPECT_EQ(created, WorkspaceDetail{});
+    EXPECT_EQ(service->log.calls.size(), 1);
+    EXPECT_TRUE(service->log.last().startsWith("create(")) << service->log.last().toStdString();
+    EXPECT_EQ(auth->calls, (QStringList{"switchWorkspace ", "me", "workspaces"}));
+    EXPECT_EQ(published, (QStringList{"busy", "workspaces", "lastError", "credentialWarning", "state", "idle"}));
+
+    // Created, but the switch failed: none, with the switch's error; the state stays.
+    published.clear();
+    auth->switchFailure = VornError::rejected(404, "not_found");
+    EXPECT_EQ(run(session->createWorkspace("Studio", std::nullopt)), std::nullopt);
+    EXPECT_EQ(session->lastError(), VornError::rejected(404, "not_found"));
+    EXPECT_TRUE(session->state().isSignedIn());
+    EXPECT_EQ(published, (QStringList{"busy", "lastError", "idle"}));
+}
+
+TEST_F(SessionTest, CreatingAWorkspaceWithoutAWorkspaceServiceFails)
+{
+    signedIn();
+    EXPECT_EQ(run(session->createWorkspace("Studio", std::nullopt)), std::nullopt);
+    EXPECT_EQ(session->lastError(), VornError::http(404));
+    EXPECT_TRUE(session->state().isSignedIn());
+    EXPECT_TRUE(auth->calls.isEmpty());
+    EXPECT_FALSE(session->isBusy());
 }
