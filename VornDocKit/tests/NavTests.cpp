@@ -1,4 +1,4 @@
-#include "KitTestApp.h"
+#include "KitDocumentWindow.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
@@ -55,43 +55,16 @@ TEST(NavLinks, OnlyRoutesWebAndMailAreButtons)
     }
 }
 
-class NavDocument : public ::testing::Test {
+class NavDocument : public KitDocumentWindow {
 protected:
-    void SetUp() override
-    {
-        kitTestApp();
-        ColorScheme::shared().force(Scheme::light);
-        registerKitBlockViews(registry);
-        window = std::make_unique<QWidget>();
-        renderer = new VornDocInlineRenderer(window.get(), VornDocInlineRenderer::CodeBlockBuilder{}, registry);
-        renderer->resize(360, 400);
-        window->resize(360, 400);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ColorScheme::shared().force(std::nullopt);
-    }
+    NavDocument() : KitDocumentWindow(360, 400) {}
     VornNav* draw(const QString& markup)
     {
-        renderer->show(DefaultVornDocParser().parseVornDoc(markup));
-        Grab::settleEvents();
+        drawDocument(markup);
         auto* view = renderer->findChild<NavBlockView*>(QStringLiteral("vorndoc.nav"));
         return view ? view->nav() : nullptr;
     }
-    static void pictures(QWidget& view, const std::string& state)
-    {
-        Grab::grabBothAppearances(view, "vorndockit-nav", state, [](QWidget& v, Scheme scheme) {
-            ColorScheme::shared().force(scheme);
-            v.setPalette(SystemChrome::palette(scheme));
-            v.setAutoFillBackground(true);
-        });
-    }
-
-    BlockRegistry registry{&BlockRegistry::shared()};
-    std::unique_ptr<QWidget> window;
-    VornDocInlineRenderer* renderer = nullptr;
+    static void pictures(QWidget& view, const std::string& state) { grabOnSchemeGround(view, "vorndockit-nav", state); }
 };
 
 TEST_F(NavDocument, RoutesPostOnceAddressesOpenAndTheRestIsInert)

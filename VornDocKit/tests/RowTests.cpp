@@ -1,4 +1,4 @@
-#include "KitTestApp.h"
+#include "KitDocumentWindow.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
@@ -26,18 +26,7 @@ using Role = VornRowStyle::TitleRole;
 
 namespace {
 
-// The scheme forced and the picture's ground in that scheme's window colour.
-void rowAppearance(QWidget& view, Scheme scheme)
-{
-    ColorScheme::shared().force(scheme);
-    view.setPalette(SystemChrome::palette(scheme));
-    view.setAutoFillBackground(true);
-}
-
-void grabRowPictures(QWidget& view, const std::string& state)
-{
-    Grab::grabBothAppearances(view, "vorndockit-row", state, rowAppearance);
-}
+void grabRowPictures(QWidget& view, const std::string& state) { grabOnSchemeGround(view, "vorndockit-row", state); }
 
 TEST(RowStyle, ResolveOverVariantsAndFlags)
 {
@@ -275,38 +264,11 @@ TEST_F(RowFixture, AvatarLettersAreAllKeptInUpperCase)
     EXPECT_EQ(row->leadingCell()->size(), QSize(20, 20));
 }
 
-// A document of rows drawn through the parser's C boundary and the dispatcher, in a window whose
-// environment plays the host.
-class RowDocument : public ::testing::Test {
+// A document of rows in a window whose environment plays the host.
+class RowDocument : public KitDocumentWindow {
 protected:
-    void SetUp() override
-    {
-        kitTestApp();
-        ColorScheme::shared().force(Scheme::light);
-        registerKitBlockViews(registry);
-        window = std::make_unique<QWidget>();
-        renderer = new VornDocInlineRenderer(window.get(), VornDocInlineRenderer::CodeBlockBuilder{}, registry);
-        renderer->resize(480, 700);
-        window->resize(480, 700);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ColorScheme::shared().force(std::nullopt);
-    }
-    void draw(const QString& markup)
-    {
-        renderer->show(DefaultVornDocParser().parseVornDoc(markup));
-        Grab::settleEvents();
-    }
-    void setHost(const std::function<void(VornDocHostValues&)>& change)
-    {
-        VornDocEnvironment environment = VornDocEnvironment::of(window.get());
-        change(environment.host);
-        VornDocEnvironment::set(window.get(), environment);
-        Grab::settleEvents();
-    }
+    RowDocument() : KitDocumentWindow(480, 700) {}
+    void draw(const QString& markup) { drawDocument(markup); }
     QList<RowBlockView*> rows() const { return renderer->findChildren<RowBlockView*>(QStringLiteral("vorndoc.row")); }
     static void click(QWidget* widget, QPoint at = {})
     {
@@ -314,9 +276,6 @@ protected:
         Grab::settleEvents();
     }
 
-    BlockRegistry registry{&BlockRegistry::shared()};
-    std::unique_ptr<QWidget> window;
-    VornDocInlineRenderer* renderer = nullptr;
 };
 
 const char* const rowsMarkup =

@@ -1,0 +1,68 @@
+#pragma once
+// A document drawn the way a host shows one: parsed through the parser's C boundary, drawn by the
+// dispatcher with the kit's block views, in a window whose environment plays the host.
+#include "KitTestApp.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "VornDocKit/SystemChrome.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class KitDocumentWindow : public ::testing::Test {
+protected:
+    KitDocumentWindow(int width, int height) : width_(width), height_(height) {}
+
+    void SetUp() override
+    {
+        kitTestApp();
+        Platform::ViewKit::ColorScheme::shared().force(Platform::ViewKit::Scheme::light);
+        VornDocKit::registerKitBlockViews(registry);
+        window = std::make_unique<QWidget>();
+        renderer = new VornDocKit::VornDocInlineRenderer(window.get(), {}, registry);
+        renderer->resize(width_, height_);
+        window->resize(width_, height_);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
+    }
+    void drawDocument(const QString& markup)
+    {
+        renderer->show(VornDocKit::DefaultVornDocParser().parseVornDoc(markup));
+        Platform::ViewKit::Testing::settleEvents();
+    }
+    void setHost(const std::function<void(VornDocKit::VornDocHostValues&)>& change)
+    {
+        VornDocKit::VornDocEnvironment environment = VornDocKit::VornDocEnvironment::of(window.get());
+        change(environment.host);
+        VornDocKit::VornDocEnvironment::set(window.get(), environment);
+        Platform::ViewKit::Testing::settleEvents();
+    }
+
+    VornDocKit::BlockRegistry registry{&VornDocKit::BlockRegistry::shared()};
+    std::unique_ptr<QWidget> window;
+    VornDocKit::VornDocInlineRenderer* renderer = nullptr;
+
+private:
+    int width_;
+    int height_;
+};
+
+// Pictures of `view` in both appearances, on the ground of each scheme's window colour.
+inline void grabOnSchemeGround(QWidget& view, const std::string& folder, const std::string& state)
+{
+    using Platform::ViewKit::Scheme;
+    Platform::ViewKit::Testing::grabBothAppearances(view, folder, state, [](QWidget& v, Scheme scheme) {
+        Platform::ViewKit::ColorScheme::shared().force(scheme);
+        v.setPalette(VornDocKit::SystemChrome::palette(scheme));
+        v.setAutoFillBackground(true);
+    });
+}
