@@ -2,7 +2,11 @@
 
 #include "VornAPIKit/Core/CanonicalText.h"
 #include "VornAPIKit/Core/TextRules.h"
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Models/WireRecord.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace VornAPIKit {
 
@@ -26,6 +30,14 @@ std::optional<QString> nonEmpty(std::optional<QString> text)
     if (text && text->isEmpty())
         return std::nullopt;
     return text;
+}
+
+// Whole numbers without a fraction, as the platform writes them.
+nlohmann::ordered_json wireNumber(double value)
+{
+    if (value == std::trunc(value) && std::abs(value) < 9.0e15)
+        return int64_t(value);
+    return value;
 }
 
 template<typename T>
@@ -330,6 +342,186 @@ nlohmann::ordered_json DocDetail::toWire() const
         .flag("is_important", isImportant)
         .text("created_by_kind", createdByKind)
         .done();
+}
+
+// --- List and search queries ---
+
+namespace {
+
+QString boolWord(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+void addNonEmpty(QueryPairs &items, const char *name, const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        items.emplace_back(QString::fromLatin1(name), *value);
+}
+
+void addFlag(QueryPairs &items, const char *name, const std::optional<bool> &value)
+{
+    if (value)
+        items.emplace_back(QString::fromLatin1(name), boolWord(*value));
+}
+
+QString clampedLimit(int limit) { return QString::number(std::clamp(limit, 1, 50)); }
+
+} // namespace
+
+QString rawValue(DocListSort sort)
+{
+    switch (sort) {
+    case DocListSort::updated:
+        return QStringLiteral("updated");
+    case DocListSort::opened:
+        return QStringLiteral("opened");
+    case DocListSort::agentReads:
+        return QStringLiteral("agent_reads");
+    }
+    return {};
+}
+
+QString rawValue(DocListOrder order)
+{
+    return order == DocListOrder::newest ? QStringLiteral("newest") : QStringLiteral("oldest");
+}
+
+QString rawValue(DocModifiedWindow window)
+{
+    return window == DocModifiedWindow::week ? QStringLiteral("7d") : QStringLiteral("30d");
+}
+
+std::optional<DocListSort> docListSort(const QString &raw)
+{
+    for (DocListSort sort : {DocListSort::updated, DocListSort::opened, DocListSort::agentReads})
+        if (rawValue(sort) == raw)
+            return sort;
+    return std::nullopt;
+}
+
+std::optional<DocListOrder> docListOrder(const QString &raw)
+{
+    for (DocListOrder order : {DocListOrder::newest, DocListOrder::oldest})
+        if (rawValue(order) == raw)
+            return order;
+    return std::nullopt;
+}
+
+std::optional<DocModifiedWindow> docModifiedWindow(const QString &raw)
+{
+    for (DocModifiedWindow window : {DocModifiedWindow::week, DocModifiedWindow::month})
+        if (rawValue(window) == raw)
+            return window;
+    return std::nullopt;
+}
+
+QueryPairs DocListQuery::queryItems() const
+{
+    QueryPairs items;
+    items.emplace_back(QStringLiteral("limit"), clampedLimit(limit));
+    addNonEmpty(items, "cursor", cursor);
+    addNonEmpty(items, "doc_type", docType);
+    addNonEmpty(items, "folder_id", folderID);
+    // The server's own defaults are not sent.
+    if (sort && *sort != DocListSort::updated)
+        items.emplace_back(QStringLiteral("sort"), rawValue(*sort));
+    if (order == DocListOrder::oldest)
+        items.emplace_back(QStringLiteral("order"), rawValue(*order));
+    addFlag(items, "important", important);
+    addNonEmpty(items, "created_by", createdBy);
+    addFlag(items, "filed", filed);
+    if (kind)
+        items.emplace_back(QStringLiteral("kind"), rawValue(*kind));
+    addFlag(items, "archived", archived);
+    return items;
+}
+
+QueryPairs DocSearchQuery::queryItems() const
+{
+    const QString text = q.trimmed();
+    if (text.isEmpty())
+        throw VornError::rejected(400, QStringLiteral("q_required"));
+    QueryPairs items;
+    items.emplace_back(QStringLiteral("q"), text);
+    if (kind)
+        items.emplace_back(QStringLiteral("kind"), rawValue(*kind));
+    addNonEmpty(items, "folder_id", folderID);
+    if (modified)
+        items.emplace_back(QStringLiteral("modified"), rawValue(*modified));
+    if (starred)
+        items.emplace_back(QStringLiteral("starred"), QStringLiteral("true"));
+    items.emplace_back(QStringLiteral("limit"), clampedLimit(limit));
+    return items;
+}
+
+// --- Search hits ---
+
+DocSearchHit DocSearchHit::make(QString id, QString title, std::optional<QString> slug, std::optional<QString> snippet,
+                                std::optional<double> score, DocKind kind, std::optional<QString> folderId,
+                                std::optional<QString> folderName, std::optional<QString> updatedAt, bool isImportant,
+                                std::optional<QString> createdByKind, bool hidden, Permissions permissions)
+{
+    return {std::move(id),       std::move(title),      std::move(slug),          std::move(snippet),
+            score,               rawValue(kind),        std::move(folderId),      std::move(folderName),
+            std::move(updatedAt), isImportant,          std::move(createdByKind), hidden,
+            permissions};
+}
+
+DocKind DocSearchHit::kind() const
+{
+    if (wireKind)
+        if (const std::optional<DocKind> sent = docKind(*wireKind))
+            return *sent;
+    return docKindForDocType(wireKind);
+}
+
+DocSearchHit DocSearchHit::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DocSearchHit hit;
+    hit.id = r.text("id");
+    hit.title = r.text("title", QString());
+    hit.slug = r.optionalText("slug");
+    hit.snippet = r.optionalText("snippet");
+    if (r.has("score"))
+        hit.score = r.at("score").number();
+    // "type" is the older name of the word; a "kind" of the wrong type fails rather than falling back.
+    hit.wireKind = r.optionalText("kind");
+    if (!hit.wireKind)
+        hit.wireKind = r.optionalText("type");
+    hit.folderId = r.optionalText("folder_id");
+    hit.folderName = r.optionalText("folder_name");
+    hit.updatedAt = r.optionalText("updated_at");
+    hit.isImportant = r.flag("is_important", false);
+    hit.createdByKind = r.optionalText("created_by_kind");
+    hit.hidden = r.flag("hidden", false);
+    hit.permissions = permissionsMember(r);
+    return hit;
+}
+
+nlohmann::ordered_json DocSearchHit::toWire() const
+{
+    WireWriter w;
+    w.text("id", id).text("title", title).text("created_by_kind", createdByKind).flag("hidden", hidden);
+    w.text("slug", slug).text("snippet", snippet);
+    if (score)
+        w.value("score", wireNumber(*score));
+    return w.text("kind", wireKind)
+        .text("folder_id", folderId)
+        .text("folder_name", folderName)
+        .text("updated_at", updatedAt)
+        .flag("is_important", isImportant)
+        .value("permissions", permissionsWire(permissions))
+        .done();
+}
+
+DocSearchPage DocSearchPage::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    return {r.text("query", QString()), r.listOr<DocSearchHit>("results")};
+}
+
+nlohmann::ordered_json DocSearchPage::toWire() const
+{
+    return WireWriter().text("query", query).records("results", results).done();
 }
 
 // --- Pages and envelopes ---

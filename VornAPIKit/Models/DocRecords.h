@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAPIKit/Config/VornEnvironment.h"
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/Permissions.h"
@@ -250,12 +251,6 @@ struct DocRestore {
     bool operator==(const DocRestore &) const = default;
 };
 
-struct DocSearchPage {
-    QString query;
-    JSONValue results;
-    bool operator==(const DocSearchPage &) const = default;
-};
-
 struct DocShare {
     QString slug;
     QString title;
@@ -351,6 +346,15 @@ enum class DocListSort { updated, opened, agentReads };
 enum class DocListOrder { newest, oldest };
 enum class DocModifiedWindow { week, month };
 
+// The wire words ("updated", "opened", "agent_reads"; "newest", "oldest"; "7d", "30d"), and the
+// strict readings that take only those words.
+QString rawValue(DocListSort sort);
+QString rawValue(DocListOrder order);
+QString rawValue(DocModifiedWindow window);
+std::optional<DocListSort> docListSort(const QString &raw);
+std::optional<DocListOrder> docListOrder(const QString &raw);
+std::optional<DocModifiedWindow> docModifiedWindow(const QString &raw);
+
 // One edit of one block of a document or an app site.
 struct DocBlockEdit {
     DocBlockOp op = DocBlockOp::setText;
@@ -370,6 +374,12 @@ struct DocListQuery {
     std::optional<bool> filed;
     std::optional<DocKind> kind;
     std::optional<bool> archived;
+
+    // The folder filter that asks for the docs in no folder.
+    static inline const QString unfiled = QStringLiteral("unfiled");
+
+    // "limit" first and always, clamped to 1...50; empty texts and the server's defaults are not sent.
+    QueryPairs queryItems() const;
     bool operator==(const DocListQuery &) const = default;
 };
 
@@ -381,7 +391,51 @@ struct DocSearchQuery {
     std::optional<DocModifiedWindow> modified;
     bool starred = false;
     int limit = 20;
+
+    // The text trimmed of white space and line breaks first, "limit" last; a text with nothing
+    // left is refused ("q_required") before anything is sent.
+    QueryPairs queryItems() const;
     bool operator==(const DocSearchQuery &) const = default;
+};
+
+// One search result.
+struct DocSearchHit {
+    QString id;
+    QString title;
+    std::optional<QString> slug;
+    std::optional<QString> snippet;
+    std::optional<double> score;
+    std::optional<QString> wireKind; // "kind", else "type", as sent
+    std::optional<QString> folderId;
+    std::optional<QString> folderName;
+    std::optional<QString> updatedAt;
+    bool isImportant = false;
+    std::optional<QString> createdByKind;
+    bool hidden = false;
+    Permissions permissions;
+
+    static DocSearchHit make(QString id, QString title, std::optional<QString> slug, std::optional<QString> snippet,
+                             std::optional<double> score, DocKind kind, std::optional<QString> folderId,
+                             std::optional<QString> folderName, std::optional<QString> updatedAt, bool isImportant,
+                             std::optional<QString> createdByKind, bool hidden, Permissions permissions);
+
+    // A hit carries no doc type: a kind word that is none of the five is read as a doc type.
+    DocKind kind() const;
+    bool isAgentMade() const { return createdByKind == DocCreatedBy::agent; }
+
+    static DocSearchHit decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocSearchHit &) const = default;
+};
+
+// The answer of a search.
+struct DocSearchPage {
+    QString query;
+    QList<DocSearchHit> results;
+
+    static DocSearchPage decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocSearchPage &) const = default;
 };
 
 } // namespace VornAPIKit

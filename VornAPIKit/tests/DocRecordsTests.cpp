@@ -354,3 +354,146 @@ TEST(DocPages, HostileAnswersFailToDecode)
     for (const QByteArray &text : {deep, junk, wrongDeep, QByteArray(R"({"docs": [{"title": "no id"}]})")})
         EXPECT_THROW(JSONDecoder::decode<DocPage>(text), DecodingError) << text.left(60).toStdString();
 }
+
+namespace {
+
+QStringList itemsText(const QueryPairs &items)
+{
+    QStringList out;
+    for (const auto &[name, value] : items)
+        out << name + "=" + value;
+    return out;
+}
+
+DocListQuery listQuery(int limit)
+{
+    DocListQuery query;
+    query.limit = limit;
+    return query;
+}
+
+} // namespace
+
+TEST(DocQueries, WordSets)
+{
+    EXPECT_EQ(rawValue(DocListSort::agentReads), "agent_reads");
+    EXPECT_EQ(rawValue(DocListOrder::oldest), "oldest");
+    EXPECT_EQ(rawValue(DocModifiedWindow::week), "7d");
+    EXPECT_EQ(rawValue(DocModifiedWindow::month), "30d");
+    EXPECT_EQ(docListSort("opened"), DocListSort::opened);
+    EXPECT_EQ(docListOrder("newest"), DocListOrder::newest);
+    EXPECT_EQ(docModifiedWindow("30d"), DocModifiedWindow::month);
+    EXPECT_FALSE(docListSort("agentReads"));
+    EXPECT_FALSE(docListOrder("Newest"));
+    EXPECT_FALSE(docModifiedWindow("week"));
+}
+
+TEST(DocQueries, ListItemsInOrderWithLimitFirst)
+{
+    DocListQuery everything = listQuery(20);
+    everything.cursor = "c1";
+    everything.docType = "sheet";
+    everything.folderID = DocListQuery::unfiled;
+    everything.sort = DocListSort::agentReads;
+    everything.order = DocListOrder::oldest;
+    everything.important = false;
+    everything.createdBy = DocCreatedBy::agent;
+    everything.filed = true;
+    everything.kind = DocKind::site;
+    everything.archived = false;
+
+    DocListQuery defaults = listQuery(50);
+    defaults.sort = DocListSort::updated;
+    defaults.order = DocListOrder::newest;
+    DocListQuery blanks = listQuery(10);
+    blanks.cursor = "";
+    blanks.docType = " ";
+    blanks.folderID = "";
+    blanks.createdBy = "\t";
+
+    const std::pair<DocListQuery, QStringList> cases[] = {
+        {listQuery(0), {"limit=1"}},
+        {listQuery(-3), {"limit=1"}},
+        {listQuery(500), {"limit=50"}},
+        {listQuery(1), {"limit=1"}},
+        {defaults, {"limit=50"}},
+        {blanks, {"limit=10", "doc_type= ", "created_by=\t"}},
+        {everything,
+         {"limit=20", "cursor=c1", "doc_type=sheet", "folder_id=unfiled", "sort=agent_reads", "order=oldest",
+          "important=false", "created_by=agent", "filed=true", "kind=site", "archived=false"}},
+    };
+    for (const auto &[query, items] : cases)
+        EXPECT_EQ(itemsText(query.queryItems()), items);
+    DocListQuery opened = listQuery(5);
+    opened.sort = DocListSort::opened;
+    EXPECT_EQ(itemsText(opened.queryItems()), (QStringList{"limit=5", "sort=opened"}));
+}
+
+TEST(DocQueries, SearchItemsTrimTheTextAndRefuseNone)
+{
+    const std::pair<DocSearchQuery, QStringList> cases[] = {
+        {DocSearchQuery{"  hello ", {}, {}, {}, false, 20}, {"q=hello", "limit=20"}},
+        {DocSearchQuery{u16(u"\u2028 a b\n\u3000"), DocKind::deck, "f1", DocModifiedWindow::week, true, 99},
+         {"q=a b", "kind=deck", "folder_id=f1", "modified=7d", "starred=true", "limit=50"}},
+        {DocSearchQuery{"x", {}, "", DocModifiedWindow::month, false, 0}, {"q=x", "modified=30d", "limit=1"}},
+    };
+    for (const auto &[query, items] : cases)
+        EXPECT_EQ(itemsText(query.queryItems()), items);
+    for (const QString &blank : {QString(), QString(" \n\r\t"), u16(u"\u00a0\u2029\u0085")}) {
+        try {
+            DocSearchQuery{blank, {}, {}, {}, true, 20}.queryItems();
+            ADD_FAILURE() << "searched for blanks";
+        } catch (const VornError &error) {
+            EXPECT_EQ(error, VornError::rejected(400, "q_required"));
+        }
+    }
+}
+
+TEST(DocSearchHits, KindFromKindElseType)
+{
+    const std::pair<const char *, std::pair<std::optional<QString>, DocKind>> cases[] = {
+        {R"({"id": "h", "type": "spreadsheet"})", {"spreadsheet", DocKind::sheet}},
+        {R"({"id": "h", "kind": null, "type": "deck"})", {"deck", DocKind::deck}},
+        {R"({"id": "h", "kind": "site", "type": "deck"})", {"site", DocKind::site}},
+        {R"({"id": "h", "kind": "Slides"})", {"Slides", DocKind::deck}},
+        {R"({"id": "h"})", {std::nullopt, DocKind::doc}},
+    };
+    for (const auto &[text, expected] : cases) {
+        const DocSearchHit hit = decodeText<DocSearchHit>(text);
+        EXPECT_EQ(hit.wireKind, expected.first) << text;
+        EXPECT_EQ(hit.kind(), expected.second) << text;
+    }
+    for (const char *text : {R"({"id": "h", "kind": 1, "type": "deck"})", R"({"title": "t"})",
+                             R"({"id": "h", "score": "1"})", R"({"id": "h", "hidden": 1})"})
+        EXPECT_TRUE(failsToDecode<DocSearchHit>(text)) << text;
+    const DocSearchHit bare = decodeText<DocSearchHit>(R"({"id": "h", "permissions": 5, "score": 0.25})");
+    EXPECT_EQ(bare.title, "");
+    EXPECT_EQ(bare.score, 0.25);
+    EXPECT_EQ(bare.permissions, Permissions::defaultValue());
+    EXPECT_FALSE(bare.isAgentMade());
+}
+
+TEST(DocSearchHits, PagesAndKeyOrder)
+{
+    EXPECT_EQ(decodeText<DocSearchPage>("{}"), DocSearchPage{});
+    EXPECT_TRUE(failsToDecode<DocSearchPage>(R"({"query": "q", "results": [{"id": "a"}, {"title": "no id"}]})"));
+    EXPECT_TRUE(failsToDecode<DocSearchPage>(R"({"query": 1})"));
+    const DocSearchPage page = decodeText<DocSearchPage>(R"({"query": "q", "results": [{"id": "a", "type": "note"}]})");
+    ASSERT_EQ(page.results.size(), 1);
+    EXPECT_EQ(page.results[0].kind(), DocKind::note);
+
+    const DocSearchHit full = DocSearchHit::make("h", "T", "s", "…snip…", 3.0, DocKind::sheet, "f", "F", "t", true,
+                                                 "agent", true, publicView);
+    EXPECT_EQ(full.wireKind, "sheet");
+    EXPECT_TRUE(full.isAgentMade());
+    DocSearchHit fractional = full;
+    fractional.score = 0.1;
+    const QStringList fullKeys{"id", "title", "created_by_kind", "hidden", "slug", "snippet", "score",
+                               "kind", "folder_id", "folder_name", "updated_at", "is_important", "permissions"};
+    expectWrittenAs<DocSearchHit>({{decodeText<DocSearchHit>(R"({"id": "h", "type": "deck"})"),
+                                    {"id", "title", "hidden", "kind", "is_important", "permissions"}},
+                                   {full, fullKeys},
+                                   {fractional, fullKeys}});
+    EXPECT_TRUE(wireBytes(full).contains(R"("score":3,)"));
+    expectWrittenAs<DocSearchPage>({{DocSearchPage{}, {"query", "results"}}, {page, {"query", "results"}}});
+}
