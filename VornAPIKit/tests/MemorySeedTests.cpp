@@ -409,7 +409,10 @@ TEST(MemorySeed, BeachReportBackendCountsItsStoredRows)
     const MemoryBackendRow &backend = seed.appBackends.at("a-3");
     EXPECT_TRUE(ids(seed.apps, [](const VornApp &a) { return a.id; }).contains("a-3"));
     EXPECT_EQ(backend.schema, "app_a3beach");
-    for (const JSONValue &model : *backend.models.arrayValue()) {
+    // The list is a copy: keep it alive for the loop.
+    const auto models = backend.models.arrayValue();
+    ASSERT_TRUE(models);
+    for (const JSONValue &model : *models) {
         const QString table = *model["table"]->stringValue();
         EXPECT_EQ(model["row_count"]->intValue(), backend.rows.at(table).size()) << table.toStdString();
     }
