@@ -2,27 +2,17 @@
 
 #include "VornAPIKit/Core/Base64URL.h"
 #include "VornAPIKit/Core/CredentialStore.h"
+#include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Models/AccountRecords.h"
-
-#include <QTextBoundaryFinder>
 
 namespace VornAPIKit {
 
 namespace {
 
 const QString preferred = QStringLiteral("preferred");
-
-qsizetype characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 } // namespace
 
@@ -86,7 +76,7 @@ QCoro::Task<> MemoryAuthService::requestPasswordReset(QString)
 
 QCoro::Task<UsernameAvailability> MemoryAuthService::usernameAvailable(QString username)
 {
-    const bool available = characterCount(username) >= 3;
+    const bool available = graphemeCount(username) >= 3;
     co_return UsernameAvailability{available, available ? std::nullopt : std::optional<QString>(QStringLiteral("too_short"))};
 }
 

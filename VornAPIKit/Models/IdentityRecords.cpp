@@ -1,5 +1,6 @@
 #include "VornAPIKit/Models/AccountRecords.h"
 
+#include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
 #include <QTextBoundaryFinder>
@@ -8,13 +9,7 @@ namespace VornAPIKit {
 
 namespace {
 
-// Spaces, tabs and the other space separators; line breaks are not trimmed, so a label that is
-// only a line break still counts as a name.
-bool isHorizontalSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
+// Line breaks are not horizontal space, so a label that is only a line break still counts as a name.
 bool hasNameLeft(const std::optional<QString> &text)
 {
     return text && std::any_of(text->begin(), text->end(), [](QChar c) { return !isHorizontalSpace(c); });
