@@ -173,7 +173,7 @@ const QList<VornBlockProp>& formProps()
     static const QList<VornBlockProp> props{
         {QStringLiteral("fields"), QStringLiteral("QList<VornFormField>"), P::body(QStringLiteral("- name type \"hint\" required")),
          QStringLiteral("the thirteen types [blocks.form]'s purpose names, plus url; a `group: Label` line opens a fieldset "
-                        "(the spec's purpose line), which the adapter now passes through")},
+                        "(the block's purpose line), which the adapter now passes through")},
         {QStringLiteral("submitLabel"), QStringLiteral("QString"), P::attribute(QStringLiteral("submit")),
          QStringLiteral("blank draws \"Submit\"")},
         {QStringLiteral("onSubmit"), QStringLiteral("std::function<void(const QMap<QString, QString>&)>"), P::wiring(),
