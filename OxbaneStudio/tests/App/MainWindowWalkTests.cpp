@@ -83,7 +83,11 @@ struct MainWindowWalk : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         // The release of the focus after loading, and the screens built for the song.
         ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        QTest::qWait(400);
+        // The launch releases a text field's focus on a 400 ms timer; one of ours started after it fires
+        // after it, so a walk never types while that release is still to come, however slow the machine.
+        bool launchReleaseDone = false;
+        QTimer::singleShot(400, Qt::PreciseTimer, app->mainWindow(), [&] { launchReleaseDone = true; });
+        ASSERT_TRUE(until([&] { return launchReleaseDone; }));
     }
 
     void TearDown() override
