@@ -97,7 +97,7 @@ struct Light {
     enum class Type { directional, ambient, omni };
     Type type = Type::omni;
     QColor colour = Qt::white;
-    double intensity = 1000; // lumens, the scale the Parts' lights are given in
+    double intensity = 1000; // lumens, the scale every light of the rooms is given in
     double attenuationStart = 0;
     double attenuationEnd = 0; // 0: no fall-off
     bool castsShadow = false;
