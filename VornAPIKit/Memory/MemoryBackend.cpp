@@ -4,6 +4,7 @@
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
+#include "VornAPIKit/Memory/MemoryPostsService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -100,7 +101,10 @@ std::shared_ptr<DeliveryService> MemoryBackend::delivery() const { return std::m
 
 std::shared_ptr<GameCatalogService> MemoryBackend::games() const { return std::make_shared<UnavailableGameCatalogService>(); }
 
-std::shared_ptr<PostsService> MemoryBackend::posts() const { return std::make_shared<UnavailablePostsService>(); }
+std::shared_ptr<PostsService> MemoryBackend::posts() const
+{
+    return std::make_shared<MemoryPostsService>(state_, credentials_);
+}
 
 std::shared_ptr<EmailService> MemoryBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
 

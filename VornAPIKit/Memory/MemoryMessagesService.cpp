@@ -74,7 +74,7 @@ QCoro::Task<QList<Participant>> MemoryMessagesService::participants(QString, QSt
     co_return state->transact([](MemoryState::Turn &turn) {
         QList<Participant> out;
         for (const WorkspaceMember &member : turn.fields.seed.members)
-            out.append({member.id, member.name, member.avatarUrl.value_or(QString()),
+            out.append({member.id, member.name, member.avatarUrl,
                         member.isSelf ? QStringLiteral("owner") : QStringLiteral("member")});
         return out;
     });
@@ -89,7 +89,7 @@ QCoro::Task<QList<DirectoryMember>> MemoryMessagesService::directory(QString que
         for (const WorkspaceMember &member : turn.fields.seed.members) {
             if (member.isSelf || !member.name.toLower().contains(wanted))
                 continue;
-            out.append({member.id, member.name, member.email, member.avatarUrl.value_or(QString())});
+            out.append({member.id, member.name, member.email, member.avatarUrl});
         }
         return out;
     });

@@ -5,7 +5,6 @@ namespace VornAPIKit::MemoryPostsSeed {
 
 namespace {
 
-const QString publishedWord = QStringLiteral("published");
 const QString success = QStringLiteral("success");
 
 const QString facebook = QStringLiteral("facebook");
@@ -37,13 +36,13 @@ VornPostTarget target(const QString &accountId)
 }
 
 // A post that went out: scheduled, posted, last changed when it was posted.
-VornPost post(const QString &id, const QString &body, QList<VornPostTarget> targets, int version, const QString &created,
+VornPost post(const QString &id, const QString &body, QList<VornPostTarget> targets, int64_t version, const QString &created,
               const QString &scheduled, const QString &posted)
 {
     VornPost row;
     row.id = id;
-    row.status = publishedWord;
-    row.statusWord = publishedWord;
+    row.status = VornPostStatus::published;
+    row.statusWord = rawValue(row.status);
     row.body = body;
     row.targets = std::move(targets);
     row.scheduledAt = scheduled;
@@ -78,7 +77,7 @@ VornPostAttempt succeeded(const QString &id, const QString &accountId, int numbe
     return row;
 }
 
-VornPostMedia image(const QString &id, const QString &url, const QString &mime, std::optional<int> side)
+VornPostMedia image(const QString &id, const QString &url, const QString &mime, std::optional<int64_t> side)
 {
     VornPostMedia row;
     row.id = id;
@@ -155,8 +154,8 @@ const QList<VornPost> &posts()
 
         VornPost smoke;
         smoke.id = smokePost;
-        smoke.status = QStringLiteral("withdrawn");
-        smoke.statusWord = smoke.status;
+        smoke.status = VornPostStatus::withdrawn;
+        smoke.statusWord = rawValue(smoke.status);
         smoke.body = QStringLiteral("Smoke test of the posting pipeline \u2014 please ignore.");
         smoke.targets = {target(facebookPage)};
         smoke.createdBy = author;

@@ -22,7 +22,6 @@ Message message(const QString &id, const QString &userId, const QString &userNam
     row.userName = userName;
     row.content = content;
     row.createdAt = createdAt;
-    row.reactions = JSONValue::Array{};
     return row;
 }
 

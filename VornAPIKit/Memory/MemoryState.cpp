@@ -150,21 +150,20 @@ Message MemoryState::Turn::addMessage(QList<Message> &thread, const QString &use
     message.content = text;
     message.createdAt = stamp();
     message.createdAtIso = isoNow();
-    message.reactions = JSONValue::Array{};
     thread.append(message);
     return message;
 }
 
-std::optional<Conversation> MemoryState::Turn::announceMessage(const QString &conversationId, const Message &message)
+std::optional<Conversation> MemoryState::Turn::announceMessage(const QString &conversationId, const Message &message,
+                                                             const QString &snippet)
 {
     MemorySeed &seed = fields.seed;
     const auto conversation = std::find_if(seed.conversations.begin(), seed.conversations.end(),
                                            [&](const Conversation &c) { return c.id == conversationId; });
     if (conversation == seed.conversations.end())
         return std::nullopt;
-    // Attachment lines are not told apart yet: the snippet is the text itself.
     Conversation updated = *conversation;
-    updated.snippet = message.content.left(120);
+    updated.snippet = snippet;
     updated.lastMessageAt = message.createdAt;
     updated.lastMessageAtIso = message.createdAtIso;
     seed.conversations.erase(conversation);
@@ -185,7 +184,7 @@ QList<Message> MemoryState::Turn::appendMessage(const QString &conversationId, c
         throw VornError::rejected(404, QStringLiteral("not_found"));
     const QString name = seed.profile.displayName ? *seed.profile.displayName : seed.profile.email;
     const Message message = addMessage(thread->second, seed.profile.userId, name, text);
-    announceMessage(conversationId, message);
+    announceMessage(conversationId, message, text.left(120));
     return thread->second;
 }
 
@@ -220,7 +219,12 @@ Message MemoryState::Turn::receiveMessage(const QString &conversationId, const Q
                                      [&](const WorkspaceMember &m) { return m.id == from; });
     const bool isMember = sender != seed.members.end();
     const Message message = addMessage(thread->second, from, isMember ? sender->name : from, text);
-    const Conversation updated = *announceMessage(conversationId, message);
+    // The list shows what the message says; a message of attachment lines alone says "Attachment".
+    const MessageAttachment::Split parts = MessageAttachment::split(text);
+    const QString preview = !parts.text.isEmpty()         ? parts.text
+                            : !parts.attachments.isEmpty() ? QStringLiteral("Attachment")
+                                                           : text;
+    const Conversation updated = *announceMessage(conversationId, message, preview.left(120));
 
     const QString name = updated.kind == u"dm" && isMember ? sender->name : updated.displayName;
     VornNotification notification;

@@ -4,10 +4,13 @@
 #include "VornAPIKit/Memory/MemorySeed.h"
 #include "VornAPIKit/Services/EventsService.h"
 
+#include <QDateTime>
 #include <QUuid>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,7 +61,11 @@ public:
         std::optional<int64_t> lastEventsSince;
         std::optional<QString> lastEventsDevice;
         std::optional<QString> lastEventsPlatform;
+        std::function<QDateTime()> postsClock; // the current time in UTC; the system clock when unset
     };
+
+    // The moves of a post's approval flow besides a change of its content.
+    enum class PostTransition { submit, approve, reject, cancel, retry };
 
     // One run of work under the lock: the shared operations the domains build on.
     class Turn {
@@ -101,12 +108,33 @@ public:
         void setDeployment(const QString &app, const QString &id, const QString &status,
                            const std::optional<QString> &error);
 
+        // Social posts, as the platform keeps them: every stored change takes a stamp that rises
+        // strictly, raises the version and emits "post.created" or "post.updated".
+        PostPage listPosts(std::optional<VornPostStatus> status, int64_t limit, int64_t offset) const;
+        VornPostDetail postDetail(const QString &id) const;
+        VornPostDetail createPost(const VornPostDraft &draft, VornPostAction action);
+        VornPostDetail updatePost(const QString &id, int64_t version, const VornPostPatch &patch);
+        VornPostDetail transitionPost(PostTransition transition, const QString &id, int64_t version);
+        void disconnectAccount(const QString &id);
+        // The current time as a millisecond UTC stamp, one millisecond past the last one when the
+        // clock has not moved beyond it.
+        QString postStamp();
+        VornPostActions postActions(VornPostStatus status) const;
+        // The user's role in the active workspace is "ADMIN", in any case.
+        bool isWorkspaceAdmin() const;
+
     private:
         friend class MemoryState;
+        VornPostDetail mutatePost(const QString &id, int64_t version, std::initializer_list<VornPostStatus> allowed,
+                                  bool VornPostActions::*flag, const std::function<VornPost(VornPost, const QString &)> &change);
+        qsizetype postIndex(const QString &id) const;
+        void validatePostTargets(const QList<VornPostTarget> &targets) const;
+        QList<VornPostMedia> makePostMedia(const QList<VornPostMediaRef> &refs);
         Message addMessage(QList<Message> &thread, const QString &userId, const QString &userName, const QString &text);
-        // A listed conversation takes the message as its latest, moves to the front and the
-        // message's two changes are emitted; nothing for a conversation not in the list.
-        std::optional<Conversation> announceMessage(const QString &conversationId, const Message &message);
+        // A listed conversation takes the message as its latest with this snippet, moves to the
+        // front and the message's two changes are emitted; nothing for a conversation not in the list.
+        std::optional<Conversation> announceMessage(const QString &conversationId, const Message &message,
+                                                    const QString &snippet);
         Turn(MemoryState &state, Fields &fields) : fields(fields), state_(state) {}
         EventsFrame emitFrame(EventsFrame frame);
         MemoryState &state_;
@@ -124,6 +152,8 @@ public:
     }
 
     QString nextId(const QString &prefix);
+    // What the posts read as now; tests step it by hand.
+    void setPostsClock(std::function<QDateTime()> clock);
     // The display time of now: "MMM d, yyyy HH:mm" in the C locale and the local time zone.
     static QString stamp();
     UserProfile profile();

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/MessageAttachment.h"
+#include "VornAPIKit/Models/PostRecords.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
+#include "VornAPIKit/Models/VornNotification.h"
 
 #include <QString>
 #include <QList>
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -16,77 +22,119 @@ namespace VornAPIKit {
 // Their readers come with their domains; these hold what the service signatures and the demo
 // data name.
 
+// One row of a workspace's conversation list. Display times are the server's texts, never parsed.
 struct Conversation {
     QString id;
-    QString kind;
+    QString kind = QStringLiteral("dm"); // the wire's "type"
     QString displayName;
-    QString snippet;
+    std::optional<QString> snippet;
     QString lastMessageAt;
     std::optional<QString> lastMessageAtIso;
+
+    static Conversation decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool isDirect() const { return kind == u"dm"; }
     bool operator==(const Conversation &) const = default;
 };
 
-struct DirectoryMember {
-    QString id;
-    QString name;
-    QString email;
-    QString avatarUrl;
-    bool operator==(const DirectoryMember &) const = default;
+// One emoji reaction on a message; every member is required.
+struct Reaction {
+    QString emoji;
+    int64_t count = 0;
+    bool mine = false;
+
+    static Reaction decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const Reaction &) const = default;
 };
 
-struct ImageUpload {
-    QString id;
-    QString publicPath;
-    QString contentType;
-    int64_t sizeBytes = 0;
-    QString originalFilename;
-    bool operator==(const ImageUpload &) const = default;
-};
-
+// One message of a thread. Its text may hold attachment lines (MessageAttachment).
 struct Message {
     QString id;
-    QString author;
-    QString userId;
-    QString userName;
+    QString author = QStringLiteral("user"); // "dyra" for the platform's agent
+    std::optional<QString> userId;
+    std::optional<QString> userName;
     std::optional<QString> avatarUrl;
     QString content;
     QString createdAt;
     std::optional<QString> createdAtIso;
-    JSONValue reactions;
+    QList<Reaction> reactions;
+
+    static Message decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool isAgent() const { return author == u"dyra"; }
+    // The two halves of the content's split, taken afresh each time.
+    QList<MessageAttachment> attachments() const;
+    QString bodyText() const;
     bool operator==(const Message &) const = default;
 };
 
+// A member of one conversation.
 struct Participant {
     QString id;
     QString name;
-    QString avatarUrl;
+    std::optional<QString> avatarUrl;
     QString role;
+
+    static Participant decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const Participant &) const = default;
 };
 
-struct PostPage {
-    JSONValue posts;
-    int count = 0;
-    int limit = 0;
-    int offset = 0;
-    bool hasMore = false;
-    bool operator==(const PostPage &) const = default;
-};
-
-struct SearchHit {
-    QString kind;
+// A workspace member offered when a conversation is started.
+struct DirectoryMember {
     QString id;
-    QString title;
-    QString detail;
-    bool operator==(const SearchHit &) const = default;
+    QString name;
+    QString email;
+    std::optional<QString> avatarUrl;
+
+    static DirectoryMember decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DirectoryMember &) const = default;
 };
 
-struct VornConnectableProvider {
-    QString provider;
-    bool enabled = false;
-    std::optional<QString> reason;
-    bool operator==(const VornConnectableProvider &) const = default;
+// The answer of a photo upload into a conversation.
+struct ImageUpload {
+    QString id;
+    QString publicPath;
+    QString contentType = QStringLiteral("application/octet-stream");
+    int64_t sizeBytes = 0;
+    std::optional<QString> originalFilename;
+
+    static ImageUpload decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const ImageUpload &) const = default;
 };
+
+// The one-member answers of the messages endpoints; read only.
+struct ConversationsEnvelope {
+    QList<Conversation> conversations;
+    static ConversationsEnvelope decode(const JSONDecoder &decoder);
+};
+struct ThreadEnvelope {
+    QList<Message> messages;
+    static ThreadEnvelope decode(const JSONDecoder &decoder);
+};
+struct ConversationCreatedEnvelope {
+    QString conversationId;
+    static ConversationCreatedEnvelope decode(const JSONDecoder &decoder);
+};
+struct FindDMEnvelope {
+    std::optional<QString> conversationId; // none: no direct conversation with that member yet
+    static FindDMEnvelope decode(const JSONDecoder &decoder);
+};
+struct ParticipantsEnvelope {
+    QList<Participant> members;
+    static ParticipantsEnvelope decode(const JSONDecoder &decoder);
+};
+struct DirectoryEnvelope {
+    QList<DirectoryMember> members;
+    static DirectoryEnvelope decode(const JSONDecoder &decoder);
+};
+
+size_t qHash(const Conversation &conversation, size_t seed = 0);
+size_t qHash(const Reaction &reaction, size_t seed = 0);
+size_t qHash(const Message &message, size_t seed = 0);
 
 struct VornEmailAccounts {
     JSONValue accounts;
@@ -169,38 +217,6 @@ struct VornEmailThreadPage {
     bool operator==(const VornEmailThreadPage &) const = default;
 };
 
-struct VornPostDetail {
-    JSONValue post;
-    JSONValue media;
-    JSONValue attempts;
-    JSONValue can;
-    bool operator==(const VornPostDetail &) const = default;
-};
-
-struct VornPostDraft {
-    QString body;
-    JSONValue targets;
-    JSONValue media;
-    QString scheduledAt;
-    JSONValue overrides;
-    bool operator==(const VornPostDraft &) const = default;
-};
-
-struct VornPostPatch {
-    QString body;
-    JSONValue targets;
-    JSONValue media;
-    QString scheduledAt;
-    JSONValue overrides;
-    bool operator==(const VornPostPatch &) const = default;
-};
-
-struct VornPostsAccounts {
-    JSONValue accounts;
-    JSONValue connectable;
-    bool operator==(const VornPostsAccounts &) const = default;
-};
-
 // One connected mailbox.
 struct VornEmailAccount {
     QString id;
@@ -237,75 +253,6 @@ struct VornEmailMessage {
     bool hasAttachments = false;
     QList<VornEmailAttachment> attachments;
     bool operator==(const VornEmailMessage &) const = default;
-};
-
-// One account a post goes to.
-struct VornPostTarget {
-    QString accountId;
-    QString provider;
-    bool operator==(const VornPostTarget &) const = default;
-};
-
-// One social post.
-struct VornPost {
-    QString id;
-    QString status;
-    std::optional<QString> statusWord;
-    QString body;
-    QList<VornPostTarget> targets;
-    std::optional<QString> scheduledAt;
-    std::optional<QString> postedAt;
-    std::optional<QString> approvedBy;
-    std::optional<QString> approvedAt;
-    QString createdBy;
-    int version = 1;
-    QString createdAt;
-    QString updatedAt;
-    std::optional<JSONValue> overrides;
-    bool operator==(const VornPost &) const = default;
-};
-
-// One medium attached to a stored post.
-struct VornPostMedia {
-    QString id;
-    QString kind = QStringLiteral("image");
-    QString url;
-    std::optional<QString> mimeType;
-    std::optional<int> width;
-    std::optional<int> height;
-    int position = 0;
-    bool operator==(const VornPostMedia &) const = default;
-};
-
-// One attempt to publish a post to one target.
-struct VornPostAttempt {
-    QString id;
-    QString accountId;
-    QString provider;
-    int attemptNumber = 1;
-    QString status;
-    std::optional<QString> platformPostId;
-    std::optional<QString> platformPostUrl;
-    std::optional<QString> errorMessage;
-    std::optional<QString> nextRetryAt;
-    std::optional<QString> startedAt;
-    std::optional<QString> completedAt;
-    bool operator==(const VornPostAttempt &) const = default;
-};
-
-// One connected social account of the workspace.
-struct VornSocialAccount {
-    QString id;
-    QString provider;
-    std::optional<QString> handle;
-    QString status = QStringLiteral("active");
-    std::optional<QString> connectedAt;
-    std::optional<QString> expiresAt;
-    std::optional<QString> lastError;
-    std::optional<int> charLimit;
-    std::optional<JSONValue> cadence;
-    bool canDisconnect = false;
-    bool operator==(const VornSocialAccount &) const = default;
 };
 
 } // namespace VornAPIKit

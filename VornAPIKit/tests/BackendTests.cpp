@@ -12,6 +12,7 @@
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
+#include "VornAPIKit/Memory/MemoryPostsService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -77,7 +78,8 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &devices = name<UnavailableDevicesService>(),
                                   const std::string &notifications = name<UnavailableNotificationsService>(),
                                   const std::string &messages = name<UnavailableMessagesService>(),
-                                  const std::string &auth = name<UnavailableAuthService>())
+                                  const std::string &auth = name<UnavailableAuthService>(),
+                                  const std::string &posts = name<UnavailablePostsService>())
 {
     return {auth,                                         name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
@@ -85,7 +87,7 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
             notifications,                         events,                              name<UnavailableSearchService>(),
             devices,                               name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
             name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
-            name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), name<UnavailablePostsService>(),
+            name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), posts,
             name<UnavailableEmailService>(),       name<UnavailableFoldersService>(),   name<UnavailablePresentationsService>(),
             name<UnavailableStylesService>(),      name<UnavailableTutorialService>(),  name<UnavailableHandoffsService>(),
             name<UnavailableAppDataService>(),     name<UnavailablePermissionsService>(), name<UnavailableAccessService>(),
@@ -106,7 +108,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
                        name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
-                       name<MemoryAuthService>()));
+                       name<MemoryAuthService>(), name<MemoryPostsService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 

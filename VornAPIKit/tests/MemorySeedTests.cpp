@@ -116,7 +116,7 @@ TEST(MemorySeed, ReferencesHold)
     EXPECT_EQ(keys(seed.threads), ids(seed.conversations, [](const Conversation &c) { return c.id; }));
     for (const auto &[id, thread] : seed.threads)
         for (const Message &message : thread)
-            EXPECT_TRUE(memberIds.contains(message.userId)) << message.id.toStdString();
+            EXPECT_TRUE(memberIds.contains(message.userId.value_or(QString()))) << message.id.toStdString();
     for (const VornTask &task : seed.tasks)
         if (task.assignee)
             EXPECT_TRUE(memberIds.contains(*task.assignee) || *task.assignee == "vorny") << task.id.toStdString();
@@ -376,8 +376,8 @@ TEST(MemorySeed, PostsReachOnlyConnectedAccounts)
     for (const VornPost &post : seed.posts) {
         SCOPED_TRACE(post.id.toStdString());
         EXPECT_NE(post.createdBy, seed.profile.userId);
-        EXPECT_EQ(post.status, post.statusWord);
-        EXPECT_EQ(post.status == "published", post.postedAt.has_value());
+        EXPECT_EQ(wireWord(post.status), post.statusWord);
+        EXPECT_EQ(post.status == VornPostStatus::published, post.postedAt.has_value());
         if (post.postedAt)
             EXPECT_EQ(post.updatedAt, *post.postedAt);
         std::set<QString> targeted;
