@@ -441,8 +441,105 @@ ForeignBuffer FfiConverterTypeNativeBlock_lower(const NativeBlock& v)
     return lowerIntoBuffer(v);
 }
 
+namespace {
+
+// A tree of blocks built in memory can be far deeper than the reader lets a document be (it caps
+// nesting), and deeper than the stack can follow: a copy, a comparison or a release recurses through a
+// payload's fields into the blocks it holds, once per level. So a block that holds blocks leaves the
+// blocks below it that hold blocks themselves to the outermost operation of its kind on this thread,
+// which works through them from a list. Blocks that hold none (most of a document) go straight through.
+struct PendingBlockCopies {
+    std::vector<std::pair<NativeBlock*, const NativeBlock*>> pending;
+};
+struct PendingBlockComparisons {
+    std::vector<std::pair<const NativeBlock*, const NativeBlock*>> pending;
+};
+struct PendingBlockReleases {
+    std::vector<std::pair<NativeBlock::Case, void*>> pending;
+};
+// The lists of the operations in progress on this thread (none: nullptr). Plain pointers to the
+// outermost operation's own lists, so nothing is left to destroy when the thread ends.
+thread_local PendingBlockCopies* blockCopiesInProgress = nullptr;
+thread_local PendingBlockComparisons* blockComparisonsInProgress = nullptr;
+thread_local PendingBlockReleases* blockReleasesInProgress = nullptr;
+
+bool caseHoldsBlocks(NativeBlock::Case kind)
+{
+    switch (kind) {
+    case NativeBlock::Case::sectionContainer:
+    case NativeBlock::Case::appShell:
+    case NativeBlock::Case::panelSlot:
+    case NativeBlock::Case::sidebar:
+    case NativeBlock::Case::panel:
+    case NativeBlock::Case::tabContent:
+    case NativeBlock::Case::drawer:
+    case NativeBlock::Case::modal:
+    case NativeBlock::Case::page:
+    case NativeBlock::Case::slide:
+    case NativeBlock::Case::splitPane:
+    case NativeBlock::Case::app:
+    case NativeBlock::Case::when:
+    case NativeBlock::Case::flow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void deleteBlockHolder(NativeBlock::Case kind, void* payload) noexcept
+{
+    switch (kind) {
+    case NativeBlock::Case::sectionContainer: delete static_cast<block::SectionContainer*>(payload); break;
+    case NativeBlock::Case::appShell: delete static_cast<block::AppShell*>(payload); break;
+    case NativeBlock::Case::panelSlot: delete static_cast<block::PanelSlot*>(payload); break;
+    case NativeBlock::Case::sidebar: delete static_cast<block::Sidebar*>(payload); break;
+    case NativeBlock::Case::panel: delete static_cast<block::Panel*>(payload); break;
+    case NativeBlock::Case::tabContent: delete static_cast<block::TabContent*>(payload); break;
+    case NativeBlock::Case::drawer: delete static_cast<block::Drawer*>(payload); break;
+    case NativeBlock::Case::modal: delete static_cast<block::Modal*>(payload); break;
+    case NativeBlock::Case::page: delete static_cast<block::Page*>(payload); break;
+    case NativeBlock::Case::slide: delete static_cast<block::Slide*>(payload); break;
+    case NativeBlock::Case::splitPane: delete static_cast<block::SplitPane*>(payload); break;
+    case NativeBlock::Case::app: delete static_cast<block::App*>(payload); break;
+    case NativeBlock::Case::when: delete static_cast<block::When*>(payload); break;
+    case NativeBlock::Case::flow: delete static_cast<block::Flow*>(payload); break;
+    default: break;
+    }
+}
+
+void releaseBlockHolder(NativeBlock::Case kind, void* payload) noexcept
+{
+    if (PendingBlockReleases* releases = blockReleasesInProgress) {
+        try {
+            releases->pending.emplace_back(kind, payload);
+            return;
+        } catch (...) {
+            // No room on the list: this one is released here, its blocks still go on the list.
+        }
+        deleteBlockHolder(kind, payload);
+        return;
+    }
+    PendingBlockReleases releases;
+    blockReleasesInProgress = &releases;
+    deleteBlockHolder(kind, payload);
+    while (!releases.pending.empty()) {
+        const auto [next, nextPayload] = releases.pending.back();
+        releases.pending.pop_back();
+        deleteBlockHolder(next, nextPayload);
+    }
+    blockReleasesInProgress = nullptr;
+}
+
+} // namespace
+
+
 void NativeBlock::destroy() noexcept
 {
+    if (payload_ && caseHoldsBlocks(case_)) {
+        releaseBlockHolder(case_, payload_);
+        payload_ = nullptr;
+        return;
+    }
     switch (case_) {
     case Case::markdown:
         if (payload_ == inline_) static_cast<block::Markdown*>(payload_)->~Markdown();
@@ -622,6 +719,34 @@ void NativeBlock::takeFrom(NativeBlock& other) noexcept
 NativeBlock::NativeBlock(const NativeBlock& other) : case_(other.case_), payload_(nullptr)
 {
     if (!other.payload_) return;
+    if (!caseHoldsBlocks(case_)) {
+        copyPayload(other);
+        return;
+    }
+    if (PendingBlockCopies* copies = blockCopiesInProgress) {
+        copies->pending.emplace_back(this, &other);
+        return;
+    }
+    PendingBlockCopies copies;
+    blockCopiesInProgress = &copies;
+    try {
+        copyPayload(other);
+        while (!copies.pending.empty()) {
+            const auto [to, from] = copies.pending.back();
+            copies.pending.pop_back();
+            to->copyPayload(*from);
+        }
+    } catch (...) {
+        // What was copied so far goes; the blocks still on the list are empty.
+        blockCopiesInProgress = nullptr;
+        destroy();
+        throw;
+    }
+    blockCopiesInProgress = nullptr;
+}
+
+void NativeBlock::copyPayload(const NativeBlock& other)
+{
     switch (case_) {
     case Case::markdown: payload_ = new block::Markdown(*static_cast<const block::Markdown*>(other.payload_)); break;
     case Case::callout: payload_ = new block::Callout(*static_cast<const block::Callout*>(other.payload_)); break;
@@ -768,6 +893,33 @@ bool operator==(const NativeBlock& a, const NativeBlock& b)
 {
     if (a.case_ != b.case_) return false;
     if (!a.payload_ || !b.payload_) return a.payload_ == b.payload_;
+    if (!caseHoldsBlocks(a.case_)) return NativeBlock::payloadsEqual(a, b);
+    // Below the outermost comparison a pair counts as equal here and is compared from the list;
+    // the payloads' equality is the conjunction of their fields', so the answer is the same.
+    if (PendingBlockComparisons* comparisons = blockComparisonsInProgress) {
+        comparisons->pending.emplace_back(&a, &b);
+        return true;
+    }
+    PendingBlockComparisons comparisons;
+    blockComparisonsInProgress = &comparisons;
+    bool equal = false;
+    try {
+        equal = NativeBlock::payloadsEqual(a, b);
+        while (equal && !comparisons.pending.empty()) {
+            const auto [x, y] = comparisons.pending.back();
+            comparisons.pending.pop_back();
+            equal = NativeBlock::payloadsEqual(*x, *y);
+        }
+    } catch (...) {
+        blockComparisonsInProgress = nullptr;
+        throw;
+    }
+    blockComparisonsInProgress = nullptr;
+    return equal;
+}
+
+bool NativeBlock::payloadsEqual(const NativeBlock& a, const NativeBlock& b)
+{
     switch (a.case_) {
     case NativeBlock::Case::markdown: return *static_cast<const block::Markdown*>(a.payload_) == *static_cast<const block::Markdown*>(b.payload_);
     case NativeBlock::Case::callout: return *static_cast<const block::Callout*>(a.payload_) == *static_cast<const block::Callout*>(b.payload_);

@@ -273,6 +273,11 @@ private:
     }
     // Moves `other`'s payload over, out of its inline room into this one's.
     void takeFrom(NativeBlock& other) noexcept;
+    // The payload copied from `other` (of this case); blocks below it that hold blocks themselves are
+    // left to the copy in progress.
+    void copyPayload(const NativeBlock& other);
+    // Whether the payloads of `a` and `b` (both present, of one case) are equal.
+    static bool payloadsEqual(const NativeBlock& a, const NativeBlock& b);
     void destroy() noexcept;
 
     Case case_;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,69 @@ TEST(ValueSemantics, EdgesOfEqualityAndHashing)
     EXPECT_EQ(qHash(deep("x")), qHash(deep("x")));
     EXPECT_EQ(VornDocError(VornDocError::Case::Parse, QStringLiteral("e\u0301")),
               VornDocError(VornDocError::Case::Parse, QStringLiteral("\u00e9")));
+}
+
+// A tree `levels` deep built in memory, each level one of the kinds that hold blocks in their own way
+// (children, one side of a split, a flow step's children), with `bottom` at the foot.
+NativeBlock tower(int levels, const QString& bottom)
+{
+    NativeBlock block = markdown(bottom);
+    for (int level = 0; level < levels; ++level) {
+        std::vector<NativeBlock> below;
+        below.push_back(std::move(block));
+        switch (level % 4) {
+        case 0: block = NativeBlock(block::SectionContainer{.children = std::move(below)}); break;
+        case 1: block = NativeBlock(block::SplitPane{.ratio = "1:1", .right = std::move(below)}); break;
+        case 2: {
+            block::Flow flow{.submitLabel = "Go"};
+            flow.steps.emplace_back().children = std::move(below);
+            block = NativeBlock(std::move(flow));
+            break;
+        }
+        default: block = NativeBlock(block::When{.bind = "x", .children = std::move(below)}); break;
+        }
+    }
+    return block;
+}
+
+// The text at the foot of a tower, found by walking down.
+block::Markdown& footOf(NativeBlock& top)
+{
+    NativeBlock* at = &top;
+    for (;;) {
+        if (auto* section = at->get_if<block::SectionContainer>()) at = &section->children[0];
+        else if (auto* split = at->get_if<block::SplitPane>()) at = &split->right[0];
+        else if (auto* flow = at->get_if<block::Flow>()) at = &flow->steps[0].children[0];
+        else if (auto* when = at->get_if<block::When>()) at = &when->children[0];
+        else return *at->get_if<block::Markdown>();
+    }
+}
+
+TEST(ValueSemantics, TreesFarDeeperThanTheStackCopyCompareAndReleaseOnASmallOne)
+{
+    // 100,000 levels on a 512 KiB stack: by recursion a copy, a comparison or a release of such a tree
+    // takes tens of megabytes of stack.
+    bool copiedEqual = false, unequalAtTheFoot = true, unequalAtTheTop = true, copyIsItsOwn = false;
+    QThread* worker = QThread::create([&] {
+        const NativeBlock original = tower(100'000, "foot");
+        NativeBlock copy = original;
+        copiedEqual = copy == original;
+        unequalAtTheFoot = tower(100'000, "other foot") == original;
+        unequalAtTheTop = tower(99'999, "foot") == original;
+        footOf(copy).content = "changed";
+        copyIsItsOwn = footOf(const_cast<NativeBlock&>(original)).content == "foot" && !(copy == original);
+        NativeBlock assigned = markdown("before");
+        assigned = copy;
+        copyIsItsOwn = copyIsItsOwn && footOf(assigned).content == "changed";
+    });
+    worker->setStackSize(512 * 1024);
+    worker->start();
+    ASSERT_TRUE(worker->wait());
+    delete worker;
+    EXPECT_TRUE(copiedEqual);
+    EXPECT_FALSE(unequalAtTheFoot);
+    EXPECT_FALSE(unequalAtTheTop);
+    EXPECT_TRUE(copyIsItsOwn);
 }
 
 TEST(ValueSemantics, TwoProcessesHashOneValueApart)

@@ -73,6 +73,23 @@ class Schema:
             out.append((name, type_))
         return out
 
+    def holds_blocks(self, t, seen=None):
+        """Whether a value of type `t` can hold a NativeBlock, directly or through records it holds."""
+        seen = set() if seen is None else seen
+        for name in re.findall(r"Native\w+", t):
+            if name == "NativeBlock":
+                return True
+            if name in self.records and name not in seen:
+                seen.add(name)
+                if any(self.holds_blocks(ft, seen) for _, ft in self.records[name]):
+                    return True
+        return False
+
+    def block_holders(self):
+        """The cases of NativeBlock whose payload can hold blocks."""
+        return [c for _, c, fields in self.variants["NativeBlock"]
+                if any(self.holds_blocks(t) for _, t in fields)]
+
     def record_order(self, names):
         """Records in an order where every record follows the records it holds by value."""
         done, out = set(), []
@@ -139,8 +156,9 @@ def inline_cases(cases, side):
     return [c for _, c, f in cases if side == "ren" and len(f) == 1 and f[0][1] == "text"]
 
 
-def variant_class(name, cases, side, case_ns):
-    """A tagged value of one of the cases: the tag plus the owned payload."""
+def variant_class(name, cases, side, case_ns, nested=False):
+    """A tagged value of one of the cases: the tag plus the owned payload. `nested`: a case can hold
+    values of this type, which are then copied, compared and released without recursion."""
     enumerators = ",\n".join(f"        {c} = {n}" for n, c, _ in cases)
     copy = ""
     adopt = ""
@@ -181,6 +199,13 @@ def variant_class(name, cases, side, case_ns):
 """
         storage = """    // A payload of one text (a case the reader builds in place) lives here instead of on the heap.
     alignas(QString) unsigned char inline_[sizeof(QString)];
+"""
+    if nested:
+        adopt += f"""    // The payload copied from `other` (of this case); blocks below it that hold blocks themselves are
+    // left to the copy in progress.
+    void copyPayload(const {name}& other);
+    // Whether the payloads of `a` and `b` (both present, of one case) are equal.
+    static bool payloadsEqual(const {name}& a, const {name}& b);
 """
     return f"""// One of {len(cases)} cases; the case's number is its wire tag. Owns its payload.
 class {name} {{
@@ -226,9 +251,87 @@ def case_structs(variant, cases, side, ns):
     return "\n".join(out)
 
 
-def destroy_and_move(variant, cases, ns, side):
+def nested_work(variant, ns, holders):
+    """What copies, compares and releases a deep tree of blocks from lists instead of by recursion."""
+    cases = "\n".join(f"    case {variant}::Case::{c}:" for c in holders)
+    deletes = "\n".join(f"    case {variant}::Case::{c}: delete static_cast<{ns}::{pascal(c)}*>(payload); break;"
+                        for c in holders)
+    return f"""namespace {{
+
+// A tree of blocks built in memory can be far deeper than the reader lets a document be (it caps
+// nesting), and deeper than the stack can follow: a copy, a comparison or a release recurses through a
+// payload's fields into the blocks it holds, once per level. So a block that holds blocks leaves the
+// blocks below it that hold blocks themselves to the outermost operation of its kind on this thread,
+// which works through them from a list. Blocks that hold none (most of a document) go straight through.
+struct PendingBlockCopies {{
+    std::vector<std::pair<{variant}*, const {variant}*>> pending;
+}};
+struct PendingBlockComparisons {{
+    std::vector<std::pair<const {variant}*, const {variant}*>> pending;
+}};
+struct PendingBlockReleases {{
+    std::vector<std::pair<{variant}::Case, void*>> pending;
+}};
+// The lists of the operations in progress on this thread (none: nullptr). Plain pointers to the
+// outermost operation's own lists, so nothing is left to destroy when the thread ends.
+thread_local PendingBlockCopies* blockCopiesInProgress = nullptr;
+thread_local PendingBlockComparisons* blockComparisonsInProgress = nullptr;
+thread_local PendingBlockReleases* blockReleasesInProgress = nullptr;
+
+bool caseHoldsBlocks({variant}::Case kind)
+{{
+    switch (kind) {{
+{cases}
+        return true;
+    default:
+        return false;
+    }}
+}}
+
+void deleteBlockHolder({variant}::Case kind, void* payload) noexcept
+{{
+    switch (kind) {{
+{deletes}
+    default: break;
+    }}
+}}
+
+void releaseBlockHolder({variant}::Case kind, void* payload) noexcept
+{{
+    if (PendingBlockReleases* releases = blockReleasesInProgress) {{
+        try {{
+            releases->pending.emplace_back(kind, payload);
+            return;
+        }} catch (...) {{
+            // No room on the list: this one is released here, its blocks still go on the list.
+        }}
+        deleteBlockHolder(kind, payload);
+        return;
+    }}
+    PendingBlockReleases releases;
+    blockReleasesInProgress = &releases;
+    deleteBlockHolder(kind, payload);
+    while (!releases.pending.empty()) {{
+        const auto [next, nextPayload] = releases.pending.back();
+        releases.pending.pop_back();
+        deleteBlockHolder(next, nextPayload);
+    }}
+    blockReleasesInProgress = nullptr;
+}}
+
+}} // namespace
+
+"""
+
+
+def destroy_and_move(variant, cases, ns, side, holders=None):
     inlined = inline_cases(cases, side)
-    lines = [f"void {variant}::destroy() noexcept", "{", "    switch (case_) {"]
+    lines = [nested_work(variant, ns, holders)] if holders else []
+    lines += [f"void {variant}::destroy() noexcept", "{"]
+    if holders:
+        lines += ["    if (payload_ && caseHoldsBlocks(case_)) {", "        releaseBlockHolder(case_, payload_);",
+                  "        payload_ = nullptr;", "        return;", "    }"]
+    lines += ["    switch (case_) {"]
     for n, c, _ in cases:
         t = f"{ns}::{pascal(c)}"
         if c in inlined:
@@ -255,18 +358,55 @@ def destroy_and_move(variant, cases, ns, side):
                   "    if (this != &other) {", "        destroy();", "        case_ = other.case_;",
                   "        payload_ = other.payload_;", "        other.payload_ = nullptr;", "    }",
                   "    return *this;", "}", ""]
-    if side == "ren":
+    if side == "ren" and holders:
+        lines += [f"{variant}::{variant}(const {variant}& other) : case_(other.case_), payload_(nullptr)", "{",
+                  "    if (!other.payload_) return;",
+                  "    if (!caseHoldsBlocks(case_)) {", "        copyPayload(other);", "        return;", "    }",
+                  "    if (PendingBlockCopies* copies = blockCopiesInProgress) {",
+                  "        copies->pending.emplace_back(this, &other);", "        return;", "    }",
+                  "    PendingBlockCopies copies;", "    blockCopiesInProgress = &copies;", "    try {",
+                  "        copyPayload(other);", "        while (!copies.pending.empty()) {",
+                  "            const auto [to, from] = copies.pending.back();", "            copies.pending.pop_back();",
+                  "            to->copyPayload(*from);", "        }", "    } catch (...) {",
+                  "        // What was copied so far goes; the blocks still on the list are empty.",
+                  "        blockCopiesInProgress = nullptr;", "        destroy();", "        throw;", "    }",
+                  "    blockCopiesInProgress = nullptr;", "}", ""]
+        lines += [f"void {variant}::copyPayload(const {variant}& other)", "{", "    switch (case_) {"]
+        for n, c, _ in cases:
+            t = f"{ns}::{pascal(c)}"
+            lines.append(f"    case Case::{c}: payload_ = new {t}(*static_cast<const {t}*>(other.payload_)); break;")
+        lines += ["    }", "}", ""]
+    elif side == "ren":
         lines += [f"{variant}::{variant}(const {variant}& other) : case_(other.case_), payload_(nullptr)", "{",
                   "    if (!other.payload_) return;", "    switch (case_) {"]
         for n, c, _ in cases:
             t = f"{ns}::{pascal(c)}"
             lines.append(f"    case Case::{c}: payload_ = new {t}(*static_cast<const {t}*>(other.payload_)); break;")
         lines += ["    }", "}", ""]
+    if side == "ren":
         lines += [f"{variant}& {variant}::operator=(const {variant}& other)", "{",
                   "    if (this != &other) *this = " + variant + "(other);", "    return *this;", "}", ""]
-        lines += [f"bool operator==(const {variant}& a, const {variant}& b)", "{",
-                  "    if (a.case_ != b.case_) return false;",
-                  "    if (!a.payload_ || !b.payload_) return a.payload_ == b.payload_;", "    switch (a.case_) {"]
+        if holders:
+            lines += [f"bool operator==(const {variant}& a, const {variant}& b)", "{",
+                      "    if (a.case_ != b.case_) return false;",
+                      "    if (!a.payload_ || !b.payload_) return a.payload_ == b.payload_;",
+                      f"    if (!caseHoldsBlocks(a.case_)) return {variant}::payloadsEqual(a, b);",
+                      "    // Below the outermost comparison a pair counts as equal here and is compared from the list;",
+                      "    // the payloads' equality is the conjunction of their fields', so the answer is the same.",
+                      "    if (PendingBlockComparisons* comparisons = blockComparisonsInProgress) {",
+                      "        comparisons->pending.emplace_back(&a, &b);", "        return true;", "    }",
+                      "    PendingBlockComparisons comparisons;", "    blockComparisonsInProgress = &comparisons;",
+                      "    bool equal = false;", "    try {", f"        equal = {variant}::payloadsEqual(a, b);",
+                      "        while (equal && !comparisons.pending.empty()) {",
+                      "            const auto [x, y] = comparisons.pending.back();",
+                      "            comparisons.pending.pop_back();", f"            equal = {variant}::payloadsEqual(*x, *y);",
+                      "        }", "    } catch (...) {", "        blockComparisonsInProgress = nullptr;", "        throw;",
+                      "    }", "    blockComparisonsInProgress = nullptr;", "    return equal;", "}", ""]
+            lines += [f"bool {variant}::payloadsEqual(const {variant}& a, const {variant}& b)", "{", "    switch (a.case_) {"]
+        else:
+            lines += [f"bool operator==(const {variant}& a, const {variant}& b)", "{",
+                      "    if (a.case_ != b.case_) return false;",
+                      "    if (!a.payload_ || !b.payload_) return a.payload_ == b.payload_;", "    switch (a.case_) {"]
         for n, c, _ in cases:
             t = f"{ns}::{pascal(c)}"
             lines.append(f"    case {variant}::Case::{c}: return *static_cast<const {t}*>(a.payload_) == "
@@ -459,7 +599,7 @@ class Reader;
 
 {chr(10).join(enums)}
 {variant_class("NativeShape", shapes, "ren", "shape")}
-{variant_class("NativeBlock", blocks, "ren", "block")}
+{variant_class("NativeBlock", blocks, "ren", "block", nested=True)}
 {chr(10).join(records)}
 {case_structs("NativeShape", shapes, "ren", "shape")}
 {case_structs("NativeBlock", blocks, "ren", "block")}
@@ -631,7 +771,7 @@ namespace {REN_NS} {{
 
 {variant_defs("NativeBlock", blocks, "block")}
 
-{destroy_and_move("NativeBlock", blocks, "block", "ren")}
+{destroy_and_move("NativeBlock", blocks, "block", "ren", s.block_holders())}
 }} // namespace {REN_NS}
 """
     return {os.path.join(REN_DIR, k): v for k, v in files.items()}
