@@ -12,12 +12,6 @@ namespace VornAPIKit {
 
 namespace {
 
-// Absent, null or not an object: the default settings; never fails the record that holds them.
-Permissions permissionsMember(const WireReader &r)
-{
-    return r.has("permissions") ? Permissions::decode(r.at("permissions")) : Permissions::defaultValue();
-}
-
 std::optional<QStringList> optionalTexts(const WireReader &r, const char *key)
 {
     if (!r.has(key))
@@ -30,14 +24,6 @@ std::optional<QString> nonEmpty(std::optional<QString> text)
     if (text && text->isEmpty())
         return std::nullopt;
     return text;
-}
-
-// Whole numbers without a fraction, as the platform writes them.
-nlohmann::ordered_json wireNumber(double value)
-{
-    if (value == std::trunc(value) && std::abs(value) < 9.0e15)
-        return int64_t(value);
-    return value;
 }
 
 template<typename T>
@@ -200,7 +186,7 @@ DocSummary DocSummary::decode(const JSONDecoder &decoder)
     s.hidden = r.flag("hidden", false);
     s.appId = r.optionalText("app_id");
     s.priority = r.integer("priority", 0);
-    s.permissions = permissionsMember(r);
+    s.permissions = r.permissions();
     return s;
 }
 
@@ -322,7 +308,7 @@ DocDetail DocDetail::decode(const JSONDecoder &decoder)
     d.isImportant = r.flag("is_important", false);
     d.createdByKind = r.optionalText("created_by_kind");
     d.priority = r.integer("priority", 0);
-    d.permissions = permissionsMember(r);
+    d.permissions = r.permissions();
     return d;
 }
 
@@ -481,8 +467,7 @@ DocSearchHit DocSearchHit::decode(const JSONDecoder &decoder)
     hit.title = r.text("title", QString());
     hit.slug = r.optionalText("slug");
     hit.snippet = r.optionalText("snippet");
-    if (r.has("score"))
-        hit.score = r.at("score").number();
+    hit.score = r.optionalNumber("score");
     // "type" is the older name of the word; a "kind" of the wrong type fails rather than falling back.
     hit.wireKind = r.optionalText("kind");
     if (!hit.wireKind)
@@ -493,7 +478,7 @@ DocSearchHit DocSearchHit::decode(const JSONDecoder &decoder)
     hit.isImportant = r.flag("is_important", false);
     hit.createdByKind = r.optionalText("created_by_kind");
     hit.hidden = r.flag("hidden", false);
-    hit.permissions = permissionsMember(r);
+    hit.permissions = r.permissions();
     return hit;
 }
 
@@ -501,10 +486,10 @@ nlohmann::ordered_json DocSearchHit::toWire() const
 {
     WireWriter w;
     w.text("id", id).text("title", title).text("created_by_kind", createdByKind).flag("hidden", hidden);
-    w.text("slug", slug).text("snippet", snippet);
-    if (score)
-        w.value("score", wireNumber(*score));
-    return w.text("kind", wireKind)
+    return w.text("slug", slug)
+        .text("snippet", snippet)
+        .number("score", score)
+        .text("kind", wireKind)
         .text("folder_id", folderId)
         .text("folder_name", folderName)
         .text("updated_at", updatedAt)
@@ -532,8 +517,7 @@ DocPage DocPage::decode(const JSONDecoder &decoder)
     DocPage page;
     page.docs = r.list<DocSummary>("docs");
     page.total = r.optionalInteger("total");
-    if (r.has("has_more"))
-        page.hasMore = r.flag("has_more");
+    page.hasMore = r.optionalFlag("has_more");
     page.nextCursor = r.optionalText("next_cursor");
     return page;
 }
@@ -589,6 +573,53 @@ DocImportant DocImportant::decode(const JSONDecoder &decoder)
 nlohmann::ordered_json DocImportant::toWire() const
 {
     return WireWriter().flag("ok", ok).text("doc_id", docId).flag("is_important", isImportant).done();
+}
+
+// --- Home ---
+
+DocHome DocHome::make(QList<DocSummary> starred, QList<Folder> suggestedFolders, QList<DocSummary> recent,
+                      QList<DocSummary> newForYou, std::optional<int64_t> newCount, std::optional<QString> since,
+                      bool hiddenShown, QList<DocSummary> suggested)
+{
+    DocHome home;
+    home.starred = std::move(starred);
+    home.suggestedFolders = std::move(suggestedFolders);
+    home.recent = std::move(recent);
+    home.newCount = newCount.value_or(newForYou.size());
+    home.newForYou = std::move(newForYou);
+    home.suggested = std::move(suggested);
+    home.since = std::move(since);
+    home.hiddenShown = hiddenShown;
+    return home;
+}
+
+DocHome DocHome::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DocHome home;
+    home.starred = r.listOr<DocSummary>("starred");
+    home.suggestedFolders = r.listOr<Folder>("suggested_folders");
+    home.recent = r.listOr<DocSummary>("recent");
+    home.newForYou = r.listOr<DocSummary>("new_for_you");
+    home.suggested = r.listOr<DocSummary>("suggested");
+    home.newCount = r.integer("new_count", home.newForYou.size());
+    home.since = r.optionalText("since");
+    home.hiddenShown = r.flag("hidden_shown", false);
+    return home;
+}
+
+nlohmann::ordered_json DocHome::toWire() const
+{
+    return WireWriter()
+        .records("starred", starred)
+        .records("recent", recent)
+        .text("since", since)
+        .records("suggested", suggested)
+        .records("suggested_folders", suggestedFolders)
+        .records("new_for_you", newForYou)
+        .integer("new_count", newCount)
+        .flag("hidden_shown", hiddenShown)
+        .done();
 }
 
 } // namespace VornAPIKit

@@ -4,6 +4,9 @@
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/Permissions.h"
+#include "VornAPIKit/Models/AppRecords.h"
+#include "VornAPIKit/Models/FolderRecords.h"
+#include "VornAPIKit/Models/PresentationRecords.h"
 #include "VornAPIKit/Models/StoredFile.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
@@ -19,9 +22,10 @@
 
 namespace VornAPIKit {
 
-// Records of documents, folders and presentations.
-// Their readers come with their domains; these hold what the service signatures and the demo
-// data name.
+// Records of documents as the platform sends and takes them. Reading is tolerant in one way: a
+// missing key and a null are alike, a value of another JSON type fails the record, unknown keys are
+// ignored and access settings never fail; writing leaves out optional fields without a value and
+// puts the keys in the platform's order.
 
 // The five kinds of document, in the order pickers list them.
 inline constexpr std::array<DocKind, 5> allDocKinds{DocKind::doc, DocKind::sheet, DocKind::deck, DocKind::site,
@@ -183,165 +187,291 @@ struct DocImportant {
     bool operator==(const DocImportant &) const = default;
 };
 
+// The docs home of the signed-in user.
+struct DocHome {
+    QList<DocSummary> starred;
+    QList<Folder> suggestedFolders;
+    QList<DocSummary> recent;
+    QList<DocSummary> newForYou;
+    QList<DocSummary> suggested;
+    int64_t newCount = 0; // may exceed the entries shown
+    std::optional<QString> since; // the previous visit; none on a first one
+    bool hiddenShown = false;
+
+    // The most entries the in-memory home shows of each list; reading never trims to them.
+    static constexpr int recentCap = 30;
+    static constexpr int newForYouCap = 5;
+    static constexpr int suggestedCap = 12;
+    static constexpr int suggestedDocsCap = 12;
+
+    // `suggested` comes last; no count is the number of new entries.
+    static DocHome make(QList<DocSummary> starred, QList<Folder> suggestedFolders, QList<DocSummary> recent,
+                        QList<DocSummary> newForYou, std::optional<int64_t> newCount, std::optional<QString> since,
+                        bool hiddenShown, QList<DocSummary> suggested);
+
+    static DocHome decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocHome &) const = default;
+};
+
+// --- History, diffs and versions ---
+
+// One saved state in a doc's history; lists of them are keyed by version number.
+struct DocHistoryEntry {
+    int64_t versionNo = 0;
+    std::optional<QString> title;
+    std::optional<QString> createdAt;
+
+    int64_t id() const { return versionNo; }
+    static DocHistoryEntry decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocHistoryEntry &) const = default;
+};
+
+// The answer of a history request; its users take the list out.
+struct DocHistoryEnvelope {
+    QList<DocHistoryEntry> versions;
+    static DocHistoryEnvelope decode(const JSONDecoder &decoder);
+};
+
+// One line of a diff: "add" is only in the newer version, "del" only in the older, "eq" in both;
+// any other word is carried as it came and is neither.
+struct DocDiffLine {
+    QString op;
+    QString text;
+
+    bool isAdded() const { return op == u"add"; }
+    bool isDeleted() const { return op == u"del"; }
+    static DocDiffLine decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocDiffLine &) const = default;
+};
+
+// A line diff between two versions of one doc.
+struct DocDiff {
+    QList<DocDiffLine> lines;
+
+    static DocDiff decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocDiff &) const = default;
+};
+
+struct DocVersionEntry {
+    int64_t versionNo = 0;
+    std::optional<QString> title;
+    std::optional<QString> createdAt;
+    std::optional<int64_t> chars; // the version's length in characters
+    bool isCurrent = false;
+
+    int64_t id() const { return versionNo; }
+    static DocVersionEntry decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocVersionEntry &) const = default;
+};
+
+// The version list of one doc.
+struct DocVersions {
+    QString docId;
+    int64_t current = 0;
+    QList<DocVersionEntry> versions;
+
+    static DocVersions decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocVersions &) const = default;
+};
+
+// The full text of one stored version.
+struct DocVersionSnapshot {
+    QString docId;
+    int64_t versionNo = 0;
+    std::optional<QString> title;
+    QString content;
+
+    static DocVersionSnapshot decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocVersionSnapshot &) const = default;
+};
+
+// The outcome of bringing a stored version back.
+struct DocRestore {
+    QString docId;
+    std::optional<QString> slug;
+    std::optional<QString> title;
+    int64_t restoredVersion = 0;
+    int64_t version = 0; // the doc's version after the restore
+
+    static DocRestore decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocRestore &) const = default;
+};
+
+// --- Block edits ---
+
+// The seven kinds of block edit; the wire words are "set_text", "set_attr", "replace",
+// "insert_after", "remove", "move", "replace_text".
+enum class DocBlockOp { setText, setAttr, replace, insertAfter, remove, move, replaceText };
+inline constexpr std::array<DocBlockOp, 7> allDocBlockOps{DocBlockOp::setText,     DocBlockOp::setAttr,
+                                                          DocBlockOp::replace,     DocBlockOp::insertAfter,
+                                                          DocBlockOp::remove,      DocBlockOp::move,
+                                                          DocBlockOp::replaceText};
+QString rawValue(DocBlockOp op);
+// Only the seven words, exactly.
+std::optional<DocBlockOp> docBlockOp(const QString &raw);
+DocBlockOp decodeDocBlockOp(const JSONDecoder &decoder);
+
+// One edit of one block of a doc or an app site; the kind decides which fields count.
+struct DocBlockEdit {
+    DocBlockOp op = DocBlockOp::setText;
+    std::optional<QString> route; // only a block under the page of this route
+    std::optional<QString> text;
+    std::optional<QString> key;
+    std::optional<QString> value;
+    std::optional<QString> source;
+    std::optional<QString> before;
+    std::optional<QString> find;
+    std::optional<QString> replace;
+    std::optional<int64_t> expectedVersion; // travels in the body; nobody here compares it
+
+    static DocBlockEdit make(DocBlockOp op, std::optional<QString> route, std::optional<QString> text,
+                             std::optional<QString> key, std::optional<QString> value, std::optional<QString> source,
+                             std::optional<QString> before, std::optional<QString> find,
+                             std::optional<QString> replace, std::optional<int64_t> expectedVersion);
+    static DocBlockEdit setText(QString text, std::optional<QString> route);
+    static DocBlockEdit setAttr(QString key, QString value, std::optional<QString> route);
+    static DocBlockEdit replaceWith(QString source, std::optional<QString> route);
+    static DocBlockEdit insertAfter(QString source, std::optional<QString> route);
+    static DocBlockEdit remove(std::optional<QString> route);
+    static DocBlockEdit moveBefore(QString before, std::optional<QString> route);
+    static DocBlockEdit replaceText(QString find, QString replace, std::optional<QString> route);
+
+    DocBlockEdit expecting(int64_t version) const;
+    // The wire name of the first argument the kind lacks; none when the edit is complete. Blank
+    // (only white space and line breaks) counts as missing where the kind needs a word.
+    std::optional<QString> missingField() const;
+    // The request body for the block: "id", "op" and every field present, empty texts included.
+    nlohmann::ordered_json body(const QString &blockID) const;
+
+    // The record's own form, keys named like the fields.
+    static DocBlockEdit decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocBlockEdit &) const = default;
+};
+
+// The blocks of one doc, as read. An outline that cannot be read is an empty one.
+struct DocBlocks {
+    QString docId;
+    int64_t version = 0;
+    QStringList routes;
+    QList<AppSiteBlock> blocks;
+
+    static DocBlocks make(QString docId, int64_t version, QStringList routes, QList<AppSiteBlock> blocks);
+    static DocBlocks decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocBlocks &) const = default;
+};
+
+// The answer to a block edit; `op` is the word as sent, any word.
 struct DocBlockEdited {
     QString docId;
     QString blockId;
     QString op;
-    int version = 0;
-    QString title;
-    JSONValue blocks;
-    QString slot;
-    QString label;
+    int64_t version = 0;
+    std::optional<QString> title;
+    QList<AppSiteBlock> blocks;
+    // Where and how a text replacement changed the block.
+    std::optional<QString> slot;
+    std::optional<QString> label;
+    std::optional<QString> before;
+    std::optional<QString> after;
+
+    static DocBlockEdited make(QString docId, QString blockId, QString op, int64_t version,
+                               std::optional<QString> title, QList<AppSiteBlock> blocks, std::optional<QString> slot,
+                               std::optional<QString> label, std::optional<QString> before,
+                               std::optional<QString> after);
+    static DocBlockEdited decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const DocBlockEdited &) const = default;
 };
 
-struct DocBlocks {
-    QString docId;
-    int version = 0;
-    JSONValue routes;
-    JSONValue blocks;
-    bool operator==(const DocBlocks &) const = default;
-};
+// How big a doc may grow by an append or an import, and how appended text joins it.
+namespace DocWriteLimits {
+// Counted in Unicode scalar values; exactly this many is allowed.
+inline constexpr int64_t contentMaxChars = 150000;
+// The content without its trailing line feeds, a blank line, then the addition as it is.
+QString appendJoin(const QString &content, const QString &addition);
+// Unicode scalar values: a character outside the Basic Multilingual Plane counts once.
+int64_t scalarCount(const QString &text);
+} // namespace DocWriteLimits
 
-struct DocCopy {
-    QString id;
-    QString slug;
-    bool operator==(const DocCopy &) const = default;
-};
-
-struct DocDiff {
-    JSONValue lines;
-    bool operator==(const DocDiff &) const = default;
-};
-
-struct DocHistoryEntry {
-    int versionNo = 0;
-    QString title;
-    QString createdAt;
-    bool operator==(const DocHistoryEntry &) const = default;
-};
-
-struct DocHome {
-    JSONValue starred;
-    JSONValue suggestedFolders;
-    JSONValue recent;
-    JSONValue newForYou;
-    JSONValue suggested;
-    int newCount = 0;
-    QString since;
-    bool hiddenShown = false;
-    bool operator==(const DocHome &) const = default;
-};
-
-struct DocImportResult {
-    QString docId;
-    QString slug;
-    QString title;
-    int imagesStored = 0;
-    int imagesFailed = 0;
-    bool operator==(const DocImportResult &) const = default;
-};
-
-struct DocRestore {
-    QString docId;
-    QString slug;
-    QString title;
-    int restoredVersion = 0;
-    int version = 0;
-    bool operator==(const DocRestore &) const = default;
-};
+// --- Sharing, copies and imports ---
 
 struct DocShare {
-    QString slug;
-    QString title;
-    QString scope;
+    std::optional<QString> slug;
+    std::optional<QString> title;
+    std::optional<QString> scope;
+
+    // "personal", "workspace", "public", in this order.
+    static const QStringList &scopes();
+    // Exactly one of the scope words: no trimming, no case folding.
+    static bool isValidScope(const QString &scope);
+
+    static DocShare decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const DocShare &) const = default;
 };
 
+// A doc and the conversations it can be sent to.
 struct DocShareTargets {
-    JSONValue doc;
-    JSONValue targets;
+    struct Doc {
+        QString slug;
+        QString title;
+        static Doc decode(const JSONDecoder &decoder);
+        nlohmann::ordered_json toWire() const;
+        bool operator==(const Doc &) const = default;
+    };
+    struct Target {
+        QString id;
+        QString name;
+        QString kind; // "dm", "group", ...
+        static Target decode(const JSONDecoder &decoder);
+        nlohmann::ordered_json toWire() const;
+        bool operator==(const Target &) const = default;
+    };
+
+    Doc doc;
+    QList<Target> targets;
+
+    // The message that shares the doc: its title, a line feed, then its link.
+    QString messageBody() const;
+
+    static DocShareTargets decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const DocShareTargets &) const = default;
 };
 
-struct DocVersions {
+// The doc made by copying a doc into a workspace.
+struct DocCopy {
+    std::optional<QString> id;
+    std::optional<QString> slug;
+
+    static DocCopy decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocCopy &) const = default;
+};
+
+// The doc made by importing an HTML page or a PDF file.
+struct DocImportResult {
     QString docId;
-    int current = 0;
-    JSONValue versions;
-    bool operator==(const DocVersions &) const = default;
-};
-
-struct DocVersionSnapshot {
-    QString docId;
-    int versionNo = 0;
+    std::optional<QString> slug;
     QString title;
-    QString content;
-    bool operator==(const DocVersionSnapshot &) const = default;
+    std::optional<int64_t> imagesStored;
+    std::optional<int64_t> imagesFailed;
+
+    static DocImportResult decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DocImportResult &) const = default;
 };
 
-struct FilesListing {
-    QList<StoredFile> files;
-    JSONValue folders;
-    bool operator==(const FilesListing &) const = default;
-};
-
-struct Folder {
-    QString id;
-    QString name;
-    std::optional<QString> parentId;
-    int depth = 0;
-    int docCount = 0;
-    std::optional<QString> icon;
-    bool isSystem = false;
-    int deckCount = 0;
-    int fileCount = 0;
-    std::optional<QString> folderType; // "system" for the folders the platform keeps
-    bool operator==(const Folder &) const = default;
-};
-
-struct FolderCrumb {
-    QString id;
-    QString name;
-    bool operator==(const FolderCrumb &) const = default;
-};
-
-struct PresentationDetail {
-    QString id;
-    QString slug;
-    QString title;
-    QString content;
-    QString theme;
-    QString aspect;
-    QString status;
-    int slideCount = 0;
-    QString updatedAt;
-    QString createdAt;
-    QString url;
-    QString presentUrl;
-    std::optional<QString> folderId;
-    std::optional<QString> folderName;
-    bool isImportant = false;
-    QString createdByKind;
-    Permissions permissions;
-    bool operator==(const PresentationDetail &) const = default;
-};
-
-struct PresentationImportant {
-    bool ok = false;
-    QString presentationId;
-    bool isImportant = false;
-    bool operator==(const PresentationImportant &) const = default;
-};
-
-struct PresentationPage {
-    JSONValue presentations;
-    int total = 0;
-    bool hasMore = false;
-    QString nextCursor;
-    bool operator==(const PresentationPage &) const = default;
-};
-
-enum class DocBlockOp { setText, setAttr, replace, insertAfter, remove, move, replaceText };
 enum class DocListSort { updated, opened, agentReads };
 enum class DocListOrder { newest, oldest };
 enum class DocModifiedWindow { week, month };
@@ -354,14 +484,6 @@ QString rawValue(DocModifiedWindow window);
 std::optional<DocListSort> docListSort(const QString &raw);
 std::optional<DocListOrder> docListOrder(const QString &raw);
 std::optional<DocModifiedWindow> docModifiedWindow(const QString &raw);
-
-// One edit of one block of a document or an app site.
-struct DocBlockEdit {
-    DocBlockOp op = DocBlockOp::setText;
-    std::optional<QString> route, text, key, value, source, before, find, replace;
-    std::optional<int> expectedVersion;
-    bool operator==(const DocBlockEdit &) const = default;
-};
 
 // A query of the document list; every filter is optional.
 struct DocListQuery {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAPIKit/Core/VornError.h"
+#include "VornAPIKit/Models/StoredFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace VornAPIKit {
-
-// A published site that uses a file.
-struct FileUse {
-    QString siteId;
-    QString siteName;
-
-    bool operator==(const FileUse &) const = default;
-};
 
 // The platform's refusal of a file operation, with the sentence to show.
 class FileRefusal : public std::exception {

@@ -2,6 +2,8 @@
 
 #include "VornAPIKit/Models/LenientJSON.h"
 
+#include <cmath>
+
 namespace VornAPIKit {
 
 namespace {
@@ -110,6 +112,25 @@ bool WireReader::flag(const char *key, bool fallback) const
     return value->get<bool>();
 }
 
+std::optional<bool> WireReader::optionalFlag(const char *key) const
+{
+    if (!has(key))
+        return std::nullopt;
+    return flag(key);
+}
+
+std::optional<double> WireReader::optionalNumber(const char *key) const
+{
+    if (!has(key))
+        return std::nullopt;
+    return at(key).number();
+}
+
+Permissions WireReader::permissions(const char *key) const
+{
+    return has(key) ? Permissions::decode(at(key)) : Permissions::defaultValue();
+}
+
 QStringList WireReader::textsOr(const char *key) const
 {
     return has(key) ? texts(key) : QStringList{};
@@ -188,6 +209,20 @@ WireWriter &WireWriter::texts(const char *key, const QStringList &values)
         array.push_back(item.toStdString());
     object_[key] = std::move(array);
     return *this;
+}
+
+WireWriter &WireWriter::number(const char *key, double value)
+{
+    if (value == std::trunc(value) && std::abs(value) < 9.0e15)
+        object_[key] = int64_t(value);
+    else
+        object_[key] = value;
+    return *this;
+}
+
+WireWriter &WireWriter::number(const char *key, const std::optional<double> &value)
+{
+    return value ? number(key, *value) : *this;
 }
 
 WireWriter &WireWriter::value(const char *key, nlohmann::ordered_json value)

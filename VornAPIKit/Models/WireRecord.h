@@ -41,7 +41,11 @@ public:
     int64_t integer(const char *key, int64_t fallback) const;
     std::optional<int64_t> optionalInteger(const char *key) const;
     bool flag(const char *key, bool fallback) const;
+    std::optional<bool> optionalFlag(const char *key) const;
+    std::optional<double> optionalNumber(const char *key) const;
     QStringList textsOr(const char *key) const;
+    // Access settings: absent or unreadable gives the default, never failing the record.
+    Permissions permissions(const char *key = "permissions") const;
 
     // Tolerant members: a value of another type reads as missing.
     std::optional<QString> lenientText(const char *key) const;
@@ -131,6 +135,9 @@ public:
     WireWriter &flag(const char *key, bool value);
     WireWriter &flag(const char *key, const std::optional<bool> &value); // left out when absent
     WireWriter &texts(const char *key, const QStringList &values);
+    // Whole numbers without a fraction, as the platform writes them.
+    WireWriter &number(const char *key, double value);
+    WireWriter &number(const char *key, const std::optional<double> &value);
     WireWriter &value(const char *key, nlohmann::ordered_json value);
     template<typename T>
     WireWriter &record(const char *key, const T &value)
