@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/EmailRecords.h"
 #include "VornAPIKit/Models/MessageAttachment.h"
 #include "VornAPIKit/Models/PostRecords.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
@@ -18,9 +19,8 @@
 
 namespace VornAPIKit {
 
-// Records of chat, notifications, search, e-mail and posts.
-// Their readers come with their domains; these hold what the service signatures and the demo
-// data name.
+// Records of chat: conversations, their messages and members, and photo uploads. The e-mail,
+// post, notification and search records come in with this header.
 
 // One row of a workspace's conversation list. Display times are the server's texts, never parsed.
 struct Conversation {
@@ -135,124 +135,5 @@ struct DirectoryEnvelope {
 size_t qHash(const Conversation &conversation, size_t seed = 0);
 size_t qHash(const Reaction &reaction, size_t seed = 0);
 size_t qHash(const Message &message, size_t seed = 0);
-
-struct VornEmailAccounts {
-    JSONValue accounts;
-    QString connectPath;
-    bool sendEnabled = false;
-    bool operator==(const VornEmailAccounts &) const = default;
-};
-
-struct VornEmailOutbound {
-    QString id;
-    QString status;
-    int version = 0;
-    QString accountId;
-    QString to;
-    QString cc;
-    QString subject;
-    QString body;
-    bool operator==(const VornEmailOutbound &) const = default;
-};
-
-struct VornEmailOutboundFields {
-    std::optional<QString> to;
-    std::optional<QString> cc;
-    std::optional<QString> subject;
-    std::optional<QString> body;
-    std::optional<QString> accountId;
-    bool operator==(const VornEmailOutboundFields &) const = default;
-};
-
-struct VornEmailSavedFile {
-    QString id;
-    QString name;
-    QString mimeType;
-    int64_t size = 0;
-    QString href;
-    bool library = false;
-    QString fromThread;
-    QString messageId;
-    bool operator==(const VornEmailSavedFile &) const = default;
-};
-
-struct VornEmailSummaryPrefs {
-    bool enabled = false;
-    std::optional<int> hourUtc;
-    QString lastSummarizedAt;
-    QString folderId;
-    bool operator==(const VornEmailSummaryPrefs &) const = default;
-};
-
-struct VornEmailThread {
-    QString id;
-    QString accountId;
-    QString accountEmail;
-    QString subject;
-    QString snippet;
-    QString fromName;
-    QString fromEmail;
-    bool isUnread = false;
-    int messageCount = 0;
-    std::optional<QString> lastMessageAt;
-    bool hasAttachments = false;
-    bool gold = false; // a priority thread
-    bool lead = false; // a sales lead
-    QStringList labels;
-    bool operator==(const VornEmailThread &) const = default;
-};
-
-struct VornEmailThreadDetail {
-    JSONValue thread;
-    JSONValue messages;
-    JSONValue note;
-    bool operator==(const VornEmailThreadDetail &) const = default;
-};
-
-struct VornEmailThreadPage {
-    JSONValue threads;
-    bool hasMore = false;
-    QString folder;
-    QString account;
-    bool operator==(const VornEmailThreadPage &) const = default;
-};
-
-// One connected mailbox.
-struct VornEmailAccount {
-    QString id;
-    QString email;
-    bool isActive = false;
-    QString syncStatus;
-    std::optional<QString> lastSyncedAt;
-    bool revoked = false;
-    bool operator==(const VornEmailAccount &) const = default;
-};
-
-// One attachment of a mail, fetched under its href.
-struct VornEmailAttachment {
-    QString id;
-    QString filename;
-    QString mimeType;
-    std::optional<int64_t> size;
-    QString href;
-    bool operator==(const VornEmailAttachment &) const = default;
-};
-
-// One message of an opened mail thread.
-struct VornEmailMessage {
-    QString id;
-    QString fromName;
-    QString fromEmail;
-    QStringList to;
-    QStringList cc;
-    std::optional<QString> date;
-    bool isUnread = false;
-    QString snippet;
-    std::optional<QString> bodyText;
-    std::optional<QString> bodyHtml;
-    bool hasAttachments = false;
-    QList<VornEmailAttachment> attachments;
-    bool operator==(const VornEmailMessage &) const = default;
-};
 
 } // namespace VornAPIKit
