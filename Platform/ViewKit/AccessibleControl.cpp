@@ -21,6 +21,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (control_->accessibleHidden()) s.invisible = true;
+        if (control_->accessibleSelected()) s.selectable = s.selected = true;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {

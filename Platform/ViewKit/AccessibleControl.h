@@ -18,6 +18,8 @@ public:
     // Called by assistive technologies that set the value.
     virtual void setAccessibleCurrent(double) {}
     virtual bool accessibleHidden() const { return false; }
+    // A toggle that is switched on (a lit segment, a toggled toolbar button) reads as selected.
+    virtual bool accessibleSelected() const { return false; }
 
     // Installs the accessibility factory once; controls call it from their constructors.
     static void install();

@@ -1,3 +1,4 @@
+#include "CatalogChecks.h"
 #include "KitTestApp.h"
 #include "VornDocKit/Blocks/Form/VornForm.h"
 #include "VornDocKit/Blocks/Form/VornFormCatalog.h"
@@ -14,14 +15,6 @@ namespace Catalog = VornDocKit::VornBlockCatalog;
 
 namespace {
 
-// The host code a sample prints, compiled here against the kit's own types (unevaluated), so the text the
-// gallery shows is a call that builds.
-#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
-
-VornBlockKnobValues knobs(QMap<QString, bool> toggles, QMap<QString, QString> picks = {})
-{
-    return {std::move(toggles), std::move(picks)};
-}
 
 QStringList titlesOf(const QList<VornBlockExample>& examples)
 {

@@ -1,9 +1,13 @@
 #include "KitTestApp.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "VornDocKit/Blocks/Badge/VornBadgeCatalog.h"
+#include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelectCatalog.h"
 #include "VornDocKit/Blocks/Form/VornForm.h"
 #include "VornDocKit/Blocks/Form/VornFormCatalog.h"
 #include "VornDocKit/Blocks/Gate/VornGateCatalog.h"
+#include "VornDocKit/Blocks/SegmentedControl/VornSegmentedControlCatalog.h"
+#include "VornDocKit/Blocks/Toolbar/VornToolbarCatalog.h"
 #include "VornDocKit/Catalog/VornBlockPage.h"
 #include "VornDocKit/Catalog/VornBlockSourcePreview.h"
 
@@ -338,6 +342,18 @@ protected:
         }
     }
 };
+
+TEST_F(GalleryPictures, ChromeEntriesExamplesStatesAndPages)
+{
+    const std::pair<const VornBlockEntry&, const char*> entries[] = {
+        {Catalog::dropdownSelect(), "dropdown-select"}, {Catalog::segmentedControl(), "segmented-control"},
+        {Catalog::toolbarButton(), "toolbar"}, {Catalog::badge(), "badge"}};
+    for (const auto& [entry, name] : entries) {
+        pictureEntry(entry, QStringLiteral("vorndockit-") + QString::fromUtf8(name));
+        picturePage(entry, VornBlockPage::UsageTab::code, std::string(name) + "-page-code");
+        picturePage(entry, VornBlockPage::UsageTab::vornDoc, std::string(name) + "-page-vorndoc");
+    }
+}
 
 TEST_F(GalleryPictures, FormAndGateExamplesAndStates)
 {

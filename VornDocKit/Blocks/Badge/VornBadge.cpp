@@ -1,0 +1,107 @@
+#include "VornDocKit/Blocks/Badge/VornBadge.h"
+
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
+#include "VornDocKit/Words.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace VornDocKit {
+
+using Platform::ViewKit::Shape;
+
+VornBadgeStyle VornBadgeStyle::resolve(const QString& value, const std::optional<QString>& color)
+{
+    VornBadgeStyle style;
+    style.value = trimSpacesTabsAndNewlines(value).toString();
+    style.isEmpty = style.value.isEmpty();
+    const auto word = VornDocColorWords::named(color);
+    style.usesColorWord = word.has_value();
+    style.colorWord = word ? rawValue(*word) : accentWord;
+    style.accessibilityLabel = style.isEmpty ? label : label + QStringLiteral(": ") + style.value;
+    return style;
+}
+
+QFont VornBadgeChip::defaultFont() { return textStyleFont(TextStyle::caption, QFont::DemiBold); }
+
+VornBadgeChip::VornBadgeChip(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    repaintOnSchemeChange(this);
+}
+
+void VornBadgeChip::setProps(Props props)
+{
+    props_ = std::move(props);
+    updateGeometry();
+    update();
+}
+
+QColor VornBadgeChip::tint() const { return props_.tint ? props_.tint(this) : VornDocEnvironment::of(this).vornTheme.accent; }
+
+Shape VornBadgeChip::shape() const { return props_.shape ? (*props_.shape)(this) : Shape::capsule(); }
+
+QSize VornBadgeChip::sizeHint() const
+{
+    const QFontMetricsF metrics(props_.font);
+    // Badges hold a word; a runaway value is cut rather than measured whole.
+    const qreal width = metrics.horizontalAdvance(props_.text.left(512)) + 2 * props_.horizontalPadding;
+    const qreal height = metrics.height() + 2 * props_.verticalPadding;
+    return {int(std::ceil(width)), int(std::ceil(height))};
+}
+
+void VornBadgeChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = tint();
+    QColor fill = ink;
+    fill.setAlphaF(float(ink.alphaF() * props_.fillOpacity));
+    shape().fill(painter, rect(), fill);
+    painter.setPen(ink);
+    painter.setFont(props_.font);
+    painter.drawText(QRectF(rect()).adjusted(props_.horizontalPadding, 0, -props_.horizontalPadding, 0),
+                     Qt::AlignCenter | Qt::TextSingleLine, props_.text.left(512));
+}
+
+QColor VornBadge::tint(const VornBadgeStyle& style, const QWidget* widget)
+{
+    const VornDocEnvironment environment = VornDocEnvironment::of(widget);
+    const auto word = style.usesColorWord ? vornDocColorWord(style.colorWord) : std::nullopt;
+    return word ? VornDocColorWords::color(*word, environment.scheme()) : environment.vornTheme.accent;
+}
+
+Shape VornBadge::shape(const QWidget* widget) { return VornDocEnvironment::of(widget).vornTheme.chipShape(); }
+
+VornBadge::VornBadge(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+{
+    Platform::ViewKit::AccessibleControl::install();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    chip_ = new VornBadgeChip({style().value, [this](const QWidget* at) { return tint(style(), at); },
+                               VornBadgeChip::defaultFont(), VornBadgeMetrics::paddingHorizontal,
+                               VornBadgeMetrics::paddingVertical, VornBadgeMetrics::fillAlpha,
+                               [](const QWidget* at) { return shape(at); }},
+                              this);
+    chip_->setObjectName(QStringLiteral("badge.chip"));
+    layout->addWidget(chip_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void VornBadge::setProps(Props props)
+{
+    if (props == props_) return;
+    props_ = std::move(props);
+    VornBadgeChip::Props chip = chip_->props();
+    chip.text = style().value;
+    chip_->setProps(std::move(chip));
+    updateGeometry();
+}
+
+QSize VornBadge::sizeHint() const { return chip_->sizeHint(); }
+
+} // namespace VornDocKit

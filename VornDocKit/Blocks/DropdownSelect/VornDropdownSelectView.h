@@ -1,0 +1,26 @@
+#pragma once
+// A dropdown drawn from a control spec (a toolbar's dropdown item or an app shell's head): fixed at its
+// ideal width, disabled with the spec. One action serves every option: with one, a choice hands the
+// host's control callback that action as stored and the chosen option's value.
+#include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelect.h"
+#include "VornDocKit/Blocks/SegmentedControl/VornDocControlSpec.h"
+
+namespace VornDocKit {
+
+class VornDropdownSelectView : public QWidget {
+    Q_OBJECT
+public:
+    explicit VornDropdownSelectView(VornDocControlSpec spec, QWidget* parent = nullptr);
+    void setSpec(VornDocControlSpec spec);
+    const VornDocControlSpec& spec() const { return spec_; }
+    VornDropdownSelect* dropdown() const { return dropdown_; }
+
+    // None without an action.
+    static std::function<void(const VornDropdownOption&)> selection(const VornDocControlSpec& spec, const QWidget* view);
+
+private:
+    VornDocControlSpec spec_;
+    VornDropdownSelect* dropdown_;
+};
+
+} // namespace VornDocKit
