@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
 
 namespace VornDocKit::VornDocFonts {
 
@@ -135,9 +137,29 @@ bool isRegistered(const QString& family) {
 bool isDisplayRegistered() { return usable(bundledFamilies().front()); }
 
 QFont systemFont(qreal size, QFont::Weight weight) {
-    QFont font = fixedFace(QGuiApplication::font().family(), size);
-    font.setWeight(weight);
-    return font;
+    // A font built afresh finds its face in the font database again before it measures anything, and
+    // rows, pills and labels ask for the same few fonts thousands of times: each is built once and handed
+    // out as a copy that shares its face. Never destroyed, as a font may outlive the application.
+    struct Cache {
+        QMutex mutex;
+        QString family;
+        QHash<std::pair<int, int>, QFont> fonts;
+    };
+    static Cache* const cache = new Cache;
+    const QString family = QGuiApplication::font().family();
+    const std::pair<int, int> key{qMax(1, qRound(size)), int(weight)};
+    QMutexLocker lock(&cache->mutex);
+    if (family != cache->family) {
+        cache->fonts.clear();
+        cache->family = family;
+    }
+    auto found = cache->fonts.constFind(key);
+    if (found == cache->fonts.constEnd()) {
+        QFont font = fixedFace(family, size);
+        font.setWeight(weight);
+        found = cache->fonts.insert(key, font);
+    }
+    return *found;
 }
 
 QFont font(const std::optional<QString>& stack, qreal size, QFont::Weight weight, std::optional<bool> registered) {

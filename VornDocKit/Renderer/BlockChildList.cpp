@@ -28,7 +28,7 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
             const bool payloadChanged = !(child.block == block);
             if (!payloadChanged && !environmentChanged) continue;
             if (payloadChanged) child.block = block;
-            if (registry_.update(child.view, child.block, environment_)) continue;
+            if (registry_.update(child.view, child.block, environment_, environmentChanged)) continue;
         } else {
             child.block = block;
         }

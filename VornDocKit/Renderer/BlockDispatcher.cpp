@@ -34,6 +34,19 @@ QString blockKindName(NativeBlock::Case kind)
     return QString::fromUtf16(names[number - 1]);
 }
 
+const QString& blockCellName(NativeBlock::Case kind)
+{
+    // Every kept view is checked against its name at each re-parse: the names are not built again.
+    static const std::array<QString, blockKindCount + 1> names = [] {
+        std::array<QString, blockKindCount + 1> built;
+        for (int number = 0; number <= blockKindCount; ++number)
+            built[std::size_t(number)] = QStringLiteral("vorndoc.") + blockKindName(NativeBlock::Case(number));
+        return built;
+    }();
+    const int number = static_cast<int>(kind);
+    return names[number >= 1 && number <= blockKindCount ? std::size_t(number) : 0];
+}
+
 BlockRegistry& BlockRegistry::shared()
 {
     static BlockRegistry& registry = []() -> BlockRegistry& {
@@ -70,7 +83,7 @@ QWidget* BlockRegistry::create(const NativeBlock& block, const VornDocEnvironmen
         view->setObjectName(QStringLiteral("vorndoc.nestedTooDeep"));
     } else if (const BlockViewKind* registered = find(block.kind()); registered && !block.empty()) {
         view = registered->create(block, environment, parent);
-        view->setObjectName(QStringLiteral("vorndoc.") + kind);
+        view->setObjectName(blockCellName(block.kind()));
     } else {
         view = new BlockPlaceholder(kind, parent);
         view->setObjectName(QStringLiteral("vorndoc.placeholder.") + kind);
@@ -79,11 +92,12 @@ QWidget* BlockRegistry::create(const NativeBlock& block, const VornDocEnvironmen
     return view;
 }
 
-bool BlockRegistry::update(QWidget* view, const NativeBlock& block, const VornDocEnvironment& environment) const
+bool BlockRegistry::update(QWidget* view, const NativeBlock& block, const VornDocEnvironment& environment,
+                           bool environmentChanged) const
 {
-    VornDocEnvironment::set(view, environment);
+    if (environmentChanged) VornDocEnvironment::set(view, environment);
     // Placeholders and the too-deep card hold nothing of the payload.
-    if (view->objectName() != QStringLiteral("vorndoc.") + blockKindName(block.kind())) return true;
+    if (qobject_cast<const BlockPlaceholder*>(view)) return true;
     const BlockViewKind* registered = find(block.kind());
     if (!registered || !registered->update) return false;
     registered->update(view, block, environment);

@@ -23,6 +23,8 @@ constexpr int maxDispatchLevel = 64;
 // The case name of a kind ("dataTable"), which names its widget "vorndoc.dataTable".
 QString blockKindName(VorndocRender::NativeBlock::Case kind);
 constexpr int blockKindCount = 132;
+// "vorndoc.<kind>", built once per kind.
+const QString& blockCellName(VorndocRender::NativeBlock::Case kind);
 
 struct BlockViewKind {
     // Builds the view of `block`; `environment` is what the view sees (it is also set on the widget).
@@ -55,8 +57,10 @@ public:
     QWidget* create(const VorndocRender::NativeBlock& block, const VornDocEnvironment& environment,
                     QWidget* parent) const;
     // Pushes `block` into `view`, made by create for a block of the same kind. False when the view has to
-    // be built anew (its kind has no update).
-    bool update(QWidget* view, const VorndocRender::NativeBlock& block, const VornDocEnvironment& environment) const;
+    // be built anew (its kind has no update). `environmentChanged` false: the view already holds
+    // `environment` (the caller set it last time), which is then not set again.
+    bool update(QWidget* view, const VorndocRender::NativeBlock& block, const VornDocEnvironment& environment,
+                bool environmentChanged = true) const;
 
 private:
     const BlockRegistry* base_;

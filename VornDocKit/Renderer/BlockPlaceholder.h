@@ -5,6 +5,8 @@
 namespace VornDocKit {
 
 class BlockPlaceholder : public QWidget {
+    // A meta-object of its own: the dispatcher tells a placeholder from a view at every re-parse.
+    Q_OBJECT
 public:
     BlockPlaceholder(const QString& text, QWidget* parent);
     const QString& text() const { return text_; }

@@ -42,14 +42,27 @@ public:
     void setMarks(Marks marks)
     {
         if (marks == marks_) return;
+        if (marks.time != marks_.time)
+            timeWidth_ = marks.time ? QFontMetricsF(timeFont()).horizontalAdvance(*marks.time) : 0;
         marks_ = std::move(marks);
-        updateGeometry();
-        if (auto* row = qobject_cast<VornRow*>(parentWidget())) row->trailingResized();
+        // A new count of the same width (the usual change of a re-parse) is only painted again.
+        const QSize size = measure();
+        if (size != size_) {
+            size_ = size;
+            updateGeometry();
+            if (auto* row = qobject_cast<VornRow*>(parentWidget())) row->trailingResized();
+        }
         update();
     }
     const Marks& marks() const { return marks_; }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return size_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QSize measure() const
     {
         qreal width = 0, height = 0;
         auto add = [&](qreal w, qreal h) {
@@ -57,15 +70,46 @@ public:
             width = std::max(width, w);
             height += h;
         };
-        if (marks_.time) add(QFontMetricsF(timeFont()).horizontalAdvance(*marks_.time), QFontMetricsF(timeFont()).height());
-        if (marks_.pill) add(pillSize().width(), pillSize().height());
+        if (marks_.time) add(timeWidth_, QFontMetricsF(timeFont()).height());
+        if (marks_.pill) {
+            const QSizeF pill = pillSize();
+            add(pill.width(), pill.height());
+        }
         else if (marks_.chevron) add(chevronSide(), chevronSide());
         return {int(std::ceil(std::min<qreal>(width, 400))), int(std::ceil(height))};
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
+    static QFont timeFont() { return textStyleFont(TextStyle::caption2); }
+    static QFont pillFont() { return textStyleFont(TextStyle::caption2, QFont::DemiBold); }
+    static qreal chevronSide() { return textStyleSize(TextStyle::caption); }
+    QSizeF pillSize() const
     {
+        // Pills hold "1" to "99" and "99+": each text is shaped once, not once per row and count.
+        // Kept for the font they were measured in; the main thread draws every row.
+        static QFont measuredWith;
+        static qreal lineHeight = 0;
+        static QHash<QString, qreal> widths;
+        const QFont font = pillFont();
+        if (!(font == measuredWith)) {
+            widths.clear();
+            measuredWith = font;
+            lineHeight = QFontMetricsF(font).height();
+        }
+        auto width = widths.constFind(*marks_.pill);
+        if (width == widths.constEnd()) {
+            if (widths.size() > 256) widths.clear();
+            width = widths.insert(*marks_.pill, QFontMetricsF(font).horizontalAdvance(*marks_.pill));
+        }
+        const qreal h = lineHeight + 2 * BlockRowM::pillPaddingVertical;
+        return {std::max(h, *width + 2 * BlockRowM::pillPaddingHorizontal), h};
+    }
+
+    Marks marks_;
+    QSize size_{0, 0};
+    qreal timeWidth_ = 0;
+};
+
+void RowTrailingMarks::paintEvent(QPaintEvent*)
+{
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const VornDocEnvironment environment = VornDocEnvironment::of(this);
@@ -92,21 +136,7 @@ protected:
             const qreal side = chevronSide();
             Platform::ViewKit::Symbols::draw(painter, QRectF(width() - side, y, side, side), QStringLiteral("chevron.right"), tertiary);
         }
-    }
-
-private:
-    static QFont timeFont() { return textStyleFont(TextStyle::caption2); }
-    static QFont pillFont() { return textStyleFont(TextStyle::caption2, QFont::DemiBold); }
-    static qreal chevronSide() { return textStyleSize(TextStyle::caption); }
-    QSizeF pillSize() const
-    {
-        const QFontMetricsF metrics(pillFont());
-        const qreal h = metrics.height() + 2 * BlockRowM::pillPaddingVertical;
-        return {std::max(h, metrics.horizontalAdvance(*marks_.pill) + 2 * BlockRowM::pillPaddingHorizontal), h};
-    }
-
-    Marks marks_;
-};
+}
 
 // The row's action chips in one painted strip: thousands of actions cost one widget, and only the chips
 // in view are drawn.
@@ -213,9 +243,17 @@ RowBlockView::RowBlockView(Inputs inputs, VornDocHostValues host, QWidget* paren
 
 void RowBlockView::setInputs(Inputs inputs, VornDocHostValues host)
 {
-    if (inputs == inputs_ && host == host_) return;
+    const bool hostChanged = !(host == host_);
+    if (!hostChanged && inputs == inputs_) return;
+    // In the standard look the time and the unread count are the trailing marks' alone: a re-parse that
+    // changes only those (a list whose counts tick) repaints the marks and leaves the row as it is.
+    const bool onlyMarks = !hostChanged && row_ && inputs.icon == inputs_.icon && inputs.title == inputs_.title &&
+                           inputs.description == inputs_.description && inputs.href == inputs_.href &&
+                           inputs.state == inputs_.state && inputs.avatar == inputs_.avatar &&
+                           inputs.actions == inputs_.actions;
     inputs_ = std::move(inputs);
-    host_ = std::move(host);
+    if (onlyMarks) return showMarks();
+    if (hostChanged) host_ = std::move(host);
     rebuild();
 }
 
@@ -424,13 +462,7 @@ void RowBlockView::rebuild()
         } else {
             row_->setProps(rowProps());
         }
-        if (auto* marks = dynamic_cast<RowTrailingMarks*>(row_->trailingContent())) {
-            RowTrailingMarks::Marks values;
-            if (inputs_.rtime && !inputs_.rtime->isEmpty()) values.time = *inputs_.rtime;
-            values.pill = unreadPill(inputs_.unreadCount);
-            values.chevron = !values.pill && isLink();
-            marks->setMarks(values);
-        }
+        showMarks();
     }
 
     const bool wantsStrip = !bubble_ && !inputs_.actions.empty();
@@ -470,7 +502,20 @@ void RowBlockView::rebuild()
     } else if (graphicsEffect()) {
         setGraphicsEffect(nullptr);
     }
-    updateGeometry();
+    // No updateGeometry of its own: a part that changed size asks for a new layout itself, and a re-parse
+    // that only changes counts of the same width lays nothing out again.
+}
+
+void RowBlockView::showMarks()
+{
+    // The standard look's trailing content is always the marks (rowProps builds them).
+    auto* marks = static_cast<RowTrailingMarks*>(row_ ? row_->trailingContent() : nullptr);
+    if (!marks) return;
+    RowTrailingMarks::Marks values;
+    if (inputs_.rtime && !inputs_.rtime->isEmpty()) values.time = *inputs_.rtime;
+    values.pill = unreadPill(inputs_.unreadCount);
+    values.chevron = !values.pill && isLink();
+    marks->setMarks(std::move(values));
 }
 
 void RowBlockView::registerIn(BlockRegistry& registry)

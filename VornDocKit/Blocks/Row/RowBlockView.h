@@ -73,6 +73,7 @@ protected:
 
 private:
     void rebuild();
+    void showMarks();
     bool isLink() const;
     bool isInteractive() const;
     VornRowLeading adaptedLeading() const;

@@ -169,7 +169,22 @@ void VornRow::setProps(Props props)
     props.title = props_.title;
     const bool leadingChanged = !(props.leading == props_.leading);
     const bool trailingChanged = bool(props.trailing) != bool(props_.trailing);
+    // Callbacks are new every time an adapter builds its values; when nothing drawn differs the row only
+    // takes them, so a document re-shown with equal rows lays nothing out again.
+    const bool drawnAlike = !leadingChanged && !trailingChanged && props.subtitle == props_.subtitle &&
+                            props.isOpen == props_.isOpen && props.isDisabled == props_.isDisabled &&
+                            props.isDone == props_.isDone && props.isAction == props_.isAction &&
+                            props.isUnread == props_.isUnread && props.variant == props_.variant &&
+                            props.indent == props_.indent && props.identifier == props_.identifier &&
+                            bool(props.action) == bool(props_.action);
+    if (drawnAlike) {
+        props_.action = std::move(props.action);
+        props_.trailing = std::move(props.trailing);
+        props_.leading.view = std::move(props.leading.view);
+        return;
+    }
     props_ = std::move(props);
+    measured_ = {};
     if (leadingChanged) rebuildLeading();
     else if (leading_) static_cast<RowLeadingCell*>(leading_)->setStyle(style());
     if (trailingChanged) rebuildTrailing();
@@ -268,12 +283,27 @@ qreal VornRow::leadingSide() const
     }
 }
 
+QSize VornRow::trailingSize() const { return trailing_ ? trailing_->sizeHint() : QSize(); }
+
 qreal VornRow::textWidthFor(qreal rowWidth) const
 {
     qreal used = RowM::paddingHorizontal + props_.indent + RowM::paddingHorizontal + RowM::gap;  // the spacer's gap
     if (leading_) used += leadingSide() + RowM::gap;
-    if (trailing_) used += trailing_->sizeHint().width() + RowM::gap;
+    if (trailing_) used += trailingSize().width() + RowM::gap;
     return std::max<qreal>(0, rowWidth - used);
+}
+
+const QStringList& VornRow::titleLinesAt(qreal textWidth) const
+{
+    if (measured_[0].width == textWidth) return measured_[0].lines;
+    if (measured_[1].width != textWidth) {
+        const VornRowStyle resolved = style();
+        measured_[1] = {textWidth, rowTextLines(props_.title, resolved.titleFont(), textWidth, resolved.titleLineLimit,
+                                                resolved.truncatesMiddle)};
+    }
+    // The width asked for last stays in front.
+    std::swap(measured_[0], measured_[1]);
+    return measured_[0].lines;
 }
 
 bool VornRow::showsSubtitleLine() const
@@ -281,19 +311,12 @@ bool VornRow::showsSubtitleLine() const
     return style().showsSubtitle && props_.subtitle && !props_.subtitle->isEmpty();
 }
 
-QStringList VornRow::titleLines() const
-{
-    const VornRowStyle resolved = style();
-    return rowTextLines(props_.title, resolved.titleFont(), titleRect_.width(), resolved.titleLineLimit,
-                        resolved.truncatesMiddle);
-}
+QStringList VornRow::titleLines() const { return titleLinesAt(titleRect_.width()); }
 
 qreal VornRow::textHeight(qreal textWidth) const
 {
     const VornRowStyle resolved = style();
-    const QStringList lines =
-        rowTextLines(props_.title, resolved.titleFont(), textWidth, resolved.titleLineLimit, resolved.truncatesMiddle);
-    qreal height = lines.size() * QFontMetricsF(resolved.titleFont()).height();
+    qreal height = titleLinesAt(textWidth).size() * QFontMetricsF(resolved.titleFont()).height();
     if (showsSubtitleLine()) height += RowM::titleSubtitleSpacing + QFontMetricsF(resolved.subtitleFont()).height();
     return height;
 }
@@ -302,7 +325,7 @@ int VornRow::heightForWidth(int width) const
 {
     qreal content = textHeight(textWidthFor(width));
     if (leading_) content = std::max(content, leadingSide());
-    if (trailing_) content = std::max<qreal>(content, trailing_->sizeHint().height());
+    if (trailing_) content = std::max<qreal>(content, trailingSize().height());
     qreal height = content + 2 * RowM::paddingVertical;
     if (const auto minimum = style().minHeight) height = std::max(height, *minimum);
     return int(std::ceil(height));
@@ -316,7 +339,7 @@ QSize VornRow::sizeHint() const
         text = std::max(text, QFontMetricsF(resolved.subtitleFont()).horizontalAdvance(rowDisplayText(*props_.subtitle, false)));
     qreal width = 2 * RowM::paddingHorizontal + props_.indent + text + RowM::gap;
     if (leading_) width += leadingSide() + RowM::gap;
-    if (trailing_) width += trailing_->sizeHint().width() + RowM::gap;
+    if (trailing_) width += trailingSize().width() + RowM::gap;
     const int w = int(std::ceil(std::min<qreal>(width, 4000)));
     return {w, heightForWidth(w)};
 }
@@ -334,7 +357,7 @@ void VornRow::layoutContent()
         x += side + RowM::gap;
     }
     if (trailing_) {
-        const QSize size = trailing_->sizeHint().boundedTo(QSize(int(w), int(h)));
+        const QSize size = trailingSize().boundedTo(QSize(int(w), int(h)));
         trailing_->setGeometry(int(w - RowM::paddingHorizontal - size.width()), int((h - size.height()) / 2),
                                size.width(), size.height());
     }
@@ -342,8 +365,7 @@ void VornRow::layoutContent()
     const VornRowStyle resolved = style();
     const qreal height = textHeight(textWidth);
     const qreal top = (h - height) / 2;
-    const int lines = int(rowTextLines(props_.title, resolved.titleFont(), textWidth, resolved.titleLineLimit,
-                                       resolved.truncatesMiddle).size());
+    const int lines = int(titleLinesAt(textWidth).size());
     const qreal titleHeight = lines * QFontMetricsF(resolved.titleFont()).height();
     titleRect_ = QRectF(x, top, textWidth, titleHeight);
     subtitleRect_ = showsSubtitleLine() ? QRectF(x, top + titleHeight + RowM::titleSubtitleSpacing, textWidth,
@@ -393,7 +415,10 @@ void VornRow::leaveEvent(QEvent*) { setHovering(false); }
 
 void VornRow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layoutContent();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        measured_ = {};
+        layoutContent();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -119,6 +120,9 @@ private:
     void activate();
     qreal textWidthFor(qreal rowWidth) const;
     qreal textHeight(qreal textWidth) const;
+    // The title's lines at `textWidth`, measured once per width and look.
+    const QStringList& titleLinesAt(qreal textWidth) const;
+    QSize trailingSize() const;
     qreal leadingSide() const;
 
     Props props_;
@@ -129,6 +133,13 @@ private:
     bool pressed_ = false;
     QRectF titleRect_;
     QRectF subtitleRect_;
+    // Shaping text is most of a row's layout, and a layout asks again and again for the same two widths
+    // (the row's own and its natural one).
+    struct MeasuredTitle {
+        qreal width = -1;
+        QStringList lines;
+    };
+    mutable std::array<MeasuredTitle, 2> measured_;
 };
 
 } // namespace VornDocKit
