@@ -5,6 +5,7 @@
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
+#include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
@@ -24,6 +25,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     DropdownSelectBlockView::registerIn(registry);
     SegmentedControlBlockView::registerIn(registry);
     ToolbarBlockView::registerIn(registry);
+    NotesBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

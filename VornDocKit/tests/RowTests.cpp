@@ -356,11 +356,20 @@ TEST_F(RowDocument, ANewUnreadCountKeepsTheRowAndItsHover)
     QCoreApplication::sendEvent(before[0]->row(), &enter);
     ASSERT_TRUE(before[0]->row()->hovering());
     QWidget* row0 = before[0]->row();
+    QWidget* marks0 = before[0]->row()->trailingContent();
+    const int pillWidth = marks0->sizeHint().width();
+    const qreal titleWidth = before[0]->row()->titleRect().width();
     draw(QStringLiteral("::row[href=/a unread-count=150]\nA\n::\n::row[href=/b unread-count=4294967295]\nB\n::\n"));
     auto after = rows();
     EXPECT_EQ(after, before);
     EXPECT_EQ(after[0]->row(), row0);
+    EXPECT_EQ(after[0]->row()->trailingContent(), marks0);
     EXPECT_TRUE(after[0]->row()->hovering());
+    // "99+" is wider than "1": the kept marks grow and the title gives way.
+    EXPECT_GT(marks0->sizeHint().width(), pillWidth);
+    EXPECT_LT(after[0]->row()->titleRect().width(), titleWidth);
+    EXPECT_EQ(marks0->geometry().right(), after[0]->row()->width() - 1 - 10);
+    EXPECT_EQ(after[1]->row()->trailingContent()->sizeHint().width(), marks0->sizeHint().width());
 }
 
 TEST_F(RowDocument, AHostMayReplaceTheDocumentFromItsCallback)

@@ -78,6 +78,13 @@ void MarkdownBlockView::setContent(QString content)
     draw();
 }
 
+void MarkdownBlockView::setMuted(bool muted)
+{
+    if (muted == muted_) return;
+    muted_ = muted;
+    draw();
+}
+
 void MarkdownBlockView::read()
 {
     segments_ = MarkdownSegment::parse(content_, false);
@@ -153,7 +160,7 @@ QWidget* MarkdownBlockView::proseWidget(const QList<VornDocInlineRun>& runs, con
     // The Mac look restyles a copy of the cached runs; the standard look draws them as cached.
     R::stylingInlineCode(text, style, drawnWith_);
     R::softeningLineBreaks(text, style);
-    VornDocProseText::Style look{font, secondary ? VornDocProseText::Ink::secondary : VornDocProseText::Ink::primary,
+    VornDocProseText::Style look{font, secondary || muted_ ? VornDocProseText::Ink::secondary : VornDocProseText::Ink::primary,
                                  lineSpacing, selectable};
     return new VornDocProseText(std::move(text), std::move(look), parent);
 }

@@ -26,6 +26,8 @@ public:
     const QString& content() const { return content_; }
     // A new text: segmented and read again, then drawn.
     void setContent(QString content);
+    // Every line in the secondary colour, for prose that stands aside (presenter notes).
+    void setMuted(bool muted);
 
     const QList<MarkdownSegment>& segments() const { return segments_; }
     // Present only when the text holds three backticks in a row: the segments with fences read.
@@ -61,6 +63,7 @@ private:
     std::optional<InlineCache> macInline_;
     VornDocEnvironment drawnWith_;
     QVBoxLayout* layout_;
+    bool muted_ = false;
 };
 
 // Puts the prose block into `registry` for the `markdown` kind.
