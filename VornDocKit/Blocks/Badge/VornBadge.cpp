@@ -32,11 +32,13 @@ VornBadgeChip::VornBadgeChip(Props props, QWidget* parent) : QWidget(parent), pr
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     repaintOnSchemeChange(this);
+    size_ = measured();
 }
 
 void VornBadgeChip::setProps(Props props)
 {
     props_ = std::move(props);
+    size_ = measured();
     updateGeometry();
     update();
 }
@@ -45,7 +47,9 @@ QColor VornBadgeChip::tint() const { return props_.tint ? props_.tint(this) : Vo
 
 Shape VornBadgeChip::shape() const { return props_.shape ? (*props_.shape)(this) : Shape::capsule(); }
 
-QSize VornBadgeChip::sizeHint() const
+QSize VornBadgeChip::sizeHint() const { return size_; }
+
+QSize VornBadgeChip::measured() const
 {
     const QFontMetricsF metrics(props_.font);
     // Badges hold a word; a runaway value is cut rather than measured whole.

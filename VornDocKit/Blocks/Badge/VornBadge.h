@@ -67,7 +67,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize measured() const;
     Props props_;
+    QSize size_;
 };
 
 class VornBadge : public QWidget, public Platform::ViewKit::AccessibleControl {

@@ -124,12 +124,14 @@ public:
         if (accessibilityLabel) style.accessibilityLabel = *accessibilityLabel;
         style_ = std::move(style);
         glyph_ = style_.icon ? std::optional(VornDocIconResolver::resolved(style_.icon)) : std::nullopt;
+        size_ = measured();
         updateGeometry();
         update();
     }
     bool hovering() const { return hovering_; }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const override { return size_; }
+    QSize measured() const
     {
         const QFontMetricsF metrics(headFont());
         qreal width = 2 * headPaddingHorizontal + metrics.horizontalAdvance(style_.headText.left(headTextLimit)) +
@@ -200,6 +202,7 @@ private:
     VornPointingHand* hand_;
     VornDropdownSelectStyle style_;
     std::optional<ResolvedGlyph> glyph_;
+    QSize size_;
     bool hovering_ = false;
 };
 

@@ -103,6 +103,9 @@ public:
         Platform::ViewKit::AccessibleControl::install();
         setFocusPolicy(Qt::TabFocus);
         repaintOnSchemeChange(this);
+        const QFontMetricsF metrics(segmentFont(size_));
+        natural_ = {int(std::ceil(metrics.horizontalAdvance(label_.left(segmentLabelLimit)) + 2 * segmentPadding(size_))),
+                    int(std::ceil(metrics.height()))};
     }
     void setLit(bool lit)
     {
@@ -112,12 +115,7 @@ public:
     }
     bool lit() const { return lit_; }
 
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(segmentFont(size_));
-        return {int(std::ceil(metrics.horizontalAdvance(label_.left(segmentLabelLimit)) + 2 * segmentPadding(size_))),
-                int(std::ceil(metrics.height()))};
-    }
+    QSize sizeHint() const override { return natural_; }
     QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
     QString accessibleLabel() const override { return label_; }
     bool accessibleSelected() const override { return lit_; }
@@ -140,6 +138,7 @@ protected:
 private:
     QString label_;
     VornSegmentedControlSize size_;
+    QSize natural_;
     bool lit_ = false;
 };
 

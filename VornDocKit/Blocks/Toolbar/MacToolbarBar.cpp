@@ -47,17 +47,15 @@ qreal textWidth(const QFont& font, const QString& text)
     return QFontMetricsF(font).horizontalAdvance(text.left(faceTextLimit));
 }
 
-// The drawing of one button role, inside its MacChromeButton.
-class MacButtonFace final : public QWidget {
+// The drawing of one button role, which its MacChromeButton paints as its label.
+class MacButtonFace final {
 public:
-    MacButtonFace(Role role, NativeToolbarItem item, bool topBar, QWidget* parent = nullptr)
-        : QWidget(parent), role_(role), item_(std::move(item)), topBar_(topBar),
+    MacButtonFace(Role role, NativeToolbarItem item, bool topBar)
+        : role_(role), item_(std::move(item)), topBar_(topBar),
           glyph_(VornDocIconResolver::resolved(item_.icon.value_or(QString()))),
           chevron_(MacToolbarItemRoles::chipChevronSymbol(item_))
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
+        size_ = measured();
     }
 
     static QFont semibold13() { return VornDocFonts::systemFont(13, QFont::DemiBold); }
@@ -66,7 +64,15 @@ public:
     bool showsMonogram() const { return role_ == Role::chip && topBar_ && !itemLabel(item_).isEmpty(); }
     qreal chipLeading() const { return topBar_ ? 6 : 12; }
 
-    QSize sizeHint() const override
+    QSize sizeHint() const { return size_; }
+
+    MacChromeButton::PaintedLabel painted() const
+    {
+        return {size_, [face = *this](QPainter& painter, const QRectF& box, const QWidget* button) { face.paint(painter, box, button); }};
+    }
+
+private:
+    QSize measured() const
     {
         const QString label = itemLabel(item_);
         const qreal lineHeight = QFontMetricsF(semibold13()).height();
@@ -96,16 +102,14 @@ public:
         }
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+public:
+    void paint(QPainter& painter, const QRectF& box, const QWidget* button) const
     {
-        QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = rect();
         const QString label = itemLabel(item_).left(faceTextLimit);
         switch (role_) {
         case Role::chip: {
-            Shape::capsule().fill(painter, box, Palette::accent.resolve(this));
+            Shape::capsule().fill(painter, box, Palette::accent.resolve(button));
             qreal x = chipLeading();
             if (showsMonogram()) {
                 const QRectF disc(x, (box.height() - MacM::monogramSide) / 2, MacM::monogramSide, MacM::monogramSide);
@@ -134,13 +138,13 @@ protected:
             painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
             break;
         case Role::circledButton:
-            Shape::circle().fill(painter, box, Palette::accentSoft.resolve(this));
-            drawGlyph(painter, centred(box, 16), glyph_, Palette::accent.resolve(this));
+            Shape::circle().fill(painter, box, Palette::accentSoft.resolve(button));
+            drawGlyph(painter, centred(box, 16), glyph_, Palette::accent.resolve(button));
             break;
         case Role::circleMutedButton: {
-            Shape::circle().fill(painter, box, Palette::surfaceAlt.resolve(this));
-            Shape::circle().strokeInside(painter, box, Palette::border.resolve(this), 1);
-            const QColor ink = Palette::text.resolve(this);
+            Shape::circle().fill(painter, box, Palette::surfaceAlt.resolve(button));
+            Shape::circle().strokeInside(painter, box, Palette::border.resolve(button), 1);
+            const QColor ink = Palette::text.resolve(button);
             if (item_.icon && !item_.icon->isEmpty()) {
                 drawGlyph(painter, centred(box, 16), glyph_, ink);
             } else {
@@ -151,8 +155,8 @@ protected:
             break;
         }
         case Role::pill: {
-            Shape::capsule().fill(painter, box, Palette::accentSoft.resolve(this));
-            const QColor ink = Palette::accent.resolve(this);
+            Shape::capsule().fill(painter, box, Palette::accentSoft.resolve(button));
+            const QColor ink = Palette::accent.resolve(button);
             drawGlyph(painter, QRectF(10, (box.height() - 16) / 2, 16, 16), glyph_, ink);
             painter.setPen(ink);
             painter.setFont(semibold13());
@@ -161,10 +165,10 @@ protected:
             break;
         }
         case Role::iconButton:
-            drawGlyph(painter, centred(box, topBar_ ? 18 : 16), glyph_, Palette::muted.resolve(this));
+            drawGlyph(painter, centred(box, topBar_ ? 18 : 16), glyph_, Palette::muted.resolve(button));
             break;
         case Role::textButton:
-            painter.setPen(Palette::muted.resolve(this));
+            painter.setPen(Palette::muted.resolve(button));
             painter.setFont(semibold13());
             painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label);
             break;
@@ -183,6 +187,7 @@ private:
     bool topBar_;
     ResolvedGlyph glyph_;
     std::optional<QString> chevron_;
+    QSize size_;
 };
 
 class MacSeparator final : public QWidget {
@@ -229,6 +234,20 @@ MacChromeButton::MacChromeButton(NativeToolbarItem item, VornToolbarActivate act
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(label_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setUp();
+}
+
+MacChromeButton::MacChromeButton(NativeToolbarItem item, VornToolbarActivate activate, bool hoverFill, PaintedLabel label,
+                                 QWidget* parent)
+    : QWidget(parent), item_(std::move(item)), activate_(std::move(activate)), hoverFill_(hoverFill), painted_(std::move(label))
+{
+    Platform::ViewKit::AccessibleControl::install();
+    setFixedSize(painted_.size);
+    setUp();
+}
+
+void MacChromeButton::setUp()
+{
     setEnabled(!item_.disabled);
     setFocusPolicy(item_.disabled ? Qt::NoFocus : Qt::TabFocus);
     setToolTip(itemLabel(item_));
@@ -236,6 +255,8 @@ MacChromeButton::MacChromeButton(NativeToolbarItem item, VornToolbarActivate act
     hand_ = new VornPointingHand(this);
     repaintOnSchemeChange(this);
 }
+
+QSize MacChromeButton::sizeHint() const { return label_ ? label_->sizeHint() : painted_.size; }
 
 QString MacChromeButton::accessibleLabel() const
 {
@@ -245,10 +266,12 @@ QString MacChromeButton::accessibleLabel() const
 
 void MacChromeButton::paintEvent(QPaintEvent*)
 {
-    if (!(hoverFill_ && hovering_)) return;
+    const bool filled = hoverFill_ && hovering_;
+    if (!filled && !painted_.paint) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Shape::rounded(hoverCornerRadius).fill(painter, rect(), Palette::surfaceAlt.resolve(this));
+    if (filled) Shape::rounded(hoverCornerRadius).fill(painter, rect(), Palette::surfaceAlt.resolve(this));
+    if (painted_.paint) painted_.paint(painter, rect(), this);
 }
 
 void MacChromeButton::enterEvent(QEnterEvent*)
@@ -356,7 +379,7 @@ QWidget* MacToolbarBar::makeItem(int index)
     QWidget* view = nullptr;
     if (isButtonRole(role)) {
         const bool hoverFill = role == Role::iconButton || role == Role::textButton;
-        view = new MacChromeButton(item, props_.activate, hoverFill, new MacButtonFace(role, item, props_.topBar), row_);
+        view = new MacChromeButton(item, props_.activate, hoverFill, MacButtonFace(role, item, props_.topBar).painted(), row_);
     } else {
         const QString text = itemText(item);
         switch (role) {

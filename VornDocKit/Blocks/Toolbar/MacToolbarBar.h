@@ -7,6 +7,7 @@
 #include "VornDocKit/Blocks/Toolbar/MacToolbarItemRole.h"
 #include "VorndocRender/generated/NativeRecords.h"
 
+#include <QPainter>
 #include <QWidget>
 
 #include <functional>
@@ -23,8 +24,18 @@ using VornToolbarActivate = std::function<void(const std::optional<QString>& act
 class MacChromeButton : public QWidget, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
 public:
+    // A label drawn by the button itself: its size and how it paints into the button's rectangle.
+    struct PaintedLabel {
+        QSize size;
+        std::function<void(QPainter& painter, const QRectF& box, const QWidget* button)> paint;
+    };
+
     MacChromeButton(VorndocRender::NativeToolbarItem item, VornToolbarActivate activate, bool hoverFill, QWidget* label,
                     QWidget* parent = nullptr);
+    // The bar's own roles draw their labels this way: one widget per button instead of two.
+    MacChromeButton(VorndocRender::NativeToolbarItem item, VornToolbarActivate activate, bool hoverFill, PaintedLabel label,
+                    QWidget* parent = nullptr);
+    QSize sizeHint() const override;
     const VorndocRender::NativeToolbarItem& item() const { return item_; }
     bool hovering() const { return hovering_; }
     bool hoverFill() const { return hoverFill_; }
@@ -43,11 +54,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void setUp();
     void press();
     VorndocRender::NativeToolbarItem item_;
     VornToolbarActivate activate_;
     bool hoverFill_;
-    QWidget* label_;
+    QWidget* label_ = nullptr;
+    PaintedLabel painted_;
     VornPointingHand* hand_ = nullptr;
     bool hovering_ = false;
 };

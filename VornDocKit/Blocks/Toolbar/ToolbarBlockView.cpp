@@ -60,10 +60,12 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setMouseTracking(true);
         repaintOnSchemeChange(this);
+        size_ = measured();
     }
     bool isPrimary() const { return item_.style == u"primary"; }
+    QSize sizeHint() const override { return size_; }
 
-    QSize sizeHint() const override
+    QSize measured() const
     {
         const QFontMetricsF metrics(plainButtonFont());
         qreal width = 2 * BarM::labelledPaddingHorizontal;
@@ -135,6 +137,7 @@ private:
     const QWidget* toolbar_;
     VornPointingHand* hand_;
     std::optional<ResolvedGlyph> glyph_;
+    QSize size_;
 };
 
 class StripSeparator final : public QWidget {

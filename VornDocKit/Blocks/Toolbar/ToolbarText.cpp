@@ -20,6 +20,9 @@ ToolbarText::ToolbarText(Props props, QWidget* parent) : QWidget(parent), props_
     policy.setHeightForWidth(props_.maxLines != 1);
     setSizePolicy(policy);
     repaintOnSchemeChange(this);
+    const QFontMetricsF metrics(props_.font);
+    const int width = int(std::ceil(metrics.horizontalAdvance(shownText().split(u'\n').value(0))));
+    naturalSize_ = {width, props_.maxLines == 1 ? int(std::ceil(metrics.height())) : heightForWidth(width)};
 }
 
 QString ToolbarText::shownText() const
@@ -29,12 +32,7 @@ QString ToolbarText::shownText() const
     return text;
 }
 
-QSize ToolbarText::sizeHint() const
-{
-    const QFontMetricsF metrics(props_.font);
-    const qreal width = std::ceil(metrics.horizontalAdvance(shownText().split(u'\n').value(0)));
-    return {int(width), props_.maxLines == 1 ? int(std::ceil(metrics.height())) : heightForWidth(int(width))};
-}
+QSize ToolbarText::sizeHint() const { return naturalSize_; }
 
 QSize ToolbarText::minimumSizeHint() const
 {

@@ -42,6 +42,8 @@ protected:
 private:
     QString shownText() const;
     Props props_;
+    // Measured once: the props never change after construction, and layouts ask for the size often.
+    QSize naturalSize_;
 };
 
 } // namespace VornDocKit
