@@ -58,6 +58,13 @@ void setVornChrome(QWidget* widget, const VornChrome& chrome)
     VornDocEnvironment::set(widget, VornDocEnvironment::of(widget).withChrome(chrome));
 }
 
+void setVornDocReadingStyle(QWidget* widget, VornDocReadingStyle style)
+{
+    VornDocEnvironment environment = VornDocEnvironment::of(widget);
+    environment.readingStyle = style;
+    VornDocEnvironment::set(widget, environment);
+}
+
 void repaintOnSchemeChange(QWidget* widget)
 {
     QObject::connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, widget,

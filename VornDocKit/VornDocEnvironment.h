@@ -55,6 +55,8 @@ struct VornDocEnvironment {
 // it sets its value again (the renderer hands every container its new value when a document changes).
 void setVornTheme(QWidget* widget, const VornTheme& theme);
 void setVornChrome(QWidget* widget, const VornChrome& chrome);
+// How a host (or a gallery sample) asks for a reading look; blocks read it and never set it.
+void setVornDocReadingStyle(QWidget* widget, VornDocReadingStyle style);
 
 // Repaints `widget` (and what it covers) whenever the application's colour scheme changes, so colours
 // resolved at paint time follow it without the view being rebuilt.

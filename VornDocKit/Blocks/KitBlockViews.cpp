@@ -1,7 +1,17 @@
 #include "VornDocKit/Blocks/KitBlockViews.h"
 
+#include "VornDocKit/Blocks/AiContext/AiContextBlockView.h"
+#include "VornDocKit/Blocks/AiGenerated/AiGeneratedBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
+#include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
+#include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
+#include "VornDocKit/Blocks/Cite/CiteBlockView.h"
+#include "VornDocKit/Blocks/Code/CodeBlockView.h"
+#include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
+#include "VornDocKit/Blocks/Details/DetailsBlockView.h"
+#include "VornDocKit/Blocks/Divider/DividerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
+#include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
@@ -26,6 +36,16 @@ void registerKitBlockViews(BlockRegistry& registry)
     SegmentedControlBlockView::registerIn(registry);
     ToolbarBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
+    CalloutBlockView::registerIn(registry);
+    DividerBlockView::registerIn(registry);
+    DecisionBlockView::registerIn(registry);
+    DetailsBlockView::registerIn(registry);
+    CodeBlockView::registerIn(registry);
+    BibliographyBlockView::registerIn(registry);
+    CiteBlockView::registerIn(registry);
+    FootnoteBlockView::registerIn(registry);
+    AiContextBlockView::registerIn(registry);
+    AiGeneratedBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

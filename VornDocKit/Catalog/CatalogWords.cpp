@@ -1,6 +1,7 @@
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 #include "VornDocKit/Catalog/VornBlockPage.h"
+#include "VornDocKit/VornDocEnvironment.h"
 
 namespace VornDocKit::VornBlockCatalog {
 
@@ -64,6 +65,30 @@ QString codeStrings(const QStringList& items)
 QString codeMember(const QString& name) { return QStringLiteral("VornBlockCatalog::") + name + QStringLiteral("()"); }
 
 QString codeCase(const QString& type, const QString& caseName) { return type + QStringLiteral("::") + caseName; }
+
+const QStringList& readingOptions()
+{
+    static const QStringList options{QStringLiteral("standard"), QStringLiteral("dorIdu")};
+    return options;
+}
+
+bool readsDorIdu(const QString& pick) { return pick == u"dorIdu"; }
+
+QString codeWithReading(const QString& call, bool dorIdu)
+{
+    if (!dorIdu) return call;
+    return call + QStringLiteral("\n    setVornDocReadingStyle(view, VornDocReadingStyle::dorIdu);");
+}
+
+std::function<QWidget*(QWidget*)> withReading(std::function<QWidget*(QWidget*)> view, bool dorIdu)
+{
+    if (!dorIdu) return view;
+    return [view = std::move(view)](QWidget* parent) {
+        QWidget* built = view(parent);
+        setVornDocReadingStyle(built, VornDocReadingStyle::dorIdu);
+        return built;
+    };
+}
 
 QString codeIgnoringCallback() { return QStringLiteral("[](const auto&) {}"); }
 

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace VornDocKit::VornBlockCatalog {
 
@@ -44,6 +47,15 @@ QString codeStrings(const QStringList& items);
 QString codeMember(const QString& name);
 // A case of one of the kit's enumerations: "VornFormField::Kind::email".
 QString codeCase(const QString& type, const QString& caseName);
+// The reading knob's two words, "standard" and "dorIdu", in that order.
+const QStringList& readingOptions();
+// Whether a reading pick asks for the dorIdu look: exactly the word "dorIdu".
+bool readsDorIdu(const QString& pick);
+// `call` as printed, with a second line, indented four spaces, that sets the dorIdu reading style
+// on the view when `dorIdu`.
+QString codeWithReading(const QString& call, bool dorIdu);
+// A builder of `view` that, for the dorIdu look, sets that reading style on the built view.
+std::function<QWidget*(QWidget*)> withReading(std::function<QWidget*(QWidget*)> view, bool dorIdu);
 // A callback that ignores what it is given.
 QString codeIgnoringCallback();
 

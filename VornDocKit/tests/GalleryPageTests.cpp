@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QComboBox>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <atomic>

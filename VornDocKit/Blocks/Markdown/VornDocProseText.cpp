@@ -1,8 +1,10 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
+#include "VornDocKit/Renderer/VornDocSoftWrap.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +32,11 @@ QString layoutText(const QString& text)
 }
 
 } // namespace
+
+VornDocAttributedText VornDocProseText::reflowedInline(const QString& text)
+{
+    return VornDocAttributedText::of(VornDocInlineMarkdown::runs(VornDocSoftWrap::reflow(text)), VornDocTypography::bodyCode());
+}
 
 VornDocProseText::VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), style_(std::move(style))

@@ -27,6 +27,10 @@ public:
 
     VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent = nullptr);
 
+    // An authored body of the text blocks as laid-out text: hard-wrapped lines joined (VornDocSoftWrap),
+    // then read as inline Markdown, code spans in the kit's code face; text that does not read stays as is.
+    static VornDocAttributedText reflowedInline(const QString& text);
+
     // The text as read, line breaks as line feeds.
     QString plainText() const { return text_.text; }
     const VornDocAttributedText& attributedText() const { return text_; }

@@ -1,0 +1,89 @@
+#include "VornDocKit/Primitives/VornDocLineLimitedText.h"
+
+#include "VornDocKit/VornDocEnvironment.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace VornDocKit {
+
+VornDocLineLimitedText::VornDocLineLimitedText(QString text, QFont font, int lineLimit, Ink ink, Qt::TextElideMode elide,
+                                               QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), lineLimit_(std::max(1, lineLimit)), ink_(ink), elide_(elide)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    repaintOnSchemeChange(this);
+}
+
+void VornDocLineLimitedText::setText(QString text)
+{
+    if (text == text_) return;
+    text_ = std::move(text);
+    updateGeometry();
+    update();
+}
+
+void VornDocLineLimitedText::setFont(const QFont& font)
+{
+    if (font == font_) return;
+    font_ = font;
+    updateGeometry();
+    update();
+}
+
+QStringList VornDocLineLimitedText::lines(int width) const
+{
+    if (text_.isEmpty() || width <= 0) return {};
+    QTextLayout layout(text_, font_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() + 1 == lineLimit_ && line.textStart() + line.textLength() < text_.size()) {
+            // The last line allowed takes the rest of the text, cut to the width.
+            lines << QFontMetricsF(font_).elidedText(text_.mid(line.textStart()), elide_, width);
+            break;
+        }
+        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+        if (lines.size() == lineLimit_) break;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int VornDocLineLimitedText::heightForWidth(int width) const
+{
+    const qsizetype count = lines(width).size();
+    return static_cast<int>(std::ceil(count * QFontMetricsF(font_).lineSpacing()));
+}
+
+QSize VornDocLineLimitedText::sizeHint() const
+{
+    const QFontMetricsF metrics(font_);
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), static_cast<int>(std::ceil(metrics.lineSpacing()))};
+}
+
+QSize VornDocLineLimitedText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void VornDocLineLimitedText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font_);
+    painter.setPen(inkColor(ink_, VornDocEnvironment::of(this)));
+    const QFontMetricsF metrics(font_);
+    qreal y = metrics.ascent();
+    for (const QString& line : lines(width())) {
+        painter.drawText(QPointF(0, y), line);
+        y += metrics.lineSpacing();
+    }
+}
+
+} // namespace VornDocKit
