@@ -50,6 +50,7 @@ TEST(CalloutStyle, KindWords)
 
 TEST(CalloutStyle, ResolveAndFonts)
 {
+    kitTestApp();
     const VornCalloutStyle standard = VornCalloutStyle::resolve(CalloutKind::tip, true, VornDocReadingStyle::standard);
     EXPECT_EQ(standard, (VornCalloutStyle{CalloutKind::tip, true, std::nullopt, std::nullopt, 3, false}));
     EXPECT_EQ(standard.titleFont(), textStyleFont(TextStyle::subheadline, QFont::DemiBold));

@@ -35,6 +35,7 @@ TEST(CodeLines, SplitAtLineFeedsDroppingOneEmptyLastPiece)
 
 TEST(CodeStyle, ResolveTable)
 {
+    kitTestApp();
     using R = VornDocReadingStyle;
     EXPECT_EQ(VornCodeStyle::resolve(R::standard, false, false, 0),
               (VornCodeStyle{Card::standard, false, false, false, false, std::nullopt, 0, 10, 10, 8}));

@@ -23,6 +23,7 @@ namespace {
 
 TEST(DecisionStyle, VerdictsChipsAndSizes)
 {
+    kitTestApp();
     const struct {
         const char* status;
         Verdict verdict;

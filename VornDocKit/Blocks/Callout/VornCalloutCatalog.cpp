@@ -6,7 +6,7 @@ namespace VornDocKit::VornBlockCatalog {
 
 namespace {
 
-using Kind = VornCalloutStyle::Kind;
+using CalloutKind = VornCalloutStyle::Kind;
 const QString calloutHeadsUp = QStringLiteral("Heads up");
 const QString calloutCorpusText = QStringLiteral("Callouts carry their type and title natively.");
 
@@ -32,7 +32,7 @@ QString calloutCapitalised(const QString& word) { return word.left(1).toUpper() 
 QString calloutCode(const VornCallout::Props& props)
 {
     QList<CodeArgument> arguments;
-    if (props.kind != Kind::info)
+    if (props.kind != CalloutKind::info)
         arguments << CodeArgument{QStringLiteral("kind"),
                                   codeCase(QStringLiteral("VornCalloutStyle::Kind"), VornCalloutStyle::rawValue(props.kind))};
     if (props.title) arguments << CodeArgument{QStringLiteral("title"), codeString(*props.title)};
@@ -43,15 +43,15 @@ QString calloutCode(const VornCallout::Props& props)
 const QList<VornBlockExample>& calloutExamples()
 {
     static const QList<VornBlockExample> examples{
-        calloutExample(QStringLiteral("Warning with a title (the corpus)"), {Kind::warning, calloutHeadsUp, calloutCorpusText}),
+        calloutExample(QStringLiteral("Warning with a title (the corpus)"), {CalloutKind::warning, calloutHeadsUp, calloutCorpusText}),
         calloutExample(QStringLiteral("What this plan is not (a plan doc)"),
-                       {Kind::warning, QStringLiteral("What this plan is not"),
+                       {CalloutKind::warning, QStringLiteral("What this plan is not"),
                         QStringLiteral("It builds nothing tonight. It is the A0 recipe, the state table, and the walk.")}),
         calloutExample(QStringLiteral("A note from a setup plan"),
-                       {Kind::note, QStringLiteral("Upgrade Path"),
+                       {CalloutKind::note, QStringLiteral("Upgrade Path"),
                         QStringLiteral("`do-release-upgrade` goes one version at a time: 24.04 → 24.10 → 25.04 → 25.10. "
                                        "Each step needs a reboot.")}),
-        calloutExample(QStringLiteral("Untitled tip"), {Kind::tip, std::nullopt, QStringLiteral("Try **⌘K** to open the palette.")}),
+        calloutExample(QStringLiteral("Untitled tip"), {CalloutKind::tip, std::nullopt, QStringLiteral("Try **⌘K** to open the palette.")}),
     };
     return examples;
 }
@@ -71,16 +71,16 @@ const QList<VornBlockState>& calloutStates()
 {
     static const QList<VornBlockState> states = [] {
         QList<VornBlockState> list;
-        for (Kind kind : VornCalloutStyle::allKinds) {
+        for (CalloutKind kind : VornCalloutStyle::allKinds) {
             const QString raw = VornCalloutStyle::rawValue(kind);
             list << calloutState(raw, VornCalloutStyle::resolve(kind, true, VornDocReadingStyle::standard),
                                  calloutView({kind, calloutCapitalised(raw), QStringLiteral("A ") + raw + QStringLiteral(" callout with a title.")}));
         }
-        list << calloutState(QStringLiteral("untitled"), VornCalloutStyle::resolve(Kind::info, false, VornDocReadingStyle::standard),
-                             calloutView({Kind::info, std::nullopt,
+        list << calloutState(QStringLiteral("untitled"), VornCalloutStyle::resolve(CalloutKind::info, false, VornDocReadingStyle::standard),
+                             calloutView({CalloutKind::info, std::nullopt,
                                           QStringLiteral("An untitled callout: the symbol alone heads the body.")}));
-        list << calloutState(QStringLiteral("dorIdu reading"), VornCalloutStyle::resolve(Kind::info, true, VornDocReadingStyle::dorIdu),
-                             calloutView({Kind::info, QStringLiteral("Reading style"),
+        list << calloutState(QStringLiteral("dorIdu reading"), VornCalloutStyle::resolve(CalloutKind::info, true, VornDocReadingStyle::dorIdu),
+                             calloutView({CalloutKind::info, QStringLiteral("Reading style"),
                                           QStringLiteral("The `.dorIdu` sizes: 13 title, 13.5 body on the 1.65 rhythm.")},
                                          true));
         return list;
@@ -122,7 +122,7 @@ const QList<VornBlockMetric>& calloutMetrics()
 CalloutKnobProps calloutKnobProps(const VornBlockKnobValues& values)
 {
     CalloutKnobProps props;
-    props.kind = VornCalloutStyle::kindFromRaw(values.pick(QStringLiteral("kind"))).value_or(Kind::info);
+    props.kind = VornCalloutStyle::kindFromRaw(values.pick(QStringLiteral("kind"))).value_or(CalloutKind::info);
     if (values.isOn(QStringLiteral("title"))) props.title = calloutHeadsUp;
     props.text = calloutCorpusText;
     return props;
@@ -139,7 +139,7 @@ const VornBlockKnobs& calloutKnobs()
         {VornBlockKnob::pick(QStringLiteral("kind"),
                              [] {
                                  QStringList raws;
-                                 for (Kind kind : VornCalloutStyle::allKinds) raws << VornCalloutStyle::rawValue(kind);
+                                 for (CalloutKind kind : VornCalloutStyle::allKinds) raws << VornCalloutStyle::rawValue(kind);
                                  return raws;
                              }(),
                              QStringLiteral("warning")),
@@ -169,7 +169,7 @@ const VornBlockEntry& callout()
         calloutStates(),
         calloutProps(),
         calloutMetrics(),
-        calloutCode({Kind::warning, calloutHeadsUp, calloutCorpusText}),
+        calloutCode({CalloutKind::warning, calloutHeadsUp, calloutCorpusText}),
         QStringLiteral("::callout[type=warning title=\"Heads up\"]\nCallouts carry their type and title natively.\n::"),
         calloutKnobs(),
         VornComponentKind::block,
