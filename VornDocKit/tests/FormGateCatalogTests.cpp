@@ -3,6 +3,7 @@
 #include "VornDocKit/Blocks/Form/VornForm.h"
 #include "VornDocKit/Blocks/Form/VornFormCatalog.h"
 #include "VornDocKit/Blocks/Gate/VornGateCatalog.h"
+#include "VornDocKit/Catalog/CatalogWords.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

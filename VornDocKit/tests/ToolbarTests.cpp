@@ -24,8 +24,8 @@
 using namespace VornDocKit;
 namespace Grab = Platform::ViewKit::Testing;
 using VorndocRender::NativeToolbarItem;
-using Role = MacToolbarItemRole;
-using Style = VornToolbarButtonStyle;
+using ToolbarRole = MacToolbarItemRole;
+using ToolbarStyle = VornToolbarButtonStyle;
 
 namespace {
 
@@ -57,31 +57,31 @@ TEST(MacToolbarRoles, TheRoleRule)
     const struct {
         std::vector<NativeToolbarItem> items;
         VornDocReadingStyle reading;
-        std::vector<Role> roles;
+        std::vector<ToolbarRole> roles;
     } cases[] = {
-        {{text("Inbox"), button("plus", std::nullopt)}, standard, {Role::title, Role::iconButton}},
-        {{button("chevron-left", std::nullopt), text("Projects / Roadmap")}, standard, {Role::iconButton, Role::crumb}},
-        {{button("chevron-left", std::nullopt), text("Projects / Roadmap")}, dorIdu, {Role::iconButton, Role::detailTitle}},
-        {{item("badge"), text("x")}, standard, {Role::badge, Role::meta}},
-        {{text("a"), text("b"), text("c")}, standard, {Role::title, Role::meta, Role::meta}},
-        {{text("a")}, standard, {Role::sectionHead}},
-        {{text("a")}, dorIdu, {Role::docMeta}},
-        {{button("plus", "Add")}, standard, {Role::pill}},
-        {{button("search", "Search"), button("gear", "Settings")}, standard, {Role::iconButton, Role::pill}},
+        {{text("Inbox"), button("plus", std::nullopt)}, standard, {ToolbarRole::title, ToolbarRole::iconButton}},
+        {{button("chevron-left", std::nullopt), text("Projects / Roadmap")}, standard, {ToolbarRole::iconButton, ToolbarRole::crumb}},
+        {{button("chevron-left", std::nullopt), text("Projects / Roadmap")}, dorIdu, {ToolbarRole::iconButton, ToolbarRole::detailTitle}},
+        {{item("badge"), text("x")}, standard, {ToolbarRole::badge, ToolbarRole::meta}},
+        {{text("a"), text("b"), text("c")}, standard, {ToolbarRole::title, ToolbarRole::meta, ToolbarRole::meta}},
+        {{text("a")}, standard, {ToolbarRole::sectionHead}},
+        {{text("a")}, dorIdu, {ToolbarRole::docMeta}},
+        {{button("plus", "Add")}, standard, {ToolbarRole::pill}},
+        {{button("search", "Search"), button("gear", "Settings")}, standard, {ToolbarRole::iconButton, ToolbarRole::pill}},
         {{button("search", "Search"), item("separator"), button("gear", "Settings")}, standard,
-         {Role::iconButton, Role::separator, Role::pill}},
+         {ToolbarRole::iconButton, ToolbarRole::separator, ToolbarRole::pill}},
         {{item("separator"), button("gear", "Settings"), button("x", std::nullopt)}, standard,
-         {Role::separator, Role::pill, Role::iconButton}},
+         {ToolbarRole::separator, ToolbarRole::pill, ToolbarRole::iconButton}},
         {{button(std::nullopt, std::nullopt, "success"), button("x", std::nullopt, "success")}, standard,
-         {Role::iconButton, Role::iconButton}},
+         {ToolbarRole::iconButton, ToolbarRole::iconButton}},
         {{button(std::nullopt, "Ship", "success"), button(std::nullopt, "Go", "primary")}, standard,
-         {Role::successButton, Role::chip}},
+         {ToolbarRole::successButton, ToolbarRole::chip}},
         {{button(std::nullopt, "Go", "Primary"), button("x", std::nullopt, "destructive")}, standard,
-         {Role::textButton, Role::iconButton}},
+         {ToolbarRole::textButton, ToolbarRole::iconButton}},
         {{button("x", std::nullopt, "circled"), button("x", "X", "circle-muted")}, standard,
-         {Role::circledButton, Role::circleMutedButton}},
+         {ToolbarRole::circledButton, ToolbarRole::circleMutedButton}},
         {{button(std::nullopt, std::nullopt), item("spacer"), item("dropdown"), item("segmented"), item("wobble", "W")}, standard,
-         {Role::iconButton, Role::spacer, Role::dropdown, Role::segmented, Role::textButton}},
+         {ToolbarRole::iconButton, ToolbarRole::spacer, ToolbarRole::dropdown, ToolbarRole::segmented, ToolbarRole::textButton}},
         {{}, standard, {}},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -131,13 +131,13 @@ TEST(ToolbarAdapter, GlyphButtonsAndLabels)
     NativeToolbarItem off = item("button", std::nullopt, "trash");
     off.disabled = true;
     const struct { NativeToolbarItem item; std::optional<G> props; } glyphs[] = {
-        {item("button", std::nullopt, "trash", "destructive"), G{"trash", "Trash", true, Style::Role::destructive, Style::Ground::plain}},
-        {item("button", std::nullopt, "refresh", "circled"), G{"refresh", "Refresh", true, Style::Role::normal, Style::Ground::strip}},
-        {item("button", std::nullopt, "x", "circle-muted"), G{"x", "X", true, Style::Role::normal, Style::Ground::strip}},
-        {off, G{"trash", "Trash", false, Style::Role::normal, Style::Ground::plain}},
+        {item("button", std::nullopt, "trash", "destructive"), G{"trash", "Trash", true, ToolbarStyle::Role::destructive, ToolbarStyle::Ground::plain}},
+        {item("button", std::nullopt, "refresh", "circled"), G{"refresh", "Refresh", true, ToolbarStyle::Role::normal, ToolbarStyle::Ground::strip}},
+        {item("button", std::nullopt, "x", "circle-muted"), G{"x", "X", true, ToolbarStyle::Role::normal, ToolbarStyle::Ground::strip}},
+        {off, G{"trash", "Trash", false, ToolbarStyle::Role::normal, ToolbarStyle::Ground::plain}},
         {item("button", std::nullopt, "plus", "primary"), std::nullopt},
         {item("button", "Add", "plus"), std::nullopt},
-        {item("button", "", "plus"), G{"plus", "Plus", true, Style::Role::normal, Style::Ground::plain}},
+        {item("button", "", "plus"), G{"plus", "Plus", true, ToolbarStyle::Role::normal, ToolbarStyle::Ground::plain}},
         {item("button", std::nullopt, ""), std::nullopt},
         {item("spacer"), std::nullopt},
     };
@@ -148,26 +148,26 @@ TEST(ToolbarAdapter, GlyphButtonsAndLabels)
 
 TEST(ToolbarButtonStyle, Resolution)
 {
-    using T = Style::Tint;
-    using F = Style::Fill;
-    const struct { bool enabled, toggled; Style::Role role; Style::Ground ground; Style style; std::optional<QString> value; } cases[] = {
-        {true, false, Style::Role::normal, Style::Ground::strip, {T::primary, F::raised, true, true, false}, std::nullopt},
-        {false, false, Style::Role::normal, Style::Ground::strip, {T::dimmed, F::raised, false, false, false}, "disabled"},
-        {false, false, Style::Role::normal, Style::Ground::plain, {T::dimmed, F::clear, false, false, false}, "disabled"},
-        {false, true, Style::Role::normal, Style::Ground::strip, {T::dimmed, F::raised, false, false, false}, "disabled"},
-        {true, true, Style::Role::normal, Style::Ground::plain, {T::onAccent, F::accent, true, true, true}, std::nullopt},
-        {true, false, Style::Role::destructive, Style::Ground::strip, {T::destructive, F::raised, true, true, false}, std::nullopt},
-        {true, true, Style::Role::destructive, Style::Ground::strip, {T::onAccent, F::accent, true, true, true}, std::nullopt},
-        {true, false, Style::Role::normal, Style::Ground::plain, {T::primary, F::clear, true, true, false}, std::nullopt},
+    using T = ToolbarStyle::Tint;
+    using F = ToolbarStyle::Fill;
+    const struct { bool enabled, toggled; ToolbarStyle::Role role; ToolbarStyle::Ground ground; ToolbarStyle style; std::optional<QString> value; } cases[] = {
+        {true, false, ToolbarStyle::Role::normal, ToolbarStyle::Ground::strip, {T::primary, F::raised, true, true, false}, std::nullopt},
+        {false, false, ToolbarStyle::Role::normal, ToolbarStyle::Ground::strip, {T::dimmed, F::raised, false, false, false}, "disabled"},
+        {false, false, ToolbarStyle::Role::normal, ToolbarStyle::Ground::plain, {T::dimmed, F::clear, false, false, false}, "disabled"},
+        {false, true, ToolbarStyle::Role::normal, ToolbarStyle::Ground::strip, {T::dimmed, F::raised, false, false, false}, "disabled"},
+        {true, true, ToolbarStyle::Role::normal, ToolbarStyle::Ground::plain, {T::onAccent, F::accent, true, true, true}, std::nullopt},
+        {true, false, ToolbarStyle::Role::destructive, ToolbarStyle::Ground::strip, {T::destructive, F::raised, true, true, false}, std::nullopt},
+        {true, true, ToolbarStyle::Role::destructive, ToolbarStyle::Ground::strip, {T::onAccent, F::accent, true, true, true}, std::nullopt},
+        {true, false, ToolbarStyle::Role::normal, ToolbarStyle::Ground::plain, {T::primary, F::clear, true, true, false}, std::nullopt},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const Style style = Style::resolve(cases[i].enabled, cases[i].toggled, cases[i].role, cases[i].ground);
+        const ToolbarStyle style = ToolbarStyle::resolve(cases[i].enabled, cases[i].toggled, cases[i].role, cases[i].ground);
         EXPECT_EQ(style, cases[i].style) << i;
         EXPECT_EQ(style.accessibilityValue(), cases[i].value) << i;
     }
-    EXPECT_EQ(toolbarGround("plain"), Style::Ground::plain);
+    EXPECT_EQ(toolbarGround("plain"), ToolbarStyle::Ground::plain);
     EXPECT_EQ(toolbarGround("Plain"), std::nullopt);
-    EXPECT_EQ(toolbarRole("destructive"), Style::Role::destructive);
+    EXPECT_EQ(toolbarRole("destructive"), ToolbarStyle::Role::destructive);
 }
 
 TEST(ToolbarButtonView, DiscTooltipAndSelection)
@@ -175,11 +175,11 @@ TEST(ToolbarButtonView, DiscTooltipAndSelection)
     kitTestApp();
     QWidget host;
     int pressed = 0;
-    auto* toggled = new VornToolbarButton({VornToolbarGlyph::glyph("search"), "Search", "Close search", true, true, Style::Role::normal,
-                                           Style::Ground::strip, "toolbar.search", [&] { ++pressed; }},
+    auto* toggled = new VornToolbarButton({VornToolbarGlyph::glyph("search"), "Search", "Close search", true, true, ToolbarStyle::Role::normal,
+                                           ToolbarStyle::Ground::strip, "toolbar.search", [&] { ++pressed; }},
                                           &host);
-    auto* off = new VornToolbarButton({VornToolbarGlyph::glyph("search"), "Search", std::nullopt, false, true, Style::Role::normal,
-                                       Style::Ground::strip, std::nullopt, [&] { ++pressed; }},
+    auto* off = new VornToolbarButton({VornToolbarGlyph::glyph("search"), "Search", std::nullopt, false, true, ToolbarStyle::Role::normal,
+                                       ToolbarStyle::Ground::strip, std::nullopt, [&] { ++pressed; }},
                                       &host);
     off->move(30, 0);
     host.show();
@@ -321,14 +321,14 @@ TEST_F(ToolbarDocument, TheTopBarAndTheContentBar)
         bar = qobject_cast<MacToolbarBar*>(toolbar->bar());
         ASSERT_NE(bar, nullptr);
         const bool top = style == VornDocToolbarStyle::macTopBar;
-        EXPECT_EQ(bar->roles().at(1), Role::iconButton);
+        EXPECT_EQ(bar->roles().at(1), ToolbarRole::iconButton);
         EXPECT_EQ(bar->itemView(1)->size(), QSize(34, 34));
-        EXPECT_EQ(bar->roles().at(3), Role::chip);
+        EXPECT_EQ(bar->roles().at(3), ToolbarRole::chip);
         EXPECT_EQ(bar->itemView(3)->height(), top ? 34 : int(std::ceil(QFontMetricsF(VornDocFonts::systemFont(13, QFont::DemiBold)).height() + 10)))
             << "the top bar's chip carries its 24-point monogram";
-        EXPECT_EQ(bar->roles().at(2), Role::circledButton);
+        EXPECT_EQ(bar->roles().at(2), ToolbarRole::circledButton);
         EXPECT_EQ(bar->itemView(2)->size(), QSize(28, 28));
-        EXPECT_EQ(bar->roles().at(12), Role::spacer);
+        EXPECT_EQ(bar->roles().at(12), ToolbarRole::spacer);
         pictures(*window, top ? "top-bar-every-kind" : "content-bar-every-kind");
     }
 }
@@ -341,7 +341,7 @@ TEST_F(ToolbarDocument, SuccessGreenPillsAndTheHoverFill)
     auto* toolbar = renderer->findChild<ToolbarBlockView*>(QStringLiteral("vorndoc.toolbar"));
     auto* bar = qobject_cast<MacToolbarBar*>(toolbar->bar());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->roles(), (std::vector{Role::successButton, Role::iconButton, Role::separator, Role::pill}));
+    EXPECT_EQ(bar->roles(), (std::vector{ToolbarRole::successButton, ToolbarRole::iconButton, ToolbarRole::separator, ToolbarRole::pill}));
     QWidget* success = bar->itemView(0);
     EXPECT_EQ(pixel(success, success->width() / 2, 2).rgb(), QColor(48, 164, 108).rgb());
     EXPECT_EQ(bar->itemView(2)->size(), QSize(9, 20));
