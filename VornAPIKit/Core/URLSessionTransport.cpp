@@ -1,5 +1,7 @@
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
+#include "VornAPIKit/Core/SessionCookieJar.h"
+
 #include "VornAPIKit/Config/VornEnvironment.h"
 #include "VornAPIKit/Core/ByteSize.h"
 #include "VornAPIKit/Core/ContentDecoder.h"
@@ -404,7 +406,7 @@ URLSessionTransport::URLSessionTransport(double requestTimeout, double resourceT
     : session_(std::make_shared<Session>())
 {
     session_->manager = std::make_unique<QNetworkAccessManager>();
-    session_->manager->setCookieJar(new QNetworkCookieJar(session_->manager.get()));
+    session_->manager->setCookieJar(new SessionCookieJar(session_->manager.get()));
     session_->manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     session_->requestTimeout = requestTimeout;
     session_->resourceTimeout = resourceTimeout;

@@ -86,6 +86,12 @@ QByteArray VornHTTPClient::encodeBody(const JSONValue &value)
     }
 }
 
+QByteArray VornHTTPClient::encodeWire(const nlohmann::ordered_json &value)
+{
+    const std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
 HTTPRequest VornHTTPClient::buildRequest(QString method, const QUrl &url, HTTPHeaders headers,
                                          std::optional<QByteArray> body, std::optional<double> timeout,
                                          const std::optional<QString> &token, bool bodyIsSecret) const
@@ -146,11 +152,12 @@ bool VornHTTPClient::isSessionFailure(const HTTPResponse &response)
 QString VornHTTPClient::describe(const DecodingError &error) { return QString::fromUtf8(error.what()); }
 
 QCoro::Task<HTTPResponse> VornHTTPClient::perform(QString method, QString path, QueryPairs query, HTTPHeaders headers,
-                                                  std::optional<QByteArray> body, std::optional<QString> token)
+                                                  std::optional<QByteArray> body, std::optional<QString> token,
+                                                  bool bodyIsSecret)
 {
     auto self = shared_from_this();
     HTTPRequest request = buildRequest(std::move(method), environment_.url(path, query), std::move(headers),
-                                       std::move(body), std::nullopt, token);
+                                       std::move(body), std::nullopt, token, bodyIsSecret);
     HTTPResponse response;
     try {
         response = co_await transport_->perform(std::move(request));
@@ -172,12 +179,13 @@ QCoro::Task<std::optional<QString>> VornHTTPClient::repairToken(std::optional<QS
 }
 
 QCoro::Task<HTTPResponse> VornHTTPClient::exchange(QString method, QString path, QueryPairs query, HTTPHeaders headers,
-                                                   std::optional<QByteArray> body, bool authenticated, bool allowRefresh)
+                                                   std::optional<QByteArray> body, bool authenticated, bool allowRefresh,
+                                                   bool bodyIsSecret)
 {
     auto self = shared_from_this();
     const std::optional<QString> token = authenticated ? accessToken() : std::nullopt;
     try {
-        co_return co_await perform(method, path, query, headers, body, token);
+        co_return co_await perform(method, path, query, headers, body, token, bodyIsSecret);
     } catch (const VornError &error) {
         if (error.kind() != VornError::Kind::unauthorized || !authenticated || !allowRefresh)
             throw;
@@ -186,7 +194,7 @@ QCoro::Task<HTTPResponse> VornHTTPClient::exchange(QString method, QString path,
     const std::optional<QString> fresh = co_await repairToken(token);
     if (!fresh)
         throw VornError::unauthorized();
-    co_return co_await perform(method, path, query, headers, body, fresh);
+    co_return co_await perform(method, path, query, headers, body, fresh, bodyIsSecret);
 }
 
 QCoro::Task<> VornHTTPClient::sendEmpty(QString method, QString path, QueryPairs query, std::optional<JSONValue> body,

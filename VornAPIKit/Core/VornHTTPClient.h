@@ -101,6 +101,25 @@ public:
     QCoro::Task<> sendEmpty(QString method, QString path, QueryPairs query, std::optional<JSONValue> body,
                             bool authenticated = true);
 
+    // A body written in its record's own key order, which a JSONValue (keys sorted) would lose. A
+    // secret body (a password, a one-time code, a passkey answer) goes to https origins only.
+    template<typename T>
+    QCoro::Task<T> sendWire(QString method, QString path, QueryPairs query,
+                            std::optional<nlohmann::ordered_json> body, bool authenticated, bool secret = false)
+    {
+        auto self = shared_from_this();
+        HTTPHeaders headers;
+        headers[QString::fromLatin1("Accept")] = QString::fromLatin1("application/json");
+        std::optional<QByteArray> bytes;
+        if (body) {
+            headers[QString::fromLatin1("Content-Type")] = QString::fromLatin1("application/json");
+            bytes = encodeWire(*body);
+        }
+        HTTPResponse response = co_await exchange(std::move(method), std::move(path), std::move(query),
+                                                  std::move(headers), std::move(bytes), authenticated, true, secret);
+        co_return decode<T>(response.body);
+    }
+
     template<typename T, JSONEncodable E>
     QCoro::Task<T> sendEncodable(QString method, QString path, QueryPairs query, E encodable, bool authenticated = true,
                                  bool allowRefresh = true)
@@ -180,11 +199,14 @@ private:
                    std::optional<QString> channel);
 
     static QByteArray encodeBody(const JSONValue &value);
+    static QByteArray encodeWire(const nlohmann::ordered_json &value);
 
     QCoro::Task<HTTPResponse> exchange(QString method, QString path, QueryPairs query, HTTPHeaders headers,
-                                       std::optional<QByteArray> body, bool authenticated, bool allowRefresh);
+                                       std::optional<QByteArray> body, bool authenticated, bool allowRefresh,
+                                       bool bodyIsSecret = false);
     QCoro::Task<HTTPResponse> perform(QString method, QString path, QueryPairs query, HTTPHeaders headers,
-                                      std::optional<QByteArray> body, std::optional<QString> token);
+                                      std::optional<QByteArray> body, std::optional<QString> token,
+                                      bool bodyIsSecret = false);
     QCoro::Task<HTTPResponse> performAnyStatus(QString method, QString path, HTTPHeaders headers,
                                                std::optional<QByteArray> body, std::optional<double> timeout,
                                                std::optional<QString> token);

@@ -2,7 +2,9 @@
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
+#include "VornAPIKit/Live/LiveFoldersService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
@@ -62,7 +64,7 @@ std::shared_ptr<LiveBackend> LiveBackend::live(VornEnvironment environment, std:
     return std::shared_ptr<LiveBackend>(new LiveBackend(std::move(client), std::move(environment), std::move(stream)));
 }
 
-std::shared_ptr<AuthService> LiveBackend::auth() const { return std::make_shared<UnavailableAuthService>(); }
+std::shared_ptr<AuthService> LiveBackend::auth() const { return std::make_shared<LiveAuthService>(client_); }
 
 std::shared_ptr<DocsService> LiveBackend::docs() const { return std::make_shared<UnavailableDocsService>(); }
 
@@ -109,11 +111,11 @@ std::shared_ptr<PostsService> LiveBackend::posts() const { return std::make_shar
 
 std::shared_ptr<EmailService> LiveBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
 
-std::shared_ptr<FoldersService> LiveBackend::folders() const { return std::make_shared<UnavailableFoldersService>(); }
+std::shared_ptr<FoldersService> LiveBackend::folders() const { return std::make_shared<LiveFoldersService>(client_); }
 
-std::shared_ptr<PresentationsService> LiveBackend::presentations() const { return std::make_shared<UnavailablePresentationsService>(); }
+std::shared_ptr<PresentationsService> LiveBackend::presentations() const { return std::make_shared<LivePresentationsService>(client_); }
 
-std::shared_ptr<StylesService> LiveBackend::styles() const { return std::make_shared<UnavailableStylesService>(); }
+std::shared_ptr<StylesService> LiveBackend::styles() const { return std::make_shared<LiveStylesService>(client_); }
 
 std::shared_ptr<TutorialService> LiveBackend::tutorial() const { return std::make_shared<UnavailableTutorialService>(); }
 

@@ -54,16 +54,6 @@ struct DocsSettings {
     bool operator==(const DocsSettings &) const = default;
 };
 
-struct InvitePreview {
-    QString workspace;
-    QString email;
-    QString role;
-    QString invitedByName;
-    QString expiresAt;
-    bool needsAccount = false;
-    bool operator==(const InvitePreview &) const = default;
-};
-
 // Passkey ceremonies in the WebAuthn JSON forms. Every value made of bytes travels as base64url
 // text exactly as received: these records never decode or check it (Base64URL converts).
 
@@ -359,50 +349,6 @@ struct WorkspacesEnvelope {
     static WorkspacesEnvelope decode(const JSONDecoder &decoder);
 };
 
-struct WorkspaceDeleted {
-    bool deleted = false;
-    QString id;
-    QString purgeAfter;
-    QString currentWorkspaceId;
-    bool operator==(const WorkspaceDeleted &) const = default;
-};
-
-struct WorkspaceDetail {
-    QString id;
-    QString name;
-    QString description;
-    QString color;
-    QString imageUrl;
-    QString kind;
-    bool isPersonal = false;
-    QString role;
-    bool operator==(const WorkspaceDetail &) const = default;
-};
-
-struct WorkspaceImage {
-    QString id;
-    QString imageUrl;
-    bool operator==(const WorkspaceImage &) const = default;
-};
-
-struct WorkspaceInvite {
-    QString id;
-    QString email;
-    QString role;
-    QString invitedBy;
-    QString invitedByName;
-    QString status;
-    QString expiresAt;
-    QString createdAt;
-    bool operator==(const WorkspaceInvite &) const = default;
-};
-
-struct WorkspaceLeft {
-    bool left = false;
-    QString currentWorkspaceId;
-    bool operator==(const WorkspaceLeft &) const = default;
-};
-
 struct WorkspaceMember {
     QString id;
     QString name;
@@ -426,22 +372,7 @@ struct MembersEnvelope {
     static MembersEnvelope decode(const JSONDecoder &decoder);
 };
 
-struct WorkspaceProfile {
-    std::optional<QString> businessName;
-    std::optional<QString> tagline;
-    std::optional<QString> email;
-    std::optional<QString> phone;
-    std::optional<QString> address;
-    JSONValue hours;
-    std::optional<QString> accent;
-    std::optional<QString> timezone;
-    bool operator==(const WorkspaceProfile &) const = default;
-};
-
-struct WorkspaceTransfer {
-    QString id;
-    QString ownerId;
-    bool operator==(const WorkspaceTransfer &) const = default;
-};
 
 } // namespace VornAPIKit
+
+#include "VornAPIKit/Models/WorkspaceAdminRecords.h"

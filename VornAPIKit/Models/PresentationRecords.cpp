@@ -1,6 +1,8 @@
 #include "VornAPIKit/Models/PresentationRecords.h"
 
 #include "VornAPIKit/Core/CanonicalText.h"
+#include "VornAPIKit/Core/TextRules.h"
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Models/DocRecords.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
@@ -122,6 +124,20 @@ PresentationDetail PresentationDetail::with(std::optional<QString> title, std::o
                 slideCount.value_or(this->slideCount), updatedAt.value_or(this->updatedAt), createdAt, url, presentUrl,
                 std::move(newFolderId), std::move(newFolderName), isImportant.value_or(this->isImportant),
                 createdByKind ? *createdByKind : this->createdByKind, permissions.value_or(this->permissions));
+}
+
+QString PresentationDetail::checkedTitle(const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty() || graphemeCount(trimmed) > titleMax)
+        throw VornError::rejected(400, QStringLiteral("invalid_title"));
+    return trimmed;
+}
+
+void PresentationDetail::checkContent(const QString &content)
+{
+    if (graphemeCount(content) > contentMax)
+        throw VornError::rejected(400, QStringLiteral("content_too_long"));
 }
 
 PresentationSummary PresentationDetail::summary() const

@@ -77,6 +77,10 @@ struct PresentationDetail {
     // check them, the records carry any length.
     static constexpr int titleMax = 200;
     static constexpr int contentMax = 262144;
+    // The title trimmed, or the refusal ("invalid_title") of one empty or too long.
+    static QString checkedTitle(const QString &title);
+    // Refuses ("content_too_long") content past the limit.
+    static void checkContent(const QString &content);
 
     static PresentationDetail make(QString id, QString slug, QString title, QString content, QString theme,
                                    QString aspect, QString status, int64_t slideCount, QString updatedAt,

@@ -44,17 +44,7 @@ nlohmann::ordered_json SwitchedWorkspace::toWire() const
     return WireWriter().text("id", id).text("name", name).text("color", color).text("image_url", imageUrl).done();
 }
 
-QString WorkspaceMember::roleWord() const
-{
-    if (isOwner)
-        return QStringLiteral("Owner");
-    const QString word = role.value_or(QString()).toUpper();
-    if (word == u"ADMIN")
-        return QStringLiteral("Admin");
-    if (word == u"READ_ONLY")
-        return QStringLiteral("Viewer");
-    return QStringLiteral("Member");
-}
+QString WorkspaceMember::roleWord() const { return WorkspaceRole::word(role, isOwner); }
 
 WorkspaceMember WorkspaceMember::decode(const JSONDecoder &decoder)
 {

@@ -2,8 +2,18 @@
 
 #include "VornAPIKit/Services/Refusals.h"
 #include "VornAPIKit/Models/DocRecords.h"
+#include "VornAPIKit/Core/TextRules.h"
+#include "VornAPIKit/Core/VornError.h"
 
 namespace VornAPIKit {
+
+QString FoldersService::checkedName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || graphemeCount(trimmed) > nameMax)
+        throw VornError::rejected(400, QStringLiteral("invalid_name"));
+    return trimmed;
+}
 
 QCoro::Task<Folder> FoldersService::create(QString name, std::optional<QString> parentID, std::optional<QString>)
 {

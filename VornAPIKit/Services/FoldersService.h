@@ -15,8 +15,10 @@ struct FolderCrumb;
 // The folder tree of documents.
 class FoldersService {
 public:
-    // The longest folder name.
+    // The longest folder name, in characters.
     static constexpr int nameMax = 200;
+    // The name trimmed, or the refusal ("invalid_name") of one empty or too long.
+    static QString checkedName(const QString &name);
 
     virtual ~FoldersService() = default;
 

@@ -4,7 +4,9 @@
 #include "VornAPIKit/Core/EventsMultiplexer.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
+#include "VornAPIKit/Live/LiveFoldersService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
@@ -79,7 +81,10 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &notifications = name<UnavailableNotificationsService>(),
                                   const std::string &messages = name<UnavailableMessagesService>(),
                                   const std::string &auth = name<UnavailableAuthService>(),
-                                  const std::string &posts = name<UnavailablePostsService>())
+                                  const std::string &posts = name<UnavailablePostsService>(),
+                                  const std::string &folders = name<UnavailableFoldersService>(),
+                                  const std::string &presentations = name<UnavailablePresentationsService>(),
+                                  const std::string &styles = name<UnavailableStylesService>())
 {
     return {auth,                                         name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
@@ -88,8 +93,8 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
             devices,                               name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
             name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
             name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), posts,
-            name<UnavailableEmailService>(),       name<UnavailableFoldersService>(),   name<UnavailablePresentationsService>(),
-            name<UnavailableStylesService>(),      name<UnavailableTutorialService>(),  name<UnavailableHandoffsService>(),
+            name<UnavailableEmailService>(),       folders,                             presentations,
+            styles,                                name<UnavailableTutorialService>(),  name<UnavailableHandoffsService>(),
             name<UnavailableAppDataService>(),     name<UnavailablePermissionsService>(), name<UnavailableAccessService>(),
             origin,                                name<UnavailableMediaService>()};
 }
@@ -206,7 +211,11 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
     ASSERT_TRUE(events);
     EXPECT_EQ(events->transport, backend->client()->streamTransport());
     EXPECT_EQ(events->client, backend->client());
-    EXPECT_EQ(propertyTypes(*backend), standIns(name<LiveMembersService>(), name<LiveEventsService>(), "https://web.example.com"));
+    EXPECT_EQ(propertyTypes(*backend),
+              standIns(name<LiveMembersService>(), name<LiveEventsService>(), "https://web.example.com",
+                       name<UnavailableDevicesService>(), name<UnavailableNotificationsService>(),
+                       name<UnavailableMessagesService>(), name<LiveAuthService>(), name<UnavailablePostsService>(),
+                       name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());

@@ -1,4 +1,5 @@
 #include "CapturedMessages.h"
+#include "SessionSequences.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/Base64URL.h"
@@ -291,11 +292,7 @@ TEST_F(MemoryAuthTest, ASessionOverTheInMemoryBackend)
 {
     VornSession session(backend);
     QStringList published;
-    QObject::connect(&session, &VornSession::workspacesChanged, [&] { published << "workspaces"; });
-    QObject::connect(&session, &VornSession::lastErrorChanged, [&] { published << "lastError"; });
-    QObject::connect(&session, &VornSession::credentialWarningChanged, [&] { published << "credentialWarning"; });
-    QObject::connect(&session, &VornSession::stateChanged, [&] { published << "state"; });
-    QObject::connect(&session, &VornSession::isBusyChanged, [&] { published << (session.isBusy() ? "busy" : "idle"); });
+    recordPublications(session, published);
 
     run(session.restore());
     EXPECT_EQ(session.state(), SessionState::signedOut());
@@ -315,10 +312,5 @@ TEST_F(MemoryAuthTest, ASessionOverTheInMemoryBackend)
     EXPECT_EQ(session.lastError(), VornError::rejected(404, "not_found"));
     session.signOutNow();
     EXPECT_FALSE(backend->auth()->hasStoredSession());
-    EXPECT_EQ(published, (QStringList{"state",                                                                   // restore
-                                      "busy", "lastError", "idle",                                               // wrong password
-                                      "busy", "workspaces", "lastError", "credentialWarning", "state", "idle",   // sign-in
-                                      "busy", "workspaces", "lastError", "credentialWarning", "state", "idle",   // switch
-                                      "busy", "lastError", "idle",                                               // unknown workspace
-                                      "workspaces", "lastError", "credentialWarning", "state"}));                // sign-out
+    EXPECT_EQ(published, signInSwitchAndSignOut);                // sign-out
 }

@@ -1,4 +1,5 @@
 #include "ServiceFakes.h"
+#include "SessionSequences.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
@@ -132,19 +133,6 @@ private:
     std::shared_ptr<AuthService> auth_;
     std::shared_ptr<WorkspacesService> workspaces_;
 };
-
-// The published values in the order they were announced.
-QStringList *recordPublications(VornSession &session, QStringList &log)
-{
-    QObject::connect(&session, &VornSession::workspacesChanged, [&log] { log << "workspaces"; });
-    QObject::connect(&session, &VornSession::lastErrorChanged, [&log] { log << "lastError"; });
-    QObject::connect(&session, &VornSession::credentialWarningChanged, [&log] { log << "credentialWarning"; });
-    QObject::connect(&session, &VornSession::stateChanged, [&log] { log << "state"; });
-    QObject::connect(&session, &VornSession::isBusyChanged, [&session, &log] {
-        log << (session.isBusy() ? "busy" : "idle");
-    });
-    return &log;
-}
 
 QCoro::Task<QList<SessionState>> take(AsyncStream<SessionState> stream, int count)
 {

@@ -78,6 +78,14 @@ inline void run(QCoro::Task<> &&task)
         std::rethrow_exception(error);
 }
 
+// Awaits a task for its effect alone. A plain function: a coroutine lambda's captures would die
+// with the lambda before the task ends.
+template<typename T>
+QCoro::Task<> awaitedFor(QCoro::Task<T> task)
+{
+    co_await task;
+}
+
 // The VornError a task ends with; fails the test when it ends normally.
 template<typename T>
 VornError errorOf(QCoro::Task<T> &&task)

@@ -114,7 +114,10 @@ class Handler(BaseHTTPRequestHandler):
         routes = script("routes", {})
         if path in routes:
             route = routes[path]
-            return self.answer(int(route.get("status", 200)), route.get("body", ""),
+            # A route that takes only one bearer token refuses any other as an expired session.
+            if "bearer" in route and self.headers.get("Authorization") != "Bearer " + route["bearer"]:
+                return self.answer(401, {"error": "token_expired"})
+            return self.answer(int(route.get("status", 200)), route.get("body", ""), route.get("headers"),
                                content_type=route.get("type", "application/json"))
         if path == "/api/answer":
             return self.answer(int(query.get("status", "200")), query.get("body", ""),
