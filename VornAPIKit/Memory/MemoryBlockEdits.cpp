@@ -32,9 +32,12 @@ bool isDirective(const QString &line)
 
 bool isKindCharacter(char32_t c) { return c == U'-' || c == U'_' || QChar::isLetterOrNumber(c); }
 
-QString kindOf(const QString &line)
+QString kindOf(const QString &line) { return blockKind(trimmedLine(line).mid(2)); }
+
+} // namespace
+
+QString blockKind(const QString &rest)
 {
-    const QString rest = trimmedLine(line).mid(2);
     qsizetype end = 0;
     while (end < rest.size()) {
         const bool pair = rest[end].isHighSurrogate() && end + 1 < rest.size() && rest[end + 1].isLowSurrogate();
@@ -46,15 +49,6 @@ QString kindOf(const QString &line)
     return rest.left(end);
 }
 
-struct Brackets {
-    qsizetype open = -1;
-    qsizetype close = -1;
-    bool found() const { return open >= 0 && close > open; }
-};
-
-Brackets bracketsOf(const QString &line) { return {line.indexOf(u'['), line.lastIndexOf(u']')}; }
-
-// The bracket text cut at spaces outside double quotes, empty pieces dropped.
 QStringList attributePieces(const QString &inner)
 {
     QStringList pieces;
@@ -76,19 +70,20 @@ QStringList attributePieces(const QString &inner)
     return pieces;
 }
 
+namespace {
+
+struct Brackets {
+    qsizetype open = -1;
+    qsizetype close = -1;
+    bool found() const { return open >= 0 && close > open; }
+};
+
+Brackets bracketsOf(const QString &line) { return {line.indexOf(u'['), line.lastIndexOf(u']')}; }
+
 QStringList piecesOf(const QString &line)
 {
     const Brackets b = bracketsOf(line);
     return b.found() ? attributePieces(line.mid(b.open + 1, b.close - b.open - 1)) : QStringList{};
-}
-
-QString unquoted(QString value)
-{
-    while (value.startsWith(u'"'))
-        value.remove(0, 1);
-    while (value.endsWith(u'"'))
-        value.chop(1);
-    return value;
 }
 
 QStringList linesOf(const QString &text) { return text.split(u'\n'); }
@@ -179,13 +174,22 @@ QString enclosingBlock(const QStringList &lines, qsizetype changed)
             continue;
         for (const QString &piece : piecesOf(lines[i]))
             if (piece.startsWith(QStringLiteral("id=")))
-                return unquoted(piece.mid(3));
+                return withoutQuotes(piece.mid(3));
         return {};
     }
     return {};
 }
 
 } // namespace
+
+QString withoutQuotes(QString value)
+{
+    while (value.startsWith(u'"'))
+        value.remove(0, 1);
+    while (value.endsWith(u'"'))
+        value.chop(1);
+    return value;
+}
 
 const std::set<QString> &leafBlocks()
 {
@@ -200,7 +204,7 @@ std::map<QString, QString> attributes(const QString &line)
         const qsizetype equals = piece.indexOf(u'=');
         if (equals <= 0 || equals == piece.size() - 1)
             continue;
-        result[piece.left(equals)] = unquoted(piece.mid(equals + 1));
+        result[piece.left(equals)] = withoutQuotes(piece.mid(equals + 1));
     }
     return result;
 }

@@ -17,6 +17,16 @@ namespace VornAPIKit {
 // byte; a refused edit throws and the caller keeps its text.
 namespace MemoryBlockEdits {
 
+// The kind that starts the text after a directive's "::": the longest run of letters, numbers,
+// "-" and "_", possibly empty.
+QString blockKind(const QString &afterColons);
+// Bracket text cut at spaces outside double quotes, empty pieces dropped: set-attribute writes a
+// value holding spaces in quotes, and it must read back as one piece.
+QStringList attributePieces(const QString &inner);
+
+// The value with every double quote at either end removed.
+QString withoutQuotes(QString value);
+
 // The kinds that have no body and no closing line.
 const std::set<QString> &leafBlocks();
 
