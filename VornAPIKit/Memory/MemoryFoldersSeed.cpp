@@ -38,7 +38,43 @@ PresentationDetail deck(const QString &id, const QString &title, const QString &
     return row;
 }
 
+DocDetail filedDoc(const QString &id, const QString &title, const QString &slug, std::optional<QString> folder,
+                   const QString &docType, bool important, const QString &madeBy, const QString &updatedAt,
+                   const QString &content)
+{
+    return DocDetail::make(id, title, content, updatedAt, slug, QStringLiteral("workspace"), std::nullopt, std::move(folder),
+                           std::nullopt, docType, important, madeBy, std::nullopt, 0, Permissions::defaultValue());
+}
+
 } // namespace
+
+const QList<DocDetail> &docs()
+{
+    static const QString user = QStringLiteral("user"), agent = QStringLiteral("agent"), doc = QStringLiteral("doc");
+    static const QList<DocDetail> rows{
+        filedDoc(QStringLiteral("doc-q3"), QStringLiteral("Q3 Report"), QStringLiteral("q3-report"), reports, doc, true, user,
+                 QStringLiteral("2026-09-24T09:00:00Z"),
+                 QStringLiteral("# Q3 Report\n\n::hero[id=hero]\n# Three quarters in\nRevenue up.\n::\n\n::section[id=numbers]\n"
+                                "## Numbers\n- ARR 1.2M\n::\n")),
+        filedDoc(QStringLiteral("doc-menu"), QStringLiteral("Menu prices"), QStringLiteral("menu-prices"), clientBistro,
+                 QStringLiteral("spreadsheet"), false, user, QStringLiteral("2026-09-23T18:00:00Z"),
+                 QStringLiteral("---\ntype: spreadsheet\n---\n::data[name=Prices]\n| Dish | Price |\n| --- | --- |\n"
+                                "| Mussels in cider | 14 |\n::\n")),
+        filedDoc(QStringLiteral("doc-spec-beach"), QStringLiteral("Beach Report \u2014 Spec"), QStringLiteral("beach-report-spec"),
+                 appsBeach, doc, false, agent, QStringLiteral("2026-09-22T11:02:00Z"),
+                 QStringLiteral("# Beach Report \u2014 Spec\n\nThe beach report shows today's conditions beach by beach.\n")),
+        filedDoc(QStringLiteral("doc-session-1"), QStringLiteral("Harbex Session: 2026-09-24 20:xx"),
+                 QStringLiteral("session-2026-09-24"), sessions, doc, false, agent, QStringLiteral("2026-09-24T20:30:00Z"),
+                 QStringLiteral("# Session\n\nBuilt the panel.\n")),
+        filedDoc(QStringLiteral("doc-plan-1"), QStringLiteral("PLANNED: the Harbex panel is Home"),
+                 QStringLiteral("planned-harbex-home"), plans, doc, false, agent, QStringLiteral("2026-09-24T20:05:00Z"),
+                 QStringLiteral("# Plan\n\nLanes H \u00B7 S \u00B7 K \u00B7 A.\n")),
+        filedDoc(QStringLiteral("doc-probe"), QStringLiteral("probe-relay-liveness"), QStringLiteral("probe-relay-liveness"),
+                 std::nullopt, doc, false, agent, QStringLiteral("2026-09-24T00:10:00Z"),
+                 QStringLiteral("# probe\n\n503 device_offline.\n")),
+    };
+    return rows;
+}
 
 const QList<Folder> &folders()
 {

@@ -76,6 +76,9 @@ inline const QString clientBistro = QStringLiteral("f-clients-marlow");
 
 const QList<Folder> &folders();
 const QList<PresentationDetail> &presentations();
+// Six docs filed over these folders, for seeds that want them (the default seed does not):
+// user-made and agent-made, under hidden roots, one unfiled, one important.
+const QList<DocDetail> &docs();
 } // namespace MemoryFoldersSeed
 
 // The images of the media library.
