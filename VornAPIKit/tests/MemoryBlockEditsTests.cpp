@@ -12,7 +12,7 @@ namespace BE = VornAPIKit::MemoryBlockEdits;
 
 namespace {
 
-QStringList linesOf(const char *text) { return QString::fromUtf8(text).split(u'\n'); }
+QStringList blockLines(const char *text) { return QString::fromUtf8(text).split(u'\n'); }
 
 VornError blockError(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
 
@@ -51,7 +51,7 @@ TEST(MemoryBlockEdits, FindsBlockSpans)
         {"::hero\n::", "x", std::nullopt, std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(BE::blockSpan(linesOf(c.text), c.id, c.route), c.span) << c.text;
+        EXPECT_EQ(BE::blockSpan(blockLines(c.text), c.id, c.route), c.span) << c.text;
 }
 
 TEST(MemoryBlockEdits, ReadsAttributes)
