@@ -18,6 +18,7 @@
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
+#include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
@@ -46,6 +47,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     FootnoteBlockView::registerIn(registry);
     AiContextBlockView::registerIn(registry);
     AiGeneratedBlockView::registerIn(registry);
+    TasksBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
