@@ -3,6 +3,7 @@
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
+#include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
@@ -66,7 +67,7 @@ std::shared_ptr<LiveBackend> LiveBackend::live(VornEnvironment environment, std:
 
 std::shared_ptr<AuthService> LiveBackend::auth() const { return std::make_shared<LiveAuthService>(client_); }
 
-std::shared_ptr<DocsService> LiveBackend::docs() const { return std::make_shared<UnavailableDocsService>(); }
+std::shared_ptr<DocsService> LiveBackend::docs() const { return std::make_shared<LiveDocsService>(client_); }
 
 std::shared_ptr<TasksService> LiveBackend::tasks() const { return std::make_shared<UnavailableTasksService>(); }
 

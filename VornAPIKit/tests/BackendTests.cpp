@@ -6,6 +6,7 @@
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
+#include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
@@ -84,9 +85,10 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &posts = name<UnavailablePostsService>(),
                                   const std::string &folders = name<UnavailableFoldersService>(),
                                   const std::string &presentations = name<UnavailablePresentationsService>(),
-                                  const std::string &styles = name<UnavailableStylesService>())
+                                  const std::string &styles = name<UnavailableStylesService>(),
+                                  const std::string &docs = name<UnavailableDocsService>())
 {
-    return {auth,                                         name<UnavailableDocsService>(),      name<UnavailableTasksService>(),
+    return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
@@ -215,7 +217,8 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
               standIns(name<LiveMembersService>(), name<LiveEventsService>(), "https://web.example.com",
                        name<UnavailableDevicesService>(), name<UnavailableNotificationsService>(),
                        name<UnavailableMessagesService>(), name<LiveAuthService>(), name<UnavailablePostsService>(),
-                       name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>()));
+                       name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
+                       name<LiveDocsService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
