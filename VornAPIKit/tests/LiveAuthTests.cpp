@@ -2,7 +2,7 @@
 // carry the stored token, the one refresh of a signed request, and what stays in the client.
 #include "CapturedMessages.h"
 #include "SessionSequences.h"
-#include "TestSupport.h"
+#include "LiveTestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
@@ -55,16 +55,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
 
     // Every path answers as scripted; the rest of the server's paths answer as they always do.
-    void script(const std::map<QString, std::pair<int, QByteArray>> &answers, const JSONValue::Object &more = {})
+    void script(const std::map<QString, ScriptedAnswer> &answers)
     {
-        JSONValue::Object routes;
-        for (const auto &[path, answer] : answers)
-            routes[path] = JSONValue::object({{QStringLiteral("status"), answer.first},
-                                              {QStringLiteral("body"), QString::fromUtf8(answer.second)}});
-        JSONValue::Object all = more;
-        all[QStringLiteral("routes")] = routes;
-        all[QStringLiteral("refresh_delay")] = 0;
-        server->reset(all);
+        scriptRoutes(*server, answers, {{QStringLiteral("refresh_delay"), 0}});
     }
 
     std::shared_ptr<SaveFailingStore> store = std::make_shared<SaveFailingStore>(storedPair);

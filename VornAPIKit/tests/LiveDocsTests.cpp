@@ -1,5 +1,5 @@
 // Documents over HTTP against the scripted loopback server.
-#include "TestSupport.h"
+#include "LiveTestSupport.h"
 #include "WireChecks.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
@@ -30,20 +30,9 @@ protected:
 
     void script(const QString &route, int status, const QByteArray &body, const JSONValue::Object &headers = {})
     {
-        JSONValue::Object answer{{QStringLiteral("status"), status}, {QStringLiteral("body"), QString::fromUtf8(body)}};
-        if (!headers.empty())
-            answer[QStringLiteral("headers")] = headers;
-        server->reset(JSONValue::object({{QStringLiteral("routes"), JSONValue::object({{route, answer}})}}));
+        scriptRoutes(*server, {{route, {status, body, headers}}});
     }
-    QStringList sent()
-    {
-        QStringList lines;
-        for (const JSONValue &request : server->requests())
-            lines << *request[QStringLiteral("method")]->stringValue() + u' ' +
-                         *request[QStringLiteral("path")]->stringValue() + u' ' +
-                         QString::fromUtf8(fromBase64(*request[QStringLiteral("body")]));
-        return lines;
-    }
+    QStringList sent() { return sentLines(*server); }
 
     static inline ScriptedServer *server = nullptr;
     std::shared_ptr<LiveBackend> backend = std::make_shared<LiveBackend>(

@@ -1,5 +1,5 @@
 // Folders and decks over HTTP against the scripted loopback server.
-#include "TestSupport.h"
+#include "LiveTestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
 #include "VornAPIKit/Live/LiveBackend.h"
@@ -28,24 +28,8 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
 
-    void script(const std::map<QString, std::pair<int, QByteArray>> &answers)
-    {
-        JSONValue::Object routes;
-        for (const auto &[path, answer] : answers)
-            routes[path] = JSONValue::object({{QStringLiteral("status"), answer.first},
-                                              {QStringLiteral("body"), QString::fromUtf8(answer.second)}});
-        server->reset(JSONValue::object({{QStringLiteral("routes"), routes}}));
-    }
-    // Method, path and body of every request the server saw.
-    QStringList sent()
-    {
-        QStringList lines;
-        for (const JSONValue &request : server->requests())
-            lines << *request[QStringLiteral("method")]->stringValue() + u' ' +
-                         *request[QStringLiteral("path")]->stringValue() + u' ' +
-                         QString::fromUtf8(fromBase64(*request[QStringLiteral("body")]));
-        return lines;
-    }
+    void script(const std::map<QString, ScriptedAnswer> &answers) { scriptRoutes(*server, answers); }
+    QStringList sent() { return sentLines(*server); }
 
     static inline ScriptedServer *server = nullptr;
     std::shared_ptr<LiveBackend> backend = std::make_shared<LiveBackend>(

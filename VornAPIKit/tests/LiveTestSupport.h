@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace VornAPIKit::Test {
@@ -45,6 +46,20 @@ std::vector<T> take(AsyncStream<T> stream, std::optional<size_t> count = std::nu
 
 // Runs the event loop until `condition` holds; false when it did not within `timeoutMs`.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 30000);
+
+// A scripted server's answer for one path: status, body and extra headers.
+struct ScriptedAnswer {
+    int status = 200;
+    QByteArray body;
+    JSONValue::Object headers;
+};
+
+// Scripts the answers of the given paths, written as the server sees them (percent escapes kept),
+// beside the other script members given; clears the server's log.
+void scriptRoutes(ScriptedServer &server, const std::map<QString, ScriptedAnswer> &answers,
+                  JSONValue::Object more = {});
+// "METHOD path body" of every request the server saw, in order.
+QStringList sentLines(ScriptedServer &server);
 
 // The live server's counters (GET /__state).
 JSONValue serverState(const ScriptedServer &server);
