@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
@@ -46,6 +47,17 @@ template<typename T>
 size_t fieldHash(const std::optional<T> &value)
 {
     return value ? hashCombine(1, fieldHash(*value)) : 0;
+}
+
+// A list of records, element by element in order; each element's own qHash is found by lookup
+// in the record's namespace.
+template<typename T>
+size_t recordsHash(const QList<T> &items)
+{
+    size_t hash = size_t(items.size());
+    for (const T &item : items)
+        hash = qHash(item, hash);
+    return hash;
 }
 
 // Every field in order, so records that are equal field by field hash equal.

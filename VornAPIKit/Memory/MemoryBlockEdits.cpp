@@ -2,7 +2,6 @@
 
 #include "VornAPIKit/Core/VornError.h"
 
-#include <ranges>
 #include <vector>
 
 namespace VornAPIKit::MemoryBlockEdits {
@@ -55,7 +54,8 @@ QStringList attributePieces(const QString &inner)
     QString piece;
     bool quoted = false;
     for (QChar c : inner) {
-        if (c == u'"')
+        // A quote opens a value only right after its name's "=", so a stray quote elsewhere is text.
+        if (c == u'"' && (quoted || (piece.endsWith(u'=') && piece.indexOf(u'=') == piece.size() - 1)))
             quoted = !quoted;
         if (c == u' ' && !quoted) {
             if (!piece.isEmpty())
@@ -283,14 +283,20 @@ QString applyBlockEdit(const QString &text, const QString &id, const DocBlockEdi
         const QString value = edit.value.value_or(QString());
         if (!isPlainKey(key) || !fitsOnTheLine(value))
             throw blockRefusal(400, "invalid_block_edit");
-        lines[span.start] = withAttribute(lines[span.start], key, value);
+        const QString rewritten = withAttribute(lines[span.start], key, value);
+        // A line whose own quoting is already broken would read the value back otherwise.
+        if (!value.isEmpty() && attributes(rewritten)[key] != value)
+            throw blockRefusal(400, "invalid_block_edit");
+        lines[span.start] = rewritten;
         break;
     }
-    case DocBlockOp::replace:
+    case DocBlockOp::replace: {
         lines.remove(span.start, span.end - span.start + 1);
-        for (const QString &line : sourceLines(edit.source) | std::views::reverse)
-            lines.insert(span.start, line);
+        qsizetype at = span.start;
+        for (const QString &line : sourceLines(edit.source))
+            lines.insert(at++, line);
         break;
+    }
     case DocBlockOp::insertAfter: {
         qsizetype at = span.end + 1;
         for (const QString &line : sourceLines(edit.source))

@@ -73,15 +73,6 @@ int64_t saturatingAdd(int64_t a, int64_t b)
     return sum;
 }
 
-template<typename T>
-size_t emailListHash(const QList<T> &items)
-{
-    size_t hash = size_t(items.size());
-    for (const T &item : items)
-        hash = qHash(item, hash);
-    return hash;
-}
-
 } // namespace
 
 QString rawValue(VornEmailFolder folder) { return QString::fromLatin1(emailFolderRows[size_t(folder)].raw); }
@@ -564,7 +555,7 @@ size_t qHash(const VornEmailMessage &m, size_t seed)
 {
     const size_t fields = fieldsHash(m.id, m.fromName, m.fromEmail, m.to, m.cc, m.date, m.isUnread, m.snippet, m.bodyText,
                                      m.bodyHtml, m.hasAttachments);
-    return hashCombine(seed, hashCombine(fields, emailListHash(m.attachments)));
+    return hashCombine(seed, hashCombine(fields, recordsHash(m.attachments)));
 }
 
 size_t qHash(const VornEmailSavedFile &f, size_t seed)
@@ -588,7 +579,7 @@ size_t qHash(const VornEmailOutbound &o, size_t seed)
     const size_t fields = fieldsHash(o.id, o.status, o.version, o.accountId, o.to, o.cc, o.subject, o.body, o.threadId,
                                      o.createdBy, o.error, o.remoteMessageId, o.gmailDraftId, o.createdAt, o.updatedAt,
                                      o.attachmentsBytes, o.attachmentsMaxBytes);
-    return hashCombine(seed, hashCombine(fields, emailListHash(o.attachments)));
+    return hashCombine(seed, hashCombine(fields, recordsHash(o.attachments)));
 }
 
 } // namespace VornAPIKit

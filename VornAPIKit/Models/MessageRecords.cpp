@@ -165,10 +165,8 @@ size_t qHash(const Reaction &reaction, size_t seed)
 
 size_t qHash(const Message &m, size_t seed)
 {
-    size_t hash = fieldsHash(m.id, m.author, m.userId, m.userName, m.avatarUrl, m.content, m.createdAt, m.createdAtIso);
-    for (const Reaction &reaction : m.reactions)
-        hash = qHash(reaction, hash);
-    return hashCombine(seed, hash);
+    const size_t fields = fieldsHash(m.id, m.author, m.userId, m.userName, m.avatarUrl, m.content, m.createdAt, m.createdAtIso);
+    return hashCombine(seed, hashCombine(fields, recordsHash(m.reactions)));
 }
 
 } // namespace VornAPIKit

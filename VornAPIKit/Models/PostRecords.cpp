@@ -64,15 +64,6 @@ QString statusOrFallback(const WireReader &r, const char *fallbackKey, const QSt
 
 size_t jsonHash(const std::optional<JSONValue> &value) { return value ? hashCombine(1, value->hash()) : 0; }
 
-template<typename T>
-size_t listHash(const QList<T> &items)
-{
-    size_t hash = size_t(items.size());
-    for (const T &item : items)
-        hash = qHash(item, hash);
-    return hash;
-}
-
 } // namespace
 
 QString rawValue(VornPostStatus status) { return QString::fromLatin1(rowOf(status).raw); }
@@ -489,7 +480,7 @@ size_t qHash(const VornPost &post, size_t seed)
     const size_t fields = fieldsHash(post.id, post.status, post.statusWord, post.body, post.scheduledAt, post.postedAt,
                                      post.approvedBy, post.approvedAt, post.createdBy, post.version, post.createdAt,
                                      post.updatedAt);
-    return hashCombine(seed, hashCombine(hashCombine(fields, listHash(post.targets)), jsonHash(post.overrides)));
+    return hashCombine(seed, hashCombine(hashCombine(fields, recordsHash(post.targets)), jsonHash(post.overrides)));
 }
 
 size_t qHash(const VornPostMedia &media, size_t seed)
@@ -519,7 +510,7 @@ size_t qHash(const VornPostActions &can, size_t seed)
 
 size_t qHash(const VornPostDetail &detail, size_t seed)
 {
-    const size_t lists = hashCombine(listHash(detail.media), listHash(detail.attempts));
+    const size_t lists = hashCombine(recordsHash(detail.media), recordsHash(detail.attempts));
     return hashCombine(seed, hashCombine(hashCombine(qHash(detail.post), lists), qHash(detail.can)));
 }
 

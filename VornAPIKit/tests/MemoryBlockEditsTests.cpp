@@ -121,6 +121,12 @@ TEST(MemoryBlockEdits, AValueWithSpacesStaysOnePiece)
     EXPECT_EQ(BE::blockSpan(quoted.split(u'\n'), "h", std::nullopt), (BE::Span{0, 1}));
     EXPECT_EQ(BE::applyReplaceText("::hero[title=\"A b\" id=h]\nbody text", std::nullopt, std::nullopt, "body", "new").block, "h");
 
+    // A stray quote is text; a line whose quoting is already open takes no value it could not read back.
+    EXPECT_EQ(BE::applyBlockEdit("::hero[id=h \"]", "h", DocBlockEdit::setAttr("title", "Two words", std::nullopt)),
+              "::hero[id=h \" title=\"Two words\"]");
+    EXPECT_EQ(refusalOf("::hero[id=h t=\" k=v]", "h", DocBlockEdit::setAttr("title", "Two words", std::nullopt)),
+              blockError(400, "invalid_block_edit"));
+
     const struct {
         const char *key;
         const char *value;

@@ -1,6 +1,8 @@
 // Reading the app list: an AppsEnvelope of 10,000 apps, each with deployments, pull requests and
 // linked tasks, decoded into records, against nlohmann::json parsing the same bytes alone. The
 // decode includes its parse, so the ratio of the two is what reading records costs on top.
+#include "DecodeRatio.h"
+
 #include "VornAPIKit/Models/AppRecords.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
@@ -74,31 +76,8 @@ void BM_NlohmannParseOnly(benchmark::State &state)
 }
 BENCHMARK(BM_NlohmannParseOnly)->Unit(benchmark::kMillisecond);
 
-// Both in turn within each iteration, so a host whose speed drifts moves the ratio far less than
-// it moves either time; "ratio" is decoding's time over parsing's (goal: at most 2.0).
-void BM_AppsDecodeOverParse(benchmark::State &state)
-{
-    using Clock = std::chrono::steady_clock;
-    const QByteArray &bytes = appList();
-    Clock::duration decoding{}, parsing{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        {
-            AppsEnvelope envelope = JSONDecoder::decode<AppsEnvelope>(bytes);
-            benchmark::DoNotOptimize(envelope);
-        }
-        const auto middle = Clock::now();
-        {
-            nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end());
-            benchmark::DoNotOptimize(json);
-        }
-        const auto end = Clock::now();
-        decoding += middle - start;
-        parsing += end - middle;
-    }
-    state.counters["ratio"] = double(decoding.count()) / double(parsing.count());
-    state.counters["MB"] = double(bytes.size()) / 1e6;
-}
+// Goal: a ratio of at most 2.0.
+void BM_AppsDecodeOverParse(benchmark::State &state) { VornBench::decodeOverParse<AppsEnvelope>(state, appList()); }
 BENCHMARK(BM_AppsDecodeOverParse)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -1,13 +1,13 @@
 // Reading a long chat thread and a large post page: a 20 MB ThreadEnvelope of messages with
 // reactions and a 10 MB PostPage, each decoded into records against nlohmann::json parsing the
 // same bytes alone. The decode includes its parse, so the ratio is what the records cost on top.
+#include "DecodeRatio.h"
+
 #include "VornAPIKit/Models/MessageRecords.h"
 #include "VornAPIKit/Models/PostRecords.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 using namespace VornAPIKit;
 
@@ -58,36 +58,10 @@ const QByteArray &postPageBytes()
     return bytes;
 }
 
-// Both in turn within each iteration, so a host whose speed drifts moves the ratio far less than
-// it moves either time; "ratio" is decoding's time over parsing's (goal: at most 2.0).
-template<typename T>
-void decodeOverParse(benchmark::State &state, const QByteArray &bytes)
-{
-    using Clock = std::chrono::steady_clock;
-    Clock::duration decoding{}, parsing{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        {
-            T record = JSONDecoder::decode<T>(bytes);
-            benchmark::DoNotOptimize(record);
-        }
-        const auto middle = Clock::now();
-        {
-            nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end());
-            benchmark::DoNotOptimize(json);
-        }
-        const auto end = Clock::now();
-        decoding += middle - start;
-        parsing += end - middle;
-    }
-    state.counters["ratio"] = double(decoding.count()) / double(parsing.count());
-    state.counters["MB"] = double(bytes.size()) / 1e6;
-}
-
-void BM_ThreadDecodeOverParse(benchmark::State &state) { decodeOverParse<ThreadEnvelope>(state, threadBytes()); }
+void BM_ThreadDecodeOverParse(benchmark::State &state) { VornBench::decodeOverParse<ThreadEnvelope>(state, threadBytes()); }
 BENCHMARK(BM_ThreadDecodeOverParse)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_PostPageDecodeOverParse(benchmark::State &state) { decodeOverParse<PostPage>(state, postPageBytes()); }
+void BM_PostPageDecodeOverParse(benchmark::State &state) { VornBench::decodeOverParse<PostPage>(state, postPageBytes()); }
 BENCHMARK(BM_PostPageDecodeOverParse)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
