@@ -30,7 +30,9 @@ public:
     explicit operator bool() const { return function_ != nullptr; }
     void operator()(Args... args) const
     {
-        if (function_) (*function_)(std::forward<Args>(args)...);
+        // The call holds the host's function itself: the host may drop every copy of it from inside (a new
+        // document and new host values), the block's copy included, and still run to its end.
+        if (const auto held = function_) (*held)(std::forward<Args>(args)...);
     }
     friend bool operator==(const HostCallback& a, const HostCallback& b) { return a.function_ == b.function_; }
 
@@ -47,7 +49,11 @@ public:
     {
     }
     explicit operator bool() const { return make_ != nullptr; }
-    QWidget* make(QWidget* parent) const { return make_ ? (*make_)(parent) : nullptr; }
+    QWidget* make(QWidget* parent) const
+    {
+        const auto held = make_;
+        return held ? (*held)(parent) : nullptr;
+    }
     friend bool operator==(const HostViewFactory& a, const HostViewFactory& b) { return a.make_ == b.make_; }
 
 private:

@@ -376,14 +376,20 @@ TEST_F(RowDocument, AHostMayReplaceTheDocumentFromItsCallback)
 {
     draw(QStringLiteral("::row[href=/a]\nA\n::\n"));
     int calls = 0;
-    setHost([&](VornDocHostValues& host) {
-        host.rowSelect = HostCallback<const VornDocRowSelection&>([&](const VornDocRowSelection&) {
+    // The host drops the document and every copy of its callback from inside the callback, then goes on
+    // with its own state (held in the callback).
+    auto state = std::make_shared<QStringList>();
+    setHost([&, state](VornDocHostValues& host) {
+        host.rowSelect = HostCallback<const VornDocRowSelection&>([&, state](const VornDocRowSelection& selection) {
             ++calls;
             renderer->show(DefaultVornDocParser().parseVornDoc(QStringLiteral("Replaced.\n")));
+            setHost([](VornDocHostValues& values) { values.rowSelect = {}; });
+            *state << selection.title;
         });
     });
     click(rows()[0]->row());
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(*state, QStringList{"A"});
     EXPECT_TRUE(rows().isEmpty());
     QObject::connect(&VornDocNavigator::shared(), &VornDocNavigator::navigate, renderer, [&](const QString&) {
         renderer->show(DefaultVornDocParser().parseVornDoc(QStringLiteral("Elsewhere.\n")));
