@@ -2,6 +2,7 @@
 
 #include "VornDocKit/Blocks/AiContext/AiContextBlockView.h"
 #include "VornDocKit/Blocks/AiGenerated/AiGeneratedBlockView.h"
+#include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
@@ -14,6 +15,7 @@
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
+#include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
@@ -48,6 +50,8 @@ void registerKitBlockViews(BlockRegistry& registry)
     AiContextBlockView::registerIn(registry);
     AiGeneratedBlockView::registerIn(registry);
     TasksBlockView::registerIn(registry);
+    AlternativesBlockView::registerIn(registry);
+    InfoCardBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace VornDocKit {
@@ -80,6 +81,35 @@ protected:
 
 // --- the listing ---
 
+namespace {
+
+// The width of the widest line. Shaping every line of a long listing costs more than drawing the few in
+// view, so a line of printable ASCII (the usual source line) is summed from a table of glyph advances —
+// the listing's face is monospaced and its ligatures keep their letters' advance — and only the others
+// (tabs, other scripts) are shaped.
+double widestLine(const QStringList& lines, const QFontMetricsF& metrics)
+{
+    std::array<double, 128> advance{};
+    for (int c = 0x20; c < 0x7f; ++c) advance[static_cast<size_t>(c)] = metrics.horizontalAdvance(QChar(c));
+    double widest = 0;
+    for (const QString& line : lines) {
+        double width = 0;
+        bool plain = true;
+        for (const QChar c : line) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x7f) {
+                plain = false;
+                break;
+            }
+            width += advance[u];
+        }
+        widest = std::max(widest, plain ? width : metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+} // namespace
+
 VornCodeListing::VornCodeListing(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("code.listing"));
@@ -103,8 +133,7 @@ void VornCodeListing::setContent(const QString& source, const VornCodeStyle& sty
     const QFontMetricsF metrics(font_);
     lineHeight_ = metrics.height();
     ascent_ = metrics.ascent();
-    contentWidth_ = 0;
-    for (const QString& line : std::as_const(lines_)) contentWidth_ = std::max(contentWidth_, metrics.horizontalAdvance(line));
+    contentWidth_ = widestLine(lines_, metrics);
     const qsizetype count = lines_.size();
     const double textHeight = count == 0 ? 0 : count * lineHeight_ + (count - 1) * (pitch() - lineHeight_);
     size_ = QSize(static_cast<int>(std::ceil(contentWidth_ + 2 * style.paddingHorizontal)),
