@@ -255,7 +255,7 @@ void AlsaDevice::ioLoop() noexcept
             // The hardware ran on while we were late: the clock jumps a period, which the
             // engine counts as an xrun, and the listeners hear of the overload.
             sampleTime += frames;
-            notifyOverload();
+            lostLateCycle();
         }
         cycles_.fetch_add(1);
     }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <sys/resource.h>
+#include <time.h>
 
 namespace Platform::Audio {
 
@@ -190,8 +192,113 @@ void AudioDevice::notifyOverload() noexcept
     }
 }
 
+namespace {
+
+uint64_t clockNanos(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+void bump(std::atomic<uint64_t>& counter, uint64_t by = 1)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + by, std::memory_order_relaxed);
+}
+
+void keepLongest(std::atomic<uint64_t>& longest, uint64_t nanos)
+{
+    if (nanos > longest.load(std::memory_order_relaxed))
+        longest.store(nanos, std::memory_order_relaxed);
+}
+
+} // namespace
+
+int CycleTimes::bucket(uint64_t nanos)
+{
+    uint64_t micros = nanos / 1000;
+    int k = 0;
+    while (micros > 0 && k < kBuckets - 1) {
+        micros >>= 1;
+        ++k;
+    }
+    return k;
+}
+
+CycleTimes CycleTimes::since(const CycleTimes& earlier) const
+{
+    CycleTimes d = *this;
+    d.cycles -= earlier.cycles;
+    d.late -= earlier.late;
+    d.waited -= earlier.waited;
+    d.preempted -= earlier.preempted;
+    d.faults -= earlier.faults;
+    for (int k = 0; k < kBuckets; ++k) {
+        d.wake[k] -= earlier.wake[k];
+        d.work[k] -= earlier.work[k];
+        d.cpu[k] -= earlier.cpu[k];
+    }
+    return d;
+}
+
+CycleTimes AudioDevice::cycleTimes() const
+{
+    CycleTimes t;
+    t.cycles = timing_.cycles.load(std::memory_order_relaxed);
+    t.late = timing_.late.load(std::memory_order_relaxed);
+    t.waited = timing_.waited.load(std::memory_order_relaxed);
+    t.preempted = timing_.preempted.load(std::memory_order_relaxed);
+    t.faults = timing_.faults.load(std::memory_order_relaxed);
+    for (int k = 0; k < CycleTimes::kBuckets; ++k) {
+        t.wake[k] = timing_.wake[k].load(std::memory_order_relaxed);
+        t.work[k] = timing_.work[k].load(std::memory_order_relaxed);
+        t.cpu[k] = timing_.cpu[k].load(std::memory_order_relaxed);
+    }
+    t.longestWake = timing_.longestWake.load(std::memory_order_relaxed);
+    t.longestWork = timing_.longestWork.load(std::memory_order_relaxed);
+    t.longestCpu = timing_.longestCpu.load(std::memory_order_relaxed);
+    return t;
+}
+
+void AudioDevice::lostLateCycle() noexcept
+{
+    bump(timing_.late);
+    notifyOverload();
+}
+
 void AudioDevice::runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
-                           oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept
+                           oxb_audio_buffer_list* output, const oxb_audio_time* outputTime, uint64_t began) noexcept
+{
+    const uint64_t start = clockNanos(CLOCK_MONOTONIC);
+    // getrusage's CPU times are sampled by the tick: the thread's clock is exact.
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    const uint64_t cpuStart = clockNanos(CLOCK_THREAD_CPUTIME_ID);
+    runClients(input, inputTime, output, outputTime);
+    const uint64_t cpu = clockNanos(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    getrusage(RUSAGE_THREAD, &after);
+    const uint64_t end = clockNanos(CLOCK_MONOTONIC);
+    const uint64_t work = end - start;
+    if (after.ru_nvcsw != before.ru_nvcsw)
+        bump(timing_.waited);
+    if (after.ru_nivcsw != before.ru_nivcsw)
+        bump(timing_.preempted);
+    bump(timing_.faults, uint64_t(after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt));
+    bump(timing_.work[CycleTimes::bucket(work)]);
+    bump(timing_.cpu[CycleTimes::bucket(cpu)]);
+    keepLongest(timing_.longestWork, work);
+    keepLongest(timing_.longestCpu, cpu);
+    if (began != 0) {
+        // A cycle's clients can be called before the moment a backend's smoothed clock names.
+        const uint64_t wake = start > began ? start - began : 0;
+        bump(timing_.wake[CycleTimes::bucket(wake)]);
+        keepLongest(timing_.longestWake, wake);
+    }
+    bump(timing_.cycles);
+}
+
+void AudioDevice::runClients(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+                             oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept
 {
     if (output) {
         for (uint32_t b = 0; b < output->count; ++b)

@@ -37,6 +37,29 @@ struct RateRange {
     double maximum = 0;
 };
 
+// How the device's I/O cycles went, for finding what makes one late: how long after its cycle
+// began the clients were called (wake, where the backend knows when it began), how long their
+// calls took by the clock (work) and in the I/O thread's own CPU time (cpu: work well above cpu
+// with neither a wait nor a preemption means the core itself was taken away), and how many cycles
+// were lost because they ended too late. What took the thread off its core during the calls is
+// counted too: cycles in which it waited (a lock, a page brought in) or was preempted, and the page
+// faults it took. Bucket 0 counts times under 1 µs, bucket k times of [2^(k-1), 2^k) µs, the last
+// one everything longer.
+struct CycleTimes {
+    static constexpr int kBuckets = 18;
+    using Histogram = std::array<uint64_t, kBuckets>;
+    uint64_t cycles = 0;
+    uint64_t late = 0;
+    uint64_t waited = 0, preempted = 0, faults = 0;
+    Histogram wake{}, work{}, cpu{};
+    // Nanoseconds, the longest since the device was made.
+    uint64_t longestWake = 0, longestWork = 0, longestCpu = 0;
+
+    static int bucket(uint64_t nanos);
+    // The cycles after `earlier`, a snapshot of the same device (the longest times stay the device's).
+    CycleTimes since(const CycleTimes& earlier) const;
+};
+
 class AudioDevice {
 public:
     AudioDevice();
@@ -83,6 +106,9 @@ public:
     Status addOverloadListener(oxb_audio_listener listener, void* client);
     Status removeOverloadListener(oxb_audio_listener listener, void* client);
 
+    // Any thread; counted on the I/O thread without allocating or locking.
+    CycleTimes cycleTimes() const;
+
     static constexpr int kMaxClients = 8;
     static constexpr int kMaxListeners = 8;
 
@@ -95,11 +121,15 @@ protected:
     // Lets a backend refuse installing an I/O procedure (a scripted failure, a lost server).
     virtual Status canCreateIOProc() const { return kNoError; }
 
-    // Real-time: hands the inputs to every started client and sums their outputs into `output`.
+    // Real-time: hands the inputs to every started client and sums their outputs into `output`,
+    // timing the clients' calls; `began` is when the cycle began (CLOCK_MONOTONIC nanoseconds),
+    // 0 where the backend cannot tell.
     void runCycle(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
-                  oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept;
+                  oxb_audio_buffer_list* output, const oxb_audio_time* outputTime, uint64_t began = 0) noexcept;
     // Any thread, real-time safe.
     void notifyOverload() noexcept;
+    // I/O thread: the cycle just run ended too late and was lost; the overload listeners hear of it.
+    void lostLateCycle() noexcept;
     // Stops the hardware for good (the device went away); clients stay installed but are not
     // called again.
     void shutDown();
@@ -124,6 +154,16 @@ private:
     };
 
     static void waitOut(const std::atomic<bool>& inCall);
+    void runClients(const oxb_audio_buffer_list* input, const oxb_audio_time* inputTime,
+                    oxb_audio_buffer_list* output, const oxb_audio_time* outputTime) noexcept;
+
+    // Written by the I/O thread only, so plain loads and stores suffice.
+    struct CycleCounters {
+        std::atomic<uint64_t> cycles{0}, late{0}, waited{0}, preempted{0}, faults{0};
+        std::array<std::atomic<uint64_t>, CycleTimes::kBuckets> wake{}, work{}, cpu{};
+        std::atomic<uint64_t> longestWake{0}, longestWork{0}, longestCpu{0};
+    };
+    CycleCounters timing_;
 
     mutable std::mutex control_;
     std::array<Client, kMaxClients> clients_;

@@ -53,8 +53,9 @@ JackDevice::JackDevice(jack_client_t* client, std::string server)
     for (size_t i = 0; i < playback_.size(); ++i)
         outPorts_.push_back(jack_port_register(client_, ("out_" + std::to_string(i + 1)).c_str(),
                                                JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+    // No xrun callback: the server sends it to every client whenever any one of them, or the server
+    // itself, was late. What this client lost is told by the cycles themselves (see process).
     jack_set_process_callback(client_, &JackDevice::process, this);
-    jack_set_xrun_callback(client_, &JackDevice::xrun, this);
     jack_on_shutdown(client_, &JackDevice::shutdown, this);
     inList_.count = uint32_t(inPorts_.size());
     outList_.count = uint32_t(outPorts_.size());
@@ -227,15 +228,25 @@ int JackDevice::process(uint32_t frames, void* self)
                                   static_cast<float*>(jack_port_get_buffer(d->outPorts_[i], frames))};
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    oxb_audio_time t{double(jack_last_frame_time(d->client_)), uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec),
-                     OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
-    d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t);
-    return 0;
-}
-
-int JackDevice::xrun(void* self)
-{
-    static_cast<JackDevice*>(self)->notifyOverload();
+    const uint64_t nanos = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    // When the cycle began on the server's clock, moved onto this process's.
+    jack_nframes_t cycleFrames = 0;
+    jack_time_t began = 0, next = 0;
+    float period = 0;
+    uint64_t beganNanos = 0;
+    if (jack_get_cycle_times(d->client_, &cycleFrames, &began, &next, &period) == 0)
+        beganNanos = uint64_t(int64_t(nanos) - (int64_t(jack_get_time()) - int64_t(began)) * 1000);
+    else
+        cycleFrames = jack_last_frame_time(d->client_);
+    oxb_audio_time t{double(cycleFrames), nanos, OXB_AUDIO_TIME_SAMPLE_VALID | OXB_AUDIO_TIME_HOST_VALID};
+    d->runCycle(d->inList_.count ? &d->inList_ : nullptr, &t, d->outList_.count ? &d->outList_ : nullptr, &t,
+                beganNanos);
+    // The server moves its frame clock when it begins a cycle: moved already, the next cycle began
+    // before this one ended, so this client missed it (and its inputs may have been overwritten).
+    // A cycle the server never called this client for shows as a jump of the clock instead, which
+    // the engine counts.
+    if (jack_last_frame_time(d->client_) != cycleFrames)
+        d->lostLateCycle();
     return 0;
 }
 

@@ -44,7 +44,6 @@ protected:
 private:
     JackDevice(jack_client_t* client, std::string server);
     static int process(uint32_t frames, void* self);
-    static int xrun(void* self);
     static void shutdown(void* self);
 
     jack_client_t* client_;

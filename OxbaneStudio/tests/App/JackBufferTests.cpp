@@ -17,9 +17,15 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
+#include <numeric>
+#include <sstream>
 #include <sched.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -42,17 +48,87 @@ int serverFrames()
     return number.hasMatch() ? number.captured(1).toInt() : 0;
 }
 
+// What the server's log says went wrong: its own late cycles (the driver woke after a period was
+// due, so every client lost it) and, per client, the cycles it had not finished when the next one
+// began (woken too late, or still running).
+struct ServerAccount {
+    int driverLate = 0;
+    std::map<std::string, int> clientLate;
+};
+
+ServerAccount readServerLog(const fs::path& log)
+{
+    ServerAccount account;
+    std::ifstream in(log);
+    const std::string client = "JackEngine::XRun: client = ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("JackTimedDriver::Process XRun") != std::string::npos)
+            ++account.driverLate;
+        else if (const size_t at = line.find(client); at != std::string::npos) {
+            const size_t from = at + client.size();
+            const size_t to = line.find(" was not finished", from);
+            if (to != std::string::npos)
+                ++account.clientLate[line.substr(from, to - from)];
+        }
+    }
+    return account;
+}
+
+// One histogram of the device's cycle times as "≤2 µs: n" steps, empty buckets left out.
+std::string histogram(const Platform::Audio::CycleTimes::Histogram& counts)
+{
+    std::string text;
+    for (int k = 0; k < Platform::Audio::CycleTimes::kBuckets; ++k) {
+        if (counts[k] == 0)
+            continue;
+        const bool last = k == Platform::Audio::CycleTimes::kBuckets - 1;
+        text += (text.empty() ? "" : ", ") + std::string(last ? ">" : "<") + std::to_string(1u << (last ? k - 1 : k))
+                + " µs: " + std::to_string(counts[k]);
+    }
+    return text;
+}
+
+// The page faults and the times the kernel took the core away from this process's real-time
+// threads (the JACK client's): what a late cycle would show if memory or the core were the cause.
+std::string realTimeThreads()
+{
+    std::string text;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+        // From the state (field 3): minflt 10, majflt 12, policy 41.
+        if (f.size() < 39 || f[38] == "0")
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string forced;
+        for (std::string l; std::getline(status, l);)
+            if (l.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                forced = l.substr(l.find(':') + 1);
+        text += "thread " + task.path().filename().string() + ": minor faults " + f[7] + ", major faults " + f[9]
+                + ", preempted" + forced + " times; ";
+    }
+    return text;
+}
+
 struct JackBuffer : ::testing::Test {
     std::string server = "oxb-studio-" + std::to_string(::getpid());
     pid_t jackd = -1;
+    fs::path serverLog = StudioTest::scratch("jack-server") / "jackd.log";
 
     void SetUp() override
     {
         jackd = fork();
         if (jackd == 0) {
             const int devnull = open("/dev/null", O_WRONLY);
+            const int log = open(serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(devnull, 1);
-            dup2(devnull, 2);
+            dup2(log >= 0 ? log : devnull, 2);
             // The server keeps every core when the test runs pinned to one (see the recording below).
             cpu_set_t every;
             CPU_ZERO(&every);
@@ -143,10 +219,99 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
     EXPECT_EQ(serverFrames(), 128);
 }
 
+// Another program's JACK client that is late now and then: every fiftieth cycle it works for a
+// period and a half, until it has missed `wanted` cycles. It counts the cycles it missed (the
+// server's frame clock moved while it worked) and the xrun notices the server sent it.
+struct LateNeighbour {
+    jack_client_t* client = nullptr;
+    int wanted = 12;
+    uint64_t cycles = 0;
+    std::atomic<int> missed{0}, heard{0};
+
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto* n = static_cast<LateNeighbour*>(self);
+        const jack_nframes_t began = jack_last_frame_time(n->client);
+        if (n->missed.load() < n->wanted && ++n->cycles % 50 == 0)
+            usleep(useconds_t(frames * 1500000.0 / jack_get_sample_rate(n->client)));
+        if (jack_last_frame_time(n->client) != began)
+            n->missed.fetch_add(1);
+        return 0;
+    }
+    static int xrun(void* self)
+    {
+        static_cast<LateNeighbour*>(self)->heard.fetch_add(1);
+        return 0;
+    }
+};
+
+// The server tells every client of every late cycle, whoever's it was. The studio's takes count
+// only the cycles the studio lost: its own late ones (the server's log names it) and the ones the
+// server itself lost (its driver woke late); a neighbour's lateness is not the studio's dropout.
+TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
+{
+    const fs::path folder = StudioTest::scratch("jack-neighbour") / "Next.talvek";
+    {
+        auto document = StudioTest::makeSong(folder, "Next");
+        document.song.deviceUID = "jack:" + server;
+        document.save();
+    }
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.openSong(folder);
+    ASSERT_TRUE(model.device);
+    const auto device = Platform::Audio::AudioSystem::shared().device(model.device->id);
+    ASSERT_TRUE(device);
+
+    const ServerAccount before = readServerLog(serverLog);
+    const uint64_t counted = model.engine.xruns();
+    const Platform::Audio::CycleTimes start = device->cycleTimes();
+    LateNeighbour neighbour;
+    neighbour.client = jack_client_open("neighbour", JackNoStartServer, nullptr);
+    ASSERT_NE(neighbour.client, nullptr);
+    jack_set_process_callback(neighbour.client, &LateNeighbour::process, &neighbour);
+    jack_set_xrun_callback(neighbour.client, &LateNeighbour::xrun, &neighbour);
+    ASSERT_EQ(jack_activate(neighbour.client), 0);
+    // Until the neighbour has missed its cycles and heard the server tell of them (the studio's
+    // client hears the same notices), then a few more of the studio's cycles.
+    StudioTest::waitFor([&] { return neighbour.missed.load() >= neighbour.wanted && neighbour.heard.load() >= neighbour.wanted; });
+    jack_deactivate(neighbour.client);
+    jack_client_close(neighbour.client);
+    const uint64_t cyclesNow = device->cycleTimes().cycles;
+    StudioTest::waitFor([&] { return device->cycleTimes().cycles >= cyclesNow + 20; });
+
+    const uint64_t studioCounted = model.engine.xruns() - counted;
+    const ServerAccount after = readServerLog(serverLog);
+    auto named = [&](const std::string& name) {
+        const auto was = before.clientLate.find(name);
+        const auto is = after.clientLate.find(name);
+        return (is == after.clientLate.end() ? 0 : is->second) - (was == before.clientLate.end() ? 0 : was->second);
+    };
+    const int neighbourLate = named("neighbour");
+    const int studioLate = named("Oxbane Studio");
+    const int serverLate = after.driverLate - before.driverLate;
+    ASSERT_GE(neighbourLate, neighbour.wanted / 2) << "the server did not see the neighbour late";
+    // A loaded machine makes the studio late too; each such cycle is one the server names. Half the
+    // neighbour's is room for the studio's own misses the server names no one for (while the
+    // neighbour still works on a cycle, the server checks only the first one it misses).
+    EXPECT_LE(studioCounted, uint64_t(studioLate + serverLate + neighbourLate / 2))
+        << "the studio counted " << studioCounted << "; the server's log: the neighbour was late " << neighbourLate
+        << " times, the studio " << studioLate << ", the server itself " << serverLate;
+
+    // The JACK client times every cycle against the server's clock.
+    const Platform::Audio::CycleTimes times = device->cycleTimes().since(start);
+    EXPECT_GT(times.cycles, 0u);
+    EXPECT_EQ(std::accumulate(times.wake.begin(), times.wake.end(), uint64_t(0)), times.cycles);
+    model.terminate();
+}
+
 // The figure for a recording on a JACK server, measured by hand rather than in CI (it takes five
 // minutes of real time and wants a quiet machine): four armed tracks record for
-// OXB_JACK_RECORD_SECONDS (300 by default) on the private dummy server. Pin the studio to a core
-// of its own, the server keeps the others:
+// OXB_JACK_RECORD_SECONDS (300 by default) on the private dummy server while JACK's own jack_rec
+// records the same four ports for as long, on the core after the studio's, so the two are measured
+// on the same server at the same time. It prints what the server's log says each of them missed
+// and the studio device's account of its cycles (a histogram of wake, work and CPU times). Pin the
+// studio to a core of its own, the server keeps the others:
 //   OXB_JACK_REALTIME=1 taskset -c 7 OxbaneStudio_studio_tests --gtest_also_run_disabled_tests \
 //       --gtest_filter='JackBuffer.DISABLED_FourArmedTracksRecordWithoutADropout'
 TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
@@ -169,6 +334,37 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
     for (const RuruvavOzed::Track& track : std::vector<RuruvavOzed::Track>(model.doc->song.tracks))
         model.arm(track.id, true);
     ASSERT_EQ(model.doc->song.tracks.size(), 4u);
+
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    sched_getaffinity(0, sizeof mine, &mine);
+    int last = -1;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &mine))
+            last = core;
+    const pid_t recorder = fork();
+    if (recorder == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        if (CPU_COUNT(&mine) < sysconf(_SC_NPROCESSORS_ONLN)) {
+            cpu_set_t next;
+            CPU_ZERO(&next);
+            CPU_SET((last + 1) % int(sysconf(_SC_NPROCESSORS_ONLN)), &next);
+            sched_setaffinity(0, sizeof next, &next);
+        }
+        const std::string take = (folder.parent_path() / "jack_rec.wav").string();
+        const std::string length = std::to_string(seconds);
+        execlp("jack_rec", "jack_rec", "-f", take.c_str(), "-d", length.c_str(), "-b", "24", "system:capture_1",
+               "system:capture_2", "system:capture_3", "system:capture_4", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(recorder, 0);
+
+    const auto device = Platform::Audio::AudioSystem::shared().device(model.device->id);
+    ASSERT_TRUE(device);
+    const ServerAccount before = readServerLog(serverLog);
+    const Platform::Audio::CycleTimes start = device->cycleTimes();
     model.record();
     ASSERT_TRUE(model.isRecording) << model.message;
     const int64_t until = *model.recordStart + seconds * 48000;
@@ -177,13 +373,36 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
         model.onTick();
         return model.engine.position() >= until;
     }, [&] { return !model.isRecording; });
+    const Platform::Audio::CycleTimes times = device->cycleTimes().since(start);
     model.stop();
     model.onTick();
+    int status = 0;
+    waitpid(recorder, &status, 0);
+    const ServerAccount after = readServerLog(serverLog);
+    auto late = [&](const std::string& name) {
+        int n = 0;
+        for (const auto& [client, count] : after.clientLate)
+            if (client.rfind(name, 0) == 0)
+                n += count;
+        for (const auto& [client, count] : before.clientLate)
+            if (client.rfind(name, 0) == 0)
+                n -= count;
+        return n;
+    };
     std::cout << "recorded " << seconds << " s on 4 tracks: \"" << model.message << "\"; xruns the engine counted: "
               << model.engine.xruns() << "; take lengths:";
     for (const RuruvavOzed::Take& take : model.doc->song.takes)
         std::cout << " " << take.lengthSamples;
-    std::cout << std::endl;
+    std::cout << "\nthe server's log: its own late cycles " << after.driverLate - before.driverLate
+              << "; the studio's unfinished cycles " << late("Oxbane Studio") << "; jack_rec's " << late("jackrec")
+              << " (jack_rec exited " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")"
+              << "\nthe studio's cycles: " << times.cycles << ", " << times.late << " lost late; "
+              << times.waited << " waited, " << times.preempted << " were preempted, " << times.faults
+              << " page faults"
+              << "\n  woken after the cycle began: " << histogram(times.wake) << " (longest "
+              << times.longestWake / 1000 << " µs)\n  clients' calls by the clock: " << histogram(times.work)
+              << " (longest " << times.longestWork / 1000 << " µs)\n  in CPU time: " << histogram(times.cpu)
+              << " (longest " << times.longestCpu / 1000 << " µs)\n" << realTimeThreads() << std::endl;
     EXPECT_EQ(model.doc->song.takes.size(), 4u);
     EXPECT_EQ(model.message.find("dropout"), std::string::npos) << model.message;
     EXPECT_EQ(model.engine.xruns(), 0u);
