@@ -54,6 +54,16 @@ int serverFrames()
 struct ServerAccount {
     int driverLate = 0;
     std::map<std::string, int> clientLate;
+
+    // The cycles the clients whose names begin with `name` had not finished.
+    int late(const std::string& name) const
+    {
+        int n = 0;
+        for (const auto& [client, count] : clientLate)
+            if (client.rfind(name, 0) == 0)
+                n += count;
+        return n;
+    }
 };
 
 ServerAccount readServerLog(const fs::path& log)
@@ -175,18 +185,24 @@ struct JackBuffer : ::testing::Test {
         }
         unsetenv("JACK_DEFAULT_SERVER");
     }
+
+    // A fresh song in the scratch folder `scratch` that plays on this server.
+    fs::path songOnTheServer(const std::string& scratch, const std::string& name, int bufferFrames = 0)
+    {
+        const fs::path folder = StudioTest::scratch(scratch) / (name + ".talvek");
+        auto document = StudioTest::makeSong(folder, name);
+        document.song.deviceUID = "jack:" + server;
+        if (bufferFrames > 0)
+            document.song.bufferFrames = bufferFrames;
+        document.save();
+        return folder;
+    }
 };
 
 TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
 {
     ASSERT_EQ(serverFrames(), 128);
-    const fs::path folder = StudioTest::scratch("jack-buffer") / "Jack.talvek";
-    {
-        auto document = StudioTest::makeSong(folder, "Jack");
-        document.song.deviceUID = "jack:" + server;
-        document.song.bufferFrames = 256; // what a song made elsewhere may carry
-        document.save();
-    }
+    const fs::path folder = songOnTheServer("jack-buffer", "Jack", 256); // a size a song made elsewhere may carry
 
     {
         StudioTest::Studio studio;
@@ -250,12 +266,7 @@ struct LateNeighbour {
 // server itself lost (its driver woke late); a neighbour's lateness is not the studio's dropout.
 TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
 {
-    const fs::path folder = StudioTest::scratch("jack-neighbour") / "Next.talvek";
-    {
-        auto document = StudioTest::makeSong(folder, "Next");
-        document.song.deviceUID = "jack:" + server;
-        document.save();
-    }
+    const fs::path folder = songOnTheServer("jack-neighbour", "Next");
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     model.openSong(folder);
@@ -282,13 +293,8 @@ TEST_F(JackBuffer, ANeighboursLateCyclesAreNotTheStudiosDropouts)
 
     const uint64_t studioCounted = model.engine.xruns() - counted;
     const ServerAccount after = readServerLog(serverLog);
-    auto named = [&](const std::string& name) {
-        const auto was = before.clientLate.find(name);
-        const auto is = after.clientLate.find(name);
-        return (is == after.clientLate.end() ? 0 : is->second) - (was == before.clientLate.end() ? 0 : was->second);
-    };
-    const int neighbourLate = named("neighbour");
-    const int studioLate = named("Oxbane Studio");
+    const int neighbourLate = after.late("neighbour") - before.late("neighbour");
+    const int studioLate = after.late("Oxbane Studio") - before.late("Oxbane Studio");
     const int serverLate = after.driverLate - before.driverLate;
     ASSERT_GE(neighbourLate, neighbour.wanted / 2) << "the server did not see the neighbour late";
     // A loaded machine makes the studio late too; each such cycle is one the server names. Half the
@@ -318,12 +324,7 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
 {
     const char* asked = std::getenv("OXB_JACK_RECORD_SECONDS");
     const int64_t seconds = asked ? std::max(1, std::atoi(asked)) : 300;
-    const fs::path folder = StudioTest::scratch("jack-record") / "Four.talvek";
-    {
-        auto document = StudioTest::makeSong(folder, "Four");
-        document.song.deviceUID = "jack:" + server;
-        document.save();
-    }
+    const fs::path folder = songOnTheServer("jack-record", "Four");
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     model.window.alert = [](const AppModel::Alert&) { return true; };
@@ -363,6 +364,18 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
 
     const auto device = Platform::Audio::AudioSystem::shared().device(model.device->id);
     ASSERT_TRUE(device);
+    // OXB_JACK_AUDIO_CORE_ALONE=1: the studio's other threads (and those they start) move to the
+    // core after jack_rec's, so only the real-time one keeps the pinned core.
+    if (std::getenv("OXB_JACK_AUDIO_CORE_ALONE") && CPU_COUNT(&mine) < sysconf(_SC_NPROCESSORS_ONLN)) {
+        cpu_set_t away;
+        CPU_ZERO(&away);
+        CPU_SET((last + 2) % int(sysconf(_SC_NPROCESSORS_ONLN)), &away);
+        for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+            const pid_t tid = std::stoi(task.path().filename().string());
+            if (sched_getscheduler(tid) == SCHED_OTHER)
+                sched_setaffinity(tid, sizeof away, &away);
+        }
+    }
     const ServerAccount before = readServerLog(serverLog);
     const Platform::Audio::CycleTimes start = device->cycleTimes();
     model.record();
@@ -379,16 +392,7 @@ TEST_F(JackBuffer, DISABLED_FourArmedTracksRecordWithoutADropout)
     int status = 0;
     waitpid(recorder, &status, 0);
     const ServerAccount after = readServerLog(serverLog);
-    auto late = [&](const std::string& name) {
-        int n = 0;
-        for (const auto& [client, count] : after.clientLate)
-            if (client.rfind(name, 0) == 0)
-                n += count;
-        for (const auto& [client, count] : before.clientLate)
-            if (client.rfind(name, 0) == 0)
-                n -= count;
-        return n;
-    };
+    auto late = [&](const std::string& name) { return after.late(name) - before.late(name); };
     std::cout << "recorded " << seconds << " s on 4 tracks: \"" << model.message << "\"; xruns the engine counted: "
               << model.engine.xruns() << "; take lengths:";
     for (const RuruvavOzed::Take& take : model.doc->song.takes)
