@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Boards/PedalCatalog.h"
 #include "RuruvavOzed/Boards/PedalShelf.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 
 #include <QCollator>
 #include <QString>
@@ -39,8 +40,8 @@ std::string lineFor(const std::string& name) {
     return "The house's " + name + " board: its EQ first, then the dynamics and the colour.";
 }
 
-// The first sentence of a note: up to and including its first full stop followed by a space.
-std::string firstSentence(const std::string& note) {
+// The catalogue line of a design: its note up to and including the first full stop followed by a space.
+std::string noteLead(const std::string& note) {
     const size_t stop = note.find(". ");
     return stop == std::string::npos ? note : note.substr(0, stop + 1);
 }
@@ -50,7 +51,7 @@ ShopPedal designPedal(const PedalDesign& design) {
     for (const PedalKnob knob : PedalKnobs::shown(design))
         knobs += (knobs.empty() ? "" : " \u00B7 ") + PedalKnobs::name(knob, design);
     const PedalKind kind = design.kind == std::optional<std::string>("drive") ? PedalKind::drive : PedalKind::fuzz;
-    return {design.name, kind, firstSentence(design.note), knobs, ProfilePedals::component(design.id), "fuzz-green",
+    return {design.name, kind, noteLead(design.note), knobs, ProfilePedals::component(design.id), "fuzz-green",
             ShopPedal::Status::here};
 }
 
@@ -168,6 +169,30 @@ std::optional<ShopBoard> roleBoard(TrackRole role) {
     for (const ShopBoard& board : roleBoards())
         if (board.name == *name) return board;
     return std::nullopt;
+}
+
+std::string firstSentence(const std::string& note) {
+    const auto trimmed = [](const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); };
+    std::string text = trimmed(note);
+    static const std::string working = "Working name.";
+    if (text.rfind(working, 0) == 0) text = trimmed(text.substr(working.size()));
+    const size_t stop = text.find('.');
+    return stop == std::string::npos ? text : text.substr(0, stop);
+}
+
+bool isOurs(const PedalDesign& design) {
+    if (design.voices.empty()) return false;
+    return !(design.voices.size() == 1 && design.voices.front().fit.has_value());
+}
+
+PedalOrigin origin(const ShopPedal& pedal) {
+    const auto& catalogue = PedalCatalog::pedals();
+    if (std::any_of(catalogue.begin(), catalogue.end(), [&](const CatalogPedal& c) { return c.name == pedal.name; }))
+        return PedalOrigin::catalog;
+    if (!pedal.component) return PedalOrigin::catalog;
+    if (SpacePedals::of(*pedal.component)) return PedalOrigin::builtIn;
+    if (const auto design = ProfilePedals::design(*pedal.component)) return isOurs(*design) ? PedalOrigin::builtIn : PedalOrigin::reference;
+    return PedalOrigin::catalog;
 }
 
 } // namespace RuruvavOzed::Shop

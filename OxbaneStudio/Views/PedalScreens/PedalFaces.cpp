@@ -71,18 +71,6 @@ PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const std::optional<QS
 
 }  // namespace PedalFaces
 
-namespace PedalDetails {
-
-namespace {
-PedalDetailsSubject keyed(const std::string& name) {
-    return {PedalKit::PedalLooks::currentName(QString::fromStdString(name)).toLower().toStdString()};
-}
-}  // namespace
-
-PedalDetailsSubject of(const RuruvavOzed::Pedal& pedal, const EffectsRack&) { return keyed(pedal.name); }
-PedalDetailsSubject of(const RuruvavOzed::ShopPedal& pedal, const EffectsRack&) { return keyed(pedal.name); }
-
-}  // namespace PedalDetails
 
 PedalPicture::PedalPicture(PedalKit::PedalLook look, double corner, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), corner_(corner) {

@@ -1,7 +1,7 @@
 #pragma once
 // How the pedal screens draw a pedal: its look, from the pedal itself, the look table or its name,
-// kind and paint; stand-ins still for the pictures (the placeholder in the body colour), the shelves
-// (a plain wrap of items) and the page subject.
+// kind and paint; the pedal page's subject; stand-ins still for the pictures (the placeholder in the
+// body colour) and the shelves (a plain wrap of items).
 #include "PedalKit/Look/PedalLook.h"
 #include "RuruvavOzed/Boards/Pedal.h"
 #include "RuruvavOzed/Boards/PedalKind.h"
@@ -28,8 +28,9 @@ PedalKit::PedalLook look(const QString& name, RuruvavOzed::PedalKind kind, const
 }  // namespace PedalFaces
 
 namespace PedalDetails {
-// The pedal page's subject: keyed by the pedal's name as the look table knows it, so a shop pedal
-// and the registered pedal made from it open the same page.
+// The pedal page's subject of a registered pedal: its line and own text by its component (a built-in
+// pedal, a fitted design, a capture, another maker's unit), its unit's live values when loaded.
+// A catalogue pedal whose component is registered gives exactly the registered pedal's subject.
 PedalDetailsSubject of(const RuruvavOzed::Pedal& pedal, const EffectsRack& rack);
 PedalDetailsSubject of(const RuruvavOzed::ShopPedal& pedal, const EffectsRack& rack);
 }  // namespace PedalDetails

@@ -2,6 +2,7 @@
 // grouping, and the stand-in boards and bundles, which must only name pedals the studio has.
 #include "RuruvavOzed/Boards/PedalCatalog.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Shop/Shop.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,36 @@ TEST(ShopContent, BoardsAndBundlesNameOnlyPedalsTheStudioHas) {
         for (const ShopBundle::Entry& entry : bundle.pedals)
             EXPECT_TRUE(entry.pedal.kind == ShopRef::Kind::eq || entry.pedal.isEffect()) << bundle.name;
     }
+}
+
+TEST(ShopPedals, FirstSentenceOwnershipAndOrigin) {
+    const std::pair<const char*, const char*> sentences[] = {
+        {"  A fuzz made of three profiles. It gates.  ", "A fuzz made of three profiles"},
+        {"Working name.  A drive of two voices. More.", "A drive of two voices"},
+        {"No stop at all ", "No stop at all"},
+        {"", ""},
+    };
+    for (const auto& [note, first] : sentences) EXPECT_EQ(Shop::firstSentence(note), first) << note;
+
+    PedalDesign empty("shop-origin-empty", "Empty", {}, "");
+    EXPECT_FALSE(Shop::isOurs(empty));
+    PedalDesign fitted = design("shop-origin-fitted", "Fitted", std::nullopt);
+    fitted.voices[0].fit = PedalProfile::Fit{};
+    EXPECT_FALSE(Shop::isOurs(fitted)) << "one voice fitted to a capture is a reference";
+    PedalDesign two = fitted;
+    two.id = "shop-origin-two";
+    two.voices.push_back(fitted.voices[0]);
+    EXPECT_TRUE(Shop::isOurs(two));
+    EXPECT_TRUE(Shop::isOurs(design("shop-origin-plain", "Plain", std::nullopt)));
+
+    const EffectComponent reference = ProfilePedals::registerDesign(fitted);
+    const EffectComponent ours = ProfilePedals::registerDesign(two);
+    const auto origin = [](std::string name, std::optional<EffectComponent> component) {
+        return Shop::origin({std::move(name), PedalKind::fuzz, "", "", component, "black", ShopPedal::Status::here});
+    };
+    EXPECT_EQ(origin("Kessyl", PedalCatalog::kessyl()), PedalOrigin::catalog);
+    EXPECT_EQ(origin("Dust", SpacePedals::component(SpacePedal::tape)), PedalOrigin::builtIn);
+    EXPECT_EQ(origin("Fitted", reference), PedalOrigin::reference);
+    EXPECT_EQ(origin("Two", ours), PedalOrigin::builtIn);
+    EXPECT_EQ(origin("Nothing", std::nullopt), PedalOrigin::catalog);
 }
