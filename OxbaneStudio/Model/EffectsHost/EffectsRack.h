@@ -210,6 +210,13 @@ public:
     // The knobs the page shows: the pedal's knob list where the unit has them, else the first six.
     std::vector<Platform::Units::UnitParameter> demoKnobs(const std::optional<RuruvavOzed::Pedal>& pedal) const;
     RuruvavOzed::ParameterValues demoValues() const;
+    // The component the kept demo unit was made for, if one is kept.
+    const std::optional<RuruvavOzed::EffectComponent>& demoComponent() const { return demoComponent_; }
+    // What the page's demos and hero read for a subject: the kept unit's values and knobs only when
+    // it was made for the subject's component (the page may have turned them); otherwise the
+    // subject's own values and the loaded pedal's knobs, never another pedal's.
+    RuruvavOzed::ParameterValues demoValues(const PedalDetailsSubject& subject) const;
+    std::vector<Platform::Units::UnitParameter> demoKnobs(const PedalDetailsSubject& subject) const;
     void setDemoValue(uint64_t address, float value);
 
 signals:

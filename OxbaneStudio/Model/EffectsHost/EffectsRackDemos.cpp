@@ -133,6 +133,21 @@ ParameterValues EffectsRack::demoValues() const {
     return values;
 }
 
+namespace {
+bool keptFor(const std::optional<EffectComponent>& kept, const PedalDetailsSubject& subject) {
+    return kept && subject.component && *kept == *subject.component;
+}
+} // namespace
+
+ParameterValues EffectsRack::demoValues(const PedalDetailsSubject& subject) const {
+    return demoUnit_ && keptFor(demoComponent_, subject) ? demoValues() : subject.values;
+}
+
+std::vector<Platform::Units::UnitParameter> EffectsRack::demoKnobs(const PedalDetailsSubject& subject) const {
+    if (demoUnit_ && keptFor(demoComponent_, subject)) return demoKnobs(subject.pedal);
+    return subject.pedal ? knobs(*subject.pedal) : std::vector<Platform::Units::UnitParameter>{};
+}
+
 void EffectsRack::setDemoValue(uint64_t address, float value) {
     if (!demoUnit_) return;
     if (const auto* parameter = demoUnit_->parameter(address); parameter && parameter->isWritable())

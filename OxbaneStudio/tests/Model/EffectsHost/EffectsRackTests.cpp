@@ -330,6 +330,21 @@ TEST(EffectsRack, DemosPlayACutThroughAStandAlonePedalOnTheirOwnGraph) {
     f.rack.playDemo(cut, 48000, "b.wav", EffectComponent::eq, quieter);
     EXPECT_EQ(f.rack.playingDemo(), "b.wav");
     EXPECT_NEAR(heard(), -12.0 + 20 * std::log10(0.9), 0.05);
+    // The page of another pedal reads its own values and knobs, not those of the kept EQ unit; the
+    // EQ's page reads the knobs turned on it.
+    PedalDetailsSubject other;
+    other.key = "dust";
+    other.component = SpacePedals::component(SpacePedal::tape);
+    other.values = {{"0", 0.25f}};
+    EXPECT_EQ(f.rack.demoComponent(), EffectComponent::eq);
+    EXPECT_EQ(f.rack.demoValues(other), other.values);
+    EXPECT_TRUE(f.rack.demoKnobs(other).empty());
+    PedalDetailsSubject eq;
+    eq.key = "eq";
+    eq.component = EffectComponent::eq;
+    eq.values = {{"0", 0.0f}};
+    EXPECT_EQ(f.rack.demoValues(eq).at("0"), -12.0f);
+    EXPECT_EQ(f.rack.demoKnobs(eq).size(), f.rack.demoKnobs(std::nullopt).size());
     f.rack.playDemo(cut, 48000, "b.wav", EffectComponent::eq, quieter);
     EXPECT_FALSE(f.rack.playingDemo());
     EXPECT_LT(heard(), -90);
