@@ -4,6 +4,8 @@
 #include "KitTestApp.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Catalog/CatalogWords.h"
+#include "VornDocKit/Catalog/VornBlockEntry.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 #include "VornDocKit/SystemChrome.h"
@@ -65,4 +67,29 @@ inline void grabOnSchemeGround(QWidget& view, const std::string& folder, const s
         v.setPalette(VornDocKit::SystemChrome::palette(scheme));
         v.setAutoFillBackground(true);
     });
+}
+
+// Every example and named state of a gallery entry, laid out at `width` as its page lays it out, in both
+// appearances: "example-<title>" and "state-<name>".
+inline void grabGalleryEntry(const VornDocKit::VornBlockEntry& entry, int width, const std::string& folder)
+{
+    QWidget page;
+    page.resize(width, 200);
+    auto draw = [&](const VornDocKit::VornBlockViewBuilder& build, const QString& name) {
+        std::unique_ptr<QWidget> view(build(&page));
+        const int height = view->hasHeightForWidth() ? view->heightForWidth(width) : -1;
+        view->resize(width, height > 0 ? height : view->sizeHint().height());
+        grabOnSchemeGround(*view, folder, name.toStdString());
+    };
+    for (const auto& example : entry.examples) draw(example.view, QStringLiteral("example-") + example.title);
+    for (const auto& state : entry.states) draw(state.view, QStringLiteral("state-") + state.name);
+}
+
+// An entry's metrics as "name=value unit", in order.
+inline QStringList metricWords(const VornDocKit::VornBlockEntry& entry)
+{
+    QStringList words;
+    for (const auto& metric : entry.metrics)
+        words << metric.name + u'=' + VornDocKit::VornBlockCatalog::numberWord(metric.value) + u' ' + metric.unit;
+    return words;
 }

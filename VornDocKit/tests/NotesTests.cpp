@@ -121,9 +121,7 @@ TEST(NotesCatalog, EntryStatesMetricsAndKnobs)
         EXPECT_EQ(entry.states[i].name, states[i].first);
         EXPECT_EQ(entry.states[i].values, states[i].second) << i;
     }
-    QStringList metrics;
-    for (const VornBlockMetric& metric : entry.metrics) metrics << metric.name + u'=' + Catalog::numberWord(metric.value) + u' ' + metric.unit;
-    EXPECT_EQ(metrics, (QStringList{"padding=12 pt", "spacing=6 pt", "borderWidth=1 pt", "dashLength=4 pt", "dashGap=3 pt",
+    EXPECT_EQ(metricWords(entry), (QStringList{"padding=12 pt", "spacing=6 pt", "borderWidth=1 pt", "dashLength=4 pt", "dashGap=3 pt",
                                     "cornerRadius=8 pt"}));
     ASSERT_EQ(entry.props.size(), 1);
     EXPECT_EQ(entry.props[0].name, QStringLiteral("content"));
@@ -148,15 +146,7 @@ TEST(NotesCatalog, EntryStatesMetricsAndKnobs)
     }
 
     // Every example and state drawn in both appearances.
-    QWidget page;
-    page.resize(440, 200);
-    auto draw = [&](const VornBlockViewBuilder& build, const QString& name) {
-        std::unique_ptr<QWidget> view(build(&page));
-        view->resize(440, view->sizeHint().height());
-        grabOnSchemeGround(*view, "vorndockit-notes", name.toStdString());
-    };
-    for (const VornBlockExample& example : entry.examples) draw(example.view, QStringLiteral("example-") + example.title);
-    for (const VornBlockState& state : entry.states) draw(state.view, QStringLiteral("state-") + state.name);
+    grabGalleryEntry(entry, 440, "vorndockit-notes");
 }
 
 } // namespace

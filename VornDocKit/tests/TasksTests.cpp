@@ -155,9 +155,7 @@ TEST(TasksCatalog, EntryStatesMetricsAndKnobs)
         EXPECT_EQ(names, (QStringList{"symbol", "markRole", "textRole", "strikethrough", "showsAssignee", "isSelected"}));
         EXPECT_EQ(values, states[i].second) << i;
     }
-    QStringList metrics;
-    for (const VornBlockMetric& metric : entry.metrics) metrics << metric.name + u'=' + Catalog::numberWord(metric.value) + u' ' + metric.unit;
-    EXPECT_EQ(metrics, (QStringList{"rowSpacing=8 pt", "markSpacing=10 pt", "chipPaddingHorizontal=6 pt",
+    EXPECT_EQ(metricWords(entry), (QStringList{"rowSpacing=8 pt", "markSpacing=10 pt", "chipPaddingHorizontal=6 pt",
                                     "chipPaddingVertical=2 pt", "chipFillAlpha=0.15 alpha"}));
 
     const VornBlockKnobs& knobs = *entry.knobs;
@@ -168,15 +166,7 @@ TEST(TasksCatalog, EntryStatesMetricsAndKnobs)
     EXPECT_EQ(knobs.code({{{"done", true}, {"assignee", true}}, {}}),
               HOST_CODE(VornTasks({.tasks = {VornTaskLine({.isDone = true, .text = "Parse the source", .assignee = "ada"}), VornTaskLine({.text = "Render it natively", .assignee = "ada"})}})));
 
-    QWidget page;
-    page.resize(420, 200);
-    auto draw = [&](const VornBlockViewBuilder& build, const QString& name) {
-        std::unique_ptr<QWidget> view(build(&page));
-        view->resize(420, view->heightForWidth(420) > 0 ? view->heightForWidth(420) : view->sizeHint().height());
-        grabOnSchemeGround(*view, "vorndockit-tasks", name.toStdString());
-    };
-    for (const VornBlockExample& example : entry.examples) draw(example.view, QStringLiteral("example-") + example.title);
-    for (const VornBlockState& state : entry.states) draw(state.view, QStringLiteral("state-") + state.name);
+    grabGalleryEntry(entry, 420, "vorndockit-tasks");
 }
 
 } // namespace
