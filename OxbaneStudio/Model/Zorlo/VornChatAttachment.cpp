@@ -91,6 +91,17 @@ std::optional<QByteArray> VornChatAttachment::downscaledJPEG(const QByteArray &d
     return jpeg;
 }
 
+bool VornChatAttachment::readsAsImage(const QString &filename)
+{
+    return kindOf(filename) == FileKind::image;
+}
+
+bool VornChatAttachment::readsAsText(const QString &filename)
+{
+    const FileKind kind = kindOf(filename);
+    return kind == FileKind::unknown || kind == FileKind::text;
+}
+
 VornChatAttachment VornChatAttachment::make(const QUrl &url, const QByteArray &data)
 {
     VornChatAttachment attachment;

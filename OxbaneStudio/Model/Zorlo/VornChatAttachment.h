@@ -42,6 +42,9 @@ struct VornChatAttachment {
     static QString content(const QString &text, const std::vector<VornChatAttachment> &attachments);
     // The image attachments' data URLs in order; nothing when there are none.
     static std::optional<QStringList> images(const std::vector<VornChatAttachment> &attachments);
+    // How `make` takes a file of that name: a picture, or text (also for an unknown extension).
+    static bool readsAsImage(const QString &filename);
+    static bool readsAsText(const QString &filename);
     // The first `limit` user-perceived characters of the text.
     static QString leadingCharacters(const QString &text, int limit);
 

@@ -115,6 +115,173 @@ const std::vector<VornChatStarter> &VornChatStarters::plainAsks()
     return starters;
 }
 
+std::vector<VornChatStarter> VornChatStarters::rows(const std::optional<QString> &last)
+{
+    std::vector<VornChatStarter> rows;
+    if (last && !last->isEmpty()) {
+        rows.push_back({QStringLiteral("last"), QStringLiteral("Continue: ") + *last,
+                        QStringLiteral("Pick up where we left off on \"") + *last + QStringLiteral("\"."),
+                        {PanelIcon::Kind::emblem, QStringLiteral("jz-cactus")}, plainAsks().back().tint});
+    }
+    for (const VornChatStarter &starter : plainAsks()) {
+        if (rows.size() >= 4)
+            break;
+        rows.push_back(starter);
+    }
+    return rows;
+}
+
+const std::map<QString, QString> &PanelIcon::symbolsForAssets()
+{
+    static const std::map<QString, QString> symbols{
+        {QStringLiteral("hx-vorndoc"), QStringLiteral("doc.text")},
+        {QStringLiteral("hx-task"), QStringLiteral("checkmark.circle")},
+        {QStringLiteral("hx-site"), QStringLiteral("globe")},
+        {QStringLiteral("hx-bot"), QStringLiteral("cpu")},
+    };
+    return symbols;
+}
+
+bool PanelIcon::isMascot(const QString &asset)
+{
+    return asset == QLatin1String("hx-vorny") || asset == QLatin1String("hx-vorny-hero") || asset == QLatin1String("jz-cactus");
+}
+
+std::optional<QString> PanelIcon::symbolName() const
+{
+    switch (kind) {
+    case Kind::symbol: return name;
+    case Kind::emblem: return std::nullopt;
+    case Kind::asset: break;
+    }
+    if (isMascot(name))
+        return std::nullopt;
+    const auto found = symbolsForAssets().find(name);
+    return found == symbolsForAssets().end() ? QStringLiteral("circle") : found->second;
+}
+
+namespace {
+
+QString speakerName(const VornChatEntry &entry)
+{
+    return entry.title.value_or(QStringLiteral("Zorlo"));
+}
+
+bool standsAlone(VornChatEntry::Role role)
+{
+    using R = VornChatEntry::Role;
+    return role == R::receipt || role == R::app || role == R::doc;
+}
+
+} // namespace
+
+std::vector<VornChatGroup> VornChatGroup::groups(const std::vector<VornChatEntry> &entries)
+{
+    using K = VornChatEntry::Kind;
+    using R = VornChatEntry::Role;
+    std::vector<VornChatGroup> result;
+    std::vector<VornChatEntry> run;
+    std::optional<QString> lastHeading;
+    const auto close = [&] {
+        if (run.empty())
+            return;
+        const VornChatEntry &first = run.front();
+        VornChatGroup group;
+        switch (first.kind) {
+        case K::user:
+            group.kind = Kind::user;
+            group.heading = QStringLiteral("You");
+            lastHeading = group.heading;
+            break;
+        case K::assistant: {
+            group.kind = Kind::assistant;
+            const QString name = speakerName(first);
+            if (lastHeading != name)
+                group.heading = name;
+            lastHeading = name;
+            break;
+        }
+        case K::tool:
+            switch (first.role) {
+            case R::receipt:
+                group.kind = Kind::receipt;
+                lastHeading.reset();
+                break;
+            case R::app: group.kind = Kind::app; break;
+            case R::doc: group.kind = Kind::doc; break;
+            case R::step:
+            case R::reference:
+                group.kind = Kind::steps;
+                group.collapsed = run.size() > 2;
+                break;
+            }
+            break;
+        }
+        group.entries = std::move(run);
+        run.clear();
+        result.push_back(std::move(group));
+    };
+    for (const VornChatEntry &entry : entries) {
+        if (!run.empty()) {
+            const VornChatEntry &last = run.back();
+            const bool splits = last.kind != entry.kind
+                || (entry.kind == K::assistant && speakerName(last) != speakerName(entry))
+                || (entry.kind == K::tool && (standsAlone(last.role) || standsAlone(entry.role)));
+            if (splits)
+                close();
+        }
+        run.push_back(entry);
+    }
+    close();
+    return result;
+}
+
+std::vector<VornChatCodeFence> VornChatCodeFence::fences(const QString &text)
+{
+    struct Open {
+        QString marker;
+        std::optional<QString> language;
+        QStringList lines;
+    };
+    std::vector<VornChatCodeFence> found;
+    std::optional<Open> open;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QString trimmed = VornModelChoiceCopy::trimmedHorizontally(line.toString());
+        if (open) {
+            if (trimmed == open->marker) {
+                found.push_back({int64_t(found.size()), open->language, open->lines.join(u'\n')});
+                open.reset();
+            } else {
+                open->lines << line.toString();
+            }
+            continue;
+        }
+        QString marker;
+        if (trimmed.startsWith(QLatin1String("```")))
+            marker = QStringLiteral("```");
+        else if (trimmed.startsWith(QLatin1String("~~~")))
+            marker = QStringLiteral("~~~");
+        else
+            continue;
+        const QString language = VornModelChoiceCopy::trimmedHorizontally(trimmed.mid(3));
+        open = Open{marker, language.isEmpty() ? std::nullopt : std::optional<QString>(language), {}};
+    }
+    return found;
+}
+
+std::vector<QUuid> VornChatFind::matches(const QString &query, const std::vector<VornChatEntry> &entries)
+{
+    const QString needle = VornModelChoiceCopy::trimmedHorizontally(query);
+    std::vector<QUuid> ids;
+    if (needle.isEmpty())
+        return ids;
+    for (const VornChatEntry &entry : entries) {
+        if (vornChatListContains(entry.text, needle) || (entry.title && vornChatListContains(*entry.title, needle)))
+            ids.push_back(entry.id);
+    }
+    return ids;
+}
+
 QString VornChatPaste::chipName(const QString &text)
 {
     const qsizetype bytes = text.toUtf8().size();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
 #include <map>
 #include <memory>
@@ -45,6 +46,12 @@ struct VornChatGroup {
     bool collapsed = false; // for steps: the run starts folded
     std::optional<QString> heading;
     std::vector<VornChatEntry> entries;
+
+    // The block's identity: its first row's, kept while rows join it.
+    QUuid id() const { return entries.front().id; }
+    // The transcript cut into blocks: runs of asks, of one speaker's answers and of tool steps, and
+    // one block per receipt, app and doc row; a speaker is named again only after someone else was.
+    static std::vector<VornChatGroup> groups(const std::vector<VornChatEntry> &entries);
     bool operator==(const VornChatGroup &) const = default;
 };
 
@@ -53,14 +60,30 @@ struct VornChatCodeFence {
     int64_t index = 0;
     std::optional<QString> language;
     QString code;
+
+    // The closed fences of a text in order; a fence still open at the end is not one yet.
+    static std::vector<VornChatCodeFence> fences(const QString &text);
     bool operator==(const VornChatCodeFence &) const = default;
 };
+
+// The find bar's matcher: the ids of the rows whose text (else title) holds the trimmed query,
+// ignoring case by the user's locale, in transcript order.
+namespace VornChatFind {
+std::vector<QUuid> matches(const QString &query, const std::vector<VornChatEntry> &entries);
+}
 
 // The mark of a conversation starter: an app image, a system symbol or one of the app's emblems.
 struct PanelIcon {
     enum class Kind { asset, symbol, emblem };
     Kind kind = Kind::symbol;
     QString name;
+
+    // The platform's picture names drawn as system symbols.
+    static const std::map<QString, QString> &symbolsForAssets();
+    // The assistant's own mascot pictures, drawn as the studio's emblem.
+    static bool isMascot(const QString &asset);
+    // The symbol the icon draws; nothing when it draws the emblem.
+    std::optional<QString> symbolName() const;
     bool operator==(const PanelIcon &) const = default;
 };
 
@@ -81,6 +104,8 @@ struct VornChatStarter {
 
 namespace VornChatStarters {
 const std::vector<VornChatStarter> &plainAsks();
+// At most four rows: "Continue: <last>" first when a last title is given, then the plain asks.
+std::vector<VornChatStarter> rows(const std::optional<QString> &last);
 }
 
 namespace VornChatPaste {

@@ -146,11 +146,14 @@ std::optional<VornModelRow> VornUIConfig::pinnableRow(const QString &id) const
 
 QString VornModelChoiceCopy::trimmedHorizontally(const QString &text)
 {
+    // Tabs and the space separators (a no-break or an em space too); never a line break or a
+    // carriage return, which stay part of their line.
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
+    while (start < end && blank(text.at(start)))
         ++start;
-    while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+    while (end > start && blank(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
 }

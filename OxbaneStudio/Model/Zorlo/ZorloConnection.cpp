@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornModelCatalog.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 
@@ -30,7 +31,10 @@ ZorloConnection::~ZorloConnection() = default;
 ZorloConnection &ZorloConnection::shared()
 {
     static QSettings *settings = new QSettings;
-    static ZorloConnection *connection = new ZorloConnection(*settings, std::make_shared<SecretServiceKeychain>());
+    // A run of the test harness keeps the key in memory: tests never reach the user's keyring.
+    static ZorloConnection *connection = new ZorloConnection(
+        *settings, HarnessLaunch::isActive(VornChatStore::processEnvironment()) ? std::shared_ptr<ZorloKeychain>(std::make_shared<MemoryKeychain>())
+                                                                                 : std::make_shared<SecretServiceKeychain>());
     return *connection;
 }
 

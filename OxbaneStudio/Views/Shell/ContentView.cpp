@@ -22,6 +22,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tracks/TracksView.h"
 #include "OxbaneStudio/Views/Tuner/TunerView.h"
+#include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 
 #include <QDialog>
 #include <QDragEnterEvent>
@@ -111,7 +112,11 @@ QWidget* ContentView::makeScreen(StudioSection section)
         effects->setOnCreatePedal([this] { emit createPedalRequested(); });
         return effects;
     }
-    case StudioSection::zorlo: return new Placeholder("ZorloView", 0, column_);
+    case StudioSection::zorlo: {
+        auto* zorlo = new ZorloView(model_, rack_, column_);
+        zorlo->setOpenSettings([this] { emit settingsRequested(); });
+        return zorlo;
+    }
     case StudioSection::interface: return new InterfaceView(model_, column_);
     case StudioSection::exports: return new ExportsView(model_, column_);
     }

@@ -71,7 +71,7 @@ TEST_F(WindowTest, SectionColumnFollowsTheShownSection)
         {"tracks", true, StudioSection::tracks, true, "TracksView", true},
         {"tuner-with-song", true, StudioSection::tuner, true, "TunerView", false},
         {"songs-with-song", true, StudioSection::songs, false, "WelcomeView", false},
-        {"zorlo-without-song", false, StudioSection::zorlo, false, "ZorloView", false},
+        {"zorlo-without-song", false, StudioSection::zorlo, false, "studio.zorlo.root", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

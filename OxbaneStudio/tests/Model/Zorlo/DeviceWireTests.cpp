@@ -136,14 +136,14 @@ TEST(DeviceStream, EveryCutGivesTheSameEventsWithReasoningApartAndCallsFoldWhole
     auto eventsOf = [](VornAPIKit::HTTPStreamResponse response) {
         return all(VornDeviceWire::strippingReasoning(VornAgentStreamDecoder::events(response, VornDeviceWire::decode), false));
     };
-    const auto events = eventsOf(answer(200, body));
+    const auto events = eventsOf(OxbaneStudio::Test::answer(200, body));
     ASSERT_EQ(events, expected);
     std::vector<qsizetype> everyByte;
     for (qsizetype cut = 1; cut < body.size(); ++cut) {
-        ASSERT_EQ(eventsOf(answer(200, body, {cut})), expected) << "cut at " << cut;
+        ASSERT_EQ(eventsOf(OxbaneStudio::Test::answer(200, body, {cut})), expected) << "cut at " << cut;
         everyByte.push_back(cut);
     }
-    EXPECT_EQ(eventsOf(answer(200, body, everyByte)), expected);
+    EXPECT_EQ(eventsOf(OxbaneStudio::Test::answer(200, body, everyByte)), expected);
 
     VornToolCallFold fold;
     for (const E &event : events) {

@@ -22,8 +22,8 @@ const char *reasonOf(int status)
     }
 }
 
-// Writes the body one byte per turn of the event loop.
-void writeByteByByte(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at)
+// Writes the body `chunk` bytes per turn of the event loop, `pauseMs` apart.
+void writeInPieces(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at, qsizetype chunk, int pauseMs)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
@@ -31,9 +31,9 @@ void writeByteByByte(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at)
         socket->disconnectFromHost();
         return;
     }
-    socket->write(body.mid(at, 1));
+    socket->write(body.mid(at, chunk));
     socket->flush();
-    QTimer::singleShot(0, socket, [socket, body, at] { writeByteByByte(socket, body, at + 1); });
+    QTimer::singleShot(pauseMs, socket, [socket, body, at, chunk, pauseMs] { writeInPieces(socket, body, at + chunk, chunk, pauseMs); });
 }
 
 } // namespace
@@ -103,8 +103,11 @@ void ScriptedServer::serve(QTcpSocket *socket)
             socket->abort();
             return;
         }
-        if (answer.byteByByte) {
-            QTimer::singleShot(0, socket, [socket = QPointer<QTcpSocket>(socket), body = answer.body] { writeByteByByte(socket, body, 0); });
+        if (answer.byteByByte || answer.chunk > 0) {
+            const qsizetype chunk = answer.byteByByte ? 1 : answer.chunk;
+            QTimer::singleShot(0, socket, [socket = QPointer<QTcpSocket>(socket), body = answer.body, chunk, pause = answer.pauseMs] {
+                writeInPieces(socket, body, 0, chunk, pause);
+            });
             return;
         }
         socket->write(answer.body);

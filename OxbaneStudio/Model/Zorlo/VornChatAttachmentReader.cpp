@@ -1,0 +1,76 @@
+#include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <filesystem>
+#include <system_error>
+
+namespace OxbaneStudio {
+
+namespace {
+
+// Drops a character that the read limit cut in two, so text cut at the limit is still UTF-8.
+QByteArray withoutCutCharacter(QByteArray bytes)
+{
+    qsizetype back = 0;
+    while (back < 4 && back < bytes.size() && (uchar(bytes.at(bytes.size() - 1 - back)) & 0xC0) == 0x80)
+        ++back;
+    if (back < bytes.size()) {
+        const uchar lead = uchar(bytes.at(bytes.size() - 1 - back));
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > back + 1)
+            bytes.chop(back + 1);
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<VornChatAttachment> VornChatAttachmentReader::readOne(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString path = url.toLocalFile();
+    // stat, never open: opening a FIFO would wait for a writer that never comes.
+    std::error_code error;
+    const auto status = std::filesystem::status(path.toStdString(), error);
+    if (error || !std::filesystem::is_regular_file(status))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString name = QFileInfo(path).fileName();
+    const int64_t size = file.size();
+    QByteArray bytes;
+    if (VornChatAttachment::readsAsImage(name)) {
+        if (size > imageByteLimit)
+            return VornChatAttachment{QUuid::createUuid(), name, VornChatAttachment::Other{}};
+        bytes = file.readAll();
+    } else if (VornChatAttachment::readsAsText(name)) {
+        bytes = file.read(textByteLimit);
+        if (size > textByteLimit)
+            bytes = withoutCutCharacter(std::move(bytes));
+    } else {
+        // Audio, archives and the like: the assistant hears the name only.
+        return VornChatAttachment{QUuid::createUuid(), name, VornChatAttachment::Other{}};
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return VornChatAttachment::make(url, bytes);
+}
+
+QFuture<std::vector<VornChatAttachment>> VornChatAttachmentReader::read(QList<QUrl> urls)
+{
+    return QtConcurrent::run([urls = std::move(urls)] {
+        std::vector<VornChatAttachment> attachments;
+        for (const QUrl &url : urls) {
+            if (auto attachment = readOne(url))
+                attachments.push_back(std::move(*attachment));
+        }
+        return attachments;
+    });
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,102 @@
+#include "OxbaneStudio/Views/ZorloView/VornChatReply.h"
+
+#include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+
+#include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QVBoxLayout>
+#include <QTimer>
+
+namespace OxbaneStudio {
+
+VornChatReply::VornChatReply(QWidget* parent) : QWidget(parent)
+{
+    // Answers may hold any block the kit draws.
+    VornDocKit::registerKitBlockViews();
+    auto parser = VornChatParts::current().parser ? VornChatParts::current().parser() : nullptr;
+    if (!parser)
+        parser = std::make_shared<VornDocKit::DefaultVornDocParser>();
+    viewModel_ = std::make_unique<VornDocKit::VornDocViewModel>(std::move(parser));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    raw_ = new ChromeLabel(QString(), VornDocKit::VornDocTypography::body(), Chrome::text, this);
+    raw_->setWordWrap(true);
+    raw_->setSelectable(true);
+    raw_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    renderer_ = new VornDocKit::VornDocInlineRenderer(this);
+    stack->addWidget(raw_);
+    stack->addWidget(renderer_);
+    renderer_->hide();
+    sleep_ = new QTimer(this);
+    sleep_->setSingleShot(true);
+    sleep_->setTimerType(Qt::PreciseTimer);
+    connect(sleep_, &QTimer::timeout, this, [this] {
+        if (auto text = std::exchange(sleepingText_, std::nullopt))
+            parseNow(*text);
+    });
+    clock_.start();
+    connect(viewModel_.get(), &VornDocKit::VornDocViewModel::changed, this, &VornChatReply::redraw);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+VornChatReply::~VornChatReply()
+{
+    // A parse still running publishes nothing into a reply that is gone.
+    running_.cancel();
+}
+
+void VornChatReply::setText(const QString& text, bool isStreaming)
+{
+    const bool changed = text != text_ || !lastParseAt_.has_value() && !sleepingText_ && !running_.isRunning();
+    isStreaming_ = isStreaming;
+    if (!changed)
+        return;
+    text_ = text;
+    if (!showsBlocks())
+        raw_->setFullText(text);
+    startJob();
+}
+
+void VornChatReply::startJob()
+{
+    // A new text cancels the job before it: a sleeping one never parses, a running parse is dropped.
+    sleep_->stop();
+    sleepingText_.reset();
+    running_.cancel();
+    if (isStreaming_ && lastParseAt_) {
+        const qint64 remaining = qint64(window * 1000) - (clock_.elapsed() - *lastParseAt_);
+        if (remaining > 0) {
+            sleepingText_ = text_;
+            sleep_->start(int(remaining));
+            return;
+        }
+    }
+    parseNow(text_);
+}
+
+void VornChatReply::parseNow(const QString& text)
+{
+    lastParseAt_ = clock_.elapsed();
+    running_ = viewModel_->parse(text);
+}
+
+bool VornChatReply::showsBlocks() const { return !viewModel_->blocks().empty(); }
+
+void VornChatReply::redraw()
+{
+    if (viewModel_->blocks().empty()) {
+        raw_->setFullText(text_);
+        renderer_->hide();
+        raw_->setVisible(true);
+        return;
+    }
+    renderer_->show(viewModel_->blocks(), viewModel_->theme());
+    raw_->hide();
+    renderer_->setVisible(true);
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,296 @@
+#include "OxbaneStudio/Views/ZorloView/ZorloView.h"
+
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioToolPort.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatView.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+
+#include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/Layout.h"
+#include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace OxbaneStudio {
+
+namespace {
+
+ChipButton* sheetButton(const QString& text, const QString& symbol, QWidget* parent)
+{
+    ChipButton::Look look;
+    look.symbol = symbol;
+    look.symbolSize = 14;
+    look.font = VornDocKit::VornDocTypography::body();
+    look.foreground = Chrome::text;
+    look.height = 28;
+    look.spacing = 8;
+    return new ChipButton(text, look, parent);
+}
+
+// A 1-point line in the border colour.
+class ChromeRule : public QWidget {
+public:
+    explicit ChromeRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }
+};
+
+} // namespace
+
+// ----- head sheet
+
+VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings, QWidget* parent)
+    : QWidget(parent)
+{
+    identify(this, QStringLiteral("studio.zorlo.sheet"));
+    setFixedSize(300, 360);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(2);
+    chats_ = sheetButton(QStringLiteral("Chats"), QStringLiteral("clock.arrow.circlepath"), this);
+    identify(chats_, QStringLiteral("studio.zorlo.chats"));
+    newChat_ = sheetButton(QStringLiteral("New chat"), QStringLiteral("square.and.pencil"), this);
+    identify(newChat_, QStringLiteral("studio.zorlo.newChat"));
+    column->addWidget(chats_, 0, Qt::AlignLeft);
+    column->addWidget(newChat_, 0, Qt::AlignLeft);
+    column->addWidget(new ChromeRule(this));
+    if (const auto& rows = VornChatParts::current().modelMenuRows)
+        column->addWidget(rows(store, true, openSettings, this), 1);
+    else
+        column->addStretch(1);
+    connect(chats_, &QAbstractButton::clicked, this, [&store, close] {
+        close();
+        store.showChats();
+    });
+    connect(newChat_, &QAbstractButton::clicked, this, [&store, close] {
+        close();
+        const auto chat = store.startChat();
+        store.requestComposerFocus(chat, false);
+    });
+    // A model picked in the rows below closes the sheet as soon as the head label changes.
+    connect(&store, &VornChatStore::changed, this, [&store, close, label = store.headerLabel()](VornChatStore::Field) {
+        if (store.headerLabel() != label)
+            close();
+    });
+}
+
+void VornyHeadSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Chrome::surfaceSolid.resolve(this));
+}
+
+// ----- head button
+
+VornyHeadButton::VornyHeadButton(VornChatStore& store, std::function<void()> openSettings, QWidget* parent)
+    : QAbstractButton(parent), store_(store), openSettings_(std::move(openSettings))
+{
+    Platform::ViewKit::AccessibleControl::install();
+    identify(this, QStringLiteral("panel.vornychat.model"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pill_ = VornChatParts::current().modelPill ? VornChatParts::current().modelPill(store_, this) : new QWidget(this);
+    pill_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const auto refreshHelp = [this] { setToolTip(QStringLiteral("Zorlo: ") + store_.headerLabel()); };
+    refreshHelp();
+    connect(&store_, &VornChatStore::changed, this, [this, refreshHelp] {
+        refreshHelp();
+        updateGeometry();
+    });
+    connect(this, &QAbstractButton::clicked, this, &VornyHeadButton::openSheet);
+}
+
+QString VornyHeadButton::accessibleValueText() const { return store_.headerLabel(); }
+
+QSize VornyHeadButton::sizeHint() const { return pill_->sizeHint(); }
+
+void VornyHeadButton::resizeEvent(QResizeEvent*) { pill_->setGeometry(rect()); }
+
+void VornyHeadButton::openSheet()
+{
+    if (sheet_)
+        return;
+    auto* popover = new Platform::ViewKit::Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setObjectName(QStringLiteral("studio.zorlo.popover"));
+    auto* layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new VornyHeadSheet(store_, [this] { closeSheet(); }, openSettings_, popover));
+    // The sheet follows the user's appearance like a window of its own.
+    themed(popover);
+    sheet_ = popover;
+    connect(popover, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
+    popover->present();
+}
+
+void VornyHeadButton::closeSheet()
+{
+    if (sheet_)
+        sheet_->close();
+}
+
+// ----- screen
+
+ZorloView::ZorloView(AppModel& model, EffectsRack& rack, QWidget* parent)
+    : ZorloView(model, rack, VornChatStore::shared(), ZorloConnection::shared(), parent)
+{
+}
+
+ZorloView::ZorloView(AppModel& model, EffectsRack& rack, VornChatStore& store, ZorloConnection& connection, QWidget* parent)
+    : QWidget(parent), model_(model), rack_(rack), store_(store), connection_(connection)
+{
+    Platform::ViewKit::AccessibleControl::install();
+    identify(this, QStringLiteral("studio.zorlo.root"));
+    ground_ = new VornGroundBloom(this);
+    stack_ = new QVBoxLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(0);
+    connect(&store_, &VornChatStore::changed, this, [this](VornChatStore::Field field) {
+        if (field == VornChatStore::Field::leftFace || field == VornChatStore::Field::current)
+            rebuild();
+    });
+    connect(&connection_, &ZorloConnection::revisionChanged, this, [this] {
+        // While the screen is shown the store follows every saved change of the settings; it tells by
+        // its own signature whether the change needs a new source.
+        if (shown_)
+            store_.applyConnection(connection_);
+    });
+    followStudioScheme(this);
+    rebuild();
+}
+
+QString ZorloView::face() const
+{
+    return store_.leftFace() == VornChatStore::LeftFace::chats ? QStringLiteral("chats") : QStringLiteral("thread");
+}
+
+void ZorloView::wire()
+{
+    // The tools reach the studio through the surface whenever one runs, so they always act on the
+    // song open at that moment.
+    auto surface = std::make_shared<StudioSurface>(&model_, &rack_);
+    store_.studioTools = std::make_shared<ZorloStudioToolPort>(ZorloStudioTools(surface));
+    store_.applyConnection(connection_);
+}
+
+void ZorloView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        wire();
+    }
+}
+
+void ZorloView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!isVisible())
+        shown_ = false;
+}
+
+void ZorloView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ground_->setGeometry(rect());
+    ground_->lower();
+    setPanelSlotWidth(this, width());
+}
+
+void ZorloView::rebuild()
+{
+    const bool chats = store_.leftFace() == VornChatStore::LeftFace::chats;
+    // The open chat's view is built afresh for another chat, so none of its state carries over.
+    const QString key = chats ? QStringLiteral("chats") : QStringLiteral("thread:") + store_.current()->id;
+    if (key == builtFor_)
+        return;
+    builtFor_ = key;
+    if (face_) {
+        stack_->removeWidget(face_);
+        face_->deleteLater();
+        face_->hide();
+    }
+    chatView_ = nullptr;
+    head_ = nullptr;
+    face_ = chats ? makeChatsFace() : makeThreadFace();
+    stack_->addWidget(face_);
+    setAccessibleDescription(face());
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent change(this, face());
+        QAccessible::updateAccessibility(&change);
+    }
+}
+
+QWidget* ZorloView::makeThreadFace()
+{
+    auto* face = new QWidget(this);
+    face->setObjectName(QStringLiteral("studio.zorlo.thread"));
+    auto* column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* head = new QWidget(face);
+    identify(head, QStringLiteral("studio.zorlo.head"));
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(12, 8, 12, 8);
+    head_ = new VornyHeadButton(store_, [this] {
+        if (openSettings_)
+            openSettings_();
+    }, head);
+    row->addStretch(1);
+    row->addWidget(head_);
+    row->addStretch(1);
+    column->addWidget(head);
+    chatView_ = new VornChatView(store_.current(), true, store_, face);
+    chatView_->setOpenSettings([this] {
+        if (openSettings_)
+            openSettings_();
+    });
+    column->addWidget(chatView_, 1);
+    return face;
+}
+
+QWidget* ZorloView::makeChatsFace()
+{
+    auto* face = new QWidget(this);
+    face->setObjectName(QStringLiteral("studio.zorlo.chatsFace"));
+    auto* column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* head = new QWidget(face);
+    head->setFixedHeight(36);
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(6);
+    ChipButton::Look look;
+    look.symbol = QStringLiteral("chevron.left");
+    look.symbolSize = 11;
+    look.font = Fonts::system(12.5, QFont::DemiBold);
+    look.foreground = Chrome::accent;
+    look.spacing = 4;
+    auto* back = new ChipButton(QStringLiteral("Zorlo"), look, head);
+    identify(back, QStringLiteral("studio.zorlo.chats.back"));
+    connect(back, &QAbstractButton::clicked, this, [this] { store_.showThread(); });
+    row->addWidget(back);
+    row->addWidget(new ChromeLabel(QStringLiteral("\u00B7"), Fonts::system(12.5), Chrome::faint, head));
+    row->addWidget(new ChromeLabel(QStringLiteral("Chats"), Fonts::system(12.5, QFont::DemiBold), Chrome::text, head));
+    row->addStretch(1);
+    column->addWidget(head);
+    column->addWidget(new ChromeRule(face));
+    if (const auto& panel = VornChatParts::current().panel)
+        column->addWidget(panel(store_, face), 1);
+    else
+        column->addStretch(1);
+    return face;
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,105 @@
+#pragma once
+// The assistant's screen: it wires the chat store to the running studio (the tools over the live
+// controller and effects host, the connection settings) each time it is shown, and shows either the
+// open chat under its model pill or the chat list.
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+
+#include "Platform/ViewKit/AccessibleControl.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace OxbaneStudio {
+
+class AppModel;
+class ChipButton;
+class EffectsRack;
+class VornChatView;
+class ZorloConnection;
+
+// The popover's content: "Chats", "New chat" and the model menu's rows.
+class VornyHeadSheet : public QWidget {
+    Q_OBJECT
+public:
+    VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings, QWidget* parent = nullptr);
+    ChipButton* chatsButton() const { return chats_; }
+    ChipButton* newChatButton() const { return newChat_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ChipButton* chats_;
+    ChipButton* newChat_;
+};
+
+// The model pill at the top of the open chat; a click opens the head sheet in a popover.
+class VornyHeadButton : public QAbstractButton, public Platform::ViewKit::AccessibleControl {
+public:
+    VornyHeadButton(VornChatStore& store, std::function<void()> openSettings, QWidget* parent = nullptr);
+    bool showsSheet() const { return sheet_ != nullptr; }
+    QWidget* sheet() const { return sheet_; }
+    void openSheet();
+    void closeSheet();
+    QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleLabel() const override { return QStringLiteral("Model"); }
+    QString accessibleValueText() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    VornChatStore& store_;
+    std::function<void()> openSettings_;
+    QWidget* pill_;
+    QWidget* sheet_ = nullptr;
+};
+
+class ZorloView : public QWidget, public Platform::ViewKit::AccessibleControl {
+public:
+    ZorloView(AppModel& model, EffectsRack& rack, QWidget* parent = nullptr);
+    // For tests: another store and connection than the process's.
+    ZorloView(AppModel& model, EffectsRack& rack, VornChatStore& store, ZorloConnection& connection, QWidget* parent = nullptr);
+
+    void setOpenSettings(std::function<void()> open) { openSettings_ = std::move(open); }
+    VornChatView* chatView() const { return chatView_; }
+    VornyHeadButton* headButton() const { return head_; }
+    // "chats" while the chat list shows, else "thread".
+    QString face() const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleLabel() const override { return QStringLiteral("Zorlo"); }
+    QString accessibleValueText() const override { return face(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void wire();
+    void rebuild();
+    QWidget* makeThreadFace();
+    QWidget* makeChatsFace();
+
+    AppModel& model_;
+    EffectsRack& rack_;
+    VornChatStore& store_;
+    ZorloConnection& connection_;
+    std::function<void()> openSettings_;
+    QWidget* ground_;
+    QVBoxLayout* stack_;
+    QWidget* face_ = nullptr;
+    VornChatView* chatView_ = nullptr;
+    VornyHeadButton* head_ = nullptr;
+    QString builtFor_;
+    bool shown_ = false;
+};
+
+} // namespace OxbaneStudio

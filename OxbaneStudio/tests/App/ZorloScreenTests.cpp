@@ -1,0 +1,522 @@
+// The assistant screen and its chat: each state grabbed in both appearances (the empty chat in its
+// three greeting layouts, a chat of every row kind, every fault, the approval card, the queued ask,
+// the find bar, the jump button, the chats face), the identifiers, the links and the wiring.
+
+#include "ZorloViewSupport.h"
+
+#include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatActionStrip.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatAnswerRow.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatCards.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatGroupView.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatReadyCard.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatReply.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatStepsView.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatView.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+#include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
+#include "OxbaneStudio/Views/ZorloView/ZorloView.h"
+#include "OxbaneStudio/Views/Shell/BrandMark.h"
+
+#include "Platform/ViewKit/RecordingLinkService.h"
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+using namespace ZorloTest;
+namespace fs = std::filesystem;
+
+namespace zorlo_screen {
+
+const char* folder = "ZorloView";
+
+const QString richAnswer = QStringLiteral(
+    "Here is what the board holds right now.\n\n"
+    "| Pedal | Knob | Set |\n| --- | --- | --- |\n| Drive | Gain | 6 |\n| Delay | Time | 380 ms |\n\n"
+    "To nudge the delay, ask me or run:\n\n"
+    "```sh\noxb set delay.time 420\n```\n\n"
+    "And the drive's curve:\n\n"
+    "```\ngain = 0.6\n```\n");
+
+struct ChatScreen : ::testing::Test, Screen {
+    std::shared_ptr<VornChat> chat = store->current();
+    std::unique_ptr<VornChatView> view;
+
+    VornChatView& show(QSize size = {720, 640})
+    {
+        view = std::make_unique<VornChatView>(chat, true, *store);
+        StudioTest::shown(*view, size);
+        return *view;
+    }
+
+    // Waits until every reply of the view has drawn its blocks.
+    bool repliesDrawn()
+    {
+        return StudioTest::waitUntil([&] {
+            for (auto* row : view->findChildren<VornChatAnswerRow*>())
+                if (!row->entry().text.isEmpty() && !row->reply()->showsBlocks())
+                    return false;
+            return true;
+        }, 30);
+    }
+};
+
+TEST_F(ChatScreen, TheEmptyChatGreetsInTheLayoutThatFits)
+{
+    store->setDisplayName(QStringLiteral("  Mara Quist"));
+    struct Case {
+        QSize size;
+        int layout;
+        const char* state;
+    } cases[] = {{{720, 640}, 0, "empty-large"}, {{720, 360}, 1, "empty-medium"}, {{720, 250}, 2, "empty-small"}};
+    for (const Case& c : cases) {
+        show(c.size);
+        auto* hero = view->findChild<VornGreetingHero*>("panel.vorny.greeting");
+        ASSERT_TRUE(hero);
+        EXPECT_EQ(hero->layoutShown(), c.layout) << c.state << " hero " << hero->height();
+        EXPECT_EQ(hero->greetingLine()->fullText(), "Hi Mara,");
+        QWidget* starters = one(*view, "panel.vorny.starters");
+        ASSERT_TRUE(starters);
+        for (const char* id : {"board", "song", "sitting", "explain"})
+            EXPECT_TRUE(one(*view, QStringLiteral("panel.vorny.starter.") + id)) << id;
+        StudioTest::grabBothAppearances(*view, folder, c.state);
+    }
+}
+
+TEST_F(ChatScreen, StartersFillTheDraftHideWhileTypingAndContinueTheLastChat)
+{
+    const auto other = store->startChat();
+    // The blank chat is handed out again: make another one with a row.
+    other->setTranscript({ask("Verse tones")});
+    chat = store->startChat();
+    ASSERT_NE(chat->id, other->id);
+    show();
+    EXPECT_TRUE(one(*view, "panel.vorny.starter.last"));
+    EXPECT_FALSE(one(*view, "panel.vorny.starter.explain"));
+    QTest::mouseClick(one(*view, "panel.vorny.starter.board"), Qt::LeftButton);
+    EXPECT_EQ(chat->draft(), "What is on the board right now, and what does each knob do?");
+    EXPECT_TRUE(chat->transcript().empty()) << "a starter sends nothing";
+    EXPECT_FALSE(one(*view, "panel.vorny.starters")->isVisible());
+    chat->setDraft({});
+    EXPECT_TRUE(one(*view, "panel.vorny.starters")->isVisible());
+}
+
+TEST_F(ChatScreen, AChatOfEveryRowKind)
+{
+    using O = VornChatEntry;
+    VornChatEntry thinking = answer(richAnswer);
+    thinking.thought = QStringLiteral("The user wants the board. Read it, then show the knobs as a table.");
+    thinking.thoughtSeconds = 4;
+    VornChatEntry app = tool(VornChatEntry::Role::app, {});
+    app.app = VornChatAppRef{"a1", "Set list", QStringLiteral("set-list"), QStringLiteral("https://set-list.vorn.test"), std::nullopt};
+    VornChatEntry doc = tool(VornChatEntry::Role::doc, {});
+    doc.doc = VornChatDocRef{"d-42", QStringLiteral("tour-notes"), "Tour notes"};
+    VornChatEntry receipt = tool(VornChatEntry::Role::receipt, {}, QStringLiteral("Board saved · 3 pedals"));
+    VornChatEntry reference = tool(VornChatEntry::Role::reference, QStringLiteral("https://docs.vorn.test/delay"), QStringLiteral("Delay manual"));
+    chat->setTranscript({
+        ask("What is on the board, and what does each knob do?", {"board.png", "notes.txt"}),
+        step("read_board", O::Done{}, "{\"pedals\":3}"),
+        step("read_knobs  Drive", O::Done{}),
+        step("read_knobs  Delay", O::Failed{"The delay did not answer."}),
+        thinking,
+        receipt,
+        ask("Open the delay manual and make me a set list app"),
+        reference,
+        step("make_app  Set list", O::Running{}),
+        app,
+        doc,
+        answer("Both are ready."),
+    });
+    show({720, 1500});
+    ASSERT_TRUE(repliesDrawn());
+    StudioTest::settle();
+    const auto groups = VornChatGroup::groups(chat->transcript());
+    ASSERT_EQ(groups.size(), 9u);
+
+    auto steps = view->findChildren<VornChatStepsView*>();
+    ASSERT_EQ(steps.size(), 2u);
+    VornChatStepsView* folded = steps[0]->summary()->isVisible() ? steps[0] : steps[1];
+    VornChatStepsView* open = folded == steps[0] ? steps[1] : steps[0];
+    EXPECT_FALSE(folded->listShown());
+    EXPECT_EQ(folded->summaryMark(), "failed");
+    EXPECT_TRUE(open->listShown());
+    EXPECT_EQ(open->summaryMark(), "running");
+    EXPECT_EQ(open->rows().size(), 2);
+    StudioTest::grabBothAppearances(*view, folder, "chat-folded");
+
+    folded->toggle();
+    for (VornChatStepRow* row : folded->rows())
+        if (row->hasDetail())
+            QTest::mouseClick(row->header(), Qt::LeftButton);
+    auto answers = view->findChildren<VornChatAnswerRow*>();
+    ASSERT_EQ(answers.size(), 2u);
+    VornChatAnswerRow* rich = answers[0]->entry().text == richAnswer ? answers[0] : answers[1];
+    QTest::mouseClick(rich->thought()->header(), Qt::LeftButton);
+    EXPECT_TRUE(rich->thought()->disclosed());
+    ASSERT_EQ(rich->copyCodeButtons().size(), 2);
+    EXPECT_EQ(rich->copyCodeButtons()[0]->text(), "Copy code \u00B7 sh");
+    EXPECT_EQ(rich->copyCodeButtons()[1]->text(), "Copy code");
+    QTest::mouseClick(rich->copyCodeButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), "oxb set delay.time 420");
+    EXPECT_EQ(rich->copyCodeButtons()[0]->text(), "Copied");
+    StudioTest::settle();
+    StudioTest::grabBothAppearances(*view, folder, "chat-open");
+
+    // The identifiers of rows, steps and cards.
+    for (const char* id : {"panel.vorny.chat", "panel.vorny.transcript", "panel.vorny.row.user", "panel.vorny.row.assistant",
+                           "panel.vorny.row.tool", "panel.vorny.step", "panel.vorny.steps", "panel.vorny.step.open", "panel.vorny.thought",
+                           "panel.vorny.copyCode.0", "panel.vorny.copyCode.1", "panel.vorny.appReady", "panel.vorny.appReady.title",
+                           "panel.vorny.appReady.url", "panel.vorny.appReady.browser", "panel.vorny.docReady", "panel.vorny.docReady.title",
+                           "panel.vorny.docReady.url", "panel.vorny.tail"})
+        EXPECT_TRUE(one(*view, id)) << id;
+    EXPECT_FALSE(one(*view, "panel.vorny.docReady.browser"));
+}
+
+TEST_F(ChatScreen, AStreamingAnswerWithItsWorkingLineStopAndQueuedAsk)
+{
+    VornChatEntry streaming = answer(QStringLiteral("Reading the board"));
+    streaming.thought = QStringLiteral("Which pedals are on?");
+    chat->setTranscript({ask("What is on the board?"), streaming});
+    chat->setTurning(true);
+    chat->setStreamingEntryID(streaming.id);
+    chat->setWorkingLine(QStringLiteral("Reading the board"));
+    chat->setTurnStartedAt(QDateTime::currentDateTime().addSecs(-65));
+    chat->setLiveStatus(QStringLiteral("Zorlo is working"));
+    chat->setQueued(VornChatQueuedAsk{{}, {VornChatAttachment{QUuid::createUuid(), "riff.wav", VornChatAttachment::Other{}},
+                                           VornChatAttachment{QUuid::createUuid(), "lyrics.txt", VornChatAttachment::Text{"la"}}}});
+    show();
+    ASSERT_TRUE(repliesDrawn());
+    auto* row = view->findChild<VornChatAnswerRow*>();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isStreaming());
+    EXPECT_TRUE(row->stopButton()->isVisible());
+    EXPECT_FALSE(row->strip()->isVisible());
+    auto* working = view->findChild<VornChatWorkingLine*>("panel.vorny.workingLine");
+    ASSERT_TRUE(working && working->isVisible());
+    EXPECT_TRUE(working->elapsedText().startsWith("1 m 0")) << working->elapsedText().toStdString();
+    EXPECT_TRUE(one(*view, "panel.vorny.liveStatus")->isVisible());
+    auto* queued = one(*view, "panel.vorny.queued");
+    ASSERT_TRUE(queued && queued->isVisible());
+    EXPECT_TRUE(one(*view, "panel.vorny.queued.takeBack"));
+    StudioTest::grabBothAppearances(*view, folder, "streaming-queued");
+    QTest::mouseClick(one(*view, "panel.vorny.queued.takeBack"), Qt::LeftButton);
+    EXPECT_FALSE(chat->queued());
+}
+
+TEST_F(ChatScreen, EveryFaultWithItsRemedy)
+{
+    Platform::ViewKit::ScopedLinkService links(std::make_shared<Platform::ViewKit::RecordingLinkService>());
+    auto* recording = static_cast<Platform::ViewKit::RecordingLinkService*>(&Platform::ViewKit::LinkService::current());
+    using F = VornChatFault;
+    chat->setTranscript({ask("Mix it"), answer("Half a mix")});
+    int settingsOpened = 0;
+    struct Case {
+        VornChatFault fault;
+        const char* state;
+        QString title;
+    } cases[] = {
+        {{"Out of Zorlo credits \u2014 top up to keep going.", F::TopUp{"/settings/billing"}}, "fault-topup", "Top up"},
+        {{"Signed out \u2014 paste a fresh token under Settings \u203A Zorlo.", F::SignIn{}}, "fault-signin", "Sign in"},
+        {{"Zorlo could not take that turn (HTTP 503).", F::TryAgain{}}, "fault-tryagain", "Try again"},
+        {{"The picked model cannot serve this chat.", F::PickAnotherModel{}}, "fault-pickmodel", "Pick another model"},
+        {{"The answer was cut off part-way.", F::ContinueTurn{}}, "fault-continue", "Continue"},
+        {{"Something went wrong with a very long explanation that wraps inside the card and keeps going so that the remedy "
+          "has to stay on the first line at the trailing side of the card.",
+          std::nullopt},
+         "fault-none", {}},
+    };
+    for (const Case& c : cases) {
+        chat->setFault(c.fault);
+        show({900, 420});
+        view->setOpenSettings([&] { ++settingsOpened; });
+        auto* card = view->findChild<VornChatFaultCard*>();
+        ASSERT_TRUE(card) << c.state;
+        EXPECT_EQ(card->message()->fullText(), c.fault.message);
+        EXPECT_EQ(bool(card->action()), !c.title.isEmpty());
+        if (card->action())
+            EXPECT_EQ(card->action()->text(), c.title);
+        QWidget* frame = one(*view, "panel.vorny.fault");
+        EXPECT_EQ(frame->width(), 760) << "at most 760 wide in a 900 window";
+        StudioTest::grabBothAppearances(*view, folder, c.state);
+    }
+    // Top up opens the platform's billing page through the link policy; Sign in opens the settings.
+    store->webBase = QUrl("https://vorn.test");
+    chat->setFault(cases[0].fault);
+    show();
+    view->findChild<VornChatFaultCard*>()->runAction();
+    ASSERT_EQ(recording->opened.size(), 1);
+    EXPECT_EQ(recording->opened[0], QUrl("https://vorn.test/settings/billing"));
+    store->webBase = QUrl("file:///etc");
+    view->findChild<VornChatFaultCard*>()->runAction();
+    EXPECT_EQ(recording->opened.size(), 1) << "a file: origin never opens";
+    chat->setFault(cases[1].fault);
+    show();
+    view->setOpenSettings([&] { ++settingsOpened; });
+    QTest::mouseClick(view->findChild<VornChatFaultCard*>()->action(), Qt::LeftButton);
+    EXPECT_EQ(settingsOpened, 1);
+    // Try again waits for the running turn.
+    chat->setFault(cases[2].fault);
+    show();
+    chat->setTurning(true);
+    EXPECT_FALSE(view->findChild<VornChatFaultCard*>()->action()->isEnabled());
+    chat->setTurning(false);
+    EXPECT_TRUE(view->findChild<VornChatFaultCard*>()->action()->isEnabled());
+}
+
+TEST_F(ChatScreen, TheApprovalCardWithItsDetail)
+{
+    chat->setTranscript({ask("Record four bars on track 2"), answer("Arming track 2.")});
+    chat->setPendingApproval(VornDeviceApproval{{"c1", "record", R"({"track":"Track 2"})"}, "record", "it records over the armed tracks",
+                                                "Track 2"});
+    show({720, 420});
+    QWidget* card = one(*view, "panel.vorny.approval");
+    ASSERT_TRUE(card);
+    auto* lead = view->findChild<ChromeLabel*>("panel.vorny.approval.lead");
+    ASSERT_TRUE(lead);
+    EXPECT_EQ(lead->fullText(), "Zorlo wants to run record \u2014 it records over the armed tracks.");
+    EXPECT_TRUE(one(*view, "panel.vorny.approval.detail"));
+    for (const char* id : {"panel.vorny.approval.deny", "panel.vorny.approval.allowForChat", "panel.vorny.approval.allow"})
+        EXPECT_TRUE(one(*view, id)) << id;
+    StudioTest::grabBothAppearances(*view, folder, "approval");
+}
+
+TEST_F(ChatScreen, FindCountsStepsAndWraps)
+{
+    chat->setTranscript({ask("the amp first"), answer("The AMP sits left."), ask("drums"), answer("amp and drums are level.")});
+    show();
+    chat->requestFind();
+    ASSERT_TRUE(view->showsFind());
+    EXPECT_EQ(view->findCount()->fullText(), "");
+    QTest::keyClicks(view->findField(), "zzz");
+    EXPECT_EQ(view->findCount()->fullText(), "No matches");
+    view->findField()->clear();
+    QTest::keyClicks(view->findField(), "amp");
+    EXPECT_EQ(view->findCount()->fullText(), "1 of 3");
+    QTest::keyClick(view->findField(), Qt::Key_Return);
+    EXPECT_EQ(view->findCount()->fullText(), "2 of 3");
+    view->step(+1);
+    view->step(+1);
+    EXPECT_EQ(view->findCount()->fullText(), "1 of 3");
+    view->step(-1);
+    EXPECT_EQ(view->findCount()->fullText(), "3 of 3");
+    StudioTest::grabBothAppearances(*view, folder, "find");
+    view->findField()->setText("drums");
+    EXPECT_EQ(view->findCount()->fullText(), "1 of 2");
+    view->findField()->setText("AMP sits");
+    EXPECT_EQ(view->findCount()->fullText(), "1 of 1");
+    // Escape with no turn closes the bar.
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->showsFind());
+}
+
+TEST_F(ChatScreen, TheJumpButtonCountsWhatArrived)
+{
+    std::vector<VornChatEntry> rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
+        rows.push_back(answer(QStringLiteral("Answer %1 with a few words to fill a line or two of the transcript.").arg(i)));
+    }
+    chat->setTranscript(rows);
+    chat->setTailPin({false, 3});
+    show({720, 480});
+    ASSERT_TRUE(repliesDrawn());
+    StudioTest::settle();
+    ASSERT_TRUE(view->jumpButton()->isVisible());
+    EXPECT_EQ(view->jumpButton()->text(), "Jump to latest \u00B7 3");
+    const QRect area = view->transcript()->parentWidget()->rect();
+    const QRect button = view->jumpButton()->geometry();
+    EXPECT_EQ(area.right() - button.right(), 12);
+    EXPECT_EQ(area.bottom() - button.bottom(), 12);
+    StudioTest::grabBothAppearances(*view, folder, "jump");
+    QTest::mouseClick(view->jumpButton(), Qt::LeftButton);
+    EXPECT_TRUE(chat->tailPin().isPinned);
+    EXPECT_EQ(chat->tailPin().unseen, 0);
+    EXPECT_FALSE(view->jumpButton()->isVisible());
+}
+
+TEST_F(ChatScreen, LinksOpenOnlyThroughThePolicy)
+{
+    auto recording = std::make_shared<Platform::ViewKit::RecordingLinkService>();
+    Platform::ViewKit::ScopedLinkService links(recording);
+    store->webBase = QUrl("https://vorn.test");
+    struct Case {
+        QString text;
+        std::optional<QUrl> opened;
+    } cases[] = {
+        {"https://docs.vorn.test/delay", QUrl("https://docs.vorn.test/delay")},
+        {"/docs/delay", QUrl("https://vorn.test/docs/delay")},
+        {"file:///etc/passwd", std::nullopt},
+        {"smb://nas/share", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        recording->opened.clear();
+        openReference(c.text, *store);
+        if (c.opened) {
+            ASSERT_EQ(recording->opened.size(), 1) << c.text.toStdString();
+            EXPECT_EQ(recording->opened[0], *c.opened);
+        } else {
+            EXPECT_TRUE(recording->opened.isEmpty()) << c.text.toStdString();
+        }
+    }
+    // A card's "Open in Browser" goes the same way.
+    for (const auto& [address, opens] : {std::pair{QStringLiteral("https://set-list.vorn.test"), true},
+                                         std::pair{QStringLiteral("file:///home/me/app"), false},
+                                         std::pair{QStringLiteral("smb://nas/app"), false}}) {
+        recording->opened.clear();
+        std::unique_ptr<VornChatReadyCard> card(appReadyCard(VornChatAppRef{"a", "App", std::nullopt, address, std::nullopt}));
+        ASSERT_TRUE(card->browserButton()) << address.toStdString();
+        card->browserButton()->click();
+        EXPECT_EQ(recording->opened.size(), opens ? 1 : 0) << address.toStdString();
+    }
+}
+
+TEST_F(ChatScreen, StripsCopyEditAndBranch)
+{
+    VornChatEntry first = ask("Tune the low E");
+    VornChatEntry reply = answer("Tuned.");
+    chat->setTranscript({first, reply, ask("Thanks")});
+    show();
+    auto* user = view->findChildren<VornChatUserRow*>().first();
+    EXPECT_FALSE(user->strip()->shown());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(user, &enter);
+    EXPECT_TRUE(user->strip()->shown());
+    user->strip()->buttons()[0]->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Tune the low E");
+    EXPECT_TRUE(user->strip()->buttons()[0]->confirmed());
+    EXPECT_EQ(user->strip()->buttons()[0]->toolTip(), "Copied");
+    EXPECT_EQ(user->strip()->buttons()[0]->accessibleName(), "Copy");
+    chat->setTurning(true);
+    EXPECT_FALSE(user->strip()->buttons()[1]->isEnabled()) << "Edit & resend waits for the turn";
+    chat->setTurning(false);
+    // Branch from the answer: a new chat of two rows, current, its composer asked for.
+    auto* row = view->findChild<VornChatAnswerRow*>();
+    row->strip()->buttons()[2]->click();
+    const auto branched = store->current();
+    ASSERT_NE(branched->id, chat->id);
+    EXPECT_EQ(branched->transcript().size(), 2u);
+    EXPECT_EQ(store->leftFace(), VornChatStore::LeftFace::thread);
+    EXPECT_EQ(branched->composerFocusRequests(), 1);
+}
+
+TEST_F(ChatScreen, PanelIconsAndTheLoader)
+{
+    PanelIconView task({PanelIcon::Kind::asset, "hx-task"}, 20, QFont::Medium, Chrome::text);
+    EXPECT_EQ(task.size(), QSize(20, 20));
+    EXPECT_EQ(task.drawnSymbol(), "checkmark.circle");
+    EXPECT_DOUBLE_EQ(task.symbolSize(), 17.2);
+    PanelIconView small({PanelIcon::Kind::emblem, {}}, 32, QFont::Medium, Chrome::text);
+    ASSERT_TRUE(small.emblem());
+    EXPECT_TRUE(small.emblem()->small());
+    PanelIconView full({PanelIcon::Kind::asset, "hx-vorny-hero"}, 33, QFont::Medium, Chrome::text);
+    ASSERT_TRUE(full.emblem());
+    EXPECT_FALSE(full.emblem()->small());
+    QWidget outside;
+    EXPECT_EQ(panelSlotWidth(&outside), 0);
+
+    VornSwimLoader loader(32);
+    EXPECT_EQ(loader.width(), 32);
+    EXPECT_EQ(loader.height(), 22) << "32 / 1.473 rounds to 22";
+    EXPECT_TRUE(loader.animates()) << "the mascot asset decodes";
+    const auto frames = VornSwimFrames::shared();
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->images.size(), 12u);
+    EXPECT_NEAR(frames->delays[0], 1.0 / 12, 1e-9);
+    struct Case {
+        double elapsed;
+        std::size_t frame;
+    } cases[] = {{0.3, 1}, {0.75, 2}, {1.1, 0}, {2.0, 0}, {-0.1, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VornSwimFrames::frameIndex(c.elapsed, {0.25, 0.25, 0.5}), c.frame) << c.elapsed;
+    EXPECT_EQ(VornSwimFrames::frameIndex(3, {}), 0u);
+    EXPECT_FALSE(VornSwimFrames::decode("not a png"));
+}
+
+TEST(SwimFrames, AFrameWithoutDelayShowsForATwelfthAndACutFileKeepsWholeFrames)
+{
+    QFile file(":/zorlo/vorny-swim-96.apng");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    // Zero the first frame's delay numerator (fcTL right after acTL: 8 + 25 + 20 bytes in, +20 into its data).
+    const qsizetype fctl = bytes.indexOf("fcTL");
+    ASSERT_GT(fctl, 0);
+    QByteArray noDelay = bytes;
+    noDelay[fctl + 4 + 20] = 0;
+    noDelay[fctl + 4 + 21] = 0;
+    const auto decoded = VornSwimFrames::decode(noDelay);
+    ASSERT_TRUE(decoded);
+    EXPECT_NEAR(decoded->delays[0], 1.0 / 12, 1e-9);
+    const auto cut = VornSwimFrames::decode(bytes.left(bytes.size() / 2));
+    ASSERT_TRUE(cut);
+    EXPECT_GE(cut->images.size(), 1u);
+    EXPECT_LT(cut->images.size(), 12u);
+}
+
+// ----- the screen on the studio
+
+struct StudioScreen : ChatScreen {
+    QSettings connectionSettings{QString::fromStdString((dir / "connection.ini").string()), QSettings::IniFormat};
+    ZorloConnection connection{connectionSettings, std::make_shared<MemoryKeychain>()};
+};
+
+TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
+{
+    ASSERT_FALSE(store->studioTools);
+    ZorloView screen(model, rack, *store, connection);
+    int opened = 0;
+    screen.setOpenSettings([&] { ++opened; });
+    StudioTest::shown(screen, {760, 620});
+    ASSERT_TRUE(store->studioTools) << "the screen gives the store the studio's tools";
+    EXPECT_TRUE(store->studioTools->names().contains("arm_track"));
+    const auto signature = store->connectionSignature;
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(screen.face(), "thread");
+    EXPECT_EQ(screen.accessibleValueText(), "thread");
+    for (const char* id : {"studio.zorlo.root", "studio.zorlo.head", "panel.vornychat.model", "panel.vorny.chat"})
+        EXPECT_TRUE(one(screen, id)) << id;
+    EXPECT_EQ(panelSlotWidth(screen.chatView()), 760);
+    EXPECT_EQ(screen.headButton()->toolTip(), QStringLiteral("Zorlo: ") + store->headerLabel());
+    StudioTest::grabBothAppearances(screen, folder, "screen-thread");
+
+    connection.setLocalModelServer(server.url().toString());
+    EXPECT_NE(store->connectionSignature, signature) << "a saved change is applied again";
+
+    screen.headButton()->click();
+    ASSERT_TRUE(screen.headButton()->showsSheet());
+    QWidget* sheet = one(*screen.headButton()->sheet(), "studio.zorlo.sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->size(), QSize(300, 360));
+    for (const char* id : {"studio.zorlo.chats", "studio.zorlo.newChat"})
+        EXPECT_TRUE(one(*sheet, id)) << id;
+    static_cast<QAbstractButton*>(one(*sheet, "studio.zorlo.chats"))->click();
+    StudioTest::settle();
+    EXPECT_FALSE(screen.headButton() && screen.headButton()->showsSheet());
+    EXPECT_EQ(screen.face(), "chats");
+    EXPECT_TRUE(one(screen, "studio.zorlo.chats.back"));
+    EXPECT_TRUE(one(screen, "panel.vorny.root"));
+    StudioTest::grabBothAppearances(screen, folder, "screen-chats");
+    static_cast<QAbstractButton*>(one(screen, "studio.zorlo.chats.back"))->click();
+    EXPECT_EQ(screen.face(), "thread");
+
+    // New chat: an empty chat current, its composer focused.
+    store->current()->setTranscript({ask("Hello")});
+    screen.headButton()->click();
+    static_cast<QAbstractButton*>(one(*screen.headButton()->sheet(), "studio.zorlo.newChat"))->click();
+    StudioTest::settle();
+    EXPECT_TRUE(store->current()->transcript().empty());
+    EXPECT_EQ(store->current()->composerFocusRequests(), 1);
+}
+
+} // namespace zorlo_screen

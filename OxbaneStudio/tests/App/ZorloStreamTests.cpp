@@ -1,0 +1,336 @@
+// The open chat on the real chat store: a long answer streamed from the scripted model server shows
+// block by block under a throttled parser; the transcript follows its tail until the user scrolls
+// away; the approval card and Escape answer through the store; and dropped files are read off the
+// main thread within their limits.
+
+#include "ZorloViewSupport.h"
+
+#include "OxbaneStudio/Views/ZorloView/VornChatAnswerRow.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatCards.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatReply.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatView.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
+
+#include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace OxbaneStudio;
+using namespace ZorloTest;
+namespace fs = std::filesystem;
+
+namespace zorlo_stream {
+
+struct OpenChat : ::testing::Test, Screen {
+    std::shared_ptr<VornChat> chat = store->current();
+    std::unique_ptr<VornChatView> view;
+
+    void show(QSize size = {720, 520})
+    {
+        view = std::make_unique<VornChatView>(chat, true, *store);
+        StudioTest::shown(*view, size);
+    }
+};
+
+// 2,000 deltas: paragraphs, a table and two fences, a few words each.
+QStringList longAnswer()
+{
+    QString text;
+    for (int p = 0; p < 40; ++p) {
+        text += QStringLiteral("Paragraph %1 talks about the tone of the verse, the drive's gain and where the delay sits in the mix.\n\n").arg(p);
+        if (p % 4 == 3)
+            text += QStringLiteral("::divider\n::\n\n");
+        if (p == 10)
+            text += QStringLiteral("| Pedal | Knob | Set |\n| --- | --- | --- |\n| Drive | Gain | 6 |\n| Delay | Time | 380 ms |\n\n");
+        if (p == 20)
+            text += QStringLiteral("```sh\noxb set delay.time 420\n```\n\n");
+        if (p == 30)
+            text += QStringLiteral("```\ngain = 0.6\n```\n\n");
+    }
+    QStringList deltas;
+    const qsizetype size = text.size() / 2000;
+    for (qsizetype i = 0; i < 2000; ++i)
+        deltas << text.mid(i * size, i == 1999 ? -1 : size);
+    return deltas;
+}
+
+TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
+{
+    useTheModelServer();
+    const QStringList deltas = longAnswer();
+    ASSERT_EQ(deltas.size(), 2000);
+    const QString whole = deltas.join(QString());
+    const QByteArray body = streamed(deltas);
+    // About three seconds of stream: a delta's frame every millisecond and a half.
+    server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
+        OxbaneStudio::Test::ScriptedAnswer answer{200, body};
+        answer.chunk = body.size() / 2000;
+        answer.pauseMs = 1;
+        return answer;
+    };
+    show();
+    chat->setDraft(QStringLiteral("Tell me about the tone"));
+    ASSERT_TRUE(store->send(chat));
+
+    std::set<int> blockCounts;
+    QWidget* firstBlock = nullptr;
+    bool copyButtonsWhileStreaming = false;
+    VornChatAnswerRow* row = nullptr;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        if (!row)
+            row = view->findChild<VornChatAnswerRow*>();
+        if (row) {
+            VornDocKit::VornDocInlineRenderer* renderer = row->reply()->renderer();
+            if (row->reply()->showsBlocks()) {
+                blockCounts.insert(renderer->blockCount());
+                if (!firstBlock)
+                    firstBlock = renderer->blockView(0);
+                EXPECT_EQ(renderer->blockView(0), firstBlock) << "the first block keeps its widget";
+            }
+            if (row->isStreaming() && !row->copyCodeButtons().isEmpty())
+                copyButtonsWhileStreaming = true;
+        }
+        return !chat->isTurning();
+    }, 120));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(chat->transcript().back().text, whole);
+    // The trailing parse of the last delta shows the whole answer.
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !parts.parser->taken().empty() && parts.parser->taken().back().length == whole.size(); }, 30));
+    StudioTest::settle();
+    const auto parses = parts.parser->taken();
+    EXPECT_GT(blockCounts.size(), 3u) << "blocks appeared as the text grew";
+    EXPECT_GE(parses.size(), 3u);
+    for (std::size_t i = 1; i < parses.size(); ++i)
+        EXPECT_GE(parses[i].startedMs - parses[i - 1].startedMs, 240) << "parse " << i;
+    EXPECT_EQ(parses.back().length, whole.size());
+    EXPECT_EQ(row->reply()->renderer()->blockView(0), firstBlock);
+    EXPECT_FALSE(copyButtonsWhileStreaming) << "fences get their buttons when the stream ends";
+    EXPECT_FALSE(row->isStreaming());
+    ASSERT_EQ(row->copyCodeButtons().size(), 2);
+    EXPECT_EQ(row->copyCodeButtons()[0]->text(), "Copy code \u00B7 sh");
+}
+
+// ----- following the tail
+
+void wheel(QWidget* viewport, int pixels)
+{
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(0, pixels), QPoint(0, pixels * 8 / 5), Qt::NoButton, Qt::NoModifier,
+                      Qt::ScrollUpdate, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+TEST_F(OpenChat, ScrollingUpUnpinsAndCountsTheRowsThatArrive)
+{
+    std::vector<VornChatEntry> rows;
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
+        rows.push_back(answer(QStringLiteral("Answer %1, a line or two of words about the song.").arg(i)));
+    }
+    chat->setTranscript(rows);
+    show({720, 420});
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return view->transcript()->verticalScrollBar()->maximum() > 400; }, 30));
+    StudioTest::settle();
+    QScrollBar* bar = view->transcript()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    StudioTest::settle();
+    ASSERT_TRUE(chat->tailPin().isPinned);
+    ASSERT_EQ(view->tailDistance(), 0);
+
+    // A turn runs: rows arrive while the user reads further up.
+    chat->setTurning(true);
+    wheel(view->transcript()->viewport(), 65);
+    EXPECT_EQ(view->tailDistance(), 65);
+    EXPECT_FALSE(chat->tailPin().isPinned) << "65 points up unpins";
+    EXPECT_TRUE(view->jumpButton()->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        chat->editTranscript([&](auto& entries) { entries.push_back(step(QStringLiteral("tool %1").arg(i), VornChatEntry::Done{})); });
+        chat->rowArrived();
+    }
+    StudioTest::settle();
+    EXPECT_EQ(view->jumpButton()->text(), "Jump to latest \u00B7 3");
+    EXPECT_FALSE(chat->tailPin().isPinned) << "the bumps of arriving rows do not scroll an unpinned view";
+
+    // Back within 64 points of the end pins again, without the button.
+    wheel(view->transcript()->viewport(), -(int(view->tailDistance()) - 60));
+    EXPECT_LE(view->tailDistance(), 64);
+    EXPECT_TRUE(chat->tailPin().isPinned);
+    EXPECT_FALSE(view->jumpButton()->isVisible());
+
+    // The view's own animated scroll that ends far from the tail (a find match up top) never unpins.
+    chat->setTurning(false);
+    chat->requestFind();
+    view->findField()->setText(QStringLiteral("Ask 0"));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return view->tailDistance() > 300; }, 10));
+    StudioTest::waitUntil([] { return false; }, 0.4);
+    EXPECT_TRUE(chat->tailPin().isPinned);
+}
+
+TEST_F(OpenChat, ANewAskStaysAtTheTopUntilTheTailIsReached)
+{
+    std::vector<VornChatEntry> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
+        rows.push_back(answer(QStringLiteral("Answer %1").arg(i)));
+    }
+    VornChatEntry latest = ask("The newest ask");
+    rows.push_back(latest);
+    VornChatEntry growing = answer(QString());
+    rows.push_back(growing);
+    chat->setTranscript(rows);
+    show({720, 360});
+    StudioTest::settle();
+    chat->setTurning(true);
+    chat->setTurnAnchorID(latest.id);
+    EXPECT_FALSE(view->tailReached());
+    chat->editTranscript([&](auto& entries) { entries.back().text = QString(2000, QLatin1Char('w')).replace(QRegularExpression("(w{40})"), "\\1 "); });
+    chat->bumpScroll(true);
+    QWidget* askRow = view->rowOf(latest.id);
+    ASSERT_TRUE(askRow);
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        return std::abs(askRow->mapTo(view->transcript()->widget(), QPoint()).y() - view->transcript()->verticalScrollBar()->value()) <= 1;
+    }, 10)) << "the ask stands at the top";
+}
+
+// ----- approvals
+
+struct CardTools : VornStudioToolPort {
+    QStringList ran;
+    QStringList names() const override { return {"wipe_take"}; }
+    std::vector<VornClientToolDef> clientToolDefs() const override { return {}; }
+    std::vector<VornAPIKit::JSONValue> schemas() const override { return {}; }
+    std::optional<QString> refusal(const QString&, const Arguments&) const override { return std::nullopt; }
+    std::optional<QString> approval(const QString&, const Arguments&) const override { return QStringLiteral("it deletes a take"); }
+    QString stepTitle(const VornDeviceToolCall& call) const override { return call.name; }
+    std::optional<QString> detail(const VornDeviceToolCall&) const override { return QStringLiteral("Track 2"); }
+    QCoro::Task<VornDeviceToolResult> execute(QString tool, Arguments) override
+    {
+        ran << tool;
+        co_return VornDeviceToolResult::success("wiped", std::nullopt);
+    }
+};
+
+TEST_F(OpenChat, TheApprovalCardAnswersThroughTheStore)
+{
+    auto tools = std::make_shared<CardTools>();
+    store->studioTools = tools;
+    chat->setTranscript({ask("Wipe the take on track 2")});
+    show();
+    struct Case {
+        const char* button; // none: Escape
+        QStringList ran;
+        bool remembered;
+    } cases[] = {
+        {"panel.vorny.approval.deny", {}, false},
+        {nullptr, {}, false},
+        {"panel.vorny.approval.allow", {"wipe_take"}, false},
+        {"panel.vorny.approval.allowForChat", {"wipe_take"}, true},
+    };
+    for (const Case& c : cases) {
+        tools->ran.clear();
+        chat->setTurning(true);
+        auto task = store->execute({"c1", "wipe_take", R"({"track":"Track 2"})"}, chat);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return one(*view, "panel.vorny.approval") != nullptr; }, 10)) << (c.button ? c.button : "escape");
+        if (c.button)
+            QTest::mouseClick(one(*view, c.button), Qt::LeftButton);
+        else
+            QTest::keyClick(view.get(), Qt::Key_Escape);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return task.isReady(); }, 10));
+        EXPECT_FALSE(chat->pendingApproval());
+        EXPECT_EQ(tools->ran, c.ran) << (c.button ? c.button : "escape");
+        EXPECT_EQ(chat->approvedTools().contains("wipe_take"), c.remembered);
+        StudioTest::settle();
+        EXPECT_FALSE(one(*view, "panel.vorny.approval")) << "the card goes with the answer";
+        chat->setTurning(false);
+    }
+    // Allowed for the chat: the next call runs without a card.
+    tools->ran.clear();
+    auto task = store->execute({"c2", "wipe_take", "{}"}, chat);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return task.isReady(); }, 10));
+    EXPECT_EQ(tools->ran, QStringList{"wipe_take"});
+}
+
+// ----- drops
+
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+TEST_F(OpenChat, ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread)
+{
+    const fs::path files = StudioTest::scratch("zorlo-drop");
+    {
+        std::ofstream(files / "notes.txt") << "Verse: palm-muted, drive at 6.\n";
+    }
+    const fs::path fifo = files / "pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path take = files / "take.wav";
+    {
+        std::ofstream wav(take, std::ios::binary);
+        wav << "RIFF";
+    }
+    fs::resize_file(take, 2ull * 1024 * 1024 * 1024); // sparse: two gigabytes of nothing on disk
+    const fs::path missing = files / "gone.txt";      // unreadable: not there any more
+    show();
+
+    const long before = residentKiB();
+    qint64 longestStall = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, sinceTick.restart());
+    });
+    ticker.start(5);
+    const QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString((files / "notes.txt").string())),
+                           QUrl::fromLocalFile(QString::fromStdString(missing.string())),
+                           QUrl::fromLocalFile(QString::fromStdString(fifo.string())),
+                           QUrl::fromLocalFile(QString::fromStdString(take.string())), QUrl("https://example.com/riff.wav")};
+    sinceTick.restart();
+    ASSERT_TRUE(view->takeDrop(urls));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !view->isReadingDrop(); }, 30));
+    ticker.stop();
+    const long grown = residentKiB() - before;
+
+    ASSERT_EQ(chat->attachments().size(), 2u);
+    EXPECT_EQ(chat->attachments()[0].filename, "notes.txt");
+    EXPECT_EQ(std::get<VornChatAttachment::Text>(chat->attachments()[0].payload).text, "Verse: palm-muted, drive at 6.\n");
+    EXPECT_EQ(chat->attachments()[1].filename, "take.wav");
+    EXPECT_TRUE(std::holds_alternative<VornChatAttachment::Other>(chat->attachments()[1].payload));
+    EXPECT_LT(grown, 10 * 1024) << "KiB grown while reading";
+    EXPECT_LE(longestStall, 50) << "ms the event loop stood still";
+    // A text past the limit is cut to what an attachment holds, read no further.
+    {
+        std::ofstream big(files / "big.md");
+        for (int i = 0; i < 60'000; ++i)
+            big << "éé\n";
+    }
+    const auto attachment = VornChatAttachmentReader::readOne(QUrl::fromLocalFile(QString::fromStdString((files / "big.md").string())));
+    ASSERT_TRUE(attachment);
+    EXPECT_EQ(std::get<VornChatAttachment::Text>(attachment->payload).text.size(), VornChatAttachment::textLimit);
+}
+
+} // namespace zorlo_stream
