@@ -24,13 +24,13 @@ struct ScriptedAnswer {
     QByteArray contentType = "text/event-stream";
     // Each byte of the body in a write of its own, so the client's reads may end anywhere.
     bool byteByByte = false;
-    // The body in writes of this many bytes, `pauseMs` apart: a stream that takes its time.
-    qsizetype chunk = 0;
-    int pauseMs = 0;
     // Ends the connection after this many bytes of the body, before the rest.
     qsizetype dropAt = -1;
     // Sends the head and keeps the connection open without a body, until the client lets go.
     bool hold = false;
+    // The body in writes of this many bytes, `pauseMs` apart: a stream that takes its time.
+    qsizetype chunk = 0;
+    int pauseMs = 0;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 that answers each request from a script, one request per
