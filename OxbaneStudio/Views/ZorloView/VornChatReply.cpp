@@ -7,6 +7,7 @@
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QFutureWatcher>
 #include <QVBoxLayout>
 #include <QTimer>
 
@@ -39,6 +40,11 @@ VornChatReply::VornChatReply(QWidget* parent) : QWidget(parent)
             parseNow(*text);
     });
     clock_.start();
+    parseDone_ = new QFutureWatcher<void>(this);
+    connect(parseDone_, &QFutureWatcherBase::finished, this, [this] {
+        if (pending_)
+            startJob();
+    });
     connect(viewModel_.get(), &VornDocKit::VornDocViewModel::changed, this, &VornChatReply::redraw);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
@@ -56,17 +62,21 @@ void VornChatReply::setText(const QString& text, bool isStreaming)
     if (!changed)
         return;
     text_ = text;
-    if (!showsBlocks())
-        raw_->setFullText(text);
     startJob();
 }
 
 void VornChatReply::startJob()
 {
-    // A new text cancels the job before it: a sleeping one never parses, a running parse is dropped.
+    // A new text cancels a job still asleep. A parse already running is left to finish and show
+    // its blocks; the next one waits for it, so a long answer keeps drawing while it streams even
+    // when one parse takes longer than the window.
     sleep_->stop();
     sleepingText_.reset();
-    running_.cancel();
+    if (running_.isRunning()) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
     if (isStreaming_ && lastParseAt_) {
         const qint64 remaining = qint64(window * 1000) - (clock_.elapsed() - *lastParseAt_);
         if (remaining > 0) {
@@ -80,8 +90,13 @@ void VornChatReply::startJob()
 
 void VornChatReply::parseNow(const QString& text)
 {
+    // The raw text before the first blocks follows the parses' pace too: laying a long text out
+    // again for every token would cost the window more than the parses do.
+    if (!showsBlocks())
+        raw_->setFullText(text);
     lastParseAt_ = clock_.elapsed();
     running_ = viewModel_->parse(text);
+    parseDone_->setFuture(running_);
 }
 
 bool VornChatReply::showsBlocks() const { return !viewModel_->blocks().empty(); }

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QWidget>
 
 #include <optional>
@@ -51,6 +52,8 @@ private:
     QElapsedTimer clock_;
     std::optional<qint64> lastParseAt_; // ms on clock_
     QFuture<void> running_;
+    QFutureWatcher<void>* parseDone_;
+    bool pending_ = false; // newer text came while a parse ran
 };
 
 } // namespace OxbaneStudio

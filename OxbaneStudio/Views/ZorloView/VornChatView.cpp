@@ -397,8 +397,7 @@ void VornChatView::refreshTranscript()
     for (const VornChatGroup& group : groups) {
         VornChatGroupView* view = groups_.take(group.id());
         if (view) {
-            if (!(view->group() == group))
-                view->set(group);
+            view->set(group);
         } else {
             view = new VornChatGroupView(group, chat_, store_, column_->parentWidget());
         }

@@ -118,7 +118,8 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     EXPECT_GT(blockCounts.size(), 3u) << "blocks appeared as the text grew";
     EXPECT_GE(parses.size(), 3u);
     for (std::size_t i = 1; i < parses.size(); ++i)
-        EXPECT_GE(parses[i].startedMs - parses[i - 1].startedMs, 240) << "parse " << i;
+        // Read where the parser starts on its worker, a little after the job asked for it.
+        EXPECT_GE(parses[i].startedMs - parses[i - 1].startedMs, 200) << "parse " << i;
     EXPECT_EQ(parses.back().length, whole.size());
     EXPECT_EQ(row->reply()->renderer()->blockView(0), firstBlock);
     EXPECT_FALSE(copyButtonsWhileStreaming) << "fences get their buttons when the stream ends";

@@ -1,0 +1,94 @@
+#pragma once
+// The input strip at the foot of the open chat: staged attachments as chips above a box with the
+// attach button, a field that grows from one to twelve lines, the think toggle and send (stop while a
+// turn runs), and a line saying why nothing can be sent now. The draft, the files and the think flag
+// are the chat's; every send, stop and draft change goes to the store.
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace OxbaneStudio {
+
+class ChipButton;
+class ChromeLabel;
+class MarkSymbol;
+class VornChat;
+class VornChatStore;
+
+// The composer's text field: Return sends, Shift+Return appends a line break at the end, Alt+Return
+// breaks at the caret, Ctrl+V stages a picture when the clipboard has no text, Escape lets go.
+class VornyComposerField : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit VornyComposerField(QWidget* parent = nullptr);
+    std::function<void()> onSend;
+    std::function<void()> onAppendBreak;
+    std::function<bool()> onPasteImage;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The height of `lines` lines of text with the field's margins.
+    int heightFor(int lines) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void fit();
+};
+
+class VornyComposerBar : public QWidget {
+    Q_OBJECT
+public:
+    VornyComposerBar(VornChatStore& store, std::shared_ptr<VornChat> chat, QWidget* parent = nullptr);
+
+    VornyComposerField* field() const { return field_; }
+    ChipButton* sendButton() const { return send_; }
+    ChipButton* stopButton() const { return stop_; }
+    ChipButton* thinkToggle() const { return think_; }
+    ChipButton* attachButton() const { return attach_; }
+    ChromeLabel* placeholder() const { return placeholder_; }
+    ChromeLabel* refusal() const { return refusal_; }
+    QWidget* chips() const { return chips_; }
+    bool canSend() const;
+
+    void sendNow();
+    void stop();
+    void toggleThink();
+    // The file panel, then the chosen files read off the main thread and staged.
+    void attachFiles();
+    // Ctrl+V without text on the clipboard: the picture staged; false when there is none.
+    bool pasteImage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void followDraft();
+    void refresh();
+    void refreshChips();
+    void placePlaceholder();
+
+    VornChatStore& store_;
+    std::shared_ptr<VornChat> chat_;
+    QString lastDraft_;
+    QWidget* box_;
+    ChromeLabel* refusal_;
+    ChipButton* attach_;
+    VornyComposerField* field_;
+    ChromeLabel* placeholder_;
+    ChipButton* think_;
+    ChipButton* send_;
+    ChipButton* stop_;
+    QScrollArea* chipScroll_;
+    QWidget* chips_;
+    QHBoxLayout* chipRow_;
+};
+
+} // namespace OxbaneStudio

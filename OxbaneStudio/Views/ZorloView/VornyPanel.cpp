@@ -1,0 +1,394 @@
+#include "OxbaneStudio/Views/ZorloView/VornyPanel.h"
+
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+
+#include "Platform/ViewKit/Layout.h"
+#include "Platform/ViewKit/Presenter.h"
+#include "VornDocKit/Blocks/Row/VornRow.h"
+#include "VornDocKit/VornDocIconResolver.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QCoroTask>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace OxbaneStudio {
+
+namespace {
+
+QString unitsAgo(qint64 count, const char* unit)
+{
+    return QStringLiteral("%1 %2%3 ago").arg(count).arg(QLatin1String(unit)).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// The filter's ground: the solid surface in a rounded box outlined inside its edge.
+class FilterBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Chrome::border.resolve(this), 1));
+        painter.setBrush(Chrome::surfaceSolid.resolve(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
+    }
+};
+
+class PanelRule : public QWidget {
+public:
+    explicit PanelRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }
+};
+
+} // namespace
+
+QString vornRelativeDate(const QDateTime& date, const QDateTime& now)
+{
+    const qint64 seconds = date.secsTo(now);
+    if (seconds < 0)
+        return QStringLiteral("now");
+    if (seconds < 60)
+        return seconds < 5 ? QStringLiteral("now") : unitsAgo(seconds, "second");
+    if (seconds < 3600)
+        return unitsAgo(seconds / 60, "minute");
+    const qint64 days = date.toLocalTime().date().daysTo(now.toLocalTime().date());
+    if (days < 1)
+        return unitsAgo(seconds / 3600, "hour");
+    if (days == 1)
+        return QStringLiteral("yesterday");
+    if (days < 7)
+        return unitsAgo(days, "day");
+    if (days < 14)
+        return QStringLiteral("last week");
+    if (days < 31)
+        return unitsAgo(days / 7, "week");
+    if (days < 61)
+        return QStringLiteral("last month");
+    if (days < 365)
+        return unitsAgo(days / 30, "month");
+    if (days < 730)
+        return QStringLiteral("last year");
+    return unitsAgo(days / 365, "year");
+}
+
+VornDocKit::VornRow* VornChatListRow::make(const QDateTime& now, QWidget* parent) const
+{
+    VornDocKit::VornRow::Props props;
+    const QString id = identifier;
+    const bool turning = isTurning;
+    const bool opened = isOpen;
+    props.leading = VornDocKit::VornRowLeading::custom([id, turning, opened](QWidget* cell) -> QWidget* {
+        if (turning) {
+            auto* spinner = new Platform::ViewKit::Spinner(10, cell);
+            spinner->setObjectName(id + QStringLiteral(".streaming"));
+            return spinner;
+        }
+        auto* icon = new PanelIconView({PanelIcon::Kind::emblem, QStringLiteral("jz-cactus")}, 15, QFont::Medium, Chrome::text, cell);
+        auto* dim = new QGraphicsOpacityEffect(icon);
+        dim->setOpacity(opened ? 1.0 : 0.55);
+        icon->setGraphicsEffect(dim);
+        return icon;
+    });
+    props.title = title;
+    if (date)
+        props.subtitle = vornRelativeDate(*date, now);
+    props.isOpen = isOpen;
+    props.identifier = identifier;
+    props.action = open;
+    auto* row = new VornDocKit::VornRow(std::move(props), parent);
+    row->setObjectName(identifier);
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    const auto openAction = open;
+    const auto renameAction = rename;
+    const auto removeAction = remove;
+    QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, openAction, renameAction, removeAction](const QPoint& at) {
+        QMenu menu(row);
+        menu.addAction(QStringLiteral("Open"), openAction);
+        if (renameAction)
+            menu.addAction(QStringLiteral("Rename\u2026"), renameAction);
+        menu.addSeparator();
+        // At once, without asking.
+        menu.addAction(QStringLiteral("Delete Chat"), removeAction);
+        menu.exec(row->mapToGlobal(at));
+    });
+    return row;
+}
+
+VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), clock_([] { return QDateTime::currentDateTime(); })
+{
+    identify(this, QStringLiteral("panel.vorny.root"));
+    ground_ = new VornGroundBloom(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QWidget(this);
+    identify(head, QStringLiteral("panel.vorny.model"));
+    auto* headColumn = new QVBoxLayout(head);
+    headColumn->setContentsMargins(10, 10, 10, 10);
+    headColumn->setSpacing(8);
+    ChipButton::Look look;
+    look.symbol = QStringLiteral("square.and.pencil");
+    look.symbolSize = 12;
+    look.font = Fonts::system(12.5, QFont::DemiBold);
+    look.foreground = Chrome::accent;
+    look.fill = ChromeColor(Chrome::accentSoft);
+    look.radius = 6;
+    look.padding = 6;
+    look.height = 32;
+    look.spacing = 5;
+    newChat_ = new ChipButton(QStringLiteral("New Chat"), look, head);
+    newChat_->setToolTip(QStringLiteral("New Chat"));
+    newChat_->setAccessibleName(QStringLiteral("New Chat"));
+    newChat_->setObjectName(QStringLiteral("panel.vorny.newChat"));
+    newChat_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    newChat_->setMinimumWidth(32);
+    connect(newChat_, &QAbstractButton::clicked, this, &VornyPanel::startNewChat);
+    headColumn->addWidget(newChat_);
+
+    auto* filterBox = new FilterBox(head);
+    filterBox->setFixedHeight(26);
+    auto* filterRow = new QHBoxLayout(filterBox);
+    filterRow->setContentsMargins(8, 0, 8, 0);
+    filterRow->setSpacing(6);
+    auto* search = new VornDocKit::VornIconView(VornDocKit::VornIcon::search, filterBox);
+    search->setFixedSize(11, 11);
+    filterRow->addWidget(search);
+    filter_ = new QLineEdit(filterBox);
+    filter_->setObjectName(QStringLiteral("panel.vorny.filter"));
+    filter_->setPlaceholderText(QStringLiteral("Filter chats"));
+    filter_->setFrame(false);
+    filter_->setFont(Fonts::system(12));
+    filter_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    filter_->setText(store_.listFilter());
+    filterRow->addWidget(filter_, 1);
+    ChipButton::Look clearLook;
+    clearLook.symbol = QStringLiteral("xmark.circle.fill");
+    clearLook.symbolSize = 10;
+    clearLook.foreground = Chrome::faint;
+    clear_ = new ChipButton(QString(), clearLook, filterBox);
+    clear_->setAccessibleName(QStringLiteral("Clear filter"));
+    clear_->setToolTip(QStringLiteral("Clear filter"));
+    clear_->setObjectName(QStringLiteral("panel.vorny.filter.clear"));
+    connect(clear_, &QAbstractButton::clicked, this, [this] { store_.setListFilter(QString()); });
+    filterRow->addWidget(clear_);
+    connect(filter_, &QLineEdit::textEdited, this, [this](const QString& text) { store_.setListFilter(text); });
+    headColumn->addWidget(filterBox);
+
+    status_ = new ChromeLabel(QString(), VornDocKit::VornDocTypography::meta(), Chrome::muted, head);
+    headColumn->addWidget(status_);
+    column->addWidget(head);
+    column->addWidget(new PanelRule(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("panel.vorny.list"));
+    list_->setAutoFillBackground(false);
+    listRows_ = new QVBoxLayout(list_);
+    listRows_->setContentsMargins(6, 6, 6, 6);
+    listRows_->setSpacing(2);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+
+    connect(&store_, &VornChatStore::changed, this, [this](VornChatStore::Field field) {
+        using F = VornChatStore::Field;
+        if (field == F::listFilter && filter_->text() != store_.listFilter())
+            filter_->setText(store_.listFilter());
+        if (field == F::choice || field == F::catalog || field == F::deviceCatalogs || field == F::devices || field == F::listFilter)
+            refreshHead();
+        if (field == F::chats || field == F::current || field == F::history || field == F::listFilter || field == F::displayName)
+            rebuildList();
+    });
+    refreshHead();
+    rebuildList();
+}
+
+VornyPanel::~VornyPanel() { *alive_ = false; }
+
+void VornyPanel::setClock(std::function<QDateTime()> clock)
+{
+    clock_ = std::move(clock);
+    rebuildList();
+}
+
+void VornyPanel::refreshHead()
+{
+    clear_->setVisible(!store_.listFilter().isEmpty());
+    const auto reason = store_.refusalReason();
+    const auto* device = store_.choice().as<VornModelChoice::Device>();
+    if (reason) {
+        status_->setColor(Chrome::muted);
+        status_->setFont(VornDocKit::VornDocTypography::meta());
+        status_->setWordWrap(true);
+        status_->setFullText(*reason);
+        status_->setObjectName(QStringLiteral("panel.vorny.refusalReason"));
+    } else if (device) {
+        status_->setColor(Chrome::faint);
+        status_->setFont(VornDocKit::VornDocTypography::bodyCode());
+        status_->setElided(Qt::ElideLeft);
+        status_->setFullText(device->modelID);
+        status_->setObjectName(QStringLiteral("panel.vorny.modelID"));
+    }
+    status_->setVisible(reason || device);
+}
+
+void VornyPanel::rebuildList()
+{
+    while (QLayoutItem* item = listRows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QDateTime now = clock_();
+    const auto sections = store_.listSections(now);
+    if (sections.empty()) {
+        if (!store_.listFilter().isEmpty()) {
+            auto* none = new ChromeLabel(QStringLiteral("No matches"), VornDocKit::VornDocTypography::meta(), Chrome::muted, list_);
+            none->setAlignment(Qt::AlignHCenter);
+            none->setContentsMargins(0, 12, 0, 0);
+            none->setObjectName(QStringLiteral("panel.vorny.list.empty"));
+            listRows_->addWidget(none);
+        } else {
+            auto* hero = new VornGreetingHero(store_.displayName(), list_);
+            hero->setFixedHeight(220);
+            listRows_->addSpacing(8);
+            listRows_->addWidget(hero);
+        }
+        listRows_->addStretch(1);
+        return;
+    }
+    QFont headingFont = VornDocKit::VornDocTypography::meta();
+    headingFont.setWeight(QFont::DemiBold);
+    const QPointer<VornyPanel> self(this);
+    for (const VornChatListSection& section : sections) {
+        const QString bucket = vornChatListBucketName(section.bucket);
+        auto* heading = new ChromeLabel(bucket, headingFont, Chrome::faint, list_);
+        heading->setContentsMargins(10, 8, 10, 2);
+        heading->setObjectName(QStringLiteral("panel.vorny.list.bucket.") + bucket);
+        listRows_->addWidget(heading);
+        int n = 0;
+        for (const auto& chat : section.chats) {
+            VornChatListRow row;
+            row.title = chat->title();
+            row.date = chat->updatedAt();
+            row.isTurning = chat->isTurning();
+            row.isOpen = store_.current() && store_.current()->id == chat->id;
+            row.identifier = QStringLiteral("panel.vorny.list.row.%1.%2").arg(bucket).arg(n++);
+            row.open = [this, chat] {
+                store_.makeCurrent(chat);
+                store_.showThread();
+                store_.requestComposerFocus(chat, false);
+            };
+            row.rename = [this, chat] { rename(chat); };
+            row.remove = [this, chat] { store_.remove(chat); };
+            listRows_->addWidget(row.make(now, list_));
+        }
+        n = 0;
+        for (const VornRemoteConversation& conversation : section.history) {
+            VornChatListRow row;
+            row.title = conversation.title && !conversation.title->isEmpty() ? *conversation.title : QStringLiteral("New chat");
+            row.date = VornChatStore::remoteDate(conversation.updatedAt);
+            row.isTurning = openingHistory_ == conversation.id;
+            row.identifier = QStringLiteral("panel.vorny.list.history.%1.%2").arg(bucket).arg(n++);
+            row.open = [this, conversation] { openHistory(conversation); };
+            const QString id = conversation.id;
+            row.remove = [this, id] { store_.deleteHistory(id); };
+            listRows_->addWidget(row.make(now, list_));
+        }
+    }
+    listRows_->addStretch(1);
+}
+
+void VornyPanel::startNewChat()
+{
+    const auto chat = store_.startChat();
+    store_.makeCurrent(chat);
+    store_.showThread();
+    store_.requestComposerFocus(chat, false);
+}
+
+void VornyPanel::rename(const std::shared_ptr<VornChat>& chat)
+{
+    Platform::ViewKit::PromptRequest request;
+    request.title = QStringLiteral("Name this chat");
+    request.initialText = chat->title();
+    request.okButton = QStringLiteral("Rename");
+    request.cancelButton = QStringLiteral("Cancel");
+    request.parent = window();
+    if (const auto name = Platform::ViewKit::Presenter::current().prompt(request))
+        store_.rename(chat, *name);
+}
+
+void VornyPanel::openHistory(const VornRemoteConversation& conversation)
+{
+    // One at a time: further clicks wait for this one to end.
+    if (openingHistory_)
+        return;
+    openingHistory_ = conversation.id;
+    rebuildList();
+    [](VornChatStore* store, VornRemoteConversation conversation, std::shared_ptr<bool> alive, VornyPanel* panel) -> QCoro::Task<> {
+        const std::shared_ptr<VornChat> chat = co_await store->openHistory(std::move(conversation));
+        // A panel that went meanwhile is not touched.
+        if (!*alive)
+            co_return;
+        panel->openingHistory_.reset();
+        panel->rebuildList();
+        if (chat) {
+            store->makeCurrent(chat);
+            store->showThread();
+            store->requestComposerFocus(chat, false);
+        }
+    }(&store_, conversation, alive_, this);
+}
+
+void VornyPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    shownSpell_ = std::make_shared<bool>(true);
+    [](VornChatStore* store, std::shared_ptr<bool> spell) -> QCoro::Task<> {
+        co_await store->loadCatalog(false);
+        // Hidden meanwhile: the rest of the task is dropped.
+        if (!*spell)
+            co_return;
+        co_await store->loadHistory();
+    }(&store_, shownSpell_);
+}
+
+void VornyPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (shownSpell_)
+        *shownSpell_ = false;
+}
+
+void VornyPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ground_->setGeometry(rect());
+    ground_->lower();
+    // Narrow, the new-chat button shows its symbol alone.
+    const QFontMetrics metrics(newChat_->look().font);
+    const bool fits = width() - 20 >= 12 + 5 + metrics.horizontalAdvance(QStringLiteral("New Chat")) + 12;
+    if (fits != !newChat_->text().isEmpty())
+        newChat_->setText(fits ? QStringLiteral("New Chat") : QString());
+}
+
+} // namespace OxbaneStudio

@@ -1,0 +1,371 @@
+// The composer, the chats face and the model menu on the real chat store and the scripted model server:
+// keys, queueing, stop, think, attachments and pastes; the list by day, its filter, new chats, past
+// conversations and renames; picks and retries in the menu; each grabbed in both appearances.
+
+#include "ZorloViewSupport.h"
+
+#include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatView.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+#include "OxbaneStudio/Views/ZorloView/VornModelMenuRows.h"
+#include "OxbaneStudio/Views/ZorloView/VornyComposerBar.h"
+#include "OxbaneStudio/Views/ZorloView/VornyModelPill.h"
+#include "OxbaneStudio/Views/ZorloView/VornyPanel.h"
+
+#include "Platform/ViewKit/ScriptedPresenter.h"
+#include "VornDocKit/Blocks/Row/VornRow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace OxbaneStudio;
+using namespace ZorloTest;
+namespace fs = std::filesystem;
+
+namespace zorlo_composer {
+
+const char* pictures = "ZorloComposer";
+
+struct Composer : ::testing::Test, Screen {
+    std::shared_ptr<VornChat> chat = store->current();
+    std::unique_ptr<VornyComposerBar> bar;
+
+    VornyComposerBar& show(QSize size = {720, 140})
+    {
+        bar = std::make_unique<VornyComposerBar>(*store, chat);
+        StudioTest::shown(*bar, size);
+        bar->field()->setFocus();
+        return *bar;
+    }
+    void answerWith(const QString& text, bool hold = false)
+    {
+        server.script = [text, hold](const OxbaneStudio::Test::ScriptedRequest&) {
+            OxbaneStudio::Test::ScriptedAnswer answer{200, streamed({text})};
+            answer.hold = hold;
+            return answer;
+        };
+    }
+};
+
+TEST_F(Composer, TheKeyTable)
+{
+    useTheModelServer();
+    answerWith("Done.");
+    show();
+    VornyComposerField* field = bar->field();
+    EXPECT_FALSE(bar->sendButton()->isEnabled()) << "nothing to send";
+    StudioTest::grabBothAppearances(*bar, pictures, "empty");
+    QTest::keyClicks(field, "verse riff");
+    EXPECT_EQ(chat->draft(), "verse riff");
+    EXPECT_TRUE(bar->sendButton()->isEnabled());
+    EXPECT_FALSE(bar->placeholder()->isVisible());
+    StudioTest::grabBothAppearances(*bar, pictures, "typing");
+    // Shift+Return lands at the end whatever the caret; Alt+Return at the caret.
+    QTextCursor cursor = field->textCursor();
+    cursor.setPosition(5);
+    field->setTextCursor(cursor);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(chat->draft(), "verse riff\n");
+    cursor = field->textCursor();
+    cursor.setPosition(5);
+    field->setTextCursor(cursor);
+    QTest::keyClick(field, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(chat->draft(), "verse\n riff\n");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->transcript().empty(); }, 10));
+    EXPECT_EQ(chat->transcript().front().text, "verse\n riff");
+    EXPECT_TRUE(chat->draft().isEmpty());
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->isTurning(); }, 30));
+    // Escape lets the keyboard go.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(Composer, ReturnWhileTurningQueuesAndStopDenies)
+{
+    useTheModelServer();
+    answerWith("…", true);
+    show();
+    QTest::keyClicks(bar->field(), "first");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return chat->isTurning(); }, 10));
+    EXPECT_TRUE(bar->stopButton()->isVisible());
+    EXPECT_FALSE(bar->sendButton()->isVisible());
+    StudioTest::grabBothAppearances(*bar, pictures, "turning");
+    QTest::keyClicks(bar->field(), "second");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    ASSERT_TRUE(chat->queued());
+    EXPECT_EQ(chat->queued()->text, "second");
+    EXPECT_TRUE(chat->draft().isEmpty());
+    QTest::keyClicks(bar->field(), "third");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_EQ(chat->draft(), "third") << "a second Return keeps the draft";
+    chat->setPendingApproval(VornDeviceApproval{{"c", "record", "{}"}, "record", "it records", ""});
+    bool denied = false;
+    chat->approvalContinuation = [&](VornDeviceApprovalAnswer answer) { denied = answer == VornDeviceApprovalAnswer::deny; };
+    QTest::mouseClick(bar->stopButton(), Qt::LeftButton);
+    EXPECT_FALSE(chat->pendingApproval()) << "a waiting approval is refused";
+    (void)denied;
+}
+
+TEST_F(Composer, RefusedAndThinking)
+{
+    store->setDevices({{.id = "here", .name = "This computer", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
+                        .beatIsFresh = true}});
+    store->hasRoster = true;
+    store->select(VornModelChoice::Device{"here", "org/tiny-7b"});
+    store->setDeviceCatalogs({{"here", VornCatalogLoading{}}});
+    show();
+    ASSERT_TRUE(store->refusalReason());
+    EXPECT_TRUE(bar->refusal()->isVisible());
+    EXPECT_EQ(bar->refusal()->fullText(), *store->refusalReason());
+    StudioTest::grabBothAppearances(*bar, pictures, "refused");
+    useTheModelServer();
+    ASSERT_TRUE(bar->thinkToggle()->isVisible());
+    EXPECT_EQ(bar->thinkToggle()->accessibleDescription(), "off");
+    StudioTest::grabBothAppearances(*bar, pictures, "think-off");
+    QTest::mouseClick(bar->thinkToggle(), Qt::LeftButton);
+    EXPECT_TRUE(chat->thinks());
+    EXPECT_EQ(bar->thinkToggle()->accessibleDescription(), "on");
+    StudioTest::grabBothAppearances(*bar, pictures, "think-on");
+    store->select(VornModelChoice::Auto{});
+    EXPECT_FALSE(bar->thinkToggle()->isVisible());
+}
+
+TEST_F(Composer, ThinkSurvivesARestart)
+{
+    QSettings archive(QString::fromStdString((dir / "archive.ini").string()), QSettings::IniFormat);
+    QString id;
+    {
+        VornChatStore keeping(source, &archive, VornChatStore::Environment{}, true);
+        const auto kept = keeping.current();
+        kept->setTranscript({ask("Keep me")});
+        id = kept->id;
+        VornyComposerBar composer(keeping, kept);
+        composer.toggleThink();
+    }
+    VornChatStore again(source, &archive, VornChatStore::Environment{}, true);
+    const auto found = std::find_if(again.chats().begin(), again.chats().end(), [&](const auto& c) { return c->id == id; });
+    ASSERT_NE(found, again.chats().end());
+    EXPECT_TRUE((*found)->thinks());
+}
+
+TEST_F(Composer, AttachedFilesAndPastes)
+{
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    const fs::path files = StudioTest::scratch("zorlo-attach");
+    std::ofstream(files / "lyrics.txt") << "Verse one";
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(QString::fromStdString((files / "amp.png").string())));
+    const fs::path huge = files / "session.wav";
+    std::ofstream(huge, std::ios::binary) << "RIFF";
+    fs::resize_file(huge, 5ull * 1000 * 1000 * 1000);
+    show();
+    bar->field()->clearFocus();
+    presenter->openAnswers.push_back({QString::fromStdString((files / "lyrics.txt").string()), QString::fromStdString((files / "gone.txt").string()),
+                                      QString::fromStdString((files / "amp.png").string()), QString::fromStdString(huge.string())});
+    bar->attachFiles();
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return chat->attachments().size() == 3; }, 30));
+    ASSERT_EQ(presenter->openPanels.size(), 1);
+    EXPECT_EQ(presenter->openPanels[0].title, "Attach to Zorlo");
+    EXPECT_TRUE(presenter->openPanels[0].multiple);
+    EXPECT_FALSE(presenter->openPanels[0].directories);
+    EXPECT_EQ(chat->attachments()[0].filename, "lyrics.txt");
+    EXPECT_EQ(chat->attachments()[1].filename, "amp.png");
+    EXPECT_TRUE(std::holds_alternative<VornChatAttachment::Other>(chat->attachments()[2].payload)) << "five gigabytes: by name";
+    StudioTest::settle();
+    EXPECT_TRUE(bar->field()->hasFocus());
+    EXPECT_TRUE(bar->chips()->isVisible());
+
+    // Text and a picture together: the text wins.
+    auto* both = new QMimeData;
+    both->setText("from the web");
+    both->setImageData(photo);
+    QApplication::clipboard()->setMimeData(both);
+    EXPECT_FALSE(bar->pasteImage());
+    // A large picture alone: staged, shrunk to 1568 on its long side.
+    QImage big(4000, 3000, QImage::Format_RGB32);
+    big.fill(Qt::darkRed);
+    auto* picture = new QMimeData;
+    picture->setImageData(big);
+    QApplication::clipboard()->setMimeData(picture);
+    QTest::keyClick(bar->field(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(chat->attachments().size(), 4u);
+    const auto& pasted = chat->attachments()[3];
+    EXPECT_EQ(pasted.filename, "Pasted image.tiff");
+    const QString url = std::get<VornChatAttachment::Image>(pasted.payload).dataURL;
+    QImage staged;
+    ASSERT_TRUE(staged.loadFromData(QByteArray::fromBase64(url.mid(url.indexOf(u',') + 1).toLatin1())));
+    EXPECT_EQ(staged.size(), QSize(1568, 1176));
+
+    // 4,001 characters become a chip that comes back; 4,000 stay in the field.
+    bar->field()->insertPlainText(QString(4001, u'a'));
+    EXPECT_TRUE(chat->draft().isEmpty());
+    ASSERT_EQ(chat->attachments().size(), 5u);
+    EXPECT_EQ(chat->attachments()[4].filename, "Pasted text \u00B7 4 KB");
+    StudioTest::settle();
+    StudioTest::grabBothAppearances(*bar, pictures, "chips");
+    auto* putBack = bar->findChild<ChipButton*>("panel.vorny.chip.putBack");
+    ASSERT_TRUE(putBack);
+    EXPECT_EQ(putBack->accessibleName(), "Put back in the field");
+    putBack->click();
+    StudioTest::settle();
+    EXPECT_EQ(chat->draft().size(), 4001);
+    EXPECT_EQ(chat->attachments().size(), 4u);
+    bar->field()->clear();
+    bar->field()->insertPlainText(QString(4000, u'b'));
+    EXPECT_EQ(chat->draft().size(), 4000);
+    auto removes = bar->findChildren<ChipButton*>("panel.vorny.chip.remove");
+    ASSERT_EQ(removes.size(), 4);
+    EXPECT_EQ(removes[0]->accessibleName(), "Remove lyrics.txt");
+}
+
+// ----- the chats face
+
+struct Panel : ::testing::Test, Screen {
+    QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+    std::unique_ptr<VornyPanel> panel;
+
+    VornyPanel& show(QSize size = {320, 560})
+    {
+        panel = std::make_unique<VornyPanel>(*store);
+        panel->setClock([this] { return now; });
+        StudioTest::shown(*panel, size);
+        return *panel;
+    }
+    std::shared_ptr<VornChat> chatAt(const QString& ask, const QDateTime& when)
+    {
+        const auto chat = store->startChat();
+        chat->setTranscript({ZorloTest::ask(ask)});
+        chat->setUpdatedAt(when);
+        return chat;
+    }
+};
+
+TEST_F(Panel, TheListByDayItsFilterAndTheGreeting)
+{
+    show();
+    EXPECT_TRUE(panel->findChild<VornGreetingHero*>()) << "nothing to list: the greeting";
+    StudioTest::grabBothAppearances(*panel, pictures, "panel-greeting");
+    chatAt("Tone of the verse", QDateTime(QDate(2026, 3, 10), QTime(0, 5)));
+    chatAt("Bridge drums", QDateTime(QDate(2026, 3, 9), QTime(23, 55)));
+    const auto old = chatAt("Old mix", QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    old->setStoredTitle(QStringLiteral("Mix notes"));
+    store->startChat();
+    panel->rebuildList();
+    for (const char* id : {"panel.vorny.list.bucket.Today", "panel.vorny.list.bucket.Yesterday", "panel.vorny.list.bucket.Earlier",
+                           "panel.vorny.list.row.Today.0", "panel.vorny.list.row.Yesterday.0", "panel.vorny.list.row.Earlier.0"})
+        EXPECT_TRUE(one(*panel, id)) << id;
+    auto* today = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->title(), "Tone of the verse");
+    EXPECT_EQ(today->props().subtitle, "11 hours ago");
+    StudioTest::grabBothAppearances(*panel, pictures, "panel-days");
+    // A filter found only in the first question lists the chat.
+    QTest::keyClicks(panel->filterField(), "old mix");
+    EXPECT_TRUE(one(*panel, "panel.vorny.list.row.Earlier.0"));
+    EXPECT_FALSE(one(*panel, "panel.vorny.list.row.Today.0"));
+    panel->filterField()->setText(QString());
+    QTest::keyClicks(panel->filterField(), "zzz");
+    EXPECT_TRUE(one(*panel, "panel.vorny.list.empty"));
+    StudioTest::grabBothAppearances(*panel, pictures, "panel-nomatches");
+    static_cast<QAbstractButton*>(one(*panel, "panel.vorny.filter.clear"))->click();
+    EXPECT_TRUE(store->listFilter().isEmpty());
+    StudioTest::shown(*panel, {90, 560});
+    EXPECT_TRUE(panel->newChatButton()->text().isEmpty()) << "narrow: the symbol alone";
+    StudioTest::grabBothAppearances(*panel, pictures, "panel-narrow");
+}
+
+TEST_F(Panel, NewChatTwiceReusesTheEmptyOneAndABlankRenameRestoresTheTitle)
+{
+    const auto chat = chatAt("Tune the low E", now);
+    show();
+    panel->newChatButton()->click();
+    const auto fresh = store->current();
+    panel->newChatButton()->click();
+    EXPECT_EQ(store->current(), fresh);
+    EXPECT_EQ(store->leftFace(), VornChatStore::LeftFace::thread);
+    auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
+    Platform::ViewKit::ScopedPresenter scoped(presenter);
+    chat->setStoredTitle(QStringLiteral("Tuning"));
+    presenter->promptAnswers.push_back(QStringLiteral("   "));
+    store->rename(chat, "   ");
+    EXPECT_EQ(chat->title(), "Tune the low E");
+}
+
+TEST_F(Panel, ASecondPastConversationWaitsForTheFirst)
+{
+    store->setHistory({{"conv-1", QStringLiteral("Verse tones"), "2026-03-10T09:00:00Z"}, {"conv-2", QStringLiteral("Drums"), "2026-03-10T08:00:00Z"}});
+    server.script = [](const OxbaneStudio::Test::ScriptedRequest&) {
+        OxbaneStudio::Test::ScriptedAnswer answer{200, R"({"messages":[]})", "application/json"};
+        answer.hold = true;
+        return answer;
+    };
+    show();
+    ASSERT_TRUE(one(*panel, "panel.vorny.list.history.Today.0"));
+    panel->openHistory(store->history()[0]);
+    EXPECT_EQ(panel->openingHistory(), "conv-1");
+    EXPECT_TRUE(one(*panel, "panel.vorny.list.history.Today.0.streaming"));
+    StudioTest::grabBothAppearances(*panel, pictures, "panel-opening");
+    panel->openHistory(store->history()[1]);
+    EXPECT_EQ(panel->openingHistory(), "conv-1") << "the second click is ignored";
+    panel.reset(); // closing the panel while it opens touches nothing later
+    StudioTest::settle();
+}
+
+// ----- the model menu and the pill
+
+TEST_F(Composer, TheModelMenuPicksMarksAndRetries)
+{
+    store->setDevices({{.id = "a", .name = "Studio PC", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true, .beatIsFresh = true},
+                       {.id = "b", .name = "Laptop", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true},
+                       {.id = "c", .name = "Old box", .isOnline = false, .secondsSinceSeen = 7200},
+                       {.id = "d", .name = "Attic", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true},
+                       {.id = "e", .name = "Garage", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true}});
+    store->hasRoster = true;
+    store->setDeviceCatalogs({{"a", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}},
+                              {"b", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}},
+                              {"d", VornCatalogFailed{"Attic did not answer."}},
+                              {"e", VornCatalogLoaded<std::vector<VornDeviceModel>>{{}}}});
+    int settings = 0;
+    VornModelMenuRows menu(*store, true, [&] { ++settings; });
+    StudioTest::shown(menu, {300, 560});
+    auto* onA = static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.device.a.org/tiny-7b"));
+    ASSERT_TRUE(onA);
+    onA->click();
+    StudioTest::settle();
+    EXPECT_TRUE(static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.device.a.org/tiny-7b"))->isChecked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.device.b.org/tiny-7b"))->isChecked())
+        << "the same model on another server is not the pick";
+    EXPECT_FALSE(static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.auto"))->isChecked());
+    StudioTest::grabBothAppearances(menu, pictures, "menu-devices");
+    static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.addLocalAI"))->click();
+    EXPECT_EQ(settings, 1);
+    // "Try again" reads that device's list again, and only that one.
+    server.script = [](const OxbaneStudio::Test::ScriptedRequest&) {
+        return OxbaneStudio::Test::ScriptedAnswer{200, R"({"data":[{"id":"org/attic-3b"}]})", "application/json"};
+    };
+    static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.retry.d"))->click();
+    EXPECT_TRUE(std::holds_alternative<VornCatalogLoaded<std::vector<VornDeviceModel>>>(store->deviceCatalog("b")));
+
+    VornyModelPill pill(*store);
+    store->select(VornModelChoice::Auto{});
+    EXPECT_EQ(pill.title(), "Zorlo");
+    store->select(VornModelChoice::Device{"a", "org/a-very-long-model-name-that-goes-on-and-on-and-on-7b-instruct"});
+    EXPECT_TRUE(pill.shownTitle().contains(u'\u2026'));
+    StudioTest::shown(pill, pill.sizeHint());
+    StudioTest::grabBothAppearances(pill, pictures, "pill-long");
+}
+
+} // namespace zorlo_composer
