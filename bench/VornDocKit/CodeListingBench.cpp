@@ -1,7 +1,7 @@
 // A 1 MB, 20,000-line `::code` listing against QPlainTextEdit holding the same text, in the same run, in a
 // 480 × 800 window: build the view, paint it once, scroll to the last line and paint again. Goal: the
 // listing card at most 1.0× the stock editor's time. Counters: main_ms (main-thread time per iteration).
-#include "bench/BenchApplication.h"
+#include "bench/VornDocKit/KitBenchApplication.h"
 #include "VornDocKit/Blocks/Code/VornCode.h"
 #include "VornDocKit/VornDocFonts.h"
 
@@ -19,17 +19,7 @@ using namespace VornDocKit;
 
 constexpr int listingLines = 20'000;
 
-QApplication& listingApp()
-{
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication& a = OxbaneBench::application<QApplication>();
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        VornDocFonts::registerBundledFonts();
-        return &a;
-    }();
-    return *instance;
-}
+QApplication& listingApp() { return OxbaneBench::kitApplication(); }
 
 // 20,000 lines of about 52 characters: 1 MB.
 const QString& listingSource()

@@ -9,7 +9,7 @@
 // Counters: main_ms (main-thread time per iteration), parse_ms (the parse, which the studio runs off the
 // main thread), worst_step_ms (the longest single main-thread step), blocks (top-level blocks drawn).
 // The iteration's own time also holds tearing the renderer down, which main_ms leaves out.
-#include "bench/BenchApplication.h"
+#include "bench/VornDocKit/KitBenchApplication.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
@@ -32,17 +32,7 @@ using namespace VornDocKit;
 constexpr int pageWidth = 720;
 constexpr int streamSteps = 400;
 
-QApplication& app()
-{
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication& a = OxbaneBench::application<QApplication>();
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        VornDocFonts::registerBundledFonts();
-        return &a;
-    }();
-    return *instance;
-}
+QApplication& app() { return OxbaneBench::kitApplication(); }
 
 // Prose of every segment kind the prose block reads, repeated to `bytes`.
 QString markdownOf(qsizetype bytes)

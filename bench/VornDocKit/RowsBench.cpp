@@ -4,7 +4,7 @@
 // 2. a re-render after every unread count changed: the dispatcher keeps every row widget and pushes the
 //    new values; the stock rows set the new texts.
 // Counters: main_ms (main-thread time per iteration), rows.
-#include "bench/BenchApplication.h"
+#include "bench/VornDocKit/KitBenchApplication.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
@@ -27,15 +27,12 @@ constexpr int rowsWidth = 480;
 
 QApplication& rowsApp()
 {
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication& a = OxbaneBench::application<QApplication>();
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        VornDocFonts::registerBundledFonts();
+    static QApplication& instance = [] () -> QApplication& {
+        QApplication& a = OxbaneBench::kitApplication();
         registerKitBlockViews();
-        return &a;
+        return a;
     }();
-    return *instance;
+    return instance;
 }
 
 QString rowsMarkup(int unreadBase)

@@ -5,7 +5,7 @@
 // bar. Goal: the first render (build, lay out, paint every bar) at most 1.5× the stock time. The parse
 // is done before timing; the segmented item, which the toolbar grammar does not write, joins each
 // parsed record. Counter: main_ms (main-thread time per iteration).
-#include "bench/BenchApplication.h"
+#include "bench/VornDocKit/KitBenchApplication.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
@@ -31,15 +31,12 @@ constexpr int barWidth = 1100;
 
 QApplication& toolbarsApp()
 {
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication& a = OxbaneBench::application<QApplication>();
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        VornDocFonts::registerBundledFonts();
+    static QApplication& instance = [] () -> QApplication& {
+        QApplication& a = OxbaneBench::kitApplication();
         registerKitBlockViews();
-        return &a;
+        return a;
     }();
-    return *instance;
+    return instance;
 }
 
 std::vector<ToolbarBlockView::Inputs> parsedToolbars()
