@@ -1,6 +1,6 @@
 #pragma once
 // A dropdown drawn from a control spec (a toolbar's dropdown item or an app shell's head): fixed at its
-// ideal width, disabled with the spec. One action serves every option: with one, a choice hands the
+// ideal width, disabled when the control is. One action serves every option: with one, a choice hands the
 // host's control callback that action as stored and the chosen option's value.
 #include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelect.h"
 #include "VornDocKit/Blocks/SegmentedControl/VornDocControlSpec.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A segmented control drawn from a control spec (a toolbar's segmented item): compact always, lit by the
-// spec's selection, disabled with the spec. With an action, a choice hands the host's control callback
+// control's selection, disabled when the control is. With an action, a choice hands the host's control callback
 // the action exactly as the item wrote it and the chosen id.
 #include "VornDocKit/Blocks/SegmentedControl/VornDocControlSpec.h"
 #include "VornDocKit/Blocks/SegmentedControl/VornSegmentedControl.h"
