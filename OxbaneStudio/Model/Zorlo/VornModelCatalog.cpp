@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/Zorlo/VornAgentWireJSON.h"
 
+#include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Models/LenientJSON.h"
 
 using namespace VornAPIKit;
@@ -147,15 +148,8 @@ std::optional<VornModelRow> VornUIConfig::pinnableRow(const QString &id) const
 QString VornModelChoiceCopy::trimmedHorizontally(const QString &text)
 {
     // Tabs and the space separators (a no-break or an em space too); never a line break or a
-    // carriage return, which stay part of their line.
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    // carriage return, which stay part of their line: the kit's own rule for blank ends.
+    return VornAPIKit::trimmedHorizontal(text);
 }
 
 QString VornDeviceModel::displayName() const
