@@ -238,7 +238,7 @@ TEST_F(ChoiceDocument, ChoosingAnOptionHandsItsActionAndLabel)
     auto* view = drawn<DropdownSelectBlockView>(QString::fromUtf8(tierMarkup).replace("action=\"  \"", "action=switchTier"),
                                                 "vorndoc.dropdownSelect");
     ASSERT_NE(view, nullptr);
-    VornDropdownSelect* dropdown = view->dropdown();
+    VornDropdownSelect* dropdown = view;
     EXPECT_EQ(dropdown->style().headText, QStringLiteral("Standard"));
     EXPECT_TRUE(dropdown->style().isWired);
     QMenu* menu = dropdown->openMenu();
@@ -251,7 +251,7 @@ TEST_F(ChoiceDocument, ChoosingAnOptionHandsItsActionAndLabel)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], (VornDocControlSelection{"switchTier", "Max"}));
     EXPECT_EQ(dropdown->style().headText, QStringLiteral("Standard")) << "the head moves only when the host draws it again";
-    auto* accessible = QAccessible::queryAccessibleInterface(dropdown->head());
+    auto* accessible = QAccessible::queryAccessibleInterface(dropdown);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Tier"));
     pictures(*window, "document-dropdown");
 }
@@ -260,15 +260,15 @@ TEST_F(ChoiceDocument, ABlankOptionActionAndNoHostHandNothing)
 {
     auto* view = drawn<DropdownSelectBlockView>(QString::fromUtf8(tierMarkup), "vorndoc.dropdownSelect");
     ASSERT_NE(view, nullptr);
-    choose(view->dropdown(), 2);
+    choose(view, 2);
     EXPECT_TRUE(heard.empty());
     auto* plain = drawn<DropdownSelectBlockView>(QStringLiteral("::dropdown-select\n- \"A\"\n- \"B\"\n::\n"), "vorndoc.dropdownSelect");
     ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(plain->dropdown()->style().isWired);
-    EXPECT_EQ(plain->dropdown()->style().headText, QStringLiteral("Options"));
-    auto* accessible = QAccessible::queryAccessibleInterface(plain->dropdown()->head());
+    EXPECT_FALSE(plain->style().isWired);
+    EXPECT_EQ(plain->style().headText, QStringLiteral("Options"));
+    auto* accessible = QAccessible::queryAccessibleInterface(plain);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Dropdown"));
-    choose(plain->dropdown(), 1);
+    choose(plain, 1);
     EXPECT_TRUE(heard.empty());
 }
 
@@ -278,28 +278,28 @@ TEST_F(ChoiceDocument, GatedRowsAndADisabledSpecCannotBeChosen)
     auto* view = new VornDropdownSelectView(spec, window.get());
     view->show();
     Grab::settleEvents();
-    QMenu* menu = view->dropdown()->openMenu();
+    QMenu* menu = view->openMenu();
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
     menu->close();
-    choose(view->dropdown(), 0);
+    choose(view, 0);
     EXPECT_TRUE(heard.empty());
-    choose(view->dropdown(), 2);
+    choose(view, 2);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], (VornDocControlSelection{"switchTier", "m"}));
-    EXPECT_EQ(view->width(), view->dropdown()->idealWidth()) << "a spec's dropdown keeps its ideal width";
+    EXPECT_EQ(view->width(), view->idealWidth()) << "a spec's dropdown keeps its ideal width";
 
     VornDocControlSpec off = spec;
     off.disabled = true;
     view->setSpec(off);
-    EXPECT_EQ(view->dropdown()->openMenu(), nullptr);
-    QTest::mouseClick(view->dropdown()->head(), Qt::LeftButton);
+    EXPECT_EQ(view->openMenu(), nullptr);
+    QTest::mouseClick(view, Qt::LeftButton);
     Grab::settleEvents();
     EXPECT_EQ(heard.size(), 1u);
     VornDocControlSpec unlabelled = spec;
     unlabelled.label.reset();
     view->setSpec(unlabelled);
-    EXPECT_EQ(view->dropdown()->style().headText, QStringLiteral("Standard"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->dropdown()->head())->text(QAccessible::Name), QStringLiteral("Dropdown"));
+    EXPECT_EQ(view->style().headText, QStringLiteral("Standard"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name), QStringLiteral("Dropdown"));
 }
 
 TEST_F(ChoiceDocument, SegmentsHandTheirIdAndANewActiveIsNotEchoed)
@@ -359,13 +359,13 @@ TEST_F(ChoiceDocument, ASpecSegmentHandsTheActionAsWritten)
     auto* view = new VornSegmentedControlView({"View", std::nullopt, " setView ", {{"a", "A"}, {"b", "B", true}}, "a", false}, window.get());
     view->show();
     Grab::settleEvents();
-    QTest::mouseClick(view->control()->segment(1), Qt::LeftButton);
+    QTest::mouseClick(view->segment(1), Qt::LeftButton);
     Grab::settleEvents();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], (VornDocControlSelection{" setView ", "b"}));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->control())->text(QAccessible::Name), QStringLiteral("View"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name), QStringLiteral("View"));
     view->setSpec({"View", std::nullopt, "setView", {{"a", "A"}, {"b", "B"}}, "a", true});
-    QTest::mouseClick(view->control()->segment(0), Qt::LeftButton);
+    QTest::mouseClick(view->segment(0), Qt::LeftButton);
     Grab::settleEvents();
     EXPECT_EQ(heard.size(), 1u) << "a disabled spec takes no choice";
 }

@@ -300,13 +300,13 @@ TEST(BadgeStyle, ColoursAndLabels)
     setVornTheme(&host, round);
     auto* badge = new VornBadge({"NEW", std::nullopt}, &host);
     EXPECT_EQ(VornBadge::shape(badge).kind, Platform::ViewKit::Shape::Kind::capsule);
-    EXPECT_EQ(badge->chip()->tint(), round.accent) << "no colour word: the page's accent";
+    EXPECT_EQ(badge->tint(), round.accent) << "no colour word: the page's accent";
     round.radiusChip = 6;
     setVornTheme(&host, round);
     EXPECT_EQ(VornBadge::shape(badge).kind, Platform::ViewKit::Shape::Kind::rounded);
     EXPECT_EQ(VornBadge::shape(badge).radius, 6);
     badge->setProps({"Live", "green"});
-    EXPECT_EQ(badge->chip()->tint(), VornDocColorWords::color(VornDocColorWord::green, VornDocEnvironment::of(badge).scheme()));
+    EXPECT_EQ(badge->tint(), VornDocColorWords::color(VornDocColorWord::green, VornDocEnvironment::of(badge).scheme()));
 }
 
 } // namespace

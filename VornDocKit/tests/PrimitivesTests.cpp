@@ -1,10 +1,15 @@
 #include "KitTestApp.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/Primitives/VornDocScrollStrip.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -17,6 +22,73 @@ namespace {
 void applyScheme(QWidget& view, Scheme scheme) {
     Platform::ViewKit::ColorScheme::shared().force(scheme);
     view.setPalette(SystemChrome::palette(scheme));
+}
+
+// Ten 50-point parts in a 200-point strip: 300 points of surplus.
+struct StripFixture {
+    QApplication& app = kitTestApp();
+    QWidget window;
+    VornDocScrollStrip* strip = new VornDocScrollStrip(&window);
+    std::vector<QPushButton*> parts;
+    StripFixture() {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int i = 0; i < 10; ++i) {
+            auto* part = new QPushButton(QString::number(i));
+            part->setFixedSize(50, 20);
+            part->setFocusPolicy(Qt::TabFocus);
+            layout->addWidget(part);
+            parts.push_back(part);
+        }
+        strip->setRow(row);
+        strip->setGeometry(0, 0, 200, strip->sizeHint().height());
+        window.resize(200, 40);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    bool wheel(QPoint angle) {
+        QWheelEvent event(QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &event);
+        return event.isAccepted();
+    }
+};
+
+TEST(VornDocScrollStrip, WheelAndFocusShiftTheRowWithinItsSurplus) {
+    StripFixture f;
+    EXPECT_EQ(f.strip->height(), 20);
+    EXPECT_EQ(f.strip->maximumOffset(), 300);
+    EXPECT_EQ(f.strip->row()->width(), 500);
+    // One notch of an ordinary wheel moves 30 points; past the edge the page gets the wheel.
+    EXPECT_TRUE(f.wheel({0, -120}));
+    EXPECT_EQ(f.strip->offset(), 30);
+    EXPECT_EQ(f.strip->row()->x(), -30);
+    EXPECT_TRUE(f.wheel({120, 0}));
+    EXPECT_EQ(f.strip->offset(), 0);
+    EXPECT_FALSE(f.wheel({0, 120})) << "at the leading edge";
+    f.strip->setOffset(1000);
+    EXPECT_EQ(f.strip->offset(), 300);
+    // A part out of view comes into view whole, by the least shift.
+    f.strip->ensureVisible(f.parts[1]);
+    EXPECT_EQ(f.strip->offset(), 50);
+    f.strip->ensureVisible(f.parts[6]);
+    EXPECT_EQ(f.strip->offset(), 150);
+    // A wider strip shows everything: no surplus, the row fills it.
+    f.strip->setGeometry(0, 0, 640, 20);
+    EXPECT_EQ(f.strip->offset(), 0);
+    EXPECT_EQ(f.strip->row()->width(), 640);
+    EXPECT_FALSE(f.wheel({0, -120}));
+}
+
+TEST(VornDocScrollStrip, ARowThatGrowsIsLaidOutAgain) {
+    StripFixture f;
+    f.parts[9]->setFixedSize(150, 30);
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(f.strip->sizeHint(), QSize(600, 30));
+    EXPECT_EQ(f.strip->row()->width(), 600);
+    EXPECT_EQ(f.strip->maximumOffset(), 400);
 }
 
 TEST(VornDocColorWords, SynonymsFoldCaseButKeepLineBreaks) {

@@ -271,7 +271,7 @@ TEST_F(ToolbarDocument, TheStripItsGeometryAndItsItems)
     EXPECT_EQ(pixel(primary, primary->width() / 2, 1).rgb(), theme.accent.rgb());
     EXPECT_NE(pixel(primary, 0, 0).rgb(), theme.accent.rgb()) << "rounded corners";
     // The badge: the caption semibold word padded 10 and 4 on green at 0.15.
-    auto* chip = static_cast<BadgeBlockView*>(toolbar->itemView(10))->badge()->chip();
+    auto* chip = static_cast<BadgeBlockView*>(toolbar->itemView(10));
     const QFontMetricsF metrics(VornBadgeChip::defaultFont());
     EXPECT_EQ(chip->width(), int(std::ceil(metrics.horizontalAdvance("NEW") + 20)));
     EXPECT_EQ(chip->height(), int(std::ceil(metrics.height() + 8)));
@@ -283,7 +283,7 @@ TEST_F(ToolbarDocument, TheStripItsGeometryAndItsItems)
     EXPECT_NEAR(fill.redF(), ground.redF() * 0.85 + green.redF() * 0.15, 0.01);
     EXPECT_NEAR(fill.greenF(), ground.greenF() * 0.85 + green.greenF() * 0.15, 0.01);
     EXPECT_NEAR(fill.blueF(), ground.blueF() * 0.85 + green.blueF() * 0.15, 0.01);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(static_cast<BadgeBlockView*>(toolbar->itemView(10))->badge())->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(static_cast<BadgeBlockView*>(toolbar->itemView(10)))->text(QAccessible::Name),
               QStringLiteral("Badge: NEW"));
     pictures(*window, "strip-every-kind");
 }
@@ -442,7 +442,7 @@ TEST_F(ToolbarDocument, DimmingAndInputPerLook)
         const bool takesNoInput = index >= 3;
         EXPECT_EQ(!view->isEnabled(), takesNoInput) << index;
     }
-    EXPECT_EQ(static_cast<VornDropdownSelectView*>(toolbar->itemView(3))->dropdown()->openMenu(), nullptr);
+    EXPECT_EQ(static_cast<VornDropdownSelectView*>(toolbar->itemView(3))->openMenu(), nullptr);
     pictures(*toolbar, "top-bar-disabled");
 }
 
@@ -467,7 +467,7 @@ TEST_F(ToolbarDocument, AHostReplacingTheDocumentInsideACallback)
             click(toolbar->itemView(index));
         }
         ToolbarBlockView* toolbar = draw();
-        auto* dropdown = static_cast<VornDropdownSelectView*>(toolbar->itemView(11))->dropdown();
+        auto* dropdown = static_cast<VornDropdownSelectView*>(toolbar->itemView(11));
         QPointer<QMenu> menu = dropdown->openMenu();
         menu->actions().at(2)->trigger();
         if (menu) menu->close();

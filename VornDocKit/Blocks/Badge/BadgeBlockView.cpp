@@ -2,20 +2,15 @@
 
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
-#include <QHBoxLayout>
-
 namespace VornDocKit {
 
 using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
 
-BadgeBlockView::BadgeBlockView(QString value, std::optional<QString> color, QWidget* parent) : QWidget(parent)
+BadgeBlockView::BadgeBlockView(QString value, std::optional<QString> color, QWidget* parent)
+    : VornBadge({std::move(value), std::move(color)}, parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    badge_ = new VornBadge({std::move(value), std::move(color)}, this);
-    layout->addWidget(badge_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addStretch(1);
+    // A document's column offers its whole width: the pill keeps its own size at the leading edge.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

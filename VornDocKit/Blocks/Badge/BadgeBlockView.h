@@ -7,19 +7,14 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class BadgeBlockView : public QWidget {
+class BadgeBlockView : public VornBadge {
     Q_OBJECT
 public:
     BadgeBlockView(QString value, std::optional<QString> color, QWidget* parent = nullptr);
 
-    void setInputs(QString value, std::optional<QString> color) { badge_->setProps({std::move(value), std::move(color)}); }
-    VornBadge* badge() const { return badge_; }
-    QSize sizeHint() const override { return badge_->sizeHint(); }
+    void setInputs(QString value, std::optional<QString> color) { setProps({std::move(value), std::move(color)}); }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornBadge* badge_;
 };
 
 } // namespace VornDocKit

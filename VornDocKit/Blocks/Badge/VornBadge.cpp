@@ -6,7 +6,6 @@
 #include "VornDocKit/Words.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -49,6 +48,11 @@ Shape VornBadgeChip::shape() const { return props_.shape ? (*props_.shape)(this)
 
 QSize VornBadgeChip::sizeHint() const { return size_; }
 
+QRect VornBadgeChip::chipRect() const
+{
+    return {0, (height() - size_.height()) / 2, std::min(width(), size_.width()), std::min(height(), size_.height())};
+}
+
 QSize VornBadgeChip::measured() const
 {
     const QFontMetricsF metrics(props_.font);
@@ -65,10 +69,11 @@ void VornBadgeChip::paintEvent(QPaintEvent*)
     const QColor ink = tint();
     QColor fill = ink;
     fill.setAlphaF(float(ink.alphaF() * props_.fillOpacity));
-    shape().fill(painter, rect(), fill);
+    const QRect pill = chipRect();
+    shape().fill(painter, pill, fill);
     painter.setPen(ink);
     painter.setFont(props_.font);
-    painter.drawText(QRectF(rect()).adjusted(props_.horizontalPadding, 0, -props_.horizontalPadding, 0),
+    painter.drawText(QRectF(pill).adjusted(props_.horizontalPadding, 0, -props_.horizontalPadding, 0),
                      Qt::AlignCenter | Qt::TextSingleLine, props_.text.left(512));
 }
 
@@ -81,31 +86,24 @@ QColor VornBadge::tint(const VornBadgeStyle& style, const QWidget* widget)
 
 Shape VornBadge::shape(const QWidget* widget) { return VornDocEnvironment::of(widget).vornTheme.chipShape(); }
 
-VornBadge::VornBadge(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornBadge::VornBadge(Props props, QWidget* parent)
+    : VornBadgeChip({VornBadgeStyle::resolve(props.value, props.color).value,
+                     [this](const QWidget* at) { return tint(style(), at); }, VornBadgeChip::defaultFont(),
+                     VornBadgeMetrics::paddingHorizontal, VornBadgeMetrics::paddingVertical, VornBadgeMetrics::fillAlpha,
+                     [](const QWidget* at) { return shape(at); }},
+                    parent),
+      props_(std::move(props))
 {
     Platform::ViewKit::AccessibleControl::install();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    chip_ = new VornBadgeChip({style().value, [this](const QWidget* at) { return tint(style(), at); },
-                               VornBadgeChip::defaultFont(), VornBadgeMetrics::paddingHorizontal,
-                               VornBadgeMetrics::paddingVertical, VornBadgeMetrics::fillAlpha,
-                               [](const QWidget* at) { return shape(at); }},
-                              this);
-    chip_->setObjectName(QStringLiteral("badge.chip"));
-    layout->addWidget(chip_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void VornBadge::setProps(Props props)
 {
     if (props == props_) return;
     props_ = std::move(props);
-    VornBadgeChip::Props chip = chip_->props();
+    VornBadgeChip::Props chip = VornBadgeChip::props();
     chip.text = style().value;
-    chip_->setProps(std::move(chip));
-    updateGeometry();
+    VornBadgeChip::setProps(std::move(chip));
 }
-
-QSize VornBadge::sizeHint() const { return chip_->sizeHint(); }
 
 } // namespace VornDocKit

@@ -36,7 +36,7 @@ struct VornBadgeStyle {
 };
 
 // The pill: the text in `font` and `tint`, padded, on `shape` filled with the tint at `fillOpacity`. Its
-// size follows the text and the paddings.
+// size follows the text and the paddings; offered more width, it draws at the leading edge.
 class VornBadgeChip : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +59,8 @@ public:
     const Props& props() const { return props_; }
     QColor tint() const;
     Platform::ViewKit::Shape shape() const;
+    // Where the pill is drawn.
+    QRect chipRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -72,7 +74,8 @@ private:
     QSize size_;
 };
 
-class VornBadge : public QWidget, public Platform::ViewKit::AccessibleControl {
+// The badge is its own chip, drawn in the badge's tint and the theme's chip shape.
+class VornBadge : public VornBadgeChip, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
 public:
     struct Props {
@@ -85,21 +88,19 @@ public:
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornBadgeStyle style() const { return VornBadgeStyle::resolve(props_.value, props_.color); }
-    VornBadgeChip* chip() const { return chip_; }
 
     // The tint of a resolved colour word, or the theme's accent, in the scheme `widget` is drawn in.
     static QColor tint(const VornBadgeStyle& style, const QWidget* widget);
+    // As drawn here.
+    using VornBadgeChip::tint;
     // A capsule from a chip radius of 100, else a rounded rectangle of that radius.
     static Platform::ViewKit::Shape shape(const QWidget* widget);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return style().accessibilityLabel; }
 
 private:
     Props props_;
-    VornBadgeChip* chip_;
 };
 
 } // namespace VornDocKit

@@ -4,19 +4,17 @@
 #include "VornDocKit/Words.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
 using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
 
-DropdownSelectBlockView::DropdownSelectBlockView(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs))
+// The callback reads this view's environment, so it joins once the view exists.
+DropdownSelectBlockView::DropdownSelectBlockView(Inputs inputs, QWidget* parent)
+    : VornDropdownSelect(props(inputs, nullptr), parent), inputs_(std::move(inputs))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    dropdown_ = new VornDropdownSelect(props(), this);
-    layout->addWidget(dropdown_);
+    setProps(props(inputs_, this));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -24,13 +22,13 @@ void DropdownSelectBlockView::setInputs(Inputs inputs)
 {
     if (inputs == inputs_) return;
     inputs_ = std::move(inputs);
-    dropdown_->setProps(props());
+    setProps(props(inputs_, this));
 }
 
-VornDropdownSelect::Props DropdownSelectBlockView::props() const
+VornDropdownSelect::Props DropdownSelectBlockView::props(const Inputs& inputs, const QWidget* view)
 {
-    return {options(inputs_.options), inputs_.label, inputs_.icon, inputs_.selected,
-            VornDropdownAligns::from(inputs_.align), selection(inputs_.options, this)};
+    return {options(inputs.options), inputs.label, inputs.icon, inputs.selected, VornDropdownAligns::from(inputs.align),
+            view ? selection(inputs.options, view) : nullptr};
 }
 
 std::vector<VornDropdownOption> DropdownSelectBlockView::options(const std::vector<VorndocRender::NativeDropdownOption>& options)

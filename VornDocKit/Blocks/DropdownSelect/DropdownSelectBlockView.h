@@ -10,7 +10,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class DropdownSelectBlockView : public QWidget {
+class DropdownSelectBlockView : public VornDropdownSelect {
     Q_OBJECT
 public:
     struct Inputs {
@@ -24,7 +24,6 @@ public:
 
     explicit DropdownSelectBlockView(Inputs inputs, QWidget* parent = nullptr);
     void setInputs(Inputs inputs);
-    VornDropdownSelect* dropdown() const { return dropdown_; }
 
     static std::vector<VornDropdownOption> options(const std::vector<VorndocRender::NativeDropdownOption>& options);
     // None when no option has an action; else a choice hands the host's callback (read from `view`'s
@@ -35,9 +34,9 @@ public:
     static void registerIn(BlockRegistry& registry);
 
 private:
-    VornDropdownSelect::Props props() const;
+    // Unwired without a view to read the host from.
+    static Props props(const Inputs& inputs, const QWidget* view);
     Inputs inputs_;
-    VornDropdownSelect* dropdown_;
 };
 
 } // namespace VornDocKit

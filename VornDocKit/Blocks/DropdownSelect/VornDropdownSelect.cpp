@@ -9,7 +9,7 @@
 #include "VornDocKit/VornDocTypography.h"
 #include "VornDocKit/Words.h"
 
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,116 +106,17 @@ constexpr int headTextLimit = 256;
 
 QFont headFont() { return textStyleFont(TextStyle::subheadline, QFont::Medium); }
 
-// The menu's face: glyph, text and chevron on a rounded well; a click opens the menu.
-class DropdownHead final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    explicit DropdownHead(VornDropdownSelect* owner) : QWidget(owner), owner_(owner), hand_(new VornPointingHand(this))
-    {
-        Platform::ViewKit::AccessibleControl::install();
-        setObjectName(QStringLiteral("dropdown.head"));
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
-    }
-
-    void setStyle(VornDropdownSelectStyle style, std::optional<QString> accessibilityLabel)
-    {
-        if (accessibilityLabel) style.accessibilityLabel = *accessibilityLabel;
-        style_ = std::move(style);
-        glyph_ = style_.icon ? std::optional(VornDocIconResolver::resolved(style_.icon)) : std::nullopt;
-        size_ = measured();
-        updateGeometry();
-        update();
-    }
-    bool hovering() const { return hovering_; }
-
-    QSize sizeHint() const override { return size_; }
-    QSize measured() const
-    {
-        const QFontMetricsF metrics(headFont());
-        qreal width = 2 * headPaddingHorizontal + metrics.horizontalAdvance(style_.headText.left(headTextLimit)) +
-                      DropM::headSpacing + chevronSize;
-        if (glyph_) width += DropM::iconSize + DropM::headSpacing;
-        const qreal height = std::max<qreal>(metrics.height(), DropM::iconSize) + 2 * headPaddingVertical;
-        return {int(std::ceil(width)), int(std::ceil(height))};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
-    QString accessibleLabel() const override { return style_.accessibilityLabel; }
-    QString accessibleValueText() const override { return style_.headText; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const Shape well = Shape::rounded(headCornerRadius);
-        well.fill(painter, box, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
-        well.strokeInside(painter, box,
-                          VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::separator)}.resolve(environment), 1);
-        const QColor ink = inkColor(Ink::primary, environment);
-        qreal x = headPaddingHorizontal;
-        if (glyph_) {
-            drawGlyph(painter, QRectF(x, (height() - DropM::iconSize) / 2, DropM::iconSize, DropM::iconSize), *glyph_, ink);
-            x += DropM::iconSize + DropM::headSpacing;
-        }
-        painter.setFont(headFont());
-        painter.setPen(ink);
-        const qreal textRight = width() - headPaddingHorizontal - chevronSize - DropM::headSpacing;
-        const QFontMetricsF metrics(headFont());
-        painter.drawText(QRectF(x, 0, std::max<qreal>(0, textRight - x), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(style_.headText.left(headTextLimit), Qt::ElideRight, std::max<qreal>(0, textRight - x)));
-        Platform::ViewKit::Symbols::draw(painter,
-                                         QRectF(width() - headPaddingHorizontal - chevronSize, (height() - chevronSize) / 2,
-                                                chevronSize, chevronSize),
-                                         QStringLiteral("chevron.down"), inkColor(Ink::secondary, environment));
-    }
-    void enterEvent(QEnterEvent*) override { setHovering(true); }
-    void leaveEvent(QEvent*) override { setHovering(false); }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton) owner_->openMenu();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Down) owner_->openMenu();
-        else QWidget::keyPressEvent(event);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::EnabledChange && !isEnabled()) setHovering(false);
-        QWidget::changeEvent(event);
-    }
-
-private:
-    void setHovering(bool hovering)
-    {
-        hovering_ = hovering && isEnabled();
-        hand_->setWanted(VornPointingHand::wanted(hovering_, true));
-    }
-
-    VornDropdownSelect* owner_;
-    VornPointingHand* hand_;
-    VornDropdownSelectStyle style_;
-    std::optional<ResolvedGlyph> glyph_;
-    QSize size_;
-    bool hovering_ = false;
-};
-
 } // namespace
 
-VornDropdownSelect::VornDropdownSelect(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornDropdownSelect::VornDropdownSelect(Props props, QWidget* parent)
+    : QWidget(parent), props_(std::move(props)), hand_(new VornPointingHand(this))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    head_ = new DropdownHead(this);
-    layout->addWidget(head_);
+    Platform::ViewKit::AccessibleControl::install();
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     // The control takes the width it is offered and anchors its head at one edge of it.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    repaintOnSchemeChange(this);
     refresh();
 }
 
@@ -231,18 +132,22 @@ VornDropdownSelectStyle VornDropdownSelect::style() const
                                             bool(props_.onSelect));
 }
 
-QWidget* VornDropdownSelect::head() const { return head_; }
-
 QMenu* VornDropdownSelect::menu() const { return menu_.data(); }
-
-bool VornDropdownSelect::hovering() const { return static_cast<DropdownHead*>(head_)->hovering(); }
 
 void VornDropdownSelect::refresh()
 {
-    const VornDropdownSelectStyle resolved = style();
-    static_cast<DropdownHead*>(head_)->setStyle(resolved, accessibilityLabel_);
-    static_cast<QHBoxLayout*>(layout())->setAlignment(head_, VornDropdownAligns::frameAlignment(resolved.align) | Qt::AlignVCenter);
+    drawn_ = style();
+    if (accessibilityLabel_) drawn_.accessibilityLabel = *accessibilityLabel_;
+    glyph_ = drawn_.icon ? std::optional(VornDocIconResolver::resolved(drawn_.icon)) : std::nullopt;
+    const QFontMetricsF metrics(headFont());
+    qreal width = 2 * headPaddingHorizontal + metrics.horizontalAdvance(drawn_.headText.left(headTextLimit)) +
+                  DropM::headSpacing + chevronSize;
+    if (glyph_) width += DropM::iconSize + DropM::headSpacing;
+    const qreal height = std::max<qreal>(metrics.height(), DropM::iconSize) + 2 * headPaddingVertical;
+    headSize_ = {int(std::ceil(width)), int(std::ceil(height))};
+    setHovering(hovering_);
     updateGeometry();
+    update();
 }
 
 void VornDropdownSelect::setAccessibilityLabel(std::optional<QString> label)
@@ -251,16 +156,85 @@ void VornDropdownSelect::setAccessibilityLabel(std::optional<QString> label)
     refresh();
 }
 
-QSize VornDropdownSelect::sizeHint() const { return head_->sizeHint(); }
+QSize VornDropdownSelect::sizeHint() const { return headSize_; }
 
-int VornDropdownSelect::idealWidth() const { return head_->sizeHint().width(); }
+int VornDropdownSelect::idealWidth() const { return headSize_.width(); }
+
+QRect VornDropdownSelect::headRect() const
+{
+    const int x = drawn_.align == VornDropdownAlign::trailing ? width() - headSize_.width() : 0;
+    return {x, (height() - headSize_.height()) / 2, headSize_.width(), headSize_.height()};
+}
+
+void VornDropdownSelect::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const QRectF head = headRect();
+    const QRectF box = head.adjusted(0.5, 0.5, -0.5, -0.5);
+    const Shape well = Shape::rounded(headCornerRadius);
+    well.fill(painter, box, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
+    well.strokeInside(painter, box,
+                      VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::separator)}.resolve(environment), 1);
+    const QColor ink = inkColor(Ink::primary, environment);
+    qreal x = head.left() + headPaddingHorizontal;
+    if (glyph_) {
+        drawGlyph(painter, QRectF(x, head.top() + (head.height() - DropM::iconSize) / 2, DropM::iconSize, DropM::iconSize),
+                  *glyph_, ink);
+        x += DropM::iconSize + DropM::headSpacing;
+    }
+    painter.setFont(headFont());
+    painter.setPen(ink);
+    const qreal textRight = head.right() - headPaddingHorizontal - chevronSize - DropM::headSpacing;
+    const qreal textWidth = std::max<qreal>(0, textRight - x);
+    const QString text = drawn_.headText.left(headTextLimit);
+    const QFontMetricsF metrics(headFont());
+    // Elided only when the offered width is short of the measured head.
+    painter.drawText(QRectF(x, head.top(), textWidth, head.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     head.width() >= headSize_.width() ? text : metrics.elidedText(text, Qt::ElideRight, textWidth));
+    Platform::ViewKit::Symbols::draw(painter,
+                                     QRectF(head.right() - headPaddingHorizontal - chevronSize,
+                                            head.top() + (head.height() - chevronSize) / 2, chevronSize, chevronSize),
+                                     QStringLiteral("chevron.down"), inkColor(Ink::secondary, environment));
+}
+
+void VornDropdownSelect::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovering(headRect().contains(event->position().toPoint()));
+}
+
+void VornDropdownSelect::leaveEvent(QEvent*) { setHovering(false); }
+
+void VornDropdownSelect::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && headRect().contains(event->position().toPoint())) openMenu();
+}
+
+void VornDropdownSelect::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Down) openMenu();
+    else QWidget::keyPressEvent(event);
+}
+
+void VornDropdownSelect::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) setHovering(false);
+    QWidget::changeEvent(event);
+}
+
+void VornDropdownSelect::setHovering(bool hovering)
+{
+    hovering_ = hovering && isEnabled();
+    hand_->setWanted(VornPointingHand::wanted(hovering_, true));
+}
 
 QMenu* VornDropdownSelect::openMenu()
 {
     if (!isEnabled()) return nullptr;
     if (menu_) menu_->deleteLater();
     const VornDropdownSelectStyle resolved = style();
-    auto* menu = new QMenu(head_);
+    auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("dropdown.menu"));
     menu->setToolTipsVisible(true);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -274,7 +248,7 @@ QMenu* VornDropdownSelect::openMenu()
         connect(row, &QAction::triggered, this, [this, index] { choose(index); });
     }
     menu_ = menu;
-    menu->popup(head_->mapToGlobal(QPoint(0, head_->height())));
+    menu->popup(mapToGlobal(headRect().bottomLeft() + QPoint(0, 1)));
     return menu;
 }
 

@@ -5,6 +5,7 @@
 // the head and the check move only when the host draws it again with a new `selected`. A choice goes
 // to `onSelect` with the stored option, after the menu has closed.
 #include "Platform/ViewKit/AccessibleControl.h"
+#include "VornDocKit/VornDocIconResolver.h"
 
 #include <QPointer>
 #include <QString>
@@ -88,7 +89,7 @@ struct VornDropdownSelectStyle {
     friend bool operator==(const VornDropdownSelectStyle&, const VornDropdownSelectStyle&) = default;
 };
 
-class VornDropdownSelect : public QWidget {
+class VornDropdownSelect : public QWidget, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
 public:
     struct Props {
@@ -105,12 +106,14 @@ public:
     const Props& props() const { return props_; }
     VornDropdownSelectStyle style() const;
 
-    // The menu's face, named "dropdown.head"; the menu it opens, built afresh at each opening.
-    QWidget* head() const;
+    // Where the menu's face is drawn: its measured size at the leading or trailing edge, centred
+    // vertically. Only the face opens the menu.
+    QRect headRect() const;
+    // The menu it opens, built afresh at each opening.
     QMenu* menu() const;
     // Opens the menu under the head (what a click on the head does); returns it.
     QMenu* openMenu();
-    bool hovering() const;
+    bool hovering() const { return hovering_; }
     // What the whole control is called for accessibility when its caller names it otherwise than the
     // style does (a control spec's label as stored).
     void setAccessibilityLabel(std::optional<QString> label);
@@ -119,14 +122,32 @@ public:
     // The head's own width: what a dropdown in a toolbar is fixed at.
     int idealWidth() const;
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
+    QString accessibleLabel() const override { return drawn_.accessibilityLabel; }
+    QString accessibleValueText() const override { return drawn_.headText; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void choose(int index);
     void refresh();
+    void setHovering(bool hovering);
 
     Props props_;
-    QWidget* head_;
+    VornPointingHand* hand_;
+    // What the head draws: the resolved style, its glyph and its measured size.
+    VornDropdownSelectStyle drawn_;
+    std::optional<ResolvedGlyph> glyph_;
+    QSize headSize_;
     QPointer<QMenu> menu_;
     std::optional<QString> accessibilityLabel_;
+    bool hovering_ = false;
 };
 
 } // namespace VornDocKit

@@ -9,6 +9,7 @@
 #include "VornDocKit/Blocks/Toolbar/ToolbarText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
+#include "VornDocKit/Primitives/VornDocScrollStrip.h"
 #include "VornDocKit/Primitives/VornPointingHand.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 #include "VornDocKit/VornChrome.h"
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -283,12 +283,7 @@ void ToolbarBlockView::rebuild()
 
 void ToolbarBlockView::buildStrip()
 {
-    auto* strip = new QScrollArea(this);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->viewport()->setAutoFillBackground(false);
-    strip->setAutoFillBackground(false);
+    auto* strip = new VornDocScrollStrip(this);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("toolbar.row"));
     content->setAutoFillBackground(false);
@@ -327,10 +322,7 @@ void ToolbarBlockView::buildStrip()
         items_.push_back(view);
     }
     row->addStretch(1);
-    strip->setWidget(content);
-    strip->setWidgetResizable(true);
-    content->setMinimumWidth(content->sizeHint().width());
-    strip->setFixedHeight(content->sizeHint().height());
+    strip->setRow(content);
     stripRow_ = content;
     bar_ = strip;
 }

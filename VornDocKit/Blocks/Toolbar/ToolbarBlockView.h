@@ -15,8 +15,6 @@
 #include <optional>
 #include <vector>
 
-class QScrollArea;
-
 namespace VornDocKit {
 
 class BlockRegistry;
@@ -58,7 +56,7 @@ public:
     static QString humanLabel(const QString& icon);
     static bool itemDimsWhenDisabled(const QString& kind);
 
-    // The drawn bar: the strip's scroll area, or the Mac bar.
+    // The drawn bar: the scrolling strip, or the Mac bar.
     QWidget* bar() const { return bar_; }
     // The view of an item, by position ("toolbar.item.<position>").
     QWidget* itemView(int index) const;
