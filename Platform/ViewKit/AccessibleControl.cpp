@@ -24,6 +24,13 @@ public:
         if (control_->accessibleSelected()) s.selectable = s.selected = true;
         return s;
     }
+    int childCount() const override { return control_->accessibleChildrenHidden() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        return control_->accessibleChildrenHidden() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return control_->accessibleChildrenHidden() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface && control_->accessibleRole() == QAccessible::Slider)
             return static_cast<QAccessibleValueInterface*>(this);

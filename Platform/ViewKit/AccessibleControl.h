@@ -18,6 +18,8 @@ public:
     // Called by assistive technologies that set the value.
     virtual void setAccessibleCurrent(double) {}
     virtual bool accessibleHidden() const { return false; }
+    // A card that reads as one element: its child widgets are drawn but not presented.
+    virtual bool accessibleChildrenHidden() const { return false; }
     // A toggle that is switched on (a lit segment, a toggled toolbar button) reads as selected.
     virtual bool accessibleSelected() const { return false; }
 

@@ -16,6 +16,7 @@
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
+#include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
@@ -52,6 +53,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     TasksBlockView::registerIn(registry);
     AlternativesBlockView::registerIn(registry);
     InfoCardBlockView::registerIn(registry);
+    ListBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
