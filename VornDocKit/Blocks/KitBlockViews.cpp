@@ -19,6 +19,8 @@
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
+#include "VornDocKit/Blocks/ProblemList/ProblemListBlockView.h"
+#include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
@@ -54,6 +56,8 @@ void registerKitBlockViews(BlockRegistry& registry)
     AlternativesBlockView::registerIn(registry);
     InfoCardBlockView::registerIn(registry);
     ListBlockView::registerIn(registry);
+    ProblemListBlockView::registerIn(registry);
+    RelatedBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
+#include "VornDocKit/Blocks/Nav/VornNavCatalog.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
@@ -138,6 +139,84 @@ TEST_F(NavDocument, EmptyWordmarkOnlyAndPanningStrip)
     EXPECT_LE(many->strip()->width(), 360);
     EXPECT_GT(many->strip()->widget()->width(), many->strip()->viewport()->width()) << "the strip pans";
     pictures(*window, "links-only");
+}
+
+#ifndef HOST_CODE
+#define HOST_CODE(...) (static_cast<void>(sizeof(__VA_ARGS__)), QStringLiteral(#__VA_ARGS__))
+#endif
+
+TEST(NavCatalog, EntryExamplesStatesAndKnobs)
+{
+    namespace Catalog = VornDocKit::VornBlockCatalog;
+    kitTestApp();
+    const VornBlockEntry& entry = Catalog::nav();
+    EXPECT_EQ(entry.block, QStringLiteral("nav"));
+    EXPECT_EQ(entry.component, QStringLiteral("VornNav"));
+    EXPECT_EQ(entry.adapter, QStringLiteral("NavBlockView"));
+    EXPECT_EQ(entry.style, QStringLiteral("VornNavStyle"));
+    EXPECT_EQ(entry.folder, QStringLiteral("Blocks/Nav"));
+    EXPECT_EQ(entry.tier, VornBlockTier::site);
+    EXPECT_EQ(entry.glyph, QStringLiteral("menu"));
+    EXPECT_EQ(entry.vornUsage, QStringLiteral("::nav[logo=\"Brimwell\"]\n- Home /\n- Pricing /pricing\n::"));
+    EXPECT_EQ(entry.codeUsage,
+              HOST_CODE(VornNav({.logo = "Brimwell", .links = {VornNavLink({.label = "Home"}), VornNavLink({.label = "Pricing"})}})));
+    const QStringList codes{entry.codeUsage, HOST_CODE(VornNav({.links = VornBlockCatalog::siteNavLinks()})),
+                            HOST_CODE(VornNav({.links = VornBlockCatalog::markedNavLinks()})), HOST_CODE(VornNav({.logo = "Brimwell"}))};
+    ASSERT_EQ(entry.examples.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(entry.examples[i].code, codes[i]);
+        EXPECT_EQ(entry.examples[i].width, 460);
+    }
+
+    using V = VornBlockState::Value;
+    const QList<QPair<QString, QList<V>>> states{
+        {"wordmark and links", {{"showsLogo", "true"}, {"linkCount", "2"}, {"scrolls", "true"}}},
+        {"links only", {{"showsLogo", "false"}, {"linkCount", "5"}, {"scrolls", "true"}}},
+        {"wordmark only", {{"showsLogo", "true"}, {"linkCount", "0"}, {"scrolls", "false"}}},
+        {"nothing authored", {{"showsLogo", "false"}, {"linkCount", "0"}, {"scrolls", "false"}}},
+    };
+    ASSERT_EQ(entry.states.size(), states.size());
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(entry.states[i].name, states[i].first);
+        EXPECT_EQ(entry.states[i].values, states[i].second) << i;
+    }
+    EXPECT_EQ(metricWords(entry), (QStringList{"spacing=10 pt", "linkSpacing=8 pt", "pillPaddingHorizontal=12 pt", "pillPaddingVertical=6 pt",
+                                               "rowPaddingVertical=8 pt", "markSize=13 pt", "markSpacing=5 pt"}));
+    ASSERT_EQ(entry.props.size(), 2);
+
+    const VornBlockKnobs& knobs = *entry.knobs;
+    EXPECT_EQ(knobs.knobs, (QList<VornBlockKnob>{VornBlockKnob::toggle("logo", true), VornBlockKnob::pick("links", {"2", "5", "0"}, "2")}));
+    struct Knob {
+        bool logo;
+        QString links;
+        QString code;
+        int linkCount;
+    };
+    const Knob cases[] = {
+        {true, "2", entry.codeUsage, 2},
+        {false, "5", codes[1], 5},
+        {false, "0", "VornNav()", 0},
+        {true, "0", codes[3], 0},
+        {true, "7", entry.codeUsage, 2},
+        {false, "", HOST_CODE(VornNav({.links = {VornNavLink({.label = "Home"}), VornNavLink({.label = "Pricing"})}})), 2},
+    };
+    QWidget page;
+    for (const Knob& c : cases) {
+        const VornBlockKnobValues values{{{"logo", c.logo}}, {{"links", c.links}}};
+        EXPECT_EQ(knobs.code(values), c.code) << c.links.toStdString();
+        std::unique_ptr<VornNav> live(static_cast<VornNav*>(knobs.view(values, &page)));
+        EXPECT_EQ(live->style(), VornNavStyle::resolve(c.logo, c.linkCount));
+    }
+
+    // Gallery pills are never buttons; only the marked sample draws glyphs.
+    for (qsizetype i = 0; i < entry.examples.size(); ++i) {
+        std::unique_ptr<VornNav> view(static_cast<VornNav*>(entry.examples[i].view(&page)));
+        for (int p = 0; p < view->style().linkCount; ++p) {
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(view->pill(p))->role(), QAccessible::StaticText);
+            EXPECT_EQ(view->props().links[p].icon.has_value(), i == 2);
+        }
+    }
+    grabGalleryEntry(entry, 460, "vorndockit-nav");
 }
 
 } // namespace
