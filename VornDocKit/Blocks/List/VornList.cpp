@@ -235,7 +235,7 @@ private:
 };
 
 // A footnote: a symbol and a sentence in the meta font and the tertiary colour.
-QWidget* footnote(const QString& objectName, VornDocSymbolMark*& mark, QWidget* text)
+QWidget* listFootnote(const QString& objectName, VornDocSymbolMark*& mark, QWidget* text)
 {
     auto* line = new QWidget;
     line->setObjectName(objectName);
@@ -303,16 +303,16 @@ VornList::VornList(Props props, QWidget* parent) : QWidget(parent), props_(std::
 
     sortMark_ = labelMark(QString(), Ink::tertiary);
     sortText_ = listLabel(listMetaFont(), Ink::tertiary);
-    sort_ = footnote(QStringLiteral("list.sort"), sortMark_, sortText_);
+    sort_ = listFootnote(QStringLiteral("list.sort"), sortMark_, sortText_);
     layout_->addWidget(sort_);
     VornDocSymbolMark* streamMark = labelMark(QStringLiteral("dot.radiowaves.left.and.right"), Ink::tertiary);
     streamText_ = listLabel(listMetaFont(), Ink::tertiary);
-    stream_ = footnote(QStringLiteral("list.stream"), streamMark, streamText_);
+    stream_ = listFootnote(QStringLiteral("list.stream"), streamMark, streamText_);
     layout_->addWidget(stream_);
     VornDocSymbolMark* braces = labelMark(QStringLiteral("curlybraces"), Ink::tertiary);
     templateText_ = new VornDocLineLimitedText(QString(), VornDocTypography::monospaced(listMetaFont()), 1, Ink::tertiary, Qt::ElideRight);
     templateText_->setObjectName(QStringLiteral("list.template.text"));
-    template_ = footnote(QStringLiteral("list.template"), braces, templateText_);
+    template_ = listFootnote(QStringLiteral("list.template"), braces, templateText_);
     layout_->addWidget(template_);
 
     refresh();
