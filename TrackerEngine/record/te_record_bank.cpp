@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 struct Ring {
@@ -16,11 +18,15 @@ struct Ring {
 };
 
 constexpr uint64_t kMask = TE_RING_SAMPLES - 1;
+constexpr size_t kRingBytes = size_t(TE_RING_SAMPLES) * sizeof(float);
+constexpr size_t kBankBytes = kRingBytes * TE_RECORD_RINGS;
 
 } // namespace
 
 struct te_record_bank {
     Ring rings[TE_RECORD_RINGS];
+    // One mapping holds all eight rings, each a whole number of pages.
+    void* memory = MAP_FAILED;
 };
 
 extern "C" {
@@ -30,12 +36,25 @@ te_record_bank* te_record_bank_create(void)
     auto* bank = new (std::nothrow) te_record_bank();
     if (!bank)
         return nullptr;
-    for (Ring& r : bank->rings) {
-        r.buffer = new (std::nothrow) float[TE_RING_SAMPLES]();
-        if (!r.buffer) {
-            te_record_bank_destroy(bank);
-            return nullptr;
-        }
+    // The I/O thread writes these pages every cycle, so none of them may fault there:
+    // - MAP_POPULATE gives every page its frame now (anonymous pages read as zero);
+    // - MADV_DONTFORK keeps them out of a child process. Without it any fork (a helper program the
+    //   studio starts, a QProcess) marks every page copy-on-write, and the next lap of each armed
+    //   ring takes one fault per 4 KB page on the audio thread;
+    // - mlock keeps them out of swap. Locking is allowed up to RLIMIT_MEMLOCK (8 MB by default),
+    //   so it goes ring by ring: where the limit stops it, the rings it did lock stay locked and
+    //   the rest still record, unlocked.
+    bank->memory = mmap(nullptr, kBankBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                        -1, 0);
+    if (bank->memory == MAP_FAILED) {
+        delete bank;
+        return nullptr;
+    }
+    madvise(bank->memory, kBankBytes, MADV_DONTFORK);
+    auto* bytes = static_cast<char*>(bank->memory);
+    for (int32_t i = 0; i < TE_RECORD_RINGS; ++i) {
+        bank->rings[i].buffer = reinterpret_cast<float*>(bytes + size_t(i) * kRingBytes);
+        mlock(bank->rings[i].buffer, kRingBytes);
     }
     return bank;
 }
@@ -44,8 +63,9 @@ void te_record_bank_destroy(te_record_bank* bank)
 {
     if (!bank)
         return;
-    for (Ring& r : bank->rings)
-        delete[] r.buffer;
+    // Unmapping unlocks the pages too.
+    if (bank->memory != MAP_FAILED)
+        munmap(bank->memory, kBankBytes);
     delete bank;
 }
 

@@ -20,7 +20,10 @@ extern "C" {
 
 typedef struct te_record_bank te_record_bank;
 
-/* Allocates the eight rings, all disarmed; null when memory runs out. Control thread. */
+/* Allocates the eight rings, all disarmed; null when memory runs out. Control thread.
+   The rings' pages are resident from here on, locked in memory as far as RLIMIT_MEMLOCK allows,
+   and not inherited by child processes: a fork never makes the I/O thread fault on them (and a
+   forked child that does not exec cannot record). */
 te_record_bank* te_record_bank_create(void);
 void te_record_bank_destroy(te_record_bank* bank);
 

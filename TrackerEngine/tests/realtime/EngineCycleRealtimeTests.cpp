@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <linux/seccomp.h>
@@ -106,11 +107,11 @@ TEST(EngineCycleRealtime, FullSessionAllocatesAndLocksNothing)
 
 enum class Calls { none, some, unknown };
 
-// Runs `work` in a child under strict seccomp, which allows only read, write and exit: any other
-// system call kills the child before it can report that the work finished. `unknown` when the
-// kernel or a container does not offer strict seccomp.
-template <typename Work>
-Calls systemCallsOf(Work work)
+// Runs `prepare`, then `work` under strict seccomp, in a child. Strict seccomp allows only read,
+// write and exit: any other system call kills the child before it can report that the work
+// finished. `unknown` when the kernel or a container does not offer strict seccomp.
+template <typename Prepare, typename Work>
+Calls systemCallsOf(Prepare prepare, Work work)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -120,6 +121,7 @@ Calls systemCallsOf(Work work)
         return Calls::unknown;
     if (child == 0) {
         close(fds[0]);
+        prepare();
         char verdict = 'u';
         if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0) {
             if (write(fds[1], &verdict, 1) != 1)
@@ -143,6 +145,12 @@ Calls systemCallsOf(Work work)
     return n == 1 && got == 'k' ? Calls::none : Calls::some;
 }
 
+template <typename Work>
+Calls systemCallsOf(Work work)
+{
+    return systemCallsOf([] {}, work);
+}
+
 TEST(EngineCycleRealtime, CountersSeeLocksAndSystemCalls)
 {
     pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -160,8 +168,9 @@ TEST(EngineCycleRealtime, FullSessionMakesNoSystemCall)
 {
     if (!OXB_COUNTING_ALLOCATOR)
         GTEST_SKIP() << "the sanitizer's runtime makes system calls of its own";
-    Session s;
-    const Calls calls = systemCallsOf([&] { s.cycle(2000); });
+    // Made in the child: the engine's record rings are not inherited across a fork.
+    std::optional<Session> s;
+    const Calls calls = systemCallsOf([&] { s.emplace(); }, [&] { s->cycle(2000); });
     if (calls == Calls::unknown)
         GTEST_SKIP() << "strict seccomp is not available here";
     EXPECT_EQ(calls, Calls::none);

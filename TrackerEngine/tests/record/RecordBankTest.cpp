@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +45,102 @@ std::vector<float> drain(te_record_bank* bank, int32_t ring)
     return out;
 }
 
+// A line of /proc/self/status ("VmLck:", "CapEff:"), its value as written; empty when missing.
+std::string statusField(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name + ":", 0) == 0) {
+            std::istringstream rest(line.substr(name.size() + 1));
+            std::string value;
+            rest >> value;
+            return value;
+        }
+    return {};
+}
+
+long lockedKilobytes()
+{
+    return std::stol(statusField("VmLck"));
+}
+
+// Why this process may not lock `kilobytes` more; empty when it may.
+std::string lockRefusal(long kilobytes)
+{
+    constexpr int capIpcLock = 14;
+    if ((std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1)
+        return {};
+    rlimit limit{};
+    getrlimit(RLIMIT_MEMLOCK, &limit);
+    if (limit.rlim_cur == RLIM_INFINITY || long(limit.rlim_cur / 1024) - lockedKilobytes() >= kilobytes)
+        return {};
+    return "RLIMIT_MEMLOCK is " + std::to_string(limit.rlim_cur / 1024) + " kB with " +
+           std::to_string(lockedKilobytes()) + " kB locked already: no room for the rings' " +
+           std::to_string(kilobytes) + " kB";
+}
+
+constexpr long kBankKilobytes = long(TE_RECORD_RINGS) * TE_RING_SAMPLES * sizeof(float) / 1024;
+
+// Records `frames` frames into every ring, in device-sized cycles; returns the minor page faults
+// the calling thread took doing it.
+long faultsRecording(te_record_bank* bank, const Input& in, uint32_t cycle, uint32_t frames)
+{
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    for (uint32_t done = 0; done < frames; done += cycle)
+        te_bank_record(bank, &in.list, 0, cycle);
+    getrusage(RUSAGE_THREAD, &after);
+    return after.ru_minflt - before.ru_minflt;
+}
+
 } // namespace
+
+TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
+{
+    const std::string refusal = lockRefusal(kBankKilobytes);
+    if (!refusal.empty())
+        GTEST_SKIP() << refusal;
+    const long before = lockedKilobytes();
+    Bank bank(te_record_bank_create());
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(lockedKilobytes() - before, kBankKilobytes);
+    bank.reset();
+    EXPECT_EQ(lockedKilobytes(), before);
+}
+
+// A fork marks every page the child shares copy-on-write: the next write to each takes a fault.
+// The rings are written on the audio thread, so a child process must not share them.
+TEST(RecordBank, AChildProcessLeavesTheRingsWithoutPageFaults)
+{
+    Bank bank(te_record_bank_create());
+    ASSERT_TRUE(bank);
+    for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
+        te_bank_set_rec_slot(bank.get(), ring, ring % 3);
+    const uint32_t cycle = 128;
+    Input in(cycle);
+    faultsRecording(bank.get(), in, cycle, cycle); // the input's own pages, and the code's
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Alive, holding whatever it shares, until the parent has written.
+        char byte;
+        close(pipeEnds[1]);
+        [[maybe_unused]] ssize_t n = read(pipeEnds[0], &byte, 1);
+        _exit(0);
+    }
+    close(pipeEnds[0]);
+    // Half a ring each: 4 MB over the eight rings, 1024 pages, reading none of it back.
+    const long faults = faultsRecording(bank.get(), in, cycle, TE_RING_SAMPLES / 2 - cycle);
+    close(pipeEnds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_LT(faults, 16) << "the audio thread faulted on the rings after a fork";
+    EXPECT_EQ(drain(bank.get(), 0).size(), TE_RING_SAMPLES / 2);
+}
 
 TEST(RecordBank, ArmedRingsTakeTheirChannelFromTheSkip)
 {
