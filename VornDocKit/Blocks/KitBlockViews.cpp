@@ -6,6 +6,7 @@
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
+#include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
@@ -58,6 +59,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     ListBlockView::registerIn(registry);
     ProblemListBlockView::registerIn(registry);
     RelatedBlockView::registerIn(registry);
+    ChatInputSimpleBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
