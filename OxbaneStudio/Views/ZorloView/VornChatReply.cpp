@@ -7,8 +7,8 @@
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QEvent>
 #include <QFutureWatcher>
-#include <QVBoxLayout>
 #include <QTimer>
 
 namespace OxbaneStudio {
@@ -21,16 +21,11 @@ VornChatReply::VornChatReply(QWidget* parent) : QWidget(parent)
     if (!parser)
         parser = std::make_shared<VornDocKit::DefaultVornDocParser>();
     viewModel_ = std::make_unique<VornDocKit::VornDocViewModel>(std::move(parser));
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
     raw_ = new ChromeLabel(QString(), VornDocKit::VornDocTypography::body(), Chrome::text, this);
     raw_->setWordWrap(true);
     raw_->setSelectable(true);
     raw_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     renderer_ = new VornDocKit::VornDocInlineRenderer(this);
-    stack->addWidget(raw_);
-    stack->addWidget(renderer_);
     renderer_->hide();
     sleep_ = new QTimer(this);
     sleep_->setSingleShot(true);
@@ -46,7 +41,9 @@ VornChatReply::VornChatReply(QWidget* parent) : QWidget(parent)
             startJob();
     });
     connect(viewModel_.get(), &VornDocKit::VornDocViewModel::changed, this, &VornChatReply::redraw);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 VornChatReply::~VornChatReply()
@@ -99,6 +96,54 @@ void VornChatReply::parseNow(const QString& text)
     parseDone_->setFuture(running_);
 }
 
+QWidget* VornChatReply::shown() const { return renderer_->isHidden() ? static_cast<QWidget*>(raw_) : renderer_; }
+
+int VornChatReply::heightForWidth(int width) const
+{
+    // The rows above ask for the height at more than one width while they lay out; each answer is
+    // laid out once a width and remembered until its content asks for a new layout.
+    for (const auto& [w, h] : heights_)
+        if (w == width)
+            return h;
+    const int height = shown()->heightForWidth(width);
+    if (heights_.size() == 4)
+        heights_.erase(heights_.begin());
+    heights_.emplace_back(width, height);
+    return height;
+}
+
+QSize VornChatReply::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : shown()->sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize VornChatReply::minimumSizeHint() const { return {0, 0}; }
+
+bool VornChatReply::event(QEvent* event)
+{
+    // A child asked for a new layout (its content changed), or may have while this was hidden: what
+    // was measured is stale.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+        heights_.clear();
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
+void VornChatReply::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void VornChatReply::place()
+{
+    QWidget* child = shown();
+    child->setGeometry(0, 0, width(), std::max(height(), heightForWidth(width())));
+}
+
 bool VornChatReply::showsBlocks() const { return !viewModel_->blocks().empty(); }
 
 void VornChatReply::redraw()
@@ -107,11 +152,17 @@ void VornChatReply::redraw()
         raw_->setFullText(text_);
         renderer_->hide();
         raw_->setVisible(true);
+        heights_.clear();
+        updateGeometry();
+        place();
         return;
     }
     renderer_->show(viewModel_->blocks(), viewModel_->theme());
     raw_->hide();
     renderer_->setVisible(true);
+    heights_.clear();
+    updateGeometry();
+    place();
 }
 
 } // namespace OxbaneStudio

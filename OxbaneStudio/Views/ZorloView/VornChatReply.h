@@ -37,7 +37,18 @@ public:
 
     static constexpr double window = 0.25;
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QWidget* shown() const;
+    void place();
     void startJob();
     void parseNow(const QString& text);
     void redraw();
@@ -54,6 +65,7 @@ private:
     QFuture<void> running_;
     QFutureWatcher<void>* parseDone_;
     bool pending_ = false; // newer text came while a parse ran
+    mutable std::vector<std::pair<int, int>> heights_; // width, height of the shown child
 };
 
 } // namespace OxbaneStudio
