@@ -2,7 +2,9 @@
 
 #include "PedalKit/Views/QuickPicture.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QOpenGLContext>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -173,12 +175,11 @@ public:
         QObject*& made = materials_[m.get()];
         if (made) return made;
         made = make("PrincipledMaterial");
+        kept_.push_back(m);
         if (m->lighting == LightingModel::constant) setEnum(made, "lighting", "NoLighting");
         if (const Picture p = m->diffuse.image()) {
             set(made, "baseColorMap", QVariant::fromValue(texture(p, m->diffuse)));
             set(made, "baseColor", QColor(Qt::white));
-        } else if (const auto c = m->diffuse.colour()) {
-            set(made, "baseColor", *c);
         }
         if (m->lighting == LightingModel::shadowOnly) {
             // Stand-in: Qt Quick 3D 6.4 has no shadow-only material; the catcher shows as a faint
@@ -186,31 +187,68 @@ public:
             set(made, "baseColor", QColor(0, 0, 0, 0));
             setEnum(made, "alphaMode", "Blend");
         }
-        set(made, "roughness", m->roughness.number().value_or(0.5));
         if (const Picture p = m->metalness.image()) {
             set(made, "metalness", 1.0);
             set(made, "metalnessMap", QVariant::fromValue(texture(p, m->metalness)));
-        } else {
-            set(made, "metalness", m->metalness.number().value_or(0));
         }
         if (const Picture p = m->normal.image()) {
             set(made, "normalMap", QVariant::fromValue(texture(p, m->normal)));
             set(made, "normalStrength", std::clamp(m->normal.intensity, 0.0, 1.0));
         }
-        const double glow = m->emission.intensity;
-        if (const Picture p = m->emission.image()) {
-            set(made, "emissiveMap", QVariant::fromValue(texture(p, m->emission)));
-            set(made, "emissiveFactor", QVector3D(float(glow), float(glow), float(glow)));
-        } else if (const auto c = m->emission.colour()) {
-            set(made, "emissiveFactor", QVector3D(float(c->redF() * glow), float(c->greenF() * glow), float(c->blueF() * glow)));
-        }
-        if (const auto coat = m->clearCoat.number(); coat && *coat > 0) {
-            set(made, "clearcoatAmount", *coat);
-            set(made, "clearcoatRoughnessAmount", m->clearCoatRoughness.number().value_or(0.12));
-        }
+        if (const Picture p = m->emission.image()) set(made, "emissiveMap", QVariant::fromValue(texture(p, m->emission)));
         if (m->doubleSided) setEnum(made, "cullMode", "NoCulling");
+        paint(made, *m);
         return made;
     }
+
+    // What a material may change in place (a pedal's LED, its glowing print): colours and numbers;
+    // its pictures stay as they were made.
+    static void paint(QObject* made, const Material& m) {
+        if (!m.diffuse.image() && m.lighting != LightingModel::shadowOnly)
+            if (const auto c = m.diffuse.colour()) set(made, "baseColor", *c);
+        set(made, "roughness", m.roughness.number().value_or(0.5));
+        if (!m.metalness.image()) set(made, "metalness", m.metalness.number().value_or(0));
+        const double glow = m.emission.intensity;
+        if (m.emission.image()) {
+            set(made, "emissiveFactor", QVector3D(float(glow), float(glow), float(glow)));
+        } else if (const auto c = m.emission.colour()) {
+            set(made, "emissiveFactor", QVector3D(float(c->redF() * glow), float(c->greenF() * glow), float(c->blueF() * glow)));
+        }
+        if (const auto coat = m.clearCoat.number(); coat && *coat > 0) {
+            set(made, "clearcoatAmount", *coat);
+            set(made, "clearcoatRoughnessAmount", m.clearCoatRoughness.number().value_or(0.12));
+        }
+    }
+
+    static void shine(QObject* object, const Light& light) {
+        set(object, "color", light.colour);
+        // The model's lights are in lumens, 1000 being an ordinary light.
+        set(object, "brightness", light.intensity / 1000);
+    }
+
+    static void place(QObject* object, const Node& n) {
+        set(object, "position", n.position);
+        set(object, "rotation", n.orientation);
+        set(object, "scale", n.scale);
+        // A pivot that moves the node's origin; the scene model sets no other kind.
+        if (!n.pivot.isIdentity()) set(object, "pivot", n.pivot.column(3).toVector3D());
+    }
+
+    // Writes again what the model may change in place: transforms, lights and material colours.
+    void sync(const Node& n) {
+        if (QObject* object = objects_.value(&n)) {
+            place(object, n);
+            if (n.light && n.light->type != Light::Type::ambient) shine(object, *n.light);
+        }
+        for (const NodeRef& child : n.children()) sync(*child);
+    }
+    void syncMaterials() {
+        for (const MaterialRef& m : kept_)
+            if (QObject* made = materials_.value(m.get())) paint(made, *m);
+    }
+
+    // The scene node a model of the view was made for.
+    const Node* nodeOf(const QObject* object) const { return nodes_.value(object); }
 
     QObject* node(const Node& n, QObject* parent) {
         QObject* object = nullptr;
@@ -237,9 +275,7 @@ public:
         } else if (n.light) {
             const Light& light = *n.light;
             object = make(light.type == Light::Type::directional ? "DirectionalLight" : "PointLight");
-            set(object, "color", light.colour);
-            // The model's lights are in lumens, 1000 being an ordinary light.
-            set(object, "brightness", light.intensity / 1000);
+            shine(object, light);
             if (light.type == Light::Type::omni && light.attenuationEnd > 0)
                 set(object, "quadraticFade", 1 / (light.attenuationEnd * light.attenuationEnd));
             if (light.type == Light::Type::directional && !ambientGiven_) {
@@ -275,15 +311,14 @@ public:
                 list.append(material(n.geometry->materials[k % n.geometry->materials.size()]));
             }
             set(object, "castsShadows", n.castsShadow);
+            if (pickable) set(object, "pickable", true);
         } else {
             object = make("Node");
         }
         if (!object) return nullptr;
-        set(object, "position", n.position);
-        set(object, "rotation", n.orientation);
-        set(object, "scale", n.scale);
-        // A pivot that moves the node's origin; the scene model sets no other kind.
-        if (!n.pivot.isIdentity()) set(object, "pivot", n.pivot.column(3).toVector3D());
+        place(object, n);
+        objects_[&n] = object;
+        nodes_[object] = &n;
         if (auto* item = qobject_cast<QQuick3DObject*>(object)) {
             if (auto* parentObject = qobject_cast<QQuick3DObject*>(parent)) item->setParentItem(parentObject);
             else attachToView(item);
@@ -296,6 +331,7 @@ public:
 
     QColor ambient = Qt::black; // what the room and the ambient lights add to every surface
     Catchers catchers = Catchers::hidden;
+    bool pickable = false; // a live view hit-tests its models
 
 private:
     QObject* darkness() {
@@ -330,13 +366,17 @@ private:
     std::map<QByteArray, QQmlComponent*> components_;
     QHash<const QImage*, QQuick3DTextureData*> textureData_;
     QHash<const Material*, QObject*> materials_;
+    std::vector<MaterialRef> kept_;
+    QHash<const Node*, QObject*> objects_;
+    QHash<const QObject*, const Node*> nodes_;
     QHash<const Geometry*, QQuick3DGeometry*> geometries_;
     QHash<const Node*, QObject*> cameras_;
     QObject* darkness_ = nullptr;
     bool ambientGiven_ = false;
 };
 
-std::unique_ptr<QQuickItem> buildView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera, Catchers catchers) {
+std::unique_ptr<QQuickItem> buildView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera, Catchers catchers,
+                                      std::unique_ptr<Builder>* keep = nullptr) {
     QQmlComponent component(&engine);
     component.setData(R"(
 import QtQuick
@@ -356,7 +396,9 @@ View3D {
         return nullptr;
     }
     auto* environment = qvariant_cast<QObject*>(view->property("environment"));
-    Builder builder(engine, view.get());
+    auto made = std::make_unique<Builder>(engine, view.get());
+    Builder& builder = *made;
+    builder.pickable = keep != nullptr;
     Builder::set(environment, "clearColor", scene.background);
     // Stand-in for the room's image light: Qt Quick 3D filters a light probe afresh for every
     // picture, which on a software rasteriser costs most of a minute. The room lights the scene
@@ -381,10 +423,61 @@ View3D {
     builder.node(*scene.root, nullptr);
     if (camera)
         if (QObject* chosen = builder.cameraFor(camera.get())) Builder::set(view.get(), "camera", QVariant::fromValue(chosen));
+    if (keep) *keep = std::move(made);
     return view;
 }
 
 } // namespace
+
+bool canDrawLive() {
+    static const bool can = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return can;
+}
+
+struct LiveScene::Parts {
+    NodeRef root;
+    std::unique_ptr<Builder> builder;
+    std::unique_ptr<QQuickItem> view;
+    std::unique_ptr<QObject> picker;
+};
+
+LiveScene::LiveScene(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) : parts_(std::make_unique<Parts>()) {
+    parts_->root = scene.root;
+    parts_->view = buildView(engine, scene, camera, Catchers::hidden, &parts_->builder);
+    // View3D's pick answers a gadget whose type has no public header; a script function hands back
+    // the model it hit as a plain object.
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject { function hit(view, x, y) { return view.pick(x, y).objectHit } }\n", QUrl());
+    parts_->picker.reset(component.create());
+    if (!parts_->picker) qWarning("PedalKitViews: picking: %s", qPrintable(component.errorString()));
+}
+
+LiveScene::~LiveScene() {
+    // The builder's objects are the view's children: the view goes first, the builder's maps after.
+    parts_->view.reset();
+}
+
+QQuickItem* LiveScene::item() const { return parts_->view.get(); }
+
+void LiveScene::sync() {
+    if (!parts_->builder) return;
+    parts_->builder->sync(*parts_->root);
+    parts_->builder->syncMaterials();
+}
+
+const Node* LiveScene::pick(QPointF at) const {
+    if (!parts_->view || !parts_->picker || !parts_->builder) return nullptr;
+    QVariant hit;
+    QMetaObject::invokeMethod(parts_->picker.get(), "hit", Q_RETURN_ARG(QVariant, hit),
+                              Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject*>(parts_->view.get()))),
+                              Q_ARG(QVariant, at.x()), Q_ARG(QVariant, at.y()));
+    return parts_->builder->nodeOf(hit.value<QObject*>());
+}
 
 std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) {
     return buildView(engine, scene, camera, Catchers::hidden);

@@ -4,6 +4,7 @@
 #include "PedalKit/Scene/SceneModel.h"
 
 #include <QImage>
+#include <QPointF>
 
 #include <memory>
 
@@ -16,6 +17,30 @@ namespace PedalKitViews {
 // the scene itself is only read while building.
 std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const PedalKit::Scene& scene,
                                       const PedalKit::NodeRef& camera);
+
+// Whether live 3D views can draw here: a windowing platform with a GL context (the offscreen and
+// minimal platforms have none). Asked once per process.
+bool canDrawLive();
+
+// A View3D that stays with its scene: what the model changes in place (a knob's turn, an LED) is
+// written again by `sync`, and a point of the view names the scene node drawn there. A scene whose
+// nodes were added or removed needs a new LiveScene.
+class LiveScene {
+public:
+    LiveScene(QQmlEngine& engine, const PedalKit::Scene& scene, const PedalKit::NodeRef& camera);
+    ~LiveScene();
+    LiveScene(const LiveScene&) = delete;
+    LiveScene& operator=(const LiveScene&) = delete;
+
+    QQuickItem* item() const; // null when the view could not be made
+    void sync();
+    // The node of the nearest model under a point of the item, null over nothing.
+    const PedalKit::Node* pick(QPointF at) const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // One picture of the scene from a camera node, 4× multisampled. A null image when none can be
 // made (no camera, an empty or non-finite size, no graphics context).

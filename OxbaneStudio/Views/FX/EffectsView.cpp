@@ -7,12 +7,13 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/FX/ChainPanels.h"
 #include "OxbaneStudio/Views/FX/PedalPicker.h"
+#include "OxbaneStudio/Views/FX/PedalView.h"
 #include "OxbaneStudio/Views/FX/PlugInShelf.h"
 #include "OxbaneStudio/Views/Interface/InterfacePieces.h"
-#include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalBoard3D.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
-#include "Platform/Units/UnitParameter.h"
+#include "PedalKit/Views/SceneView.h"
 #include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/SettingValue.h"
 
@@ -24,37 +25,6 @@
 namespace OxbaneStudio {
 
 using Platform::ViewKit::SettingValue;
-
-namespace {
-
-// One pedal of the current board: its picture and name, its knobs with their values, and a chip
-// that switches it on and off.
-QWidget* face(EffectsRack& rack, const RuruvavOzed::Pedal& pedal, bool on) {
-    auto* card = new InterfacePanel(QString());
-    card->setObjectName(QStringLiteral("BoardFace"));
-    card->setAccessibleName(qs(pedal.name));
-    card->setFixedWidth(150);
-    card->content()->setSpacing(4);
-    card->content()->addWidget(new PedalPicture(PedalFaces::look(pedal), 4), 0, Qt::AlignHCenter);
-    card->content()->addWidget(new StudioText(qs(pedal.name), Fonts::system(12, QFont::DemiBold)));
-    const RuruvavOzed::ParameterValues values = rack.values(pedal.id);
-    for (const Platform::Units::UnitParameter& knob : rack.knobs(pedal)) {
-        const auto value = values.find(std::to_string(knob.address));
-        const float shown = value != values.end() ? value->second : knob.initial;
-        auto* line = new StudioText(qs(knob.name) + QStringLiteral("  ") + QString::number(double(shown), 'f', 1),
-                                    Fonts::mono(10), &StudioPalette::muted);
-        card->content()->addWidget(line);
-    }
-    auto* power = new ToggleChip(on ? QStringLiteral("On") : QStringLiteral("Off"), StudioPalette::dark().accent);
-    power->setObjectName(QStringLiteral("FaceSwitch"));
-    power->setOn(on);
-    power->setAccessibleName(qs(pedal.name) + (on ? QStringLiteral(" on") : QStringLiteral(" off")));
-    QObject::connect(power, &QAbstractButton::clicked, &rack, [&rack, id = pedal.id] { rack.toggleBypass(id); });
-    card->content()->addWidget(power, 0, Qt::AlignLeft);
-    return card;
-}
-
-}  // namespace
 
 EffectsView::EffectsView(EffectsRack& rack, QWidget* parent) : QWidget(parent), rack_(rack) {
     setObjectName(QStringLiteral("EffectsView"));
@@ -108,6 +78,7 @@ EffectsView::EffectsView(EffectsRack& rack, QWidget* parent) : QWidget(parent), 
             [](FXAisle aisle) { SettingValue::write(FXAisles::settingsKey, FXAisles::rawValue(aisle)); });
     connect(&SettingValue::notifier(), &SettingValue::changed, this, [this](const QString& key) {
         if (key == QLatin1String(FXAisles::settingsKey)) followAisle();
+        if (key == QLatin1String(pedals3DKey)) rebuildBoard();
     });
     connect(&rack_, &EffectsRack::registryChanged, this, &EffectsView::followRack);
     // The host's other changes come at the meter's pace while monitoring: only the message and the
@@ -154,11 +125,18 @@ void EffectsView::rebuildBoard() {
     const auto current = rack_.registry().currentBoard();
     const std::set<QUuid> bypassed = rack_.bypassed();
     const std::vector<RuruvavOzed::Pedal> pedals = rack_.registry().boardPedals();
-    QStringList signature{current ? qs(current->name) : QString()};
+    const bool in3D = SettingValue::read(QString::fromLatin1(pedals3DKey), true).toBool() && !pedals.empty() &&
+                      PedalKitViews::canDrawLive();
+    QStringList signature{current ? qs(current->name) : QString(), QString::number(in3D)};
     for (const RuruvavOzed::Pedal& pedal : pedals)
-        signature << pedal.id.toString() << qs(pedal.name) << qs(pedal.paint) << QString::number(bypassed.count(pedal.id))
+        if (!in3D) signature << pedal.id.toString() << qs(pedal.name) << qs(pedal.paint) << QString::number(bypassed.count(pedal.id))
                   << QString::number(rack_.units().count(pedal.id));
-    if (signature.join(u'\n') == boardShown_) return;
+    if (in3D) signature << QString::number(pedals.size());
+    if (signature.join(u'\n') == boardShown_) {
+        // The 3D board takes the host's changes in place: knob positions, on and off, moves.
+        if (board3D_) board3D_->setBoard(pedals);
+        return;
+    }
     boardShown_ = signature.join(u'\n');
     QLayout* column = board_->layout();
     while (QLayoutItem* item = column->takeAt(0)) {
@@ -168,9 +146,15 @@ void EffectsView::rebuildBoard() {
     auto* title = new StudioText(current ? qs(current->name) : QStringLiteral("No FX Board yet"), Fonts::system(15, QFont::DemiBold));
     title->setObjectName(QStringLiteral("BoardName"));
     column->addWidget(title);
+    board3D_ = nullptr;
+    if (in3D) {
+        board3D_ = new PedalBoard3D(rack_, pedals);
+        column->addWidget(board3D_);
+        return;
+    }
     auto* faces = new QWidget;
     auto* row = new WrapRow(10, 10, faces);
-    for (const RuruvavOzed::Pedal& pedal : pedals) row->addWidget(face(rack_, pedal, !bypassed.count(pedal.id)));
+    for (const RuruvavOzed::Pedal& pedal : pedals) row->addWidget(new PedalView(rack_, pedal, !bypassed.count(pedal.id)));
     column->addWidget(faces);
 }
 

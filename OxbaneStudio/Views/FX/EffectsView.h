@@ -1,5 +1,6 @@
 #pragma once
-// The FX screen: the current FX board as a row of pedal faces (name, knobs, on/off), the host's
+// The FX screen: the current FX board as a pedalboard in a 3D room (the "pedals3D" setting, on unless
+// turned off, where the platform can draw 3D) or as a row of flat pedal faces, the host's
 // message, and under them the aisle chips and the chosen aisle (the pedal picker, the genre boards
 // or the bundles). The aisle is kept in the user's settings under "fxAisle".
 #include "OxbaneStudio/Views/FX/FXCatalog.h"
@@ -15,6 +16,7 @@ class QVBoxLayout;
 namespace OxbaneStudio {
 
 class EffectsRack;
+class PedalBoard3D;
 class PedalPicker;
 class StudioMenu;
 class StudioText;
@@ -37,6 +39,9 @@ public:
     PedalPicker* picker() const;
     StudioText* message() const { return message_; }
     QWidget* board() const { return board_; }
+    // The 3D board while it is on show.
+    PedalBoard3D* board3D() const { return board3D_; }
+    static constexpr const char* pedals3DKey = "pedals3D";
 
 private:
     void followAisle();
@@ -47,6 +52,7 @@ private:
     std::vector<RuruvavOzed::PedalDesign> designs_;
     FXAisle aisle_ = FXAisle::pedals;
     QWidget* board_;
+    PedalBoard3D* board3D_ = nullptr;
     StudioText* message_;
     FXAisleChips* chips_;
     QVBoxLayout* aisleSlot_;

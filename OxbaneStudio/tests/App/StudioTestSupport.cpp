@@ -63,7 +63,8 @@ const bool prepared = [] {
     setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
     setenv("OXBANE_STUDIO_SUPPORT", supportFolder().c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The 3D board's tests draw with GL under Xvfb: they keep the platform their runner gives.
+    if (!getenv("OXB_TEST_3D")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::AddGlobalTestEnvironment(new Environment);
     return true;
 }();

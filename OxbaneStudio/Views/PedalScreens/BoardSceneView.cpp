@@ -1,0 +1,223 @@
+#include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/FX/PedalTools.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalType.h"
+#include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
+#include "PedalKit/Views/SceneView.h"
+
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <map>
+
+namespace OxbaneStudio {
+
+using PedalKit::PedalBoardScene;
+using PedalKit::RoomTheme;
+
+namespace {
+
+// One engine for every 3D view of the process, on the main thread.
+QQmlEngine& sharedEngine() {
+    static QQmlEngine* shared = new QQmlEngine;
+    return *shared;
+}
+
+}  // namespace
+
+PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
+    static std::map<RoomTheme, std::unique_ptr<PedalBoardScene>> stages;
+    std::unique_ptr<PedalBoardScene>& made = stages[theme];
+    if (!made) made = std::make_unique<PedalBoardScene>(PedalType::press(), PedalKit::BoardStage::room(theme), PedalBoardScene::boardLean);
+    return *made;
+}
+
+BoardSceneView::BoardSceneView(QWidget* parent) : QQuickWidget(&sharedEngine(), parent), stage_(&stage(RoomTheme::dark)) {
+    setObjectName(QStringLiteral("BoardScene"));
+    setResizeMode(QQuickWidget::SizeViewToRootObject);
+    setClearColor(Qt::transparent);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    QSurfaceFormat format = this->format();
+    format.setSamples(4);
+    setFormat(format);
+}
+
+BoardSceneView::~BoardSceneView() = default;
+
+void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, RoomTheme theme) {
+    columns_ = std::move(columns);
+    stage_ = &stage(theme);
+    std::vector<PedalBoardScene::Slot> given;
+    for (const BoardColumn& column : columns_)
+        given.push_back({PedalTools::payload(column.pedal.id), column.look, BoardColumns::widthCm(column.look)});
+    if (floorCm > 0) given.push_back({QStringLiteral("floor"), std::nullopt, floorCm});
+    stage_->set(given);
+
+    const std::optional<std::pair<int, int>> turned = turning_ ? turning_->place(columns_) : std::nullopt;
+    bool moved = false;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const BoardColumn& column = columns_[i];
+        const auto found = stage_->models().find(PedalTools::payload(column.pedal.id));
+        if (found == stage_->models().end()) continue;
+        PedalKit::PedalModel& model = *found->second;
+        const RuruvavOzed::ParameterValues now = rack_ ? rack_->values(column.pedal.id) : RuruvavOzed::ParameterValues{};
+        std::vector<double> values;
+        for (const Platform::Units::UnitParameter& knob : column.knobs) {
+            const auto value = now.find(std::to_string(knob.address));
+            values.push_back(BoardColumns::position(knob, value != now.end() ? value->second : knob.initial));
+        }
+        // The knob under the pointer keeps where the drag put it.
+        if (turned && turned->first == int(i) && size_t(turned->second) < values.size() && size_t(turned->second) < model.values.size())
+            values[size_t(turned->second)] = model.values[size_t(turned->second)];
+        if (values == model.values && column.on == model.on) continue;
+        model.values = std::move(values);
+        model.on = column.on;
+        model.refresh();
+        moved = true;
+    }
+
+    if (!live_ || builtFor_ != stage_ || builtSlots_ != stage_->slotList()) {
+        if (live_ && live_->item()) live_->item()->setParentItem(nullptr);
+        live_ = std::make_unique<PedalKitViews::LiveScene>(sharedEngine(), stage_->scene, stage_->camera());
+        builtFor_ = stage_;
+        builtSlots_ = stage_->slotList();
+        if (QQuickItem* item = live_->item()) {
+            item->setParentItem(quickWindow()->contentItem());
+            item->setSize(QSizeF(size()));
+        }
+    } else if (moved) {
+        live_->sync();
+    }
+}
+
+void BoardSceneView::resizeEvent(QResizeEvent* event) {
+    QQuickWidget::resizeEvent(event);
+    if (live_ && live_->item()) live_->item()->setSize(QSizeF(size()));
+}
+
+std::optional<BoardSceneView::Hit> BoardSceneView::part(QPointF at) const {
+    if (!live_) return std::nullopt;
+    const PedalKit::Node* node = live_->pick(at);
+    std::optional<QString> remembered;
+    for (; node; node = node->parent()) {
+        if (node->name.isEmpty()) continue;
+        for (size_t c = 0; c < columns_.size(); ++c)
+            if (node->name == PedalTools::payload(columns_[c].pedal.id)) return Hit{int(c), remembered};
+        if (!remembered) remembered = node->name;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> BoardSceneView::knobOf(const Hit& hit) const {
+    if (!hit.part || !hit.part->startsWith(QLatin1String("knob-"))) return std::nullopt;
+    bool ok = false;
+    const int n = hit.part->mid(5).toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+void BoardSceneView::press(const Hit& hit, double y) {
+    const BoardColumn& column = columns_[size_t(hit.column)];
+    if (const auto knob = knobOf(hit)) {
+        if (!rack_) return;
+        turning_ = KnobTurn::press(*rack_, column, *knob, y);
+        return;
+    }
+    if (hit.part == QStringLiteral("foot") && rack_) rack_->toggleBypass(column.pedal.id);
+}
+
+void BoardSceneView::openPage(const BoardColumn& column) {
+    if (rack_) rack_->setDetails(PedalDetails::of(column.pedal, *rack_));
+}
+
+void BoardSceneView::mousePressEvent(QMouseEvent* event) {
+    const auto hit = event->button() == Qt::LeftButton ? part(event->position()) : std::nullopt;
+    if (!hit) return QQuickWidget::mousePressEvent(event);
+    press(*hit, event->position().y());
+}
+
+void BoardSceneView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const auto hit = event->button() == Qt::LeftButton ? part(event->position()) : std::nullopt;
+    if (!hit) return QQuickWidget::mouseDoubleClickEvent(event);
+    // A knob or the footswitch takes the second click as a click of its own.
+    if (knobOf(*hit) || hit->part == QStringLiteral("foot")) return press(*hit, event->position().y());
+    openPage(columns_[size_t(hit->column)]);
+}
+
+void BoardSceneView::mouseMoveEvent(QMouseEvent* event) {
+    if (!turning_) return hover(event->position());
+    if (!rack_) return;
+    const auto at = turning_->place(columns_);
+    const auto v = turning_->drag(*rack_, columns_, event->position().y());
+    if (!v || !at) {
+        // The pedal or its parameter left the board under the drag: the turn is over.
+        turning_.reset();
+        return;
+    }
+    const BoardColumn& column = columns_[size_t(at->first)];
+    // The knob follows the pointer at once, ahead of the next round of the host's changes.
+    const auto found = stage_->models().find(PedalTools::payload(column.pedal.id));
+    if (found != stage_->models().end() && size_t(at->second) < found->second->values.size()) {
+        found->second->values[size_t(at->second)] = *v;
+        found->second->refresh();
+        if (live_) live_->sync();
+    }
+    say(BoardColumns::describe(column, at->second, rack_->values(column.pedal.id)));
+}
+
+void BoardSceneView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!turning_) return QQuickWidget::mouseReleaseEvent(event);
+    const KnobTurn turn = *turning_;
+    turning_.reset();
+    if (rack_) turn.release(*rack_, columns_);
+}
+
+void BoardSceneView::hover(QPointF at) {
+    const auto hit = part(at);
+    if (!hit) return say(QString());
+    const BoardColumn& column = columns_[size_t(hit->column)];
+    if (const auto knob = knobOf(*hit))
+        return say(BoardColumns::describe(column, *knob, rack_ ? rack_->values(column.pedal.id) : RuruvavOzed::ParameterValues{}));
+    if (hit->part == QStringLiteral("foot")) return say(BoardColumns::footswitch(column));
+    say(QString::fromStdString(column.pedal.name));
+}
+
+bool BoardSceneView::event(QEvent* event) {
+    // The quick widget takes leaving for its window and never calls leaveEvent.
+    if (event->type() == QEvent::Leave && !turning_) say(QString());
+    return QQuickWidget::event(event);
+}
+
+std::optional<QUuid> BoardSceneView::dragged(const QMimeData* data) const {
+    if (!data || !data->hasText()) return std::nullopt;
+    const QUuid id = QUuid::fromString(data->text().trimmed());
+    if (id.isNull()) return std::nullopt;
+    for (const BoardColumn& column : columns_)
+        if (column.pedal.id == id) return id;
+    return std::nullopt;
+}
+
+void BoardSceneView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void BoardSceneView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!dragged(event->mimeData())) return event->ignore();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void BoardSceneView::dropEvent(QDropEvent* event) {
+    const auto id = dragged(event->mimeData());
+    const auto slot = id ? stage_->slot(event->position().x() / BoardColumns::pointsPerCm) : std::nullopt;
+    if (!slot) return event->ignore();
+    // The floor and anything past the last pedal mean "last".
+    if (rack_) rack_->place(*id, std::min<int64_t>(*slot, int64_t(columns_.size()) - 1));
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+}  // namespace OxbaneStudio

@@ -1,0 +1,239 @@
+#include "OxbaneStudio/Views/PedalScreens/PedalBoard3D.h"
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/FX/PedalTools.h"
+#include "OxbaneStudio/Views/FX/PedalView.h"
+#include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/QtText.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "PedalKit/Board/PedalBoardScene.h"
+#include "Platform/ViewKit/Environment.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace OxbaneStudio {
+
+namespace {
+
+constexpr double corner = 10;
+
+// A tool strip's cell: a drop of a board pedal's id moves that pedal to this cell's place.
+class ToolCell : public QWidget {
+public:
+    ToolCell(EffectsRack& rack, int index, QWidget* parent) : QWidget(parent), rack_(rack), index_(index) {
+        setObjectName(QStringLiteral("ToolCell"));
+        setAcceptDrops(true);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { accepts(event->mimeData()) ? event->acceptProposedAction() : event->ignore(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { accepts(event->mimeData()) ? event->acceptProposedAction() : event->ignore(); }
+    void dropEvent(QDropEvent* event) override {
+        const auto id = accepts(event->mimeData());
+        if (!id) return event->ignore();
+        rack_.place(*id, index_);
+        event->acceptProposedAction();
+    }
+
+private:
+    std::optional<QUuid> accepts(const QMimeData* data) const {
+        if (!data || !data->hasText()) return std::nullopt;
+        const QUuid id = QUuid::fromString(data->text().trimmed());
+        const std::vector<QUuid> board = rack_.registry().board();
+        if (id.isNull() || std::find(board.begin(), board.end(), id) == board.end()) return std::nullopt;
+        return id;
+    }
+
+    EffectsRack& rack_;
+    int index_;
+};
+
+// The readout: light text on a dark capsule in either appearance; it takes no clicks.
+class Capsule : public QWidget {
+public:
+    explicit Capsule(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("BoardReadout"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        font_ = Fonts::system(11, QFont::Medium);
+    }
+    void setText(const QString& text) {
+        text_ = text;
+        const QFontMetrics metrics(font_);
+        resize(metrics.horizontalAdvance(text_) + 16, metrics.height() + 8);
+        setVisible(!text_.isEmpty());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const StudioPalette& dark = StudioPalette::dark();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = dark.surface;
+        fill.setAlphaF(0.9f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        const QRectF box = rect();
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.setFont(font_);
+        p.setPen(dark.text);
+        p.drawText(box.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    }
+
+private:
+    QFont font_;
+    QString text_;
+};
+
+// The board's rounded frame, laid over everything: the window's ground outside the corners and a
+// one-point border along them.
+class Frame : public QWidget {
+public:
+    explicit Frame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const StudioPalette palette = studioPalette(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outside;
+        outside.addRect(rect());
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(rect()), corner, corner);
+        p.fillPath(outside.subtracted(inside), palette.background);
+        p.setPen(QPen(palette.border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), corner - 0.5, corner - 0.5);
+    }
+};
+
+}  // namespace
+
+PedalBoard3D::PedalBoard3D(EffectsRack& rack, std::vector<RuruvavOzed::Pedal> board, QWidget* parent)
+    : QWidget(parent), rack_(rack) {
+    setObjectName(QStringLiteral("PedalBoard3D"));
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    strip_ = new QWidget;
+    strip_->setObjectName(QStringLiteral("BoardStrip"));
+    scroll_->setWidget(strip_);
+    scene_ = new BoardSceneView(strip_);
+    scene_->setRack(&rack_);
+    scene_->setSay([this](const QString& text) { setReadout(text); });
+    cells_ = new QWidget(strip_);
+    frame_ = new Frame(this);
+    capsule_ = new Capsule(this);
+    capsule_->move(10, 10);
+    capsule_->hide();
+    setBoard(std::move(board));
+}
+
+void PedalBoard3D::setReadout(const QString& text) {
+    if (text == readout_) return;
+    readout_ = text;
+    static_cast<Capsule*>(capsule_)->setText(text);
+    capsule_->raise();
+}
+
+void PedalBoard3D::setBoard(std::vector<RuruvavOzed::Pedal> board) {
+    board_ = std::move(board);
+    columns_ = BoardColumns::of(rack_, board_);
+    std::vector<PedalKit::PedalLook> looks;
+    for (const BoardColumn& column : columns_)
+        if (column.look) looks.push_back(*column.look);
+    stripHeight_ = std::round(PedalKit::PedalBoardScene::height(looks, PedalKit::PedalBoardScene::boardLean, true) * BoardColumns::pointsPerCm);
+    setFixedHeight(int(stripHeight_ + toolHeight));
+    layOut();
+}
+
+void PedalBoard3D::layOut() {
+    double total = 0;
+    for (const BoardColumn& column : columns_) total += BoardColumns::widthPoints(column.look);
+    const double offered = std::max(0, width());
+    const double strip = std::max(total, offered);
+    floorCm_ = (strip - total) / BoardColumns::pointsPerCm;
+    const int h = int(stripHeight_);
+    scroll_->setGeometry(rect());
+    strip_->resize(int(std::ceil(strip)), h + int(toolHeight));
+    scene_->setGeometry(0, 0, int(std::ceil(strip)), h);
+    cells_->setGeometry(0, h, int(std::ceil(strip)), int(toolHeight));
+    frame_->setGeometry(rect());
+    frame_->raise();
+    capsule_->raise();
+
+    // The cells: the flat face of a pedal without a 3D look in its place, a tool strip under each.
+    QStringList signature;
+    for (const BoardColumn& column : columns_)
+        signature << column.pedal.id.toString() << qs(column.pedal.name) << QString::number(bool(column.look))
+                  << QString::number(BoardColumns::widthPoints(column.look)) << QString::number(column.on);
+    signature << QString::number(h);
+    if (signature.join(u'\n') != cellsShown_) {
+        cellsShown_ = signature.join(u'\n');
+        // Hidden at once, deleted later: a drop on a cell lays the cells out afresh from inside its handler.
+        for (QWidget* old : cells_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) old->hide(), old->deleteLater();
+        for (const QPointer<QWidget>& old : faces_)
+            if (old) old->hide(), old->deleteLater();
+        faces_.clear();
+        double x = 0;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const BoardColumn& column = columns_[i];
+            const double w = BoardColumns::widthPoints(column.look);
+            if (!column.look) {
+                auto* face = new PedalView(rack_, column.pedal, column.on, strip_);
+                face->setMinimumWidth(0);
+                face->setMaximumWidth(QWIDGETSIZE_MAX);
+                face->setGeometry(int(x), 0, int(w), h);
+                face->show();
+                face->raise();
+                faces_.push_back(face);
+            }
+            auto* cell = new ToolCell(rack_, int(i), cells_);
+            cell->setGeometry(int(x), 0, int(w), int(toolHeight));
+            auto* tools = new PedalTools(rack_, column.pedal, i == 0, i + 1 == columns_.size(), true, cell);
+            tools->setGeometry(0, 0, int(w), int(toolHeight));
+            cell->show();
+            x += w;
+        }
+    }
+    showScene();
+}
+
+void PedalBoard3D::showScene() {
+    const bool dark = studioPalette(this) == StudioPalette::dark();
+    scene_->show(columns_, floorCm_, dark ? PedalKit::RoomTheme::dark : PedalKit::RoomTheme::light);
+    QStringList names;
+    for (const BoardColumn& column : columns_)
+        if (column.look) names << qs(column.pedal.name);
+    scene_->setAccessibleName(QStringLiteral("FX board"));
+    scene_->setAccessibleDescription(names.join(QStringLiteral(", ")));
+}
+
+void PedalBoard3D::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+bool PedalBoard3D::event(QEvent* event) {
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) showScene();
+    return QWidget::event(event);
+}
+
+void PedalBoard3D::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), studioPalette(this).surfaceAlt);
+}
+
+}  // namespace OxbaneStudio
