@@ -24,6 +24,7 @@
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
+#include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
@@ -42,6 +43,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     DropdownSelectBlockView::registerIn(registry);
     SegmentedControlBlockView::registerIn(registry);
     ToolbarBlockView::registerIn(registry);
+    TabBarBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
     CalloutBlockView::registerIn(registry);
     DividerBlockView::registerIn(registry);
