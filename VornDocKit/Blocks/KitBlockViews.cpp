@@ -25,6 +25,7 @@
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
+#include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
@@ -44,6 +45,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     SegmentedControlBlockView::registerIn(registry);
     ToolbarBlockView::registerIn(registry);
     TabBarBlockView::registerIn(registry);
+    TabsBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
     CalloutBlockView::registerIn(registry);
     DividerBlockView::registerIn(registry);

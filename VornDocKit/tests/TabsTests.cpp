@@ -3,12 +3,19 @@
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
 #include "VornDocKit/Blocks/TabBar/VornTabBarCatalog.h"
+#include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
+#include "VornDocKit/Blocks/Tabs/VornTabsCatalog.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "Platform/ViewKit/AnimationClock.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 #include "VornDocKit/Primitives/VornDocScrollStrip.h"
+#include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QAccessible>
+#include <QGraphicsOpacityEffect>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -233,6 +240,236 @@ TEST(TabBarCatalog, PicturesOfEveryExampleAndState)
     // The empty state takes no room.
     std::unique_ptr<QWidget> empty(Catalog::tabBarStates()[4].view(nullptr));
     EXPECT_EQ(empty->sizeHint(), QSize(0, 0));
+}
+
+TEST(TabsStyle, ResolveAndClamp)
+{
+    const QStringList three{"Overview", "API", "Changelog"};
+    const struct {
+        QStringList labels;
+        qint64 asked;
+        int selection;
+        QString label;
+        bool strip, empty;
+    } cases[] = {
+        {three, 0, 0, "Overview", true, false},  {three, 1, 1, "API", true, false},   {three, 9, 2, "Changelog", true, false},
+        {three, -3, 0, "Overview", true, false}, {{"Tab 1"}, 0, 0, "Tab 1", false, false}, {{}, 0, 0, "", false, true},
+        {{}, 5, 0, "", false, true},             {three, 4294967295LL, 2, "Changelog", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const VornTabsStyle style = VornTabsStyle::resolve(c.labels, c.asked);
+        EXPECT_EQ(style.count, c.labels.size());
+        EXPECT_EQ(style.selection, c.selection);
+        EXPECT_EQ(style.selectedLabel, c.label);
+        EXPECT_EQ(style.showsStrip, c.strip);
+        EXPECT_EQ(style.isEmpty, c.empty);
+    }
+    const struct { qint64 index, count; int clamped; } clamps[] = {{0, 0, 0}, {3, -1, 0}, {-1, 3, 0}, {2, 3, 2}, {3, 3, 2}, {1, 3, 1}};
+    for (const auto& c : clamps) EXPECT_EQ(VornTabsStyle::clamp(c.index, c.count), c.clamped) << c.index << " of " << c.count;
+    EXPECT_EQ(VornTabPanel::key("Overview", 1), QStringLiteral("Overview#1"));
+}
+
+TEST(TabsBlockView, RepeatedLabelsKeepTheirOwnIdentities)
+{
+    const std::vector<VornTabPanel> panels =
+        TabsBlockView::drawn({{"Notes", "first"}, {"API", "x"}, {"Notes", "second"}, {"notes", "third"}});
+    QStringList ids;
+    for (const auto& panel : panels) ids << panel.id;
+    EXPECT_EQ(ids, (QStringList{"Notes#0", "API#0", "Notes#1", "notes#0"}));
+}
+
+class TabsDocument : public KitDocumentWindow {
+protected:
+    TabsDocument() : KitDocumentWindow(520, 360) {}
+    void TearDown() override
+    {
+        Platform::ViewKit::AnimationClock::install(nullptr);
+        KitDocumentWindow::TearDown();
+    }
+    TabsBlockView* drawn(const QString& markup)
+    {
+        drawDocument(markup);
+        return renderer->findChild<TabsBlockView*>(QStringLiteral("vorndoc.tabs"));
+    }
+    static QString prose(VornTabs* tabs) { return static_cast<VornDocProseText*>(tabs->shownContent())->plainText(); }
+};
+
+const char* apiTabs = "::tabs\n## Overview\nThe **overview**\nof the kit.\n## API\n`Request` / `Response` types.\n## Changelog\nRecent changes.\n::\n";
+
+TEST_F(TabsDocument, TheStripTheCardAndItsGeometry)
+{
+    TabsBlockView* tabs = drawn(QString::fromUtf8(apiTabs));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->style().count, 3);
+    EXPECT_EQ(prose(tabs), QStringLiteral("The overview of the kit.")) << "hard-wrapped lines flow as one paragraph";
+    EXPECT_TRUE(static_cast<VornDocProseText*>(tabs->shownContent())->style().selectable);
+    EXPECT_EQ(static_cast<VornDocProseText*>(tabs->shownContent())->style().lineSpacing, 3);
+    QWidget* card = tabs->card();
+    EXPECT_EQ(card->y() - (tabs->strip()->y() + tabs->strip()->height()), 10);
+    EXPECT_EQ(tabs->shownContent()->geometry().topLeft(), QPoint(14, 14));
+    EXPECT_EQ(card->width() - tabs->shownContent()->geometry().right() - 1, 14);
+    QWidget* overview = tabs->chip(0);
+    const QFontMetricsF metrics(textStyleFont(TextStyle::subheadline, QFont::DemiBold));
+    EXPECT_EQ(overview->size(), QSize(int(std::ceil(metrics.horizontalAdvance("Overview") + 24)), int(std::ceil(metrics.height() + 12))));
+    EXPECT_EQ(tabs->chip(1)->x() - overview->x() - overview->width(), 8);
+    EXPECT_EQ(overview->y(), 2);
+    // The lit chip: the accent, with a 2-point underline inset 4 at its foot; the card's corners are clear.
+    const QColor accent = VornDocEnvironment::of(tabs).vornTheme.accent;
+    const QImage chip = overview->grab().toImage();
+    EXPECT_EQ(chip.pixelColor(overview->width() / 2, overview->height() / 2 + 1).rgb(), accent.rgb());
+    QImage cardPicture(card->size(), QImage::Format_ARGB32_Premultiplied);
+    cardPicture.fill(Qt::transparent);
+    card->render(&cardPicture, {}, {}, QWidget::DrawChildren);
+    EXPECT_EQ(cardPicture.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    EXPECT_EQ(cardPicture.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(cardPicture.pixelColor(card->width() / 2, 1).alpha(), 255);
+    EXPECT_EQ(cardPicture.pixelColor(card->width() / 2, 1).rgb(),
+              VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(card).rgb());
+    // Accessibility: the strip, and each chip's hint.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tabs->strip())->text(QAccessible::Name), QStringLiteral("Tabs"));
+    QAccessibleInterface* api = QAccessible::queryAccessibleInterface(tabs->chip(1));
+    EXPECT_EQ(api->role(), QAccessible::Button);
+    EXPECT_EQ(api->text(QAccessible::Description), QStringLiteral("Shows the API tab"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(overview)->state().selected);
+    EXPECT_FALSE(api->state().selected);
+    grabOnSchemeGround(*window, "vorndockit-tabs", "document-three-tabs");
+
+    // One panel: the card alone; none: nothing at all.
+    TabsBlockView* one = drawn(QStringLiteral("::tabs\nA body with no headings.\n::\n"));
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->strip(), nullptr);
+    EXPECT_EQ(one->style().selectedLabel, QStringLiteral("Tab 1"));
+    EXPECT_EQ(one->card()->y(), 0);
+}
+
+TEST_F(TabsDocument, AChipSwitchesTheCardOverAnEasedChangeAndARedrawKeepsIt)
+{
+    auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
+    Platform::ViewKit::AnimationClock::install(clock);
+    TabsBlockView* tabs = drawn(QString::fromUtf8(apiTabs));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->chip(1), Qt::LeftButton);
+    EXPECT_EQ(prose(tabs), QStringLiteral("Request / Response types."));
+    EXPECT_EQ(tabs->style().selection, 1);
+    const auto opacity = [&] {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(tabs->shownContent()->graphicsEffect());
+        return fade ? fade->opacity() : 1.0;
+    };
+    EXPECT_EQ(opacity(), 0);
+    EXPECT_DOUBLE_EQ(tabs->litAmount(0), 1);
+    clock->advance(0.075);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(opacity() - 0.5) < 1e-6; }, 5000)) << opacity();
+    EXPECT_NEAR(tabs->litAmount(1), 0.5, 1e-6);
+    EXPECT_NEAR(tabs->litAmount(0), 0.5, 1e-6);
+    clock->advance(0.075);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->shownContent()->graphicsEffect() == nullptr; }, 5000));
+    EXPECT_DOUBLE_EQ(tabs->litAmount(1), 1);
+    EXPECT_DOUBLE_EQ(tabs->litAmount(0), 0);
+    // The same document again: the reader's tab stays.
+    drawDocument(QString::fromUtf8(apiTabs));
+    auto* again = renderer->findChild<TabsBlockView*>(QStringLiteral("vorndoc.tabs"));
+    EXPECT_EQ(again->style().selection, 1);
+    EXPECT_EQ(prose(again), QStringLiteral("Request / Response types."));
+}
+
+TEST(VornTabsView, ANewSeedSelectsAgainAndTheReadersClicksStandBetween)
+{
+    kitTestApp();
+    QWidget window;
+    auto* tabs = new VornTabs({Catalog::tabsPanels(), 0}, &window);
+    window.resize(480, 200);
+    window.show();
+    Grab::settleEvents();
+    tabs->select(1);
+    tabs->setProps({Catalog::tabsPanels(), 0});
+    EXPECT_EQ(tabs->style().selection, 1) << "the same seed: the reader's tab";
+    tabs->setProps({Catalog::tabsPanels(), 2});
+    EXPECT_EQ(tabs->style().selection, 2);
+    tabs->setProps({Catalog::tabsPanels(), 7});
+    EXPECT_EQ(tabs->selected(), 2) << "clamped when stored";
+    tabs->setProps({{Catalog::tabsPanels()[0]}, 7});
+    EXPECT_EQ(tabs->style().selection, 0) << "fewer panels show the last";
+    auto* empty = new VornTabs(VornTabs::Props{{}, 3}, &window);
+    EXPECT_EQ(empty->height(), 0);
+    EXPECT_EQ(empty->card(), nullptr);
+}
+
+TEST(VornTabsView, AThousandTabsAndAMegabytePanelDrawInBoundedTime)
+{
+    kitTestApp();
+    std::vector<VorndocRender::NativeTabPanel> records;
+    for (int i = 0; i < 1000; ++i) records.push_back({QStringLiteral("Tab %1").arg(i), QStringLiteral("Body %1").arg(i)});
+    records[0].content = QStringLiteral("lorem ipsum ").repeated((1 << 20) / 12);
+    QElapsedTimer timer;
+    timer.start();
+    QWidget window;
+    auto* tabs = new TabsBlockView(records, &window);
+    window.resize(600, 400);
+    window.show();
+    Grab::settleEvents();
+    tabs->select(999);
+    Grab::settleEvents();
+    EXPECT_EQ(tabs->style().selectedLabel, QStringLiteral("Tab 999"));
+    EXPECT_NE(tabs->chip(999), nullptr);
+    EXPECT_LT(timer.elapsed(), 60000);
+}
+
+TEST(TabsCatalog, EntryStatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::tabs();
+    EXPECT_EQ(entry.block, QStringLiteral("tabs"));
+    EXPECT_EQ(entry.tier, VornBlockTier::content);
+    EXPECT_EQ(entry.glyph, QStringLiteral("layers"));
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornTabs({.panels = VornBlockCatalog::tabsPanels()})));
+    EXPECT_EQ(entry.vornUsage, QStringLiteral("::tabs\n## Overview\nThe **overview** tab.\n## API\n`Request` / `Response` types.\n::"));
+    ASSERT_EQ(entry.examples.size(), 4);
+    EXPECT_EQ(entry.examples[2].code, HOST_CODE(VornTabs({.panels = VornBlockCatalog::tabsPanels(), .initialSelection = 9})));
+    EXPECT_EQ(entry.examples[3].code, HOST_CODE(VornTabs({.panels = VornBlockCatalog::tabsOnePanel()})));
+    const QStringList rows[] = {
+        {"count=3", "selection=0", "selectedLabel=Overview", "showsStrip=true", "isEmpty=false", "labels=Overview · API · Changelog"},
+        {"count=3", "selection=1", "selectedLabel=API", "showsStrip=true", "isEmpty=false", "labels=Overview · API · Changelog"},
+        {"count=3", "selection=2", "selectedLabel=Changelog", "showsStrip=true", "isEmpty=false", "labels=Overview · API · Changelog"},
+        {"count=1", "selection=0", "selectedLabel=Tab 1", "showsStrip=false", "isEmpty=false", "labels=Tab 1"},
+        {"count=0", "selection=0", "selectedLabel=—", "showsStrip=false", "isEmpty=true", "labels=—"},
+    };
+    ASSERT_EQ(entry.states.size(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(galleryValueLines(entry.states[i].values), rows[i]) << entry.states[i].name.toStdString();
+    QStringList metrics;
+    for (const auto& metric : entry.metrics) metrics << metric.name + u'=' + Catalog::numberWord(metric.value) + u' ' + metric.unit;
+    EXPECT_EQ(metrics, (QStringList{"spacing=10 pt", "stripSpacing=8 pt", "stripPaddingVertical=2 pt", "chipPaddingHorizontal=12 pt",
+                                    "chipPaddingVertical=6 pt", "underlineHeight=2 pt", "underlinePaddingHorizontal=4 pt",
+                                    "panelPadding=14 pt", "panelCornerRadius=8 pt", "animationDuration=0.15 s"}));
+    EXPECT_EQ(entry.knobs->code(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::tabsKnobCode(knobs({}, {{"panels", "one"}, {"selected", "2"}})),
+              HOST_CODE(VornTabs({.panels = VornBlockCatalog::tabsOnePanel(), .initialSelection = 2})));
+    EXPECT_EQ(Catalog::tabsKnobCode(knobs({}, {{"panels", "three"}, {"selected", "0"}})), entry.codeUsage);
+    const struct { const char* pick; int seed; } seeds[] = {{"2", 2}, {"+1", 1}, {"-1", -1}, {"", 0}, {"two", 0}};
+    for (const auto& s : seeds) EXPECT_EQ(Catalog::tabsKnobProps(knobs({}, {{"selected", s.pick}})).initialSelection, s.seed) << s.pick;
+    // The knob view on "one" and "2" stays on the only tab, without a strip.
+    std::unique_ptr<QWidget> live(entry.knobs->view(knobs({}, {{"panels", "one"}, {"selected", "2"}}), nullptr));
+    auto* tabs = live->findChild<VornTabs*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->style().selectedLabel, QStringLiteral("Tab 1"));
+    EXPECT_EQ(tabs->strip(), nullptr);
+    EXPECT_EQ(live->height(), 170);
+}
+
+TEST(TabsCatalog, PicturesOfEveryExampleAndState)
+{
+    kitTestApp();
+    grabGalleryStates(Catalog::tabs(), Catalog::tabsExampleWidth, false);
+    for (int i = 0; i < Catalog::tabsExamples().size(); ++i) {
+        QWidget frame;
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->addWidget(Catalog::tabsExamples()[i].view(&frame));
+        frame.setFixedWidth(int(Catalog::tabsExampleWidth) + 24);
+        frame.show();
+        Grab::settleEvents();
+        frame.adjustSize();
+        grabOnSchemeGround(frame, "vorndockit-tabs", "example-" + std::to_string(i + 1));
+    }
 }
 
 } // namespace

@@ -57,15 +57,15 @@ std::optional<QString> VornTabBarStyle::iconToken(const std::optional<QString>& 
 
 namespace {
 
-QFont chipFont(bool lit) { return textStyleFont(TextStyle::subheadline, lit ? QFont::DemiBold : QFont::Medium); }
+QFont tabBarChipFont(bool lit) { return textStyleFont(TextStyle::subheadline, lit ? QFont::DemiBold : QFont::Medium); }
 
 // Long labels are cut before they are measured: a chip shows a word or two.
-constexpr int chipTextLimit = 256;
+constexpr int tabBarChipTextLimit = 256;
 
 // The unread dot over a chip's top trailing corner; its own widget so that it can be read out.
-class UnreadDot final : public QWidget, public Platform::ViewKit::AccessibleControl {
+class TabBarUnreadDot final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
-    explicit UnreadDot(QWidget* chip) : QWidget(chip)
+    explicit TabBarUnreadDot(QWidget* chip) : QWidget(chip)
     {
         Platform::ViewKit::AccessibleControl::install();
         setObjectName(QStringLiteral("tabBar.unread"));
@@ -98,15 +98,15 @@ public:
             hand_ = new VornPointingHand(this);
             setFocusPolicy(Qt::TabFocus);
         }
-        const QFontMetricsF metrics(chipFont(chip_.isActive));
-        qreal width = metrics.horizontalAdvance(chip_.label.left(chipTextLimit));
+        const QFontMetricsF metrics(tabBarChipFont(chip_.isActive));
+        qreal width = metrics.horizontalAdvance(chip_.label.left(tabBarChipTextLimit));
         if (glyph_) width += TabM::iconSize + TabM::iconSpacing;
         const qreal content = std::max<qreal>(metrics.height(), glyph_ ? TabM::iconSize : 0);
         body_ = QSize(int(std::ceil(width + 2 * TabM::chipPaddingHorizontal)), int(std::ceil(content + 2 * TabM::chipPaddingVertical)));
         const int room = int(TabM::unreadDotOffset);
         setFixedSize(body_.width() + room, body_.height() + room);
         if (chip_.unread) {
-            auto* dot = new UnreadDot(this);
+            auto* dot = new TabBarUnreadDot(this);
             // The dot's centre sits on the body's top trailing corner, shifted 3 right and 3 up.
             dot->move(int(body_.width() + TabM::unreadDotOffset - TabM::unreadDotSize), 0);
         }
@@ -139,9 +139,9 @@ protected:
             x += TabM::iconSize + TabM::iconSpacing;
         }
         painter.setPen(ink);
-        painter.setFont(chipFont(chip_.isActive));
+        painter.setFont(tabBarChipFont(chip_.isActive));
         painter.drawText(QRectF(x, body.top(), body.right() - x, body.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         chip_.label.left(chipTextLimit));
+                         chip_.label.left(tabBarChipTextLimit));
     }
     void enterEvent(QEnterEvent*) override
     {

@@ -8,8 +8,8 @@ namespace VornDocKit::VornBlockCatalog {
 
 namespace {
 
-const QString inbox = QStringLiteral("inbox");
-const QString noActivePick = QStringLiteral("none");
+const QString tabBarSampleActive = QStringLiteral("inbox");
+const QString tabBarNoActivePick = QStringLiteral("none");
 
 // One call of the view over the sample tabs (or none), in the parameters' order.
 struct TabBarCall {
@@ -52,7 +52,7 @@ VornBlockState tabBarState(QString name, const TabBarCall& call)
 const std::vector<VornTabBarItem>& corpusTabBarItems()
 {
     static const std::vector<VornTabBarItem> items{
-        {inbox, QStringLiteral("Inbox"), std::nullopt, std::nullopt, true},
+        {tabBarSampleActive, QStringLiteral("Inbox"), std::nullopt, std::nullopt, true},
         {QStringLiteral("sent"), QStringLiteral("Sent"), std::nullopt, std::nullopt, false},
         {QStringLiteral("search"), QStringLiteral("Search"), std::nullopt, QStringLiteral("search"), false},
         {QStringLiteral("archive"), QStringLiteral("Archive"), QStringLiteral("archive"), std::nullopt, false},
@@ -63,9 +63,9 @@ const std::vector<VornTabBarItem>& corpusTabBarItems()
 const QList<VornBlockExample>& tabBarExamples()
 {
     static const QList<VornBlockExample> examples{
-        tabBarExample(QStringLiteral("active=inbox (the corpus)"), {inbox}),
+        tabBarExample(QStringLiteral("active=inbox (the corpus)"), {tabBarSampleActive}),
         tabBarExample(QStringLiteral("active=search — the role's own glyph lights"), {QStringLiteral("search")}),
-        tabBarExample(QStringLiteral("A host that can page takes the chips"), {inbox, true}),
+        tabBarExample(QStringLiteral("A host that can page takes the chips"), {tabBarSampleActive, true}),
     };
     return examples;
 }
@@ -83,7 +83,7 @@ QList<VornBlockState::Value> tabBarStateValues(const VornTabBarStyle& style)
 const QList<VornBlockState>& tabBarStates()
 {
     static const QList<VornBlockState> states{
-        tabBarState(QStringLiteral("active=inbox"), {inbox}),
+        tabBarState(QStringLiteral("active=inbox"), {tabBarSampleActive}),
         tabBarState(QStringLiteral("active=search"), {QStringLiteral("search")}),
         tabBarState(QStringLiteral("no active — nothing lights"), {std::nullopt}),
         tabBarState(QStringLiteral("active names a tab that is not here"), {QStringLiteral("drafts")}),
@@ -132,7 +132,7 @@ TabBarKnobProps tabBarKnobProps(const VornBlockKnobValues& values)
     TabBarKnobProps props;
     // Values without the pick read the empty text: an active value that lights nothing.
     const QString pick = values.pick(QStringLiteral("active"));
-    if (pick != noActivePick) props.active = pick;
+    if (pick != tabBarNoActivePick) props.active = pick;
     if (values.isOn(QStringLiteral("selectable"))) props.onSelect = [](const VornTabBarItem&) {};
     return props;
 }
@@ -147,7 +147,7 @@ const VornBlockKnobs& tabBarKnobs()
 {
     static const VornBlockKnobs knobs{
         {VornBlockKnob::pick(QStringLiteral("active"),
-                             {inbox, QStringLiteral("sent"), QStringLiteral("search"), QStringLiteral("archive"), noActivePick}, inbox),
+                             {tabBarSampleActive, QStringLiteral("sent"), QStringLiteral("search"), QStringLiteral("archive"), tabBarNoActivePick}, tabBarSampleActive),
          VornBlockKnob::toggle(QStringLiteral("selectable"), false)},
         [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* {
             TabBarKnobProps props = tabBarKnobProps(values);
@@ -174,7 +174,7 @@ const VornBlockEntry& tabBar()
         tabBarStates(),
         tabBarProps(),
         tabBarMetrics(),
-        TabBarCall{inbox}.code(),
+        TabBarCall{tabBarSampleActive}.code(),
         QStringLiteral("::tab-bar[active=inbox]\n- inbox \"Inbox\" {unread}\n- search \"Search\" {role=search}\n::"),
         tabBarKnobs(),
         VornComponentKind::block,
