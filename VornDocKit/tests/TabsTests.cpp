@@ -65,7 +65,9 @@ TEST(TabBarStyle, ResolutionAndTheStartingTab)
     EXPECT_EQ(empty.activeID, none);
     EXPECT_EQ(VornTabBarStyle::initialSelection({}, "inbox"), QString());
     // Every tab sharing the lit id lights.
-    const VornTabBarStyle twins = VornTabBarStyle::resolve({{"a", "One"}, {"a", "Two"}, {"b", "Three"}}, "a");
+    const VornTabBarStyle twins = VornTabBarStyle::resolve(
+        {{"a", "One", std::nullopt, std::nullopt, false}, {"a", "Two", std::nullopt, std::nullopt, false}, {"b", "Three", std::nullopt, std::nullopt, false}},
+        "a");
     EXPECT_TRUE(twins.chips[0].isActive && twins.chips[1].isActive && !twins.chips[2].isActive);
 }
 
@@ -417,6 +419,7 @@ TEST(VornTabsView, AThousandTabsAndAMegabytePanelDrawInBoundedTime)
 
 TEST(TabsCatalog, EntryStatesKnobsAndCode)
 {
+    kitTestApp();
     const VornBlockEntry& entry = Catalog::tabs();
     EXPECT_EQ(entry.block, QStringLiteral("tabs"));
     EXPECT_EQ(entry.tier, VornBlockTier::content);
