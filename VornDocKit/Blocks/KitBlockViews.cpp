@@ -19,14 +19,17 @@
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
+#include "VornDocKit/Blocks/NavTree/NavTreeBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/ProblemList/ProblemListBlockView.h"
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
+#include "VornDocKit/Blocks/Search/SearchBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
 #include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
+#include "VornDocKit/Blocks/Toc/TocBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
@@ -46,6 +49,9 @@ void registerKitBlockViews(BlockRegistry& registry)
     ToolbarBlockView::registerIn(registry);
     TabBarBlockView::registerIn(registry);
     TabsBlockView::registerIn(registry);
+    NavTreeBlockView::registerIn(registry);
+    SearchBlockView::registerIn(registry);
+    TocBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
     CalloutBlockView::registerIn(registry);
     DividerBlockView::registerIn(registry);
