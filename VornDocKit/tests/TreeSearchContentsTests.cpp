@@ -71,6 +71,7 @@ TEST_F(NavTreeDocument, APlacardOfTheBindingThroughTheParser)
 
 TEST(NavTreeCatalog, EntryStatesKnobsAndCode)
 {
+    kitTestApp();
     const VornBlockEntry& entry = Catalog::navTree();
     EXPECT_EQ(entry.block, QStringLiteral("nav-tree"));
     EXPECT_EQ(entry.glyph, QStringLiteral("list"));
@@ -215,6 +216,7 @@ TEST_F(SearchDocument, AListeningHostGetsExactlyWhatWasTyped)
 
 TEST(SearchCatalog, EntryStatesKnobsAndCode)
 {
+    kitTestApp();
     const VornBlockEntry& entry = Catalog::search();
     EXPECT_EQ(entry.block, QStringLiteral("search"));
     EXPECT_EQ(entry.glyph, QStringLiteral("search"));
@@ -351,6 +353,7 @@ TEST(VornTocView, SelectableRowsHandTheirEntry)
 
 TEST(TocCatalog, EntryStatesKnobsAndCode)
 {
+    kitTestApp();
     const VornBlockEntry& entry = Catalog::toc();
     EXPECT_EQ(entry.block, QStringLiteral("toc"));
     EXPECT_EQ(entry.tier, VornBlockTier::content);
