@@ -5,6 +5,7 @@
 #include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
+#include "VornDocKit/Blocks/Board/BoardBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
@@ -70,6 +71,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     ProblemListBlockView::registerIn(registry);
     RelatedBlockView::registerIn(registry);
     ChatInputSimpleBlockView::registerIn(registry);
+    BoardBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

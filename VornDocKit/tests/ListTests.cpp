@@ -2,6 +2,7 @@
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/List/VornListCatalog.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
+#include "VornDocKit/Primitives/VornDocBindingPreview.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 
 #include <QAccessible>
@@ -111,16 +112,15 @@ TEST_F(ListDocument, APreviewCardOfTheBindingWithItsChipsSkeletonAndFootnotes)
     EXPECT_EQ(list->headLabel()->text(), QStringLiteral("Card list"));
     EXPECT_EQ(list->sourceName()->text(), QStringLiteral("tasks"));
     // The source sits at the trailing edge of the 16-point padding.
-    EXPECT_EQ(list->sourceName()->geometry().right() + 1, list->width() - 16);
-    EXPECT_EQ(list->headLabel()->parentWidget(), list);
+    EXPECT_EQ(list->sourceName()->mapTo(list, QPoint(list->sourceName()->width(), 0)).x(), list->width() - 16);
     EXPECT_TRUE(list->chips()->isVisible());
     const QList<QRectF> chips = list->chipRects();
     ASSERT_EQ(chips.size(), 2);
     EXPECT_EQ(chips[1].left() - chips[0].right(), 6);
     EXPECT_TRUE(list->sortFootnote()->isVisible());
-    EXPECT_EQ(list->sortFootnote()->findChild<QLabel*>()->text(), QStringLiteral("Sorted by updated_at, descending"));
+    EXPECT_EQ(list->sortFootnote()->text(), QStringLiteral("Sorted by updated_at, descending"));
     EXPECT_FALSE(list->streamFootnote()->isVisible());
-    EXPECT_EQ(static_cast<VornDocLineLimitedText*>(list->templateFootnote()->findChild<QWidget*>("list.template.text"))->text(), QStringLiteral("{{title}} — {{status}}"));
+    EXPECT_EQ(list->templateFootnote()->text(), QStringLiteral("{{title}} — {{status}}"));
     // Two skeleton cards: a 120-point title bar over a full-width body bar, 12 in from each card's edge.
     const QList<QRectF> bars = list->skeletonBars();
     ASSERT_EQ(bars.size(), 4);
@@ -175,7 +175,7 @@ TEST_F(ListDocument, TableAndCompactSkeletonsFollowTheirWeights)
         EXPECT_EQ(bars[i].top(), 10 + i * (28 + 6));
     }
     EXPECT_TRUE(compact->streamFootnote()->isVisible());
-    EXPECT_EQ(compact->streamFootnote()->findChild<QLabel*>()->text(), QStringLiteral("Live on message.created"));
+    EXPECT_EQ(compact->streamFootnote()->text(), QStringLiteral("Live on message.created"));
     grabOnSchemeGround(*window, "vorndockit-list", "document-compact");
 }
 

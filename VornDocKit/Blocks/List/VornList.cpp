@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
+#include "VornDocKit/Primitives/VornDocBindingPreview.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/Primitives/VornDocSymbolMark.h"
@@ -36,21 +37,11 @@ QColor faded(QColor color, double alpha)
     return color;
 }
 
-// Between a label's symbol and its words.
-constexpr double labelGap = 4;
-
 QFont listMetaFont(std::optional<QFont::Weight> weight = std::nullopt)
 {
     QFont font = VornDocTypography::meta();
     if (weight) font.setWeight(*weight);
     return font;
-}
-
-// The symbol that leads a label, as tall as the label's text and tinted like it.
-VornDocSymbolMark* labelMark(const QString& symbol, Ink ink)
-{
-    return new VornDocSymbolMark(symbol, std::ceil(QFontMetricsF(listMetaFont()).ascent()),
-                                 [ink](const QWidget* mark) { return inkColor(ink, VornDocEnvironment::of(mark)); });
 }
 
 // One chip per filter on a strip that pans sideways; the chips' corners follow the theme at paint time.
@@ -234,28 +225,6 @@ private:
     VornListDisplay display_ = VornListDisplay::card;
 };
 
-// A footnote: a symbol and a sentence in the meta font and the tertiary colour.
-QWidget* listFootnote(const QString& objectName, VornDocSymbolMark*& mark, QWidget* text)
-{
-    auto* line = new QWidget;
-    line->setObjectName(objectName);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(labelGap));
-    row->addWidget(mark, 0, Qt::AlignVCenter);
-    row->addWidget(text, 1, Qt::AlignVCenter);
-    return line;
-}
-
-QLabel* listLabel(const QFont& font, Ink ink)
-{
-    auto* label = new QLabel;
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    setInk(label, ink);
-    return label;
-}
-
 } // namespace
 
 VornList::VornList(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props)), layout_(new QVBoxLayout(this))
@@ -267,21 +236,8 @@ VornList::VornList(Props props, QWidget* parent) : QWidget(parent), props_(std::
     layout_->setSpacing(int(ListM::spacing));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 
-    auto* head = new QHBoxLayout;
-    head->setSpacing(0);
-    headMark_ = labelMark(QString(), Ink::secondary);
-    headLabel_ = listLabel(listMetaFont(QFont::DemiBold), Ink::secondary);
-    headLabel_->setObjectName(QStringLiteral("list.head.label"));
-    head->addWidget(headMark_, 0, Qt::AlignVCenter);
-    head->addSpacing(int(labelGap));
-    head->addWidget(headLabel_, 0, Qt::AlignVCenter);
-    // The source keeps at least this far from the mode and sits at the trailing end.
-    head->addSpacing(int(ListM::headSpacing));
-    head->addStretch(1);
-    source_ = new VornDocLineLimitedText(QString(), VornDocTypography::monospaced(listMetaFont()), 1, Ink::secondary, Qt::ElideMiddle);
-    source_->setObjectName(QStringLiteral("list.source"));
-    head->addWidget(source_, 0, Qt::AlignVCenter);
-    layout_->addLayout(head);
+    head_ = new VornDocBindingHead(this);
+    layout_->addWidget(head_);
 
     chips_ = new QScrollArea;
     chips_->setObjectName(QStringLiteral("list.chips"));
@@ -301,18 +257,14 @@ VornList::VornList(Props props, QWidget* parent) : QWidget(parent), props_(std::
     skeleton_ = skeleton;
     layout_->addWidget(skeleton_);
 
-    sortMark_ = labelMark(QString(), Ink::tertiary);
-    sortText_ = listLabel(listMetaFont(), Ink::tertiary);
-    sort_ = listFootnote(QStringLiteral("list.sort"), sortMark_, sortText_);
+    sort_ = new VornDocFootnote(QString(), false, this);
+    sort_->setObjectName(QStringLiteral("list.sort"));
     layout_->addWidget(sort_);
-    VornDocSymbolMark* streamMark = labelMark(QStringLiteral("dot.radiowaves.left.and.right"), Ink::tertiary);
-    streamText_ = listLabel(listMetaFont(), Ink::tertiary);
-    stream_ = listFootnote(QStringLiteral("list.stream"), streamMark, streamText_);
+    stream_ = new VornDocFootnote(QStringLiteral("dot.radiowaves.left.and.right"), false, this);
+    stream_->setObjectName(QStringLiteral("list.stream"));
     layout_->addWidget(stream_);
-    VornDocSymbolMark* braces = labelMark(QStringLiteral("curlybraces"), Ink::tertiary);
-    templateText_ = new VornDocLineLimitedText(QString(), VornDocTypography::monospaced(listMetaFont()), 1, Ink::tertiary, Qt::ElideRight);
-    templateText_->setObjectName(QStringLiteral("list.template.text"));
-    template_ = listFootnote(QStringLiteral("list.template"), braces, templateText_);
+    template_ = new VornDocFootnote(QStringLiteral("curlybraces"), true, this);
+    template_->setObjectName(QStringLiteral("list.template"));
     layout_->addWidget(template_);
 
     refresh();
@@ -333,6 +285,10 @@ VornListStyle VornList::style() const
                                   props_.preload, props_.stream, props_.onSelect, props_.itemTemplate);
 }
 
+QLabel* VornList::headLabel() const { return head_->label(); }
+
+VornDocLineLimitedText* VornList::sourceName() const { return head_->source(); }
+
 QList<QRectF> VornList::chipRects() const { return static_cast<const ListChipRow*>(chips_->widget())->rects(); }
 
 QList<QRectF> VornList::skeletonBars() const { return static_cast<const ListSkeleton*>(skeleton_)->drawnBars(); }
@@ -340,21 +296,19 @@ QList<QRectF> VornList::skeletonBars() const { return static_cast<const ListSkel
 void VornList::refresh()
 {
     const VornListStyle resolved = style();
-    headMark_->setSymbol(resolved.symbol);
-    headLabel_->setText(resolved.label);
-    source_->setText(resolved.source);
-    source_->setVisible(!resolved.source.isEmpty());
+    head_->setLabel(resolved.symbol, resolved.label);
+    head_->setSource(resolved.source);
     auto* chipRow = static_cast<ListChipRow*>(chips_->widget());
     chipRow->setFilters(resolved.filters);
     chipRow->resize(chipRow->sizeHint());
     chips_->setVisible(!resolved.filters.isEmpty());
     static_cast<ListSkeleton*>(skeleton_)->setDisplay(resolved.display);
-    sortMark_->setSymbol(resolved.sortSymbol);
-    sortText_->setText(resolved.sortSentence.value_or(QString()));
+    sort_->setSymbol(resolved.sortSymbol);
+    sort_->setText(resolved.sortSentence.value_or(QString()));
     sort_->setVisible(resolved.sortSentence.has_value());
-    streamText_->setText(resolved.streamSentence.value_or(QString()));
+    stream_->setText(resolved.streamSentence.value_or(QString()));
     stream_->setVisible(resolved.streamSentence.has_value());
-    templateText_->setText(resolved.templateLine.value_or(QString()));
+    template_->setText(resolved.templateLine.value_or(QString()));
     template_->setVisible(resolved.templateLine.has_value());
     update();
 }

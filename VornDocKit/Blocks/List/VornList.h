@@ -14,8 +14,9 @@ class QVBoxLayout;
 
 namespace VornDocKit {
 
+class VornDocBindingHead;
+class VornDocFootnote;
 class VornDocLineLimitedText;
-class VornDocSymbolMark;
 
 class VornList : public QWidget, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
@@ -39,15 +40,14 @@ public:
     const Props& props() const { return props_; }
     VornListStyle style() const;
 
-    // The parts as drawn, by their object names: "list.head.label", "list.source", "list.chips",
-    // "list.skeleton", "list.sort", "list.stream", "list.template". Hidden parts stay in place.
-    QLabel* headLabel() const { return headLabel_; }
-    VornDocLineLimitedText* sourceName() const { return source_; }
+    // The parts as drawn; hidden parts stay in place.
+    QLabel* headLabel() const;
+    VornDocLineLimitedText* sourceName() const;
     QScrollArea* chips() const { return chips_; }
     QWidget* skeleton() const { return skeleton_; }
-    QWidget* sortFootnote() const { return sort_; }
-    QWidget* streamFootnote() const { return stream_; }
-    QWidget* templateFootnote() const { return template_; }
+    VornDocFootnote* sortFootnote() const { return sort_; }
+    VornDocFootnote* streamFootnote() const { return stream_; }
+    VornDocFootnote* templateFootnote() const { return template_; }
     // The chip rectangles in the strip's own coordinates, in the filters' order.
     QList<QRectF> chipRects() const;
     // The skeleton bars as drawn, in the skeleton's coordinates, top to bottom.
@@ -65,18 +65,12 @@ private:
 
     Props props_;
     QVBoxLayout* layout_;
-    VornDocSymbolMark* headMark_;
-    QLabel* headLabel_;
-    VornDocLineLimitedText* source_;
+    VornDocBindingHead* head_;
     QScrollArea* chips_;
     QWidget* skeleton_;
-    QWidget* sort_;
-    VornDocSymbolMark* sortMark_;
-    QLabel* sortText_;
-    QWidget* stream_;
-    QLabel* streamText_;
-    QWidget* template_;
-    VornDocLineLimitedText* templateText_;
+    VornDocFootnote* sort_;
+    VornDocFootnote* stream_;
+    VornDocFootnote* template_;
 };
 
 } // namespace VornDocKit
