@@ -2,6 +2,8 @@
 
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
+#include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
@@ -54,7 +56,10 @@ std::shared_ptr<AuthService> MemoryBackend::auth() const
     return std::make_shared<MemoryAuthService>(state_, credentials_, credentialSaveLog_, webOrigin_.host());
 }
 
-std::shared_ptr<DocsService> MemoryBackend::docs() const { return std::make_shared<UnavailableDocsService>(); }
+std::shared_ptr<DocsService> MemoryBackend::docs() const
+{
+    return std::make_shared<MemoryDocsService>(state_, credentials_);
+}
 
 std::shared_ptr<TasksService> MemoryBackend::tasks() const { return std::make_shared<UnavailableTasksService>(); }
 
@@ -108,9 +113,15 @@ std::shared_ptr<PostsService> MemoryBackend::posts() const
 
 std::shared_ptr<EmailService> MemoryBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
 
-std::shared_ptr<FoldersService> MemoryBackend::folders() const { return std::make_shared<UnavailableFoldersService>(); }
+std::shared_ptr<FoldersService> MemoryBackend::folders() const
+{
+    return std::make_shared<MemoryFoldersService>(state_, credentials_);
+}
 
-std::shared_ptr<PresentationsService> MemoryBackend::presentations() const { return std::make_shared<UnavailablePresentationsService>(); }
+std::shared_ptr<PresentationsService> MemoryBackend::presentations() const
+{
+    return std::make_shared<MemoryPresentationsService>(state_, credentials_);
+}
 
 std::shared_ptr<StylesService> MemoryBackend::styles() const { return std::make_shared<UnavailableStylesService>(); }
 

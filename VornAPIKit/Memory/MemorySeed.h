@@ -68,7 +68,7 @@ struct MemorySeed {
     QString totpEnrollmentSecret; // what a new authenticator app is enrolled with
     std::optional<QList<AgentWireFrame>> agentScript;
     std::optional<AgentRejection> agentRejection;
-    std::map<QString, QList<DocHistoryEntry>> docHistory; // newest first
+    std::map<QString, QList<DocHistoryEntry>> docHistory; // oldest first
     std::map<QString, std::map<int, QString>> docVersions;
     std::map<QString, QString> appSites;
     std::map<QString, QList<TaskComment>> taskComments;

@@ -102,9 +102,9 @@ void fillDocs(MemorySeed &seed)
             QStringLiteral("2026-09-12T17:30:00Z"), QStringLiteral("launch-checklist"), std::nullopt, false, 0),
     };
     seed.docHistory[QStringLiteral("doc-1")] = {
-        {3, QStringLiteral("Pricing v4"), QStringLiteral("2026-09-13T08:00:00Z")},
-        {2, QStringLiteral("Pricing v3"), QStringLiteral("2026-09-10T12:00:00Z")},
         {1, QStringLiteral("Pricing"), QStringLiteral("2026-09-08T09:00:00Z")},
+        {2, QStringLiteral("Pricing v3"), QStringLiteral("2026-09-10T12:00:00Z")},
+        {3, QStringLiteral("Pricing v4"), QStringLiteral("2026-09-13T08:00:00Z")},
     };
     seed.docVersions[QStringLiteral("doc-1")] = {{1, QStringLiteral("# Pricing\n\nOne tier.")},
                                                  {2, QStringLiteral("# Pricing v3\n\nTwo tiers.")}};

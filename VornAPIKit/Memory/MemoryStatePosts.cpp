@@ -325,4 +325,9 @@ void MemoryState::setPostsClock(std::function<QDateTime()> clock)
     transact([&](Turn &turn) { turn.fields.postsClock = std::move(clock); });
 }
 
+void MemoryState::setDocsClock(std::function<QDateTime()> clock)
+{
+    transact([&](Turn &turn) { turn.fields.docsClock = std::move(clock); });
+}
+
 } // namespace VornAPIKit

@@ -11,6 +11,8 @@
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
+#include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
@@ -115,7 +117,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
                        name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
-                       name<MemoryAuthService>(), name<MemoryPostsService>()));
+                       name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
+                       name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
