@@ -8,6 +8,7 @@ namespace VornAPIKit {
 
 class CredentialStore;
 class MemoryState;
+struct DocDiffLine;
 
 // The workspace documents of the in-memory platform: one doc list for every workspace, versions
 // recorded at each change of content, block edits on the markup's lines, and imports that read an
