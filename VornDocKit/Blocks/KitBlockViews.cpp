@@ -29,6 +29,7 @@
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
 #include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
+#include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
 #include "VornDocKit/Blocks/Toc/TocBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
@@ -72,6 +73,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     RelatedBlockView::registerIn(registry);
     ChatInputSimpleBlockView::registerIn(registry);
     BoardBlockView::registerIn(registry);
+    SuggestionChipsBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
