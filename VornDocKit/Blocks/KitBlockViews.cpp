@@ -14,6 +14,7 @@
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
+#include "VornDocKit/Blocks/FilterBar/FilterBarBlockView.h"
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
@@ -54,6 +55,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     NavTreeBlockView::registerIn(registry);
     SearchBlockView::registerIn(registry);
     TocBlockView::registerIn(registry);
+    FilterBarBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
     CalloutBlockView::registerIn(registry);
     DividerBlockView::registerIn(registry);
