@@ -3,7 +3,7 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocScrollStrip.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornDocPressable.h"
 #include "VornDocKit/Renderer/VornDocLayoutPlan.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -12,8 +12,6 @@
 #include "VornDocKit/Words.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -94,10 +92,7 @@ public:
         Platform::ViewKit::AccessibleControl::install();
         if (chip_.icon) glyph_ = VornDocIconResolver::resolved(chip_.icon);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        if (press_) {
-            hand_ = new VornPointingHand(this);
-            setFocusPolicy(Qt::TabFocus);
-        }
+        if (press_) new VornDocPressable(this, press_);
         const QFontMetricsF metrics(tabBarChipFont(chip_.isActive));
         qreal width = metrics.horizontalAdvance(chip_.label.left(tabBarChipTextLimit));
         if (glyph_) width += TabM::iconSize + TabM::iconSpacing;
@@ -143,28 +138,9 @@ protected:
         painter.drawText(QRectF(x, body.top(), body.right() - x, body.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          chip_.label.left(tabBarChipTextLimit));
     }
-    void enterEvent(QEnterEvent*) override
-    {
-        if (hand_) hand_->setWanted(VornPointingHand::wanted(true, isEnabled()));
-    }
-    void leaveEvent(QEvent*) override
-    {
-        if (hand_) hand_->setWanted(false);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (press_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) press_();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (press_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) press_();
-        else QWidget::keyPressEvent(event);
-    }
-
 private:
     VornTabBarStyle::Chip chip_;
     std::function<void()> press_;
-    VornPointingHand* hand_ = nullptr;
     std::optional<ResolvedGlyph> glyph_;
     QSize body_;
 };

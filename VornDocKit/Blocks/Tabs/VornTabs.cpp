@@ -4,15 +4,13 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocScrollStrip.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornDocPressable.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,10 +62,10 @@ QColor tabsInkBlend(const QColor& from, const QColor& to, double amount)
 class TabsChip final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     TabsChip(VornTabs* tabs, int index, QString label, QWidget* parent)
-        : QWidget(parent), tabs_(tabs), index_(index), label_(std::move(label)), hand_(new VornPointingHand(this))
+        : QWidget(parent), tabs_(tabs), index_(index), label_(std::move(label))
     {
         Platform::ViewKit::AccessibleControl::install();
-        setFocusPolicy(Qt::TabFocus);
+        new VornDocPressable(this, [tabs, index] { tabs->select(index); });
         const QFontMetricsF metrics(tabsChipFont());
         setFixedSize(int(std::ceil(metrics.horizontalAdvance(label_.left(tabsChipTextLimit)) + 2 * TabsM::chipPaddingHorizontal)),
                      int(std::ceil(metrics.height() + 2 * TabsM::chipPaddingVertical)));
@@ -101,23 +99,10 @@ protected:
         painter.drawText(QRectF(rect()).adjusted(TabsM::chipPaddingHorizontal, 0, -TabsM::chipPaddingHorizontal, 0),
                          Qt::AlignCenter | Qt::TextSingleLine, label_.left(tabsChipTextLimit));
     }
-    void enterEvent(QEnterEvent*) override { hand_->setWanted(VornPointingHand::wanted(true, isEnabled())); }
-    void leaveEvent(QEvent*) override { hand_->setWanted(false); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tabs_->select(index_);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) tabs_->select(index_);
-        else QWidget::keyPressEvent(event);
-    }
-
 private:
     VornTabs* tabs_;
     int index_;
     QString label_;
-    VornPointingHand* hand_;
 };
 
 // The panel card: the drawn body padded 14 on a rounded card of the document card colour. Its corner

@@ -2,14 +2,12 @@
 
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornDocPressable.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -97,10 +95,7 @@ public:
         for (QLabel* label : {bullet_, text_}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(bullet_, 0, Qt::AlignTop);
         row->addWidget(text_, 1, Qt::AlignTop);
-        if (press_) {
-            hand_ = new VornPointingHand(this);
-            setFocusPolicy(Qt::TabFocus);
-        }
+        if (press_) new VornDocPressable(this, press_);
         colour();
     }
     QAccessible::Role accessibleRole() const override { return press_ ? QAccessible::Button : QAccessible::StaticText; }
@@ -112,24 +107,6 @@ protected:
         if (event->type() == QEvent::PaletteChange) colour();
         return QWidget::event(event);
     }
-    void enterEvent(QEnterEvent*) override
-    {
-        if (hand_) hand_->setWanted(VornPointingHand::wanted(true, isEnabled()));
-    }
-    void leaveEvent(QEvent*) override
-    {
-        if (hand_) hand_->setWanted(false);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (press_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) press_();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (press_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) press_();
-        else QWidget::keyPressEvent(event);
-    }
-
 private:
     // The bullet in the tertiary ink, the text in the primary, in the scheme drawn in.
     void colour()
@@ -144,7 +121,6 @@ private:
 
     VornTocEntry entry_;
     std::function<void()> press_;
-    VornPointingHand* hand_ = nullptr;
     QLabel* bullet_;
     QLabel* text_;
 };
