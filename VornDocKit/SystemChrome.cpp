@@ -81,4 +81,14 @@ QColor tertiaryForeground(Platform::ViewKit::Scheme scheme)
     return ink;
 }
 
+QColor accent(Platform::ViewKit::Scheme scheme)
+{
+    return scheme == Platform::ViewKit::Scheme::dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
+}
+
+QColor gray(Platform::ViewKit::Scheme scheme)
+{
+    return scheme == Platform::ViewKit::Scheme::dark ? QColor(152, 152, 157) : QColor(142, 142, 147);
+}
+
 } // namespace VornDocKit::SystemChrome

@@ -26,5 +26,9 @@ inline constexpr QPalette::ColorRole primary = QPalette::WindowText;
 // The quieter foregrounds: the primary ink at 50 % (secondary) and 30 % (tertiary) opacity.
 QColor secondaryForeground(Platform::ViewKit::Scheme scheme);
 QColor tertiaryForeground(Platform::ViewKit::Scheme scheme);
+// The system accent (the desktop's default blue) and its neutral gray, for views that draw in the
+// platform's colours rather than the document theme's.
+QColor accent(Platform::ViewKit::Scheme scheme);
+QColor gray(Platform::ViewKit::Scheme scheme);
 
 } // namespace VornDocKit::SystemChrome

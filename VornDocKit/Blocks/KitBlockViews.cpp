@@ -5,6 +5,8 @@
 #include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
+#include "VornDocKit/Blocks/Binding/BindingBlockView.h"
+#include "VornDocKit/Blocks/BlockEditor/BlockEditorBlockView.h"
 #include "VornDocKit/Blocks/Board/BoardBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
@@ -20,18 +22,24 @@
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
+#include "VornDocKit/Blocks/Metric/MetricBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/NavTree/NavTreeBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/ProblemList/ProblemListBlockView.h"
+#include "VornDocKit/Blocks/Progress/ProgressBlockView.h"
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/Search/SearchBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
+#include "VornDocKit/Blocks/Stats/StatsBlockView.h"
+#include "VornDocKit/Blocks/Steps/StepsBlockView.h"
+#include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
+#include "VornDocKit/Blocks/Summary/SummaryBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
 #include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
-#include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
+#include "VornDocKit/Blocks/Timeline/TimelineBlockView.h"
 #include "VornDocKit/Blocks/Toc/TocBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
@@ -76,6 +84,14 @@ void registerKitBlockViews(BlockRegistry& registry)
     ChatInputSimpleBlockView::registerIn(registry);
     BoardBlockView::registerIn(registry);
     SuggestionChipsBlockView::registerIn(registry);
+    MetricBlockView::registerIn(registry);
+    StatsBlockView::registerIn(registry);
+    ProgressBlockView::registerIn(registry);
+    StepsBlockView::registerIn(registry);
+    TimelineBlockView::registerIn(registry);
+    SummaryBlockView::registerIn(registry);
+    BindingBlockView::registerIn(registry);
+    BlockEditorBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -47,7 +47,7 @@ QColor color(VornDocColorWord word, Platform::ViewKit::Scheme scheme) {
         case VornDocColorWord::orange: return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
         case VornDocColorWord::yellow: return dark ? QColor(255, 214, 10) : QColor(255, 204, 0);
         case VornDocColorWord::green: return dark ? QColor(50, 215, 75) : QColor(40, 205, 65);
-        case VornDocColorWord::blue: return dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
+        case VornDocColorWord::blue: return SystemChrome::accent(scheme);
         case VornDocColorWord::purple: return dark ? QColor(191, 90, 242) : QColor(175, 82, 222);
         case VornDocColorWord::gray: return SystemChrome::secondaryForeground(scheme);
     }

@@ -32,6 +32,28 @@ inline std::string pictureName(QString name)
     return name.toStdString();
 }
 
+// One built view at `width` in a frame on its scheme's ground, both appearances: <folder>/<name>-light.png
+// and -dark.png (a view that draws nothing leaves the frame's margins alone).
+inline void grabFramedView(const VornDocKit::VornBlockViewBuilder& build, double width, const std::string& folder,
+                           const std::string& name, VornDocKit::VornDocReadingStyle reading)
+{
+    QWidget frame;
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(12, 12, 12, 12);
+    if (reading == VornDocKit::VornDocReadingStyle::dorIdu) VornDocKit::setVornDocReadingStyle(&frame, reading);
+    column->addWidget(build(&frame));
+    frame.setFixedWidth(static_cast<int>(width) + 24);
+    frame.adjustSize();
+    frame.show();
+    Platform::ViewKit::Testing::settleEvents();
+    // Prose wraps to the width: the frame takes the height its content needs there.
+    const int height = frame.layout()->totalHeightForWidth(frame.width());
+    if (height > 0) frame.setFixedHeight(height);
+    else frame.adjustSize();
+    Platform::ViewKit::Testing::settleEvents();
+    grabOnSchemeGround(frame, folder, name);
+}
+
 inline void grabGalleryStates(const VornDocKit::VornBlockEntry& entry, double width, bool bothReadings)
 {
     VornDocKit::VornDocFonts::registerBundledFonts();
@@ -39,23 +61,23 @@ inline void grabGalleryStates(const VornDocKit::VornBlockEntry& entry, double wi
     for (const VornDocKit::VornBlockState& state : entry.states) {
         for (const auto reading : {VornDocKit::VornDocReadingStyle::standard, VornDocKit::VornDocReadingStyle::dorIdu}) {
             if (reading == VornDocKit::VornDocReadingStyle::dorIdu && !bothReadings) continue;
-            QWidget frame;
-            auto* column = new QVBoxLayout(&frame);
-            column->setContentsMargins(12, 12, 12, 12);
-            if (reading == VornDocKit::VornDocReadingStyle::dorIdu)
-                VornDocKit::setVornDocReadingStyle(&frame, reading);
-            column->addWidget(state.view(&frame));
-            frame.setFixedWidth(static_cast<int>(width) + 24);
-            frame.adjustSize();
-            frame.show();
-            Platform::ViewKit::Testing::settleEvents();
-            // Prose wraps to the width: the frame takes the height its content needs there.
-            const int height = frame.layout()->totalHeightForWidth(frame.width());
-            if (height > 0) frame.setFixedHeight(height);
-            else frame.adjustSize();
-            Platform::ViewKit::Testing::settleEvents();
             const std::string suffix = reading == VornDocKit::VornDocReadingStyle::dorIdu ? "-dorIdu" : "";
-            grabOnSchemeGround(frame, folder, pictureName(state.name) + suffix);
+            grabFramedView(state.view, width, folder, pictureName(state.name) + suffix, reading);
         }
     }
+}
+
+// Every state (see above), every example and the knob panel's view at its defaults.
+inline void grabGalleryPictures(const VornDocKit::VornBlockEntry& entry, double width, bool bothReadings)
+{
+    grabGalleryStates(entry, width, bothReadings);
+    const std::string folder = "vorndockit-" + entry.block.toStdString();
+    for (const VornDocKit::VornBlockExample& example : entry.examples)
+        grabFramedView(example.view, example.width.value_or(width), folder, "example-" + pictureName(example.title),
+                       VornDocKit::VornDocReadingStyle::standard);
+    if (!entry.knobs) return;
+    const VornDocKit::VornBlockKnobValues defaults = VornDocKit::VornBlockKnobValues::defaults(entry.knobs->knobs);
+    const auto view = entry.knobs->view;
+    grabFramedView([view, defaults](QWidget* parent) { return view(defaults, parent); }, width, folder, "knobs-default",
+                   VornDocKit::VornDocReadingStyle::standard);
 }

@@ -63,12 +63,7 @@ VornCalloutStyle VornCallout::style() const
 VornDocAttributedText VornCallout::attributed(const QString& text, const VornCalloutStyle& style,
                                               const VornDocEnvironment& environment)
 {
-    VornDocAttributedText body = VornDocProseText::reflowedInline(text);
-    if (style.dorIdu) {
-        VornDocReadingResolver::stylingInlineCode(body, VornDocReadingStyle::dorIdu, environment);
-        VornDocReadingResolver::softeningLineBreaks(body, VornDocReadingStyle::dorIdu);
-    }
-    return body;
+    return VornDocProseText::readingInline(text, style.dorIdu, environment);
 }
 
 void VornCallout::refresh()

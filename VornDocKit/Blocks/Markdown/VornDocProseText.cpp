@@ -38,6 +38,16 @@ VornDocAttributedText VornDocProseText::reflowedInline(const QString& text)
     return VornDocAttributedText::of(VornDocInlineMarkdown::runs(VornDocSoftWrap::reflow(text)), VornDocTypography::bodyCode());
 }
 
+VornDocAttributedText VornDocProseText::readingInline(const QString& text, bool dorIdu, const VornDocEnvironment& environment)
+{
+    VornDocAttributedText body = reflowedInline(text);
+    if (dorIdu) {
+        VornDocReadingResolver::stylingInlineCode(body, VornDocReadingStyle::dorIdu, environment);
+        VornDocReadingResolver::softeningLineBreaks(body, VornDocReadingStyle::dorIdu);
+    }
+    return body;
+}
+
 VornDocProseText::VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), style_(std::move(style))
 {

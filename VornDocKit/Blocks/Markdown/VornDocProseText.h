@@ -13,6 +13,8 @@
 
 namespace VornDocKit {
 
+struct VornDocEnvironment;
+
 class VornDocProseText : public QWidget {
 public:
     enum class Ink { primary, secondary };
@@ -30,6 +32,9 @@ public:
     // An authored body of the text blocks as laid-out text: hard-wrapped lines joined (VornDocSoftWrap),
     // then read as inline Markdown, code spans in the kit's code face; text that does not read stays as is.
     static VornDocAttributedText reflowedInline(const QString& text);
+    // The same, then under the dorIdu look its two reading passes (code runs restyled, lone line breaks
+    // softened), resolved in `environment`: the bodies of the callout and the summary.
+    static VornDocAttributedText readingInline(const QString& text, bool dorIdu, const VornDocEnvironment& environment);
 
     // The text as read, line breaks as line feeds.
     QString plainText() const { return text_.text; }

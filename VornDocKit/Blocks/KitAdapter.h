@@ -1,0 +1,21 @@
+#pragma once
+// The shape most adapters share: the kind's view built from props read off its payload, and a later
+// payload of the same kind pushed into the kept view as new props. An adapter that is its view (a
+// subclass adding only the payload mapping) registers through here.
+#include "VornDocKit/Renderer/BlockDispatcher.h"
+
+namespace VornDocKit {
+
+template <class Payload, class View, class MakeProps>
+void registerPropsAdapter(BlockRegistry& registry, MakeProps makeProps)
+{
+    registry.add(Payload::kCase,
+                 {[makeProps](const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
+                      return new View(makeProps(*parsed.get_if<Payload>()), parent);
+                  },
+                  [makeProps](QWidget* view, const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&) {
+                      static_cast<View*>(view)->setProps(makeProps(*parsed.get_if<Payload>()));
+                  }});
+}
+
+} // namespace VornDocKit

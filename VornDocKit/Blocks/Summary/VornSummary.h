@@ -1,0 +1,59 @@
+#pragma once
+// The summary card: an accent-tinted card with a "Summary" head over an inline-Markdown body, the short
+// opening of a plan document. A blank text draws nothing and takes no space. Links in the body go
+// through the kit's one link rule; anything else stays text. Read as one element (head and body).
+#include "Platform/ViewKit/AccessibleControl.h"
+#include "VornDocKit/Blocks/Summary/VornSummaryStyle.h"
+#include "VornDocKit/Primitives/VornDocCollapsingView.h"
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
+#include "VornDocKit/VornDocEnvironment.h"
+
+class QVBoxLayout;
+
+namespace VornDocKit {
+
+class VornDocFittingText;
+class VornDocProseText;
+class VornDocSymbolMark;
+
+class VornSummary : public VornDocCollapsingView, public Platform::ViewKit::AccessibleControl {
+    Q_OBJECT
+public:
+    struct Props {
+        QString text;
+        friend bool operator==(const Props&, const Props&) = default;
+    };
+
+    explicit VornSummary(Props props, QWidget* parent = nullptr);
+
+    void setProps(Props props);
+    const QString& text() const { return text_; }
+    VornSummaryStyle style() const { return VornSummaryStyle::resolve(VornDocEnvironment::of(this).readingStyle); }
+    // The body as laid out: reflowed, read as inline Markdown and, under the dorIdu look, through its passes.
+    static VornDocAttributedText attributed(const QString& text, const VornSummaryStyle& style, const VornDocEnvironment& environment);
+
+    VornDocSymbolMark* symbolMark() const { return symbol_; }
+    VornDocFittingText* titleLabel() const { return title_; }
+    VornDocProseText* body() const { return body_; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleLabel() const override;
+    bool accessibleChildrenHidden() const override { return true; }
+
+protected:
+    bool drawsNothing() const override { return text_.trimmed().isEmpty(); }
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QString text_;
+    VornDocEnvironment drawnWith_;
+    VornDocSymbolMark* symbol_;
+    VornDocFittingText* title_;
+    VornDocProseText* body_ = nullptr;
+    QVBoxLayout* layout_;
+};
+
+} // namespace VornDocKit

@@ -1,0 +1,122 @@
+#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
+
+#include <QEvent>
+
+#include <cmath>
+
+namespace VornDocKit {
+
+namespace {
+
+int cellHeight(const QWidget* cell, int width)
+{
+    if (cell->hasHeightForWidth()) return cell->heightForWidth(width);
+    return std::max(cell->sizeHint().height(), cell->minimumHeight());
+}
+
+} // namespace
+
+VornDocAdaptiveGrid::VornDocAdaptiveGrid(Look look, QWidget* parent) : QWidget(parent), look_(look)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void VornDocAdaptiveGrid::setCells(const QList<QWidget*>& cells)
+{
+    for (QWidget* old : cells_)
+        if (!cells.contains(old)) delete old;
+    cells_ = cells;
+    for (QWidget* cell : cells_) {
+        cell->setParent(this);
+        cell->show();
+    }
+    updateGeometry();
+    arrange(width(), true);
+}
+
+void VornDocAdaptiveGrid::setLook(Look look)
+{
+    look_ = look;
+    updateGeometry();
+    arrange(width(), true);
+}
+
+int VornDocAdaptiveGrid::adaptiveColumns(double width, double columnMinimum, double spacing)
+{
+    if (!(columnMinimum > 0) || !std::isfinite(width)) return 1;
+    return std::max(1, static_cast<int>(std::floor((width + spacing) / (columnMinimum + spacing))));
+}
+
+int VornDocAdaptiveGrid::columnsAt(double width) const
+{
+    if (look_.fixedColumns > 0) return look_.fixedColumns;
+    return adaptiveColumns(width, look_.columnMinimum, look_.columnSpacing);
+}
+
+int VornDocAdaptiveGrid::arrange(int width, bool place) const
+{
+    if (cells_.isEmpty()) return 0;
+    const int columns = columnsAt(width);
+    const double spacing = look_.columnSpacing;
+    const double columnWidth = std::max(look_.cellMinimum, (width - (columns - 1) * spacing) / columns);
+    double top = 0;
+    for (int first = 0; first < cells_.size(); first += columns) {
+        const int last = std::min<int>(first + columns, cells_.size());
+        int rowHeight = 0;
+        for (int i = first; i < last; ++i) rowHeight = std::max(rowHeight, cellHeight(cells_[i], static_cast<int>(columnWidth)));
+        if (place) {
+            for (int i = first; i < last; ++i) {
+                const double left = (i - first) * (columnWidth + spacing);
+                const int x = static_cast<int>(std::round(left));
+                const int right = static_cast<int>(std::round(left + columnWidth));
+                const int height = cellHeight(cells_[i], right - x);
+                cells_[i]->setGeometry(x, static_cast<int>(std::round(top)), right - x, height);
+            }
+        }
+        top += rowHeight;
+        if (last < cells_.size()) top += look_.rowSpacing;
+    }
+    return static_cast<int>(std::ceil(top));
+}
+
+int VornDocAdaptiveGrid::heightForWidth(int width) const { return arrange(width, false); }
+
+QSize VornDocAdaptiveGrid::sizeHint() const
+{
+    if (cells_.isEmpty()) return {0, 0};
+    // One row of cells at their natural widths.
+    int width = 0;
+    for (const QWidget* cell : cells_) width = std::max(width, cell->sizeHint().width());
+    const int columns = look_.fixedColumns > 0 ? look_.fixedColumns : static_cast<int>(cells_.size());
+    width = static_cast<int>(std::max<double>(width, look_.columnMinimum)) * columns +
+            static_cast<int>((columns - 1) * look_.columnSpacing);
+    return {width, heightForWidth(width)};
+}
+
+QSize VornDocAdaptiveGrid::minimumSizeHint() const
+{
+    if (cells_.isEmpty()) return {0, 0};
+    const int columns = look_.fixedColumns > 0 ? look_.fixedColumns : 1;
+    const int width = static_cast<int>(std::ceil(columns * look_.cellMinimum + (columns - 1) * look_.columnSpacing));
+    return {width, 0};
+}
+
+void VornDocAdaptiveGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(width(), true);
+}
+
+bool VornDocAdaptiveGrid::event(QEvent* event)
+{
+    // A cell that changed its size asks again: lay out anew, and let the host know the height moved.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange(width(), true);
+    }
+    return QWidget::event(event);
+}
+
+} // namespace VornDocKit
