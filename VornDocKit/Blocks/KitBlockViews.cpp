@@ -28,6 +28,7 @@
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
 #include "VornDocKit/Blocks/ProblemList/ProblemListBlockView.h"
 #include "VornDocKit/Blocks/Progress/ProgressBlockView.h"
+#include "VornDocKit/Blocks/Qr/QrBlockView.h"
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/Search/SearchBlockView.h"
@@ -92,6 +93,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     SummaryBlockView::registerIn(registry);
     BindingBlockView::registerIn(registry);
     BlockEditorBlockView::registerIn(registry);
+    QrBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()
