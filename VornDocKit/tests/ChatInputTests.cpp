@@ -217,13 +217,7 @@ TEST(ChatInputCatalog, EntryStatesAndKnobs)
         {"mac composer, disarmed (no recipient yet)",
          {"Message Dyra…", "false", "macComposer", "false", "true", "false", "true", "mutate · messages.send", "13.5"}},
     };
-    ASSERT_EQ(entry.states.size(), states.size());
-    for (qsizetype i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(entry.states[i].name, states[i].first);
-        QList<VornBlockState::Value> values;
-        for (qsizetype r = 0; r < names.size(); ++r) values << VornBlockState::Value{names[r], states[i].second[r]};
-        EXPECT_EQ(entry.states[i].values, values) << i;
-    }
+    expectStateTable(entry, names, states);
     EXPECT_EQ(metricWords(entry), (QStringList{"spacing=8 pt", "fieldPaddingHorizontal=12 pt", "fieldPaddingVertical=8 pt", "sendGlyphSize=22 pt",
                                                "composerGap=8 pt", "composerPadding=10 pt", "composerFieldPaddingVertical=9 pt",
                                                "composerFieldPaddingHorizontal=14 pt", "composerFieldTextSize=13.5 pt",

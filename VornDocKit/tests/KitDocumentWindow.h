@@ -85,6 +85,20 @@ inline void grabGalleryEntry(const VornDocKit::VornBlockEntry& entry, int width,
     for (const auto& state : entry.states) draw(state.view, QStringLiteral("state-") + state.name);
 }
 
+// An entry's named states against a table: each state's name, then the texts of its values in the order
+// of `names`.
+inline void expectStateTable(const VornDocKit::VornBlockEntry& entry, const QStringList& names,
+                             const QList<QPair<QString, QStringList>>& states)
+{
+    ASSERT_EQ(entry.states.size(), states.size());
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(entry.states[i].name, states[i].first);
+        QList<VornDocKit::VornBlockState::Value> values;
+        for (qsizetype r = 0; r < names.size(); ++r) values << VornDocKit::VornBlockState::Value{names[r], states[i].second.value(r)};
+        EXPECT_EQ(entry.states[i].values, values) << states[i].first.toStdString();
+    }
+}
+
 // An entry's metrics as "name=value unit", in order.
 inline QStringList metricWords(const VornDocKit::VornBlockEntry& entry)
 {

@@ -222,13 +222,7 @@ TEST(ListCatalog, EntryStatesPropsMetricsAndKnobs)
         {"card, ascending", {"card", d, "Sorted by name", d, d, "false", d}},
     };
     const QStringList names{"display", "filters", "sort", "stream", "template", "preload", "on-select"};
-    ASSERT_EQ(entry.states.size(), states.size());
-    for (qsizetype i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(entry.states[i].name, states[i].first);
-        QList<VornBlockState::Value> values;
-        for (qsizetype r = 0; r < names.size(); ++r) values << VornBlockState::Value{names[r], states[i].second[r]};
-        EXPECT_EQ(entry.states[i].values, values) << i;
-    }
+    expectStateTable(entry, names, states);
     // A row action and preload change only their value rows, never the drawing.
     auto picture = [](const VornBlockViewBuilder& build) {
         QWidget page;

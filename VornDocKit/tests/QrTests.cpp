@@ -120,13 +120,7 @@ TEST(QrCatalog, EntryStatesAndKnobs)
         {"an unknown mode reads as show", show + QStringList{d, "false", "false"}},
     };
     const QStringList names{"mode", "isScan", "caption", "symbol", "on-resolve", "isWired", "isActivatable"};
-    ASSERT_EQ(entry.states.size(), states.size());
-    for (qsizetype i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(entry.states[i].name, states[i].first);
-        QList<VornBlockState::Value> values;
-        for (qsizetype r = 0; r < names.size(); ++r) values << VornBlockState::Value{names[r], states[i].second[r]};
-        EXPECT_EQ(entry.states[i].values, values) << i;
-    }
+    expectStateTable(entry, names, states);
     EXPECT_EQ(metricWords(entry), (QStringList{"plateMaxWidth=220 pt", "glyphSize=72 pt", "platePadding=24 pt", "spacing=8 pt"}));
     ASSERT_EQ(entry.props.size(), 3);
 

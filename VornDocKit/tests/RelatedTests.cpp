@@ -188,13 +188,7 @@ TEST(RelatedCatalog, EntrySamplesStatesAndKnob)
         {"nothing authored — the placard arm", {"0", "0", "No references", "true", "—", "—"}},
     };
     const QStringList names{"references", "live", "count", "isEmpty", "first row", "first hint"};
-    ASSERT_EQ(entry.states.size(), states.size());
-    for (qsizetype i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(entry.states[i].name, states[i].first);
-        QList<VornBlockState::Value> values;
-        for (qsizetype r = 0; r < names.size(); ++r) values << VornBlockState::Value{names[r], states[i].second[r]};
-        EXPECT_EQ(entry.states[i].values, values) << i;
-    }
+    expectStateTable(entry, names, states);
     EXPECT_EQ(metricWords(entry), (QStringList{"padding=14 pt", "spacing=10 pt", "headSpacing=8 pt", "glyphSize=15 pt", "rowSpacing=8 pt",
                                                "rowGlyphSize=13 pt", "rowGlyphSpacing=8 pt", "rowTextSpacing=2 pt", "relationSpacing=6 pt"}));
     ASSERT_EQ(entry.props.size(), 2);

@@ -72,13 +72,7 @@ TEST(RowCatalog, StatesReadTheirResolvedLooks)
         {"line", {"regular", "primary", "13", "false", "false", "1", "false", "1", "true", "true", "false", "30"}},
         {"list", {"regular", "primary", "15", "false", "false", "1", "true", "1", "true", "true", "false", "48"}},
     };
-    ASSERT_EQ(entry.states.size(), states.size());
-    for (qsizetype i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(entry.states[i].name, states[i].first);
-        QList<VornBlockState::Value> values;
-        for (qsizetype r = 0; r < names.size(); ++r) values << VornBlockState::Value{names[r], states[i].second[r]};
-        EXPECT_EQ(entry.states[i].values, values) << states[i].first.toStdString();
-    }
+    expectStateTable(entry, names, states);
     EXPECT_EQ(Catalog::weightName(QFont::Bold), QStringLiteral("bold"));
     EXPECT_EQ(Catalog::weightName(QFont::Light), QStringLiteral("300"));
 

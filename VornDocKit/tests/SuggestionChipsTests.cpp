@@ -108,13 +108,7 @@ TEST(SuggestionChipsCatalog, EntryStatesAndKnobs)
         {"blank source — unbound", {"false", unbound, d, d, "true", "dismissible"}},
     };
     const QStringList names{"isBound", "detail", "sourceLine", "max", "isDismissible", "footnote"};
-    ASSERT_EQ(entry.states.size(), states.size());
-    for (qsizetype i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(entry.states[i].name, states[i].first);
-        QList<VornBlockState::Value> values;
-        for (qsizetype r = 0; r < names.size(); ++r) values << VornBlockState::Value{names[r], states[i].second[r]};
-        EXPECT_EQ(entry.states[i].values, values) << i;
-    }
+    expectStateTable(entry, names, states);
     EXPECT_EQ(metricWords(entry),
               (QStringList{"spacing=10 pt", "textSpacing=2 pt", "padding=14 pt", "cornerRadius=10 pt", "footnoteSpacing=6 pt"}));
     ASSERT_EQ(entry.props.size(), 3);
