@@ -13,6 +13,9 @@ inline bool isHorizontalSpace(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
+// 0-9, A-F and a-f, and their full-width forms, which people typing in East Asian layouts enter.
+bool isHexDigit(QChar c);
+
 // The text without spaces and tabs at either end.
 QString trimmedHorizontal(const QString &text);
 

@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
@@ -96,7 +97,7 @@ std::shared_ptr<DevicesService> LiveBackend::devices() const { return std::make_
 
 std::shared_ptr<AgentService> LiveBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
 
-std::shared_ptr<AccountService> LiveBackend::account() const { return std::make_shared<UnavailableAccountService>(); }
+std::shared_ptr<AccountService> LiveBackend::account() const { return std::make_shared<LiveAccountService>(client_); }
 
 std::shared_ptr<BillingService> LiveBackend::billing() const { return std::make_shared<UnavailableBillingService>(); }
 

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
+#include "VornAPIKit/Memory/MemoryAccountService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
@@ -94,7 +95,10 @@ std::shared_ptr<DevicesService> MemoryBackend::devices() const
 
 std::shared_ptr<AgentService> MemoryBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
 
-std::shared_ptr<AccountService> MemoryBackend::account() const { return std::make_shared<UnavailableAccountService>(); }
+std::shared_ptr<AccountService> MemoryBackend::account() const
+{
+    return std::make_shared<MemoryAccountService>(state_, credentials_);
+}
 
 std::shared_ptr<BillingService> MemoryBackend::billing() const { return std::make_shared<UnavailableBillingService>(); }
 

@@ -7,10 +7,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -20,11 +22,15 @@ namespace VornAPIKit {
 // Their readers come with their domains; these hold what the service signatures and the demo
 // data name.
 
+// The signed-in member's own account details.
 struct AccountProfile {
     QString email;
-    QString username;
-    QString displayName;
-    QString plan;
+    std::optional<QString> username;
+    std::optional<QString> displayName;
+    std::optional<QString> plan; // the plan's label as the platform reports it, never read
+
+    static AccountProfile decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const AccountProfile &) const = default;
 };
 
@@ -49,8 +55,21 @@ struct ConsentStatus {
     bool operator==(const ConsentStatus &) const = default;
 };
 
+// Where new documents are placed: "current", "inbox" or a folder's id.
 struct DocsSettings {
-    QString newLocation;
+    QString newLocation = current;
+
+    static inline const QString current = QStringLiteral("current");
+    static inline const QString inbox = QStringLiteral("inbox");
+    // Any non-empty word without white space or line breaks; whether the folder exists is the
+    // services' question.
+    static bool isValidLocation(const QString &location);
+    std::optional<QString> folderID() const;
+    bool isCurrent() const { return newLocation == current; }
+    bool isInbox() const { return newLocation == inbox; }
+
+    static DocsSettings decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const DocsSettings &) const = default;
 };
 
@@ -144,13 +163,26 @@ struct PasskeyRegistrationChallenge {
     bool operator==(const PasskeyRegistrationChallenge &) const = default;
 };
 
+// One support request; `createdAt` is kept as its writer wrote it.
 struct SupportRequest {
     QString id;
     QString subject;
     QString category;
     QString status;
     QString createdAt;
+
+    // The categories a new request may take, in menu order.
+    static const QStringList &categories();
+
+    static SupportRequest decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const SupportRequest &) const = default;
+};
+
+// The answer of the support listing; one request that fails to read fails it.
+struct SupportEnvelope {
+    QList<SupportRequest> requests;
+    static SupportEnvelope decode(const JSONDecoder &decoder);
 };
 
 // The workspace that became active after a switch.
@@ -165,8 +197,19 @@ struct SwitchedWorkspace {
     bool operator==(const SwitchedWorkspace &) const = default;
 };
 
+// The colour theme the member chose.
 struct ThemePreference {
     QString preference;
+
+    static inline const QString system = QStringLiteral("system");
+    static inline const QString light = QStringLiteral("light");
+    static inline const QString dark = QStringLiteral("dark");
+    static const QStringList &allowed();
+    // Exactly one of the three words: no trimming, no case folding.
+    static bool isValid(const QString &word);
+
+    static ThemePreference decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const ThemePreference &) const = default;
 };
 
@@ -303,18 +346,65 @@ struct LoginOutcome {
     bool operator==(const LoginOutcome &) const = default;
 };
 
-struct VornySettings {
-    QString look;
-    std::optional<QString> voice;
-    bool voiceMuted = false;
-    std::optional<QString> updatedAt;
-    bool operator==(const VornySettings &) const = default;
+// The look of the assistant's figure: a layout version, a family, eight shape sliders in -1...1
+// and three colour parts. Read forgivingly (unknown parts dropped, sliders clamped, bad colours
+// dropped); `isValid` is the strict check a look must pass before it is saved.
+struct VornyLookRecord {
+    int64_t schema = 1;
+    QString family = QStringLiteral("vorny");
+    std::map<QString, double> shape;    // a key that is absent stands for 0
+    std::map<QString, QString> colours; // a part that is absent takes its default
+
+    static const QStringList &shapeKeys();
+    // The default colour of each of the three parts ("shell", "glow", "trim").
+    static const std::map<QString, QString> &vornyColours();
+    static VornyLookRecord vorny() { return {}; }
+    static VornyLookRecord make(std::map<QString, double> shape, std::map<QString, QString> colours);
+
+    // "#" and six hexadecimal digits, full-width digits too, either case.
+    static bool isHex(const QString &text);
+    bool isValid() const;
+    double value(const QString &key) const;
+    QString colour(const QString &part) const;
+
+    static VornyLookRecord decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const VornyLookRecord &) const = default;
 };
 
+// The assistant panel's settings as a whole.
+struct VornySettings {
+    VornyLookRecord look;
+    std::optional<QString> voice;
+    bool voiceMuted = true;
+    std::optional<QString> updatedAt; // as its writer wrote it; never parsed
+
+    // 1 to 32 characters, each a lowercase letter, a numeric character, "-" or "_".
+    static bool isValidVoice(const QString &voice);
+
+    // A look that does not read is the default look; a muted flag that does not read is muted.
+    static VornySettings decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const VornySettings &) const = default;
+
+    struct Envelope;
+};
+
+// The platform's answer: the settings, or none before any were stored.
+struct VornySettings::Envelope {
+    std::optional<VornySettings> vorny;
+    static Envelope decode(const JSONDecoder &decoder);
+};
+
+// A change of some of the assistant's settings; a part that is none stays as it was.
 struct VornySettingsPatch {
-    std::optional<QString> look;
+    std::optional<VornyLookRecord> look;
     std::optional<QString> voice;
     std::optional<bool> voiceMuted;
+
+    bool isEmpty() const { return !look && !voice && !voiceMuted; }
+    // The request body; fails (as the JSON encoder does) on a look with a slider that is no number.
+    JSONValue body() const;
     bool operator==(const VornySettingsPatch &) const = default;
 };
 

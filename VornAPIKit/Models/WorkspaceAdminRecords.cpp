@@ -249,14 +249,6 @@ nlohmann::ordered_json textOrNull(const QString &text)
     return text.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text.toStdString());
 }
 
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    const auto in = [u](char16_t from, char16_t to) { return u >= from && u <= to; };
-    return in(u'0', u'9') || in(u'a', u'f') || in(u'A', u'F') || in(0xFF10, 0xFF19) || in(0xFF21, 0xFF26) ||
-           in(0xFF41, 0xFF46);
-}
-
 bool hasWhiteSpace(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });

@@ -2,8 +2,41 @@
 
 #include "VornAPIKit/Services/Refusals.h"
 #include "VornAPIKit/Models/AccountRecords.h"
+#include "VornAPIKit/Core/VornError.h"
 
 namespace VornAPIKit {
+
+namespace {
+[[noreturn]] void refuseAccountInput(const char *code) { throw VornError::rejected(400, QString::fromLatin1(code)); }
+} // namespace
+
+void AccountService::checkTheme(const QString &preference)
+{
+    if (!ThemePreference::isValid(preference))
+        refuseAccountInput("invalid_preference");
+}
+
+void AccountService::checkLocation(const QString &location)
+{
+    if (!DocsSettings::isValidLocation(location))
+        refuseAccountInput("invalid_location");
+}
+
+void AccountService::checkPassword(const QString &password)
+{
+    if (password.isEmpty())
+        refuseAccountInput("password_required");
+}
+
+void AccountService::checkVornyPatch(const VornySettingsPatch &patch)
+{
+    if (patch.look && !patch.look->isValid())
+        refuseAccountInput("invalid_look");
+    if (patch.voice && !VornySettings::isValidVoice(*patch.voice))
+        refuseAccountInput("invalid_voice");
+    if (patch.isEmpty())
+        refuseAccountInput("empty_patch");
+}
 
 QCoro::Task<DocsSettings> AccountService::docsSettings()
 {

@@ -21,6 +21,14 @@ class AccountService {
 public:
     virtual ~AccountService() = default;
 
+    // The checks both implementations make before anything is sent or stored; each refuses with
+    // 400 and its code ("invalid_preference", "invalid_location", "password_required", and
+    // "invalid_look", "invalid_voice" or "empty_patch" in that order).
+    static void checkTheme(const QString &preference);
+    static void checkLocation(const QString &location);
+    static void checkPassword(const QString &password);
+    static void checkVornyPatch(const VornySettingsPatch &patch);
+
     virtual QCoro::Task<AccountProfile> profile() = 0;
     virtual QCoro::Task<ThemePreference> themePreference() = 0;
     virtual QCoro::Task<> setTheme(QString preference) = 0;

@@ -4,6 +4,7 @@
 #include "VornAPIKit/Core/EventsMultiplexer.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
@@ -11,6 +12,7 @@
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
+#include "VornAPIKit/Memory/MemoryAccountService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
@@ -88,13 +90,14 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &folders = name<UnavailableFoldersService>(),
                                   const std::string &presentations = name<UnavailablePresentationsService>(),
                                   const std::string &styles = name<UnavailableStylesService>(),
-                                  const std::string &docs = name<UnavailableDocsService>())
+                                  const std::string &docs = name<UnavailableDocsService>(),
+                                  const std::string &account = name<UnavailableAccountService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
-            devices,                               name<UnavailableAgentService>(),     name<UnavailableAccountService>(),
+            devices,                               name<UnavailableAgentService>(),     account,
             name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
             name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), posts,
             name<UnavailableEmailService>(),       folders,                             presentations,
@@ -118,7 +121,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
               standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
                        name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
-                       name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>()));
+                       name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
+                       name<MemoryAccountService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -221,7 +225,7 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<UnavailableDevicesService>(), name<UnavailableNotificationsService>(),
                        name<UnavailableMessagesService>(), name<LiveAuthService>(), name<UnavailablePostsService>(),
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
-                       name<LiveDocsService>()));
+                       name<LiveDocsService>(), name<LiveAccountService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
