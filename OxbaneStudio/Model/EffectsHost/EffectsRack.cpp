@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace OxbaneStudio {
@@ -55,6 +56,7 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
     const double level = defaults.value(QStringLiteral("effectsMonitorLevel")).toDouble(&isNumber);
     volume_ = isNumber ? level : 0.0;
 
+    loads_ = new QThreadPool(this);
     saveTimer_ = new QTimer(this);
     saveTimer_->setSingleShot(true);
     saveTimer_->setInterval(600);
@@ -77,6 +79,7 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
 }
 
 EffectsRack::~EffectsRack() {
+    loads_->waitForDone();
     endScan();
     // The graphs play the units: they stop before the units go.
     if (graph_) stopGraph();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class QThreadPool;
 class QTimer;
 class QWindow;
 
@@ -298,6 +299,9 @@ private:
     std::unique_ptr<Platform::Units::LiveGraph> graph_;
     std::vector<Unit> chained_;   // what the running graph plays; kept alive while it runs
     std::set<QUuid> loading_;
+    // The threads pedals are instantiated on. A load reaches into the unit registry, which may be
+    // the caller's and go right after the rack: the rack waits for its loads before it goes.
+    QThreadPool* loads_ = nullptr;
     QTimer* saveTimer_ = nullptr;
     QTimer* meterTimer_ = nullptr;
     std::optional<std::pair<std::vector<float>, double>> auditionAudio_;

@@ -53,7 +53,7 @@ void EffectsRack::loadBoard() {
         auto* registry = unitRegistry_;
         const auto component = description(pedal.component);
         const QUuid id = pedal.id;
-        QThreadPool::globalInstance()->start([self, registry, component, id]() mutable {
+        loads_->start([self, registry, component, id]() mutable {
             Unit unit;
             std::string error;
             try {

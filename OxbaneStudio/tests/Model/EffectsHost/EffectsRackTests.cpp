@@ -17,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -138,6 +142,55 @@ TEST(EffectsRack, BoardPedalsLoadOrSayWhyTheyCannotSound) {
     f.rack.selectBoard(empty.id);
     EXPECT_TRUE(f.rack.units().empty());
     EXPECT_TRUE(f.rack.failed().empty());
+}
+
+// The registry the rack was given is the caller's, and goes right after the rack: a pedal still
+// being instantiated when the rack goes must be done by then, not reach into a freed registry later.
+TEST(EffectsRack, APedalStillLoadingWhenTheRackGoesIsDoneBeforeIt) {
+    const fs::path dir = scratch("rack-going");
+    auto units = std::make_unique<Platform::Units::UnitRegistry>();
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, released = false, done = false;
+    const Platform::Units::ComponentDescription slow{EffectComponent::code("aufx"), EffectComponent::code("slow"),
+                                                     EffectComponent::code("Test")};
+    units->registerComponent(slow, "Tester: Slow", [&](const Platform::Units::ComponentDescription&) {
+        std::unique_lock hold(lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return released; });
+        done = true;
+        return std::unique_ptr<Platform::Units::EffectUnit>();
+    });
+    auto rack = std::make_unique<EffectsRack>(
+        EffectsRack::Options{dir / "effects.json", dir / "Pedals", units.get(), false, {}}, nullptr);
+    rack->scan();
+    const auto available = rack->available();
+    const auto found = std::find_if(available.begin(), available.end(),
+                                    [](const AvailableComponent& c) { return c.name == "Slow"; });
+    ASSERT_NE(found, available.end());
+    rack->registerComponent(*found);
+    {
+        std::unique_lock hold(lock);
+        changed.wait(hold, [&] { return entered; });
+    }
+    // The load is let go a moment after the rack starts going: a rack that does not wait for it
+    // is gone long before.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard hold(lock);
+        released = true;
+        changed.notify_all();
+    });
+    rack.reset();
+    bool doneWhenGone = false;
+    {
+        std::lock_guard hold(lock);
+        doneWhenGone = done;
+    }
+    releaser.join();
+    EXPECT_TRUE(doneWhenGone) << "the rack went while one of its pedals was still loading";
+    units.reset();
 }
 
 TEST(EffectsRack, KnobsPresetsBypassAndTheEQ) {
