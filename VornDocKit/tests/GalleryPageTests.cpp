@@ -3,10 +3,16 @@
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/Badge/VornBadgeCatalog.h"
 #include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelectCatalog.h"
+#include "VornDocKit/Blocks/FilterBar/VornFilterBarCatalog.h"
 #include "VornDocKit/Blocks/Form/VornForm.h"
 #include "VornDocKit/Blocks/Form/VornFormCatalog.h"
 #include "VornDocKit/Blocks/Gate/VornGateCatalog.h"
+#include "VornDocKit/Blocks/NavTree/VornNavTreeCatalog.h"
+#include "VornDocKit/Blocks/Search/VornSearchCatalog.h"
 #include "VornDocKit/Blocks/SegmentedControl/VornSegmentedControlCatalog.h"
+#include "VornDocKit/Blocks/TabBar/VornTabBarCatalog.h"
+#include "VornDocKit/Blocks/Tabs/VornTabsCatalog.h"
+#include "VornDocKit/Blocks/Toc/VornTocCatalog.h"
 #include "VornDocKit/Blocks/Toolbar/VornToolbarCatalog.h"
 #include "VornDocKit/Catalog/VornBlockPage.h"
 #include "VornDocKit/Catalog/VornBlockSourcePreview.h"
@@ -352,6 +358,17 @@ TEST_F(GalleryPictures, ChromeEntriesExamplesStatesAndPages)
         {Catalog::toolbarButton(), "toolbar"}, {Catalog::badge(), "badge"}};
     for (const auto& [entry, name] : entries) {
         pictureEntry(entry, QStringLiteral("vorndockit-") + QString::fromUtf8(name));
+        picturePage(entry, VornBlockPage::UsageTab::code, std::string(name) + "-page-code");
+        picturePage(entry, VornBlockPage::UsageTab::vornDoc, std::string(name) + "-page-vorndoc");
+    }
+}
+
+TEST_F(GalleryPictures, NavigationAndFilterPagesOnEachUsageTab)
+{
+    const std::pair<const VornBlockEntry&, const char*> entries[] = {
+        {Catalog::tabBar(), "tab-bar"}, {Catalog::tabs(), "tabs"},     {Catalog::navTree(), "nav-tree"},
+        {Catalog::search(), "search"},  {Catalog::toc(), "toc"},       {Catalog::filterBar(), "filter-bar"}};
+    for (const auto& [entry, name] : entries) {
         picturePage(entry, VornBlockPage::UsageTab::code, std::string(name) + "-page-code");
         picturePage(entry, VornBlockPage::UsageTab::vornDoc, std::string(name) + "-page-vorndoc");
     }
