@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -170,7 +171,7 @@ VornyComposerField::VornyComposerField(QWidget* parent) : QPlainTextEdit(parent)
     setFont(Fonts::system(14));
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
@@ -185,20 +186,42 @@ int VornyComposerField::heightFor(int lines) const
     return int(std::ceil(lines * metrics.lineSpacing() + 2 * document()->documentMargin() + contentsMargins().top() + contentsMargins().bottom()));
 }
 
-QSize VornyComposerField::sizeHint() const
+int VornyComposerField::lineCount() const
 {
+    // The plain text layout wraps a block only when asked for its bounds, so a text set from outside
+    // is measured before its lines are counted.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    return {200, heightFor(std::clamp(lines, 1, composerMaxLines))};
+    }
+    return lines;
 }
+
+QSize VornyComposerField::sizeHint() const { return {200, heightFor(std::clamp(lineCount(), 1, composerMaxLines))}; }
 
 QSize VornyComposerField::minimumSizeHint() const { return {40, heightFor(1)}; }
 
 void VornyComposerField::fit()
 {
-    // From one line up to twelve, then it scrolls.
+    // From one line up to twelve, then it scrolls; below that no scroll bar takes room.
+    setVerticalScrollBarPolicy(lineCount() > composerMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFixedHeight(sizeHint().height());
+}
+
+void VornyComposerField::moveEvent(QMoveEvent* event)
+{
+    QPlainTextEdit::moveEvent(event);
+    if (onPlaced)
+        onPlaced();
+}
+
+void VornyComposerField::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (onPlaced)
+        onPlaced();
 }
 
 void VornyComposerField::keyPressEvent(QKeyEvent* event)
@@ -324,6 +347,8 @@ VornyComposerBar::VornyComposerBar(VornChatStore& store, std::shared_ptr<VornCha
     placeholder_ = new ChromeLabel(QString(), Fonts::system(14), Chrome::muted, box_);
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeholder_->setObjectName(QStringLiteral("panel.vorny.placeholder"));
+    // The box lays the field out after the bar has its size: the placeholder follows the field.
+    field_->onPlaced = [this] { placePlaceholder(); };
 
     ChipButton::Look thinkLook;
     thinkLook.symbol = QStringLiteral("brain");
@@ -383,7 +408,8 @@ void VornyComposerBar::followDraft()
         const QSignalBlocker quiet(field_);
         field_->setPlainText(now);
         field_->moveCursor(QTextCursor::End);
-        field_->document()->contentsChanged();
+        // The quieted field did not hear its own text change: it takes the new text's height here.
+        field_->fit();
     }
 }
 
@@ -430,8 +456,12 @@ void VornyComposerBar::refreshChips()
         delete item;
     }
     int at = 0;
-    for (const VornChatAttachment& attachment : chat_->attachments())
-        chipRow_->insertWidget(at++, new AttachmentChip(attachment, store_, chat_, field_, chips_));
+    for (const VornChatAttachment& attachment : chat_->attachments()) {
+        auto* chip = new AttachmentChip(attachment, store_, chat_, field_, chips_);
+        chipRow_->insertWidget(at++, chip);
+        // Shown now rather than with the next loop turn, so that the strip's height counts it.
+        chip->show();
+    }
     chipScroll_->setVisible(!chat_->attachments().empty());
     chipScroll_->setFixedHeight(chips_->sizeHint().height());
 }

@@ -32,14 +32,19 @@ public:
     QSize minimumSizeHint() const override;
     // The height of `lines` lines of text with the field's margins.
     int heightFor(int lines) const;
+    // The field's lines of text as they wrap at its width.
+    int lineCount() const;
+    // Takes the height of its lines, from one up to twelve; more scroll.
+    void fit();
+    // After the field moved or changed size (the placeholder lies over it).
+    std::function<void()> onPlaced;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void fit();
 };
 
 class VornyComposerBar : public QWidget {

@@ -10,6 +10,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatView.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 
+#include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Layout.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio {
@@ -49,7 +51,8 @@ protected:
 
 // ----- head sheet
 
-VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings, QWidget* parent)
+VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings,
+                               std::function<void()> showChats, QWidget* parent)
     : QWidget(parent)
 {
     identify(this, QStringLiteral("studio.zorlo.sheet"));
@@ -68,9 +71,12 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
         column->addWidget(rows(store, true, openSettings, this), 1);
     else
         column->addStretch(1);
-    connect(chats_, &QAbstractButton::clicked, this, [&store, close] {
+    connect(chats_, &QAbstractButton::clicked, this, [&store, close, showChats] {
         close();
-        store.showChats();
+        if (showChats)
+            showChats();
+        else
+            store.showChats();
     });
     connect(newChat_, &QAbstractButton::clicked, this, [&store, close] {
         close();
@@ -90,10 +96,51 @@ void VornyHeadSheet::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Chrome::surfaceSolid.resolve(this));
 }
 
+// ----- face fade
+
+ZorloFaceFade::ZorloFaceFade(QPixmap face, QWidget* parent)
+    : QWidget(parent), face_(std::move(face)), start_(Platform::ViewKit::AnimationClock::current().now())
+{
+    setObjectName(QStringLiteral("studio.zorlo.fade"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!Platform::ViewKit::AnimationClock::isManual())
+        timer_ = startTimer(16, Qt::PreciseTimer);
+}
+
+double ZorloFaceFade::opacity() const
+{
+    const double t = (Platform::ViewKit::AnimationClock::current().now() - start_) / duration;
+    return 1 - Platform::ViewKit::easeInOut(t);
+}
+
+void ZorloFaceFade::paintEvent(QPaintEvent*)
+{
+    // Drawn over the new face, the old one at 1 - p leaves the new one showing at p: a cross-fade.
+    const double alpha = opacity();
+    if (alpha <= 0) {
+        deleteLater();
+        return;
+    }
+    QPainter painter(this);
+    painter.setOpacity(alpha);
+    painter.drawPixmap(rect(), face_);
+}
+
+void ZorloFaceFade::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timer_)
+        return;
+    if (opacity() <= 0)
+        deleteLater();
+    else
+        update();
+}
+
 // ----- head button
 
-VornyHeadButton::VornyHeadButton(VornChatStore& store, std::function<void()> openSettings, QWidget* parent)
-    : QAbstractButton(parent), store_(store), openSettings_(std::move(openSettings))
+VornyHeadButton::VornyHeadButton(VornChatStore& store, std::function<void()> openSettings, std::function<void()> showChats,
+                                 QWidget* parent)
+    : QAbstractButton(parent), store_(store), openSettings_(std::move(openSettings)), showChats_(std::move(showChats))
 {
     Platform::ViewKit::AccessibleControl::install();
     identify(this, QStringLiteral("panel.vornychat.model"));
@@ -125,7 +172,7 @@ void VornyHeadButton::openSheet()
     popover->setObjectName(QStringLiteral("studio.zorlo.popover"));
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new VornyHeadSheet(store_, [this] { closeSheet(); }, openSettings_, popover));
+    layout->addWidget(new VornyHeadSheet(store_, [this] { closeSheet(); }, openSettings_, showChats_, popover));
     // The sheet follows the user's appearance like a window of its own.
     themed(popover);
     sheet_ = popover;
@@ -207,6 +254,22 @@ void ZorloView::resizeEvent(QResizeEvent* event)
     setPanelSlotWidth(this, width());
 }
 
+ZorloFaceFade* ZorloView::fade() const
+{
+    // A fade that has run draws nothing and goes with the next deferred delete.
+    for (auto* fade : findChildren<ZorloFaceFade*>(QString(), Qt::FindDirectChildrenOnly))
+        if (fade->opacity() > 0)
+            return fade;
+    return nullptr;
+}
+
+void ZorloView::crossFade(const std::function<void()>& change)
+{
+    fadeNext_ = true;
+    change();
+    fadeNext_ = false;
+}
+
 void ZorloView::rebuild()
 {
     const bool chats = store_.leftFace() == VornChatStore::LeftFace::chats;
@@ -215,6 +278,15 @@ void ZorloView::rebuild()
     if (key == builtFor_)
         return;
     builtFor_ = key;
+    // The face being left is kept as a picture that fades out over the new one, when the user
+    // turned the face and motion is not reduced.
+    ZorloFaceFade* fading = nullptr;
+    if (fadeNext_ && face_ && isVisible() && !vornReduceMotion()) {
+        if (ZorloFaceFade* old = fade())
+            delete old;
+        fading = new ZorloFaceFade(face_->grab(), this);
+        fading->setGeometry(face_->geometry());
+    }
     if (face_) {
         stack_->removeWidget(face_);
         face_->deleteLater();
@@ -224,6 +296,10 @@ void ZorloView::rebuild()
     head_ = nullptr;
     face_ = chats ? makeChatsFace() : makeThreadFace();
     stack_->addWidget(face_);
+    if (fading) {
+        fading->raise();
+        fading->show();
+    }
     setAccessibleDescription(face());
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent change(this, face());
@@ -242,10 +318,13 @@ QWidget* ZorloView::makeThreadFace()
     identify(head, QStringLiteral("studio.zorlo.head"));
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(12, 8, 12, 8);
-    head_ = new VornyHeadButton(store_, [this] {
-        if (openSettings_)
-            openSettings_();
-    }, head);
+    head_ = new VornyHeadButton(
+        store_,
+        [this] {
+            if (openSettings_)
+                openSettings_();
+        },
+        [this] { crossFade([this] { store_.showChats(); }); }, head);
     row->addStretch(1);
     row->addWidget(head_);
     row->addStretch(1);
@@ -279,7 +358,7 @@ QWidget* ZorloView::makeChatsFace()
     look.spacing = 4;
     auto* back = new ChipButton(QStringLiteral("Zorlo"), look, head);
     identify(back, QStringLiteral("studio.zorlo.chats.back"));
-    connect(back, &QAbstractButton::clicked, this, [this] { store_.showThread(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { crossFade([this] { store_.showThread(); }); });
     row->addWidget(back);
     row->addWidget(new ChromeLabel(QStringLiteral("\u00B7"), Fonts::system(12.5), Chrome::faint, head));
     row->addWidget(new ChromeLabel(QStringLiteral("Chats"), Fonts::system(12.5, QFont::DemiBold), Chrome::text, head));

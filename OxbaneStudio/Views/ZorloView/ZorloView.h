@@ -6,6 +6,7 @@
 
 #include "Platform/ViewKit/AccessibleControl.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -24,7 +25,9 @@ class ZorloConnection;
 class VornyHeadSheet : public QWidget {
     Q_OBJECT
 public:
-    VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings, QWidget* parent = nullptr);
+    // `showChats` turns to the chat list (the screen cross-fades to it).
+    VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings,
+                   std::function<void()> showChats, QWidget* parent = nullptr);
     ChipButton* chatsButton() const { return chats_; }
     ChipButton* newChatButton() const { return newChat_; }
 
@@ -36,10 +39,29 @@ private:
     ChipButton* newChat_;
 };
 
+// The face that was on screen, fading out over the one that replaced it (0.18 s, ease in and out).
+class ZorloFaceFade : public QWidget {
+public:
+    static constexpr double duration = 0.18;
+    ZorloFaceFade(QPixmap face, QWidget* parent);
+    // 1 when it starts, 0 when it is over.
+    double opacity() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QPixmap face_;
+    double start_;
+    int timer_ = 0;
+};
+
 // The model pill at the top of the open chat; a click opens the head sheet in a popover.
 class VornyHeadButton : public QAbstractButton, public Platform::ViewKit::AccessibleControl {
 public:
-    VornyHeadButton(VornChatStore& store, std::function<void()> openSettings, QWidget* parent = nullptr);
+    VornyHeadButton(VornChatStore& store, std::function<void()> openSettings, std::function<void()> showChats,
+                    QWidget* parent = nullptr);
     bool showsSheet() const { return sheet_ != nullptr; }
     QWidget* sheet() const { return sheet_; }
     void openSheet();
@@ -57,6 +79,7 @@ protected:
 private:
     VornChatStore& store_;
     std::function<void()> openSettings_;
+    std::function<void()> showChats_;
     QWidget* pill_;
     QWidget* sheet_ = nullptr;
 };
@@ -72,6 +95,8 @@ public:
     VornyHeadButton* headButton() const { return head_; }
     // "chats" while the chat list shows, else "thread".
     QString face() const;
+    // The fade over the face just left, while it runs.
+    ZorloFaceFade* fade() const;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
     QString accessibleLabel() const override { return QStringLiteral("Zorlo"); }
@@ -85,6 +110,8 @@ protected:
 private:
     void wire();
     void rebuild();
+    // Changes the face through `change`, the old face fading out over the new one.
+    void crossFade(const std::function<void()>& change);
     QWidget* makeThreadFace();
     QWidget* makeChatsFace();
 
@@ -100,6 +127,7 @@ private:
     VornyHeadButton* head_ = nullptr;
     QString builtFor_;
     bool shown_ = false;
+    bool fadeNext_ = false;
 };
 
 } // namespace OxbaneStudio

@@ -4,6 +4,8 @@
 
 #include "ZorloViewSupport.h"
 
+#include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
+
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatView.h"
@@ -38,12 +40,22 @@ struct Composer : ::testing::Test, Screen {
     std::shared_ptr<VornChat> chat = store->current();
     std::unique_ptr<VornyComposerBar> bar;
 
-    VornyComposerBar& show(QSize size = {720, 140})
+    VornyComposerBar& show()
     {
         bar = std::make_unique<VornyComposerBar>(*store, chat);
-        StudioTest::shown(*bar, size);
+        // On its own, the bar follows the appearance as the chat view around it does.
+        followStudioScheme(bar.get());
+        StudioTest::shown(*bar, {720, bar->sizeHint().height()});
         bar->field()->setFocus();
         return *bar;
+    }
+    // The bar at the height it asks for, as the transcript gives it.
+    void grab(const char* name)
+    {
+        StudioTest::settle();
+        bar->resize(720, bar->sizeHint().height());
+        StudioTest::settle();
+        StudioTest::grabBothAppearances(*bar, pictures, name);
     }
     void answerWith(const QString& text, bool hold = false)
     {
@@ -62,12 +74,17 @@ TEST_F(Composer, TheKeyTable)
     show();
     VornyComposerField* field = bar->field();
     EXPECT_FALSE(bar->sendButton()->isEnabled()) << "nothing to send";
-    StudioTest::grabBothAppearances(*bar, pictures, "empty");
+    // The placeholder lies over the field's first line, not over the row's other controls.
+    const QRect hint = bar->placeholder()->geometry();
+    EXPECT_EQ(hint.left(), field->geometry().left() + 4);
+    EXPECT_TRUE(field->geometry().contains(hint.center()));
+    EXPECT_FALSE(hint.intersects(bar->attachButton()->geometry()));
+    grab("empty");
     QTest::keyClicks(field, "verse riff");
     EXPECT_EQ(chat->draft(), "verse riff");
     EXPECT_TRUE(bar->sendButton()->isEnabled());
     EXPECT_FALSE(bar->placeholder()->isVisible());
-    StudioTest::grabBothAppearances(*bar, pictures, "typing");
+    grab("typing");
     // Shift+Return lands at the end whatever the caret; Alt+Return at the caret.
     QTextCursor cursor = field->textCursor();
     cursor.setPosition(5);
@@ -79,10 +96,12 @@ TEST_F(Composer, TheKeyTable)
     field->setTextCursor(cursor);
     QTest::keyClick(field, Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(chat->draft(), "verse\n riff\n");
+    EXPECT_EQ(field->height(), field->heightFor(3));
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->transcript().empty(); }, 10));
     EXPECT_EQ(chat->transcript().front().text, "verse\n riff");
     EXPECT_TRUE(chat->draft().isEmpty());
+    EXPECT_EQ(field->height(), field->heightFor(1)) << "the store emptied the draft: the field is one line again";
     ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->isTurning(); }, 30));
     // Escape lets the keyboard go.
     field->setFocus();
@@ -100,7 +119,7 @@ TEST_F(Composer, ReturnWhileTurningQueuesAndStopDenies)
     ASSERT_TRUE(StudioTest::waitUntil([&] { return chat->isTurning(); }, 10));
     EXPECT_TRUE(bar->stopButton()->isVisible());
     EXPECT_FALSE(bar->sendButton()->isVisible());
-    StudioTest::grabBothAppearances(*bar, pictures, "turning");
+    grab("turning");
     QTest::keyClicks(bar->field(), "second");
     QTest::keyClick(bar->field(), Qt::Key_Return);
     ASSERT_TRUE(chat->queued());
@@ -128,15 +147,15 @@ TEST_F(Composer, RefusedAndThinking)
     ASSERT_TRUE(store->refusalReason());
     EXPECT_TRUE(bar->refusal()->isVisible());
     EXPECT_EQ(bar->refusal()->fullText(), *store->refusalReason());
-    StudioTest::grabBothAppearances(*bar, pictures, "refused");
+    grab("refused");
     useTheModelServer();
     ASSERT_TRUE(bar->thinkToggle()->isVisible());
     EXPECT_EQ(bar->thinkToggle()->accessibleDescription(), "off");
-    StudioTest::grabBothAppearances(*bar, pictures, "think-off");
+    grab("think-off");
     QTest::mouseClick(bar->thinkToggle(), Qt::LeftButton);
     EXPECT_TRUE(chat->thinks());
     EXPECT_EQ(bar->thinkToggle()->accessibleDescription(), "on");
-    StudioTest::grabBothAppearances(*bar, pictures, "think-on");
+    grab("think-on");
     store->select(VornModelChoice::Auto{});
     EXPECT_FALSE(bar->thinkToggle()->isVisible());
 }
@@ -215,7 +234,7 @@ TEST_F(Composer, AttachedFilesAndPastes)
     ASSERT_EQ(chat->attachments().size(), 5u);
     EXPECT_EQ(chat->attachments()[4].filename, "Pasted text \u00B7 4 KB");
     StudioTest::settle();
-    StudioTest::grabBothAppearances(*bar, pictures, "chips");
+    grab("chips");
     auto* putBack = bar->findChild<ChipButton*>("panel.vorny.chip.putBack");
     ASSERT_TRUE(putBack);
     EXPECT_EQ(putBack->accessibleName(), "Put back in the field");
@@ -223,6 +242,8 @@ TEST_F(Composer, AttachedFilesAndPastes)
     StudioTest::settle();
     EXPECT_EQ(chat->draft().size(), 4001);
     EXPECT_EQ(chat->attachments().size(), 4u);
+    EXPECT_EQ(bar->field()->height(), bar->field()->heightFor(12)) << "the text put back grows the field to twelve lines";
+    EXPECT_EQ(bar->field()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << "and the rest scrolls";
     bar->field()->clear();
     bar->field()->insertPlainText(QString(4000, u'b'));
     EXPECT_EQ(chat->draft().size(), 4000);

@@ -20,6 +20,7 @@
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 #include "OxbaneStudio/Views/Shell/BrandMark.h"
 
+#include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 
@@ -500,15 +501,43 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     EXPECT_EQ(sheet->size(), QSize(300, 360));
     for (const char* id : {"studio.zorlo.chats", "studio.zorlo.newChat"})
         EXPECT_TRUE(one(*sheet, id)) << id;
+    // The faces cross-fade over 0.18 s when the user turns them, on a clock the test moves.
+    auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
+    Platform::ViewKit::AnimationClock::install(clock);
+    struct Restore {
+        ~Restore() { Platform::ViewKit::AnimationClock::install(nullptr); }
+    } restore;
     static_cast<QAbstractButton*>(one(*sheet, "studio.zorlo.chats"))->click();
     StudioTest::settle();
     EXPECT_FALSE(screen.headButton() && screen.headButton()->showsSheet());
     EXPECT_EQ(screen.face(), "chats");
     EXPECT_TRUE(one(screen, "studio.zorlo.chats.back"));
     EXPECT_TRUE(one(screen, "panel.vorny.root"));
+    ASSERT_TRUE(screen.fade()) << "the thread fades out over the chat list";
+    EXPECT_EQ(screen.fade()->geometry(), screen.rect());
+    EXPECT_DOUBLE_EQ(screen.fade()->opacity(), 1);
+    clock->advance(0.09);
+    EXPECT_NEAR(screen.fade()->opacity(), 0.5, 1e-6) << "half way on the ease-in-out curve";
+    StudioTest::grabBothAppearances(screen, folder, "screen-chats-fading");
+    clock->advance(0.1);
+    screen.grab(); // the next frame drawn
+    EXPECT_FALSE(screen.fade()) << "the fade is gone once it has run";
     StudioTest::grabBothAppearances(screen, folder, "screen-chats");
     static_cast<QAbstractButton*>(one(screen, "studio.zorlo.chats.back"))->click();
     EXPECT_EQ(screen.face(), "thread");
+    ASSERT_TRUE(screen.fade()) << "back to the thread fades too";
+    clock->advance(0.2);
+    screen.grab(); // the next frame drawn
+    EXPECT_FALSE(screen.fade());
+    // Turned by the store (a chat opened from the list) or under reduce motion: at once.
+    store->showChats();
+    EXPECT_EQ(screen.face(), "chats");
+    EXPECT_FALSE(screen.fade());
+    setVornReduceMotion(true);
+    static_cast<QAbstractButton*>(one(screen, "studio.zorlo.chats.back"))->click();
+    setVornReduceMotion(false);
+    EXPECT_EQ(screen.face(), "thread");
+    EXPECT_FALSE(screen.fade());
 
     // New chat: an empty chat current, its composer focused.
     store->current()->setTranscript({ask("Hello")});
