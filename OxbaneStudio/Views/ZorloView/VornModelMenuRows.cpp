@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornModelMenuRows.h"
 
+#include "Platform/ViewKit/AccessibleControl.h"
+
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
@@ -16,10 +18,11 @@ namespace OxbaneStudio {
 namespace {
 
 // A row that picks a model: its title and, when it is the pick, a check mark.
-class PickRow : public QAbstractButton {
+class PickRow : public QAbstractButton, public Platform::ViewKit::AccessibleControl {
 public:
     PickRow(const QString& title, bool picked, bool marks, QWidget* parent) : QAbstractButton(parent), marks_(marks)
     {
+        Platform::ViewKit::AccessibleControl::install();
         setText(title);
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
@@ -33,6 +36,9 @@ public:
     {
         return {int(QFontMetrics(VornDocKit::VornDocTypography::body()).horizontalAdvance(text())) + 40, 26};
     }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleLabel() const override { return text(); }
+    bool accessibleSelected() const override { return isChecked(); }
 
 protected:
     void nextCheckState() override {}

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -115,14 +116,23 @@ VornDocKit::VornRow* VornChatListRow::make(const QDateTime& now, QWidget* parent
     const auto renameAction = rename;
     const auto removeAction = remove;
     QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, openAction, renameAction, removeAction](const QPoint& at) {
-        QMenu menu(row);
-        menu.addAction(QStringLiteral("Open"), openAction);
-        if (renameAction)
-            menu.addAction(QStringLiteral("Rename\u2026"), renameAction);
+        // The menu is not the row's: the chosen command rebuilds the list and takes the row with it.
+        // It runs from the event loop once the menu and the row's own event are over, and only while
+        // the list is still there.
+        QMenu menu;
+        QAction* openItem = menu.addAction(QStringLiteral("Open"));
+        QAction* renameItem = renameAction ? menu.addAction(QStringLiteral("Rename\u2026")) : nullptr;
         menu.addSeparator();
         // At once, without asking.
-        menu.addAction(QStringLiteral("Delete Chat"), removeAction);
-        menu.exec(row->mapToGlobal(at));
+        QAction* deleteItem = menu.addAction(QStringLiteral("Delete Chat"));
+        const QAction* chosen = menu.exec(row->mapToGlobal(at));
+        const std::function<void()> command = chosen == nullptr    ? std::function<void()>()
+                                              : chosen == openItem  ? openAction
+                                              : chosen == renameItem ? renameAction
+                                              : chosen == deleteItem ? removeAction
+                                                                     : std::function<void()>();
+        if (command)
+            QTimer::singleShot(0, row->parentWidget(), command);
     });
     return row;
 }

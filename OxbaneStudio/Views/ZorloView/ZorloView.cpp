@@ -257,10 +257,7 @@ void ZorloView::resizeEvent(QResizeEvent* event)
 ZorloFaceFade* ZorloView::fade() const
 {
     // A fade that has run draws nothing and goes with the next deferred delete.
-    for (auto* fade : findChildren<ZorloFaceFade*>(QString(), Qt::FindDirectChildrenOnly))
-        if (fade->opacity() > 0)
-            return fade;
-    return nullptr;
+    return fade_ && fade_->opacity() > 0 ? fade_.data() : nullptr;
 }
 
 void ZorloView::crossFade(const std::function<void()>& change)
@@ -282,9 +279,9 @@ void ZorloView::rebuild()
     // turned the face and motion is not reduced.
     ZorloFaceFade* fading = nullptr;
     if (fadeNext_ && face_ && isVisible() && !vornReduceMotion()) {
-        if (ZorloFaceFade* old = fade())
-            delete old;
+        delete fade_.data();
         fading = new ZorloFaceFade(face_->grab(), this);
+        fade_ = fading;
         fading->setGeometry(face_->geometry());
     }
     if (face_) {

@@ -7,6 +7,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -128,6 +129,7 @@ private:
     QString builtFor_;
     bool shown_ = false;
     bool fadeNext_ = false;
+    QPointer<ZorloFaceFade> fade_;
 };
 
 } // namespace OxbaneStudio

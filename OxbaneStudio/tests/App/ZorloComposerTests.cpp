@@ -18,11 +18,15 @@
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "VornDocKit/Blocks/Row/VornRow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,15 @@ TEST_F(Composer, RefusedAndThinking)
     QTest::mouseClick(bar->thinkToggle(), Qt::LeftButton);
     EXPECT_TRUE(chat->thinks());
     EXPECT_EQ(bar->thinkToggle()->accessibleDescription(), "on");
+    {
+        QAccessibleInterface* think = QAccessible::queryAccessibleInterface(bar->thinkToggle());
+        ASSERT_TRUE(think);
+        EXPECT_EQ(think->text(QAccessible::Name), "Think");
+        EXPECT_EQ(think->text(QAccessible::Description), "on");
+        QTest::mouseClick(bar->thinkToggle(), Qt::LeftButton);
+        EXPECT_EQ(think->text(QAccessible::Description), "off");
+        QTest::mouseClick(bar->thinkToggle(), Qt::LeftButton);
+    }
     grab("think-on");
     store->select(VornModelChoice::Auto{});
     EXPECT_FALSE(bar->thinkToggle()->isVisible());
@@ -250,6 +263,10 @@ TEST_F(Composer, AttachedFilesAndPastes)
     auto removes = bar->findChildren<ChipButton*>("panel.vorny.chip.remove");
     ASSERT_EQ(removes.size(), 4);
     EXPECT_EQ(removes[0]->accessibleName(), "Remove lyrics.txt");
+    QAccessibleInterface* remove = QAccessible::queryAccessibleInterface(removes[0]);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->text(QAccessible::Name), "Remove lyrics.txt");
+    EXPECT_EQ(remove->role(), QAccessible::Button);
 }
 
 // ----- the chats face
@@ -345,6 +362,36 @@ TEST_F(Panel, ASecondPastConversationWaitsForTheFirst)
     StudioTest::settle();
 }
 
+TEST_F(Panel, DeletingABoundChatThroughItsMenuDeletesItsConversationOnTheServer)
+{
+    const auto chat = chatAt("Verse tones", now.addSecs(-60));
+    chat->conversationID = QStringLiteral("conv-7");
+    server.script = [](const OxbaneStudio::Test::ScriptedRequest&) {
+        return OxbaneStudio::Test::ScriptedAnswer{200, "{}", "application/json"};
+    };
+    show();
+    auto* row = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
+    ASSERT_TRUE(row);
+    // "Delete Chat" picked in the row's menu: the list is rebuilt without the row that opened it.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions())
+            if (action->text() == "Delete Chat")
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    emit row->customContextMenuRequested(QPoint(4, 4));
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        for (const auto& request : server.requests)
+            if (request.method == "DELETE" && request.target.endsWith("/conv-7"))
+                return true;
+        return false;
+    }, 10)) << "the conversation is deleted on the server";
+    EXPECT_TRUE(std::none_of(store->chats().begin(), store->chats().end(), [&](const auto& kept) { return kept == chat; }));
+    EXPECT_FALSE(one(*panel, "panel.vorny.list.row.Today.0"));
+}
+
 // ----- the model menu and the pill
 
 TEST_F(Composer, TheModelMenuPicksMarksAndRetries)
@@ -353,7 +400,8 @@ TEST_F(Composer, TheModelMenuPicksMarksAndRetries)
                        {.id = "b", .name = "Laptop", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true},
                        {.id = "c", .name = "Old box", .isOnline = false, .secondsSinceSeen = 7200},
                        {.id = "d", .name = "Attic", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true},
-                       {.id = "e", .name = "Garage", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true}});
+                       {.id = "e", .name = "Garage", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true},
+                       {.id = "f", .name = "Loft", .baseURL = server.url().toString(), .isOnline = true, .beatIsFresh = true}});
     store->hasRoster = true;
     store->setDeviceCatalogs({{"a", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}},
                               {"b", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}},
@@ -370,6 +418,21 @@ TEST_F(Composer, TheModelMenuPicksMarksAndRetries)
     EXPECT_FALSE(static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.device.b.org/tiny-7b"))->isChecked())
         << "the same model on another server is not the pick";
     EXPECT_FALSE(static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.auto"))->isChecked());
+    {
+        QAccessibleInterface* picked = QAccessible::queryAccessibleInterface(one(menu, "panel.vorny.model.device.a.org/tiny-7b"));
+        QAccessibleInterface* other = QAccessible::queryAccessibleInterface(one(menu, "panel.vorny.model.device.b.org/tiny-7b"));
+        ASSERT_TRUE(picked && other);
+        EXPECT_EQ(picked->text(QAccessible::Name), "tiny-7b");
+        EXPECT_TRUE(picked->state().selected) << "the pick reads as selected";
+        EXPECT_FALSE(other->state().selected);
+    }
+    // Offline, failed, empty and still loading ("Loft": no list read yet), beside the loaded ones.
+    for (const char* text : {"Old box is offline", "Attic did not answer.", "No models to list.", "Reading this server's models"}) {
+        bool found = false;
+        for (auto* label : menu.findChildren<QLabel*>())
+            found = found || label->text().contains(QString::fromUtf8(text));
+        EXPECT_TRUE(found) << text;
+    }
     StudioTest::grabBothAppearances(menu, pictures, "menu-devices");
     static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.addLocalAI"))->click();
     EXPECT_EQ(settings, 1);
