@@ -409,6 +409,7 @@ TEST_F(Composer, TheModelMenuPicksMarksAndRetries)
                               {"e", VornCatalogLoaded<std::vector<VornDeviceModel>>{{}}}});
     int settings = 0;
     VornModelMenuRows menu(*store, true, [&] { ++settings; });
+    followStudioScheme(&menu);
     StudioTest::shown(menu, {300, 560});
     auto* onA = static_cast<QAbstractButton*>(one(menu, "panel.vorny.model.device.a.org/tiny-7b"));
     ASSERT_TRUE(onA);
