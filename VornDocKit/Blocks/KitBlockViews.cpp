@@ -12,6 +12,7 @@
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
+#include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
@@ -94,6 +95,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     BindingBlockView::registerIn(registry);
     BlockEditorBlockView::registerIn(registry);
     QrBlockView::registerIn(registry);
+    ColumnsBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -121,6 +121,8 @@ TEST_F(ReferencesView, CiteAndEmptyListTakeNoSpace)
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&chip);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Reference vorn2025"));
+    // One element: the glyph and the line are not read again as children of their own.
+    EXPECT_EQ(read->childCount(), 0);
     chip.setProps({QStringLiteral("vorn2025"), QString(), VornCiteVariant::definition});
     EXPECT_TRUE(chip.isHidden());
     chip.setProps({QStringLiteral("vorn2025"), QString(), VornCiteVariant::chip});

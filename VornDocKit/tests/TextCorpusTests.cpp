@@ -27,9 +27,10 @@ TEST_F(TextCorpus, EveryKindDrawsItsOwnView)
         "See [@a].\n\n"
         "::cite[key=a]\nauthor: Alpha, A.\ntitle: A\nyear: 2020\n::\n\n"
         "::bibliography\n::\n\n"
-        "::footnote[id=1]\nA source.\n::\n"));
+        "::footnote[id=1]\nA source.\n::\n\n"
+        "::columns\n### One\n\nLeft.\n---\n### Two\n\nRight.\n::\n"));
     for (const char* kind : {"callout", "code", "decision", "details", "infoCard", "alternatives", "aiGenerated", "aiContext",
-                             "divider", "cite", "bibliography", "footnote"})
+                             "divider", "cite", "bibliography", "footnote", "columns"})
         EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("vorndoc.") + QString::fromLatin1(kind)), nullptr) << kind;
     EXPECT_TRUE(window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^vorndoc\\.placeholder\\."))).isEmpty());
 }

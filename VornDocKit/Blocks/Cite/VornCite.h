@@ -30,6 +30,8 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return style().label; }
+    // The chip is one element: its glyph and line are read once, in the label.
+    bool accessibleChildrenHidden() const override { return true; }
 
 protected:
     bool drawsNothing() const override { return !style().draws; }
