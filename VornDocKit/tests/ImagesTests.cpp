@@ -301,6 +301,9 @@ TEST_F(Images, HostileSourcesFailWithinBoundedMemoryAndCacheNothing)
         EXPECT_TRUE(outcome.transportFailure()) << outcome.describe();
         EXPECT_FALSE(VornRemoteImageCache::shared().get(url));
     }
+    // The short deadline only serves the stalled source: the answers below must arrive whole however
+    // loaded the machine is, or a timeout would stand in for the failure they check.
+    VornImageFetch::limits().deadline = VornImageFetch::Limits{}.deadline;
     // Redirected off the web: the client does not follow, the redirect's own status is the failure.
     EXPECT_EQ(loadNow(server.url(QStringLiteral("/to-ftp"))).fetchError(), VornImageFetchError::status(302));
     EXPECT_EQ(loadNow(server.url(QStringLiteral("/huge.png"))).fetchError(), VornImageFetchError::undecodable());
