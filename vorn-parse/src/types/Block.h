@@ -93,6 +93,13 @@ struct Block {
     BlockVariant value;
 
     Block() = default;
+    // Copying, moving and destroying visit all the kinds: compiled once, in Block.cpp, rather
+    // than in every file that handles blocks.
+    Block(const Block& other);
+    Block(Block&& other) noexcept(std::is_nothrow_move_constructible_v<BlockVariant>);
+    Block& operator=(const Block& other);
+    Block& operator=(Block&& other) noexcept(std::is_nothrow_move_assignable_v<BlockVariant>);
+    ~Block();
     template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Block>>>
     Block(T&& variant) : value(std::forward<T>(variant)) {}
 
