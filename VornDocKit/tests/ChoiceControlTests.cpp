@@ -286,7 +286,7 @@ TEST_F(ChoiceDocument, GatedRowsAndADisabledSpecCannotBeChosen)
     choose(view, 2);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], (VornDocControlSelection{"switchTier", "m"}));
-    EXPECT_EQ(view->width(), view->idealWidth()) << "a spec's dropdown keeps its ideal width";
+    EXPECT_EQ(view->width(), view->idealWidth()) << "a toolbar item's dropdown keeps its ideal width";
 
     VornDocControlSpec off = spec;
     off.disabled = true;

@@ -6,7 +6,7 @@
 
 namespace VornDocKit {
 
-// The control starts unwired, lit from the spec; the callback, which reads this view's environment,
+// The control starts unwired, lit from its toolbar item; the callback, which reads this view's environment,
 // joins once the view exists. Joining it changes no `active`, so nothing is reported.
 VornSegmentedControlView::VornSegmentedControlView(VornDocControlSpec spec, QWidget* parent)
     : VornSegmentedControl(props(spec, nullptr), parent), spec_(std::move(spec))
