@@ -1,5 +1,8 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 
+#include "OxbaneStudio/Views/PedalScreens/PedalPictures.h"
+#include "PedalKit/Board/PedalBoardScene.h"
+
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Controls/WrapRow.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
@@ -16,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio {
@@ -75,14 +79,34 @@ PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const std::optional<QS
 PedalPicture::PedalPicture(PedalKit::PedalLook look, double corner, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), corner_(corner) {
     setFixedSize(44, 40);
+    connect(&PedalPictures::shared(), &PedalPictures::madeChanged, this, qOverload<>(&QWidget::update));
+}
+
+double PedalPicture::aspect(const PedalKit::PedalLook& look) {
+    const double high = PedalKit::PedalBoardScene::height({look}, PedalKit::PedalBoardScene::boardLean, false);
+    return high > 0 ? PedalPictures::widthCm(look.box) / high : 1;
 }
 
 void PedalPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Until the picture is made: the pedal's body colour, in the frame's rounded shape.
-    // A stompbox stands taller than wide: the body sits in the middle of the frame.
-    Platform::ViewKit::Shape::rounded(corner_).fill(painter, QRectF(rect()).adjusted(8, 1, -8, -1), QColor(QRgb(look_.body)));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The picture keeps its aspect and fits the frame, in the middle of it.
+    const double ratio = aspect(look_);
+    QSizeF size(width(), width() / ratio);
+    if (size.height() > height()) size = QSizeF(height() * ratio, height());
+    const QRectF box(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    QPainterPath clip;
+    clip.addRoundedRect(box, corner_, corner_);
+    painter.setClipPath(clip);
+    if (const auto picture = PedalPictures::shared().picture(look_, false)) {
+        painter.drawImage(box, *picture);
+        return;
+    }
+    // Until the picture is made: the pedal's body colour at half strength.
+    QColor body(QRgb(look_.body));
+    body.setAlphaF(0.5f);
+    painter.fillRect(box, body);
 }
 
 namespace {

@@ -35,12 +35,15 @@ PedalDetailsSubject of(const RuruvavOzed::Pedal& pedal, const EffectsRack& rack)
 PedalDetailsSubject of(const RuruvavOzed::ShopPedal& pedal, const EffectsRack& rack);
 }  // namespace PedalDetails
 
-// The picture of a look: until pictures are rendered, a rounded shape in the paint's body colour.
+// The picture of a look from the board's angle, from the pedal picture cache; until it is made, the
+// look's body colour at half strength. It fills in by itself.
 class PedalPicture : public QWidget {
 public:
     PedalPicture(PedalKit::PedalLook look, double corner, QWidget* parent = nullptr);
     const PedalKit::PedalLook& look() const { return look_; }
     QSize sizeHint() const override { return {44, 40}; }
+    // Width over height of the look's picture from the board's angle.
+    static double aspect(const PedalKit::PedalLook& look);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

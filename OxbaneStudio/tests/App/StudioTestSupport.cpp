@@ -61,6 +61,7 @@ const bool prepared = [] {
     fs::create_directories(supportFolder());
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root() / "cache").c_str(), 1);
     setenv("OXBANE_STUDIO_SUPPORT", supportFolder().c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
     // The 3D board's tests draw with GL under Xvfb: they keep the platform their runner gives.

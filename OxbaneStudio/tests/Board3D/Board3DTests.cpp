@@ -11,6 +11,8 @@
 #include "OxbaneStudio/Views/FX/PedalTools.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalBoard3D.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalPictures.h"
+#include "OxbaneStudio/Views/FX/PedalPicker.h"
 #include "PedalKit/Views/SceneView.h"
 #include "Platform/ViewKit/SettingValue.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
@@ -276,6 +278,13 @@ TEST_F(Board3D, Pictures) {
     ASSERT_TRUE(knob);
     hover(*knob);
     StudioTest::grabBothAppearances(*screen, "fx-board-3d", "readout-over-a-knob");
+    // The picker's rows with their pictures, rendered once each and cached.
+    QWidget* picker = screen->picker();
+    ASSERT_NE(picker, nullptr);
+    picker->grab(); // rows out of view ask for their pictures too
+    ASSERT_TRUE(StudioTest::waitUntil([] { return !PedalPictures::shared().busy(); }, 300));
+    StudioTest::settle();
+    StudioTest::grabBothAppearances(*picker, "fx-board-3d", "picker-rows");
     // The setting off: the flat row.
     Platform::ViewKit::SettingValue::write(EffectsView::pedals3DKey, false);
     StudioTest::settle();

@@ -1,0 +1,122 @@
+#include "OxbaneStudio/Views/PedalScreens/PedalPictures.h"
+
+#include "OxbaneStudio/Views/PedalScreens/PedalType.h"
+#include "PedalKit/Board/PedalBoardScene.h"
+#include "PedalKit/Views/PedalPictures.h"
+#include "PedalKit/Views/SceneView.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace OxbaneStudio {
+
+namespace {
+
+// A cached picture is a few hundred points of a pedal at 44 dots per cm: far below this.
+constexpr int pictureMegabytes = 64;
+constexpr int pictureSide = 4096;
+
+}  // namespace
+
+PedalPictures& PedalPictures::shared() {
+    static PedalPictures* cache = new PedalPictures(
+        std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString()) / "pedal-pictures",
+        &PedalPictures::render);
+    return *cache;
+}
+
+PedalPictures::PedalPictures(std::filesystem::path folder, Render render) : folder_(std::move(folder)), render_(std::move(render)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+}
+
+QString PedalPictures::key(const PedalKit::PedalLook& look, bool shelf) {
+    QByteArray bytes = QJsonDocument(look.toJSON()).toJson(QJsonDocument::Compact);
+    // The print faces and the picture's make: a change of either makes every picture again.
+    bytes += "AlfaSlabOne-Regular BarlowSemiCondensed-SemiBold 6";
+    if (shelf) bytes += " shelf";
+    quint64 hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= quint8(c);
+        hash *= 0x100000001b3ull;
+    }
+    return QString::number(hash, 16);
+}
+
+double PedalPictures::widthCm(PedalKit::PedalBox box) {
+    switch (box) {
+    case PedalKit::PedalBox::mini: return 5.4;
+    case PedalKit::PedalBox::small: return 8.0;
+    case PedalKit::PedalBox::wide: return 13.4;
+    case PedalKit::PedalBox::wedge: return 10.2;
+    case PedalKit::PedalBox::large: return 18.9;
+    }
+    return 8.0;
+}
+
+std::optional<QImage> PedalPictures::read(const QString& key) const {
+    const QString file = QString::fromStdString((folder_ / (key + QStringLiteral(".png")).toStdString()).string());
+    QImageReader reader(file, "png");
+    reader.setAllocationLimit(pictureMegabytes);
+    if (!reader.canRead()) return std::nullopt;
+    const QSize size = reader.size();
+    if (size.isEmpty() || size.width() > pictureSide || size.height() > pictureSide) return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+std::optional<QImage> PedalPictures::picture(const PedalKit::PedalLook& look, bool shelf) {
+    const QString k = key(look, shelf);
+    if (const auto found = pictures_.constFind(k); found != pictures_.constEnd()) return *found;
+    if (const auto stored = read(k)) {
+        pictures_.insert(k, *stored);
+        return stored;
+    }
+    if (undrawable_.contains(k)) return std::nullopt;
+    if (std::none_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.key == k; }))
+        waiting_.push_back({k, look, shelf});
+    if (busy_) return std::nullopt;
+    busy_ = true;
+    QTimer::singleShot(0, this, &PedalPictures::next);
+    return std::nullopt;
+}
+
+void PedalPictures::next() {
+    if (waiting_.empty()) {
+        busy_ = false;
+        return;
+    }
+    const Waiting entry = waiting_.front();
+    waiting_.pop_front();
+    const double lean = entry.shelf ? PedalKit::PedalBoardScene::shelfLean : PedalKit::PedalBoardScene::boardLean;
+    const QImage image = render_(entry.key, entry.look, widthCm(entry.look.box), lean);
+    if (image.isNull()) {
+        undrawable_.insert(entry.key);
+    } else {
+        pictures_.insert(entry.key, image);
+        // Written whole or not at all; a picture that cannot be stored is made again next run.
+        QSaveFile file(QString::fromStdString((folder_ / (entry.key + QStringLiteral(".png")).toStdString()).string()));
+        if (file.open(QIODevice::WriteOnly) && image.save(&file, "png")) file.commit();
+        ++made_;
+        emit madeChanged(made_);
+    }
+    // One picture a turn: views update between them.
+    QTimer::singleShot(0, this, &PedalPictures::next);
+}
+
+QImage PedalPictures::render(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean) {
+    if (!PedalKitViews::canDrawLive()) return {};
+    PedalKit::PedalBoardScene scene(PedalType::press(), PedalKit::BoardStage::cutout(), lean);
+    scene.set({{key, look, widthCm}});
+    return PedalKitViews::boardPicture(scene, 44);
+}
+
+}  // namespace OxbaneStudio

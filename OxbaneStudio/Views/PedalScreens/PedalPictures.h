@@ -1,0 +1,67 @@
+#pragma once
+// Pictures of pedals for lists: each look rendered once with the board scene, from the board's angle
+// or standing on a shelf, kept in memory and as a PNG file in the user's cache folder, so that later
+// runs find them on disk. Requests queue; one picture is made per turn of the main event loop, and
+// every picture made tells the views to ask again.
+#include "PedalKit/Look/PedalLook.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace OxbaneStudio {
+
+class PedalPictures : public QObject {
+    Q_OBJECT
+public:
+    // Renders one look, at a width in cm and a lean; a null image when it cannot be drawn here.
+    using Render = std::function<QImage(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean)>;
+
+    // The process's cache, in the cache location's "pedal-pictures".
+    static PedalPictures& shared();
+    PedalPictures(std::filesystem::path folder, Render render);
+
+    // The picture when it is in memory or on disk; none (and the picture queued) otherwise.
+    std::optional<QImage> picture(const PedalKit::PedalLook& look, bool shelf);
+    // The picture's name: FNV-1a 64 of the look's sorted JSON and the print faces, in hex.
+    static QString key(const PedalKit::PedalLook& look, bool shelf);
+    // The picture's width on the board and, ×15 points per cm, on a shelf.
+    static double widthCm(PedalKit::PedalBox box);
+    static double shelfWidth(PedalKit::PedalBox box) { return widthCm(box) * 15; }
+
+    int made() const { return made_; }
+    bool busy() const { return busy_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // What rendering a look takes on this machine: the board scene of a cut-out stage, 44 dots per cm.
+    static QImage render(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean);
+
+signals:
+    void madeChanged(int made);
+
+private:
+    struct Waiting {
+        QString key;
+        PedalKit::PedalLook look;
+        bool shelf;
+    };
+    void next();
+    std::optional<QImage> read(const QString& key) const;
+
+    std::filesystem::path folder_;
+    Render render_;
+    QHash<QString, QImage> pictures_;
+    std::deque<Waiting> waiting_;
+    // Looks this machine could not draw (no GL context): asked again, they stay placeholders.
+    QSet<QString> undrawable_;
+    bool busy_ = false;
+    int made_ = 0;
+};
+
+}  // namespace OxbaneStudio
