@@ -2,6 +2,8 @@
 
 #include "Platform/ViewKit/Environment.h"
 
+#include <QEvent>
+
 #include <QWidget>
 
 namespace VornDocKit {
@@ -63,6 +65,15 @@ void setVornDocReadingStyle(QWidget* widget, VornDocReadingStyle style)
     VornDocEnvironment environment = VornDocEnvironment::of(widget);
     environment.readingStyle = style;
     VornDocEnvironment::set(widget, environment);
+}
+
+bool takesNewReadingStyle(const QEvent* event, const QWidget* widget, VornDocReadingStyle& held)
+{
+    if (event->type() != Platform::ViewKit::Environment::changeEventType()) return false;
+    const VornDocReadingStyle now = VornDocEnvironment::of(widget).readingStyle;
+    if (now == held) return false;
+    held = now;
+    return true;
 }
 
 void repaintOnSchemeChange(QWidget* widget)

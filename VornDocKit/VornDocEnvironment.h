@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class QEvent;
 class QWidget;
 
 namespace VornDocKit {
@@ -57,6 +58,10 @@ void setVornTheme(QWidget* widget, const VornTheme& theme);
 void setVornChrome(QWidget* widget, const VornChrome& chrome);
 // How a host (or a gallery sample) asks for a reading look; blocks read it and never set it.
 void setVornDocReadingStyle(QWidget* widget, VornDocReadingStyle style);
+
+// For a view that follows the reading style: true when `event` is an environment change that brings
+// `widget` a reading style other than `held`, which then takes the new one.
+bool takesNewReadingStyle(const QEvent* event, const QWidget* widget, VornDocReadingStyle& held);
 
 // Repaints `widget` (and what it covers) whenever the application's colour scheme changes, so colours
 // resolved at paint time follow it without the view being rebuilt.

@@ -18,6 +18,8 @@ public:
         default: return QAccessibleWidget::text(t);
         }
     }
+    // Asked each time: a control may change what it is (a footer that becomes a button).
+    QAccessible::Role role() const override { return control_->accessibleRole(); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (control_->accessibleHidden()) s.invisible = true;

@@ -32,6 +32,13 @@ void AnimationClock::install(std::shared_ptr<AnimationClock> clock) { installedC
 
 bool AnimationClock::isManual() { return dynamic_cast<ManualClock*>(installedClock().get()) != nullptr; }
 
+double swing(double elapsed, double halfCycleSeconds, double start, double turn) {
+    if (!(elapsed > 0) || !(halfCycleSeconds > 0)) return start;
+    const double phase = std::fmod(elapsed / halfCycleSeconds, 2.0);
+    if (phase < 1) return start + (turn - start) * easeInOut(phase);
+    return turn + (start - turn) * easeInOut(phase - 1);
+}
+
 double easeInOut(double t) {
     t = std::clamp(t, 0.0, 1.0);
     // Solve x(u) = t for the cubic Bézier with control points 0.42 and 0.58, then return y(u).

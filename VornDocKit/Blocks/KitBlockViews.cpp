@@ -11,12 +11,16 @@
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
+#include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
+#include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
+#include "VornDocKit/Blocks/Diagram/DiagramBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
+#include "VornDocKit/Blocks/Figure/FigureBlockView.h"
 #include "VornDocKit/Blocks/FilterBar/FilterBarBlockView.h"
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
@@ -96,6 +100,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     BlockEditorBlockView::registerIn(registry);
     QrBlockView::registerIn(registry);
     ColumnsBlockView::registerIn(registry);
+    DataTableBlockView::registerIn(registry);
+    ChartBlockView::registerIn(registry);
+    DiagramBlockView::registerIn(registry);
+    FigureBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

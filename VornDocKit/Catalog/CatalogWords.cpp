@@ -25,6 +25,11 @@ QString codeCall(const QString& callee, const QList<CodeArgument>& arguments)
     return callee + QStringLiteral("({") + written.join(QStringLiteral(", ")) + QStringLiteral("})");
 }
 
+QString sizeWord(const std::optional<double>& size, const QString& textStyle)
+{
+    return size ? numberWord(*size) : textStyle;
+}
+
 QString codeString(QStringView text)
 {
     QString literal;

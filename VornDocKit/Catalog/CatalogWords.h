@@ -25,6 +25,8 @@ QString listWord(const QStringList& items);
 QString flagWord(bool flag);
 // Through the gallery's number format.
 QString numberWord(double number);
+// A type size through the number format, or the name of the text style drawn when there is none.
+QString sizeWord(const std::optional<double>& size, const QString& textStyle);
 
 struct CodeArgument {
     QString label;

@@ -46,6 +46,10 @@ VornRemoteImage::VornRemoteImage(std::optional<QUrl> url, Content content, QWidg
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Until it is shown and starts loading, the view draws its empty phase (so it measures as it will
+    // first look); that is not a phase it went through, so the history stays empty.
+    shown_ = content_ ? content_(phase_) : nullptr;
+    if (shown_) layout->addWidget(shown_);
 }
 
 VornRemoteImage::~VornRemoteImage() { cancel(); }

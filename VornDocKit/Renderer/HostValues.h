@@ -103,11 +103,13 @@ struct VornDocTaskBoardMove {
     friend bool operator==(const VornDocTaskBoardMove&, const VornDocTaskBoardMove&) = default;
 };
 
-// A whole table handed to a host that opens it as a spreadsheet (the data-table block builds it).
+// A whole table handed to a host that opens it as a spreadsheet (the data-table block builds it): every
+// body row in source order, neither sorted nor cut to the preview.
 struct VornDocSpreadsheetRequest {
-    std::optional<QString> caption;
     std::vector<QString> headers;
     std::vector<std::vector<QString>> rows;
+    std::vector<QString> total;
+    std::optional<QString> caption;
     friend bool operator==(const VornDocSpreadsheetRequest&, const VornDocSpreadsheetRequest&) = default;
 };
 

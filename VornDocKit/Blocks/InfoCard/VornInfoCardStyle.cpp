@@ -67,11 +67,7 @@ VornInfoCardStyle VornInfoCardStyle::resolve(const QString& intent, const QStrin
 
 double vornInfoCardPulse(double elapsed)
 {
-    if (!(elapsed > 0)) return InfoCardM::loadingPulseTo;
-    const double phase = std::fmod(elapsed / InfoCardM::loadingPulseSeconds, 2.0);
-    const double span = InfoCardM::loadingPulseTo - InfoCardM::loadingPulseFrom;
-    if (phase < 1) return InfoCardM::loadingPulseTo - span * Platform::ViewKit::easeInOut(phase);
-    return InfoCardM::loadingPulseFrom + span * Platform::ViewKit::easeInOut(phase - 1);
+    return Platform::ViewKit::swing(elapsed, InfoCardM::loadingPulseSeconds, InfoCardM::loadingPulseTo, InfoCardM::loadingPulseFrom);
 }
 
 } // namespace VornDocKit
