@@ -128,7 +128,7 @@ TEST(MemoryDocsService, NotesGoToOneNotesFolderAndTakeTheirTitleFromTheirText)
 TEST(MemoryDocsService, ListsPageByADecimalOffset)
 {
     DocsWorld world;
-    // Latest first: the session, the plan, the report, the probe, the menu, the spec.
+    // Latest first: the session, the plan, the report, the probe, the menu, the beach report.
     const QStringList all{"doc-session-1", "doc-plan-1", "doc-q3", "doc-probe", "doc-menu", "doc-spec-beach"};
     const struct {
         std::optional<QString> cursor;
