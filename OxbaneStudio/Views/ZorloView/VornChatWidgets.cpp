@@ -16,6 +16,10 @@
 
 namespace OxbaneStudio {
 
+ChromeRule::ChromeRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+void ChromeRule::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }
+
 void identify(QWidget* widget, const QString& identifier)
 {
     widget->setObjectName(identifier);

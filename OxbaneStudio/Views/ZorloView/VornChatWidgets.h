@@ -18,6 +18,15 @@ using Chrome = VornDocKit::VornTheme::MacChrome;
 // Gives `widget` an object name and the same accessible name tests and screen readers look for.
 void identify(QWidget* widget, const QString& identifier);
 
+// A 1-point line across the assistant's panes in the chrome's border colour.
+class ChromeRule : public QWidget {
+public:
+    explicit ChromeRule(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A label drawn in one chrome colour, kept in step with the scheme and the environment.
 class ChromeLabel : public QLabel {
     Q_OBJECT

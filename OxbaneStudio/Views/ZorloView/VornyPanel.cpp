@@ -46,14 +46,6 @@ protected:
     }
 };
 
-class PanelRule : public QWidget {
-public:
-    explicit PanelRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }
-};
-
 } // namespace
 
 QString vornRelativeDate(const QDateTime& date, const QDateTime& now)
@@ -202,7 +194,7 @@ VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
     status_ = new ChromeLabel(QString(), VornDocKit::VornDocTypography::meta(), Chrome::muted, head);
     headColumn->addWidget(status_);
     column->addWidget(head);
-    column->addWidget(new PanelRule(this));
+    column->addWidget(new ChromeRule(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

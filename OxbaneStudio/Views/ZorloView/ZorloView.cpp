@@ -38,15 +38,6 @@ ChipButton* sheetButton(const QString& text, const QString& symbol, QWidget* par
     return new ChipButton(text, look, parent);
 }
 
-// A 1-point line in the border colour.
-class ChromeRule : public QWidget {
-public:
-    explicit ChromeRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }
-};
-
 } // namespace
 
 // ----- head sheet
