@@ -93,9 +93,30 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     QWidget* firstBlock = nullptr;
     bool copyButtonsWhileStreaming = false;
     VornChatAnswerRow* row = nullptr;
+    // When each parse is asked for, read on the main thread as the reply asks: the parser's own start
+    // on its worker comes later by however long the pool takes to wake, which a loaded machine
+    // stretches past any margin.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> askedMs;
+    // Let go of the count before it goes out of scope, however the test ends.
+    struct Disconnect {
+        QMetaObject::Connection connection;
+        ~Disconnect() { QObject::disconnect(connection); }
+    } asking;
     ASSERT_TRUE(StudioTest::waitUntil([&] {
-        if (!row)
+        if (!row) {
             row = view->findChild<VornChatAnswerRow*>();
+            if (row) {
+                VornDocKit::VornDocViewModel& model = row->reply()->viewModel();
+                asking.connection = QObject::connect(&model, &VornDocKit::VornDocViewModel::changed, view.get(),
+                                 [&model, &askedMs, &clock, wasParsing = model.isParsing()]() mutable {
+                                     if (model.isParsing() && !wasParsing)
+                                         askedMs.push_back(clock.elapsed());
+                                     wasParsing = model.isParsing();
+                                 });
+            }
+        }
         if (row) {
             VornDocKit::VornDocInlineRenderer* renderer = row->reply()->renderer();
             if (row->reply()->showsBlocks()) {
@@ -117,9 +138,11 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     const auto parses = parts.parser->taken();
     EXPECT_GT(blockCounts.size(), 3u) << "blocks appeared as the text grew";
     EXPECT_GE(parses.size(), 3u);
-    for (std::size_t i = 1; i < parses.size(); ++i)
-        // Read where the parser starts on its worker, a little after the job asked for it.
-        EXPECT_GE(parses[i].startedMs - parses[i - 1].startedMs, 200) << "parse " << i;
+    ASSERT_GE(askedMs.size(), 2u);
+    // Two clocks read in whole milliseconds: a millisecond either way.
+    const qint64 window = qint64(VornChatReply::window * 1000) - 2;
+    for (std::size_t i = 1; i < askedMs.size(); ++i)
+        EXPECT_GE(askedMs[i] - askedMs[i - 1], window) << "parse " << i << " asked too soon after the one before";
     EXPECT_EQ(parses.back().length, whole.size());
     EXPECT_EQ(row->reply()->renderer()->blockView(0), firstBlock);
     EXPECT_FALSE(copyButtonsWhileStreaming) << "fences get their buttons when the stream ends";
