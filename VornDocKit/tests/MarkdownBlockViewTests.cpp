@@ -1,5 +1,6 @@
 #include "KitTestApp.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
+#include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Blocks/Markdown/MarkdownBlockView.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
@@ -34,7 +35,9 @@ const char* const everySegment = "# Title\n"
                                  "## Later";
 
 struct ShownProse {
-    bool app = (kitTestApp(), true);
+    // The kit's views in the shared registry whichever test of the process runs first, so what the
+    // dispatcher draws for a table, fence or image does not hang on the order.
+    bool app = (kitTestApp(), registerKitBlockViews(), true);
     QWidget window;
     MarkdownBlockView* view = nullptr;
 
@@ -115,10 +118,10 @@ TEST(MarkdownBlockView, DrawsEverySegmentInTheStandardLook)
     EXPECT_EQ(items[2]->mapTo(shown.view, QPoint(0, 0)).x() - items[0]->mapTo(shown.view, QPoint(0, 0)).x(), 16);
     EXPECT_GE(items[0]->width(), 16);
 
-    // Table, fence and image go through the dispatcher (placeholders until their views exist).
-    EXPECT_NE(shown.view->segmentView(4)->findChild<QWidget*>("vorndoc.placeholder.dataTable"), nullptr);
-    EXPECT_NE(shown.view->segmentView(5)->findChild<QWidget*>("vorndoc.placeholder.code"), nullptr);
-    EXPECT_NE(shown.view->segmentView(6)->findChild<QWidget*>("vorndoc.placeholder.figure"), nullptr);
+    // Table, fence and image go through the dispatcher to the kit's own views.
+    EXPECT_NE(shown.view->segmentView(4)->findChild<QWidget*>("vorndoc.dataTable"), nullptr);
+    EXPECT_NE(shown.view->segmentView(5)->findChild<QWidget*>("vorndoc.code"), nullptr);
+    EXPECT_NE(shown.view->segmentView(6)->findChild<QWidget*>("vorndoc.figure"), nullptr);
     EXPECT_EQ(shown.view->segmentView(4)->layout()->contentsMargins(), QMargins(0, 2, 0, 2));
     EXPECT_EQ(shown.view->segmentView(7)->height(), 9);
     EXPECT_EQ(shown.prose(8)->contentsMargins().top(), 4);
