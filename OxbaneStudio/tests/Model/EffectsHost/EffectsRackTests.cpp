@@ -31,7 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratch(const std::string& name) { return effectsScratch(name); }
+// A fresh folder and fresh settings: the rack reads its volume and input from the settings, which
+// outlive a test when one process runs the tests again.
+fs::path scratch(const std::string& name) {
+    fs::path dir = effectsScratch(name);
+    QSettings().clear();
+    return dir;
+}
 
 struct Fixture {
     fs::path dir;
