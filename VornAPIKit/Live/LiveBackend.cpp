@@ -4,10 +4,12 @@
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
+#include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
 #include "VornAPIKit/Services/AgentService.h"
@@ -99,7 +101,7 @@ std::shared_ptr<AgentService> LiveBackend::agent() const { return std::make_shar
 
 std::shared_ptr<AccountService> LiveBackend::account() const { return std::make_shared<LiveAccountService>(client_); }
 
-std::shared_ptr<BillingService> LiveBackend::billing() const { return std::make_shared<UnavailableBillingService>(); }
+std::shared_ptr<BillingService> LiveBackend::billing() const { return std::make_shared<LiveBillingService>(client_); }
 
 std::shared_ptr<DomainsService> LiveBackend::domains() const { return std::make_shared<UnavailableDomainsService>(); }
 
@@ -119,7 +121,7 @@ std::shared_ptr<PresentationsService> LiveBackend::presentations() const { retur
 
 std::shared_ptr<StylesService> LiveBackend::styles() const { return std::make_shared<LiveStylesService>(client_); }
 
-std::shared_ptr<TutorialService> LiveBackend::tutorial() const { return std::make_shared<UnavailableTutorialService>(); }
+std::shared_ptr<TutorialService> LiveBackend::tutorial() const { return std::make_shared<LiveTutorialService>(client_); }
 
 std::shared_ptr<HandoffsService> LiveBackend::handoffs() const { return std::make_shared<UnavailableHandoffsService>(); }
 

@@ -2,14 +2,17 @@
 
 #include "VornAPIKit/Memory/MemoryAccountService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
+#include "VornAPIKit/Memory/MemoryBillingService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
-#include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
+#include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
 #include "VornAPIKit/Services/AgentService.h"
@@ -100,11 +103,17 @@ std::shared_ptr<AccountService> MemoryBackend::account() const
     return std::make_shared<MemoryAccountService>(state_, credentials_);
 }
 
-std::shared_ptr<BillingService> MemoryBackend::billing() const { return std::make_shared<UnavailableBillingService>(); }
+std::shared_ptr<BillingService> MemoryBackend::billing() const
+{
+    return std::make_shared<MemoryBillingService>(state_, credentials_);
+}
 
 std::shared_ptr<DomainsService> MemoryBackend::domains() const { return std::make_shared<UnavailableDomainsService>(); }
 
-std::shared_ptr<SitesService> MemoryBackend::sites() const { return std::make_shared<UnavailableSitesService>(); }
+std::shared_ptr<SitesService> MemoryBackend::sites() const
+{
+    return std::make_shared<MemorySitesService>(state_, credentials_, MemorySitesService::originFromSettings());
+}
 
 std::shared_ptr<DeliveryService> MemoryBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
 
@@ -129,7 +138,10 @@ std::shared_ptr<PresentationsService> MemoryBackend::presentations() const
 
 std::shared_ptr<StylesService> MemoryBackend::styles() const { return std::make_shared<UnavailableStylesService>(); }
 
-std::shared_ptr<TutorialService> MemoryBackend::tutorial() const { return std::make_shared<UnavailableTutorialService>(); }
+std::shared_ptr<TutorialService> MemoryBackend::tutorial() const
+{
+    return std::make_shared<MemoryTutorialService>(state_, credentials_);
+}
 
 std::shared_ptr<HandoffsService> MemoryBackend::handoffs() const { return std::make_shared<UnavailableHandoffsService>(); }
 

@@ -123,6 +123,10 @@ public:
         VornPostActions postActions(VornPostStatus status) const;
         // The user's role in the active workspace is "ADMIN", in any case.
         bool isWorkspaceAdmin() const;
+        // The seed profile's onboarding state, or the default one: not started, required.
+        TutorialState tutorial() const;
+        // Stores the onboarding state in the seed profile, which never carries a storage summary.
+        void setTutorial(TutorialState tutorial);
 
     private:
         friend class MemoryState;
@@ -160,6 +164,14 @@ public:
     static QString stamp();
     UserProfile profile();
     VornTokens mintTokens();
+    // The onboarding in one step each: starting resumes the intro under way or mints a conversation
+    // (409 "already_completed" once the onboarding is over); skipping ends it, or answers it as it ended.
+    TutorialState startIntro();
+    TutorialState skipTutorial();
+    void setTutorial(TutorialState tutorial);
+    // Publishes a site or takes it off line, giving it a slug from its name when it has none:
+    // 404 "not_found" for no such site, 422 "no_pages" to publish one without pages.
+    VornSite setSitePublished(const QString &id, bool published);
     void insertNotification(VornNotification notification);
     UnreadTotals unreadCounts();
     EventsFrame emitChange(QString kind, QString entity, QString id, std::optional<QString> actor, JSONValue hint);

@@ -34,13 +34,25 @@ struct AccountProfile {
     bool operator==(const AccountProfile &) const = default;
 };
 
+// The workspace's credit balance. The state word is the platform's and is kept as sent.
 struct BillingCredits {
+    static inline const QString stateOK = QStringLiteral("ok");
+    static inline const QString stateThrottle = QStringLiteral("throttle");
+    static inline const QString stateHardCap = QStringLiteral("hardcap");
+
     int64_t balance = 0;
     int64_t allotment = 0;
-    QString resetAt;
-    int throttleThreshold = 0;
+    QString resetAt; // never parsed
+    int64_t throttleThreshold = 0;
     QString state;
     QString plan;
+
+    // "hardcap" at 0 or less, "throttle" up to the threshold, else "ok".
+    static QString stateFor(int64_t balance, int64_t throttleThreshold);
+
+    // Every member is required, with its own type.
+    static BillingCredits decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const BillingCredits &) const = default;
 };
 
@@ -241,14 +253,37 @@ struct TOTPEnrollVerifyRequest {
     bool operator==(const TOTPEnrollVerifyRequest &) const = default;
 };
 
+// One suggestion of the onboarding intro; both members are required.
+struct TutorialChip {
+    QString label;
+    QString sentence;
+
+    static TutorialChip decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const TutorialChip &) const = default;
+};
+
+// The assistant's onboarding conversation. Read forgivingly: whatever does not read takes its
+// default, so an answer that is JSON always gives an intro.
 struct TutorialIntro {
-    QString conversationId;
-    QString title;
-    JSONValue lines;
-    JSONValue chips;
+    static inline const QString fallbackTitle = QStringLiteral("Your first app");
+
+    std::optional<QString> conversationId;
+    QString title = fallbackTitle; // never empty
+    QStringList lines;
+    QList<TutorialChip> chips;
     QString placeholder;
     QString closing;
-    bool skipped = false;
+    QString skipped; // the line for an intro the user skipped
+
+    TutorialIntro() = default;
+    TutorialIntro(std::optional<QString> conversationId, const QString &title, QStringList lines,
+                  QList<TutorialChip> chips, QString placeholder, QString closing, QString skipped);
+
+    bool isEmpty() const { return lines.isEmpty(); }
+
+    static TutorialIntro decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const TutorialIntro &) const = default;
 };
 
@@ -282,11 +317,41 @@ struct TutorialState {
     bool operator==(const TutorialState &) const = default;
 };
 
+// The onboarding run as the platform reports it: the state's members and the intro's stand side by
+// side in one object, "conversation_id" feeding both. Only read, and reading never fails.
 struct TutorialRun {
     TutorialState state;
-    std::optional<TutorialIntro> intro;
+    TutorialIntro intro;
+
+    bool isRequired() const { return state.isRequired(); }
+
+    static TutorialRun decode(const JSONDecoder &decoder);
     bool operator==(const TutorialRun &) const = default;
 };
+
+// The fixed request bodies and state words of the onboarding.
+namespace TutorialWire {
+JSONValue introStartBody();
+JSONValue skipBody();
+inline const QString stateNotStarted = QStringLiteral("not_started");
+inline const QString stateInProgress = QStringLiteral("in_progress");
+inline const QString stateCompleted = QStringLiteral("completed");
+} // namespace TutorialWire
+
+// The intro the assistant gives when the platform has none of its own.
+namespace TutorialIntroWords {
+extern const QString title;
+extern const QString greetingNamed; // "{name}" stands for the first name
+extern const QString greeting;
+extern const QString what;
+extern const QString ask;
+extern const QString placeholder;
+extern const QString closing;
+extern const QString skipped;
+const QList<TutorialChip> &chips();
+// The greeting names the first word of the display name, when there is one.
+TutorialIntro intro(const std::optional<QString> &displayName, const std::optional<QString> &conversationId);
+} // namespace TutorialIntroWords
 
 struct UsernameAvailability {
     bool available = false;

@@ -6,6 +6,8 @@
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
+#include "VornAPIKit/Live/LiveBillingService.h"
+#include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
@@ -13,6 +15,9 @@
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryAccountService.h"
+#include "VornAPIKit/Memory/MemoryBillingService.h"
+#include "VornAPIKit/Memory/MemorySitesService.h"
+#include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
@@ -91,17 +96,20 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &presentations = name<UnavailablePresentationsService>(),
                                   const std::string &styles = name<UnavailableStylesService>(),
                                   const std::string &docs = name<UnavailableDocsService>(),
-                                  const std::string &account = name<UnavailableAccountService>())
+                                  const std::string &account = name<UnavailableAccountService>(),
+                                  const std::string &billing = name<UnavailableBillingService>(),
+                                  const std::string &sites = name<UnavailableSitesService>(),
+                                  const std::string &tutorial = name<UnavailableTutorialService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
             members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
             devices,                               name<UnavailableAgentService>(),     account,
-            name<UnavailableBillingService>(),     name<UnavailableDomainsService>(),   name<UnavailableSitesService>(),
+            billing,                               name<UnavailableDomainsService>(),   sites,
             name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), posts,
             name<UnavailableEmailService>(),       folders,                             presentations,
-            styles,                                name<UnavailableTutorialService>(),  name<UnavailableHandoffsService>(),
+            styles,                                tutorial,                            name<UnavailableHandoffsService>(),
             name<UnavailableAppDataService>(),     name<UnavailablePermissionsService>(), name<UnavailableAccessService>(),
             origin,                                name<UnavailableMediaService>()};
 }
@@ -122,7 +130,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
                        name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
-                       name<MemoryAccountService>()));
+                       name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
+                       name<MemoryTutorialService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -225,7 +234,8 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<UnavailableDevicesService>(), name<UnavailableNotificationsService>(),
                        name<UnavailableMessagesService>(), name<LiveAuthService>(), name<UnavailablePostsService>(),
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
-                       name<LiveDocsService>(), name<LiveAccountService>()));
+                       name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
+                       name<UnavailableSitesService>(), name<LiveTutorialService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
