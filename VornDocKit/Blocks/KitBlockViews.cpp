@@ -26,6 +26,7 @@
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
+#include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
@@ -104,6 +105,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     ChartBlockView::registerIn(registry);
     DiagramBlockView::registerIn(registry);
     FigureBlockView::registerIn(registry);
+    InfraDatabaseBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -1,0 +1,47 @@
+#include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
+
+#include "VornDocKit/Blocks/LedgerProperties.h"
+#include "VornDocKit/Renderer/BlockDispatcher.h"
+
+#include <QVBoxLayout>
+
+namespace VornDocKit {
+
+using VorndocRender::NativeBlock;
+namespace block = VorndocRender::block;
+
+InfraDatabaseBlockView::InfraDatabaseBlockView(VornInfraDatabase::Props props, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    card_ = new VornInfraDatabase(std::move(props), this);
+    layout->addWidget(card_);
+}
+
+VornDocLedgerProperty InfraDatabaseBlockView::property(const VorndocRender::NativeStyleProperty& property)
+{
+    return ledgerProperty(property);
+}
+
+QList<VornDocLedgerProperty> InfraDatabaseBlockView::properties(const std::vector<VorndocRender::NativeStyleProperty>& properties)
+{
+    return ledgerProperties(properties);
+}
+
+VornInfraDatabase::Props InfraDatabaseBlockView::props(const block::InfraDatabase& payload)
+{
+    return {payload.name, payload.sharedAuth, payload.volumeGb, properties(payload.properties)};
+}
+
+void InfraDatabaseBlockView::registerIn(BlockRegistry& registry)
+{
+    registry.add(NativeBlock::Case::infraDatabase,
+                 {[](const NativeBlock& parsed, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
+                      return new InfraDatabaseBlockView(props(*parsed.get_if<block::InfraDatabase>()), parent);
+                  },
+                  [](QWidget* view, const NativeBlock& parsed, const VornDocEnvironment&) {
+                      static_cast<InfraDatabaseBlockView*>(view)->setInputs(props(*parsed.get_if<block::InfraDatabase>()));
+                  }});
+}
+
+} // namespace VornDocKit

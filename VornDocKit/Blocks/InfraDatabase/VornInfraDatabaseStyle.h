@@ -1,0 +1,50 @@
+#pragma once
+// The database card's display decisions: the name, volume and shared-auth chips in their fixed order,
+// the ledger rows of the other settings, the empty arm and the one sentence the card reads as.
+#include "VornDocKit/Primitives/VornDocCardWords.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace VornDocKit {
+
+struct VornInfraDatabaseStyle {
+    QList<VornDocFactChip> chips;
+    QList<VornDocLedgerRow> rows;
+    bool isEmpty = true;
+    QString accessibilityLabel;
+
+    static QString title() { return QStringLiteral("Database"); }
+    static QString glyph() { return QStringLiteral("database"); }
+    static QString headSymbol() { return QStringLiteral("cylinder.split.1x2"); }
+    static QString emptyDetail() { return QStringLiteral("no database facts declared"); }
+    static QString volumeUnit() { return QStringLiteral("GB"); }
+    static QString sharedWord() { return QStringLiteral("shared"); }
+    static const QStringList& chipOrder();
+
+    static QString word(const std::optional<QString>& text) { return VornDocCardWords::word(text); }
+    // "10 GB"; absent or zero gives none.
+    static std::optional<QString> volumeWord(std::optional<std::uint32_t> volumeGb);
+
+    static VornInfraDatabaseStyle resolve(const std::optional<QString>& name, bool sharedAuth,
+                                          std::optional<std::uint32_t> volumeGb, const QList<VornDocLedgerProperty>& properties);
+
+    friend bool operator==(const VornInfraDatabaseStyle&, const VornInfraDatabaseStyle&) = default;
+};
+
+namespace VornInfraDatabaseMetrics {
+inline constexpr double padding = 16;
+inline constexpr double spacing = 12;
+inline constexpr double headSpacing = 8;
+inline constexpr double glyphSize = 15;
+inline constexpr double chipSpacing = 6;
+inline constexpr double chipPaddingHorizontal = 7;
+inline constexpr double chipPaddingVertical = 2;
+inline constexpr double chipCornerRadius = 5;
+inline constexpr double chipTintAlpha = 0.12;
+inline constexpr double keyWidth = 96;
+inline constexpr double rowSpacing = 6;
+inline constexpr double columnSpacing = 8;
+} // namespace VornInfraDatabaseMetrics
+
+} // namespace VornDocKit

@@ -1,0 +1,207 @@
+#include "VornDocKit/Primitives/VornDocCard.h"
+
+#include "Platform/ViewKit/Shapes.h"
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocIconResolver.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace VornDocKit {
+
+VornDocChip::Look factChipLook(const VornDocChipLook& look, bool fallback)
+{
+    const Ink ink = fallback ? Ink::secondary : Ink::accent;
+    const double alpha = look.tintAlpha;
+    return {VornDocTypography::monospaced(VornDocTypography::meta()),
+            look.paddingHorizontal,
+            look.paddingVertical,
+            [ink, alpha](const VornDocEnvironment& environment) {
+                QColor tint = inkColor(ink, environment);
+                tint.setAlphaF(float(tint.alphaF() * alpha));
+                return tint;
+            },
+            [ink](const VornDocEnvironment& environment) { return inkColor(ink, environment); },
+            look.cornerRadius};
+}
+
+VornDocChip* makeFactChip(const VornDocFactChip& chip, const VornDocChipLook& look, QWidget* parent)
+{
+    auto* view = new VornDocChip(chip.text(), factChipLook(look, chip.isFallback), parent);
+    view->setObjectName(chip.key);
+    return view;
+}
+
+VornDocChipRows::VornDocChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look, double chipSpacing,
+                                 double rowSpacing, QWidget* parent)
+    : QWidget(parent), rowCount_(int(rows.size()))
+{
+    setObjectName(QStringLiteral("card.chips"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(rowSpacing));
+    for (const QList<VornDocFactChip>& row : rows) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(qRound(chipSpacing));
+        for (const VornDocFactChip& chip : row) {
+            VornDocChip* view = makeFactChip(chip, look, this);
+            chips_.append(view);
+            line->addWidget(view, 0, Qt::AlignVCenter);
+        }
+        line->addStretch(1);
+        column->addLayout(line);
+    }
+}
+
+QFont cardTitleFont()
+{
+    QFont font = VornDocTypography::meta();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+VornDocCardHead::VornDocCardHead(const QString& glyphWord, const QString& title, double glyphSize, double spacing,
+                                 QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("card.head"));
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(qRound(spacing));
+    auto* glyph = new VornDocGlyphView(glyphWord, glyphSize, QFont::Medium, this);
+    glyph->setObjectName(QStringLiteral("card.glyph"));
+    setInk(glyph, Ink::accent);
+    row_->addWidget(glyph, 0, Qt::AlignVCenter);
+    title_ = addText(title, cardTitleFont(), Ink::primary);
+    title_->setObjectName(QStringLiteral("card.title"));
+    row_->addStretch(1);
+    install();
+}
+
+void VornDocCardHead::add(QWidget* widget)
+{
+    widget->setParent(this);
+    // The spacer stays last.
+    row_->insertWidget(row_->count() - (row_->count() > 1 ? 1 : 0), widget, 0, Qt::AlignVCenter);
+}
+
+QLabel* VornDocCardHead::addText(const QString& text, const QFont& font, Ink ink)
+{
+    // Authored words are shown as written, never read as markup.
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setInk(label, ink);
+    if (row_->count() == 0 || !title_) row_->addWidget(label, 0, Qt::AlignVCenter);
+    else add(label);
+    return label;
+}
+
+VornDocCard::VornDocCard(Reading reading, QWidget* parent) : QWidget(parent), reading_(reading)
+{
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setAlignment(Qt::AlignTop);
+    followScheme(this);
+    repaintOnSchemeChange(this);
+    install();
+}
+
+void VornDocCard::clear()
+{
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    placard_ = nullptr;
+    framed_ = false;
+}
+
+VornDocChromeEmptyState* VornDocCard::showPlacard(const QString& icon, const QString& title, const QString& detail)
+{
+    clear();
+    column_->setContentsMargins(0, 0, 0, 0);
+    placard_ = new VornDocChromeEmptyState(icon, title, detail, this);
+    column_->addWidget(placard_);
+    update();
+    return placard_;
+}
+
+void VornDocCard::showFrame(double spacing, double padding)
+{
+    clear();
+    framed_ = true;
+    const int inset = qRound(padding);
+    column_->setContentsMargins(inset, inset, inset, inset);
+    column_->setSpacing(qRound(spacing));
+    update();
+}
+
+void VornDocCard::add(QWidget* widget)
+{
+    widget->setParent(this);
+    column_->addWidget(widget);
+}
+
+VornDocCardHead* VornDocCard::addHead(const QString& glyphWord, const QString& title)
+{
+    auto* head = new VornDocCardHead(glyphWord, title, VornDocCardMetrics::glyphSize, VornDocCardMetrics::headSpacing, this);
+    add(head);
+    return head;
+}
+
+VornDocChipRows* VornDocCard::addChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look,
+                                          double chipSpacing, double rowSpacing)
+{
+    auto* chips = new VornDocChipRows(rows, look, chipSpacing, rowSpacing, this);
+    add(chips);
+    return chips;
+}
+
+VornDocPropertiesLedger* VornDocCard::addLedger(const QList<VornDocLedgerRow>& rows, double keyWidth, double rowSpacing,
+                                                double columnSpacing)
+{
+    auto* ledger = new VornDocPropertiesLedger(rows, keyWidth, rowSpacing, columnSpacing, this);
+    ledger->setObjectName(QStringLiteral("card.ledger"));
+    add(ledger);
+    return ledger;
+}
+
+void VornDocCard::finish()
+{
+    applyScheme(this);
+    updateGeometry();
+    update();
+}
+
+QColor VornDocCard::fillColor() const { return vornSecondaryBackground.resolve(this); }
+QColor VornDocCard::strokeColor() const { return vornSeparator.resolve(this); }
+
+QAccessible::Role VornDocCard::accessibleRole() const
+{
+    return framed_ && reading_ == Reading::wholeCard ? QAccessible::StaticText : QAccessible::Grouping;
+}
+
+QString VornDocCard::accessibleLabel() const
+{
+    // The placard speaks for itself, and a card read by its head leaves the label to the head.
+    return framed_ && reading_ == Reading::wholeCard ? label_ : QString();
+}
+
+void VornDocCard::paintEvent(QPaintEvent*)
+{
+    if (!framed_) return;
+    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Platform::ViewKit::Shape card = theme.cardShape();
+    card.fill(painter, QRectF(rect()), fillColor());
+    card.strokeInside(painter, QRectF(rect()), strokeColor(), theme.borderW);
+}
+
+} // namespace VornDocKit

@@ -1,0 +1,143 @@
+#pragma once
+// The frame every manifest and infrastructure card draws in: a padded column on the theme's rounded card,
+// filled with the chrome's document card colour and stroked with its separator at the theme's border
+// width; or, when a card has nothing to show, the kit's placard alone with no frame. Beside it the head
+// row (glyph in the accent, a semibold title, then whatever the card adds), the key=value fact chips and
+// their rows. The cards keep no state: each rebuilds its content from a freshly resolved style.
+#include "Platform/ViewKit/AccessibleControl.h"
+#include "VornDocKit/Primitives/VornDocCardWords.h"
+#include "VornDocKit/Primitives/VornDocChip.h"
+#include "VornDocKit/Primitives/VornDocInk.h"
+
+#include <QFont>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace VornDocKit {
+
+class VornDocChromeEmptyState;
+class VornDocPropertiesLedger;
+
+// What the cards have in common; a card's own metrics namespace repeats the values it uses.
+namespace VornDocCardMetrics {
+inline constexpr double padding = 16;
+inline constexpr double spacing = 12;
+inline constexpr double headSpacing = 8;
+inline constexpr double glyphSize = 15;
+inline constexpr double chipSpacing = 6;
+inline constexpr double chipRowSpacing = 6;
+inline constexpr double chipPaddingHorizontal = 7;
+inline constexpr double chipPaddingVertical = 2;
+inline constexpr double chipCornerRadius = 5;
+inline constexpr double chipTintAlpha = 0.12;
+inline constexpr double keyWidth = 96;
+inline constexpr double rowSpacing = 6;
+inline constexpr double columnSpacing = 8;
+} // namespace VornDocCardMetrics
+
+// A chip's insets, corner and tint opacity.
+struct VornDocChipLook {
+    double paddingHorizontal = VornDocCardMetrics::chipPaddingHorizontal;
+    double paddingVertical = VornDocCardMetrics::chipPaddingVertical;
+    double cornerRadius = VornDocCardMetrics::chipCornerRadius;
+    double tintAlpha = VornDocCardMetrics::chipTintAlpha;
+};
+
+// The monospaced meta text in the theme's accent (the secondary colour for a fallback) on the same
+// colour at the look's opacity.
+VornDocChip::Look factChipLook(const VornDocChipLook& look, bool fallback);
+VornDocChip* makeFactChip(const VornDocFactChip& chip, const VornDocChipLook& look, QWidget* parent = nullptr);
+
+// Rows of chips, each row leading-aligned with a trailing spacer.
+class VornDocChipRows final : public QWidget {
+public:
+    VornDocChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look,
+                    double chipSpacing = VornDocCardMetrics::chipSpacing,
+                    double rowSpacing = VornDocCardMetrics::chipRowSpacing, QWidget* parent = nullptr);
+    const QList<VornDocChip*>& chips() const { return chips_; }
+    int rowCount() const { return rowCount_; }
+
+private:
+    QList<VornDocChip*> chips_;
+    int rowCount_ = 0;
+};
+
+// The head row: the glyph of an icon word at the glyph size in the accent, the title in the meta font at
+// semibold, then what the card appends, then a spacer. A card read by its head alone gives it the label.
+class VornDocCardHead final : public QWidget, public Platform::ViewKit::AccessibleControl {
+public:
+    VornDocCardHead(const QString& glyphWord, const QString& title, double glyphSize = VornDocCardMetrics::glyphSize,
+                    double spacing = VornDocCardMetrics::headSpacing, QWidget* parent = nullptr);
+
+    // Appends before the spacer.
+    void add(QWidget* widget);
+    // Appends one line of text before the spacer.
+    QLabel* addText(const QString& text, const QFont& font, Ink ink);
+    void setAccessibleLabel(QString label) { label_ = std::move(label); }
+    QLabel* title() const { return title_; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleLabel() const override { return label_; }
+    bool accessibleChildrenHidden() const override { return true; }
+
+private:
+    QHBoxLayout* row_;
+    QLabel* title_;
+    QString label_;
+};
+
+// The meta font at semibold: the head title's face.
+QFont cardTitleFont();
+
+class VornDocCard : public QWidget, public Platform::ViewKit::AccessibleControl {
+public:
+    // Whether the whole card is one spoken element, or its head row speaks and the rest stay elements.
+    enum class Reading { wholeCard, headOnly };
+
+    explicit VornDocCard(Reading reading, QWidget* parent = nullptr);
+
+    // Drops what the card drew; the next show… call builds it again.
+    void clear();
+    // The placard arm: the kit's placard with the kind's symbol, title and detail, and no frame.
+    VornDocChromeEmptyState* showPlacard(const QString& icon, const QString& title, const QString& detail);
+    // The framed arm: a column padded on every edge, its parts spaced by `spacing`.
+    void showFrame(double spacing = VornDocCardMetrics::spacing, double padding = VornDocCardMetrics::padding);
+    // Appends to the framed column, leading-aligned.
+    void add(QWidget* widget);
+    VornDocCardHead* addHead(const QString& glyphWord, const QString& title);
+    VornDocChipRows* addChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look = {},
+                                 double chipSpacing = VornDocCardMetrics::chipSpacing,
+                                 double rowSpacing = VornDocCardMetrics::chipRowSpacing);
+    VornDocPropertiesLedger* addLedger(const QList<VornDocLedgerRow>& rows, double keyWidth = VornDocCardMetrics::keyWidth,
+                                       double rowSpacing = VornDocCardMetrics::rowSpacing,
+                                       double columnSpacing = VornDocCardMetrics::columnSpacing);
+    // Finishes a build: the new children take the scheme's colours.
+    void finish();
+
+    void setAccessibleLabel(QString label) { label_ = std::move(label); }
+    bool showsFrame() const { return framed_; }
+    VornDocChromeEmptyState* placard() const { return placard_; }
+    // The colours the frame is drawn in now.
+    QColor fillColor() const;
+    QColor strokeColor() const;
+
+    QAccessible::Role accessibleRole() const override;
+    QString accessibleLabel() const override;
+    bool accessibleChildrenHidden() const override { return framed_ && reading_ == Reading::wholeCard; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    QVBoxLayout* column() const { return column_; }
+
+private:
+    Reading reading_;
+    QVBoxLayout* column_;
+    VornDocChromeEmptyState* placard_ = nullptr;
+    bool framed_ = false;
+    QString label_;
+};
+
+} // namespace VornDocKit

@@ -1,0 +1,193 @@
+// The manifest and infrastructure cards: their shared words and frame, each kind's resolved style against
+// its gallery states, knob code, the cards drawn from markup through the parser, their spoken labels,
+// geometry and colours, and their pictures.
+#include "CardPictures.h"
+#include "CatalogChecks.h"
+#include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
+#include "VornDocKit/Blocks/InfraDatabase/VornInfraDatabaseCatalog.h"
+#include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+
+#include <QAccessible>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace VornDocKit;
+namespace Catalog = VornDocKit::VornBlockCatalog;
+
+namespace {
+
+TEST(CardWords, TrimCountsChipsAndLabels)
+{
+    EXPECT_EQ(VornDocCardWords::word(QStringLiteral(" \n main\t\r\n")), QStringLiteral("main"));
+    EXPECT_EQ(VornDocCardWords::word(std::nullopt), QString());
+    EXPECT_EQ(VornDocCardWords::present(QStringLiteral(" \n ")), std::nullopt);
+    const struct {
+        std::optional<std::uint32_t> number;
+        const char* word;
+        const char* gigabytes;
+    } numbers[] = {{std::nullopt, "", ""}, {0, "", ""}, {1, "1", "1 GB"},
+                   {std::numeric_limits<std::uint32_t>::max(), "4294967295", "4294967295 GB"}};
+    for (const auto& n : numbers) {
+        EXPECT_EQ(VornDocCardWords::numberWord(n.number), QString::fromLatin1(n.word));
+        EXPECT_EQ(VornDocCardWords::unitWord(n.number, QStringLiteral("GB")), QString::fromLatin1(n.gigabytes));
+    }
+    const struct {
+        qsizetype count;
+        const char* sentence;
+    } counts[] = {{0, "No variables"}, {1, "1 variable"}, {2, "2 variables"}, {1000, "1000 variables"}};
+    for (const auto& c : counts)
+        EXPECT_EQ(VornDocCardWords::countSentence(c.count, QStringLiteral("variable"), QStringLiteral("variables")),
+                  QString::fromLatin1(c.sentence));
+
+    // The fixed order wins over the authored one, and empty facts and unknown keys draw nothing.
+    const QList<VornDocFactChip> chips = VornDocCardWords::chips(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
+        {{QStringLiteral("d"), QStringLiteral("4")}, {QStringLiteral("b"), QString()}, {QStringLiteral("a"), QStringLiteral("1")},
+         {QStringLiteral("z"), QStringLiteral("9")}, {QStringLiteral("c"), QStringLiteral("3")}});
+    EXPECT_EQ(VornDocCardWords::chipTexts(chips, QStringLiteral(", ")), QStringLiteral("a=1, c=3, d=4"));
+    const struct {
+        qsizetype chips;
+        QList<qsizetype> rows;
+    } cuts[] = {{0, {}}, {1, {1}}, {3, {3}}, {4, {3, 1}}, {6, {3, 3}}, {7, {3, 3, 1}}};
+    for (const auto& cut : cuts) {
+        QList<VornDocFactChip> many;
+        for (qsizetype i = 0; i < cut.chips; ++i) many.append({QString::number(i), QStringLiteral("v")});
+        QList<qsizetype> sizes;
+        for (const auto& row : VornDocCardWords::chipRows(many, 3)) sizes << row.size();
+        EXPECT_EQ(sizes, cut.rows) << cut.chips;
+    }
+    EXPECT_EQ(VornDocCardWords::spokenLabel({QStringLiteral("Database"), QString(), QStringLiteral("engine: postgres"), QString()}),
+              QStringLiteral("Database — engine: postgres"));
+}
+
+TEST(InfraDatabaseStyle, ChipsRowsAndLabel)
+{
+    const auto properties = Catalog::infraDatabaseMainProperties();
+    const struct {
+        std::optional<QString> name;
+        bool shared;
+        std::optional<std::uint32_t> volume;
+        QList<VornDocLedgerProperty> properties;
+        const char* label;
+        bool isEmpty;
+    } cases[] = {
+        {QStringLiteral("main"), true, 10, properties,
+         "Database — name=main, volume=10 GB, auth=shared — engine: postgres, region: sjc", false},
+        {std::nullopt, false, std::nullopt, properties, "Database — engine: postgres, region: sjc", false},
+        {QStringLiteral("  main \n"), false, std::nullopt, {}, "Database — name=main", false},
+        {QStringLiteral(" \n "), true, std::nullopt, {}, "Database — auth=shared", false},
+        {std::nullopt, false, std::numeric_limits<std::uint32_t>::max(), {}, "Database — volume=4294967295 GB", false},
+        {std::nullopt, false, 0, {{QStringLiteral(" "), QStringLiteral("x")}, {QStringLiteral("y"), QStringLiteral("\n")}},
+         "Database", true},
+    };
+    for (const auto& c : cases) {
+        const VornInfraDatabaseStyle style = VornInfraDatabaseStyle::resolve(c.name, c.shared, c.volume, c.properties);
+        EXPECT_EQ(style.accessibilityLabel, QString::fromUtf8(c.label));
+        EXPECT_EQ(style.isEmpty, c.isEmpty) << c.label;
+    }
+    const VornInfraDatabaseStyle ragged = VornInfraDatabaseStyle::resolve(std::nullopt, false, std::nullopt, Catalog::infraDatabaseRaggedProperties());
+    ASSERT_EQ(ragged.rows.size(), 1);
+    EXPECT_EQ(ragged.rows[0], (VornDocLedgerRow{0, QStringLiteral("engine"), QStringLiteral("sqlite")}));
+}
+
+TEST(InfraDatabaseCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::infraDatabase();
+    expectStateTable(entry, {"chips", "settings", "first row", "isEmpty"},
+                     {{"every fact authored — name · volume · auth", {"name=main · volume=10 GB · auth=shared", "2", "engine: postgres", "false"}},
+                      {"shared_auth=false draws no chip", {"name=cache · volume=1 GB", "0", "—", "false"}},
+                      {"volume_gb=0 — no number, so no chip", {"name=main", "0", "—", "false"}},
+                      {"a blank name is absent", {"auth=shared", "0", "—", "false"}},
+                      {"a blank key or value has no row", {"name=main", "1", "engine: sqlite", "false"}},
+                      {"settings alone — the ledger without chips", {"—", "2", "engine: postgres", "false"}},
+                      {"nothing authored — the placard arm", {"—", "0", "—", "true"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornInfraDatabase({.name = "main", .sharedAuth = true, .volumeGb = 10,
+                                                            .properties = VornBlockCatalog::infraDatabaseMainProperties()})));
+    EXPECT_EQ(entry.examples[1].code, HOST_CODE(VornInfraDatabase({.name = "cache", .volumeGb = 1})));
+    EXPECT_EQ(entry.examples[2].code, HOST_CODE(VornInfraDatabase({.properties = VornBlockCatalog::infraDatabaseMainProperties()})));
+    EXPECT_EQ(entry.examples[3].code, HOST_CODE(VornInfraDatabase()));
+    EXPECT_EQ(Catalog::infraDatabaseKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::infraDatabaseKnobCode({}), HOST_CODE(VornInfraDatabase()));
+    EXPECT_EQ(Catalog::infraDatabaseKnobCode(knobs({{"name", true}, {"volume_gb", true}})),
+              HOST_CODE(VornInfraDatabase({.name = "main", .volumeGb = 10})));
+    EXPECT_EQ(Catalog::infraDatabaseKnobProps(knobs({{"shared_auth", true}})), (Catalog::InfraDatabaseKnobProps{false, true, false, false}));
+    EXPECT_EQ(metricWords(entry).join(u' '),
+              QStringLiteral("padding=16 pt spacing=12 pt headSpacing=8 pt glyphSize=15 pt chipSpacing=6 pt chipPaddingHorizontal=7 pt "
+                             "chipPaddingVertical=2 pt chipCornerRadius=5 pt chipTintAlpha=0.12 alpha keyWidth=96 pt rowSpacing=6 pt "
+                             "columnSpacing=8 pt"));
+}
+
+class ManifestCardView : public KitDocumentWindow {
+protected:
+    ManifestCardView() : KitDocumentWindow(480, 900) {}
+};
+
+// The frame's fill, border and chip tint as drawn: the chip's straight left edge is the accent at the
+// chip's opacity over the card's fill.
+void expectCardPixels(VornDocCard* card, VornDocChip* chip, double tintAlpha)
+{
+    const VornTheme theme = VornDocEnvironment::of(card).vornTheme;
+    const QImage picture = card->grab().toImage();
+    const QColor fill = card->fillColor();
+    EXPECT_EQ(picture.pixelColor(card->width() / 2, card->height() - int(theme.borderW) - 2), fill);
+    const QPoint chipEdge = chip->mapTo(card, QPoint(1, chip->height() / 2));
+    const QColor drawn = picture.pixelColor(chipEdge);
+    const QColor accent = theme.accent;
+    const auto blend = [&](double over, double under) { return over * tintAlpha + under * (1 - tintAlpha); };
+    EXPECT_NEAR(drawn.redF(), blend(accent.redF(), fill.redF()), 0.01);
+    EXPECT_NEAR(drawn.greenF(), blend(accent.greenF(), fill.greenF()), 0.01);
+    EXPECT_NEAR(drawn.blueF(), blend(accent.blueF(), fill.blueF()), 0.01);
+    // The border: the separator at the theme's width along the top edge's middle.
+    const QColor edge = picture.pixelColor(card->width() / 2, 0);
+    EXPECT_NE(edge, fill);
+}
+
+TEST_F(ManifestCardView, DatabaseFromMarkup)
+{
+    drawDocument(QStringLiteral("::database[volume_gb=10 shared_auth=true name=\"<b>main</b>\"]\nengine: postgres\nregion: sjc\n::\n\n"
+                                "::database\n::\n"));
+    const auto views = window->findChildren<InfraDatabaseBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    VornInfraDatabase* card = views[0]->card();
+    EXPECT_EQ(views[0]->objectName(), QStringLiteral("vorndoc.infraDatabase"));
+    ASSERT_NE(card->chipRows(), nullptr);
+    QStringList texts;
+    for (VornDocChip* chip : card->chipRows()->chips()) texts << chip->text();
+    EXPECT_EQ(texts, (QStringList{"name=<b>main</b>", "volume=10 GB", "auth=shared"}));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              QStringLiteral("Database — name=<b>main</b>, volume=10 GB, auth=shared — engine: postgres, region: sjc"));
+    EXPECT_EQ(spoken->childCount(), 0);
+    // Padding 16 on every edge; the ledger's key column is 96 wide with 8 to the value.
+    const QWidget* head = card->findChild<VornDocCardHead*>();
+    EXPECT_EQ(head->geometry().topLeft(), QPoint(16, 16));
+    EXPECT_EQ(head->width(), card->width() - 32);
+    ASSERT_NE(card->ledger(), nullptr);
+    EXPECT_EQ(card->ledger()->geometry().bottom(), card->height() - 17);
+    EXPECT_EQ(card->chipRows()->chips()[0]->height() - QFontMetrics(VornDocTypography::monospaced(VornDocTypography::meta())).height(), 4);
+    expectCardPixels(card, card->chipRows()->chips()[0], VornInfraDatabaseMetrics::chipTintAlpha);
+    EXPECT_EQ(card->fillColor(), vornSecondaryBackground.resolve(card));
+
+    VornInfraDatabase* empty = views[1]->card();
+    ASSERT_NE(empty->placard(), nullptr);
+    EXPECT_FALSE(empty->showsFrame());
+    EXPECT_EQ(empty->placard()->icon(), QStringLiteral("cylinder.split.1x2"));
+    EXPECT_EQ(empty->placard()->detail(), QStringLiteral("no database facts declared"));
+
+    // An edit re-parses; the widgets stay and take the new payload.
+    drawDocument(QStringLiteral("::database[name=other]\n::\n\n::database[name=second]\n::\n"));
+    EXPECT_EQ(window->findChildren<InfraDatabaseBlockView*>(), views);
+    EXPECT_EQ(views[1]->card()->style().accessibilityLabel, QStringLiteral("Database — name=second"));
+}
+
+TEST_F(ManifestCardView, GalleryPictures)
+{
+    grabCardPictures(Catalog::infraDatabase(), Catalog::infraDatabaseExampleWidth);
+}
+
+} // namespace
