@@ -8,8 +8,11 @@
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
+#include "VornAPIKit/Live/LiveHandoffsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Live/LivePermissionsService.h"
 #include "VornAPIKit/Live/LiveTutorialService.h"
+#include "VornAPIKit/Live/LiveWorkspacesService.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
 #include "VornAPIKit/Services/AgentService.h"
@@ -82,7 +85,7 @@ std::shared_ptr<MessagesService> LiveBackend::messages() const { return std::mak
 
 std::shared_ptr<MembersService> LiveBackend::members() const { return std::make_shared<LiveMembersService>(client_); }
 
-std::shared_ptr<WorkspacesService> LiveBackend::workspaces() const { return std::make_shared<UnavailableWorkspacesService>(); }
+std::shared_ptr<WorkspacesService> LiveBackend::workspaces() const { return std::make_shared<LiveWorkspacesService>(client_); }
 
 std::shared_ptr<ReposService> LiveBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
 
@@ -123,13 +126,13 @@ std::shared_ptr<StylesService> LiveBackend::styles() const { return std::make_sh
 
 std::shared_ptr<TutorialService> LiveBackend::tutorial() const { return std::make_shared<LiveTutorialService>(client_); }
 
-std::shared_ptr<HandoffsService> LiveBackend::handoffs() const { return std::make_shared<UnavailableHandoffsService>(); }
+std::shared_ptr<HandoffsService> LiveBackend::handoffs() const { return std::make_shared<LiveHandoffsService>(client_); }
 
 std::shared_ptr<AppDataService> LiveBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
 
-std::shared_ptr<PermissionsService> LiveBackend::permissions() const { return std::make_shared<UnavailablePermissionsService>(); }
+std::shared_ptr<PermissionsService> LiveBackend::permissions() const { return std::make_shared<LivePermissionsService>(client_); }
 
-std::shared_ptr<AccessService> LiveBackend::access() const { return std::make_shared<UnavailableAccessService>(); }
+std::shared_ptr<AccessService> LiveBackend::access() const { return std::make_shared<LiveAccessService>(client_); }
 
 QUrl LiveBackend::webOrigin() const { return environment_.webOrigin; }
 

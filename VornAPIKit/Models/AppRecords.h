@@ -739,6 +739,14 @@ struct HandoffOfferEnvelope {
     nlohmann::ordered_json toWire() const;
 };
 
+// An app's pending offer, when it has one: an empty body, an answer that is no object, or a
+// missing or null "offer" all mean none. Only an offer that is there and does not read fails.
+struct OptionalHandoffOfferEnvelope {
+    std::optional<HandoffOffer> offer;
+    static OptionalHandoffOfferEnvelope empty() { return {}; }
+    static OptionalHandoffOfferEnvelope decode(const JSONDecoder &decoder);
+};
+
 struct HandoffApp {
     QString id;
     QString name;

@@ -364,6 +364,13 @@ HandoffOfferEnvelope HandoffOfferEnvelope::decode(const JSONDecoder &decoder)
     return {WireReader(decoder).record<HandoffOffer>("offer")};
 }
 
+OptionalHandoffOfferEnvelope OptionalHandoffOfferEnvelope::decode(const JSONDecoder &decoder)
+{
+    if (!decoder.isObject())
+        return {};
+    return {WireReader(decoder).optionalRecord<HandoffOffer>("offer")};
+}
+
 nlohmann::ordered_json HandoffOfferEnvelope::toWire() const
 {
     return WireWriter().record("offer", offer).done();

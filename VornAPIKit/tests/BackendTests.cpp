@@ -11,6 +11,9 @@
 #include "VornAPIKit/Live/LiveBackend.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
+#include "VornAPIKit/Live/LiveHandoffsService.h"
+#include "VornAPIKit/Live/LivePermissionsService.h"
+#include "VornAPIKit/Live/LiveWorkspacesService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
@@ -99,18 +102,22 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &account = name<UnavailableAccountService>(),
                                   const std::string &billing = name<UnavailableBillingService>(),
                                   const std::string &sites = name<UnavailableSitesService>(),
-                                  const std::string &tutorial = name<UnavailableTutorialService>())
+                                  const std::string &tutorial = name<UnavailableTutorialService>(),
+                                  const std::string &workspaces = name<UnavailableWorkspacesService>(),
+                                  const std::string &handoffs = name<UnavailableHandoffsService>(),
+                                  const std::string &permissions = name<UnavailablePermissionsService>(),
+                                  const std::string &access = name<UnavailableAccessService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
-            members,                               name<UnavailableWorkspacesService>(), name<UnavailableReposService>(),
+            members,                               workspaces,                          name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
             devices,                               name<UnavailableAgentService>(),     account,
             billing,                               name<UnavailableDomainsService>(),   sites,
             name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), posts,
             name<UnavailableEmailService>(),       folders,                             presentations,
-            styles,                                tutorial,                            name<UnavailableHandoffsService>(),
-            name<UnavailableAppDataService>(),     name<UnavailablePermissionsService>(), name<UnavailableAccessService>(),
+            styles,                                tutorial,                            handoffs,
+            name<UnavailableAppDataService>(),     permissions,                         access,
             origin,                                name<UnavailableMediaService>()};
 }
 
@@ -235,7 +242,8 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<UnavailableMessagesService>(), name<LiveAuthService>(), name<UnavailablePostsService>(),
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
                        name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
-                       name<UnavailableSitesService>(), name<LiveTutorialService>()));
+                       name<UnavailableSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
+                       name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());

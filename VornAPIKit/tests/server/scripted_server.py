@@ -31,6 +31,21 @@ def gzip_bomb(cache={}):
     return cache["bomb"]
 
 
+def multipart_parts(content_type, data):
+    message = BytesParser(policy=policy.HTTP).parsebytes(
+        b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + data)
+    parts = []
+    for part in message.iter_parts():
+        parts.append({
+            "headers": [[k, str(v)] for k, v in part.items()],
+            "name": part.get_param("name", header="content-disposition"),
+            "filename": part.get_param("filename", header="content-disposition"),
+            "content_type": part.get("Content-Type"),
+            "data": base64.b64encode(part.get_payload(decode=True) or b"").decode(),
+        })
+    return {"multipart": message.is_multipart(), "boundary": message.get_boundary(), "parts": parts}
+
+
 def reset(connection):
     """Ends the connection with a TCP reset instead of an orderly close."""
     connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -82,14 +97,18 @@ class Handler(BaseHTTPRequestHandler):
                 state["refresh_count"] = 0
                 state["script"] = json.loads(data or b"{}")
             return self.answer(200, {})
+        entry = {
+            "method": self.command,
+            "path": self.path,
+            "port": self.server.server_port,
+            "headers": [[k, v] for k, v in self.headers.items()],
+            "body": base64.b64encode(data).decode(),
+        }
+        if (self.headers.get("Content-Type") or "").startswith("multipart/"):
+            # Read back as a mail reader would, so a body that only our own writer reads shows.
+            entry["multipart"] = multipart_parts(self.headers["Content-Type"], data)
         with lock:
-            state["log"].append({
-                "method": self.command,
-                "path": self.path,
-                "port": self.server.server_port,
-                "headers": [[k, v] for k, v in self.headers.items()],
-                "body": base64.b64encode(data).decode(),
-            })
+            state["log"].append(entry)
 
         if path == "/api/auth/refresh":
             with lock:
@@ -211,20 +230,7 @@ class Handler(BaseHTTPRequestHandler):
                 reset(self.connection)
             return
         if path == "/upload":
-            content_type = self.headers["Content-Type"]
-            message = BytesParser(policy=policy.HTTP).parsebytes(
-                b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + data)
-            parts = []
-            for part in message.iter_parts():
-                parts.append({
-                    "headers": [[k, str(v)] for k, v in part.items()],
-                    "name": part.get_param("name", header="content-disposition"),
-                    "filename": part.get_param("filename", header="content-disposition"),
-                    "content_type": part.get("Content-Type"),
-                    "data": base64.b64encode(part.get_payload(decode=True) or b"").decode(),
-                })
-            return self.answer(200, {"multipart": message.is_multipart(),
-                                     "boundary": message.get_boundary(), "parts": parts})
+            return self.answer(200, multipart_parts(self.headers["Content-Type"], data))
         if path == "/download":
             headers = {}
             if "disposition" in query:
