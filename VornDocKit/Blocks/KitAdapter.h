@@ -18,4 +18,18 @@ void registerPropsAdapter(BlockRegistry& registry, MakeProps makeProps)
                   }});
 }
 
+// An adapter that holds its card: built from the props read off the payload, a later payload's props
+// pushed into the card it keeps (`setInputs`).
+template <class Payload, class Adapter, class MakeProps>
+void registerAdapter(BlockRegistry& registry, MakeProps makeProps)
+{
+    registry.add(Payload::kCase,
+                 {[makeProps](const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
+                      return new Adapter(makeProps(*parsed.get_if<Payload>()), parent);
+                  },
+                  [makeProps](QWidget* view, const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&) {
+                      static_cast<Adapter*>(view)->setInputs(makeProps(*parsed.get_if<Payload>()));
+                  }});
+}
+
 } // namespace VornDocKit

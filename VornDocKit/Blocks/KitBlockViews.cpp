@@ -16,6 +16,7 @@
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
+#include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
 #include "VornDocKit/Blocks/Diagram/DiagramBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
@@ -106,6 +107,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     DiagramBlockView::registerIn(registry);
     FigureBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
+    DeployBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -14,9 +14,8 @@
 
 namespace VornDocKit {
 
-VornDocChip::Look factChipLook(const VornDocChipLook& look, bool fallback)
+VornDocChip::Look cardChipLook(const VornDocChipLook& look, Ink ink)
 {
-    const Ink ink = fallback ? Ink::secondary : Ink::accent;
     const double alpha = look.tintAlpha;
     return {VornDocTypography::monospaced(VornDocTypography::meta()),
             look.paddingHorizontal,
@@ -30,9 +29,14 @@ VornDocChip::Look factChipLook(const VornDocChipLook& look, bool fallback)
             look.cornerRadius};
 }
 
+VornDocChip* makeCardChip(const QString& text, Ink tint, const VornDocChipLook& look, QWidget* parent)
+{
+    return new VornDocChip(text, cardChipLook(look, tint), parent);
+}
+
 VornDocChip* makeFactChip(const VornDocFactChip& chip, const VornDocChipLook& look, QWidget* parent)
 {
-    auto* view = new VornDocChip(chip.text(), factChipLook(look, chip.isFallback), parent);
+    VornDocChip* view = makeCardChip(chip.text(), chip.isFallback ? Ink::secondary : Ink::accent, look, parent);
     view->setObjectName(chip.key);
     return view;
 }
@@ -65,29 +69,34 @@ QFont cardTitleFont()
     return font;
 }
 
-VornDocCardHead::VornDocCardHead(const QString& glyphWord, const QString& title, double glyphSize, double spacing,
+VornDocCardHead::VornDocCardHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look,
                                  QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("card.head"));
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(qRound(spacing));
-    auto* glyph = new VornDocGlyphView(glyphWord, glyphSize, QFont::Medium, this);
-    glyph->setObjectName(QStringLiteral("card.glyph"));
-    setInk(glyph, Ink::accent);
-    row_->addWidget(glyph, 0, Qt::AlignVCenter);
-    title_ = addText(title, cardTitleFont(), Ink::primary);
-    title_->setObjectName(QStringLiteral("card.title"));
+    row_->setSpacing(qRound(look.spacing));
+    auto* glyphView = new VornDocGlyphView(glyph, look.glyphSize, look.glyphWeight, this);
+    glyphView->setObjectName(QStringLiteral("card.glyph"));
+    setInk(glyphView, Ink::accent);
+    row_->addWidget(glyphView, 0, Qt::AlignVCenter);
     row_->addStretch(1);
+    title_ = addText(look.upperCaseTitle ? title.toUpper() : title, look.titleFont, look.titleInk);
+    title_->setObjectName(QStringLiteral("card.title"));
     install();
+}
+
+VornDocCardHead::VornDocCardHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look, QWidget* parent)
+    : VornDocCardHead(VornDocIconResolver::resolved(glyphWord), title, look, parent)
+{
 }
 
 void VornDocCardHead::add(QWidget* widget)
 {
     widget->setParent(this);
     // The spacer stays last.
-    row_->insertWidget(row_->count() - (row_->count() > 1 ? 1 : 0), widget, 0, Qt::AlignVCenter);
+    row_->insertWidget(row_->count() - 1, widget, 0, Qt::AlignVCenter);
 }
 
 QLabel* VornDocCardHead::addText(const QString& text, const QFont& font, Ink ink)
@@ -97,9 +106,15 @@ QLabel* VornDocCardHead::addText(const QString& text, const QFont& font, Ink ink
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     setInk(label, ink);
-    if (row_->count() == 0 || !title_) row_->addWidget(label, 0, Qt::AlignVCenter);
-    else add(label);
+    add(label);
     return label;
+}
+
+VornDocChip* VornDocCardHead::addChip(const QString& text, Ink tint, const VornDocChipLook& look)
+{
+    VornDocChip* chip = makeCardChip(text, tint, look, this);
+    add(chip);
+    return chip;
 }
 
 VornDocCard::VornDocCard(Reading reading, QWidget* parent) : QWidget(parent), reading_(reading)
@@ -148,11 +163,23 @@ void VornDocCard::add(QWidget* widget)
     column_->addWidget(widget);
 }
 
-VornDocCardHead* VornDocCard::addHead(const QString& glyphWord, const QString& title)
+VornDocCardHead* VornDocCard::addHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look)
 {
-    auto* head = new VornDocCardHead(glyphWord, title, VornDocCardMetrics::glyphSize, VornDocCardMetrics::headSpacing, this);
+    return addHead(VornDocIconResolver::resolved(glyphWord), title, look);
+}
+
+VornDocCardHead* VornDocCard::addHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look)
+{
+    auto* head = new VornDocCardHead(glyph, title, look, this);
     add(head);
     return head;
+}
+
+VornDocChromeEmptyState* VornDocCard::addPlacard(const QString& icon, const QString& title, const QString& detail)
+{
+    placard_ = new VornDocChromeEmptyState(icon, title, detail, this);
+    add(placard_);
+    return placard_;
 }
 
 VornDocChipRows* VornDocCard::addChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look,

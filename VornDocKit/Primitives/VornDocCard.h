@@ -8,6 +8,7 @@
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 #include "VornDocKit/Primitives/VornDocChip.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/VornDocIconResolver.h"
 
 #include <QFont>
 #include <QWidget>
@@ -46,9 +47,10 @@ struct VornDocChipLook {
     double tintAlpha = VornDocCardMetrics::chipTintAlpha;
 };
 
-// The monospaced meta text in the theme's accent (the secondary colour for a fallback) on the same
-// colour at the look's opacity.
-VornDocChip::Look factChipLook(const VornDocChipLook& look, bool fallback);
+// The monospaced meta text in `tint` on the same colour at the look's opacity, on one line.
+VornDocChip::Look cardChipLook(const VornDocChipLook& look, Ink tint);
+VornDocChip* makeCardChip(const QString& text, Ink tint, const VornDocChipLook& look, QWidget* parent = nullptr);
+// A fact chip: key=value in the theme's accent, or in the secondary colour when it shows a fallback.
 VornDocChip* makeFactChip(const VornDocFactChip& chip, const VornDocChipLook& look, QWidget* parent = nullptr);
 
 // Rows of chips, each row leading-aligned with a trailing spacer.
@@ -65,17 +67,35 @@ private:
     int rowCount_ = 0;
 };
 
-// The head row: the glyph of an icon word at the glyph size in the accent, the title in the meta font at
-// semibold, then what the card appends, then a spacer. A card read by its head alone gives it the label.
+// The meta font at semibold: the head title's face.
+QFont cardTitleFont();
+
+// How a head draws its glyph and title.
+struct VornDocCardHeadLook {
+    QFont titleFont = cardTitleFont();
+    Ink titleInk = Ink::primary;
+    bool upperCaseTitle = false;
+    double glyphSize = VornDocCardMetrics::glyphSize;
+    QFont::Weight glyphWeight = QFont::Medium;
+    double spacing = VornDocCardMetrics::headSpacing;
+};
+
+// The head row: a glyph in the accent, the title, then what the card appends, then a spacer. A card read
+// by its head alone gives the head its label.
 class VornDocCardHead final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
-    VornDocCardHead(const QString& glyphWord, const QString& title, double glyphSize = VornDocCardMetrics::glyphSize,
-                    double spacing = VornDocCardMetrics::headSpacing, QWidget* parent = nullptr);
+    VornDocCardHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look = {},
+                    QWidget* parent = nullptr);
+    // The glyph of an icon word, through the kit's icon resolver.
+    VornDocCardHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look = {},
+                    QWidget* parent = nullptr);
 
     // Appends before the spacer.
     void add(QWidget* widget);
-    // Appends one line of text before the spacer.
+    // Appends one line of plain text before the spacer.
     QLabel* addText(const QString& text, const QFont& font, Ink ink);
+    // Appends a chip of `text` in `tint`.
+    VornDocChip* addChip(const QString& text, Ink tint, const VornDocChipLook& look);
     void setAccessibleLabel(QString label) { label_ = std::move(label); }
     QLabel* title() const { return title_; }
 
@@ -85,12 +105,9 @@ public:
 
 private:
     QHBoxLayout* row_;
-    QLabel* title_;
+    QLabel* title_ = nullptr;
     QString label_;
 };
-
-// The meta font at semibold: the head title's face.
-QFont cardTitleFont();
 
 class VornDocCard : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
@@ -107,7 +124,10 @@ public:
     void showFrame(double spacing = VornDocCardMetrics::spacing, double padding = VornDocCardMetrics::padding);
     // Appends to the framed column, leading-aligned.
     void add(QWidget* widget);
-    VornDocCardHead* addHead(const QString& glyphWord, const QString& title);
+    VornDocCardHead* addHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look = {});
+    VornDocCardHead* addHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look = {});
+    // The placard inside the frame, under the head: the card keeps its frame and head.
+    VornDocChromeEmptyState* addPlacard(const QString& icon, const QString& title, const QString& detail);
     VornDocChipRows* addChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look = {},
                                  double chipSpacing = VornDocCardMetrics::chipSpacing,
                                  double rowSpacing = VornDocCardMetrics::chipRowSpacing);

@@ -4,6 +4,8 @@
 #include "CardPictures.h"
 #include "CatalogChecks.h"
 #include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
+#include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/VornInfraDatabaseCatalog.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
@@ -121,6 +123,37 @@ TEST(InfraDatabaseCatalog, StatesKnobsAndCode)
                              "columnSpacing=8 pt"));
 }
 
+TEST(DeployCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::deploy();
+    expectStateTable(entry, {"heading", "usesFallbackEnv", "chips", "rows of chips", "settings", "isEmpty"},
+                     {{"every fact authored — app · machines · memory · auto_stop · min_machines · strategy",
+                       {"Deploy · production", "false",
+                        "app=vorn · machines=2 · memory=512 MB · auto_stop=suspend · min_machines=1 · strategy=rolling", "2", "1", "false"}},
+                      {"no env — the title reads unknown", {"Deploy · unknown", "true", "app=vorn · machines=1", "1", "0", "false"}},
+                      {"a blank env is absent", {"Deploy · unknown", "true", "app=vorn", "1", "0", "false"}},
+                      {"machines=0 and memory=0 — no numbers, so no chips", {"Deploy · production", "false", "min_machines=1", "1", "0", "false"}},
+                      {"a blank auto_stop or strategy is absent", {"Deploy · production", "false", "app=vorn", "1", "0", "false"}},
+                      {"a blank key or value has no row", {"Deploy · production", "false", "—", "0", "1", "false"}},
+                      {"an env alone — still a card", {"Deploy · staging", "false", "—", "0", "0", "false"}},
+                      {"nothing authored — the placard arm", {"Deploy · unknown", "true", "—", "0", "0", "true"}}});
+    EXPECT_EQ(entry.codeUsage,
+              HOST_CODE(VornDeploy({.env = "production", .app = "vorn", .machines = 2, .memory = 512, .autoStop = "suspend",
+                                    .minMachines = 1, .strategy = "rolling", .properties = VornBlockCatalog::deployRegionProperties()})));
+    EXPECT_EQ(entry.examples[1].code, HOST_CODE(VornDeploy({.app = "vorn", .machines = 1})));
+    EXPECT_EQ(Catalog::deployKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::deployKnobCode({}), HOST_CODE(VornDeploy()));
+    EXPECT_EQ(Catalog::deployKnobCode(knobs({{"memory", true}, {"strategy", true}})),
+              HOST_CODE(VornDeploy({.memory = 512, .strategy = "rolling"})));
+    const VornDeployStyle full = VornDeployStyle::resolve(
+        QStringLiteral("production"), QStringLiteral("vorn"), 2, 512, QStringLiteral("suspend"), 1, QStringLiteral("rolling"),
+        Catalog::deployRegionProperties());
+    EXPECT_EQ(full.accessibilityLabel, QStringLiteral("Deploy · production — app=vorn, machines=2, memory=512 MB, auto_stop=suspend, "
+                                                      "min_machines=1, strategy=rolling — region: sjc"));
+    EXPECT_EQ(VornDeployStyle::resolve(QStringLiteral("staging"), {}, {}, {}, {}, {}, {}, {}).accessibilityLabel,
+              QStringLiteral("Deploy · staging"));
+}
+
 class ManifestCardView : public KitDocumentWindow {
 protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
@@ -185,9 +218,34 @@ TEST_F(ManifestCardView, DatabaseFromMarkup)
     EXPECT_EQ(views[1]->card()->style().accessibilityLabel, QStringLiteral("Database — name=second"));
 }
 
+TEST_F(ManifestCardView, DeployFromMarkup)
+{
+    drawDocument(QStringLiteral("::deploy[strategy=rolling app=vorn machines=2 memory=512 auto_stop=suspend min_machines=1]\n"
+                                "region: sjc\n::\n\n::deploy[env=production memory=4294967295]\n::\n"));
+    const auto views = window->findChildren<DeployBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    VornDeploy* card = views[0]->card();
+    EXPECT_EQ(views[0]->objectName(), QStringLiteral("vorndoc.deploy"));
+    ASSERT_NE(card->chipRows(), nullptr);
+    EXPECT_EQ(card->chipRows()->rowCount(), 2);
+    // The fallback title word is muted; an authored one is in the accent.
+    EXPECT_EQ(card->envLabel()->text(), QStringLiteral("unknown"));
+    EXPECT_EQ(card->envLabel()->palette().color(QPalette::WindowText), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    EXPECT_EQ(views[1]->card()->envLabel()->palette().color(QPalette::WindowText), VornTheme::vornSimple().accent);
+    EXPECT_EQ(views[1]->card()->style().accessibilityLabel, QStringLiteral("Deploy · production — memory=4294967295 MB"));
+    // Chips of one row share a line; the second row starts under the first at 6 points.
+    const auto chips = card->chipRows()->chips();
+    ASSERT_EQ(chips.size(), 6);
+    EXPECT_EQ(chips[1]->x() - chips[0]->geometry().right() - 1, 6);
+    EXPECT_EQ(chips[3]->y() - chips[0]->geometry().bottom() - 1, 6);
+    EXPECT_EQ(chips[3]->x(), chips[0]->x());
+    expectCardPixels(card, chips[0], VornDeployMetrics::chipTintAlpha);
+}
+
 TEST_F(ManifestCardView, GalleryPictures)
 {
     grabCardPictures(Catalog::infraDatabase(), Catalog::infraDatabaseExampleWidth);
+    grabCardPictures(Catalog::deploy(), Catalog::deployExampleWidth);
 }
 
 } // namespace

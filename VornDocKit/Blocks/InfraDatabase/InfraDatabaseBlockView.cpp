@@ -1,13 +1,12 @@
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 
 #include "VornDocKit/Blocks/LedgerProperties.h"
-#include "VornDocKit/Renderer/BlockDispatcher.h"
+#include "VornDocKit/Blocks/KitAdapter.h"
 
 #include <QVBoxLayout>
 
 namespace VornDocKit {
 
-using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
 
 InfraDatabaseBlockView::InfraDatabaseBlockView(VornInfraDatabase::Props props, QWidget* parent) : QWidget(parent)
@@ -35,13 +34,7 @@ VornInfraDatabase::Props InfraDatabaseBlockView::props(const block::InfraDatabas
 
 void InfraDatabaseBlockView::registerIn(BlockRegistry& registry)
 {
-    registry.add(NativeBlock::Case::infraDatabase,
-                 {[](const NativeBlock& parsed, const VornDocEnvironment&, QWidget* parent) -> QWidget* {
-                      return new InfraDatabaseBlockView(props(*parsed.get_if<block::InfraDatabase>()), parent);
-                  },
-                  [](QWidget* view, const NativeBlock& parsed, const VornDocEnvironment&) {
-                      static_cast<InfraDatabaseBlockView*>(view)->setInputs(props(*parsed.get_if<block::InfraDatabase>()));
-                  }});
+    registerAdapter<block::InfraDatabase, InfraDatabaseBlockView>(registry, &InfraDatabaseBlockView::props);
 }
 
 } // namespace VornDocKit

@@ -1,0 +1,29 @@
+#pragma once
+// The `::deploy` block as a document draws it: the parsed facts and body lines handed to the card
+// unchanged.
+#include "VornDocKit/Blocks/Deploy/VornDeploy.h"
+#include "VorndocRender/generated/NativeRecords.h"
+
+namespace VornDocKit {
+
+class BlockRegistry;
+
+class DeployBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeployBlockView(VornDeploy::Props props, QWidget* parent = nullptr);
+
+    static VornDocLedgerProperty property(const VorndocRender::NativeStyleProperty& property);
+    static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
+    static VornDeploy::Props props(const VorndocRender::block::Deploy& payload);
+
+    void setInputs(VornDeploy::Props props) { card_->setProps(std::move(props)); }
+    VornDeploy* card() const { return card_; }
+
+    static void registerIn(BlockRegistry& registry);
+
+private:
+    VornDeploy* card_;
+};
+
+} // namespace VornDocKit
