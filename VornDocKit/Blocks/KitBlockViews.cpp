@@ -8,6 +8,7 @@
 #include "VornDocKit/Blocks/Binding/BindingBlockView.h"
 #include "VornDocKit/Blocks/BlockEditor/BlockEditorBlockView.h"
 #include "VornDocKit/Blocks/Board/BoardBlockView.h"
+#include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
@@ -108,6 +109,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     FigureBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
+    BuildBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -4,6 +4,8 @@
 #include "CardPictures.h"
 #include "CatalogChecks.h"
 #include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/Build/BuildBlockView.h"
+#include "VornDocKit/Blocks/Build/VornBuildConfigCatalog.h"
 #include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
 #include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
@@ -154,6 +156,27 @@ TEST(DeployCatalog, StatesKnobsAndCode)
               QStringLiteral("Deploy · staging"));
 }
 
+TEST(BuildCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::build();
+    expectStateTable(entry, {"chips", "rows", "isEmpty"},
+                     {{"every fact authored — base · runtime · edition",
+                       {"base=rust · runtime=tokio · edition=2024", "features: pdf, native · profile: release", "false"}},
+                      {"base and edition only — the order holds with gaps in it", {"base=node · edition=22", "—", "false"}},
+                      {"a blank fact is no fact", {"base=rust", "—", "false"}},
+                      {"a blank key or value has no ledger row", {"base=rust", "profile: release", "false"}},
+                      {"lines only — no chips", {"—", "features: pdf, native · profile: release", "false"}},
+                      {"nothing authored — the placard arm", {"—", "—", "true"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornBuildConfig({.base = "rust", .runtime = "tokio", .edition = "2024",
+                                                          .properties = VornBlockCatalog::buildProperties()})));
+    EXPECT_EQ(Catalog::buildKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::buildKnobCode({}), HOST_CODE(VornBuildConfig()));
+    EXPECT_EQ(Catalog::buildKnobCode(knobs({{"edition", true}})), HOST_CODE(VornBuildConfig({.edition = "2024"})));
+    EXPECT_EQ(VornBuildConfigStyle::resolve(QStringLiteral(" node "), std::nullopt, QStringLiteral("22"), Catalog::buildProperties())
+                  .accessibilityLabel,
+              QStringLiteral("Build — base=node, edition=22 — features: pdf, native, profile: release"));
+}
+
 class ManifestCardView : public KitDocumentWindow {
 protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
@@ -242,8 +265,26 @@ TEST_F(ManifestCardView, DeployFromMarkup)
     expectCardPixels(card, chips[0], VornDeployMetrics::chipTintAlpha);
 }
 
+TEST_F(ManifestCardView, BuildKeepsItsFrameAroundThePlacard)
+{
+    drawDocument(QStringLiteral("::build[edition=2024 base=rust]\n::\n\n::build[runtime=\"  \"]\n::\n"));
+    const auto views = window->findChildren<BuildBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    QStringList texts;
+    for (VornDocChip* chip : views[0]->card()->chipRows()->chips()) texts << chip->text();
+    EXPECT_EQ(texts, (QStringList{"base=rust", "edition=2024"}));
+    VornBuildConfig* empty = views[1]->card();
+    EXPECT_TRUE(empty->showsFrame());
+    ASSERT_NE(empty->placard(), nullptr);
+    EXPECT_EQ(empty->placard()->detail(), QStringLiteral("no build facts declared"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(empty);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Build"));
+    EXPECT_EQ(spoken->childCount(), 0);
+}
+
 TEST_F(ManifestCardView, GalleryPictures)
 {
+    grabCardPictures(Catalog::build(), Catalog::buildExampleWidth);
     grabCardPictures(Catalog::infraDatabase(), Catalog::infraDatabaseExampleWidth);
     grabCardPictures(Catalog::deploy(), Catalog::deployExampleWidth);
 }

@@ -1,0 +1,37 @@
+#include "VornDocKit/Blocks/Build/BuildBlockView.h"
+
+#include "VornDocKit/Blocks/KitAdapter.h"
+#include "VornDocKit/Blocks/LedgerProperties.h"
+
+#include <QVBoxLayout>
+
+namespace VornDocKit {
+
+namespace block = VorndocRender::block;
+
+BuildBlockView::BuildBlockView(VornBuildConfig::Props props, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    card_ = new VornBuildConfig(std::move(props), this);
+    layout->addWidget(card_);
+}
+
+VornDocLedgerProperty BuildBlockView::property(const VorndocRender::NativeStyleProperty& property) { return ledgerProperty(property); }
+
+QList<VornDocLedgerProperty> BuildBlockView::properties(const std::vector<VorndocRender::NativeStyleProperty>& properties)
+{
+    return ledgerProperties(properties);
+}
+
+VornBuildConfig::Props BuildBlockView::props(const block::Build& payload)
+{
+    return {payload.base, payload.runtime, payload.edition, properties(payload.properties)};
+}
+
+void BuildBlockView::registerIn(BlockRegistry& registry)
+{
+    registerAdapter<block::Build, BuildBlockView>(registry, &BuildBlockView::props);
+}
+
+} // namespace VornDocKit

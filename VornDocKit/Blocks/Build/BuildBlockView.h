@@ -1,0 +1,29 @@
+#pragma once
+// The `::build` block as a document draws it: the parsed base, runtime, edition and body lines handed to
+// the card unchanged.
+#include "VornDocKit/Blocks/Build/VornBuildConfig.h"
+#include "VorndocRender/generated/NativeRecords.h"
+
+namespace VornDocKit {
+
+class BlockRegistry;
+
+class BuildBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit BuildBlockView(VornBuildConfig::Props props, QWidget* parent = nullptr);
+
+    static VornDocLedgerProperty property(const VorndocRender::NativeStyleProperty& property);
+    static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
+    static VornBuildConfig::Props props(const VorndocRender::block::Build& payload);
+
+    void setInputs(VornBuildConfig::Props props) { card_->setProps(std::move(props)); }
+    VornBuildConfig* card() const { return card_; }
+
+    static void registerIn(BlockRegistry& registry);
+
+private:
+    VornBuildConfig* card_;
+};
+
+} // namespace VornDocKit
