@@ -29,6 +29,7 @@
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
+#include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
@@ -110,6 +111,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);
+    KernelBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -5,9 +5,13 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace VornDocKit::VornBlockCatalog {
+
+// An authored word of a sample.
+inline std::optional<QString> sampleText(const char* word) { return QString::fromUtf8(word); }
 
 template <class View>
 VornBlockViewBuilder cardView(typename View::Props props)

@@ -9,6 +9,8 @@
 #include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
 #include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
+#include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
+#include "VornDocKit/Blocks/Kernel/VornKernelCatalog.h"
 #include "VornDocKit/Blocks/InfraDatabase/VornInfraDatabaseCatalog.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
@@ -177,6 +179,42 @@ TEST(BuildCatalog, StatesKnobsAndCode)
               QStringLiteral("Build — base=node, edition=22 — features: pdf, native, profile: release"));
 }
 
+TEST(KernelCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::kernel();
+    expectStateTable(entry, {"lang", "env", "settings", "count", "isEmpty", "keys"},
+                     {{"python · analysis — three named settings", {"python", "analysis", "3", "3 settings", "false", "runtime · packages · sandbox"}},
+                      {"extra settings follow the named three", {"python", "—", "3", "3 settings", "false", "runtime · memory · timeout"}},
+                      {"one setting — the count reads singular", {"—", "analysis", "1", "1 setting", "false", "sandbox"}},
+                      {"a blank package name is dropped", {"python", "—", "1", "1 setting", "false", "packages"}},
+                      {"a blank lang or env is absent", {"—", "—", "1", "1 setting", "false", "runtime"}},
+                      {"a language alone — no ledger", {"rust", "—", "0", "No settings", "false", "—"}},
+                      {"nothing authored — the placard arm", {"—", "—", "0", "No settings", "true", "—"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornKernel({.lang = "python", .env = "analysis", .runtime = "python3.12",
+                                                     .packages = VornBlockCatalog::kernelPackages(), .sandbox = "strict"})));
+    EXPECT_EQ(Catalog::kernelKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::kernelKnobCode({}), HOST_CODE(VornKernel()));
+    EXPECT_EQ(Catalog::kernelKnobCode(knobs({{"properties", true}})),
+              HOST_CODE(VornKernel({.properties = VornBlockCatalog::kernelExtraProperties()})));
+    const struct {
+        VornKernelStyle style;
+        const char* label;
+    } labels[] = {
+        {VornKernelStyle::resolve(QStringLiteral("python"), QStringLiteral("analysis"), QStringLiteral("3.12"), {QStringLiteral("a")},
+                                  QStringLiteral("strict"), {}),
+         "kernel, python, analysis — 3 settings"},
+        {VornKernelStyle::resolve(QStringLiteral("rust"), {}, {}, {}, {}, {}), "kernel, rust — no settings"},
+        {VornKernelStyle::resolve({}, {}, {}, {}, QStringLiteral("strict"), {}), "kernel — 1 setting"},
+    };
+    for (const auto& l : labels) EXPECT_EQ(l.style.accessibilityLabel, QString::fromUtf8(l.label));
+    // An authored runtime line after the named one is a second runtime line, in authored order.
+    const auto twice = VornKernelStyle::resolve({}, {}, QStringLiteral("a"), {QStringLiteral(" b "), QStringLiteral("c")}, {},
+                                                {{QStringLiteral("runtime"), QStringLiteral("d")}});
+    ASSERT_EQ(twice.rows.size(), 3);
+    EXPECT_EQ(twice.rows[1].value, QStringLiteral("b, c"));
+    EXPECT_EQ(twice.rows[2].key, QStringLiteral("runtime"));
+}
+
 class ManifestCardView : public KitDocumentWindow {
 protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
@@ -282,8 +320,30 @@ TEST_F(ManifestCardView, BuildKeepsItsFrameAroundThePlacard)
     EXPECT_EQ(spoken->childCount(), 0);
 }
 
+TEST_F(ManifestCardView, KernelSpeaksByItsHead)
+{
+    drawDocument(QStringLiteral("::kernel[lang=python env=analysis]\nruntime: python3.12\npackages: [numpy, pandas]\nsandbox: strict\n"
+                                "memory: 2 GiB\n::\n"));
+    auto* view = window->findChild<KernelBlockView*>();
+    ASSERT_NE(view, nullptr);
+    VornKernel* card = view->card();
+    QAccessibleInterface* head = QAccessible::queryAccessibleInterface(card->head());
+    EXPECT_EQ(head->text(QAccessible::Name), QStringLiteral("kernel, python, analysis — 4 settings"));
+    EXPECT_EQ(head->childCount(), 0);
+    // The rest of the card stays readable: the ledger's lines are elements of their own.
+    QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(card);
+    EXPECT_EQ(whole->role(), QAccessible::Grouping);
+    EXPECT_GE(whole->childCount(), 2);
+    EXPECT_EQ(card->head()->title()->text(), QStringLiteral("KERNEL"));
+    EXPECT_EQ(card->langChip()->inkColor(), VornTheme::vornSimple().accent);
+    EXPECT_EQ(card->envChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    ASSERT_EQ(card->ledger()->rows().size(), 4);
+    EXPECT_EQ(card->ledger()->rows()[3].key, QStringLiteral("memory"));
+}
+
 TEST_F(ManifestCardView, GalleryPictures)
 {
+    grabCardPictures(Catalog::kernel(), Catalog::kernelExampleWidth);
     grabCardPictures(Catalog::build(), Catalog::buildExampleWidth);
     grabCardPictures(Catalog::infraDatabase(), Catalog::infraDatabaseExampleWidth);
     grabCardPictures(Catalog::deploy(), Catalog::deployExampleWidth);

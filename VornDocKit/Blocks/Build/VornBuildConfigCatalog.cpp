@@ -8,33 +8,31 @@ namespace VornDocKit::VornBlockCatalog {
 
 namespace {
 
-using Props = VornBuildConfig::Props;
+using BuildProps = VornBuildConfig::Props;
 
-VornBlockExample buildExample(QString title, Props props)
+VornBlockExample buildExample(QString title, BuildProps props)
 {
     return cardExample<VornBuildConfig>(std::move(title), buildExampleWidth, buildCode, std::move(props));
 }
 
-VornBlockState buildState(QString name, Props props)
+VornBlockState buildState(QString name, BuildProps props)
 {
     return cardState<VornBuildConfig>(
         std::move(name),
-        [](const Props& p) { return buildStateValues(VornBuildConfigStyle::resolve(p.base, p.runtime, p.edition, p.properties)); },
+        [](const BuildProps& p) { return buildStateValues(VornBuildConfigStyle::resolve(p.base, p.runtime, p.edition, p.properties)); },
         std::move(props));
 }
 
-Props buildKnobView(const BuildKnobProps& knobs)
+BuildProps buildKnobView(const BuildKnobProps& knobs)
 {
     return {knobs.base, knobs.runtime, knobs.edition, knobs.hasProperties ? buildProperties() : QList<VornDocLedgerProperty>{}};
 }
 
-std::optional<QString> text(const char* word) { return QString::fromUtf8(word); }
-
-Props fullBuild() { return {buildKnobBase(), buildKnobRuntime(), buildKnobEdition(), buildProperties()}; }
+BuildProps fullBuild() { return {buildKnobBase(), buildKnobRuntime(), buildKnobEdition(), buildProperties()}; }
 
 } // namespace
 
-QString buildCode(const Props& props)
+QString buildCode(const BuildProps& props)
 {
     QList<CodeArgument> arguments;
     if (props.base) arguments << CodeArgument{QStringLiteral("base"), codeString(*props.base)};
@@ -84,9 +82,9 @@ const QList<VornBlockExample>& buildExamples()
 {
     static const QList<VornBlockExample> examples{
         buildExample(QStringLiteral("Every fact authored, over two more lines"), fullBuild()),
-        buildExample(QStringLiteral("Facts only — an unauthored fact has no chip"), {.base = text("node"), .edition = text("22")}),
+        buildExample(QStringLiteral("Facts only — an unauthored fact has no chip"), {.base = sampleText("node"), .edition = sampleText("22")}),
         buildExample(QStringLiteral("Lines only — the ledger without chips"), {.properties = buildProperties()}),
-        buildExample(QStringLiteral("Nothing authored — the placard"), Props{}),
+        buildExample(QStringLiteral("Nothing authored — the placard"), BuildProps{}),
     };
     return examples;
 }
@@ -104,11 +102,11 @@ const QList<VornBlockState>& buildStates()
 {
     static const QList<VornBlockState> states{
         buildState(QStringLiteral("every fact authored — base · runtime · edition"), fullBuild()),
-        buildState(QStringLiteral("base and edition only — the order holds with gaps in it"), {.base = text("node"), .edition = text("22")}),
-        buildState(QStringLiteral("a blank fact is no fact"), {.base = text("rust"), .runtime = text("  ")}),
-        buildState(QStringLiteral("a blank key or value has no ledger row"), {.base = text("rust"), .properties = buildRaggedProperties()}),
+        buildState(QStringLiteral("base and edition only — the order holds with gaps in it"), {.base = sampleText("node"), .edition = sampleText("22")}),
+        buildState(QStringLiteral("a blank fact is no fact"), {.base = sampleText("rust"), .runtime = sampleText("  ")}),
+        buildState(QStringLiteral("a blank key or value has no ledger row"), {.base = sampleText("rust"), .properties = buildRaggedProperties()}),
         buildState(QStringLiteral("lines only — no chips"), {.properties = buildProperties()}),
-        buildState(QStringLiteral("nothing authored — the placard arm"), Props{}),
+        buildState(QStringLiteral("nothing authored — the placard arm"), BuildProps{}),
     };
     return states;
 }

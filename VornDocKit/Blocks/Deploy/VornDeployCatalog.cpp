@@ -8,26 +8,26 @@ namespace VornDocKit::VornBlockCatalog {
 
 namespace {
 
-using Props = VornDeploy::Props;
+using DeployProps = VornDeploy::Props;
 
-VornDeployStyle deployStyleOf(const Props& p)
+VornDeployStyle deployStyleOf(const DeployProps& p)
 {
     return VornDeployStyle::resolve(p.env, p.app, p.machines, p.memory, p.autoStop, p.minMachines, p.strategy, p.properties);
 }
 
-VornBlockExample deployExample(QString title, Props props)
+VornBlockExample deployExample(QString title, DeployProps props)
 {
     return cardExample<VornDeploy>(std::move(title), deployExampleWidth, deployCode, std::move(props));
 }
 
-VornBlockState deployState(QString name, Props props)
+VornBlockState deployState(QString name, DeployProps props)
 {
-    return cardState<VornDeploy>(std::move(name), [](const Props& p) { return deployStateValues(deployStyleOf(p)); }, std::move(props));
+    return cardState<VornDeploy>(std::move(name), [](const DeployProps& p) { return deployStateValues(deployStyleOf(p)); }, std::move(props));
 }
 
-Props deployKnobView(const DeployKnobProps& knobs)
+DeployProps deployKnobView(const DeployKnobProps& knobs)
 {
-    const Props& full = deployFullProps();
+    const DeployProps& full = deployFullProps();
     return {knobs.hasEnv ? full.env : std::nullopt,
             knobs.hasApp ? full.app : std::nullopt,
             knobs.hasMachines ? full.machines : std::nullopt,
@@ -38,11 +38,9 @@ Props deployKnobView(const DeployKnobProps& knobs)
             knobs.hasProperties ? full.properties : QList<VornDocLedgerProperty>{}};
 }
 
-std::optional<QString> text(const char* word) { return QString::fromUtf8(word); }
-
 } // namespace
 
-QString deployCode(const Props& props)
+QString deployCode(const DeployProps& props)
 {
     QList<CodeArgument> arguments;
     const auto addText = [&](const char* label, const std::optional<QString>& value) {
@@ -80,9 +78,9 @@ const QList<VornDocLedgerProperty>& deployRaggedProperties()
     return properties;
 }
 
-const Props& deployFullProps()
+const DeployProps& deployFullProps()
 {
-    static const Props props{text("production"), text("vorn"), 2, 512, text("suspend"), 1, text("rolling"), deployRegionProperties()};
+    static const DeployProps props{sampleText("production"), sampleText("vorn"), 2, 512, sampleText("suspend"), 1, sampleText("rolling"), deployRegionProperties()};
     return props;
 }
 
@@ -90,9 +88,9 @@ const QList<VornBlockExample>& deployExamples()
 {
     static const QList<VornBlockExample> examples{
         deployExample(QStringLiteral("Every fact authored — two rows of three over a setting"), deployFullProps()),
-        deployExample(QStringLiteral("No env — the title reads unknown"), {.app = text("vorn"), .machines = 1}),
-        deployExample(QStringLiteral("An env alone — the title and nothing under it"), {.env = text("staging")}),
-        deployExample(QStringLiteral("Nothing authored — the placard"), Props{}),
+        deployExample(QStringLiteral("No env — the title reads unknown"), {.app = sampleText("vorn"), .machines = 1}),
+        deployExample(QStringLiteral("An env alone — the title and nothing under it"), {.env = sampleText("staging")}),
+        deployExample(QStringLiteral("Nothing authored — the placard"), DeployProps{}),
     };
     return examples;
 }
@@ -111,15 +109,15 @@ const QList<VornBlockState>& deployStates()
 {
     static const QList<VornBlockState> states{
         deployState(QStringLiteral("every fact authored — app · machines · memory · auto_stop · min_machines · strategy"), deployFullProps()),
-        deployState(QStringLiteral("no env — the title reads unknown"), {.app = text("vorn"), .machines = 1}),
-        deployState(QStringLiteral("a blank env is absent"), {.env = text("   "), .app = text("vorn")}),
+        deployState(QStringLiteral("no env — the title reads unknown"), {.app = sampleText("vorn"), .machines = 1}),
+        deployState(QStringLiteral("a blank env is absent"), {.env = sampleText("   "), .app = sampleText("vorn")}),
         deployState(QStringLiteral("machines=0 and memory=0 — no numbers, so no chips"),
-                    {.env = text("production"), .machines = 0, .memory = 0, .minMachines = 1}),
+                    {.env = sampleText("production"), .machines = 0, .memory = 0, .minMachines = 1}),
         deployState(QStringLiteral("a blank auto_stop or strategy is absent"),
-                    {.env = text("production"), .app = text("vorn"), .autoStop = text("  "), .strategy = text(" ")}),
-        deployState(QStringLiteral("a blank key or value has no row"), {.env = text("production"), .properties = deployRaggedProperties()}),
-        deployState(QStringLiteral("an env alone — still a card"), {.env = text("staging")}),
-        deployState(QStringLiteral("nothing authored — the placard arm"), Props{}),
+                    {.env = sampleText("production"), .app = sampleText("vorn"), .autoStop = sampleText("  "), .strategy = sampleText(" ")}),
+        deployState(QStringLiteral("a blank key or value has no row"), {.env = sampleText("production"), .properties = deployRaggedProperties()}),
+        deployState(QStringLiteral("an env alone — still a card"), {.env = sampleText("staging")}),
+        deployState(QStringLiteral("nothing authored — the placard arm"), DeployProps{}),
     };
     return states;
 }

@@ -7,9 +7,9 @@ namespace VornDocKit::VornBlockCatalog {
 
 namespace {
 
-using Props = VornInfraDatabase::Props;
+using DatabaseProps = VornInfraDatabase::Props;
 
-QString infraDatabaseCode(const Props& props)
+QString infraDatabaseCode(const DatabaseProps& props)
 {
     QList<CodeArgument> arguments;
     if (props.name) arguments << CodeArgument{QStringLiteral("name"), codeString(*props.name)};
@@ -24,12 +24,12 @@ QString infraDatabaseCode(const Props& props)
     return codeCall(QStringLiteral("VornInfraDatabase"), arguments);
 }
 
-VornBlockViewBuilder infraDatabaseView(Props props)
+VornBlockViewBuilder infraDatabaseView(DatabaseProps props)
 {
     return [props](QWidget* parent) -> QWidget* { return new VornInfraDatabase(props, parent); };
 }
 
-VornBlockExample infraDatabaseExample(QString title, Props props)
+VornBlockExample infraDatabaseExample(QString title, DatabaseProps props)
 {
     return {std::move(title), infraDatabaseExampleWidth, infraDatabaseCode(props), infraDatabaseView(props)};
 }
@@ -39,13 +39,13 @@ VornBlockState infraDatabaseState(QString name, const VornInfraDatabaseStyle& st
     return {std::move(name), infraDatabaseStateValues(style), std::move(view)};
 }
 
-VornBlockState infraDatabaseState(QString name, Props props)
+VornBlockState infraDatabaseState(QString name, DatabaseProps props)
 {
     const VornInfraDatabaseStyle style = VornInfraDatabaseStyle::resolve(props.name, props.sharedAuth, props.volumeGb, props.properties);
     return infraDatabaseState(std::move(name), style, infraDatabaseView(std::move(props)));
 }
 
-Props infraDatabaseKnobView(const InfraDatabaseKnobProps& knobs)
+DatabaseProps infraDatabaseKnobView(const InfraDatabaseKnobProps& knobs)
 {
     return {knobs.hasName ? std::optional<QString>(QStringLiteral("main")) : std::nullopt, knobs.isAuthShared,
             knobs.hasVolume ? std::optional<std::uint32_t>(10) : std::nullopt,
@@ -77,7 +77,7 @@ const QList<VornBlockExample>& infraDatabaseExamples()
                              {QStringLiteral("main"), true, 10, infraDatabaseMainProperties()}),
         infraDatabaseExample(QStringLiteral("A name and a volume — auth not shared has no chip"), {QStringLiteral("cache"), false, 1, {}}),
         infraDatabaseExample(QStringLiteral("Settings alone — no chip row"), {std::nullopt, false, std::nullopt, infraDatabaseMainProperties()}),
-        infraDatabaseExample(QStringLiteral("Nothing authored — the placard"), Props{}),
+        infraDatabaseExample(QStringLiteral("Nothing authored — the placard"), DatabaseProps{}),
     };
     return examples;
 }
@@ -102,7 +102,7 @@ const QList<VornBlockState>& infraDatabaseStates()
                            {QStringLiteral("main"), false, std::nullopt, infraDatabaseRaggedProperties()}),
         infraDatabaseState(QStringLiteral("settings alone — the ledger without chips"),
                            {std::nullopt, false, std::nullopt, infraDatabaseMainProperties()}),
-        infraDatabaseState(QStringLiteral("nothing authored — the placard arm"), Props{}),
+        infraDatabaseState(QStringLiteral("nothing authored — the placard arm"), DatabaseProps{}),
     };
     return states;
 }
