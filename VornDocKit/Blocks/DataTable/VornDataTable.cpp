@@ -448,10 +448,8 @@ VornDataTableStyle VornDataTable::style() const
 
 int VornDataTable::columnCount() const { return columnCount_; }
 
-int VornDataTable::compareCells(const QString& a, const QString& b)
+const QCollator& VornDataTable::collator()
 {
-    // A blank sorts before any text, whatever the collation makes of it.
-    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
     static const QCollator collator = [] {
         // The C locale's collation is plain code-point order, with no natural order of numbers: tables
         // under it sort as English does.
@@ -461,7 +459,14 @@ int VornDataTable::compareCells(const QString& a, const QString& b)
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
     }();
-    return collator.compare(a, b);
+    return collator;
+}
+
+int VornDataTable::compareCells(const QString& a, const QString& b)
+{
+    // A blank sorts before any text, whatever the collation makes of it.
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
+    return collator().compare(a, b);
 }
 
 namespace {

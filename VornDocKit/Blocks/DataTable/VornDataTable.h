@@ -10,6 +10,7 @@
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QAbstractButton>
+#include <QCollator>
 #include <QHash>
 #include <QTextLayout>
 #include <QWidget>
@@ -150,6 +151,9 @@ public:
                                               qsizetype limit);
     // The natural order of two cells: runs of digits by value, case ignored.
     static int compareCells(const QString& a, const QString& b);
+    // The natural order of cells (runs of digits by value, letters without regard to case), shared by
+    // every table and sheet that sorts.
+    static const QCollator& collator();
     static VornDocAttributedText inlineAttributed(const QString& text, const QFont& font);
     // The sort after a click on column `column`'s header: ascending, descending, none.
     static std::optional<Sort> nextSort(const std::optional<Sort>& current, int column);
