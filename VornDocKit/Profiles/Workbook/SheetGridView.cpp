@@ -617,7 +617,8 @@ void SheetGridScrollView::apply(const VornChrome& chrome, Platform::ViewKit::Sch
 {
     grid_->setChrome(chrome);
     grid_->setScheme(scheme);
-    QPalette ground = palette();
+    // The scroll bars follow the scheme too.
+    QPalette ground = SystemChrome::palette(scheme);
     ground.setColor(QPalette::Window, grid_->colors().ground);
     ground.setColor(QPalette::Base, grid_->colors().ground);
     setPalette(ground);
