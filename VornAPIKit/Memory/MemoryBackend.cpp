@@ -13,6 +13,7 @@
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
+#include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
 #include "VornAPIKit/Services/AgentService.h"
@@ -78,7 +79,10 @@ std::shared_ptr<MessagesService> MemoryBackend::messages() const
 
 std::shared_ptr<MembersService> MemoryBackend::members() const { return std::make_shared<UnavailableMembersService>(); }
 
-std::shared_ptr<WorkspacesService> MemoryBackend::workspaces() const { return std::make_shared<UnavailableWorkspacesService>(); }
+std::shared_ptr<WorkspacesService> MemoryBackend::workspaces() const
+{
+    return std::make_shared<MemoryWorkspacesService>(state_, credentials_, webOrigin_);
+}
 
 std::shared_ptr<ReposService> MemoryBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
 

@@ -63,6 +63,7 @@ public:
         std::optional<QString> lastEventsPlatform;
         std::function<QDateTime()> postsClock; // the current time in UTC; the system clock when unset
         std::function<QDateTime()> docsClock;  // what docs, folders and decks stamp; likewise
+        std::function<QDateTime()> workspacesClock; // what workspaces and invites stamp and expire by; likewise
     };
 
     // The moves of a post's approval flow besides a change of its content.
@@ -160,6 +161,7 @@ public:
     // What the posts read as now; tests step it by hand.
     void setPostsClock(std::function<QDateTime()> clock);
     void setDocsClock(std::function<QDateTime()> clock);
+    void setWorkspacesClock(std::function<QDateTime()> clock);
     // The display time of now: "MMM d, yyyy HH:mm" in the C locale and the local time zone.
     static QString stamp();
     UserProfile profile();

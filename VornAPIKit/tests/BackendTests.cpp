@@ -21,6 +21,7 @@
 #include "VornAPIKit/Memory/MemoryBillingService.h"
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
+#include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
@@ -138,7 +139,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
                        name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
-                       name<MemoryTutorialService>()));
+                       name<MemoryTutorialService>(), name<MemoryWorkspacesService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
