@@ -248,6 +248,9 @@ VornList::VornList(Props props, QWidget* parent) : QWidget(parent), props_(std::
     chips_->viewport()->setAutoFillBackground(false);
     chips_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     chips_->setWidget(new ListChipRow(chips_));
+    // A scroll area fills the widget it takes with its palette's window colour, which would lay a light
+    // band under the chips on a dark ground: the chips draw on the list's own ground.
+    chips_->widget()->setAutoFillBackground(false);
     chips_->setFixedHeight(int(ListChipRow::chipHeight()));
     chips_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout_->addWidget(chips_);
