@@ -11,6 +11,7 @@
 #include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
+#include "VornDocKit/Blocks/ChatThread/ChatThreadBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
@@ -103,6 +104,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     BindingBlockView::registerIn(registry);
     BlockEditorBlockView::registerIn(registry);
     QrBlockView::registerIn(registry);
+    ChatThreadBlockView::registerIn(registry);
     ColumnsBlockView::registerIn(registry);
     DataTableBlockView::registerIn(registry);
     ChartBlockView::registerIn(registry);

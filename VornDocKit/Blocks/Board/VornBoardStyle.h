@@ -26,7 +26,7 @@ struct VornBoardCard {
 struct VornBoardLane {
     QString id;
     QString title;
-    std::optional<int> count;
+    std::optional<qint64> count;
     QList<VornBoardCard> cards;
     friend bool operator==(const VornBoardLane&, const VornBoardLane&) = default;
 };
