@@ -139,8 +139,10 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     EXPECT_GT(blockCounts.size(), 3u) << "blocks appeared as the text grew";
     EXPECT_GE(parses.size(), 3u);
     ASSERT_GE(askedMs.size(), 2u);
-    // Two clocks read in whole milliseconds: a millisecond either way.
-    const qint64 window = qint64(VornChatReply::window * 1000) - 2;
+    // The reply counts its window in whole milliseconds on its own clock and its timer may wake a
+    // millisecond early: ten milliseconds of slack, far less than a missing throttle would show with
+    // a delta every millisecond and a half.
+    const qint64 window = qint64(VornChatReply::window * 1000) - 10;
     for (std::size_t i = 1; i < askedMs.size(); ++i)
         EXPECT_GE(askedMs[i] - askedMs[i - 1], window) << "parse " << i << " asked too soon after the one before";
     EXPECT_EQ(parses.back().length, whole.size());
