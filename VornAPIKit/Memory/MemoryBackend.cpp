@@ -9,6 +9,7 @@
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
+#include "VornAPIKit/Memory/MemoryPermissionsService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
@@ -151,9 +152,15 @@ std::shared_ptr<HandoffsService> MemoryBackend::handoffs() const { return std::m
 
 std::shared_ptr<AppDataService> MemoryBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
 
-std::shared_ptr<PermissionsService> MemoryBackend::permissions() const { return std::make_shared<UnavailablePermissionsService>(); }
+std::shared_ptr<PermissionsService> MemoryBackend::permissions() const
+{
+    return std::make_shared<MemoryPermissionsService>(state_, credentials_);
+}
 
-std::shared_ptr<AccessService> MemoryBackend::access() const { return std::make_shared<UnavailableAccessService>(); }
+std::shared_ptr<AccessService> MemoryBackend::access() const
+{
+    return std::make_shared<MemoryAccessService>(state_, credentials_);
+}
 
 QUrl MemoryBackend::webOrigin() const { return webOrigin_; }
 

@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/VornTokens.h"
 #include "VornAPIKit/Memory/MemorySeed.h"
+#include "VornAPIKit/Models/AccessAsk.h"
 #include "VornAPIKit/Services/EventsService.h"
 
 #include <QDateTime>
@@ -174,6 +175,12 @@ public:
     // Publishes a site or takes it off line, giving it a slug from its name when it has none:
     // 404 "not_found" for no such site, 422 "no_pages" to publish one without pages.
     VornSite setSitePublished(const QString &id, bool published);
+    // Who may see and edit one thing, after the two combinations never allowed are refused; without
+    // an access the thing keeps its own. 404 "not_found" for a record kind with no such record.
+    Permissions setPermissions(PermissionsKind kind, const QString &id, PermissionsVisibility visibility,
+                               std::optional<PermissionsAccess> access);
+    // Records one ask per thing, numbered in the order asked; a second ask answers the first one's task.
+    AccessAsk askForAccess(PermissionsKind kind, const QString &id);
     void insertNotification(VornNotification notification);
     UnreadTotals unreadCounts();
     EventsFrame emitChange(QString kind, QString entity, QString id, std::optional<QString> actor, JSONValue hint);

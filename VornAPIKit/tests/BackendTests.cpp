@@ -30,6 +30,7 @@
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
+#include "VornAPIKit/Memory/MemoryPermissionsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Services/AccessService.h"
 #include "VornAPIKit/Services/AccountService.h"
@@ -139,7 +140,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
                        name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
-                       name<MemoryTutorialService>(), name<MemoryWorkspacesService>()));
+                       name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<UnavailableHandoffsService>(),
+                       name<MemoryPermissionsService>(), name<MemoryAccessService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
