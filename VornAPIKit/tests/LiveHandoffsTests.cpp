@@ -18,25 +18,9 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-class LiveSharingTest : public ::testing::Test {
+class LiveSharingTest : public ScriptedServerTest {
 protected:
-    static void SetUpTestSuite() { server = new ScriptedServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
-
-    std::shared_ptr<LiveBackend> backendWith(std::optional<VornTokens> tokens)
-    {
-        return std::make_shared<LiveBackend>(VornEnvironment{server->origin(), QUrl(QStringLiteral("https://web.example.com"))},
-                                             URLSessionTransport::longTurn(5, 30), nullptr,
-                                             std::make_shared<MemoryCredentialStore>(std::move(tokens)));
-    }
-
-    static inline ScriptedServer *server = nullptr;
-    std::shared_ptr<LiveBackend> backend = backendWith(VornTokens{"stored", "r", 1});
+    std::shared_ptr<LiveBackend> backend = liveBackend(VornTokens{"stored", "r", 1});
 };
 
 const char *reportAnswer = R"({"app_id": "a-1", "from": {"id": "ws-1", "name": "One"}, "to": {"id": "ws-2", "name": "Two"},)"
@@ -83,7 +67,7 @@ TEST_F(LiveSharingTest, AnOfferLinkTakesTheStoredTokenAsItIs)
     const char *preview = R"({"id": "offer-1", "app": {"id": "a-1", "name": "A"}, "from_workspace": {"id": "ws-1", "name": "One"}, "email": "x@y.org"})";
     for (const bool signedIn : {true, false}) {
         SCOPED_TRACE(signedIn);
-        auto reader = backendWith(signedIn ? std::optional(VornTokens{"expired", "r", 1}) : std::nullopt);
+        auto reader = liveBackend(signedIn ? std::optional(VornTokens{"expired", "r", 1}) : std::nullopt);
         scriptRoutes(*server, {{"/api/handoffs/t%2F1", {200, preview, {}}}});
         run(reader->handoffs()->byToken("t/1"));
         auto requests = server->requests();

@@ -3,6 +3,10 @@
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/AsyncStream.h"
+#include "VornAPIKit/Core/CredentialStore.h"
+#include "VornAPIKit/Live/LiveBackend.h"
+
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
@@ -63,5 +67,27 @@ QStringList sentLines(ScriptedServer &server);
 
 // The live server's counters (GET /__state).
 JSONValue serverState(const ScriptedServer &server);
+
+// A suite sharing one scripted server, started before its first test and stopped after its last.
+class ScriptedServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new ScriptedServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
+
+    // A live backend on the server, with these tokens stored (none: signed out).
+    static std::shared_ptr<LiveBackend> liveBackend(std::optional<VornTokens> tokens = VornTokens{"a", "r", 1})
+    {
+        return std::make_shared<LiveBackend>(VornEnvironment{server->origin(), QUrl(QStringLiteral("https://web.example.com"))},
+                                             URLSessionTransport::longTurn(5, 30), nullptr,
+                                             std::make_shared<MemoryCredentialStore>(std::move(tokens)));
+    }
+
+    static inline ScriptedServer *server = nullptr;
+};
 
 } // namespace VornAPIKit::Test

@@ -15,21 +15,9 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-class LiveWorkspacesTest : public ::testing::Test {
+class LiveWorkspacesTest : public ScriptedServerTest {
 protected:
-    static void SetUpTestSuite() { server = new ScriptedServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
-
-    static inline ScriptedServer *server = nullptr;
-    std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>(VornTokens{"stored", "r", 1});
-    std::shared_ptr<LiveBackend> backend = std::make_shared<LiveBackend>(
-        VornEnvironment{server->origin(), QUrl(QStringLiteral("https://web.example.com"))},
-        URLSessionTransport::longTurn(5, 30), nullptr, store);
+    std::shared_ptr<LiveBackend> backend = liveBackend(VornTokens{"stored", "r", 1});
     std::shared_ptr<WorkspacesService> workspaces = backend->workspaces();
 };
 

@@ -160,20 +160,9 @@ TEST(TutorialIntroWords, TheBuiltInIntroGreetsTheFirstName)
 
 namespace {
 
-class LiveTutorialTest : public ::testing::Test {
+class LiveTutorialTest : public ScriptedServerTest {
 protected:
-    static void SetUpTestSuite() { server = new ScriptedServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
-
-    static inline ScriptedServer *server = nullptr;
-    std::shared_ptr<LiveBackend> backend = std::make_shared<LiveBackend>(
-        VornEnvironment{server->origin(), QUrl(QStringLiteral("https://web.example.com"))},
-        URLSessionTransport::longTurn(5, 30), nullptr, std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1}));
+    std::shared_ptr<LiveBackend> backend = liveBackend();
     std::shared_ptr<TutorialService> tutorial = backend->tutorial();
 };
 
