@@ -12,6 +12,7 @@
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/ChatThread/ChatThreadBlockView.h"
+#include "VornDocKit/Blocks/Cicd/CicdBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
@@ -114,6 +115,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);
     KernelBlockView::registerIn(registry);
+    CicdBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

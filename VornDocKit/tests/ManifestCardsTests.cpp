@@ -6,6 +6,8 @@
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Build/VornBuildConfigCatalog.h"
+#include "VornDocKit/Blocks/Cicd/CicdBlockView.h"
+#include "VornDocKit/Blocks/Cicd/VornCicdCatalog.h"
 #include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
 #include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
@@ -215,6 +217,31 @@ TEST(KernelCatalog, StatesKnobsAndCode)
     EXPECT_EQ(twice.rows[2].key, QStringLiteral("runtime"));
 }
 
+TEST(CicdCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::cicd();
+    expectStateTable(entry, {"provider", "chip", "usesFallbackProvider", "settings", "count", "isEmpty", "first row"},
+                     {{"github — two settings", {"github", "github", "false", "2", "2 settings", "false", "deploy: on push to main"}},
+                      {"one setting — the count reads singular", {"github", "github", "false", "1", "1 setting", "false", "schedule: nightly"}},
+                      {"no provider — the fallback chip", {"—", "CI/CD", "true", "2", "2 settings", "false", "deploy: on push to main"}},
+                      {"a blank provider is absent", {"—", "CI/CD", "true", "2", "2 settings", "false", "deploy: on push to main"}},
+                      {"a blank key or value has no row", {"github", "github", "false", "1", "1 setting", "false", "deploy: on tag"}},
+                      {"a provider and no settings", {"gitlab", "gitlab", "false", "0", "No settings", "false", "—"}},
+                      {"nothing authored — the placard arm", {"—", "CI/CD", "true", "0", "No settings", "true", "—"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornCicd({.provider = "github", .properties = VornBlockCatalog::cicdGithubProperties()})));
+    EXPECT_EQ(Catalog::cicdKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::cicdKnobCode({}), HOST_CODE(VornCicd()));
+    EXPECT_EQ(Catalog::cicdKnobCode(knobs({{"properties", true}})), HOST_CODE(VornCicd({.properties = VornBlockCatalog::cicdGithubProperties()})));
+    const struct {
+        std::optional<QString> provider;
+        QList<VornDocLedgerProperty> properties;
+        const char* label;
+    } labels[] = {{QStringLiteral("github"), Catalog::cicdGithubProperties(), "CI/CD, github — 2 settings"},
+                  {QStringLiteral(" \n"), Catalog::cicdGithubProperties(), "CI/CD — 2 settings"},
+                  {QStringLiteral(" GitLab CE "), {}, "CI/CD, GitLab CE — no settings"}};
+    for (const auto& l : labels) EXPECT_EQ(VornCicdStyle::resolve(l.provider, l.properties).accessibilityLabel, QString::fromUtf8(l.label));
+}
+
 class ManifestCardView : public KitDocumentWindow {
 protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
@@ -341,8 +368,25 @@ TEST_F(ManifestCardView, KernelSpeaksByItsHead)
     EXPECT_EQ(card->ledger()->rows()[3].key, QStringLiteral("memory"));
 }
 
+TEST_F(ManifestCardView, CicdFallbackChipReadsMuted)
+{
+    drawDocument(QStringLiteral("::cicd\ndeploy: on push to main\n::\n\n::cicd[provider=github]\n::\n\n::cicd[provider=\"  \"]\n::\n"));
+    const auto views = window->findChildren<CicdBlockView*>();
+    ASSERT_EQ(views.size(), 3);
+    EXPECT_EQ(views[0]->card()->providerChip()->text(), QStringLiteral("CI/CD"));
+    EXPECT_EQ(views[0]->card()->providerChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(views[0])));
+    EXPECT_EQ(views[1]->card()->providerChip()->inkColor(), VornTheme::vornSimple().accent);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(views[1]->card()->head())->text(QAccessible::Name),
+              QStringLiteral("CI/CD, github — no settings"));
+    EXPECT_EQ(views[1]->card()->ledger(), nullptr);
+    ASSERT_NE(views[2]->card()->placard(), nullptr);
+    EXPECT_EQ(views[2]->card()->placard()->detail(), QStringLiteral("no provider, no settings"));
+    expectCardPixels(views[1]->card(), views[1]->card()->providerChip(), VornCicdMetrics::chipTintAlpha);
+}
+
 TEST_F(ManifestCardView, GalleryPictures)
 {
+    grabCardPictures(Catalog::cicd(), Catalog::cicdExampleWidth);
     grabCardPictures(Catalog::kernel(), Catalog::kernelExampleWidth);
     grabCardPictures(Catalog::build(), Catalog::buildExampleWidth);
     grabCardPictures(Catalog::infraDatabase(), Catalog::infraDatabaseExampleWidth);
