@@ -3,6 +3,7 @@
 #include "VornDocKit/Blocks/AiContext/AiContextBlockView.h"
 #include "VornDocKit/Blocks/AiGenerated/AiGeneratedBlockView.h"
 #include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
+#include "VornDocKit/Blocks/Auth/AuthBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
 #include "VornDocKit/Blocks/Binding/BindingBlockView.h"
@@ -116,6 +117,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     BuildBlockView::registerIn(registry);
     KernelBlockView::registerIn(registry);
     CicdBlockView::registerIn(registry);
+    AuthBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -4,6 +4,8 @@
 #include "CardPictures.h"
 #include "CatalogChecks.h"
 #include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/Auth/AuthBlockView.h"
+#include "VornDocKit/Blocks/Auth/VornAuthConfigCatalog.h"
 #include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Build/VornBuildConfigCatalog.h"
 #include "VornDocKit/Blocks/Cicd/CicdBlockView.h"
@@ -242,6 +244,52 @@ TEST(CicdCatalog, StatesKnobsAndCode)
     for (const auto& l : labels) EXPECT_EQ(VornCicdStyle::resolve(l.provider, l.properties).accessibilityLabel, QString::fromUtf8(l.label));
 }
 
+TEST(AuthCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::auth();
+    expectStateTable(entry, {"provider", "label", "raw", "session", "roles", "default", "unlisted default", "isEmpty"},
+                     {{"oauth — session, roles, the default marked", {"oauth", "OAuth", "oauth", "jwt", "admin, member, guest", "member", "false", "false"}},
+                      {"api-key reads API key", {"api-key", "API key", "api-key", "stateless", "—", "—", "false", "false"}},
+                      {"api_key — the parser's other spelling, the author's word kept",
+                       {"api-key", "API key", "api_key", "stateless", "—", "—", "false", "false"}},
+                      {"OAUTH, loud and padded — trimmed and lowercased", {"oauth", "OAuth", "OAUTH", "jwt", "—", "—", "false", "false"}},
+                      {"an unknown word is email — the parser's fallback", {"email", "Email", "saml", "cookie", "—", "—", "false", "false"}},
+                      {"roles trimmed, blanks and repeats dropped", {"email", "Email", "email", "—", "admin, member", "—", "false", "false"}},
+                      {"a default role the list does not carry is still drawn",
+                       {"email", "Email", "email", "cookie", "admin, editor, viewer", "viewer", "true", "false"}},
+                      {"no session, no roles — the quiet arm", {"token", "Token", "token", "—", "—", "—", "false", "true"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornAuthConfig({.provider = "oauth", .session = "jwt", .roles = {"admin", "member", "guest"},
+                                                         .defaultRole = "member"})));
+    EXPECT_EQ(Catalog::authKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::authKnobCode({}), HOST_CODE(VornAuthConfig({.provider = "oauth"})));
+    EXPECT_EQ(Catalog::authKnobCode(knobs({{"defaultRole", true}}, {{"provider", "token"}})),
+              HOST_CODE(VornAuthConfig({.provider = "token", .defaultRole = "member"})));
+    EXPECT_EQ(Catalog::authKnobProps(knobs({}, {{"provider", "saml"}})).provider, QStringLiteral("oauth"));
+    const struct {
+        std::optional<QString> provider;
+        const char* word;
+    } words[] = {{QStringLiteral("  OAUTH "), "oauth"}, {QStringLiteral("api_key"), "api-key"}, {QStringLiteral("apikey"), "api-key"},
+                 {QStringLiteral("saml"), "email"},     {QString(), "email"},                  {std::nullopt, "email"},
+                 {QStringLiteral("Token\n"), "token"}};
+    for (const auto& w : words) EXPECT_EQ(VornAuthConfigStyle::providerWord(w.provider), QString::fromLatin1(w.word));
+    const struct {
+        VornAuthConfigStyle style;
+        const char* label;
+    } labels[] = {
+        {VornAuthConfigStyle::resolve(QStringLiteral("oauth"), QStringLiteral("jwt"), Catalog::authRoles(), QStringLiteral("member")),
+         "Auth — OAuth, session jwt, roles admin, member (default), guest"},
+        {VornAuthConfigStyle::resolve(QStringLiteral("email"), std::nullopt,
+                                      {QStringLiteral(" admin "), QString(), QStringLiteral("member"), QStringLiteral("admin")}, std::nullopt),
+         "Auth — Email, roles admin, member"},
+        {VornAuthConfigStyle::resolve(QStringLiteral("token"), QStringLiteral("  "), {}, QStringLiteral("  ")), "Auth — Token"},
+        // A default that matches a listed role only up to case is a pill of its own.
+        {VornAuthConfigStyle::resolve(QStringLiteral("email"), std::nullopt, {QStringLiteral("Admin")}, QStringLiteral("admin")),
+         "Auth — Email, roles Admin, admin (default)"},
+        {VornAuthConfigStyle::resolve(QStringLiteral("email"), std::nullopt, {}, QStringLiteral("viewer")), "Auth — Email, roles viewer (default)"},
+    };
+    for (const auto& l : labels) EXPECT_EQ(l.style.accessibilityLabel, QString::fromUtf8(l.label));
+}
+
 class ManifestCardView : public KitDocumentWindow {
 protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
@@ -384,8 +432,32 @@ TEST_F(ManifestCardView, CicdFallbackChipReadsMuted)
     expectCardPixels(views[1]->card(), views[1]->card()->providerChip(), VornCicdMetrics::chipTintAlpha);
 }
 
+TEST_F(ManifestCardView, AuthPillsAndQuietArm)
+{
+    drawDocument(QStringLiteral("::auth[provider=OAUTH]\nsession: jwt\nroles: admin, member, guest\ndefault_role: member\n::\n\n"
+                                "::auth[provider=token]\n::\n"));
+    const auto views = window->findChildren<AuthBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    VornAuthConfig* card = views[0]->card();
+    EXPECT_EQ(card->providerChip()->text(), QStringLiteral("OAuth"));
+    ASSERT_EQ(card->pills().size(), 3);
+    const QColor accent = VornTheme::vornSimple().accent;
+    EXPECT_EQ(card->pills()[1]->inkColor(), accent);
+    EXPECT_NEAR(card->pills()[1]->fillColor().alphaF(), 0.16, 0.005);
+    EXPECT_NEAR(card->pills()[0]->fillColor().alphaF(), 0.08, 0.005);
+    EXPECT_GT(card->pills()[1]->width(), card->pills()[2]->width());  // the check mark
+    EXPECT_EQ(card->sessionValue()->text(), QStringLiteral("jwt"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name),
+              QStringLiteral("Auth — OAuth, session jwt, roles admin, member (default), guest"));
+    VornAuthConfig* quiet = views[1]->card();
+    EXPECT_TRUE(quiet->showsFrame());
+    ASSERT_NE(quiet->emptySentence(), nullptr);
+    EXPECT_EQ(quiet->emptySentence()->text(), QStringLiteral("No session or roles declared."));
+}
+
 TEST_F(ManifestCardView, GalleryPictures)
 {
+    grabCardPictures(Catalog::auth(), Catalog::authExampleWidth);
     grabCardPictures(Catalog::cicd(), Catalog::cicdExampleWidth);
     grabCardPictures(Catalog::kernel(), Catalog::kernelExampleWidth);
     grabCardPictures(Catalog::build(), Catalog::buildExampleWidth);
