@@ -38,11 +38,17 @@
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/NavTree/NavTreeBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
+#include "VornDocKit/Blocks/Page/PageBlockView.h"
+#include "VornDocKit/Blocks/Panel/PanelBlockView.h"
+#include "VornDocKit/Blocks/PanelSlot/PanelSlotBlockView.h"
+#include "VornDocKit/Blocks/Preset/PresetBlockView.h"
 #include "VornDocKit/Blocks/ProblemList/ProblemListBlockView.h"
 #include "VornDocKit/Blocks/Progress/ProgressBlockView.h"
 #include "VornDocKit/Blocks/Qr/QrBlockView.h"
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
+#include "VornDocKit/Blocks/Section/SectionContainerBlockView.h"
+#include "VornDocKit/Blocks/SlideBlockView.h"
 #include "VornDocKit/Blocks/Search/SearchBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
 #include "VornDocKit/Blocks/Stats/StatsBlockView.h"
@@ -50,6 +56,7 @@
 #include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
 #include "VornDocKit/Blocks/Summary/SummaryBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
+#include "VornDocKit/Blocks/TabContent/TabContentBlockView.h"
 #include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
 #include "VornDocKit/Blocks/Timeline/TimelineBlockView.h"
@@ -118,6 +125,13 @@ void registerKitBlockViews(BlockRegistry& registry)
     KernelBlockView::registerIn(registry);
     CicdBlockView::registerIn(registry);
     AuthBlockView::registerIn(registry);
+    SectionContainerBlockView::registerIn(registry);
+    PageBlockView::registerIn(registry);
+    PresetBlockView::registerIn(registry);
+    SlideBlockView::registerIn(registry);
+    TabContentBlockView::registerIn(registry);
+    PanelBlockView::registerIn(registry);
+    PanelSlotBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

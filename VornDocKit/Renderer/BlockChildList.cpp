@@ -8,8 +8,21 @@ namespace VornDocKit {
 using VorndocRender::NativeBlock;
 
 BlockChildList::BlockChildList(QBoxLayout* layout, Level level, int firstIndex, const BlockRegistry& registry)
-    : layout_(layout), level_(level), firstIndex_(firstIndex), registry_(registry)
+    : layout_(layout), parent_(layout->parentWidget()), level_(level), firstIndex_(firstIndex), registry_(registry)
 {
+}
+
+BlockChildList::BlockChildList(QWidget* parent, Level level, const BlockRegistry& registry)
+    : layout_(nullptr), parent_(parent), level_(level), firstIndex_(0), registry_(registry)
+{
+}
+
+QList<QWidget*> BlockChildList::widgets() const
+{
+    QList<QWidget*> views;
+    views.reserve(qsizetype(children_.size()));
+    for (const Child& child : children_) views << child.view;
+    return views;
 }
 
 void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocEnvironment& environment)
@@ -19,7 +32,7 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
     const bool environmentChanged = !(childEnvironment == environment_);
     environment_ = childEnvironment;
 
-    QWidget* parent = layout_->parentWidget();
+    QWidget* parent = layout_ ? layout_->parentWidget() : parent_;
     const std::size_t common = std::min(blocks.size(), children_.size());
     for (std::size_t i = 0; i < common; ++i) {
         Child& child = children_[i];
@@ -33,9 +46,9 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
             child.block = block;
         }
         QWidget* replacement = registry_.create(child.block, environment_, parent);
-        const int at = layout_->indexOf(child.view);
+        const int at = layout_ ? layout_->indexOf(child.view) : -1;
         delete child.view;
-        layout_->insertWidget(at, replacement);
+        if (layout_) layout_->insertWidget(at, replacement);
         child.view = replacement;
     }
     while (children_.size() > blocks.size()) {
@@ -44,7 +57,7 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
     }
     for (std::size_t i = children_.size(); i < blocks.size(); ++i) {
         QWidget* view = registry_.create(blocks[i], environment_, parent);
-        layout_->insertWidget(firstIndex_ + static_cast<int>(i), view);
+        if (layout_) layout_->insertWidget(firstIndex_ + static_cast<int>(i), view);
         children_.push_back(Child{blocks[i], view});
     }
 }

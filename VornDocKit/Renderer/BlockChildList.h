@@ -4,6 +4,8 @@
 // another kind is replaced, so the view state of every kept child survives a re-parse.
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
+#include <QList>
+
 #include <vector>
 
 class QBoxLayout;
@@ -20,6 +22,9 @@ public:
     // The children go into `layout` from `firstIndex` on (a header may stand before them).
     BlockChildList(QBoxLayout* layout, Level level, int firstIndex = 0,
                    const BlockRegistry& registry = BlockRegistry::shared());
+    // The children are widgets of `parent` that its owner places itself after each sync (a page spreads
+    // them over columns or a grid).
+    BlockChildList(QWidget* parent, Level level, const BlockRegistry& registry = BlockRegistry::shared());
 
     // Brings the children in line with `blocks`; `environment` is the container's value for its
     // children (with its own overrides, such as its depth).
@@ -27,6 +32,7 @@ public:
 
     int count() const { return static_cast<int>(children_.size()); }
     QWidget* widgetAt(int index) const { return children_.at(static_cast<std::size_t>(index)).view; }
+    QList<QWidget*> widgets() const;
 
 private:
     struct Child {
@@ -35,6 +41,7 @@ private:
     };
 
     QBoxLayout* layout_;
+    QWidget* parent_;
     Level level_;
     int firstIndex_;
     const BlockRegistry& registry_;
