@@ -17,19 +17,23 @@
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
+#include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
 #include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
+#include "VornDocKit/Blocks/DeployUrls/DeployUrlsBlockView.h"
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
 #include "VornDocKit/Blocks/Diagram/DiagramBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
+#include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
 #include "VornDocKit/Blocks/Figure/FigureBlockView.h"
 #include "VornDocKit/Blocks/FilterBar/FilterBarBlockView.h"
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
+#include "VornDocKit/Blocks/HealthCheck/HealthCheckBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
@@ -132,6 +136,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     TabContentBlockView::registerIn(registry);
     PanelBlockView::registerIn(registry);
     PanelSlotBlockView::registerIn(registry);
+    EnvGroupBlockView::registerIn(registry);
+    DeployUrlsBlockView::registerIn(registry);
+    ConcurrencyBlockView::registerIn(registry);
+    HealthCheckBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -10,7 +10,19 @@
 #include "VornDocKit/Blocks/Build/VornBuildConfigCatalog.h"
 #include "VornDocKit/Blocks/Cicd/CicdBlockView.h"
 #include "VornDocKit/Blocks/Cicd/VornCicdCatalog.h"
+#include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
+#include "VornDocKit/Blocks/Concurrency/VornConcurrencyCatalog.h"
 #include "VornDocKit/Blocks/Deploy/DeployBlockView.h"
+#include "VornDocKit/Blocks/DeployUrls/DeployUrlsBlockView.h"
+#include "VornDocKit/Blocks/DeployUrls/VornDeployUrlsCatalog.h"
+#include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
+#include "VornDocKit/Blocks/EnvGroup/VornEnvGroupCatalog.h"
+#include "VornDocKit/Blocks/HealthCheck/HealthCheckBlockView.h"
+#include "VornDocKit/Blocks/HealthCheck/VornHealthCheckCatalog.h"
+#include "Platform/ViewKit/RecordingLinkService.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
+#include <QSignalSpy>
+#include <QTest>
 #include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
@@ -290,6 +302,110 @@ TEST(AuthCatalog, StatesKnobsAndCode)
     for (const auto& l : labels) EXPECT_EQ(l.style.accessibilityLabel, QString::fromUtf8(l.label));
 }
 
+TEST(EnvGroupCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::envGroup();
+    expectStateTable(entry, {"tier", "chip", "usesFallbackTier", "variables", "defaults", "count", "isEmpty", "first row"},
+                     {{"required — three variables", {"required", "required", "false", "3", "2", "3 variables", "false", "DATABASE_URL —"}},
+                      {"one variable — the count reads singular", {"defaults", "defaults", "false", "1", "1", "1 variable", "false", "RUST_LOG warn"}},
+                      {"no tier — the fallback chip", {"—", "env", "true", "3", "2", "3 variables", "false", "DATABASE_URL —"}},
+                      {"a blank tier is absent", {"—", "env", "true", "3", "2", "3 variables", "false", "DATABASE_URL —"}},
+                      {"a blank name has no row, a blank default reads —", {"required", "required", "false", "2", "1", "2 variables", "false", "SENTRY_DSN —"}},
+                      {"a tier and no variables", {"optional", "optional", "false", "0", "0", "No variables", "false", "—"}},
+                      {"nothing authored — the placard arm", {"—", "env", "true", "0", "0", "No variables", "true", "—"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornEnvGroup({.tier = "required", .entries = VornBlockCatalog::envGroupRequiredEntries()})));
+    EXPECT_EQ(Catalog::envGroupKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::envGroupKnobCode({}), HOST_CODE(VornEnvGroup()));
+    const struct {
+        std::optional<QString> tier;
+        QList<VornEnvGroupEntry> entries;
+        const char* label;
+    } labels[] = {{QStringLiteral("required"), Catalog::envGroupRequiredEntries(), "Environment, required — 3 variables"},
+                  {QStringLiteral("DEFAULTS "), Catalog::envGroupOneEntry(), "Environment, DEFAULTS — 1 variable"},
+                  {QStringLiteral(" "), Catalog::envGroupRequiredEntries(), "Environment — 3 variables"},
+                  {QStringLiteral("optional"), {}, "Environment, optional — no variables"}};
+    for (const auto& l : labels) EXPECT_EQ(VornEnvGroupStyle::resolve(l.tier, l.entries).accessibilityLabel, QString::fromUtf8(l.label));
+    // Two entries of one name are two rows; the indices run over the drawn rows.
+    const auto twice = VornEnvGroupStyle::rowsOf({{QStringLiteral(" "), QStringLiteral("x")}, {QStringLiteral("PORT"), std::nullopt},
+                                                 {QStringLiteral(" PORT\n"), QStringLiteral(" 80 ")}});
+    ASSERT_EQ(twice.size(), 2);
+    EXPECT_EQ(twice[1], (VornEnvGroupRow{1, QStringLiteral("PORT"), QStringLiteral("80")}));
+    EXPECT_EQ(twice[1].accessibilityLabel(), QStringLiteral("PORT, default 80"));
+    EXPECT_EQ(twice[0].accessibilityLabel(), QStringLiteral("PORT"));
+}
+
+TEST(DeployUrlsCatalog, StatesKnobsHintsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::deployUrls();
+    expectStateTable(entry, {"environments", "count", "isEmpty", "first row", "first hint"},
+                     {{"two environments", {"2", "2 environments", "false", "production: https://vorn.app", "Opens https://vorn.app"}},
+                      {"one environment — the count reads singular",
+                       {"1", "1 environment", "false", "preview: https://preview.vorn.app", "Opens https://preview.vorn.app"}},
+                      {"a route navigates — its hint says so", {"2", "2 environments", "false", "status: /status", "Navigates to /status"}},
+                      {"a blank environment or URL has no row", {"1", "1 environment", "false", "production: https://vorn.app", "Opens https://vorn.app"}},
+                      {"nothing authored — the placard arm", {"0", "No environments", "true", "—", "—"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornDeployUrls({.entries = VornBlockCatalog::deployUrlsVornEntries()})));
+    EXPECT_EQ(Catalog::deployUrlsKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::deployUrlsKnobCode({}), HOST_CODE(VornDeployUrls()));
+    // Only http, https and mailto open; anything else the platform's parser would take is inert, with no hint.
+    const struct {
+        const char* address;
+        const char* hint;
+    } hints[] = {{"/status", "Navigates to /status"}, {"https://vorn.app", "Opens https://vorn.app"},
+                 {" mailto:ops@vorn.app ", "Opens mailto:ops@vorn.app"}, {"javascript:x", ""}, {"file:///etc/passwd", ""},
+                 {"ssh://h", ""}, {"example.com", ""}, {"", ""}};
+    for (const auto& h : hints) EXPECT_EQ(VornDeployUrlsStyle::hint(QString::fromUtf8(h.address)), QString::fromUtf8(h.hint)) << h.address;
+    EXPECT_EQ(VornDeployUrlsStyle::resolve(Catalog::deployUrlsOneEntry()).accessibilityLabel, QStringLiteral("Deploy URLs — 1 environment"));
+}
+
+TEST(ConcurrencyCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::concurrency();
+    expectStateTable(entry, {"chips", "rows", "count", "isEmpty"},
+                     {{"every fact authored — type · hard_limit · soft_limit · https",
+                       {"type=connections · hard_limit=1000 · soft_limit=800 · https=forced", "2", "4 limits", "false"}},
+                      {"two limits, no type — the order holds with a gap", {"hard_limit=25 · soft_limit=20", "1", "2 limits", "false"}},
+                      {"a blank type is absent", {"hard_limit=25", "1", "1 limit", "false"}},
+                      {"hard_limit=0 — no number, so no chip", {"type=requests · soft_limit=20", "1", "2 limits", "false"}},
+                      {"force_https=true alone — one limit", {"https=forced", "1", "1 limit", "false"}},
+                      {"force_https=false draws no chip", {"type=requests", "1", "1 limit", "false"}},
+                      {"nothing authored — the placard arm", {"—", "0", "No limits", "true"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornConcurrency({.concurrencyType = "connections", .hardLimit = 1000, .softLimit = 800, .forceHttps = true})));
+    EXPECT_EQ(Catalog::concurrencyKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::concurrencyKnobCode({}), HOST_CODE(VornConcurrency()));
+    EXPECT_EQ(VornConcurrencyStyle::resolve(QStringLiteral("connections"), 1000, 800, true).accessibilityLabel,
+              QStringLiteral("Concurrency, 4 limits — type=connections, hard_limit=1000, soft_limit=800, https=forced"));
+    EXPECT_EQ(VornConcurrencyStyle::resolve(QStringLiteral(" \n"), 0, std::nullopt, false).accessibilityLabel,
+              QStringLiteral("Concurrency — no limits"));
+}
+
+TEST(HealthCheckCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::healthCheck();
+    expectStateTable(entry, {"path", "chips", "isEmpty"},
+                     {{"a path and all four facts", {"/healthz", "method=GET grace=10s interval=30s timeout=5s", "false"}},
+                      {"a bare path — no chip row", {"/healthz", "—", "false"}},
+                      {"method and timeout only — grace and interval draw no chip", {"—", "method=HEAD timeout=5s", "false"}},
+                      {"a blank value is absent", {"—", "method=GET", "false"}},
+                      {"nothing authored — the placard arm", {"—", "—", "true"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornHealthCheck({.path = "/healthz", .method = "GET", .grace = "10s", .interval = "30s", .timeout = "5s"})));
+    EXPECT_EQ(Catalog::healthCheckKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::healthCheckKnobCode(knobs({{"timings", true}})),
+              HOST_CODE(VornHealthCheck({.grace = "10s", .interval = "30s", .timeout = "5s"})));
+    const struct {
+        VornHealthCheckStyle style;
+        const char* label;
+    } labels[] = {
+        {VornHealthCheckStyle::resolve(QStringLiteral("/healthz"), QStringLiteral("GET"), QStringLiteral("10s"), QStringLiteral("30s"),
+                                       QStringLiteral("5s")),
+         "Health Check, /healthz — method=GET, grace=10s, interval=30s, timeout=5s"},
+        {VornHealthCheckStyle::resolve(QStringLiteral(" /healthz\n"), {}, {}, {}, {}), "Health Check, /healthz"},
+        {VornHealthCheckStyle::resolve({}, {}, QStringLiteral("ten seconds"), QStringLiteral("15s"), QStringLiteral("2s")),
+         "Health Check — grace=ten seconds, interval=15s, timeout=2s"},
+    };
+    for (const auto& l : labels) EXPECT_EQ(l.style.accessibilityLabel, QString::fromUtf8(l.label));
+}
+
 class ManifestCardView : public KitDocumentWindow {
 protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
@@ -455,8 +571,88 @@ TEST_F(ManifestCardView, AuthPillsAndQuietArm)
     EXPECT_EQ(quiet->emptySentence()->text(), QStringLiteral("No session or roles declared."));
 }
 
+TEST_F(ManifestCardView, EnvGroupRowsAndSpokenHead)
+{
+    drawDocument(QStringLiteral("::env[tier=required]\nDATABASE_URL\nPORT=8080\nLOG_LEVEL=info\n::\n\n::env\nPORT=3000\n::\n"));
+    const auto views = window->findChildren<EnvGroupBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    VornEnvGroup* card = views[0]->card();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(card->head())->text(QAccessible::Name),
+              QStringLiteral("Environment, required — 3 variables"));
+    ASSERT_EQ(card->rows().size(), 3);
+    EXPECT_EQ(card->rows()[1]->accessibleName(), QStringLiteral("PORT, default 8080"));
+    EXPECT_EQ(card->rows()[0]->defaultColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    EXPECT_EQ(card->tierChip()->inkColor(), VornTheme::vornSimple().accent);
+    EXPECT_EQ(views[1]->card()->tierChip()->text(), QStringLiteral("env"));
+    EXPECT_EQ(views[1]->card()->tierChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    EXPECT_EQ(card->rows()[1]->y() - card->rows()[0]->geometry().bottom() - 1, 6);
+}
+
+TEST_F(ManifestCardView, HostileSizesDrawWithinBounds)
+{
+    // A 20,000-line env block and tags that must stay literal text.
+    QString env = QStringLiteral("::env[tier=\"<img src=x>\"]\n");
+    for (int i = 0; i < 20000; ++i) env += QStringLiteral("VAR_%1=<b>%1</b>\n").arg(i);
+    drawDocument(env + QStringLiteral("::\n\n::database[volume_gb=4294967295]\n::\n"));
+    auto* group = window->findChild<EnvGroupBlockView*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->card()->rows().size(), 20000);
+    EXPECT_EQ(group->card()->tierChip()->text(), QStringLiteral("<img src=x>"));
+    EXPECT_EQ(group->card()->rows()[7]->row().defaultLabel(), QStringLiteral("<b>7</b>"));
+    auto* database = window->findChild<InfraDatabaseBlockView*>();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->card()->style().accessibilityLabel, QStringLiteral("Database — volume=4294967295 GB"));
+}
+
+TEST_F(ManifestCardView, DeployUrlsOpenOnlyThroughTheLinkRule)
+{
+    auto links = std::make_shared<Platform::ViewKit::RecordingLinkService>();
+    Platform::ViewKit::ScopedLinkService scoped(links);
+    QSignalSpy navigated(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    drawDocument(QStringLiteral("::deploy-urls\nstatus: /status\nproduction: https://vorn.app\nbad: javascript:x\nfile: file:///etc/passwd\n"
+                                "shell: ssh://h\nbare: example.com\n::\n"));
+    auto* view = window->findChild<DeployUrlsBlockView*>();
+    ASSERT_NE(view, nullptr);
+    const auto links_ = view->card()->links();
+    ASSERT_EQ(links_.size(), 6);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->card()->head())->text(QAccessible::Name), QStringLiteral("Deploy URLs — 6 environments"));
+    for (VornDeployUrlLink* link : links_) QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_EQ(navigated.size(), 1);
+    EXPECT_EQ(navigated[0][0].toString(), QStringLiteral("/status"));
+    ASSERT_EQ(links->opened.size(), 1);
+    EXPECT_EQ(links->opened[0], QUrl(QStringLiteral("https://vorn.app")));
+    QAccessibleInterface* bad = QAccessible::queryAccessibleInterface(links_[2]);
+    EXPECT_EQ(bad->text(QAccessible::Name), QStringLiteral("bad: javascript:x"));
+    EXPECT_EQ(bad->text(QAccessible::Description), QString());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(links_[1])->text(QAccessible::Description), QStringLiteral("Opens https://vorn.app"));
+    // The values stay as written.
+    EXPECT_EQ(links_[5]->text(), QStringLiteral("example.com"));
+}
+
+TEST_F(ManifestCardView, ConcurrencyAndHealthCards)
+{
+    drawDocument(QStringLiteral("::concurrency[force_https=true soft_limit=800 type=connections hard_limit=1000]\n::\n\n"
+                                "::health[timeout=5s path=/healthz method=GET]\n::\n"));
+    auto* concurrency = window->findChild<ConcurrencyBlockView*>();
+    ASSERT_NE(concurrency, nullptr);
+    EXPECT_EQ(concurrency->card()->chipRows()->rowCount(), 2);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(concurrency->card())->text(QAccessible::Name),
+              QStringLiteral("Concurrency, 4 limits — type=connections, hard_limit=1000, soft_limit=800, https=forced"));
+    auto* health = window->findChild<HealthCheckBlockView*>();
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(health->card()->path(), nullptr);
+    EXPECT_EQ(health->card()->path()->text(), QStringLiteral("/healthz"));
+    QStringList texts;
+    for (VornDocChip* chip : health->card()->chipRows()->chips()) texts << chip->text();
+    EXPECT_EQ(texts, (QStringList{"method=GET", "timeout=5s"}));
+}
+
 TEST_F(ManifestCardView, GalleryPictures)
 {
+    grabCardPictures(Catalog::envGroup(), Catalog::envGroupExampleWidth);
+    grabCardPictures(Catalog::deployUrls(), Catalog::deployUrlsExampleWidth);
+    grabCardPictures(Catalog::concurrency(), Catalog::concurrencyExampleWidth);
+    grabCardPictures(Catalog::healthCheck(), Catalog::healthCheckExampleWidth);
     grabCardPictures(Catalog::auth(), Catalog::authExampleWidth);
     grabCardPictures(Catalog::cicd(), Catalog::cicdExampleWidth);
     grabCardPictures(Catalog::kernel(), Catalog::kernelExampleWidth);

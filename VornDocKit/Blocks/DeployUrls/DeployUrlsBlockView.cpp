@@ -1,0 +1,37 @@
+#include "VornDocKit/Blocks/DeployUrls/DeployUrlsBlockView.h"
+
+#include "VornDocKit/Blocks/KitAdapter.h"
+#include "VornDocKit/Blocks/LedgerProperties.h"
+#include "VornDocKit/Primitives/VornDocHrefActivation.h"
+
+#include <QVBoxLayout>
+
+namespace VornDocKit {
+
+namespace block = VorndocRender::block;
+
+DeployUrlsBlockView::DeployUrlsBlockView(VornDeployUrls::Props props, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    card_ = new VornDeployUrls(std::move(props), &DeployUrlsBlockView::activate, this);
+    layout->addWidget(card_);
+}
+
+void DeployUrlsBlockView::activate(const QString& href) { VornDocHrefActivation::activate(href); }
+
+VornDocLedgerProperty DeployUrlsBlockView::property(const VorndocRender::NativeStyleProperty& property) { return ledgerProperty(property); }
+
+QList<VornDocLedgerProperty> DeployUrlsBlockView::properties(const std::vector<VorndocRender::NativeStyleProperty>& properties)
+{
+    return ledgerProperties(properties);
+}
+
+VornDeployUrls::Props DeployUrlsBlockView::props(const block::DeployUrls& payload) { return {properties(payload.entries)}; }
+
+void DeployUrlsBlockView::registerIn(BlockRegistry& registry)
+{
+    registerAdapter<block::DeployUrls, DeployUrlsBlockView>(registry, &DeployUrlsBlockView::props);
+}
+
+} // namespace VornDocKit

@@ -1,0 +1,29 @@
+#pragma once
+// The `::health` block as a document draws it: the five parsed texts handed to the card unchanged.
+#include "VornDocKit/Blocks/HealthCheck/VornHealthCheck.h"
+#include "VorndocRender/generated/NativeRecords.h"
+
+namespace VornDocKit {
+
+class BlockRegistry;
+
+class HealthCheckBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HealthCheckBlockView(VornHealthCheck::Props props, QWidget* parent = nullptr);
+
+    static VornHealthCheck::Props props(const VorndocRender::block::Health& payload)
+    {
+        return {payload.path, payload.method, payload.grace, payload.interval, payload.timeout};
+    }
+
+    void setInputs(VornHealthCheck::Props props) { card_->setProps(std::move(props)); }
+    VornHealthCheck* card() const { return card_; }
+
+    static void registerIn(BlockRegistry& registry);
+
+private:
+    VornHealthCheck* card_;
+};
+
+} // namespace VornDocKit
