@@ -10,7 +10,15 @@ const QStringList& manifestSamples()
 {
     static const QStringList samples{
         QStringLiteral("::database[name=main shared_auth=true volume_gb=10]\nengine: postgres\nregion: sjc\n::"),
-        QStringLiteral("::database[name=cache volume_gb=1]\n::"),
+        QStringLiteral("::deploy[env=production app=vorn machines=2 memory=512 auto_stop=suspend min_machines=1 strategy=rolling]\nregion: sjc\n::"),
+        QStringLiteral("::build[base=rust runtime=tokio edition=2024]\nfeatures: pdf, native\nprofile: release\n::"),
+        QStringLiteral("::kernel[lang=python env=analysis]\nruntime: python3.12\npackages: [numpy, pandas]\nsandbox: strict\n::"),
+        QStringLiteral("::cicd[provider=github]\ndeploy: on push to main\ntest: cargo test --locked\n::"),
+        QStringLiteral("::auth[provider=oauth]\nsession: jwt\nroles: admin, member, guest\ndefault_role: member\n::"),
+        QStringLiteral("::env[tier=required]\nDATABASE_URL\nPORT=8080\nLOG_LEVEL=info\n::"),
+        QStringLiteral("::deploy-urls\nproduction: https://vorn.app\nstaging: https://staging.vorn.app\n::"),
+        QStringLiteral("::concurrency[type=connections hard_limit=1000 soft_limit=800 force_https=true]\n::"),
+        QStringLiteral("::health[path=/healthz method=GET grace=10s interval=30s timeout=5s]\n::"),
     };
     return samples;
 }
