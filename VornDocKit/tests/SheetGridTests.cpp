@@ -1,6 +1,6 @@
 // The sheet grid on screen: mouse, keys, copy, the near-end request, accessibility, the wrapper's
 // pushes and wrapped heights, pixels where the bands and lines fall, and pictures of its states.
-#include "KitTestApp.h"
+#include "SheetTestSupport.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Profiles/Workbook/VornSheetGrid.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookStyle.h"
@@ -37,18 +37,12 @@ QStringList headings(int count)
     return headers;
 }
 
-class SheetGridTest : public ::testing::Test {
+class SheetGridTest : public LightSheetTest {
 protected:
-    void SetUp() override
-    {
-        kitTestApp();
-        VornDocFonts::registerBundledFonts();
-        Platform::ViewKit::ColorScheme::shared().force(Scheme::light);
-    }
     void TearDown() override
     {
         sheet.reset();
-        Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
+        LightSheetTest::TearDown();
     }
     // A grid whose visible area is `viewWidth` × `viewHeight` points.
     VornSheetGrid& show(VornSheetGrid::Props props, int viewWidth = 600, int viewHeight = 372)

@@ -1,6 +1,7 @@
 // The sheet's texts read by their peers: the parser across its C boundary agrees with the front-matter
 // test on a spreadsheet saved either way, and Python's csv module reads our CSV and our tab-separated
 // copies back into exactly the cells.
+#include "SheetTestSupport.h"
 #include "VornDocKit/Profiles/Workbook/SheetCSV.h"
 #include "VornDocKit/Profiles/Workbook/SheetTSV.h"
 #include "VornDocKit/Profiles/Workbook/VornDocFrontMatter.h"
@@ -16,32 +17,6 @@
 using namespace VornDocKit;
 
 namespace {
-
-// Python's csv module reads `text` (written to a file as UTF-8, no newline translation) with
-// `delimiter` and answers its rows.
-SheetRows readWithPython(const QString& text, char delimiter)
-{
-    const QString path = QDir(QStringLiteral(OXB_TEST_TMP)).filePath(QStringLiteral("peer-%1.txt").arg(int(delimiter)));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-    file.close();
-    QProcess python;
-    const QString script = QStringLiteral(
-        "import csv, json, sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-        "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))\n");
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path, QString(QChar(delimiter))});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    SheetRows rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue cell : row.toArray()) cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
 
 // Cells a CSV writer gets wrong when it forgets a rule: separators, quotes, every line end, tabs,
 // edge spaces, ragged rows, and texts that spreadsheet programs run as formulas.
@@ -84,7 +59,7 @@ TEST(SheetFrontMatterAndParser, AgreeOnASpreadsheetSavedWithEitherLineEnd)
 
 TEST(SheetPeers, PythonReadsOurCSVBackIntoTheCells)
 {
-    const SheetRows read = readWithPython(SheetCSV::sheet(hostileHeaders, hostileRows), ',');
+    const SheetRows read = writeAndReadWithPython(SheetCSV::sheet(hostileHeaders, hostileRows), u',', QStringLiteral("peer-comma.csv"));
     SheetRows expected{hostileHeaders};
     for (const QStringList& row : hostileRows) expected << row;
     // Formula-like texts come back behind their apostrophe; "-5" stays a number.
@@ -107,5 +82,5 @@ TEST(SheetPeers, PythonReadsACopyBackIntoTheSelectedCells)
     EXPECT_EQ(block.rows, 4);
     SheetRows expected{hostileHeaders.mid(1, 3)};
     for (int r = 0; r <= 3; ++r) expected << hostileRows[r].mid(1, 3);
-    EXPECT_EQ(readWithPython(block.text, '\t'), expected);
+    EXPECT_EQ(writeAndReadWithPython(block.text, u'\t', QStringLiteral("peer-tab.txt")), expected);
 }

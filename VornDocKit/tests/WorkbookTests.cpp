@@ -1,7 +1,7 @@
 // The workbook: its values and export names, the adapter's sheets and labels, a parsed document opened
 // as a workbook, the reader's actions through the toolbar, tabs, grid and drawer, exports kept or not
 // by the host (and read back by Python), and pictures of its states.
-#include "KitTestApp.h"
+#include "SheetTestSupport.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookDocView.h"
@@ -181,18 +181,12 @@ TEST(VornWorkbookStyleOfTheView, DrawnWidths)
 
 namespace {
 
-class WorkbookTest : public ::testing::Test {
+class WorkbookTest : public LightSheetTest {
 protected:
-    void SetUp() override
-    {
-        kitTestApp();
-        VornDocFonts::registerBundledFonts();
-        Platform::ViewKit::ColorScheme::shared().force(Scheme::light);
-    }
     void TearDown() override
     {
         view.reset();
-        Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
+        LightSheetTest::TearDown();
     }
     VornWorkbook& show(QList<VornSheet> sheets, VornWorkbook::ExportHandler onExport = {}, bool withAbout = false)
     {
@@ -366,22 +360,6 @@ TEST_F(WorkbookTest, ExportNotesOnlyWhatTheHostKept)
     EXPECT_TRUE(status().endsWith(QString::fromUtf8("· Exported Orders-2024-05-01.csv")));
 }
 
-namespace {
-SheetRows readCsvWithPython(const QString& path)
-{
-    QProcess python;
-    python.start("python3", {"-c", "import csv, json, sys\nprint(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))", path});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    SheetRows rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue cell : row.toArray()) cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
-}  // namespace
-
 TEST_F(WorkbookTest, SavedExportsThroughTheSavePanel)
 {
     auto presenter = std::make_shared<Platform::ViewKit::ScriptedPresenter>();
@@ -423,8 +401,8 @@ TEST_F(WorkbookTest, SavedExportsThroughTheSavePanel)
             for (QString& cell : row)
                 if (SheetCSV::startsFormula(cell)) cell.prepend(u'\'');
     EXPECT_EQ(shown[1][0], "'=1+1");
-    EXPECT_EQ(readCsvWithPython(viewPath), shown);
-    EXPECT_EQ(readCsvWithPython(sheetPath), whole);
+    EXPECT_EQ(readWithPython(viewPath), shown);
+    EXPECT_EQ(readWithPython(sheetPath), whole);
 }
 
 TEST_F(WorkbookTest, EmptyPlacard)

@@ -6,6 +6,9 @@
 #include "VornDocKit/VornDocFonts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
 
 namespace OxbaneBench {
 
@@ -19,6 +22,20 @@ inline QApplication& kitApplication()
         return &a;
     }();
     return *instance;
+}
+
+// Runs `body` once per iteration and reports its mean main-thread time as main_ms.
+template <class Body>
+void timeEach(benchmark::State& state, Body body)
+{
+    double mainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        body();
+        mainMs += timer.nsecsElapsed() / 1e6;
+    }
+    state.counters["main_ms"] = mainMs / double(state.iterations());
 }
 
 }  // namespace OxbaneBench

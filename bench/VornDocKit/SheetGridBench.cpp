@@ -55,19 +55,6 @@ SheetRows sheetBenchRows()
     return rows;
 }
 
-template <class Body>
-void sheetTimeEach(benchmark::State& state, Body body)
-{
-    double mainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        body();
-        mainMs += timer.nsecsElapsed() / 1e6;
-    }
-    state.counters["main_ms"] = mainMs / double(state.iterations());
-}
-
 std::unique_ptr<QStandardItemModel> sheetBenchModel(const QStringList& headers, const SheetRows& rows)
 {
     auto model = std::make_unique<QStandardItemModel>(rows.size(), headers.size());
@@ -90,7 +77,7 @@ void BM_SheetScroll_Kit(benchmark::State& state)
     sheet.show();
     QScrollBar* down = sheet.scrollView()->verticalScrollBar();
     QScrollBar* right = sheet.scrollView()->horizontalScrollBar();
-    sheetTimeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         for (int step = 0; step < 200; ++step) {
             down->setValue(step * 32);
             right->setValue((step * 40) % (right->maximum() + 1));
@@ -111,7 +98,7 @@ void BM_SheetScroll_Stock(benchmark::State& state)
     QScrollBar* right = view.horizontalScrollBar();
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    sheetTimeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         for (int step = 0; step < 200; ++step) {
             down->setValue(step * 32);
             right->setValue((step * 40) % (right->maximum() + 1));
@@ -127,7 +114,7 @@ void BM_SheetProjected_Kit(benchmark::State& state)
     SheetViewState view;
     view.sortColumn = 2;
     view.filter = QStringLiteral("north");
-    sheetTimeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         const auto projected = view.projected(headers, rows, true);
         benchmark::DoNotOptimize(projected.second.size());
     });
@@ -146,7 +133,7 @@ void BM_SheetProjected_Stock(benchmark::State& state)
 {
     const QStringList headers = sheetBenchHeaders();
     const auto model = sheetBenchModel(headers, sheetBenchRows());
-    sheetTimeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         SheetNaturalProxy proxy;
         proxy.setFilterKeyColumn(-1);
         proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);

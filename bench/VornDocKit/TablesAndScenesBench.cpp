@@ -51,20 +51,6 @@ std::vector<QString> tableHeaders()
     return headers;
 }
 
-// Runs `body` once per iteration and reports its mean main-thread time.
-template <class Body>
-void timeEach(benchmark::State& state, Body body)
-{
-    double mainMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        body();
-        mainMs += timer.nsecsElapsed() / 1e6;
-    }
-    state.counters["main_ms"] = mainMs / double(state.iterations());
-}
-
 void paintOnce(QWidget& widget)
 {
     QImage target(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -76,7 +62,7 @@ void BM_DataTable_Kit(benchmark::State& state)
     OxbaneBench::kitApplication();
     const auto rows = tableCells();
     const auto headers = tableHeaders();
-    timeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         VornDataTable table({headers, rows, std::nullopt, {}, true, {}});
         table.resize(tableSize);
         paintOnce(table);
@@ -111,7 +97,7 @@ void BM_DataTable_Stock(benchmark::State& state)
     OxbaneBench::kitApplication();
     const auto rows = tableCells();
     const auto headers = tableHeaders();
-    timeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         QStandardItemModel model(tableRows, tableColumns);
         for (int c = 0; c < tableColumns; ++c) model.setHorizontalHeaderItem(c, new QStandardItem(headers[static_cast<size_t>(c)]));
         for (int r = 0; r < tableRows; ++r)
@@ -179,7 +165,7 @@ void BM_Scene_Kit(benchmark::State& state)
     const auto scene = bigScene();
     const VornDocEnvironment environment;
     QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
-    timeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         target.fill(Qt::transparent);
         QPainter painter(&target);
         DiagramCanvasSurface::drawScene(painter, scene, QSizeF(target.size()), environment);
@@ -193,7 +179,7 @@ void BM_Scene_Svg(benchmark::State& state)
     const auto scene = bigScene();
     QSvgRenderer renderer(SceneSvg::sceneSvg(scene, 800, 600, VornDocEnvironment{}).toUtf8());
     QImage target(800, 600, QImage::Format_ARGB32_Premultiplied);
-    timeEach(state, [&] {
+    OxbaneBench::timeEach(state, [&] {
         target.fill(Qt::transparent);
         QPainter painter(&target);
         renderer.render(&painter, QRectF(0, 0, 800, 600));
