@@ -1,6 +1,6 @@
 // The sheet grid and the sheet view state against Qt's stock table machinery, in the same run. Goal: at
 // most 1.0× the stock time for each of
-// 1. 200 scroll steps (one row down and 40 points right, each step painted) of a 60,000 × 12 sheet with
+// 1. 200 scroll steps (one row down and 40 points right, each step painted into an image) of a 60,000 × 12 sheet with
 //    a frozen column: VornSheetGrid against QTableView over a QStandardItemModel of the same cells;
 // 2. `projected` sorting by a text column and filtering by a word: SheetViewState against a
 //    QSortFilterProxyModel over the same model (collating numbers by value as the sheet does, filtering
@@ -12,6 +12,7 @@
 #include "VornDocKit/Profiles/Workbook/VornSheetGrid.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -75,13 +76,15 @@ void BM_SheetScroll_Kit(benchmark::State& state)
     VornSheetGrid sheet(props);
     sheet.resize(sheetViewSize);
     sheet.show();
+    QCoreApplication::processEvents();
     QScrollBar* down = sheet.scrollView()->verticalScrollBar();
     QScrollBar* right = sheet.scrollView()->horizontalScrollBar();
+    QImage target(sheet.grid()->size(), QImage::Format_ARGB32_Premultiplied);
     OxbaneBench::timeEach(state, [&] {
         for (int step = 0; step < 200; ++step) {
             down->setValue(step * 32);
             right->setValue((step * 40) % (right->maximum() + 1));
-            sheet.grid()->repaint();
+            sheet.grid()->render(&target);
         }
     });
 }
@@ -94,15 +97,17 @@ void BM_SheetScroll_Stock(benchmark::State& state)
     view.setModel(model.get());
     view.resize(sheetViewSize);
     view.show();
-    QScrollBar* down = view.verticalScrollBar();
-    QScrollBar* right = view.horizontalScrollBar();
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QCoreApplication::processEvents();
+    QScrollBar* down = view.verticalScrollBar();
+    QScrollBar* right = view.horizontalScrollBar();
+    QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     OxbaneBench::timeEach(state, [&] {
         for (int step = 0; step < 200; ++step) {
             down->setValue(step * 32);
             right->setValue((step * 40) % (right->maximum() + 1));
-            view.viewport()->repaint();
+            view.viewport()->render(&target);
         }
     });
 }

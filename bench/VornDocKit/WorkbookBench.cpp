@@ -1,12 +1,13 @@
 // One filter keystroke in a 60,000 × 12 workbook against Qt's stock machinery, in the same run. Goal: at
 // most 1.0× the stock time. The keystroke types "n" into the filter of an unfiltered sheet: the kit
-// projects the sheet, sizes the columns, pushes the grid and repaints; the stock side calls
+// projects the sheet, sizes the columns, pushes the grid and paints it into an image; the stock side calls
 // QSortFilterProxyModel::setFilterFixedString over every column and repaints a QTableView of it.
 // Counters: main_ms (main-thread time per iteration).
 #include "bench/VornDocKit/KitBenchApplication.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbook.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -43,14 +44,16 @@ void BM_WorkbookFilterKeystroke_Kit(benchmark::State& state)
     VornWorkbook book({{workbookSheet()}, {}, VornWorkbook::defaultIdentifier, 1, false, {}}, &binding);
     book.resize(workbookSize);
     book.show();
+    QCoreApplication::processEvents();
+    QImage target(book.grid()->grid()->size(), QImage::Format_ARGB32_Premultiplied);
     double mainMs = 0;
     for (auto _ : state) {
         book.setFilter(QString());
-        book.repaint();
+        book.grid()->grid()->render(&target);
         QElapsedTimer timer;
         timer.start();
         book.setFilter(QStringLiteral("n"));
-        book.grid()->grid()->repaint();
+        book.grid()->grid()->render(&target);
         mainMs += timer.nsecsElapsed() / 1e6;
     }
     state.counters["main_ms"] = mainMs / double(state.iterations());
@@ -72,14 +75,16 @@ void BM_WorkbookFilterKeystroke_Stock(benchmark::State& state)
     view.setModel(&proxy);
     view.resize(workbookSize);
     view.show();
+    QCoreApplication::processEvents();
+    QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     double mainMs = 0;
     for (auto _ : state) {
         proxy.setFilterFixedString(QString());
-        view.viewport()->repaint();
+        view.viewport()->render(&target);
         QElapsedTimer timer;
         timer.start();
         proxy.setFilterFixedString(QStringLiteral("n"));
-        view.viewport()->repaint();
+        view.viewport()->render(&target);
         mainMs += timer.nsecsElapsed() / 1e6;
     }
     state.counters["main_ms"] = mainMs / double(state.iterations());

@@ -2,6 +2,7 @@
 // formulas, and a plain "-5" stays a number. A control file written without the guard does give
 // formulas, so the check is known to see them.
 #include "VornDocKit/Profiles/Workbook/SheetCSV.h"
+#include "VornDocKit/Profiles/Workbook/VornSheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,4 +116,19 @@ TEST(SheetOffice, UnguardedCellsWouldRunAsFormulas)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1][0].formula, "of:=1+1");
     EXPECT_TRUE(rows[1][1].formula.startsWith(u"of:=HYPERLINK")) << rows[1][1].formula.toStdString();
+}
+
+TEST(SheetOffice, OpensAWorkbookExportWithoutFormulas)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    const VornSheet sheet{"Formulas", {"cell"}, {{"=1+1"}, {"+1+1"}, {"@SUM(1)"}, {"-5"}}, true, std::nullopt};
+    SheetViewState sorted;
+    sorted.sortColumn = 0;
+    const SheetExport exported = makeSheetExport(sheet, sorted, SheetExport::Scope::view, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    const auto rows = openInOffice(exported.text, "workbook-export");
+    ASSERT_EQ(rows.size(), 5);
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        ASSERT_FALSE(rows[r].isEmpty());
+        EXPECT_TRUE(rows[r][0].formula.isEmpty()) << rows[r][0].formula.toStdString();
+    }
 }
