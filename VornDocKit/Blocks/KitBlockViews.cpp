@@ -26,6 +26,7 @@
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
 #include "VornDocKit/Blocks/Diagram/DiagramBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
+#include "VornDocKit/Blocks/Drawer/DrawerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
 #include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
 #include "VornDocKit/Blocks/Figure/FigureBlockView.h"
@@ -39,6 +40,7 @@
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
+#include "VornDocKit/Blocks/Modal/ModalBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/NavTree/NavTreeBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
@@ -53,8 +55,10 @@
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/Section/SectionContainerBlockView.h"
 #include "VornDocKit/Blocks/SlideBlockView.h"
+#include "VornDocKit/Blocks/SplitPane/SplitPaneBlockView.h"
 #include "VornDocKit/Blocks/Search/SearchBlockView.h"
 #include "VornDocKit/Blocks/SegmentedControl/SegmentedControlBlockView.h"
+#include "VornDocKit/Blocks/Sidebar/SidebarBlockView.h"
 #include "VornDocKit/Blocks/Stats/StatsBlockView.h"
 #include "VornDocKit/Blocks/Steps/StepsBlockView.h"
 #include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
@@ -140,6 +144,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     DeployUrlsBlockView::registerIn(registry);
     ConcurrencyBlockView::registerIn(registry);
     HealthCheckBlockView::registerIn(registry);
+    ModalBlockView::registerIn(registry);
+    SidebarBlockView::registerIn(registry);
+    SplitPaneBlockView::registerIn(registry);
+    DrawerBlockView::registerIn(registry);
 }
 
 void registerKitBlockViews()

@@ -218,7 +218,7 @@ TEST_F(ContainerDocument, SectionsAndSlidesStopAtTheDepthCapAndBuildNoChild)
 
 TEST_F(ContainerDocument, ChainsToTheParsersNestingLimitDraw)
 {
-    for (const QString directive : {QStringLiteral("section"), QStringLiteral("page[route=/]"), QStringLiteral("panel"),
+    for (const QString& directive : {QStringLiteral("section"), QStringLiteral("page[route=/]"), QStringLiteral("panel"),
                                     QStringLiteral("panel-slot"), QStringLiteral("tab-content[tab=t]")}) {
         SCOPED_TRACE(directive.toStdString());
         drawDocument(chain(directive, 60));

@@ -131,8 +131,12 @@ TEST_F(PanelDocument, GatedContainersPublishTheirVerdictAndDrawAnyway)
             EXPECT_EQ(seen.allowed, c.allowed);
             EXPECT_EQ(seen.descriptor(), QString::fromUtf8(c.descriptor));
             EXPECT_EQ(VornDocEnvironment::of(probe()).depth, 1);
-            if (auto* panel = renderer->findChild<PanelBlockView*>()) EXPECT_EQ(panel->style().gate, QString::fromUtf8(c.descriptor));
-            if (auto* pane = renderer->findChild<TabContentBlockView*>()) EXPECT_EQ(pane->style().gate, QString::fromUtf8(c.descriptor));
+            if (auto* panel = renderer->findChild<PanelBlockView*>()) {
+                EXPECT_EQ(panel->style().gate, QString::fromUtf8(c.descriptor));
+            }
+            if (auto* pane = renderer->findChild<TabContentBlockView*>()) {
+                EXPECT_EQ(pane->style().gate, QString::fromUtf8(c.descriptor));
+            }
         }
     }
 }
@@ -157,7 +161,9 @@ TEST_F(PanelDocument, TabContentColumnsPerSizeClass)
         EXPECT_EQ(pane->header()->text(), QStringLiteral("INBOX"));
         const int column = pane->column()->width();
         EXPECT_EQ(column, c.cap ? std::min<int>(int(*c.cap), pane->width()) : pane->width());
-        if (c.centred) EXPECT_EQ(pane->column()->x(), (pane->width() - column) / 2);
+        if (c.centred) {
+            EXPECT_EQ(pane->column()->x(), (pane->width() - column) / 2);
+        }
     }
 }
 
@@ -248,7 +254,7 @@ TEST_F(PanelDocument, SlotsDrawAPlainColumnNamedByTheirIdentity)
 
 TEST_F(PanelDocument, ChainsOfPanesPanelsAndSlotsRaiseTheDepthWithoutLimit)
 {
-    for (const QString directive : {QStringLiteral("panel"), QStringLiteral("panel-slot"), QStringLiteral("tab-content[tab=t]")}) {
+    for (const QString& directive : {QStringLiteral("panel"), QStringLiteral("panel-slot"), QStringLiteral("tab-content[tab=t]")}) {
         SCOPED_TRACE(directive.toStdString());
         QString open;
         QString close;

@@ -8,7 +8,7 @@ using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
 
 PanelBlockView::PanelBlockView(const block::Panel& panel, const VornDocEnvironment& environment, const BlockRegistry& registry, QWidget* parent)
-    : VornPanel({panel.position}, {}, parent), list_(childrenLayout(), BlockChildList::Level::raised, 0, registry)
+    : VornPanel({panel.position, false, std::nullopt, QString()}, {}, parent), list_(childrenLayout(), BlockChildList::Level::raised, 0, registry)
 {
     setInputs(panel, environment);
 }

@@ -20,7 +20,7 @@ VornTabContent::Props paneProps(const QString& tab, const VornDocContentColumn& 
 } // namespace
 
 TabContentBlockView::TabContentBlockView(const block::TabContent& pane, const VornDocEnvironment& environment, const BlockRegistry& registry, QWidget* parent)
-    : VornTabContent({pane.tab}, {}, parent), list_(columnLayout(), BlockChildList::Level::raised, 1, registry)
+    : VornTabContent({pane.tab, std::nullopt, false, true, QString()}, {}, parent), list_(columnLayout(), BlockChildList::Level::raised, 1, registry)
 {
     setInputs(pane, environment);
 }
