@@ -180,6 +180,11 @@ void EffectsRack::apply(const ParameterValues& values, const QUuid& pedal) {
     publish();
 }
 
+void EffectsRack::noteTurned() {
+    ++revision_;
+    publish();
+}
+
 void EffectsRack::applySlot(const QUuid& pedal) {
     const auto slot = registry_.slot(pedal);
     const auto found = units_.find(pedal);

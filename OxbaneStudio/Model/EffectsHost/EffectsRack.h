@@ -108,6 +108,8 @@ public:
     const std::optional<RuruvavOzed::AudioDeviceInfo>& device() const { return device_; }
     void setDevice(std::optional<RuruvavOzed::AudioDeviceInfo> device);
     const std::optional<PedalDetailsSubject>& details() const { return details_; }
+    // The pedal library: captures, fitted designs and the dry takes the page's demos are cut from.
+    const std::filesystem::path& library() const { return library_; }
     void setDetails(std::optional<PedalDetailsSubject> subject);
     int64_t inputChannel() const { return inputChannel_; }
     void setInputChannel(int64_t channel);
@@ -127,6 +129,8 @@ public:
     RuruvavOzed::ParameterValues values(const QUuid& pedal) const;
     void apply(const RuruvavOzed::ParameterValues& values, const QUuid& pedal);
     void remember(const QUuid& pedal);
+    // A knob was turned where the host does not see it (the page's demo pedal): screens redraw.
+    void noteTurned();
 
     // ---- monitoring
     void startMonitoring();

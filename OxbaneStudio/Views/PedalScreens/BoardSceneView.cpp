@@ -20,15 +20,10 @@ namespace OxbaneStudio {
 using PedalKit::PedalBoardScene;
 using PedalKit::RoomTheme;
 
-namespace {
-
-// One engine for every 3D view of the process, on the main thread.
-QQmlEngine& sharedEngine() {
+QQmlEngine& BoardSceneView::engine() {
     static QQmlEngine* shared = new QQmlEngine;
     return *shared;
 }
-
-}  // namespace
 
 PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
     static std::map<RoomTheme, std::unique_ptr<PedalBoardScene>> stages;
@@ -37,7 +32,7 @@ PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
     return *made;
 }
 
-BoardSceneView::BoardSceneView(QWidget* parent) : QQuickWidget(&sharedEngine(), parent), stage_(&stage(RoomTheme::dark)) {
+BoardSceneView::BoardSceneView(QWidget* parent) : QQuickWidget(&engine(), parent), stage_(&stage(RoomTheme::dark)) {
     setObjectName(QStringLiteral("BoardScene"));
     setResizeMode(QQuickWidget::SizeViewToRootObject);
     setClearColor(Qt::transparent);
@@ -84,7 +79,7 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
 
     if (!live_ || builtFor_ != stage_ || builtSlots_ != stage_->slotList()) {
         if (live_ && live_->item()) live_->item()->setParentItem(nullptr);
-        live_ = std::make_unique<PedalKitViews::LiveScene>(sharedEngine(), stage_->scene, stage_->camera());
+        live_ = std::make_unique<PedalKitViews::LiveScene>(engine(), stage_->scene, stage_->camera());
         builtFor_ = stage_;
         builtSlots_ = stage_->slotList();
         if (QQuickItem* item = live_->item()) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QMimeData;
+class QQmlEngine;
 
 namespace PedalKitViews {
 class LiveScene;
@@ -34,6 +35,8 @@ public:
     // Puts the columns on the theme's board, with `floorCm` of empty board after them.
     void show(std::vector<BoardColumn> columns, double floorCm, PedalKit::RoomTheme theme);
 
+    // One engine for every 3D view of the process, on the main thread.
+    static QQmlEngine& engine();
     // The scene of a room theme, made on first use and shared by every board view for good.
     static PedalKit::PedalBoardScene& stage(PedalKit::RoomTheme theme);
 

@@ -9,7 +9,7 @@
 #include "OxbaneStudio/Views/Mix/MixView.h"
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
 #include "OxbaneStudio/Views/Shell/DeviceLine.h"
-#include "OxbaneStudio/Views/Shell/Placeholder.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/FX/EffectsView.h"
 #include "OxbaneStudio/Views/Shell/SideNavbar.h"
 #include "OxbaneStudio/Views/Shell/ScrubBarView.h"
@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QUrl>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio {
@@ -72,6 +73,7 @@ ContentView::ContentView(AppModel& model, EffectsRack& rack, QWidget* parent)
     columnLayout_->setContentsMargins(0, 0, 0, 0);
     columnLayout_->setSpacing(0);
     row->addWidget(column_, 1);
+    column_->installEventFilter(this);
 
     cover_ = new BusyCover(this);
     cover_->setOnStop([this] { model_.stopBusy(); });
@@ -186,6 +188,14 @@ void ContentView::rebuildColumn(Built wanted)
     cover_->raise();
 }
 
+bool ContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pedal page lies over the whole section column, however the window is sized.
+    if (watched == column_ && event->type() == QEvent::Resize && pedalPage_)
+        pedalPage_->setGeometry(column_->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
 void ContentView::followDetails()
 {
     const auto& subject = rack_.details();
@@ -194,8 +204,7 @@ void ContentView::followDetails()
         pedalPage_ = nullptr;
     }
     if (subject && !pedalPage_) {
-        auto* page = new Placeholder("PedalDetailsView", 0, column_);
-        page->setProperty("key", QString::fromStdString(subject->key));
+        auto* page = new PedalDetailsView(rack_, *subject, column_);
         page->setGeometry(column_->rect());
         page->show();
         page->raise();

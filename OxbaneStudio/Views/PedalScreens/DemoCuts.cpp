@@ -1,0 +1,82 @@
+#include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
+
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QFuture>
+#include <QtConcurrent>
+
+#include <cstdint>
+#include <limits>
+#include <variant>
+
+namespace OxbaneStudio {
+
+using RuruvavOzed::DryTake;
+using RuruvavOzed::PedalDemo;
+
+namespace {
+
+using CutResult = std::variant<std::map<std::string, DemoCut>, QString>;
+
+}  // namespace
+
+DemoCuts::DemoCuts(const PedalDetailsSubject& subject, const std::filesystem::path& library, QObject* parent) : QObject(parent) {
+    take_ = RuruvavOzed::PedalDemos::dryTake(library);
+    if (!take_) {
+        note_ = QStringLiteral("No demo yet: the library has no dry take. Create pedal records one.");
+        return;
+    }
+    const bool isShort = take_->passage.id == RuruvavOzed::CapturePassage::shortPassage().id;
+    const std::string folder = take_->url.parent_path().parent_path().filename().string();
+    note_ = QStringLiteral("Demos: ") + (isShort ? QStringLiteral("the short") : QStringLiteral("the standard")) +
+            QStringLiteral(" passage of the ") + QString::fromStdString(folder) + QStringLiteral(" dry take, looping live through ") +
+            QString::fromStdString(subject.name) + QStringLiteral(" \u2014 turn its knobs as it plays.");
+    if (!subject.component) {
+        note_ = QStringLiteral("No demo yet: ") + QString::fromStdString(subject.name) + QStringLiteral(" is not built.");
+        return;
+    }
+    demos_ = RuruvavOzed::PedalDemos::plan(take_->passage);
+    // The job works on its own copies; its answer is dropped with the page (the context object).
+    QtConcurrent::run([take = *take_, plan = demos_]() -> CutResult {
+        try {
+            return cut(take, plan);
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    }).then(this, [this](const CutResult& result) {
+        if (const auto* why = std::get_if<QString>(&result)) failure_ = QStringLiteral("The dry take could not be read: ") + *why;
+        else cuts_ = std::get<std::map<std::string, DemoCut>>(result);
+        emit changed();
+    });
+}
+
+std::string DemoCuts::id(const PedalDemo& demo) const {
+    return ((take_ ? take_->url : std::filesystem::path("/")) / demo.id).string();
+}
+
+std::map<std::string, DemoCut> DemoCuts::cut(const DryTake& take, const std::vector<PedalDemo>& plan) {
+    const RuruvavOzed::WAVFile::Contents contents = RuruvavOzed::WAVFile::read(take.url);
+    const int rate = int(contents.info.sampleRate);
+    // A stereo take is cut from its left channel: the guitar was recorded on one input.
+    const std::vector<float> none;
+    const std::vector<float>& source = contents.channels.empty() ? none : contents.channels.front();
+    if (rate <= 0) throw CutError("no stereo format at " + std::to_string(rate) + " Hz");
+    std::map<std::string, DemoCut> cuts;
+    for (const PedalDemo& demo : plan) {
+        std::vector<float> samples = RuruvavOzed::PedalDemos::cut(source, rate, take.passage, demo);
+        const size_t frames = samples.size();
+        if (frames > std::numeric_limits<std::uint32_t>::max()) throw CutError("no memory for " + std::to_string(frames) + " frames");
+        DemoCut made;
+        made.rate = rate;
+        try {
+            made.channels[1] = samples;
+            made.channels[0] = std::move(samples);
+        } catch (const std::bad_alloc&) {
+            throw CutError("no memory for " + std::to_string(frames) + " frames");
+        }
+        cuts.emplace(demo.id, std::move(made));
+    }
+    return cuts;
+}
+
+}  // namespace OxbaneStudio
