@@ -18,7 +18,13 @@ PedalView::PedalView(EffectsRack& rack, const RuruvavOzed::Pedal& pedal, bool on
     setAccessibleName(qs(pedal.name));
     setFixedWidth(150);
     content()->setSpacing(4);
-    content()->addWidget(new PedalPicture(PedalFaces::look(pedal), 4), 0, Qt::AlignHCenter);
+    // The pedal's whole face, as large as the column lets it stand, over its name and knobs.
+    auto* face = new PedalPicture(PedalFaces::look(pedal), 4);
+    face->setObjectName(QStringLiteral("FacePicture"));
+    face->setMinimumSize(44, 40);
+    face->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    content()->addWidget(face, 1);
     content()->addWidget(new StudioText(qs(pedal.name), Fonts::system(12, QFont::DemiBold)));
     const RuruvavOzed::ParameterValues values = rack.values(pedal.id);
     for (const Platform::Units::UnitParameter& knob : rack.knobs(pedal)) {

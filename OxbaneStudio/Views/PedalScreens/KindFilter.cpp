@@ -27,7 +27,12 @@ QString KindFilter::stored() const {
 
 KindFilterChips::KindFilterChips(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("KindFilterChips"));
-    new WrapRow(6, 6, this);
+    new WrapRow(2, 4, this);
+    all_ = new ToggleChip(QStringLiteral("All"), StudioPalette::dark().accent, this);
+    all_->setObjectName(QStringLiteral("KindChip-all"));
+    all_->setToolTip(QStringLiteral("Show every kind"));
+    connect(all_, &QAbstractButton::clicked, this, [this] { emit edited(KindFilter{}); });
+    layout()->addWidget(all_);
 }
 
 void KindFilterChips::show(const KindFilter& filter, const std::vector<PedalKind>& kinds) {
@@ -49,7 +54,18 @@ void KindFilterChips::show(const KindFilter& filter, const std::vector<PedalKind
             chips_.push_back(chip);
         }
     }
-    for (size_t i = 0; i < kinds_.size(); ++i) chips_[i]->setOn(filter_.isOn(kinds_[i]));
+    all_->setOn(filter_.off.empty());
+    for (size_t i = 0; i < kinds_.size(); ++i) {
+        const PedalKind kind = kinds_[i];
+        const bool shown = filter_.isOn(kind);
+        const QString title = QString::fromStdString(kind.title());
+        ToggleChip* chip = chips_[i];
+        // While every kind is shown only "All" is lit.
+        chip->setOn(shown && !filter_.off.empty());
+        chip->setSymbol(shown ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+        chip->setToolTip((shown ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + title.toLower() + QStringLiteral(" pedals"));
+        chip->setAccessibleName(title + (shown ? QStringLiteral(", shown") : QStringLiteral(", hidden")));
+    }
 }
 
 ToggleChip* KindFilterChips::chip(PedalKind kind) const {

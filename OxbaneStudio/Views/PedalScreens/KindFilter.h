@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the pedal screens' kind filter and its chips: the set of switched-off pedal kinds,
-// kept as text ("delay,fuzz"), and a row of chips that switch kinds on and off.
+// The pedal screens' kind filter and its chips: the set of switched-off pedal kinds, kept as text
+// ("delay,fuzz"), and a row of chips that show every kind ("All") or switch one on and off.
 #include "RuruvavOzed/Boards/PedalKind.h"
 
 #include <QString>
@@ -28,9 +28,10 @@ class KindFilterChips : public QWidget {
     Q_OBJECT
 public:
     explicit KindFilterChips(QWidget* parent = nullptr);
-    // One chip per kind, on while the filter lets the kind through.
+    // "All", then one chip per kind; a kind's chip is lit while it is shown and some other is not.
     void show(const KindFilter& filter, const std::vector<RuruvavOzed::PedalKind>& kinds);
     ToggleChip* chip(RuruvavOzed::PedalKind kind) const;
+    ToggleChip* allChip() const { return all_; }
 
 signals:
     void edited(const KindFilter& filter);
@@ -38,6 +39,7 @@ signals:
 private:
     KindFilter filter_;
     std::vector<RuruvavOzed::PedalKind> kinds_;
+    ToggleChip* all_;
     std::vector<ToggleChip*> chips_;
 };
 

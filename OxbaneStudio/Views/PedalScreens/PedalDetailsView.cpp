@@ -100,21 +100,26 @@ protected:
 // bottom-leading corner, 14 in from the edges.
 class HeroPane : public QWidget {
 public:
-    HeroPane(QWidget* view, QWidget* parent) : QWidget(parent), view_(view), hint_(new Hint(this)) {
-        view_->setParent(this);
-        hint_->raise();
+    explicit HeroPane(QWidget* parent = nullptr) : QWidget(parent), hint_(new Hint(this)) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    // The view is made as the pane's child: a 3D view moved to another parent after it drew stops
+    // answering picks.
+    void setView(QWidget* view) {
+        view_ = view;
+        view_->setGeometry(rect());
+        hint_->raise();
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        view_->setGeometry(rect());
+        if (view_) view_->setGeometry(rect());
         const QSize hint = hint_->sizeHint().boundedTo(size() - QSize(28, 28));
         hint_->setGeometry(14, height() - 14 - hint.height(), hint.width(), hint.height());
     }
 
 private:
-    QWidget* view_;
+    QWidget* view_ = nullptr;
     Hint* hint_;
 };
 
@@ -203,19 +208,18 @@ QWidget* PedalDetailsView::header() {
 }
 
 QWidget* PedalDetailsView::hero() {
-    QWidget* view = nullptr;
+    auto* pane = new HeroPane;
     if (PedalKitViews::canDrawLive()) {
-        auto* hero = new PedalHeroView;
+        auto* hero = new PedalHeroView(pane);
+        pane->setView(hero);
         hero->follow(rack_, subject_);
-        view = hero;
     } else {
-        auto* picture = new PedalPicture(subject_.look, 12);
+        auto* picture = new PedalPicture(subject_.look, 12, pane);
         picture->setObjectName(QStringLiteral("HeroPicture"));
         picture->setMinimumSize(0, 0);
         picture->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        view = picture;
+        pane->setView(picture);
     }
-    auto* pane = new HeroPane(view, nullptr);
     pane->setObjectName(QStringLiteral("HeroPane"));
     pane->setAccessibleName(qs(subject_.name) +
                             QStringLiteral(", the pedal as a 3D model. Drag to spin it; drag a knob to turn it; click its footswitch to bypass it."));

@@ -1,13 +1,15 @@
 #pragma once
 // How the pedal screens draw a pedal: its look, from the pedal itself, the look table or its name,
-// kind and paint; the pedal page's subject; stand-ins still for the pictures (the placeholder in the
-// body colour) and the shelves (a plain wrap of items).
+// kind and paint; the pedal page's subject; the pedal's picture from the board's angle.
 #include "PedalKit/Look/PedalLook.h"
 #include "RuruvavOzed/Boards/Pedal.h"
 #include "RuruvavOzed/Boards/PedalKind.h"
 #include "RuruvavOzed/Shop/ShopPedal.h"
 
 #include <QWidget>
+
+// The shelves the pedal screens list pedals on live beside the faces.
+#include "OxbaneStudio/Views/PedalScreens/PedalShelves.h"
 
 #include <functional>
 #include <optional>
@@ -51,31 +53,6 @@ protected:
 private:
     PedalKit::PedalLook look_;
     double corner_;
-};
-
-struct ShelfItem {
-    QString id;
-    QString name;
-    PedalKit::PedalLook look;
-    QString subtitle;
-    std::optional<QString> badge;
-    bool dim = false;
-};
-
-struct Shelf {
-    std::optional<QString> title;
-    std::vector<ShelfItem> items;
-};
-
-// One shelf per group: its title, then its items wrapped into lines, each a picture with its name,
-// subtitle, badge and the control the screen gives it. A click on a picture calls `details`.
-class PedalShelvesView : public QWidget {
-public:
-    using Action = std::function<QWidget*(const ShelfItem&)>;
-    using Details = std::function<void(const ShelfItem&)>;
-    PedalShelvesView(const std::vector<Shelf>& shelves, bool wall, Action action, Details details, QWidget* parent = nullptr);
-    // The item widgets, in shelf order (for tests).
-    QList<QWidget*> items() const;
 };
 
 }  // namespace OxbaneStudio

@@ -96,7 +96,7 @@ void PedalHeroView::follow(EffectsRack& rack, PedalDetailsSubject subject) {
     };
     turned = [this, loaded](int index, double x) {
         if (!rack_) return;
-        const std::vector<UnitParameter> demo = rack_->demoKnobs(*subject_);
+        const std::vector<UnitParameter> demo = demoKnobs();
         if (index >= 0 && size_t(index) < demo.size()) rack_->setDemoValue(demo[size_t(index)].address, valueAt(demo[size_t(index)], x));
         if (const RuruvavOzed::Pedal* pedal = loaded()) {
             const std::vector<UnitParameter> live = rack_->knobs(*pedal);
@@ -116,9 +116,17 @@ void PedalHeroView::follow(EffectsRack& rack, PedalDetailsSubject subject) {
     refresh();
 }
 
+std::vector<UnitParameter> PedalHeroView::demoKnobs() const {
+    // The demo pedal's knobs only while the host keeps one made for this pedal: another pedal's demo
+    // unit is never turned from here, and without one the live unit's knobs are the ones shown.
+    const auto& made = rack_->demoComponent();
+    if (!made || !subject_->component || !(*made == *subject_->component)) return {};
+    return rack_->demoKnobs(*subject_);
+}
+
 void PedalHeroView::refresh() {
     if (!rack_ || !subject_) return;
-    const std::vector<UnitParameter> demo = rack_->demoKnobs(*subject_);
+    const std::vector<UnitParameter> demo = demoKnobs();
     std::optional<std::vector<double>> wanted;
     if (!demo.empty()) {
         wanted = positions(demo, rack_->demoValues(*subject_));
@@ -154,7 +162,9 @@ void PedalHeroView::show(const PedalKit::PedalLook& look, const QString& key, st
         }
     }
     stage_->turn(orientation_);
-    // The scene is made once: the view is built once, then written again in place.
+    // The scene is made once: the view is built once, then written again in place. It is built
+    // once the widget is on screen: a 3D view made inside a window not shown yet stays blank.
+    if (!live_ && !isVisible()) return;
     if (!live_) {
         live_ = std::make_unique<PedalKitViews::LiveScene>(BoardSceneView::engine(), stage_->scene, stage_->hero());
         if (QQuickItem* item = live_->item()) {
@@ -170,6 +180,11 @@ void PedalHeroView::apply() {
     if (!stage_) return;
     stage_->turn(orientation_);
     if (live_) live_->sync();
+}
+
+void PedalHeroView::showEvent(QShowEvent* event) {
+    QQuickWidget::showEvent(event);
+    if (!live_) refresh();
 }
 
 void PedalHeroView::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 // pedal is loaded on the board, its live unit; the footswitch is the demo's.
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
 #include "PedalKit/Board/PedalBoardScene.h"
+#include "Platform/Units/UnitParameter.h"
 
 #include <QPointer>
 #include <QQuaternion>
@@ -62,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Turning {
@@ -79,6 +81,7 @@ private:
     };
 
     void refresh();
+    std::vector<Platform::Units::UnitParameter> demoKnobs() const;
     void press(QMouseEvent* event, bool second);
     void apply();
     void tick();

@@ -40,7 +40,7 @@ PedalPictures::PedalPictures(std::filesystem::path folder, Render render) : fold
 QString PedalPictures::key(const PedalKit::PedalLook& look, bool shelf) {
     QByteArray bytes = QJsonDocument(look.toJSON()).toJson(QJsonDocument::Compact);
     // The print faces and the picture's make: a change of either makes every picture again.
-    bytes += "AlfaSlabOne-Regular BarlowSemiCondensed-SemiBold 6";
+    bytes += "AlfaSlabOne-Regular BarlowSemiCondensed-SemiBold 7";
     if (shelf) bytes += " shelf";
     quint64 hash = 0xcbf29ce484222325ull;
     for (const char c : bytes) {
@@ -114,7 +114,9 @@ void PedalPictures::next() {
 
 QImage PedalPictures::render(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean) {
     if (!PedalKitViews::canDrawLive()) return {};
-    PedalKit::PedalBoardScene scene(PedalType::press(), PedalKit::BoardStage::cutout(), lean);
+    // In empty space: the cut-out stage's shadow catcher draws as a grey square here, behind
+    // every pedal of every list.
+    PedalKit::PedalBoardScene scene(PedalType::press(), PedalKit::BoardStage::floating(), lean);
     scene.set({{key, look, widthCm}});
     return PedalKitViews::boardPicture(scene, 44);
 }

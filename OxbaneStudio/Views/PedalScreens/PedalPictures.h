@@ -39,7 +39,7 @@ public:
     bool busy() const { return busy_; }
     const std::filesystem::path& folder() const { return folder_; }
 
-    // What rendering a look takes on this machine: the board scene of a cut-out stage, 44 dots per cm.
+    // What rendering a look takes on this machine: the board scene in empty space, 44 dots per cm.
     static QImage render(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean);
 
 signals:

@@ -16,8 +16,14 @@ QString PedalsLayouts::stored(PedalsLayout layout) {
 PedalsLayoutSwitch::PedalsLayoutSwitch(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PedalsLayoutSwitch"));
     shelves_ = new ToggleChip(QStringLiteral("Shelves"), StudioPalette::dark().accent);
-    rows_ = new ToggleChip(QStringLiteral("Rows"), StudioPalette::dark().accent);
-    Platform::ViewKit::hstack(4, {shelves_, rows_}, this);
+    shelves_->setObjectName(QStringLiteral("LayoutShelves"));
+    shelves_->setSymbol(QStringLiteral("books.vertical"));
+    shelves_->setToolTip(QStringLiteral("The pedals standing on shelves"));
+    rows_ = new ToggleChip(QStringLiteral("List"), StudioPalette::dark().accent);
+    rows_->setObjectName(QStringLiteral("LayoutList"));
+    rows_->setSymbol(QStringLiteral("list.bullet"));
+    rows_->setToolTip(QStringLiteral("The pedals as rows"));
+    Platform::ViewKit::hstack(2, {shelves_, rows_}, this);
     connect(shelves_, &QAbstractButton::clicked, this, [this] { emit edited(PedalsLayout::shelves); });
     connect(rows_, &QAbstractButton::clicked, this, [this] { emit edited(PedalsLayout::list); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,6 +1,5 @@
 #pragma once
-// Stand-ins for the pedal screens' two layouts (shelves of pictures, or rows) and the switch
-// between them.
+// The pedal screens' two layouts (pedals standing on shelves, or rows) and the switch between them.
 #include <QString>
 #include <QWidget>
 

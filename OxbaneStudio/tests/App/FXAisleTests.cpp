@@ -42,9 +42,12 @@ int comingTags(QWidget& view)
 {
     int shown = 0;
     // Tag has no meta-object of its own: findChildren<Tag*> would hand back every widget.
-    for (const QWidget* widget : view.findChildren<QWidget*>())
-        if (const auto* tag = dynamic_cast<const Tag*>(widget); tag && tag->text() == "Coming" && tag->isVisibleTo(&view))
-            ++shown;
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        const auto* tag = dynamic_cast<const Tag*>(widget);
+        // A row's tag, or the badge over a pedal on a shelf.
+        const bool coming = tag ? tag->text() == "Coming" : widget->objectName() == "Badge" && widget->accessibleName() == "Coming";
+        if (coming && widget->isVisibleTo(&view)) ++shown;
+    }
     return shown;
 }
 

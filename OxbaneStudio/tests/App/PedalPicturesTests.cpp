@@ -127,8 +127,8 @@ TEST(PictureKeys, StayTheSameAcrossRunsAndFollowEveryField) {
     EXPECT_EQ(keys.front(), PedalPictures::key(fixed(), false));
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(' ').toStdString();
     // Pinned: a later build finds this run's files.
-    EXPECT_EQ(keys[0], "447fe37cb18c7e3a");
-    EXPECT_EQ(keys[1], "f1f96e5cbf09e3de");
+    EXPECT_EQ(keys[0], "447fe47cb18c7fed");
+    EXPECT_EQ(keys[1], "ef55e708317ba019");
 }
 
 TEST(PictureWidths, ByEnclosure) {
