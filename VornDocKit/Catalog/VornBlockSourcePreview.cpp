@@ -4,6 +4,7 @@
 #include "VornDocKit/MacChrome.h"
 #include "VornDocKit/Primitives/VornDocGround.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -85,10 +86,9 @@ VornBlockSourcePreview::VornBlockSourcePreview(QString seed, std::optional<QStri
 
     render_ = new VornDocGround(Shape::rounded(8), VornDocGround::style(vornGround));
     render_->setObjectName(partIdentifier(QStringLiteral("render")));
-    renderLayout_ = new QVBoxLayout(render_);
+    renderLayout_ = new VornDocTopColumn(render_);
     renderLayout_->setContentsMargins(10, 10, 10, 10);
     renderLayout_->setSpacing(8);
-    renderLayout_->setAlignment(Qt::AlignTop);
     nothing_ = previewLabel(QStringLiteral("Nothing renders yet."), 12, QFont::Normal, Ink::tertiary);
     renderLayout_->addWidget(nothing_);
     blocks_ = std::make_unique<BlockChildList>(renderLayout_, BlockChildList::Level::kept, 1, *registry);

@@ -1,6 +1,7 @@
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 
 #include "Platform/ViewKit/Environment.h"
+#include "VornDocKit/Primitives/VornDocTopColumn.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -30,12 +31,11 @@ std::unique_ptr<BlockRegistry> codeBlockRegistry(const VornDocInlineRenderer::Co
 VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder codeBlock, const BlockRegistry& registry)
     : QWidget(parent),
       withCodeBlock_(codeBlockRegistry(codeBlock, registry)),
-      layout_(new QVBoxLayout(this)),
+      layout_(new VornDocTopColumn(this)),
       children_(layout_, BlockChildList::Level::kept, 0, withCodeBlock_ ? *withCodeBlock_ : registry)
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
-    layout_->setAlignment(Qt::AlignTop);
 }
 
 void VornDocInlineRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)

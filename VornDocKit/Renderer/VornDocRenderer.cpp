@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Symbols.h"
+#include "VornDocKit/Primitives/VornDocTopColumn.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,11 +28,10 @@ QWidget* makeContent(QScrollArea* scroll)
 
 QVBoxLayout* makeLayout(QWidget* content)
 {
-    auto* layout = new QVBoxLayout(content);
+    auto* layout = new VornDocTopColumn(content);
     layout->setContentsMargins(VornDocRenderer::sidePadding, VornDocRenderer::verticalPadding,
                                VornDocRenderer::sidePadding, VornDocRenderer::verticalPadding);
     layout->setSpacing(VornDocRenderer::spacing);
-    layout->setAlignment(Qt::AlignTop);
     // The header's slot: hidden (and so without spacing) until a header is set.
     auto* headerSlot = new QWidget(content);
     headerSlot->setObjectName(QStringLiteral("vorndoc.renderer.headerSlot"));

@@ -3,6 +3,7 @@
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/Columns/VornColumnsCatalog.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 
@@ -109,6 +110,59 @@ TEST_F(ColumnsView, ScrollsOnceTheWindowNarrows)
     EXPECT_EQ(columns->scrollArea(), nullptr);
 }
 
+// The prose pieces under `root` (the class has no meta-object of its own to find it by).
+QList<VornDocProseText*> proseIn(QWidget* root)
+{
+    QList<VornDocProseText*> found;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (auto* text = dynamic_cast<VornDocProseText*>(child)) found << text;
+    return found;
+}
+
+// Prose that wraps where it is narrower than its natural width keeps every line: in a card of a narrow
+// grid, and in a document narrower than a reading width.
+TEST_F(ColumnsView, ProseThatWrapsKeepsEveryLine)
+{
+    const struct {
+        const char* name;
+        int width;
+        const char* markup;
+    } cases[] = {
+        {"cards", 330,
+         "::columns\n### Shoes Included\n\nEvery rental includes shoes, socks and a bag for the way home.\n---\n"
+         "### Same-Day Service\n\nNeed it fast? Ask at the counter before noon.\n::\n"},
+        {"document", 300,
+         "A paragraph long enough to wrap onto three or four lines once the document is this narrow, "
+         "so that its last words sit well below its first line.\n\nAnd a second one after it.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->resize(c.width, 600);
+        window->resize(c.width, 600);
+        drawDocument(QString::fromUtf8(c.markup));
+        const QList<VornDocProseText*> prose = proseIn(renderer);
+        ASSERT_FALSE(prose.isEmpty());
+        bool wrapped = false;
+        for (VornDocProseText* text : prose) {
+            SCOPED_TRACE(text->plainText().toStdString());
+            const int needed = text->heightForWidth(text->width());
+            wrapped |= needed > text->heightForWidth(10000);
+            EXPECT_EQ(text->height(), needed);
+            // Its whole height lies within the view that holds it.
+            QWidget* holder = text->parentWidget();
+            EXPECT_LE(text->geometry().bottom(), holder->contentsRect().bottom());
+        }
+        EXPECT_TRUE(wrapped);
+        if (auto* columns = renderer->findChild<VornColumns*>()) {
+            for (QWidget* card : columns->cards()) {
+                const QRect inner = card->contentsRect().marginsRemoved(card->layout()->contentsMargins());
+                for (VornDocProseText* text : proseIn(card))
+                    EXPECT_TRUE(inner.contains(QRect(text->mapTo(card, QPoint(0, 0)), text->size())));
+            }
+        }
+    }
+}
+
 TEST_F(ColumnsView, AnEmptyBlockTakesNoSpaceAndOneCardTheWholeWidth)
 {
     VornColumns empty({});
@@ -122,6 +176,32 @@ TEST_F(ColumnsView, AnEmptyBlockTakesNoSpaceAndOneCardTheWholeWidth)
     Platform::ViewKit::Testing::settleEvents();
     EXPECT_EQ(one.scrollArea(), nullptr);
     EXPECT_EQ(one.cards()[0]->width(), 40);
+}
+
+// A block held narrower than its column scrolls, and the column still learns how tall it is; new cards
+// while it scrolls replace the old ones in place.
+TEST_F(ColumnsView, ANarrowBlockInAColumnReportsItsHeightAndTakesNewCards)
+{
+    QWidget frame;
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* columns = new VornColumns(Catalog::columnsCells(3));
+    columns->setMaximumWidth(260);
+    column->addWidget(columns);
+    frame.resize(520, 600);
+    frame.show();
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_NE(columns->scrollArea(), nullptr);
+    const int needed = column->totalHeightForWidth(520);
+    EXPECT_GE(needed, columns->grid()->heightForWidth(292));
+    EXPECT_EQ(columns->scrollArea()->pos(), QPoint(0, 0));
+    EXPECT_EQ(columns->scrollArea()->width(), columns->width());
+
+    columns->setCells(Catalog::columnsCells(5));
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_NE(columns->scrollArea(), nullptr);
+    EXPECT_EQ(columns->cards().size(), 5);
+    EXPECT_GT(column->totalHeightForWidth(520), needed);
 }
 
 TEST_F(ColumnsView, GalleryPictures) { grabGalleryPictures(Catalog::columns(), Catalog::columnsExampleWidth, true); }

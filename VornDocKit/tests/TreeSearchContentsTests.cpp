@@ -296,12 +296,26 @@ protected:
 
 TEST_F(TocDocument, TheParsedDepthAndTheHeadingsRows)
 {
-    // The parser hands the block its depth; the headings it lists arrive as records.
-    drawDocument(QStringLiteral("::toc[depth=2]\n::\n# Overview\n"));
+    // The parser hands the block its depth and the document's headings, wherever they stand.
+    drawDocument(QStringLiteral("::toc[depth=2]\n::\n\n# Overview\n\n## Getting started {#start}\n\n### Install\n\n"
+                                "::section\n## Reference\n::\n"));
     auto* parsed = renderer->findChild<TocBlockView*>(QStringLiteral("vorndoc.toc"));
     ASSERT_NE(parsed, nullptr);
     EXPECT_EQ(parsed->props().depth, 2);
-    if (parsed->props().entries.empty()) EXPECT_EQ(parsed->height(), 0) << "no headings: not even the heading";
+    const std::vector<VornTocEntry> headings{
+        {"Overview", "overview", 1}, {"Getting started", "start", 2}, {"Install", "install", 3}, {"Reference", "reference", 2}};
+    EXPECT_EQ(parsed->props().entries, headings);
+    QStringList drawn;
+    for (int i = 0; parsed->row(i); ++i) drawn << QAccessible::queryAccessibleInterface(parsed->row(i))->text(QAccessible::Name);
+    EXPECT_EQ(drawn, (QStringList{"Level 1: Overview", "Level 2: Getting started", "Level 2: Reference"}));
+    EXPECT_GT(parsed->height(), 0);
+    grabOnSchemeGround(*parsed, "vorndockit-toc", "document-parsed-headings");
+    // A document without headings draws nothing, not even the heading.
+    drawDocument(QStringLiteral("::toc\n::\n\nJust text.\n"));
+    auto* bare = renderer->findChild<TocBlockView*>(QStringLiteral("vorndoc.toc"));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->props().entries.empty());
+    EXPECT_EQ(bare->height(), 0);
 
     auto* toc = new TocBlockView(2, {{"Overview", "overview", 1}, {"Install", "install", 2}, {"Deep", "deep", 3}, {"Reference", "reference", 1}},
                                  window.get());

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace VornDocKit {
@@ -48,10 +49,10 @@ VornColumns::VornColumns(QList<VornColumnCell> cells, QWidget* parent) : VornDoc
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     // The grid and its scroll area always fill the block, so the block's own width is the width offered
-    // to the outermost of the two. The decision is taken again after the resize that reported it.
+    // to the outermost of the two. The decision is taken again after the resize that reported it. They are
+    // placed by hand rather than by a layout: a layout would answer the block's height for a width from
+    // the scroll area, which has none, and a framed narrow block would measure 0 pt tall.
     probe_ = new VornDocWidthProbe(&availableWidth_, [this](double) { QMetaObject::invokeMethod(this, [this] { arrange(); }, Qt::QueuedConnection); },
                                    this);
     probe_->watch(this);
@@ -68,6 +69,8 @@ QList<QWidget*> VornColumns::cards() const { return grid_ ? grid_->cells() : QLi
 
 void VornColumns::rebuild()
 {
+    // The scroll area owns the grid it shows: take it back first so it goes exactly once.
+    if (scroll_) scroll_->takeWidget();
     delete scroll_;
     scroll_ = nullptr;
     delete grid_;
@@ -78,7 +81,9 @@ void VornColumns::rebuild()
     grid_->setCells(cards);
     // A lone card takes the whole row rather than one column of two.
     if (cells_.size() == 1) grid_->setLook({0, 1, ColumnsM::columnSpacing, ColumnsM::rowSpacing, 0});
-    layout()->addWidget(grid_);
+    grid_->setParent(this);
+    grid_->show();
+    place();
     followContent();
     arrange();
 }
@@ -91,8 +96,7 @@ void VornColumns::arrange()
     look.cellMinimum = resolved.cellWidth.value_or(0);
     grid_->setLook(look);
     if (resolved.scrolls && !scroll_) {
-        layout()->removeWidget(grid_);
-        scroll_ = new QScrollArea;
+        scroll_ = new QScrollArea(this);
         scroll_->setObjectName(QStringLiteral("columns.scroll"));
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,12 +104,12 @@ void VornColumns::arrange()
         scroll_->setWidgetResizable(true);
         scroll_->viewport()->setAutoFillBackground(false);
         scroll_->setWidget(grid_);
-        layout()->addWidget(scroll_);
+        scroll_->show();
     } else if (!resolved.scrolls && scroll_) {
         scroll_->takeWidget();
+        grid_->setParent(this);
         delete scroll_;
         scroll_ = nullptr;
-        layout()->addWidget(grid_);
         grid_->show();
     }
     if (scroll_) {
@@ -113,12 +117,36 @@ void VornColumns::arrange()
         const int bar = scroll_->horizontalScrollBar()->sizeHint().height();
         scroll_->setFixedHeight(grid_->heightForWidth(gridWidth) + (gridWidth > width() ? bar : 0));
     }
+    place();
     updateGeometry();
+}
+
+void VornColumns::place()
+{
+    if (QWidget* outer = scroll_ ? static_cast<QWidget*>(scroll_) : grid_) outer->setGeometry(rect());
+}
+
+void VornColumns::resizeEvent(QResizeEvent* event)
+{
+    VornDocCollapsingView::resizeEvent(event);
+    place();
+}
+
+bool VornColumns::event(QEvent* event)
+{
+    // A card that changed its height asks again through the grid: the block's own height moves with it.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return VornDocCollapsingView::event(event);
 }
 
 int VornColumns::heightForWidth(int width) const
 {
     if (cells_.isEmpty() || !grid_) return 0;
+    // A column may offer more than the block takes: the block is laid out at its own greatest width.
+    width = std::min(width, maximumWidth());
     const VornColumnsStyle resolved = VornColumnsStyle::resolve(cellCount(), width);
     if (!resolved.scrolls) return grid_->heightForWidth(width);
     const int gridWidth = static_cast<int>(2 * ColumnsM::minColumnWidth + ColumnsM::columnSpacing);

@@ -43,10 +43,14 @@ public:
 
 protected:
     bool drawsNothing() const override { return cells_.isEmpty(); }
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void rebuild();
     void arrange();
+    // The grid, or the scroll area holding it, over the whole block.
+    void place();
 
     QList<VornColumnCell> cells_;
     double availableWidth_ = VornColumnsStyle::unknownWidth;

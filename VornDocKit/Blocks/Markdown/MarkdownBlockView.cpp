@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 #include "VornDocKit/SystemChrome.h"
@@ -60,10 +61,9 @@ QWidget* padded(QWidget* inner, int vertical, QWidget* parent)
 } // namespace
 
 MarkdownBlockView::MarkdownBlockView(QString content, const VornDocEnvironment& environment, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), drawnWith_(environment), layout_(new QVBoxLayout(this))
+    : QWidget(parent), content_(std::move(content)), drawnWith_(environment), layout_(new VornDocTopColumn(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setAlignment(Qt::AlignTop);
     repaintOnSchemeChange(this);
     read();
     draw();

@@ -6,6 +6,7 @@
 #include "vorn-parse/src/parse/Parse.h"
 #include "vorn-parse/src/render_html/SiteExtract.h"
 #include "vorn-parse/src/render_native/Flatten.h"
+#include "vorn-parse/src/render_native/TocHeadings.h"
 #include "vorn-parse/src/resolve/Theme.h"
 #include "vorn-parse/src/types/Block.h"
 
@@ -33,6 +34,7 @@ void convert_top_blocks(const VornDoc& doc, FlatBlockSink& out)
 {
     const std::optional<Format> style = doc.front_matter ? doc.front_matter->format : std::nullopt;
     citation::CiteScope scope(citation::build_context(doc.blocks, style));
+    TocScope headings(document_headings(doc.blocks));
     for (const Block& block : doc.blocks) convert_block_flat(block, 0, out);
 }
 

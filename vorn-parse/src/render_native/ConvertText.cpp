@@ -13,6 +13,7 @@
 #include "vorn-parse/src/citation/CiteContext.h"
 #include "vorn-parse/src/render_native/Flatten.h"
 #include "vorn-parse/src/render_native/ItemRecords.h"
+#include "vorn-parse/src/render_native/TocHeadings.h"
 #include "vorn-parse/src/render_native/NativeRules.h"
 #include "vorn-parse/src/render_native/NativeValues.h"
 #include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
@@ -102,6 +103,8 @@ NativeBlock native_rule(const Tasks& b, Depth) { return block::Tasks{convert_ite
 
 NativeBlock native_rule(const Toc& b, Depth)
 {
+    // The grammar leaves the entries to the conversion, which knows the whole document.
+    if (b.entries.empty()) return block::Toc{b.depth, active_headings()};
     return block::Toc{b.depth,
                       convert_items(b.entries, [](const TocEntry& e) { return NativeTocEntry{e.text, e.id, e.level}; })};
 }

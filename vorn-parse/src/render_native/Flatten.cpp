@@ -137,35 +137,42 @@ bool is_delimiter_row(std::string_view line)
     return true;
 }
 
+void each_line_outside_fences(std::string_view text, const std::function<void(std::string_view line, bool heading)>& f)
+{
+    std::string_view fence; // the opening three characters while inside a fence
+    for (std::string_view line : split_lines(text)) {
+        const std::string_view s = after_indent(line);
+        if (!fence.empty()) {
+            if (s.substr(0, 3) == fence) fence = {};
+            f(line, false);
+            continue;
+        }
+        if (s.starts_with("```") || s.starts_with("~~~")) {
+            fence = s.substr(0, 3);
+            f(line, false);
+            continue;
+        }
+        f(line, is_heading_line(line));
+    }
+}
+
 std::string strip_heading_anchors(std::string_view text)
 {
     if (!has_heading_anchor_mark(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
-    std::string_view fence; // the opening three characters while inside a fence
     bool first = true;
-    for (std::string_view line : split_lines(text)) {
+    each_line_outside_fences(text, [&](std::string_view line, bool heading) {
         if (!first) out += '\n';
         first = false;
-        const std::string_view s = after_indent(line);
-        if (!fence.empty()) {
-            if (s.substr(0, 3) == fence) fence = {};
-            out += line;
-            continue;
-        }
-        if (s.starts_with("```") || s.starts_with("~~~")) {
-            fence = s.substr(0, 3);
-            out += line;
-            continue;
-        }
-        if (is_heading_line(line)) {
+        if (heading) {
             if (auto split = render_html::split_explicit_anchor(line)) {
                 out += split->first;
-                continue;
+                return;
             }
         }
         out += line;
-    }
+    });
     return out;
 }
 

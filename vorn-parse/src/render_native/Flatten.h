@@ -4,6 +4,7 @@
 #include "vorn-parse/src/render_native/generated/NativeBlock.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +78,10 @@ std::vector<std::string> split_table_cells(std::string_view line);
 bool is_delimiter_row(std::string_view line);
 // Whether the trimmed line holds a "|" that no backslash escapes.
 bool has_unescaped_bar(std::string_view line);
+
+// Every line of `text` in order, told whether it is a heading line ("#" to "######" and a space,
+// after leading white space) outside a code fence.
+void each_line_outside_fences(std::string_view text, const std::function<void(std::string_view line, bool heading)>& f);
 
 // Heading lines outside code fences lose their explicit anchor.
 std::string strip_heading_anchors(std::string_view text);

@@ -3,6 +3,7 @@
 #include "vorn-parse/src/render_native/Assemble.h"
 #include "vorn-parse/src/render_native/EncodeDoc.h"
 #include "vorn-parse/src/render_native/ForeignBytes.h"
+#include "vorn-parse/src/render_native/TocHeadings.h"
 #include "vorn-parse/src/render_native/generated/NativeBlockCases.h"
 #include "vorn-parse/src/citation/CiteContext.h"
 
@@ -96,6 +97,58 @@ TEST(NativeDocument, TheCitationSlotIsEmptyAfterTheConversion)
     EXPECT_EQ(citation::active_context(), nullptr);
 }
 
+// A table of contents lists the headings of the whole document, wherever the ::toc stands, and
+// each anchor is one a link can reach: explicit anchors as written, derived names never twice.
+TEST(NativeDocument, ATableOfContentsListsTheDocumentsHeadings)
+{
+    const std::string source = "::toc[depth=2]\n::\n\n"
+                               "# Overview\n\nIntro.\n\n"
+                               "## Getting started {#start}\n\n"
+                               "```\n## not a heading\n```\n\n"
+                               "::section\n### Install it! ##\n::\n\n"
+                               "## Getting started\n\n## Getting started\n\n"
+                               "#Not a heading\n\n##   \n";
+    struct Want {
+        const char* text;
+        const char* id;
+        std::uint32_t level;
+    };
+    const Want want[] = {
+        {"Overview", "overview", 1},
+        {"Getting started", "start", 2},
+        {"Install it!", "install-it", 3},
+        {"Getting started", "getting-started", 2},
+        {"Getting started", "getting-started-1", 2},
+        {"", "heading", 2},
+    };
+    const std::vector<NativeBlock> blocks = parse_vorndoc(source);
+    ASSERT_FALSE(blocks.empty());
+    const auto* toc = blocks[0].get_if<block::Toc>();
+    ASSERT_TRUE(toc);
+    EXPECT_EQ(toc->depth, 2u);
+    ASSERT_EQ(toc->entries.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(toc->entries[i].text, want[i].text) << i;
+        EXPECT_EQ(toc->entries[i].id, want[i].id) << i;
+        EXPECT_EQ(toc->entries[i].level, want[i].level) << i;
+    }
+    // The entries belong to that document alone.
+    EXPECT_TRUE(active_headings().empty());
+    const std::vector<NativeBlock> alone = parse_vorndoc("::toc\n::\n");
+    const auto* other = alone[0].get_if<block::Toc>();
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->entries.empty());
+}
+
+TEST(NativeDocument, HeadingAnchorNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Getting started", "getting-started"}, {"API v2.0 — notes", "api-v20--notes"}, {"snake_case-name", "snake_case-name"},
+        {"Über Straße", "Über-straße"},         {"   ", "---"},                          {"\"Quotes\" & <tags>", "quotes--tags"},
+    };
+    for (const auto& [text, name] : cases) EXPECT_EQ(heading_anchor_name(text), name) << text;
+}
+
 TEST(NativeDocument, UnknownDirectivesAndDecksAreMarkdown)
 {
     const std::vector<NativeBlock> blocks = parse_vorndoc("::no-such-kind[a=1]\nbody\n::\n");
@@ -139,6 +192,7 @@ TEST(NativeDocument, EncodingWhileConvertingGivesTheBytesOfTheWholeRecords)
         "# Title {#top}\n\n```\n# not a heading {#kept}\n```\n\n" + table,
         "::section\nIntro\n\n" + table + "\n:::callout[type=info]\nInside\n:::\n::\n\nText after\n",
         "::callout[id=c1]\nNote\n::\n\n::no-such-kind\nx\n::\n\n::site\naccent: #123456\n::\n",
+        "::toc\n::\n\n# One\n\n## Two {#second}\n",
         every_kind,
     };
     for (const std::string& source : sources) {

@@ -1,0 +1,17 @@
+#include "VornDocKit/Primitives/VornDocTopColumn.h"
+
+#include <algorithm>
+
+namespace VornDocKit {
+
+void VornDocTopColumn::setGeometry(const QRect& rect)
+{
+    // A place shorter than the views need squeezes them as any column does; a taller one keeps them at
+    // their own heights from the top.
+    const int needed = hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height();
+    QRect used = rect;
+    used.setHeight(std::min(rect.height(), needed));
+    QVBoxLayout::setGeometry(used);
+}
+
+} // namespace VornDocKit
