@@ -109,7 +109,50 @@ TEST_F(CardsAndTables, AlternativesFromMarkupTintsAndLabel)
 
     drawDocument(QStringLiteral("::alternatives\n::\n"));
     ASSERT_NE(window->findChild<AlternativesBlockView*>()->table()->placard(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window->findChild<AlternativesBlockView*>()->table())->role(), QAccessible::Table);
     EXPECT_EQ(window->findChild<AlternativesBlockView*>()->table()->placard()->detail(), QStringLiteral("no options"));
+}
+
+// A screen reader meets one table whose children are its cells, header cells first and then each row's
+// authored cells, read as drawn; new contents give new cells.
+TEST_F(CardsAndTables, AlternativesCellsAreTheTablesAccessibleChildren)
+{
+    drawDocument(QStringLiteral("::alternatives\n| Option | Verdict |\n|---|---|\n| GTK4 | **Selected** |\n| Electron |\n::\n"));
+    VornAlternatives* table = window->findChild<AlternativesBlockView*>()->table();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Table);
+    // The parser gives the short row its second, empty cell.
+    ASSERT_EQ(read->childCount(), 6);
+    const struct {
+        QAccessible::Role role;
+        const char* text;
+        int row;
+        int column;
+    } cells[] = {{QAccessible::ColumnHeader, "Option", -1, 0}, {QAccessible::ColumnHeader, "Verdict", -1, 1},
+                 {QAccessible::Cell, "GTK4", 0, 0},           {QAccessible::Cell, "Selected", 0, 1},
+                 {QAccessible::Cell, "Electron", 1, 0},      {QAccessible::Cell, "", 1, 1}};
+    VornAlternativesGrid* grid = table->grid();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* cell = read->child(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), cells[i].role);
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(cells[i].text));
+        EXPECT_EQ(cell->parent(), read);
+        EXPECT_EQ(read->indexOfChild(cell), i);
+        EXPECT_EQ(read->child(i), cell);
+        const QRect box = grid->cellRect(cells[i].row, cells[i].column).toAlignedRect();
+        EXPECT_EQ(cell->rect(), QRect(grid->mapToGlobal(box.topLeft()), box.size()));
+        EXPECT_EQ(read->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    }
+    EXPECT_EQ(read->child(6), nullptr);
+
+    drawDocument(QStringLiteral("::alternatives\n| Choice |\n|---|\n| Qt |\n::\n"));
+    table = window->findChild<AlternativesBlockView*>()->table();
+    read = QAccessible::queryAccessibleInterface(table);
+    ASSERT_EQ(read->childCount(), 2);
+    EXPECT_EQ(read->child(1)->text(QAccessible::Name), QStringLiteral("Qt"));
 }
 
 // The resident set of this process, in bytes.

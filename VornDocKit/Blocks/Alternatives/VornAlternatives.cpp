@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Alternatives/VornAlternatives.h"
 
 #include "Platform/ViewKit/Shapes.h"
+#include "VornDocKit/Blocks/Alternatives/VornAlternativesAccessible.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
@@ -199,7 +200,7 @@ VornAlternatives::VornAlternatives(Props props, QWidget* parent) : QWidget(paren
     grid_->setAutoFillBackground(false);
     column->addWidget(strip_);
     outline_ = new AlternativesOutline(this);
-    install();
+    installAlternativesAccessibility();
     refresh();
     repaintOnSchemeChange(this);
 }
@@ -217,6 +218,7 @@ void VornAlternatives::refresh()
 {
     VornAlternativesStyle resolved = style();
     label_ = resolved.accessibilityLabel;
+    ++generation_;
     delete placard_;
     placard_ = nullptr;
     const bool empty = resolved.isEmpty;

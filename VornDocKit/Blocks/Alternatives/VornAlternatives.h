@@ -3,7 +3,6 @@
 // cell's own words. The grid is painted, and only the cells in view are drawn: columns are measured
 // once over the cells the table holds, so a table's memory and time follow its size, however ragged it
 // is. A table wider than its place scrolls sideways; one narrower is stretched to it.
-#include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/Alternatives/VornAlternativesStyle.h"
 
 #include <QWidget>
@@ -52,7 +51,7 @@ private:
     QFont semibold_;
 };
 
-class VornAlternatives : public QWidget, public Platform::ViewKit::AccessibleControl {
+class VornAlternatives : public QWidget {
     Q_OBJECT
 public:
     struct Props {
@@ -73,8 +72,11 @@ public:
     QScrollArea* strip() const { return strip_; }
     VornDocChromeEmptyState* placard() const { return placard_; }
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::Table; }
-    QString accessibleLabel() const override { return label_; }
+    // The table's spoken summary; a screen reader meets the table as one table of this name whose cells
+    // are its children (VornAlternativesAccessible.h).
+    const QString& accessibleLabel() const { return label_; }
+    // Counts every change of the contents, so cells made for a reader follow the contents they read.
+    quint64 contentsGeneration() const { return generation_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +87,7 @@ private:
 
     Props props_;
     QString label_;
+    quint64 generation_ = 0;
     QScrollArea* strip_;
     VornAlternativesGrid* grid_;
     QWidget* outline_;
