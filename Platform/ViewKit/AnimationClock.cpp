@@ -39,19 +39,26 @@ double swing(double elapsed, double halfCycleSeconds, double start, double turn)
     return turn + (start - turn) * easeInOut(phase - 1);
 }
 
-double easeInOut(double t) {
+namespace {
+// y at x = t on the cubic Bézier from (0, 0) to (1, 1) with control points (x1, y1) and (x2, y2).
+double cubicBezier(double t, double x1, double y1, double x2, double y2) {
     t = std::clamp(t, 0.0, 1.0);
-    // Solve x(u) = t for the cubic Bézier with control points 0.42 and 0.58, then return y(u).
     auto bezier = [](double u, double p1, double p2) {
         const double v = 1 - u;
         return 3 * v * v * u * p1 + 3 * v * u * u * p2 + u * u * u;
     };
+    // x(u) rises with u, so u is found by halving.
     double lo = 0, hi = 1, u = t;
     for (int i = 0; i < 40; ++i) {
         u = (lo + hi) / 2;
-        if (bezier(u, 0.42, 0.58) < t) lo = u; else hi = u;
+        if (bezier(u, x1, x2) < t) lo = u; else hi = u;
     }
-    return bezier(u, 0.0, 1.0);
+    return bezier(u, y1, y2);
 }
+}  // namespace
+
+double easeInOut(double t) { return cubicBezier(t, 0.42, 0.0, 0.58, 1.0); }
+
+double easeOut(double t) { return cubicBezier(t, 0.0, 0.0, 0.58, 1.0); }
 
 }  // namespace Platform::ViewKit

@@ -30,6 +30,8 @@ private:
 
 // Ease in and out (the usual cubic curve through (0.42, 0) and (0.58, 1)) for t in 0…1.
 double easeInOut(double t);
+// Ease out (the curve through (0, 0) and (0.58, 1)) for t in 0…1: quick to start, gentle to land.
+double easeOut(double t);
 // A value that eases from `start` to `turn` in `halfCycleSeconds`, back again in as long, and so on
 // without end: the pulse of a placeholder. `start` until the swing begins (elapsed 0 or less).
 double swing(double elapsed, double halfCycleSeconds, double start, double turn);

@@ -3,8 +3,10 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatList.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+#include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
 
 #include "Platform/ViewKit/LinkService.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -136,6 +138,9 @@ void VornChatFaultCard::runAction()
                 auto* menu = new QMenu(this);
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->setObjectName(QStringLiteral("panel.vorny.fault.menu"));
+                // A menu is a window of its own: it takes the studio's colours as the head sheet does.
+                themed(menu);
+                followStudioScheme(menu);
                 if (const auto& rows = VornChatParts::current().modelMenuRows) {
                     auto* holder = new QWidgetAction(menu);
                     holder->setDefaultWidget(rows(store_, false, openSettings_, menu));

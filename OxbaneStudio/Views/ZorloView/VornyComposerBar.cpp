@@ -4,8 +4,10 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatTranscript.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatChrome.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 
+#include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -22,6 +24,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTimerEvent>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -277,6 +281,66 @@ void VornyComposerField::focusOutEvent(QFocusEvent* event)
 
 // ----- bar
 
+ComposerPlaceholder::ComposerPlaceholder(QWidget* parent) : ChromeLabel(QString(), Fonts::system(14), Chrome::muted, parent)
+{
+    Platform::ViewKit::AccessibleControl::install();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName(QStringLiteral("panel.vorny.placeholder"));
+}
+
+double ComposerPlaceholder::opacity() const
+{
+    const double t = (Platform::ViewKit::AnimationClock::current().now() - start_) / duration;
+    return from_ + (target_ - from_) * Platform::ViewKit::easeOut(t);
+}
+
+void ComposerPlaceholder::fadeTo(bool shown)
+{
+    const double target = shown ? 1 : 0;
+    if (target == target_)
+        return;
+    // A fade turned half way starts from the opacity it had reached.
+    // Before the box is on screen, and under reduced motion, the change is at once.
+    const bool atOnce = vornReduceMotion() || !parentWidget() || !parentWidget()->isVisible();
+    from_ = atOnce ? target : opacity();
+    target_ = target;
+    start_ = Platform::ViewKit::AnimationClock::current().now();
+    show();
+    if (!timer_ && !Platform::ViewKit::AnimationClock::isManual() && from_ != target_)
+        timer_ = startTimer(16, Qt::PreciseTimer);
+    if (from_ == target_ && !shown)
+        hide();
+    update();
+}
+
+void ComposerPlaceholder::paintEvent(QPaintEvent*)
+{
+    const double shown = opacity();
+    // The frame after a fade out has run: gone until the draft is empty again.
+    if (shown <= 0 && !shows()) {
+        QMetaObject::invokeMethod(this, [this] { if (!shows()) hide(); }, Qt::QueuedConnection);
+        return;
+    }
+    QPainter painter(this);
+    painter.setOpacity(shown);
+    style()->drawItemText(&painter, contentsRect(), int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), text(), foregroundRole());
+}
+
+void ComposerPlaceholder::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timer_)
+        return;
+    update();
+    if (Platform::ViewKit::AnimationClock::current().now() - start_ < duration)
+        return;
+    killTimer(timer_);
+    timer_ = 0;
+    // Faded out, it is gone: nothing is left to draw and no one reads it.
+    if (!shows())
+        hide();
+}
+
 VornyComposerBar::VornyComposerBar(VornChatStore& store, std::shared_ptr<VornChat> chat, QWidget* parent)
     : QWidget(parent), store_(store), chat_(std::move(chat)), lastDraft_(chat_->draft())
 {
@@ -344,9 +408,7 @@ VornyComposerBar::VornyComposerBar(VornChatStore& store, std::shared_ptr<VornCha
     field_->onAppendBreak = [this] { chat_->setDraft(chat_->draft() + u'\n'); };
     field_->onPasteImage = [this] { return pasteImage(); };
     row->addWidget(field_, 1, Qt::AlignVCenter);
-    placeholder_ = new ChromeLabel(QString(), Fonts::system(14), Chrome::muted, box_);
-    placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholder_->setObjectName(QStringLiteral("panel.vorny.placeholder"));
+    placeholder_ = new ComposerPlaceholder(box_);
     // The box lays the field out after the bar has its size: the placeholder follows the field.
     field_->onPlaced = [this] { placePlaceholder(); };
 
@@ -423,7 +485,7 @@ void VornyComposerBar::refresh()
     const QString prompt = QStringLiteral("Ask ") + store_.composerName() + QStringLiteral("\u2026");
     field_->setAccessibleName(prompt);
     placeholder_->setFullText(prompt);
-    placeholder_->setVisible(chat_->draft().isEmpty());
+    placeholder_->fadeTo(chat_->draft().isEmpty());
     const auto reason = store_.refusalReason();
     refusal_->setVisible(reason.has_value());
     refusal_->setFullText(reason.value_or(QString()));

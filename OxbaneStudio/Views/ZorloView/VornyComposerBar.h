@@ -3,6 +3,10 @@
 // attach button, a field that grows from one to twelve lines, the think toggle and send (stop while a
 // turn runs), and a line saying why nothing can be sent now. The draft, the files and the think flag
 // are the chat's; every send, stop and draft change goes to the store.
+#include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
+
+#include "Platform/ViewKit/AccessibleControl.h"
+
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -47,6 +51,32 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// "Ask …" over the empty field. It fades in and out with the draft over 0.12 s on the animation
+// clock, and reads as absent to a screen reader from the moment the draft holds anything.
+class ComposerPlaceholder : public ChromeLabel, public Platform::ViewKit::AccessibleControl {
+public:
+    static constexpr double duration = 0.12;
+    explicit ComposerPlaceholder(QWidget* parent);
+    // Fades towards shown (opacity 1) or gone (0) from wherever it is; at once when motion is reduced.
+    void fadeTo(bool shown);
+    bool shows() const { return target_ > 0; }
+    double opacity() const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleLabel() const override { return fullText(); }
+    bool accessibleHidden() const override { return !shows(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    double from_ = 1;
+    double target_ = 1;
+    double start_ = 0;
+    int timer_ = 0;
+};
+
 class VornyComposerBar : public QWidget {
     Q_OBJECT
 public:
@@ -57,7 +87,7 @@ public:
     ChipButton* stopButton() const { return stop_; }
     ChipButton* thinkToggle() const { return think_; }
     ChipButton* attachButton() const { return attach_; }
-    ChromeLabel* placeholder() const { return placeholder_; }
+    ComposerPlaceholder* placeholder() const { return placeholder_; }
     ChromeLabel* refusal() const { return refusal_; }
     QWidget* chips() const { return chips_; }
     bool canSend() const;
@@ -87,7 +117,7 @@ private:
     ChromeLabel* refusal_;
     ChipButton* attach_;
     VornyComposerField* field_;
-    ChromeLabel* placeholder_;
+    ComposerPlaceholder* placeholder_;
     ChipButton* think_;
     ChipButton* send_;
     ChipButton* stop_;

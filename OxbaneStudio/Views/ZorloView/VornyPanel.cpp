@@ -12,23 +12,15 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QCoroTask>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTimer>
 #include <QPainter>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio {
 
 namespace {
-
-QString unitsAgo(qint64 count, const char* unit)
-{
-    return QStringLiteral("%1 %2%3 ago").arg(count).arg(QLatin1String(unit)).arg(count == 1 ? QString() : QStringLiteral("s"));
-}
 
 // The filter's ground: the solid surface in a rounded box outlined inside its edge.
 class FilterBox : public QWidget {
@@ -47,87 +39,6 @@ protected:
 };
 
 } // namespace
-
-QString vornRelativeDate(const QDateTime& date, const QDateTime& now)
-{
-    const qint64 seconds = date.secsTo(now);
-    if (seconds < 0)
-        return QStringLiteral("now");
-    if (seconds < 60)
-        return seconds < 5 ? QStringLiteral("now") : unitsAgo(seconds, "second");
-    if (seconds < 3600)
-        return unitsAgo(seconds / 60, "minute");
-    const qint64 days = date.toLocalTime().date().daysTo(now.toLocalTime().date());
-    if (days < 1)
-        return unitsAgo(seconds / 3600, "hour");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    if (days < 7)
-        return unitsAgo(days, "day");
-    if (days < 14)
-        return QStringLiteral("last week");
-    if (days < 31)
-        return unitsAgo(days / 7, "week");
-    if (days < 61)
-        return QStringLiteral("last month");
-    if (days < 365)
-        return unitsAgo(days / 30, "month");
-    if (days < 730)
-        return QStringLiteral("last year");
-    return unitsAgo(days / 365, "year");
-}
-
-VornDocKit::VornRow* VornChatListRow::make(const QDateTime& now, QWidget* parent) const
-{
-    VornDocKit::VornRow::Props props;
-    const QString id = identifier;
-    const bool turning = isTurning;
-    const bool opened = isOpen;
-    props.leading = VornDocKit::VornRowLeading::custom([id, turning, opened](QWidget* cell) -> QWidget* {
-        if (turning) {
-            auto* spinner = new Platform::ViewKit::Spinner(10, cell);
-            spinner->setObjectName(id + QStringLiteral(".streaming"));
-            return spinner;
-        }
-        auto* icon = new PanelIconView({PanelIcon::Kind::emblem, QStringLiteral("jz-cactus")}, 15, QFont::Medium, Chrome::text, cell);
-        auto* dim = new QGraphicsOpacityEffect(icon);
-        dim->setOpacity(opened ? 1.0 : 0.55);
-        icon->setGraphicsEffect(dim);
-        return icon;
-    });
-    props.title = title;
-    if (date)
-        props.subtitle = vornRelativeDate(*date, now);
-    props.isOpen = isOpen;
-    props.identifier = identifier;
-    props.action = open;
-    auto* row = new VornDocKit::VornRow(std::move(props), parent);
-    row->setObjectName(identifier);
-    row->setContextMenuPolicy(Qt::CustomContextMenu);
-    const auto openAction = open;
-    const auto renameAction = rename;
-    const auto removeAction = remove;
-    QObject::connect(row, &QWidget::customContextMenuRequested, row, [row, openAction, renameAction, removeAction](const QPoint& at) {
-        // The menu is not the row's: the chosen command rebuilds the list and takes the row with it.
-        // It runs from the event loop once the menu and the row's own event are over, and only while
-        // the list is still there.
-        QMenu menu;
-        QAction* openItem = menu.addAction(QStringLiteral("Open"));
-        QAction* renameItem = renameAction ? menu.addAction(QStringLiteral("Rename\u2026")) : nullptr;
-        menu.addSeparator();
-        // At once, without asking.
-        QAction* deleteItem = menu.addAction(QStringLiteral("Delete Chat"));
-        const QAction* chosen = menu.exec(row->mapToGlobal(at));
-        const std::function<void()> command = chosen == nullptr    ? std::function<void()>()
-                                              : chosen == openItem  ? openAction
-                                              : chosen == renameItem ? renameAction
-                                              : chosen == deleteItem ? removeAction
-                                                                     : std::function<void()>();
-        if (command)
-            QTimer::singleShot(0, row->parentWidget(), command);
-    });
-    return row;
-}
 
 VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
     : QWidget(parent), store_(store), clock_([] { return QDateTime::currentDateTime(); })
@@ -196,20 +107,10 @@ VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
     column->addWidget(head);
     column->addWidget(new ChromeRule(this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    list_ = new QWidget;
-    list_->setObjectName(QStringLiteral("panel.vorny.list"));
-    list_->setAutoFillBackground(false);
-    listRows_ = new QVBoxLayout(list_);
-    listRows_->setContentsMargins(6, 6, 6, 6);
-    listRows_->setSpacing(2);
-    scroll->setWidget(list_);
-    column->addWidget(scroll, 1);
+    list_ = new VornyChatList([this](const VornChatListSection& section, bool past, int index) {
+        return past ? historyRow(section, index) : chatRow(section, index);
+    }, this);
+    column->addWidget(list_, 1);
 
     connect(&store_, &VornChatStore::changed, this, [this](VornChatStore::Field field) {
         using F = VornChatStore::Field;
@@ -219,6 +120,9 @@ VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
             refreshHead();
         if (field == F::chats || field == F::current || field == F::history || field == F::listFilter || field == F::displayName)
             rebuildList();
+        // What a new filter finds is read from its first match.
+        if (field == F::listFilter)
+            list_->verticalScrollBar()->setValue(0);
     });
     refreshHead();
     rebuildList();
@@ -255,68 +159,57 @@ void VornyPanel::refreshHead()
 
 void VornyPanel::rebuildList()
 {
-    while (QLayoutItem* item = listRows_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const QDateTime now = clock_();
-    const auto sections = store_.listSections(now);
-    if (sections.empty()) {
-        if (!store_.listFilter().isEmpty()) {
-            auto* none = new ChromeLabel(QStringLiteral("No matches"), VornDocKit::VornDocTypography::meta(), Chrome::muted, list_);
-            none->setAlignment(Qt::AlignHCenter);
-            none->setContentsMargins(0, 12, 0, 0);
-            none->setObjectName(QStringLiteral("panel.vorny.list.empty"));
-            listRows_->addWidget(none);
-        } else {
-            auto* hero = new VornGreetingHero(store_.displayName(), list_);
-            hero->setFixedHeight(220);
-            listRows_->addSpacing(8);
-            listRows_->addWidget(hero);
-        }
-        listRows_->addStretch(1);
+    auto sections = store_.listSections(now);
+    if (!sections.empty()) {
+        list_->setSections(std::move(sections), now);
         return;
     }
-    QFont headingFont = VornDocKit::VornDocTypography::meta();
-    headingFont.setWeight(QFont::DemiBold);
-    const QPointer<VornyPanel> self(this);
-    for (const VornChatListSection& section : sections) {
-        const QString bucket = vornChatListBucketName(section.bucket);
-        auto* heading = new ChromeLabel(bucket, headingFont, Chrome::faint, list_);
-        heading->setContentsMargins(10, 8, 10, 2);
-        heading->setObjectName(QStringLiteral("panel.vorny.list.bucket.") + bucket);
-        listRows_->addWidget(heading);
-        int n = 0;
-        for (const auto& chat : section.chats) {
-            VornChatListRow row;
-            row.title = chat->title();
-            row.date = chat->updatedAt();
-            row.isTurning = chat->isTurning();
-            row.isOpen = store_.current() && store_.current()->id == chat->id;
-            row.identifier = QStringLiteral("panel.vorny.list.row.%1.%2").arg(bucket).arg(n++);
-            row.open = [this, chat] {
-                store_.makeCurrent(chat);
-                store_.showThread();
-                store_.requestComposerFocus(chat, false);
-            };
-            row.rename = [this, chat] { rename(chat); };
-            row.remove = [this, chat] { store_.remove(chat); };
-            listRows_->addWidget(row.make(now, list_));
-        }
-        n = 0;
-        for (const VornRemoteConversation& conversation : section.history) {
-            VornChatListRow row;
-            row.title = conversation.title && !conversation.title->isEmpty() ? *conversation.title : QStringLiteral("New chat");
-            row.date = VornChatStore::remoteDate(conversation.updatedAt);
-            row.isTurning = openingHistory_ == conversation.id;
-            row.identifier = QStringLiteral("panel.vorny.list.history.%1.%2").arg(bucket).arg(n++);
-            row.open = [this, conversation] { openHistory(conversation); };
-            const QString id = conversation.id;
-            row.remove = [this, id] { store_.deleteHistory(id); };
-            listRows_->addWidget(row.make(now, list_));
-        }
+    if (!store_.listFilter().isEmpty()) {
+        auto* none = new ChromeLabel(QStringLiteral("No matches"), VornDocKit::VornDocTypography::meta(), Chrome::muted);
+        none->setAlignment(Qt::AlignHCenter);
+        none->setContentsMargins(0, 12, 0, 0);
+        none->setObjectName(QStringLiteral("panel.vorny.list.empty"));
+        list_->setSections({}, now, none);
+    } else {
+        auto* hero = new VornGreetingHero(store_.displayName());
+        hero->setFixedHeight(220);
+        list_->setSections({}, now, hero, 8);
     }
-    listRows_->addStretch(1);
+}
+
+VornChatListRow VornyPanel::chatRow(const VornChatListSection& section, int index)
+{
+    const std::shared_ptr<VornChat>& chat = section.chats[size_t(index)];
+    VornChatListRow row;
+    row.title = chat->title();
+    row.date = chat->updatedAt();
+    row.isTurning = chat->isTurning();
+    row.isOpen = store_.current() && store_.current()->id == chat->id;
+    row.identifier = QStringLiteral("panel.vorny.list.row.%1.%2").arg(vornChatListBucketName(section.bucket)).arg(index);
+    row.subject = QStringLiteral("chat:") + chat->id;
+    row.open = [this, chat] {
+        store_.makeCurrent(chat);
+        store_.showThread();
+        store_.requestComposerFocus(chat, false);
+    };
+    row.rename = [this, chat] { rename(chat); };
+    row.remove = [this, chat] { store_.remove(chat); };
+    return row;
+}
+
+VornChatListRow VornyPanel::historyRow(const VornChatListSection& section, int index)
+{
+    const VornRemoteConversation& conversation = section.history[size_t(index)];
+    VornChatListRow row;
+    row.title = conversation.title && !conversation.title->isEmpty() ? *conversation.title : QStringLiteral("New chat");
+    row.date = VornChatStore::remoteDate(conversation.updatedAt);
+    row.isTurning = openingHistory_ == conversation.id;
+    row.identifier = QStringLiteral("panel.vorny.list.history.%1.%2").arg(vornChatListBucketName(section.bucket)).arg(index);
+    row.subject = QStringLiteral("past:") + conversation.id;
+    row.open = [this, conversation] { openHistory(conversation); };
+    row.remove = [this, id = conversation.id] { store_.deleteHistory(id); };
+    return row;
 }
 
 void VornyPanel::startNewChat()

@@ -2,7 +2,7 @@
 // The chats face of the assistant: "New Chat", the filter, a line about the chosen model, and the chats
 // of this computer with the platform's past conversations under Today, Yesterday and Earlier; from
 // there a chat is opened, named or deleted, a past conversation opened or deleted.
-#include "OxbaneStudio/Model/Zorlo/VornChatList.h"
+#include "OxbaneStudio/Views/ZorloView/VornyChatList.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -13,11 +13,6 @@
 #include <optional>
 
 class QLineEdit;
-class QVBoxLayout;
-
-namespace VornDocKit {
-class VornRow;
-}
 
 namespace OxbaneStudio {
 
@@ -25,23 +20,6 @@ class ChipButton;
 class ChromeLabel;
 class VornChat;
 class VornChatStore;
-
-// "5 minutes ago", "yesterday", "3 weeks ago": how long before `now` a date lies, in English.
-QString vornRelativeDate(const QDateTime& date, const QDateTime& now);
-
-// One line of the chat list: a thin adapter over the kit's row with a menu to open, rename and delete.
-struct VornChatListRow {
-    QString title;
-    std::optional<QDateTime> date;
-    bool isTurning = false;
-    bool isOpen = false;
-    QString identifier;
-    std::function<void()> open;
-    std::function<void()> rename; // none: no "Rename…"
-    std::function<void()> remove;
-
-    VornDocKit::VornRow* make(const QDateTime& now, QWidget* parent) const;
-};
 
 class VornyPanel : public QWidget {
     Q_OBJECT
@@ -56,6 +34,7 @@ public:
     const std::optional<QString>& openingHistory() const { return openingHistory_; }
     void openHistory(const VornRemoteConversation& conversation);
     void rebuildList();
+    VornyChatList* list() const { return list_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +45,8 @@ private:
     void refreshHead();
     void startNewChat();
     void rename(const std::shared_ptr<VornChat>& chat);
+    VornChatListRow chatRow(const VornChatListSection& section, int index);
+    VornChatListRow historyRow(const VornChatListSection& section, int index);
 
     VornChatStore& store_;
     std::function<QDateTime()> clock_;
@@ -77,8 +58,7 @@ private:
     QLineEdit* filter_;
     ChipButton* clear_;
     ChromeLabel* status_;
-    QWidget* list_;
-    QVBoxLayout* listRows_;
+    VornyChatList* list_;
 };
 
 } // namespace OxbaneStudio

@@ -15,6 +15,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornyModelPill.h"
 #include "OxbaneStudio/Views/ZorloView/VornyPanel.h"
 
+#include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "VornDocKit/Blocks/Row/VornRow.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -79,15 +81,18 @@ TEST_F(Composer, TheKeyTable)
     VornyComposerField* field = bar->field();
     EXPECT_FALSE(bar->sendButton()->isEnabled()) << "nothing to send";
     // The placeholder lies over the field's first line, not over the row's other controls.
-    const QRect hint = bar->placeholder()->geometry();
-    EXPECT_EQ(hint.left(), field->geometry().left() + 4);
-    EXPECT_TRUE(field->geometry().contains(hint.center()));
-    EXPECT_FALSE(hint.intersects(bar->attachButton()->geometry()));
+    const QRect place = bar->placeholder()->geometry();
+    EXPECT_EQ(place.left(), field->geometry().left() + 4);
+    EXPECT_TRUE(field->geometry().contains(place.center()));
+    EXPECT_FALSE(place.intersects(bar->attachButton()->geometry()));
     grab("empty");
     QTest::keyClicks(field, "verse riff");
     EXPECT_EQ(chat->draft(), "verse riff");
     EXPECT_TRUE(bar->sendButton()->isEnabled());
-    EXPECT_FALSE(bar->placeholder()->isVisible());
+    QAccessibleInterface* hint = QAccessible::queryAccessibleInterface(bar->placeholder());
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->state().invisible) << "no longer read once the draft holds text, while it fades";
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !bar->placeholder()->isVisible(); }, 10)) << "and gone when it has faded";
     grab("typing");
     // Shift+Return lands at the end whatever the caret; Alt+Return at the caret.
     QTextCursor cursor = field->textCursor();
@@ -111,6 +116,42 @@ TEST_F(Composer, TheKeyTable)
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(Composer, ThePlaceholderFadesWithTheDraft)
+{
+    auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
+    Platform::ViewKit::AnimationClock::install(clock);
+    struct Restore {
+        ~Restore() { Platform::ViewKit::AnimationClock::install(nullptr); }
+    } restore;
+    show();
+    ComposerPlaceholder* hint = bar->placeholder();
+    EXPECT_DOUBLE_EQ(hint->opacity(), 1);
+    QTest::keyClicks(bar->field(), "v");
+    EXPECT_DOUBLE_EQ(hint->opacity(), 1) << "the fade starts where the placeholder stood";
+    clock->advance(ComposerPlaceholder::duration / 2);
+    const double halfWay = hint->opacity();
+    EXPECT_GT(halfWay, 0);
+    EXPECT_LT(halfWay, 0.5) << "an ease out covers more than half the way in the first half of the time";
+    // Emptied half way: it comes back from where it had got to.
+    bar->field()->clear();
+    EXPECT_DOUBLE_EQ(hint->opacity(), halfWay);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(hint)->state().invisible);
+    clock->advance(ComposerPlaceholder::duration);
+    EXPECT_DOUBLE_EQ(hint->opacity(), 1);
+    QTest::keyClicks(bar->field(), "v");
+    clock->advance(ComposerPlaceholder::duration);
+    EXPECT_DOUBLE_EQ(hint->opacity(), 0);
+    bar->grab(); // the next frame drawn
+    StudioTest::settle();
+    EXPECT_FALSE(hint->isVisible()) << "faded out, it is gone";
+    // Under reduced motion the change is at once.
+    setVornReduceMotion(true);
+    bar->field()->clear();
+    setVornReduceMotion(false);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_DOUBLE_EQ(hint->opacity(), 1);
 }
 
 TEST_F(Composer, ReturnWhileTurningQueuesAndStopDenies)
@@ -278,6 +319,8 @@ struct Panel : ::testing::Test, Screen {
     VornyPanel& show(QSize size = {320, 560})
     {
         panel = std::make_unique<VornyPanel>(*store);
+        // On its own, the panel follows the appearance as the assistant's screen around it does.
+        followStudioScheme(panel.get());
         panel->setClock([this] { return now; });
         StudioTest::shown(*panel, size);
         return *panel;
@@ -323,6 +366,43 @@ TEST_F(Panel, TheListByDayItsFilterAndTheGreeting)
     StudioTest::shown(*panel, {90, 560});
     EXPECT_TRUE(panel->newChatButton()->text().isEmpty()) << "narrow: the symbol alone";
     StudioTest::grabBothAppearances(*panel, pictures, "panel-narrow");
+}
+
+TEST_F(Panel, ALongListHoldsRowsOnlyWhereItShows)
+{
+    for (int n = 0; n < 300; ++n)
+        chatAt(QStringLiteral("Take %1").arg(n), now.addSecs(-60 - n));
+    store->setHistory({{"conv-1", QStringLiteral("Take of the past"), "2026-03-01T09:00:00Z"}});
+    show();
+    VornyChatList* list = panel->list();
+    QScrollBar* scroll = list->verticalScrollBar();
+    const auto rows = [&] { return panel->findChildren<VornDocKit::VornRow*>(); };
+    EXPECT_EQ(list->lineCount(), 303) << "two headings, 300 chats and a past conversation";
+    EXPECT_LT(rows().size(), 40);
+    EXPECT_EQ(scroll->maximum(), list->contentHeight() - list->viewport()->height());
+    auto* first = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title(), store->listSections(now)[0].chats[0]->title());
+    // At the end: the last lines are there, the first have gone.
+    scroll->setValue(scroll->maximum());
+    EXPECT_FALSE(one(*panel, "panel.vorny.list.row.Today.0"));
+    auto* past = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.history.Earlier.0");
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->geometry().bottom() + 1 + 6, list->viewport()->height()) << "the last row above the list's margin";
+    auto* last = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.299");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->title(), store->listSections(now)[0].chats[299]->title());
+    EXPECT_LT(rows().size(), 40);
+    // A filter brings the list back to what it finds, from the top.
+    QTest::keyClicks(panel->filterField(), "take 29");
+    StudioTest::settle();
+    EXPECT_EQ(list->lineCount(), 1 + 11) << "Take 29 and Take 290 to 299";
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(rows().size(), 11);
+    auto* found = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->title().startsWith("Take 29"));
+    EXPECT_TRUE(found->isVisible());
 }
 
 TEST_F(Panel, NewChatTwiceReusesTheEmptyOneAndABlankRenameRestoresTheTitle)
@@ -390,6 +470,32 @@ TEST_F(Panel, DeletingABoundChatThroughItsMenuDeletesItsConversationOnTheServer)
     }, 10)) << "the conversation is deleted on the server";
     EXPECT_TRUE(std::none_of(store->chats().begin(), store->chats().end(), [&](const auto& kept) { return kept == chat; }));
     EXPECT_FALSE(one(*panel, "panel.vorny.list.row.Today.0"));
+}
+
+TEST_F(Panel, ARowShownForAnotherChatOfTheSameTitleActsOnThatChat)
+{
+    const auto first = chatAt("alpha", now.addSecs(-60));
+    const auto second = chatAt("beta", now.addSecs(-120));
+    first->setStoredTitle(QStringLiteral("Verse"));
+    second->setStoredTitle(QStringLiteral("Verse"));
+    show();
+    // The filter leaves one chat, whose row takes the same place and title as the other's had.
+    const QString chosen = store->listSections(now)[0].chats[1]->firstAsk().value();
+    QTest::keyClicks(panel->filterField(), chosen);
+    auto* row = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
+    ASSERT_TRUE(row);
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions())
+            if (action->text() == "Delete Chat")
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    emit row->customContextMenuRequested(QPoint(4, 4));
+    StudioTest::settle();
+    ASSERT_EQ(store->chats().size(), 1u);
+    EXPECT_NE(store->chats()[0]->firstAsk(), chosen) << "the chat the row showed went, not the other";
 }
 
 // ----- the model menu and the pill

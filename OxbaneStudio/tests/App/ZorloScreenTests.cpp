@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -273,6 +274,24 @@ TEST_F(ChatScreen, EveryFaultWithItsRemedy)
     EXPECT_FALSE(view->findChild<VornChatFaultCard*>()->action()->isEnabled());
     chat->setTurning(false);
     EXPECT_TRUE(view->findChild<VornChatFaultCard*>()->action()->isEnabled());
+    // Pick another model drops the model menu down from the remedy, even while a turn runs.
+    store->setDevices({{.id = "a", .name = "Studio PC", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true, .beatIsFresh = true},
+                       {.id = "c", .name = "Old box", .isOnline = false, .secondsSinceSeen = 7200}});
+    store->hasRoster = true;
+    store->setDeviceCatalogs({{"a", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}, {"org/small-3b", {}, {}}}}}});
+    chat->setFault(cases[3].fault);
+    show();
+    chat->setTurning(true);
+    auto* remedy = view->findChild<VornChatFaultCard*>();
+    ASSERT_TRUE(remedy->action()->isEnabled());
+    QTest::mouseClick(remedy->action(), Qt::LeftButton);
+    auto* menu = view->findChild<QMenu*>("panel.vorny.fault.menu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return menu->isVisible(); }, 10));
+    EXPECT_TRUE(one(*menu, "panel.vorny.model.device.a.org/tiny-7b"));
+    StudioTest::grabBothAppearances(*menu, folder, "fault-pickmodel-menu");
+    menu->close();
+    chat->setTurning(false);
 }
 
 TEST_F(ChatScreen, TheApprovalCardWithItsDetail)
