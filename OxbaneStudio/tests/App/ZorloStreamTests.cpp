@@ -110,9 +110,11 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
             row = view->findChild<VornChatAnswerRow*>();
             if (row) {
                 VornDocKit::VornDocViewModel& model = row->reply()->viewModel();
+                // Only parses asked while the answer streams wait for the window: the one after the
+                // stream has ended comes at once.
                 asking.connection = QObject::connect(&model, &VornDocKit::VornDocViewModel::changed, view.get(),
-                                 [&model, &askedMs, &clock, wasParsing = model.isParsing()]() mutable {
-                                     if (model.isParsing() && !wasParsing)
+                                 [&model, &askedMs, &clock, streaming = row, wasParsing = model.isParsing()]() mutable {
+                                     if (model.isParsing() && !wasParsing && streaming->isStreaming())
                                          askedMs.push_back(clock.elapsed());
                                      wasParsing = model.isParsing();
                                  });
