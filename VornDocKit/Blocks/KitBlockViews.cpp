@@ -52,6 +52,7 @@
 #include "VornDocKit/Blocks/Progress/ProgressBlockView.h"
 #include "VornDocKit/Blocks/Qr/QrBlockView.h"
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
+#include "VornDocKit/Blocks/RoutedChatInput/RoutedChatInputBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
 #include "VornDocKit/Blocks/Section/SectionContainerBlockView.h"
 #include "VornDocKit/Blocks/SlideBlockView.h"
@@ -70,6 +71,7 @@
 #include "VornDocKit/Blocks/Timeline/TimelineBlockView.h"
 #include "VornDocKit/Blocks/Toc/TocBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
+#include "VornDocKit/Blocks/Turn/TurnBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
 #include <mutex>
@@ -122,6 +124,8 @@ void registerKitBlockViews(BlockRegistry& registry)
     BlockEditorBlockView::registerIn(registry);
     QrBlockView::registerIn(registry);
     ChatThreadBlockView::registerIn(registry);
+    TurnBlockView::registerIn(registry);
+    RoutedChatInputBlockView::registerIn(registry);
     ColumnsBlockView::registerIn(registry);
     DataTableBlockView::registerIn(registry);
     ChartBlockView::registerIn(registry);
