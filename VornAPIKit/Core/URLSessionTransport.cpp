@@ -221,6 +221,26 @@ int statusOf(QNetworkReply *reply)
     return status.isValid() ? status.toInt() : 0;
 }
 
+// A body shorter than the length its head declared was cut on the way, whatever Qt says of the
+// connection's end: under load it reports a reset that follows the last data as a finished reply.
+// (The bytes counted are the ones on the wire: the codings are decoded here, not by Qt.)
+bool cutShort(QNetworkReply *reply, qint64 received)
+{
+    if (reply->operation() == QNetworkAccessManager::HeadOperation || reply->hasRawHeader("Transfer-Encoding"))
+        return false;
+    const int status = statusOf(reply);
+    if (status < 200 || status == 204 || status == 304)
+        return false;
+    bool ok = false;
+    const qint64 declared = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && received < declared;
+}
+
+VornError cutShortFailure()
+{
+    return VornError::from(URLError(URLError::networkConnectionLost, QStringLiteral("The connection ended before the whole answer came.")));
+}
+
 HTTPHeaders headersOf(QNetworkReply *reply)
 {
     HTTPHeaders headers;
@@ -339,6 +359,7 @@ struct BodyCollector {
     bool begun = false;
     std::optional<VornError> failure;
     QByteArray body;
+    qint64 received = 0; // bytes on the wire
 
     // At the head: a declared length past the limit fails at once.
     bool begin(QNetworkReply *reply)
@@ -365,6 +386,7 @@ struct BodyCollector {
             return false;
         }
         const QByteArray bytes = reply->readAll();
+        received += bytes.size();
         if (body.isEmpty() && decoder->isIdentity() && bytes.size() <= limit) {
             body = bytes; // shared, not copied
             return true;
@@ -465,6 +487,8 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
         }
         if (!collector->finish(reply.get()))
             throw *collector->failure;
+        if (cutShort(reply.get(), collector->received))
+            throw cutShortFailure();
         co_return HTTPResponse(status, headersOf(reply.get()), std::move(collector->body));
     }
 }
@@ -505,6 +529,7 @@ struct BodyReader {
     // The items of the reads at hand, handed to the consumer together.
     std::vector<T> batch;
     bool failed = false;
+    qint64 received = 0; // bytes on the wire
     // An event stream ends every line it sends: a body that stops inside one was cut, whatever Qt
     // says of the connection's end (it reports a chunked body cut by a reset as finished when the
     // reset comes in the same read as the last data).
@@ -558,6 +583,7 @@ struct BodyReader {
             }
             if (got <= 0)
                 break;
+            received += got;
         }
         deliver();
         return ok;
@@ -689,9 +715,12 @@ private:
         ended_ = true;
         if (!feed_.isTerminated()) {
             // HTTP error statuses are answers, not read failures: their body is read all the same.
-            if (!readFailed(reply) && !watch_->timedOut && !watch_->cancelled)
-                reader_.finish();
-            else if (!reader_.failed)
+            if (!readFailed(reply) && !watch_->timedOut && !watch_->cancelled) {
+                if (!cutShort(reply, reader_.received))
+                    reader_.finish();
+                else if (!reader_.failed)
+                    reader_.fail(cutShortFailure());
+            } else if (!reader_.failed)
                 reader_.fail(failureOf(reply, *watch_));
         }
         reply->deleteLater();

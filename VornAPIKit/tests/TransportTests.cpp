@@ -420,7 +420,7 @@ TEST_F(TransportTest, EventStreamsParseFramesAsTheBodyComes)
 }
 
 // The frames end with an error after the ones before the fault: a line or an event past its limit,
-// a read cut by a reset (the unfinished frame dropped), a stall.
+// a read cut by a reset (the unfinished frame dropped) or short of its declared length, a stall.
 TEST_F(TransportTest, EventStreamsEndWithAnErrorAfterTheFramesBeforeTheFault)
 {
     transport.setMaximumLineSize(1000);
@@ -439,6 +439,10 @@ TEST_F(TransportTest, EventStreamsEndWithAnErrorAfterTheFramesBeforeTheFault)
         {"reset", sseScript("data: short\n\npartial", 1000, {{QStringLiteral("framing"), JSONValue(QStringLiteral("length"))},
                                                              {QStringLiteral("length"), JSONValue(1000)},
                                                              {QStringLiteral("reset_after_body"), JSONValue(true)}}),
+         5.0, VornError::offline().kind()},
+        // Every line ended, but the body stops short of the length its head declared.
+        {"closed short of its length", sseScript("data: short\n\n", 1000, {{QStringLiteral("framing"), JSONValue(QStringLiteral("length"))},
+                                                                        {QStringLiteral("length"), JSONValue(1000)}}),
          5.0, VornError::offline().kind()},
         {"stall", sseScript("data: short\n\ndata: unfinished\n", 1000, {{QStringLiteral("stall_after_body"), JSONValue(true)}}), 4.0,
          VornError::offline().kind()},
