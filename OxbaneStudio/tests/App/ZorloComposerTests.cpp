@@ -442,6 +442,20 @@ TEST_F(Panel, ASecondPastConversationWaitsForTheFirst)
     StudioTest::settle();
 }
 
+// Picks "Delete Chat" in the menu the row opens, as a person would.
+void deleteThroughMenu(VornDocKit::VornRow* row)
+{
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions())
+            if (action->text() == "Delete Chat")
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    emit row->customContextMenuRequested(QPoint(4, 4));
+}
+
 TEST_F(Panel, DeletingABoundChatThroughItsMenuDeletesItsConversationOnTheServer)
 {
     const auto chat = chatAt("Verse tones", now.addSecs(-60));
@@ -453,15 +467,7 @@ TEST_F(Panel, DeletingABoundChatThroughItsMenuDeletesItsConversationOnTheServer)
     auto* row = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
     ASSERT_TRUE(row);
     // "Delete Chat" picked in the row's menu: the list is rebuilt without the row that opened it.
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        for (QAction* action : menu->actions())
-            if (action->text() == "Delete Chat")
-                menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    emit row->customContextMenuRequested(QPoint(4, 4));
+    deleteThroughMenu(row);
     ASSERT_TRUE(StudioTest::waitUntil([&] {
         for (const auto& request : server.requests)
             if (request.method == "DELETE" && request.target.endsWith("/conv-7"))
@@ -484,15 +490,7 @@ TEST_F(Panel, ARowShownForAnotherChatOfTheSameTitleActsOnThatChat)
     QTest::keyClicks(panel->filterField(), chosen);
     auto* row = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
     ASSERT_TRUE(row);
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        for (QAction* action : menu->actions())
-            if (action->text() == "Delete Chat")
-                menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    emit row->customContextMenuRequested(QPoint(4, 4));
+    deleteThroughMenu(row);
     StudioTest::settle();
     ASSERT_EQ(store->chats().size(), 1u);
     EXPECT_NE(store->chats()[0]->firstAsk(), chosen) << "the chat the row showed went, not the other";
