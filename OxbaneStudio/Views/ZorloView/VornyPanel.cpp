@@ -11,6 +11,7 @@
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QPointer>
 #include <QCoroTask>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -258,13 +259,14 @@ void VornyPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     shownSpell_ = std::make_shared<bool>(true);
-    [](VornChatStore* store, std::shared_ptr<bool> spell) -> QCoro::Task<> {
+    [](QPointer<VornChatStore> store, std::shared_ptr<bool> spell) -> QCoro::Task<> {
         co_await store->loadCatalog(false);
-        // Hidden meanwhile: the rest of the task is dropped.
-        if (!*spell)
+        // Hidden meanwhile, or the store gone with the catalogue still on its way: the rest of the
+        // task is dropped.
+        if (!store || !*spell)
             co_return;
         co_await store->loadHistory();
-    }(&store_, shownSpell_);
+    }(QPointer<VornChatStore>(&store_), shownSpell_);
 }
 
 void VornyPanel::hideEvent(QHideEvent* event)
