@@ -4,6 +4,7 @@
 // width; or, when a card has nothing to show, the kit's placard alone with no frame. Beside it the head
 // row (glyph in the accent, a semibold title, then whatever the card adds), the key=value fact chips and
 // their rows. The cards keep no state: each rebuilds its content from a freshly resolved style.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 #include "VornDocKit/Primitives/VornDocChip.h"
@@ -22,22 +23,6 @@ namespace VornDocKit {
 class VornDocChromeEmptyState;
 class VornDocPropertiesLedger;
 
-// What the cards have in common; a card's own metrics namespace repeats the values it uses.
-namespace VornDocCardMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
-inline constexpr double chipSpacing = 6;
-inline constexpr double chipRowSpacing = 6;
-inline constexpr double chipPaddingHorizontal = 7;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
-inline constexpr double keyWidth = 96;
-inline constexpr double rowSpacing = 6;
-inline constexpr double columnSpacing = 8;
-} // namespace VornDocCardMetrics
 
 // A chip's insets, corner and tint opacity.
 struct VornDocChipLook {

@@ -2,6 +2,7 @@
 // The auth card's display decisions: the provider read as one of four words with its readable label, the
 // session, the role pills (trimmed, blanks and repeats dropped, the default marked, an unlisted default
 // drawn after them), the quiet arm and the one sentence the card reads as.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,16 +51,16 @@ struct VornAuthConfigStyle {
 };
 
 namespace VornAuthConfigMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
+inline constexpr double padding = VornDocCardMetrics::padding;
+inline constexpr double spacing = VornDocCardMetrics::spacing;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
 inline constexpr double keyWidth = 64;
-inline constexpr double columnSpacing = 8;
-inline constexpr double chipPaddingHorizontal = 7;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
+inline constexpr double columnSpacing = VornDocCardMetrics::columnSpacing;
+inline constexpr double chipPaddingHorizontal = VornDocCardMetrics::chipPaddingHorizontal;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
 inline constexpr double pillSpacing = 6;
 inline constexpr double pillPaddingHorizontal = 8;
 inline constexpr double pillPaddingVertical = 3;

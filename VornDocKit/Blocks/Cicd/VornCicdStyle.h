@@ -1,6 +1,7 @@
 #pragma once
 // The CI/CD card's display decisions: the trimmed provider or the muted fallback chip, the ledger of the
 // pipeline's settings and their count, the empty arm and the label of its head.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <optional>
@@ -36,17 +37,17 @@ struct VornCicdStyle {
 };
 
 namespace VornCicdMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
+inline constexpr double padding = VornDocCardMetrics::padding;
+inline constexpr double spacing = VornDocCardMetrics::spacing;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
 inline constexpr double chipPaddingHorizontal = 8;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
-inline constexpr double keyWidth = 96;
-inline constexpr double rowSpacing = 6;
-inline constexpr double columnSpacing = 8;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
+inline constexpr double keyWidth = VornDocCardMetrics::keyWidth;
+inline constexpr double rowSpacing = VornDocCardMetrics::rowSpacing;
+inline constexpr double columnSpacing = VornDocCardMetrics::columnSpacing;
 } // namespace VornCicdMetrics
 
 } // namespace VornDocKit

@@ -1,6 +1,7 @@
 #pragma once
 // The concurrency card's display decisions: type, the two limits and forced HTTPS as chips in that order,
 // two to a row, their count, the empty arm and the one sentence the card reads as.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <cstdint>
@@ -41,16 +42,16 @@ struct VornConcurrencyStyle {
 };
 
 namespace VornConcurrencyMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
-inline constexpr double chipSpacing = 6;
-inline constexpr double chipRowSpacing = 6;
-inline constexpr double chipPaddingHorizontal = 7;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
+inline constexpr double padding = VornDocCardMetrics::padding;
+inline constexpr double spacing = VornDocCardMetrics::spacing;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
+inline constexpr double chipSpacing = VornDocCardMetrics::chipSpacing;
+inline constexpr double chipRowSpacing = VornDocCardMetrics::chipRowSpacing;
+inline constexpr double chipPaddingHorizontal = VornDocCardMetrics::chipPaddingHorizontal;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
 } // namespace VornConcurrencyMetrics
 
 } // namespace VornDocKit

@@ -2,6 +2,7 @@
 // The deploy card's display decisions: the environment as the title word (or a muted "unknown"), six facts
 // as chips in their fixed order cut into rows of three, the ledger of the other settings, the empty arm
 // and the one sentence the card reads as.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <cstdint>
@@ -49,19 +50,19 @@ struct VornDeployStyle {
 };
 
 namespace VornDeployMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
-inline constexpr double chipSpacing = 6;
-inline constexpr double chipRowSpacing = 6;
-inline constexpr double chipPaddingHorizontal = 7;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
-inline constexpr double keyWidth = 96;
-inline constexpr double rowSpacing = 6;
-inline constexpr double columnSpacing = 8;
+inline constexpr double padding = VornDocCardMetrics::padding;
+inline constexpr double spacing = VornDocCardMetrics::spacing;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
+inline constexpr double chipSpacing = VornDocCardMetrics::chipSpacing;
+inline constexpr double chipRowSpacing = VornDocCardMetrics::chipRowSpacing;
+inline constexpr double chipPaddingHorizontal = VornDocCardMetrics::chipPaddingHorizontal;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
+inline constexpr double keyWidth = VornDocCardMetrics::keyWidth;
+inline constexpr double rowSpacing = VornDocCardMetrics::rowSpacing;
+inline constexpr double columnSpacing = VornDocCardMetrics::columnSpacing;
 } // namespace VornDeployMetrics
 
 } // namespace VornDocKit

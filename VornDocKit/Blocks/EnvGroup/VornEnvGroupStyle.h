@@ -2,6 +2,7 @@
 // The environment group card's display decisions: the trimmed tier or the muted "env" chip, one row per
 // variable with a name (blank names dropped, their defaults with them) and its default or "—", the counts,
 // the empty arm and the label of its head.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <optional>
@@ -59,15 +60,15 @@ struct VornEnvGroupStyle {
 };
 
 namespace VornEnvGroupMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
+inline constexpr double padding = VornDocCardMetrics::padding;
+inline constexpr double spacing = VornDocCardMetrics::spacing;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
 inline constexpr double chipPaddingHorizontal = 8;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
-inline constexpr double rowSpacing = 6;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
+inline constexpr double rowSpacing = VornDocCardMetrics::rowSpacing;
 inline constexpr double columnSpacing = 12;
 } // namespace VornEnvGroupMetrics
 

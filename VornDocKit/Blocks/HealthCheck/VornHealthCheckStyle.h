@@ -1,6 +1,7 @@
 #pragma once
 // The health check card's display decisions: the trimmed path for the head, method and the three timings
 // as chips in that order (verbatim, no duration parsed), the empty arm and the one sentence it reads as.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <optional>
@@ -31,15 +32,15 @@ struct VornHealthCheckStyle {
 };
 
 namespace VornHealthCheckMetrics {
-inline constexpr double padding = 16;
+inline constexpr double padding = VornDocCardMetrics::padding;
 inline constexpr double spacing = 10;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
-inline constexpr double chipSpacing = 6;
-inline constexpr double chipPaddingHorizontal = 7;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
+inline constexpr double chipSpacing = VornDocCardMetrics::chipSpacing;
+inline constexpr double chipPaddingHorizontal = VornDocCardMetrics::chipPaddingHorizontal;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
 } // namespace VornHealthCheckMetrics
 
 } // namespace VornDocKit

@@ -1,6 +1,7 @@
 #pragma once
 // The database card's display decisions: the name, volume and shared-auth chips in their fixed order,
 // the ledger rows of the other settings, the empty arm and the one sentence the card reads as.
+#include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <cstdint>
@@ -33,18 +34,18 @@ struct VornInfraDatabaseStyle {
 };
 
 namespace VornInfraDatabaseMetrics {
-inline constexpr double padding = 16;
-inline constexpr double spacing = 12;
-inline constexpr double headSpacing = 8;
-inline constexpr double glyphSize = 15;
-inline constexpr double chipSpacing = 6;
-inline constexpr double chipPaddingHorizontal = 7;
-inline constexpr double chipPaddingVertical = 2;
-inline constexpr double chipCornerRadius = 5;
-inline constexpr double chipTintAlpha = 0.12;
-inline constexpr double keyWidth = 96;
-inline constexpr double rowSpacing = 6;
-inline constexpr double columnSpacing = 8;
+inline constexpr double padding = VornDocCardMetrics::padding;
+inline constexpr double spacing = VornDocCardMetrics::spacing;
+inline constexpr double headSpacing = VornDocCardMetrics::headSpacing;
+inline constexpr double glyphSize = VornDocCardMetrics::glyphSize;
+inline constexpr double chipSpacing = VornDocCardMetrics::chipSpacing;
+inline constexpr double chipPaddingHorizontal = VornDocCardMetrics::chipPaddingHorizontal;
+inline constexpr double chipPaddingVertical = VornDocCardMetrics::chipPaddingVertical;
+inline constexpr double chipCornerRadius = VornDocCardMetrics::chipCornerRadius;
+inline constexpr double chipTintAlpha = VornDocCardMetrics::chipTintAlpha;
+inline constexpr double keyWidth = VornDocCardMetrics::keyWidth;
+inline constexpr double rowSpacing = VornDocCardMetrics::rowSpacing;
+inline constexpr double columnSpacing = VornDocCardMetrics::columnSpacing;
 } // namespace VornInfraDatabaseMetrics
 
 } // namespace VornDocKit
