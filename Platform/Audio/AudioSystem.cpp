@@ -174,6 +174,7 @@ Status AudioSystem::addDeviceListListener(oxb_audio_listener listener, void* cli
 
 Status AudioSystem::removeDeviceListListener(oxb_audio_listener listener, void* client)
 {
+    std::lock_guard calls(calling_);
     std::lock_guard guard(lock_);
     auto it = std::find(listeners_.begin(), listeners_.end(), std::make_pair(listener, client));
     if (it == listeners_.end())
@@ -184,13 +185,23 @@ Status AudioSystem::removeDeviceListListener(oxb_audio_listener listener, void* 
 
 void AudioSystem::notifyDeviceList()
 {
+    std::lock_guard calls(calling_);
     std::vector<std::pair<oxb_audio_listener, void*>> copy;
     {
         std::lock_guard guard(lock_);
         copy = listeners_;
     }
-    for (auto& [listener, client] : copy)
-        listener(client);
+    for (auto& [listener, client] : copy) {
+        // A listener called earlier in this round may have removed this one.
+        bool stillListening;
+        {
+            std::lock_guard guard(lock_);
+            stillListening = std::find(listeners_.begin(), listeners_.end(), std::make_pair(listener, client))
+                             != listeners_.end();
+        }
+        if (stillListening)
+            listener(client);
+    }
 }
 
 } // namespace Platform::Audio

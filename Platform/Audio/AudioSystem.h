@@ -32,6 +32,8 @@ public:
     void rescanHardware();
 
     Status addDeviceListListener(oxb_audio_listener listener, void* client);
+    // Once this returns, the listener is not running and will not be called again: its client may
+    // be freed. A listener may remove itself (or another) while it is being called.
     Status removeDeviceListListener(oxb_audio_listener listener, void* client);
 
 private:
@@ -43,6 +45,9 @@ private:
         bool hardware = false;
     };
     mutable std::recursive_mutex lock_;
+    // Held while listeners are called, so a removal waits for a call already under way; taken
+    // before lock_ and never while lock_ is held.
+    std::recursive_mutex calling_;
     std::vector<Entry> entries_;
     std::vector<std::pair<oxb_audio_listener, void*>> listeners_;
     DeviceID nextID_ = 1;

@@ -396,7 +396,7 @@ private:
     bool bufferPicked_ = false; // the user picked a buffer size in this session
     FocusChoice* focusChoice_ = nullptr; // with the monitors: the text field the user chose
     struct DeviceListener;
-    DeviceListener* deviceListener_ = nullptr; // never freed: see the destructor
+    DeviceListener* deviceListener_ = nullptr;
     std::shared_ptr<StudioClock::Pending> boardWork_;
     std::shared_ptr<StudioClock::Pending> measureWork_;
     std::string floorDevice_;

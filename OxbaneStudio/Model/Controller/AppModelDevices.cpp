@@ -55,10 +55,12 @@ struct AppModel::DeviceListener {
 
 AppModel::~AppModel()
 {
-    // The listener's record stays behind on purpose: a notification already on its way may still
-    // read it, and it no longer points at a controller.
-    if (deviceListener_)
+    // The removal waits for a notification already calling the listener, so its record can go; a
+    // hop it already posted to the main thread holds its own weak pointer.
+    if (deviceListener_) {
         Platform::Audio::AudioSystem::shared().removeDeviceListListener(&DeviceListener::heard, deviceListener_);
+        delete deviceListener_;
+    }
 }
 
 void AppModel::watchDevices()

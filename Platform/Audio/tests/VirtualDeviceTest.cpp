@@ -354,6 +354,63 @@ TEST(VirtualDevice, PlugAndUnplugTellTheListeners)
     system.removeDeviceListListener(listener, &heard);
 }
 
+// A controller frees its listener's record right after removing it, so a removal must wait for
+// a call already under way on another thread, and a listener removed mid-round is not called.
+TEST(VirtualDevice, RemovingAListenerWaitsForItsCallAndStopsTheRound)
+{
+    auto& system = AudioSystem::shared();
+    struct Slow {
+        std::atomic<bool> entered{false}, release{false}, removed{false}, removedWhileRunning{false};
+        static int32_t heard(void* self)
+        {
+            auto* s = static_cast<Slow*>(self);
+            s->entered = true;
+            while (!s->release)
+                std::this_thread::yield();
+            if (s->removed)
+                s->removedWhileRunning = true;
+            return 0;
+        }
+    } slow;
+    system.addDeviceListListener(&Slow::heard, &slow);
+    std::thread plugger([&] { VirtualDevice::plug(named("slow-plug"))->unplug(); });
+    while (!slow.entered)
+        std::this_thread::yield();
+    std::thread remover([&] {
+        system.removeDeviceListListener(&Slow::heard, &slow);
+        slow.removed = true;
+    });
+    // Give the remover time to reach the lock; the assertion below cannot pass falsely either way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    slow.release = true;
+    remover.join();
+    plugger.join();
+    EXPECT_FALSE(slow.removedWhileRunning);
+
+    struct Pair {
+        int firstCalls = 0, secondCalls = 0;
+        static int32_t first(void* self)
+        {
+            auto* p = static_cast<Pair*>(self);
+            ++p->firstCalls;
+            AudioSystem::shared().removeDeviceListListener(&Pair::first, self);
+            AudioSystem::shared().removeDeviceListListener(&Pair::second, self);
+            return 0;
+        }
+        static int32_t second(void* self)
+        {
+            ++static_cast<Pair*>(self)->secondCalls;
+            return 0;
+        }
+    } pair;
+    system.addDeviceListListener(&Pair::first, &pair);
+    system.addDeviceListListener(&Pair::second, &pair);
+    auto d = VirtualDevice::plug(named("pair-plug"));
+    d->unplug();
+    EXPECT_EQ(pair.firstCalls, 1);
+    EXPECT_EQ(pair.secondCalls, 0);
+}
+
 TEST(VirtualDevice, OverloadListenersHearOverloads)
 {
     VirtualDevice d(named("over"));
