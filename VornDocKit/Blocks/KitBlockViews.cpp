@@ -29,6 +29,7 @@
 #include "VornDocKit/Blocks/Drawer/DrawerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
 #include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
+#include "VornDocKit/Blocks/Features/FeaturesBlockView.h"
 #include "VornDocKit/Blocks/Figure/FigureBlockView.h"
 #include "VornDocKit/Blocks/FilterBar/FilterBarBlockView.h"
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
@@ -131,6 +132,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     ChartBlockView::registerIn(registry);
     DiagramBlockView::registerIn(registry);
     FigureBlockView::registerIn(registry);
+    FeaturesBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);

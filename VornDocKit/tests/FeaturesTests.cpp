@@ -1,0 +1,193 @@
+#include "CatalogChecks.h"
+#include "GalleryPictures.h"
+#include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/Features/FeaturesBlockView.h"
+#include "VornDocKit/Blocks/Features/VornFeaturesCatalog.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
+#include "VornDocKit/Renderer/MeasuredSizeClass.h"
+
+#include <QAccessible>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace VornDocKit;
+namespace Catalog = VornDocKit::VornBlockCatalog;
+using Flow = VornFeaturesStyle::Flow;
+using Size = VornDocSizeClass;
+
+namespace {
+
+TEST(FeaturesStyle, ColumnsByClassAndAuthoredCount)
+{
+    struct Case {
+        std::optional<VornPerClassColumns> columns;
+        Size sizeClass;
+        Flow flow;
+    };
+    const Case cases[] = {
+        {std::nullopt, Size::mobile, Flow::fixed(1)},
+        {std::nullopt, Size::tablet, Flow::adaptive(160)},
+        {std::nullopt, Size::desktop, Flow::adaptive(160)},
+        {VornPerClassColumns(1, 2, 3), Size::mobile, Flow::fixed(1)},
+        {VornPerClassColumns(1, 2, 3), Size::tablet, Flow::fixed(2)},
+        {VornPerClassColumns(1, 2, 3), Size::desktop, Flow::fixed(3)},
+        // The mobile count is never read: a phone column holds one card.
+        {VornPerClassColumns(3, 1, 1), Size::mobile, Flow::fixed(1)},
+        {VornPerClassColumns(0), Size::tablet, Flow::fixed(1)},
+        {VornPerClassColumns(6), Size::tablet, Flow::fixed(3)},
+        {VornPerClassColumns(6), Size::desktop, Flow::fixed(3)},
+        {VornPerClassColumns(-4), Size::desktop, Flow::fixed(1)},
+    };
+    for (const Case& c : cases) {
+        const VornFeaturesStyle style = VornFeaturesStyle::resolve(c.columns, c.sizeClass, 5);
+        EXPECT_EQ(style, (VornFeaturesStyle{c.flow, 5})) << SizeClass::token(c.sizeClass).toStdString();
+    }
+    EXPECT_EQ(Flow::adaptive(160).count(), std::nullopt);
+    EXPECT_EQ(Flow::fixed(2).count(), 2);
+    EXPECT_EQ((VornFeaturesStyle{Flow::fixed(3), 0}).gridItems(), 3);
+    EXPECT_EQ((VornFeaturesStyle{Flow::adaptive(160), 0}).gridItems(), 1);
+}
+
+TEST(FeaturesStyle, TheColumnTripleKeepsTheParsersCounts)
+{
+    const VornPerClassColumns triple(1, 2, 3);
+    EXPECT_EQ(triple.value(Size::mobile), 1);
+    EXPECT_EQ(triple.value(Size::tablet), 2);
+    EXPECT_EQ(triple.value(Size::desktop), 3);
+    EXPECT_EQ(VornPerClassColumns(4), VornPerClassColumns(4, 4, 4));
+    EXPECT_EQ(VornPerClassColumns::from(std::nullopt), std::nullopt);
+    VorndocRender::NativePerClassU32 native;
+    native.mobile = 0;
+    native.tablet = 7;
+    native.desktop = std::numeric_limits<std::uint32_t>::max();
+    // Unchanged, never clamped here; a count past what a whole number holds stays the largest one.
+    EXPECT_EQ(FeaturesBlockView::columns(native), VornPerClassColumns(0, 7, std::numeric_limits<int>::max()));
+}
+
+class FeaturesDocument : public KitDocumentWindow {
+protected:
+    FeaturesDocument() : KitDocumentWindow(1100, 1400) {}
+    QList<FeaturesBlockView*> blocks() const { return renderer->findChildren<FeaturesBlockView*>(); }
+};
+
+TEST_F(FeaturesDocument, ColumnsFollowTheMeasuredClassAndEqualTitlesBothShow)
+{
+    VornDocMeasuredSizeClass::apply(window.get());
+    drawDocument(QStringLiteral("::features[cols=\"1 2 3\"]\n### Fast {icon=bolt}\nParses **quickly**.\n\n### Fast\nAgain.\n\n"
+                                "### Themed {icon=nosuchglyph}\nStyle packs\nresolve once.\n::\n\n"
+                                "::features\n### One\nA\n\n### Two\nB\n\n### Three\nC\n::\n\n::features\n::\n"));
+    QList<FeaturesBlockView*> shown = blocks();
+    ASSERT_EQ(shown.size(), 3);
+    FeaturesBlockView* authored = shown[0];
+    ASSERT_EQ(authored->cardViews().size(), 3);
+    EXPECT_EQ(authored->cardViews()[0]->card(), (VornFeatureCard{"bolt", "Fast", "Parses **quickly**."}));
+    EXPECT_EQ(authored->cardViews()[1]->card().title, "Fast");
+    // Bold marks read as bold; the hard-wrapped body is one line of prose.
+    const VornDocAttributedText& body = authored->cardViews()[0]->body()->attributedText();
+    EXPECT_EQ(body.text, "Parses quickly.");
+    EXPECT_FALSE(body.formats.isEmpty());
+    EXPECT_EQ(authored->cardViews()[2]->body()->plainText(), "Style packs resolve once.");
+    // An unknown or absent icon still draws its cell, with the resolver's neutral glyph.
+    const auto* glyph = authored->cardViews()[2]->findChild<VornFeatureGlyphCell*>();
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->glyph(), ResolvedGlyph::systemSymbol(QStringLiteral("circle.fill")));
+    EXPECT_EQ(glyph->size(), QSize(32, 32));
+
+    const struct {
+        int width;
+        int authoredColumns;
+        int adaptiveColumns;
+    } widths[] = {{400, 1, 1}, {800, 2, 4}, {1100, 3, 6}};
+    for (const auto& row : widths) {
+        window->resize(row.width, 1400);
+        renderer->resize(row.width, 1400);
+        Platform::ViewKit::Testing::settleEvents();
+        EXPECT_EQ(authored->grid()->columns(), row.authoredColumns) << row.width;
+        EXPECT_EQ(shown[1]->grid()->columns(), row.adaptiveColumns) << row.width;
+        grabOnSchemeGround(*window, "vorndockit-features", "document-" + std::to_string(row.width));
+    }
+    // Cards sit 12 pt apart in a row, each a third of the width left.
+    const QList<VornFeatureCardView*> cards = authored->cardViews();
+    EXPECT_EQ(cards[1]->x() - (cards[0]->x() + cards[0]->width()), 12);
+    EXPECT_EQ(cards[0]->y(), cards[2]->y());
+    EXPECT_EQ(shown[2]->height(), 0) << "no cards: an empty grid, no placard";
+    EXPECT_TRUE(shown[2]->cardViews().isEmpty());
+
+    // A card reads as one element, its title and body combined.
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(cards[0]);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->text(QAccessible::Name), "Fast, Parses quickly.");
+    EXPECT_EQ(card->childCount(), 0);
+}
+
+TEST(FeaturesGrid, AdaptiveColumnsAtTheirLeastWidth)
+{
+    kitTestApp();
+    QWidget host;
+    setVornDocSizeClass(&host, Size::tablet);
+    auto* features = new VornFeatures({Catalog::siteFeatureCards(), std::nullopt}, &host);
+    // Two 160-pt columns and a 12-pt gap fit in 480; three need 504.
+    for (const auto& [width, columns] : {std::pair{480, 2}, {503, 2}, {504, 3}, {160, 1}, {100, 1}})
+        EXPECT_EQ(features->grid()->columnsAt(width), columns) << width;
+    // The host's class changes and the grid forms its columns anew.
+    setVornDocSizeClass(&host, Size::mobile);
+    EXPECT_EQ(features->grid()->columnsAt(504), 1);
+}
+
+TEST(FeaturesCatalog, EntryStatesKnobsAndPrintedCalls)
+{
+    kitTestApp();
+    const VornBlockEntry& entry = Catalog::features();
+    EXPECT_EQ(entry.block, "features");
+    EXPECT_EQ(entry.folder, "Blocks/Features");
+    EXPECT_EQ(entry.tier, VornBlockTier::site);
+    EXPECT_EQ(entry.glyph, "grid");
+    EXPECT_EQ(entry.codeUsage,
+              HOST_CODE(VornFeatures({.cards = {VornFeatureCard({.icon = "bolt", .title = "Fast", .text = "Parses a page in well under a millisecond."}),
+                                                VornFeatureCard({.icon = "paintbrush", .title = "Themed", .text = "Style packs resolve once"})}})));
+    EXPECT_EQ(entry.examples[1].code,
+              HOST_CODE(VornFeatures({.cards = VornBlockCatalog::siteFeatureCards(), .columns = VornPerClassColumns(2)})));
+    EXPECT_EQ(entry.examples[2].code,
+              HOST_CODE(VornFeatures({.cards = VornBlockCatalog::siteFeatureCards(), .columns = VornPerClassColumns(1, 2, 3)})));
+    EXPECT_EQ(entry.examples[3].code,
+              HOST_CODE(VornFeatures({.cards = {VornFeatureCard({.title = "No mark", .text = "The resolver's neutral glyph stands in."})},
+                                      .columns = VornPerClassColumns(1)})));
+    // The markup sample draws the two corpus cards.
+    const auto parsed = DefaultVornDocParser().parseVornDoc(entry.vornUsage);
+    ASSERT_EQ(parsed.size(), 1u);
+    const auto* block = parsed[0].get_if<VorndocRender::block::Features>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(FeaturesBlockView::cards(block->cards), Catalog::corpusFeatureCards());
+
+    const QStringList names{"flow", "columns", "gridItems", "cardCount"};
+    expectStateTable(entry, names,
+                     {{"adaptive (no cols=)", {"fixed(1)", "1", "1", "2"}},
+                      {"1 column", {"fixed(1)", "1", "1", "2"}},
+                      {"2 columns", {"fixed(1)", "1", "1", "4"}},
+                      {"3 columns", {"fixed(1)", "1", "1", "4"}},
+                      {"clamped from 6", {"fixed(1)", "1", "1", "4"}},
+                      {"mobile class of \"1 2 3\"", {"fixed(1)", "1", "1", "2"}}});
+    EXPECT_EQ(galleryValueLines(Catalog::featuresStateValues({Flow::adaptive(160), 2})),
+              (QStringList{"flow=adaptive(160)", "columns=auto", "gridItems=1", "cardCount=2"}));
+    EXPECT_EQ(metricWords(entry), (QStringList{"gridSpacing=12 pt", "cardPadding=14 pt", "cardSpacing=8 pt", "glyphCell=32 pt", "glyphSize=20 pt",
+                                               "glyphAlpha=0.12 alpha", "adaptiveMinimum=160 pt", "maxColumns=3 columns"}));
+
+    const VornBlockKnobs& panel = *entry.knobs;
+    EXPECT_EQ(panel.code(VornBlockKnobValues::defaults(panel.knobs)), entry.codeUsage);
+    EXPECT_EQ(panel.code(knobs({}, {{"cols", "2"}, {"cards", "4"}})),
+              HOST_CODE(VornFeatures({.cards = VornBlockCatalog::siteFeatureCards(), .columns = VornPerClassColumns(2)})));
+    const struct {
+        QString cols;
+        std::optional<VornPerClassColumns> columns;
+    } picks[] = {{"auto", std::nullopt}, {"3", VornPerClassColumns(3)}, {"+2", VornPerClassColumns(2)}, {"-1", VornPerClassColumns(-1)},
+                 {"two", std::nullopt}, {QString(), std::nullopt}};
+    for (const auto& pick : picks)
+        EXPECT_EQ(Catalog::featuresKnobProps(knobs({}, {{"cols", pick.cols}})).columns, pick.columns) << pick.cols.toStdString();
+    EXPECT_EQ(Catalog::featuresKnobProps({}).cards, Catalog::corpusFeatureCards());
+
+    grabGalleryPictures(entry, Catalog::featuresExampleWidth, false);
+}
+
+} // namespace
