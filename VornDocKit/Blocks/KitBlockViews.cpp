@@ -36,6 +36,7 @@
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/HealthCheck/HealthCheckBlockView.h"
+#include "VornDocKit/Blocks/Hero/HeroBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
@@ -133,6 +134,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     DiagramBlockView::registerIn(registry);
     FigureBlockView::registerIn(registry);
     FeaturesBlockView::registerIn(registry);
+    HeroBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);

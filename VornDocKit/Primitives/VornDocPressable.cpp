@@ -8,8 +8,8 @@
 
 namespace VornDocKit {
 
-VornDocPressable::VornDocPressable(QWidget* view, std::function<void()> press)
-    : QObject(view), view_(view), press_(std::move(press)), hand_(new VornPointingHand(view))
+VornDocPressable::VornDocPressable(QWidget* view, std::function<void()> press, bool withHand)
+    : QObject(view), view_(view), press_(std::move(press)), hand_(withHand ? new VornPointingHand(view) : nullptr)
 {
     view->setFocusPolicy(Qt::TabFocus);
     view->installEventFilter(this);
@@ -19,8 +19,12 @@ bool VornDocPressable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != view_) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::Enter: hand_->setWanted(VornPointingHand::wanted(true, view_->isEnabled())); break;
-    case QEvent::Leave: hand_->setWanted(false); break;
+    case QEvent::Enter:
+        if (hand_) hand_->setWanted(VornPointingHand::wanted(true, view_->isEnabled()));
+        break;
+    case QEvent::Leave:
+        if (hand_) hand_->setWanted(false);
+        break;
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && view_->rect().contains(mouse->position().toPoint()) && view_->isEnabled()) {

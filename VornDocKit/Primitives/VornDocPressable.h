@@ -14,8 +14,9 @@ class VornPointingHand;
 
 class VornDocPressable final : public QObject {
 public:
-    // Attached to `view` (its child); gives the view tab focus.
-    VornDocPressable(QWidget* view, std::function<void()> press);
+    // Attached to `view` (its child); gives the view tab focus. A view whose hand its group drives (one
+    // hovered part among several) passes `withHand` false.
+    VornDocPressable(QWidget* view, std::function<void()> press, bool withHand = true);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
