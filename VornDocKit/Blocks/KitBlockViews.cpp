@@ -12,6 +12,7 @@
 #include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
+#include "VornDocKit/Blocks/ChipInput/ChipInputBlockView.h"
 #include "VornDocKit/Blocks/ChatThread/ChatThreadBlockView.h"
 #include "VornDocKit/Blocks/Cicd/CicdBlockView.h"
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
@@ -53,6 +54,7 @@
 #include "VornDocKit/Blocks/ProblemList/ProblemListBlockView.h"
 #include "VornDocKit/Blocks/Progress/ProgressBlockView.h"
 #include "VornDocKit/Blocks/Qr/QrBlockView.h"
+#include "VornDocKit/Blocks/RecipientPicker/RecipientPickerBlockView.h"
 #include "VornDocKit/Blocks/Related/RelatedBlockView.h"
 #include "VornDocKit/Blocks/RoutedChatInput/RoutedChatInputBlockView.h"
 #include "VornDocKit/Blocks/Row/RowBlockView.h"
@@ -128,6 +130,8 @@ void registerKitBlockViews(BlockRegistry& registry)
     ChatThreadBlockView::registerIn(registry);
     TurnBlockView::registerIn(registry);
     RoutedChatInputBlockView::registerIn(registry);
+    ChipInputBlockView::registerIn(registry);
+    RecipientPickerBlockView::registerIn(registry);
     ColumnsBlockView::registerIn(registry);
     DataTableBlockView::registerIn(registry);
     ChartBlockView::registerIn(registry);

@@ -7,4 +7,15 @@ VornDocNavigator& VornDocNavigator::shared() {
     return *navigator;
 }
 
+std::optional<QString> VornDocNavigator::route(const std::optional<QString>& action) {
+    if (!action) return std::nullopt;
+    QString trimmed = action->trimmed();
+    if (!trimmed.startsWith(u'/')) return std::nullopt;
+    return trimmed;
+}
+
+void VornDocNavigator::post(const QString& route) {
+    QMetaObject::invokeMethod(&shared(), [route] { emit shared().navigate(route); }, Qt::QueuedConnection);
+}
+
 }  // namespace VornDocKit

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace VornDocKit {
 
 class VornDocNavigator final : public QObject {
@@ -12,6 +14,13 @@ class VornDocNavigator final : public QObject {
 public:
     // The process-wide navigator, made on first use; lives on the main thread.
     static VornDocNavigator& shared();
+
+    // The route an authored action names: its text trimmed of white space and line breaks, when that
+    // starts with a slash; none for every other action.
+    static std::optional<QString> route(const std::optional<QString>& action);
+    // Asks for `route` from the event loop, so that a host that replaces the document when it hears the
+    // route never deletes the control whose key press or click is still being handled.
+    static void post(const QString& route);
 
 signals:
     void navigate(const QString& route);

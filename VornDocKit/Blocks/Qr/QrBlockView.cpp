@@ -40,10 +40,9 @@ bool QrBlockView::isScanMode(const std::optional<QString>& mode) { return VornQr
 
 std::function<void()> QrBlockView::activation(const QString& mode, const std::optional<QString>& onResolve)
 {
-    if (!isScanMode(mode) || !onResolve) return {};
-    const QString route = onResolve->trimmed();
-    if (!route.startsWith(u'/')) return {};
-    return [route] { emit VornDocNavigator::shared().navigate(route); };
+    const std::optional<QString> route = VornDocNavigator::route(onResolve);
+    if (!isScanMode(mode) || !route) return {};
+    return [route = *route] { emit VornDocNavigator::shared().navigate(route); };
 }
 
 void QrBlockView::registerIn(BlockRegistry& registry)
