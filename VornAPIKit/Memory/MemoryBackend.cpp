@@ -7,6 +7,7 @@
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
+#include "VornAPIKit/Memory/MemoryHandoffsService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPermissionsService.h"
@@ -148,7 +149,10 @@ std::shared_ptr<TutorialService> MemoryBackend::tutorial() const
     return std::make_shared<MemoryTutorialService>(state_, credentials_);
 }
 
-std::shared_ptr<HandoffsService> MemoryBackend::handoffs() const { return std::make_shared<UnavailableHandoffsService>(); }
+std::shared_ptr<HandoffsService> MemoryBackend::handoffs() const
+{
+    return std::make_shared<MemoryHandoffsService>(state_, credentials_);
+}
 
 std::shared_ptr<AppDataService> MemoryBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
 

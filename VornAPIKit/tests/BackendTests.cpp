@@ -24,6 +24,7 @@
 #include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
+#include "VornAPIKit/Memory/MemoryHandoffsService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
@@ -140,7 +141,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
                        name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
-                       name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<UnavailableHandoffsService>(),
+                       name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
                        name<MemoryPermissionsService>(), name<MemoryAccessService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
