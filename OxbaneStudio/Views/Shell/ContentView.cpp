@@ -131,6 +131,10 @@ void ContentView::follow()
     rebuildColumn({model_.doc.has_value() && shown != StudioSection::songs, shown});
     cover_->setText(model_.busy ? QString::fromStdString(*model_.busy) : QString());
     cover_->setProgress(model_.busyProgress);
+    // The effects host plays through the interface the studio has open: the pedal page's demos
+    // loop there, whichever section lies under the page.
+    if (rack_.device() != model_.device)
+        rack_.setDevice(model_.device);
     followExportSheet();
 }
 

@@ -1,14 +1,21 @@
 // The real main window, walked as a guitarist does: after the export sheet, the track EQ popover and
 // the settings window close, Space plays and the song keeps its name; a name of blanks only is
 // refused; the FX screen's New pedal menu opens the one Create-pedal window; the New Song panel
-// opens in the music folder.
+// opens in the music folder; Escape takes the pedal page off the section and stops its demo.
 
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Capture/CapturePassage.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAbstractButton>
@@ -254,3 +261,44 @@ TEST_F(MainWindowWalk, TheNewSongPanelOpensInTheMusicFolderNotWhereTheStudioStar
 }
 
 } // namespace
+
+TEST_F(MainWindowWalk, EscapeTakesThePedalPageOffTheSectionAndStopsItsDemo)
+{
+    EffectsRack& rack = app->rack();
+    // The host plays through the interface the studio opened for the song.
+    ASSERT_TRUE(app->model().device.has_value());
+    ASSERT_EQ(rack.device(), app->model().device);
+    const QUuid dust = *rack.own(SpacePedals::component(SpacePedal::tape), "Dust");
+    // A dry take in the host's library for the demos to cut.
+    const fs::path take = rack.library() / "Blues Fuzz" / "di" / "short-c.wav";
+    fs::create_directories(take.parent_path());
+    const int rate = 48000;
+    std::vector<float> tone(size_t(CapturePassage::shortPassage().frames(rate) + rate));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2 * 3.14159265f * 110.0f * float(i) / float(rate));
+    WAVFile::write(take, {tone}, rate);
+
+    app->model().setSection(StudioSection::tracks);
+    rack.setDetails(PedalDetails::of(*rack.registry().pedal(dust), rack));
+    // The page's class has no meta-object of its own: found by its name.
+    const auto shownPage = [&] { return static_cast<PedalDetailsView*>(app->mainWindow()->findChild<QWidget*>("PedalDetailsView")); };
+    PedalDetailsView* page = nullptr;
+    ASSERT_TRUE(until([&] { return (page = shownPage()) && page->isVisible(); }));
+    const QWidget* column = app->mainWindow()->findChild<QWidget*>("SectionColumn");
+    EXPECT_EQ(page->parentWidget(), column);
+    EXPECT_EQ(page->geometry(), column->rect()) << "the page covers the section";
+    ASSERT_TRUE(until([&] { return !page->demos().cuts().empty() || page->demos().failure(); }));
+    ASSERT_FALSE(page->demos().failure()) << page->demos().failure()->toStdString();
+    StudioTest::settle();
+    QTest::mouseClick(page->findChildren<StudioButton*>("DemoPlay").front(), Qt::LeftButton);
+    ASSERT_TRUE(rack.playingDemo()) << rack.message();
+
+    // Escape as the window system hands it over, to the main window, whatever holds the focus.
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    QTest::keyClick(main(), Qt::Key_Escape);
+    EXPECT_TRUE(until([&] { return !rack.details(); }));
+    EXPECT_FALSE(rack.playingDemo());
+    EXPECT_TRUE(until([&] { return shownPage() == nullptr; })) << "the page is gone";
+    EXPECT_EQ(app->model().shownSection(), StudioSection::tracks) << "the section under it stays";
+}
