@@ -60,10 +60,11 @@ struct Board3DHero : ::testing::Test {
             << "the hero never drew";
     }
 
-    // The first point of an 8-point grid over the view where `wanted` holds.
-    std::optional<QPointF> find(const std::function<bool(QPointF)>& wanted) const {
-        for (int y = 4; y < hero->height(); y += 8)
-            for (int x = 4; x < hero->width(); x += 8)
+    // The first point of an 8-point grid over the view (the fixture's hero for none) where `wanted` holds.
+    std::optional<QPointF> find(const std::function<bool(QPointF)>& wanted, const QWidget* view = nullptr) const {
+        if (!view) view = hero.get();
+        for (int y = 4; y < view->height(); y += 8)
+            for (int x = 4; x < view->width(); x += 8)
                 if (wanted(QPointF(x, y))) return QPointF(x, y);
         return std::nullopt;
     }
@@ -190,6 +191,27 @@ TEST_F(Board3DHero, ThePageOfAPedalInThreeD) {
     EXPECT_EQ(view->size(), QSize(1100 - 400 - 1, page.findChild<QWidget*>("HeroPane")->height()));
     StudioTest::settle();
     StudioTest::grabBothAppearances(page, "pedal-page", "hero-3d");
+
+    // The page's hero answers picks where it draws its knobs and footswitch (the knob at its
+    // lowest first: a turned knob stands elsewhere under the pointer).
+    const auto knobs = rack->knobs(*rack->registry().pedal(dust));
+    ASSERT_FALSE(knobs.empty());
+    rack->apply({{std::to_string(knobs[0].address), knobs[0].minimum}}, dust);
+    StudioTest::settle();
+    std::optional<QPointF> at;
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return (at = find([&](QPointF p) { return view->knob(p) == 0; }, view)).has_value(); }))
+        << "no knob picked on the page";
+    const auto foot = find([&](QPointF p) { return view->footswitch(p); }, view);
+    ASSERT_TRUE(foot) << "no footswitch picked on the page";
+    // A drag and a click there reach the host, through the page's own wiring.
+    mouse::press(view, *at);
+    mouse::move(view, *at - QPointF(0, 140));
+    mouse::release(view, *at - QPointF(0, 140));
+    EXPECT_FLOAT_EQ(live(knobs[0].address), knobs[0].maximum);
+    const bool on = rack->demoOn();
+    mouse::press(view, *foot);
+    mouse::release(view, *foot);
+    EXPECT_EQ(rack->demoOn(), !on);
 }
 
 TEST(Board3DShelves, AWallOfShelvesWithTitlesBadgesADimmedPedalAndDetailsOnHover) {
