@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalBoard3D.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Controls/TextCapsule.h"
 #include "OxbaneStudio/Views/FX/PedalTools.h"
 #include "OxbaneStudio/Views/FX/PedalView.h"
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
@@ -57,43 +58,6 @@ private:
     int index_;
 };
 
-// The readout: light text on a dark capsule in either appearance; it takes no clicks.
-class Capsule : public QWidget {
-public:
-    explicit Capsule(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("BoardReadout"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        font_ = Fonts::system(11, QFont::Medium);
-    }
-    void setText(const QString& text) {
-        text_ = text;
-        const QFontMetrics metrics(font_);
-        resize(metrics.horizontalAdvance(text_) + 16, metrics.height() + 8);
-        setVisible(!text_.isEmpty());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const StudioPalette& dark = StudioPalette::dark();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = dark.surface;
-        fill.setAlphaF(0.9f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        const QRectF box = rect();
-        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        p.setFont(font_);
-        p.setPen(dark.text);
-        p.drawText(box.adjusted(8, 4, -8, -4), Qt::AlignVCenter | Qt::AlignLeft, text_);
-    }
-
-private:
-    QFont font_;
-    QString text_;
-};
-
 // The board's rounded frame, laid over everything: the window's ground outside the corners and a
 // one-point border along them.
 class Frame : public QWidget {
@@ -135,7 +99,10 @@ PedalBoard3D::PedalBoard3D(EffectsRack& rack, std::vector<RuruvavOzed::Pedal> bo
     scene_->setSay([this](const QString& text) { setReadout(text); });
     cells_ = new QWidget(strip_);
     frame_ = new Frame(this);
-    capsule_ = new Capsule(this);
+    // The readout: light text on a dark capsule in either appearance; it takes no clicks.
+    capsule_ = new TextCapsule(QString(), Fonts::system(11, QFont::Medium),
+                               {.fillOpacity = 0.9, .alwaysDark = true, .passClicks = true}, this);
+    capsule_->setObjectName(QStringLiteral("BoardReadout"));
     capsule_->move(10, 10);
     capsule_->hide();
     setBoard(std::move(board));
@@ -144,7 +111,7 @@ PedalBoard3D::PedalBoard3D(EffectsRack& rack, std::vector<RuruvavOzed::Pedal> bo
 void PedalBoard3D::setReadout(const QString& text) {
     if (text == readout_) return;
     readout_ = text;
-    static_cast<Capsule*>(capsule_)->setText(text);
+    capsule_->setText(text);
     capsule_->raise();
 }
 

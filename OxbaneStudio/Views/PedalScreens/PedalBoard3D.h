@@ -17,6 +17,7 @@ namespace OxbaneStudio {
 
 class BoardSceneView;
 class EffectsRack;
+class TextCapsule;
 
 class PedalBoard3D : public QWidget {
 public:
@@ -61,7 +62,7 @@ private:
     QWidget* cells_;
     std::vector<QPointer<QWidget>> faces_;
     QWidget* frame_;
-    QWidget* capsule_;
+    TextCapsule* capsule_;
 };
 
 }  // namespace OxbaneStudio

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Controls/TextCapsule.h"
 #include "OxbaneStudio/Views/Controls/WrappedText.h"
 #include "OxbaneStudio/Views/PedalScreens/DemoBlock.h"
 #include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
@@ -38,69 +39,26 @@ constexpr const char* separator = "  \u00B7  ";
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A capsule with its word: surface inside a one-point border line.
-class Chip : public QWidget {
-public:
-    Chip(QString word, QWidget* parent) : QWidget(parent), word_(std::move(word)) {
-        setObjectName(word_);
-        setFont(Fonts::system(11, QFont::Medium));
-        setAccessibleName(word_);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override {
-        const QFontMetricsF metrics(font());
-        return QSizeF(metrics.horizontalAdvance(word_) + 14, metrics.height() + 6).toSize() + QSize(1, 0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const StudioPalette palette = studioPalette(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF inside = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(palette.border, 1));
-        painter.setBrush(palette.surface);
-        painter.drawRoundedRect(inside, inside.height() / 2, inside.height() / 2);
-        painter.setPen(palette.text);
-        painter.drawText(rect(), Qt::AlignCenter, word_);
-    }
-
-private:
-    QString word_;
-};
+TextCapsule* pageChip(const QString& word, QWidget* parent) {
+    auto* made = new TextCapsule(word, Fonts::system(11, QFont::Medium), {.border = &StudioPalette::border, .padX = 7, .padY = 3}, parent);
+    made->setObjectName(word);
+    made->setAccessibleName(word);
+    return made;
+}
 
 // The hint over the hero's corner: a capsule in the surface colour that lets every click through.
-class Hint : public QWidget {
-public:
-    explicit Hint(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("HeroHint"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFont(Fonts::system(11));
-    }
-    QSize sizeHint() const override {
-        const QFontMetricsF metrics(font());
-        return QSizeF(metrics.horizontalAdvance(QString::fromUtf8(hintText)) + 17, metrics.height() + 8).toSize();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const StudioPalette palette = studioPalette(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor ground = palette.surface;
-        ground.setAlphaF(0.85f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ground);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setPen(palette.muted);
-        painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(hintText));
-    }
-};
+TextCapsule* heroHint(QWidget* parent) {
+    auto* made = new TextCapsule(QString::fromUtf8(hintText), Fonts::system(11),
+                                 {.fillOpacity = 0.85, .ink = &StudioPalette::muted, .padX = 8.5, .passClicks = true}, parent);
+    made->setObjectName(QStringLiteral("HeroHint"));
+    return made;
+}
 
 // The hero pane: the 3D pedal (its picture where 3D cannot draw) with the hint over its
 // bottom-leading corner, 14 in from the edges.
 class HeroPane : public QWidget {
 public:
-    explicit HeroPane(QWidget* parent = nullptr) : QWidget(parent), hint_(new Hint(this)) {
+    explicit HeroPane(QWidget* parent = nullptr) : QWidget(parent), hint_(heroHint(this)) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
     // The view is made as the pane's child: a 3D view moved to another parent after it drew stops
@@ -120,7 +78,7 @@ protected:
 
 private:
     QWidget* view_ = nullptr;
-    Hint* hint_;
+    TextCapsule* hint_;
 };
 
 StudioText* sectionLabel(const QString& words) {
@@ -149,7 +107,7 @@ FlowChips::FlowChips(const QStringList& words, QWidget* parent) : QWidget(parent
     for (const QStringList& words : rows(words)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
-        for (const QString& word : words) row->addWidget(new Chip(word, this), 0, Qt::AlignVCenter);
+        for (const QString& word : words) row->addWidget(pageChip(word, this), 0, Qt::AlignVCenter);
         row->addStretch(1);
         column->addLayout(row);
     }

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Controls/TextCapsule.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalPictures.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
@@ -133,33 +134,13 @@ private:
 };
 
 // The badge over a pedal's corner: muted text on a surface capsule.
-class ShelfBadge : public QWidget {
-public:
-    ShelfBadge(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text)) {
-        setObjectName(QStringLiteral("Badge"));
-        setAccessibleName(text_);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFont(Fonts::system(9, QFont::DemiBold));
-        const QFontMetricsF metrics(font());
-        setFixedSize(QSizeF(metrics.horizontalAdvance(text_) + 10, metrics.height() + 4).toSize() + QSize(1, 0));
-    }
-    const QString& text() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const StudioPalette palette = studioPalette(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette.surface);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setPen(palette.muted);
-        painter.drawText(rect(), Qt::AlignCenter, text_);
-    }
-
-private:
-    QString text_;
-};
+TextCapsule* shelfBadge(const QString& text, QWidget* parent) {
+    auto* made = new TextCapsule(text, Fonts::system(9, QFont::DemiBold),
+                                 {.ink = &StudioPalette::muted, .padX = 5, .padY = 2, .passClicks = true}, parent);
+    made->setObjectName(QStringLiteral("Badge"));
+    made->setAccessibleName(text);
+    return made;
+}
 
 // The plank's title: upper case on a small gilt label.
 class PlankLabel : public QWidget {
@@ -242,7 +223,7 @@ public:
             picture_->setGraphicsEffect(faded);
         }
         if (item.badge) {
-            badge_ = new ShelfBadge(*item.badge, this);
+            badge_ = shelfBadge(*item.badge, this);
             badge_->move(width() - badge_->width(), 0);
         }
         detailsButton_ = new StudioButton(QStringLiteral("Details"), StudioButtonStyle::Weight::bordered, this);
@@ -263,7 +244,7 @@ protected:
 private:
     std::function<void()> details_;
     PedalShelfPicture* picture_;
-    ShelfBadge* badge_ = nullptr;
+    TextCapsule* badge_ = nullptr;
     StudioButton* detailsButton_;
 };
 
