@@ -2,6 +2,7 @@
 // as a workbook, the reader's actions through the toolbar, tabs, grid and drawer, exports kept or not
 // by the host (and read back by Python), and pictures of its states.
 #include "SheetTestSupport.h"
+#include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookDocView.h"
@@ -21,6 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -186,6 +190,7 @@ protected:
     void TearDown() override
     {
         view.reset();
+        Platform::ViewKit::AnimationClock::install(nullptr);
         LightSheetTest::TearDown();
     }
     VornWorkbook& show(QList<VornSheet> sheets, VornWorkbook::ExportHandler onExport = {}, bool withAbout = false)
@@ -245,6 +250,71 @@ TEST_F(WorkbookTest, TabsAndDrawerSelectSheetsAndClearTheNote)
     view->copied({"x", 1, 0});
     click("book.strip.1");
     EXPECT_EQ(view->note(), std::nullopt);
+}
+
+TEST_F(WorkbookTest, ANewlyChosenTabEasesToTheMiddleOfTheStrip)
+{
+    auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
+    Platform::ViewKit::AnimationClock::install(clock);
+    QList<VornSheet> twenty;
+    for (int n = 0; n < 20; ++n) {
+        VornSheet sheet = ordersSheet();
+        sheet.label = QStringLiteral("Sheet %1").arg(n);
+        twenty << sheet;
+    }
+    // A later sheet chosen before the workbook first shows: nothing scrolls.
+    state.setValue({QString("Sheet 12"), {}, true, false});
+    show(twenty, {}, true);
+    EXPECT_EQ(view->stripOffset(), 0);
+    EXPECT_EQ(view->stripTarget(), std::nullopt);
+
+    click("book.about.sheet.19");
+    const auto* tab = find("book.strip.19");
+    const QScrollArea* scroller = nullptr;
+    for (QScrollArea* area : find("book.strip")->findChildren<QScrollArea*>()) scroller = area;
+    ASSERT_NE(scroller, nullptr);
+    const int wanted = std::min(tab->x() + tab->width() / 2 - scroller->viewport()->width() / 2, scroller->horizontalScrollBar()->maximum());
+    ASSERT_GT(wanted, 0);
+    EXPECT_EQ(view->stripTarget(), wanted);
+    EXPECT_EQ(view->stripOffset(), 0) << "the ease starts where the strip stood";
+    clock->advance(0.06);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->stripOffset() == int(std::lround(wanted * Platform::ViewKit::easeInOut(0.5))); }, 5000))
+        << view->stripOffset();
+    clock->advance(0.06);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->stripTarget(); }, 5000));
+    EXPECT_EQ(view->stripOffset(), wanted) << "the tab stands in the middle after 0.12 s";
+}
+
+TEST_F(WorkbookTest, ReadersHearTheWorkbookTheSelectedTabAndWrapsValue)
+{
+    VornSheet second = ordersSheet();
+    second.label = "Second";
+    show({ordersSheet(), second});
+    QAccessibleInterface* book = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->role(), QAccessible::Grouping);
+    EXPECT_EQ(view->objectName(), "book.workbook");
+    EXPECT_GE(book->indexOfChild(QAccessible::queryAccessibleInterface(find("book.strip"))), 0) << "its parts are its children";
+
+    const auto tab = [&](int n) { return QAccessible::queryAccessibleInterface(find(QStringLiteral("book.strip.%1").arg(n))); };
+    click("book.strip.1");
+    struct Case {
+        int tab;
+        bool selected;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}}) {
+        EXPECT_EQ(tab(c.tab)->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab(c.tab)->state().selected, c.selected) << c.tab;
+    }
+    EXPECT_EQ(tab(1)->text(QAccessible::Name), "Second");
+
+    QAccessibleInterface* wrap = QAccessible::queryAccessibleInterface(find("book.wrap"));
+    EXPECT_EQ(wrap->role(), QAccessible::Button);
+    for (const bool on : {false, true}) {
+        EXPECT_EQ(wrap->text(QAccessible::Value), on ? "on" : "off");
+        EXPECT_EQ(wrap->state().selected, on);
+        click("book.wrap");
+    }
 }
 
 TEST_F(WorkbookTest, WithoutAboutThereIsNoDrawer)

@@ -1,5 +1,6 @@
 #include "VornDocKit/Profiles/Workbook/VornWorkbook.h"
 
+#include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Presenter.h"
 #include "Platform/ViewKit/Symbols.h"
@@ -19,14 +20,19 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace VornDocKit {
 
 namespace {
 constexpr int tabHeight = 28;
 constexpr int drawerMaxHeight = 288;
+constexpr double stripEaseSeconds = 0.12;
 
 Platform::ViewKit::Scheme schemeOf(const QWidget* widget) { return VornDocEnvironment::of(widget).scheme(); }
 QColor primaryInk(const QWidget* w) { return SystemChrome::palette(schemeOf(w)).color(SystemChrome::primary); }
@@ -48,7 +54,21 @@ VornWorkbookButton::VornWorkbookButton(Kind kind, QWidget* parent) : QAbstractBu
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    AccessibleControl::install();
 }
+
+QAccessible::Role VornWorkbookButton::accessibleRole() const
+{
+    return kind_ == Kind::tab ? QAccessible::PageTab : QAccessible::Button;
+}
+
+QString VornWorkbookButton::accessibleValueText() const
+{
+    if (kind_ != Kind::wrap) return {};
+    return on_ ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+bool VornWorkbookButton::accessibleSelected() const { return on_ && (kind_ == Kind::tab || kind_ == Kind::wrap); }
 
 void VornWorkbookButton::setOn(bool on)
 {
@@ -161,9 +181,15 @@ private:
 VornWorkbook::VornWorkbook(Props props, VornWorkbookStateBinding* state, QWidget* parent)
     : QWidget(parent), props_(std::move(props)), state_(state), now_([] { return QDateTime::currentDateTime(); })
 {
+    setObjectName(id(QStringLiteral(".workbook")));
+    AccessibleControl::install();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+
+    stripTick_ = new QTimer(this);
+    stripTick_->setInterval(16);
+    connect(stripTick_, &QTimer::timeout, this, [this] { easeStrip(); });
 
     auto* strip = new QWidget(this);
     strip->setObjectName(id(QStringLiteral(".strip")));
@@ -543,8 +569,14 @@ void VornWorkbook::render()
     if (index && shownIndex_ && index != shownIndex_ && *index < tabButtons_.size()) {
         // A newly chosen tab is brought to the middle of the strip; nothing scrolls on first showing.
         const QWidget* tab = tabButtons_[*index];
-        QScrollBar* bar = stripScroll_->horizontalScrollBar();
-        bar->setValue(tab->x() + tab->width() / 2 - stripScroll_->viewport()->width() / 2);
+        const QScrollBar* bar = stripScroll_->horizontalScrollBar();
+        const int target = std::clamp(tab->x() + tab->width() / 2 - stripScroll_->viewport()->width() / 2, bar->minimum(), bar->maximum());
+        if (target != bar->value()) {
+            stripFrom_ = bar->value();
+            stripTo_ = target;
+            stripStart_ = Platform::ViewKit::AnimationClock::current().now();
+            stripTick_->start();
+        }
     }
     shownIndex_ = index;
     aboutButton_->setVisible(hasAbout());
@@ -592,6 +624,22 @@ void VornWorkbook::render()
     drawerDivider_->setVisible(drawerShown);
     drawer_->setVisible(drawerShown);
     update();
+}
+
+int VornWorkbook::stripOffset() const { return stripScroll_->horizontalScrollBar()->value(); }
+
+std::optional<int> VornWorkbook::stripTarget() const { return stripTo_; }
+
+void VornWorkbook::easeStrip()
+{
+    if (!stripTo_) return stripTick_->stop();
+    const double t = std::clamp((Platform::ViewKit::AnimationClock::current().now() - stripStart_) / stripEaseSeconds, 0.0, 1.0);
+    const double eased = Platform::ViewKit::easeInOut(t);
+    stripScroll_->horizontalScrollBar()->setValue(int(std::lround(stripFrom_ + (*stripTo_ - stripFrom_) * eased)));
+    if (t >= 1) {
+        stripTo_.reset();
+        stripTick_->stop();
+    }
 }
 
 bool VornWorkbook::event(QEvent* event)

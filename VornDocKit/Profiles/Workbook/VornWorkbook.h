@@ -7,6 +7,7 @@
 #include "VornDocKit/Profiles/Workbook/VornSheet.h"
 #include "VornDocKit/Profiles/Workbook/VornSheetGrid.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookStyle.h"
+#include "Platform/ViewKit/AccessibleControl.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -19,13 +20,16 @@ class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
 namespace VornDocKit {
 
 // A tab, a drawer button, the About and Wrap buttons: a text (and an optional symbol) drawn by hand.
-class VornWorkbookButton final : public QAbstractButton {
+// Readers hear a tab as a page tab, selected while its sheet shows, and Wrap as a button that is
+// selected while on, its value "on" or "off".
+class VornWorkbookButton final : public QAbstractButton, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
 public:
     enum class Kind { tab, about, wrap, drawerSheet };
@@ -36,6 +40,11 @@ public:
     // The text as drawn: cut with an ellipsis at the tab's widest width.
     QString shownText() const;
 
+    QAccessible::Role accessibleRole() const override;
+    QString accessibleLabel() const override { return text(); }
+    QString accessibleValueText() const override;
+    bool accessibleSelected() const override;
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -45,7 +54,8 @@ private:
     bool on_ = false;
 };
 
-class VornWorkbook final : public QWidget {
+// Readers meet the workbook as one container ("<identifier>.workbook") holding its parts.
+class VornWorkbook final : public QWidget, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
 public:
     static inline const QString defaultIdentifier = QStringLiteral("panel.browser.sheet");
@@ -102,6 +112,12 @@ public:
     QMenu* exportMenu() const { return exportMenu_; }
     VornSheetGrid* grid() const { return grid_; }
     QLineEdit* filterField() const { return filter_; }
+    // The sheet strip's sideways scroll, and where it is easing to (none while it stands still).
+    int stripOffset() const;
+    std::optional<int> stripTarget() const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleLabel() const override { return accessibleName(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -142,6 +158,12 @@ private:
     QList<VornWorkbookButton*> drawerButtons_;
     QWidget* aboutContent_ = nullptr;
     std::optional<int> shownIndex_;
+    // The strip's ease to a newly chosen tab: from, to, and when it began on the animation clock.
+    QTimer* stripTick_;
+    int stripFrom_ = 0;
+    std::optional<int> stripTo_;
+    double stripStart_ = 0;
+    void easeStrip();
 };
 
 // Asks the user where to save an export (the presenter's save panel, the suggested name filled in)
