@@ -7,8 +7,11 @@
 #include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
+#include "VornAPIKit/Live/LiveFilesService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
+#include "VornAPIKit/Live/LiveGameCatalogService.h"
 #include "VornAPIKit/Live/LiveHandoffsService.h"
+#include "VornAPIKit/Live/LiveMediaService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
 #include "VornAPIKit/Live/LivePermissionsService.h"
 #include "VornAPIKit/Live/LiveTutorialService.h"
@@ -79,7 +82,7 @@ std::shared_ptr<TasksService> LiveBackend::tasks() const { return std::make_shar
 
 std::shared_ptr<AppsService> LiveBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
 
-std::shared_ptr<FilesService> LiveBackend::files() const { return std::make_shared<UnavailableFilesService>(); }
+std::shared_ptr<FilesService> LiveBackend::files() const { return std::make_shared<LiveFilesService>(client_); }
 
 std::shared_ptr<MessagesService> LiveBackend::messages() const { return std::make_shared<UnavailableMessagesService>(); }
 
@@ -112,7 +115,7 @@ std::shared_ptr<SitesService> LiveBackend::sites() const { return std::make_shar
 
 std::shared_ptr<DeliveryService> LiveBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
 
-std::shared_ptr<GameCatalogService> LiveBackend::games() const { return std::make_shared<UnavailableGameCatalogService>(); }
+std::shared_ptr<GameCatalogService> LiveBackend::games() const { return std::make_shared<LiveGameCatalogService>(client_); }
 
 std::shared_ptr<PostsService> LiveBackend::posts() const { return std::make_shared<UnavailablePostsService>(); }
 
@@ -136,6 +139,6 @@ std::shared_ptr<AccessService> LiveBackend::access() const { return std::make_sh
 
 QUrl LiveBackend::webOrigin() const { return environment_.webOrigin; }
 
-std::shared_ptr<MediaService> LiveBackend::media() const { return std::make_shared<UnavailableMediaService>(); }
+std::shared_ptr<MediaService> LiveBackend::media() const { return std::make_shared<LiveMediaService>(client_); }
 
 } // namespace VornAPIKit

@@ -7,7 +7,10 @@
 #include "VornAPIKit/Models/FileRefusal.h"
 #include "VornAPIKit/Models/FileUploads.h"
 #include "VornAPIKit/Core/HTTPResponse.h"
+#include "VornAPIKit/Core/Multipart.h"
+#include "VornAPIKit/Models/FileRecords.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -277,16 +280,128 @@ QCoro::Task<StoredFile> uploadInPartsWith(Client client, QString filePath, FileU
     std::rethrow_exception(failure);
 }
 
+// A whole file's bytes for the single request: mapped where the file system allows (the mapping
+// lives as long as this holder), else read.
+class WholeFile {
+public:
+    explicit WholeFile(const QString &path) : file_(path)
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file_.errorString()).toStdString());
+        const qint64 size = file_.size();
+        if (size <= 0) {
+            bytes_ = file_.readAll();
+        } else if (uchar *mapped = file_.map(0, size)) {
+            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+        } else {
+            bytes_ = file_.readAll();
+            if (bytes_.size() != size)
+                throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file_.errorString()).toStdString());
+        }
+    }
+    const QByteArray &bytes() const { return bytes_; }
+
+private:
+    QFile file_;
+    QByteArray bytes_;
+};
+
+QCoro::Task<StoredFile> uploadWhole(Client client, QString filename, QString contentType, QByteArray data)
+{
+    auto sending = client->upload<StoredFile>(QStringLiteral("/api/files"), {}, {},
+                                              MultipartFile{QStringLiteral("file"), std::move(filename), std::move(contentType),
+                                                            std::move(data)});
+    co_return co_await sending;
+}
+
+QCoro::Task<StoredFile> uploadFile(Client client, QString path, std::optional<QString> filename,
+                                   std::optional<QString> contentType, LiveFilesService::OnProgress onProgress)
+{
+    const QString name = filename.value_or(QFileInfo(path).fileName());
+    const QString type = FileUploads::contentType(name, contentType);
+    if (FileUploads::usesPartUpload(name, type)) {
+        FileUploadRequest request{name, type, 0, {}, {}, {}, {}};
+        auto sending = uploadInPartsWith(client, path, std::move(request), std::move(onProgress), {});
+        co_return co_await sending;
+    }
+    // The file stays mapped until the request has been answered.
+    const auto whole = std::make_shared<WholeFile>(path);
+    auto sending = uploadWhole(client, name, type, whole->bytes());
+    co_return co_await sending;
+}
+
+QueryPairs filterQuery(const std::optional<QString> &category, const std::optional<FileState> &state)
+{
+    QueryPairs query;
+    if (category && !category->isEmpty())
+        query.emplace_back(QStringLiteral("category"), *category);
+    if (state)
+        query.emplace_back(QStringLiteral("state"), rawValue(*state));
+    return query;
+}
+
+QCoro::Task<QList<StoredFile>> listFiles(Client client, QueryPairs query, std::optional<QString> category,
+                                         std::optional<FileState> state)
+{
+    auto listing = client->get<FilesEnvelope>(QStringLiteral("/api/files"), std::move(query));
+    const FilesEnvelope envelope = co_await listing;
+    co_return FilesService::matching(envelope.files, category, state);
+}
+
+QCoro::Task<FilesListing> listFolder(Client client, QueryPairs query, std::optional<QString> category,
+                                     std::optional<FileState> state)
+{
+    auto listing = client->get<FilesListing>(QStringLiteral("/api/files"), std::move(query));
+    FilesListing answer = co_await listing;
+    answer.files = FilesService::matching(answer.files, category, state);
+    co_return answer;
+}
+
+QString filePath(const QString &id, const QString &suffix = {}) { return resourcePath(QStringLiteral("/api/files/"), id, suffix); }
+
 } // namespace
 
-QCoro::Task<FileUploadPlan> LiveFilesService::openUpload(FileUploadRequest request) const
+QCoro::Task<QList<StoredFile>> LiveFilesService::list()
+{
+    auto client = this->client;
+    const FilesEnvelope envelope = co_await client->get<FilesEnvelope>(QStringLiteral("/api/files"));
+    co_return envelope.files;
+}
+
+QCoro::Task<QList<StoredFile>> LiveFilesService::list(std::optional<QString> category, std::optional<FileState> state)
+{
+    return listFiles(client, filterQuery(category, state), category, state);
+}
+
+QCoro::Task<StoredFile> LiveFilesService::get(QString id) { return client->get<StoredFile>(filePath(id)); }
+
+QCoro::Task<StoredFile> LiveFilesService::upload(QString filename, QString contentType, QByteArray data)
+{
+    return uploadWhole(client, std::move(filename), std::move(contentType), std::move(data));
+}
+
+QCoro::Task<StoredFile> LiveFilesService::upload(QUrl fileURL, std::optional<QString> filename, std::optional<QString> contentType,
+                                                 FileUploadProgressHandler onProgress)
+{
+    return uploadFile(client, fileURL.toLocalFile(), std::move(filename), std::move(contentType), std::move(onProgress));
+}
+
+QCoro::Task<> LiveFilesService::delete_(QString id)
+{
+    return [](Client client, QString id) -> QCoro::Task<> {
+        auto deleting = filesJSON(client, QStringLiteral("DELETE"), filePath(id), std::nullopt);
+        co_await deleting;
+    }(client, std::move(id));
+}
+
+QCoro::Task<FileUploadPlan> LiveFilesService::openUpload(FileUploadRequest request)
 {
     return openUploadWith(client, std::move(request));
 }
 
-QCoro::Task<StoredFile> LiveFilesService::completeUpload(QString id) const { return completeUploadWith(client, std::move(id)); }
+QCoro::Task<StoredFile> LiveFilesService::completeUpload(QString id) { return completeUploadWith(client, std::move(id)); }
 
-QCoro::Task<> LiveFilesService::abortUpload(QString id) const
+QCoro::Task<> LiveFilesService::abortUpload(QString id)
 {
     return [](Client client, QString id) -> QCoro::Task<> {
         auto deleting = filesJSON(client, QStringLiteral("DELETE"), resourcePath(uploadsPrefix, id, {}), std::nullopt);
@@ -294,15 +409,66 @@ QCoro::Task<> LiveFilesService::abortUpload(QString id) const
     }(client, std::move(id));
 }
 
-QCoro::Task<StoredFile> LiveFilesService::uploadInParts(QString filePath, FileUploadRequest request, OnProgress onProgress,
-                                                        CancellationToken cancel) const
+QCoro::Task<StoredFile> LiveFilesService::uploadFileInParts(QString filePath, FileUploadRequest request, OnProgress onProgress,
+                                                            CancellationToken cancel) const
 {
     return uploadInPartsWith(client, std::move(filePath), std::move(request), std::move(onProgress), std::move(cancel));
 }
 
-QCoro::Task<> LiveFilesService::uploadPart(FileUploadPart part, QByteArray data) const
+QCoro::Task<StoredFile> LiveFilesService::uploadInParts(QUrl fileURL, FileUploadRequest request, FileUploadProgressHandler onProgress)
+{
+    return uploadInPartsWith(client, fileURL.toLocalFile(), std::move(request), std::move(onProgress), {});
+}
+
+QCoro::Task<> LiveFilesService::uploadPart(FileUploadPart part, QByteArray data)
 {
     return sendBytes(client, std::move(part.url), [data] { return data; }, {});
+}
+
+QCoro::Task<FilesListing> LiveFilesService::listing(std::optional<QString> folder, std::optional<QString> category,
+                                                    std::optional<FileState> state)
+{
+    QueryPairs query = filterQuery(category, state);
+    if (folder)
+        query.emplace_back(QStringLiteral("folder"), *folder); // an empty path is sent as an empty value
+    return listFolder(client, std::move(query), std::move(category), std::move(state));
+}
+
+QCoro::Task<FilesListing> LiveFilesService::listingByFolderID(QString folderID, std::optional<QString> category,
+                                                              std::optional<FileState> state)
+{
+    QueryPairs query{{QStringLiteral("folder_id"), folderID}};
+    for (auto &pair : filterQuery(category, state))
+        query.push_back(std::move(pair));
+    return listFolder(client, std::move(query), std::move(category), std::move(state));
+}
+
+QCoro::Task<QList<FileShare>> LiveFilesService::shares(QString fileID)
+{
+    return [](Client client, QString id) -> QCoro::Task<QList<FileShare>> {
+        auto asking = filesJSON(client, QStringLiteral("GET"), filePath(id, QStringLiteral("/shares")), std::nullopt);
+        const QByteArray body = co_await asking;
+        co_return decodeAnswer<FileSharesEnvelope>(body).shares;
+    }(client, std::move(fileID));
+}
+
+QCoro::Task<FileShare> LiveFilesService::createShare(QString fileID, FileShareRequest request)
+{
+    return [](Client client, QString id, FileShareRequest request) -> QCoro::Task<FileShare> {
+        // Checked inside the task, so a refusal reaches whoever awaits it, before anything is sent.
+        auto asking = filesJSON(client, QStringLiteral("POST"), filePath(id, QStringLiteral("/shares")), request.body());
+        const QByteArray answer = co_await asking;
+        co_return decodeAnswer<FileShare>(answer);
+    }(client, std::move(fileID), std::move(request));
+}
+
+QCoro::Task<FileShare> LiveFilesService::revokeShare(QString fileID, QString shareID)
+{
+    return [](Client client, QString path) -> QCoro::Task<FileShare> {
+        auto asking = filesJSON(client, QStringLiteral("DELETE"), path, std::nullopt);
+        const QByteArray answer = co_await asking;
+        co_return decodeAnswer<FileShareRevoked>(answer).share;
+    }(client, filePath(fileID) + resourcePath(QStringLiteral("/shares/"), shareID, {}));
 }
 
 } // namespace VornAPIKit

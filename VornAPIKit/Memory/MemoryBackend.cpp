@@ -6,8 +6,11 @@
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemoryFilesService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
+#include "VornAPIKit/Memory/MemoryGameCatalogService.h"
 #include "VornAPIKit/Memory/MemoryHandoffsService.h"
+#include "VornAPIKit/Memory/MemoryMediaService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPermissionsService.h"
@@ -72,7 +75,10 @@ std::shared_ptr<TasksService> MemoryBackend::tasks() const { return std::make_sh
 
 std::shared_ptr<AppsService> MemoryBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
 
-std::shared_ptr<FilesService> MemoryBackend::files() const { return std::make_shared<UnavailableFilesService>(); }
+std::shared_ptr<FilesService> MemoryBackend::files() const
+{
+    return std::make_shared<MemoryFilesService>(state_, credentials_, MemoryFilesService::linkOriginFromSettings());
+}
 
 std::shared_ptr<MessagesService> MemoryBackend::messages() const
 {
@@ -123,7 +129,10 @@ std::shared_ptr<SitesService> MemoryBackend::sites() const
 
 std::shared_ptr<DeliveryService> MemoryBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
 
-std::shared_ptr<GameCatalogService> MemoryBackend::games() const { return std::make_shared<UnavailableGameCatalogService>(); }
+std::shared_ptr<GameCatalogService> MemoryBackend::games() const
+{
+    return std::make_shared<MemoryGameCatalogService>(state_, credentials_, MemoryGameCatalogService::blobHostFromSettings());
+}
 
 std::shared_ptr<PostsService> MemoryBackend::posts() const
 {
@@ -168,7 +177,10 @@ std::shared_ptr<AccessService> MemoryBackend::access() const
 
 QUrl MemoryBackend::webOrigin() const { return webOrigin_; }
 
-std::shared_ptr<MediaService> MemoryBackend::media() const { return std::make_shared<UnavailableMediaService>(); }
+std::shared_ptr<MediaService> MemoryBackend::media() const
+{
+    return std::make_shared<MemoryMediaService>(state_, credentials_);
+}
 
 Message MemoryBackend::deliverIncoming(const QString &conversationId, const QString &from, const QString &text)
 {

@@ -39,4 +39,28 @@ const QList<MediaItem> &images()
     return items;
 }
 
+const QList<MediaItem> &files()
+{
+    static const QList<MediaItem> items = [] {
+        MediaItem table;
+        table.id = QStringLiteral("file-lib-1");
+        table.kind = MediaItem::kindFile;
+        table.family = MediaItem::familyFile;
+        table.title = QStringLiteral("tide-table.pdf");
+        table.originalFilename = table.title;
+        table.contentType = QStringLiteral("application/pdf");
+        table.sizeBytes = 88204;
+        table.createdAt = QStringLiteral("2026-10-10T08:00:00Z");
+        table.createdBy = DemoPeople::userId;
+        table.publicPath = QStringLiteral("/files/file-lib-1/file");
+        table.analysis = MediaAnalysis{{QStringLiteral("tides"), QStringLiteral("harbor"), QStringLiteral("schedule")},
+                                       QStringLiteral("A weekly tide table for the harbor, high and low water by day."),
+                                       QStringLiteral("High water 06:12 and 18:40; low water 00:05 and 12:28."),
+                                       QStringLiteral("2026-10-10T08:01:00Z")};
+        table.docId = QStringLiteral("doc-tide-table");
+        return QList<MediaItem>{table};
+    }();
+    return items;
+}
+
 } // namespace VornAPIKit::MemoryMediaSeed

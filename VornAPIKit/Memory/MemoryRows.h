@@ -139,31 +139,54 @@ struct MemoryAppDataStore {
     bool operator==(const MemoryAppDataStore &) const = default;
 };
 
-// One share link of a stored file; the password is kept only as a digest.
+// One share link of a stored file; the password is kept only as a salted digest.
 struct MemoryFileShareRow {
     QString id;
     QString token;
     QString fileId;
     std::optional<QString> password;
     std::optional<QDateTime> expires;
-    std::optional<int> maxDownloads;
-    int downloadCount = 0;
+    std::optional<int64_t> maxDownloads;
+    int64_t downloadCount = 0;
     QString createdBy;
     QDateTime created;
     std::optional<QDateTime> revoked;
     std::optional<QDateTime> lastDownload;
+
+    // "revoked" wins, then "expired" (from the expiry on), then "active" below the cap, else "used_up".
+    QString status(const QDateTime &at) const
+    {
+        if (revoked)
+            return QStringLiteral("revoked");
+        if (expires && *expires <= at)
+            return QStringLiteral("expired");
+        if (!maxDownloads || downloadCount < *maxDownloads)
+            return QStringLiteral("active");
+        return QStringLiteral("used_up");
+    }
+
     bool operator==(const MemoryFileShareRow &) const = default;
 };
 
-// One open chunked upload.
+// One part upload, open until completed; a completed one keeps its parts and its file.
 struct MemoryUpload {
     QString name;
     QString contentType;
     int64_t size = 0;
     bool compress = false;
     std::optional<QString> folder;
-    std::map<int, QByteArray> parts;
+    std::map<int64_t, QByteArray> parts;
     std::optional<StoredFile> done;
+
+    // Pieces split on "/" and "\\", trimmed of spaces and tabs, "." and empty ones dropped; none
+    // left is the library's top (absent).
+    static std::optional<QString> normalizeFolder(const QString &path);
+    // The folders right under `parent` (the top when absent), each counting every file at any
+    // depth below it, by lower-cased name.
+    static QList<VornFolder> childFolders(const std::optional<QString> &parent, const QList<StoredFile> &files);
+    static QString sha256Hex(const QByteArray &bytes);
+
+    bool operator==(const MemoryUpload &) const = default;
 };
 
 } // namespace VornAPIKit

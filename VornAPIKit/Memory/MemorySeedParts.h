@@ -81,9 +81,11 @@ const QList<PresentationDetail> &presentations();
 const QList<DocDetail> &docs();
 } // namespace MemoryFoldersSeed
 
-// The images of the media library.
+// The media library's own pictures (the seed's library images) and documents (read by the
+// in-memory listing as they stand).
 namespace MemoryMediaSeed {
 const QList<MediaItem> &images();
+const QList<MediaItem> &files();
 } // namespace MemoryMediaSeed
 
 // The connected mailbox: six threads whose nine messages show every folder and flag, one

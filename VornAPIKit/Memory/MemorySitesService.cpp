@@ -1,27 +1,21 @@
 #include "VornAPIKit/Memory/MemorySitesService.h"
 
 #include "VornAPIKit/Memory/MemoryGate.h"
+#include "VornAPIKit/Memory/MemorySettings.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Models/AppRecords.h"
-
-#include <QSettings>
 
 namespace VornAPIKit {
 
 MemorySitesService::MemorySitesService(std::shared_ptr<MemoryState> state, std::shared_ptr<CredentialStore> credentials,
                                        QString publicOrigin)
-    : state(std::move(state)), credentials(std::move(credentials)), publicOrigin(std::move(publicOrigin))
+    : state(std::move(state)), credentials(std::move(credentials)), publicOrigin(withoutClosingSlash(std::move(publicOrigin)))
 {
-    while (this->publicOrigin.endsWith(u'/'))
-        this->publicOrigin.chop(1);
 }
 
 QString MemorySitesService::originFromSettings(const QSettings *settings)
 {
-    QSettings application;
-    const QSettings &source = settings ? *settings : application;
-    const QString origin = source.value(originKey).toString().trimmed();
-    return origin.isEmpty() ? defaultOrigin : origin;
+    return originSetting(originKey, defaultOrigin, settings);
 }
 
 QCoro::Task<QList<VornSite>> MemorySitesService::list()

@@ -65,6 +65,7 @@ public:
         std::function<QDateTime()> postsClock; // the current time in UTC; the system clock when unset
         std::function<QDateTime()> docsClock;  // what docs, folders and decks stamp; likewise
         std::function<QDateTime()> workspacesClock; // what workspaces and invites stamp and expire by; likewise
+        std::function<QDateTime()> filesClock; // what file share links are made, revoked and expire by; likewise
     };
 
     // The moves of a post's approval flow besides a change of its content.
@@ -163,6 +164,7 @@ public:
     void setPostsClock(std::function<QDateTime()> clock);
     void setDocsClock(std::function<QDateTime()> clock);
     void setWorkspacesClock(std::function<QDateTime()> clock);
+    void setFilesClock(std::function<QDateTime()> clock);
     // The display time of now: "MMM d, yyyy HH:mm" in the C locale and the local time zone.
     static QString stamp();
     UserProfile profile();

@@ -8,29 +8,6 @@
 
 namespace VornAPIKit {
 
-namespace {
-
-// A media fact that is missing, of another type, a fraction or out of range reads as absent.
-std::optional<int64_t> mediaFactWhole(const WireReader &r, const char *key)
-{
-    const nlohmann::json *value = r.find(key);
-    if (!value || !value->is_number_integer())
-        return std::nullopt;
-    if (value->is_number_unsigned() && value->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
-        return std::nullopt;
-    return value->get<int64_t>();
-}
-
-std::optional<int> mediaFactInt(const WireReader &r, const char *key)
-{
-    const std::optional<int64_t> value = mediaFactWhole(r, key);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(*value);
-}
-
-} // namespace
-
 QString rawValue(FileState state)
 {
     switch (state) {
@@ -176,13 +153,13 @@ StoredFile StoredFile::decode(const JSONDecoder &decoder)
     // The rest falls back without failing.
     f.state = fileState(r.lenientText("state").value_or(QString())).value_or(FileState::ready);
     f.failure = r.lenientText("failure");
-    f.durationMs = mediaFactWhole(r, "duration_ms");
-    f.width = mediaFactInt(r, "width");
-    f.height = mediaFactInt(r, "height");
+    f.durationMs = r.lenientWhole("duration_ms");
+    f.width = r.lenientInt("width");
+    f.height = r.lenientInt("height");
     f.hasAudio = r.lenientFlag("has_audio");
-    f.sampleRate = mediaFactInt(r, "sample_rate");
-    f.bitDepth = mediaFactInt(r, "bit_depth");
-    f.channels = mediaFactInt(r, "channels");
+    f.sampleRate = r.lenientInt("sample_rate");
+    f.bitDepth = r.lenientInt("bit_depth");
+    f.channels = r.lenientInt("channels");
     f.posterPath = r.lenientText("poster_path");
     f.playbackPath = r.lenientText("playback_path");
     f.mediaRef = r.lenientText("media_ref");

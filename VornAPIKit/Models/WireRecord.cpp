@@ -3,6 +3,7 @@
 #include "VornAPIKit/Models/LenientJSON.h"
 
 #include <cmath>
+#include <limits>
 
 namespace VornAPIKit {
 
@@ -161,6 +162,24 @@ std::optional<bool> WireReader::lenientFlag(const char *key) const
 bool WireReader::lenientFlag(const char *key, bool fallback) const
 {
     return lenientBool(object_, key).value_or(fallback);
+}
+
+std::optional<int64_t> WireReader::lenientWhole(const char *key) const
+{
+    const nlohmann::json *value = find(key);
+    if (!value || !value->is_number_integer())
+        return std::nullopt;
+    if (value->is_number_unsigned() && value->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+    return value->get<int64_t>();
+}
+
+std::optional<int> WireReader::lenientInt(const char *key) const
+{
+    const std::optional<int64_t> value = lenientWhole(key);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
 }
 
 WireWriter &WireWriter::text(const char *key, const QString &value)

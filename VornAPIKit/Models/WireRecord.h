@@ -52,6 +52,9 @@ public:
     int64_t lenientInteger(const char *key, int64_t fallback) const;
     bool lenientFlag(const char *key, bool fallback) const;
     std::optional<bool> lenientFlag(const char *key) const;
+    // A whole number; another type, a fraction or a value out of range reads as missing.
+    std::optional<int64_t> lenientWhole(const char *key) const;
+    std::optional<int> lenientInt(const char *key) const;
 
     template<typename T>
     T record(const char *key) const

@@ -40,6 +40,20 @@ QCoro::Task<QList<StoredFile>> FilesService::list(QString folder)
     co_return result.files;
 }
 
+QList<StoredFile> FilesService::matching(const QList<StoredFile> &files, const std::optional<QString> &category,
+                                         const std::optional<FileState> &state)
+{
+    QList<StoredFile> kept;
+    for (const StoredFile &file : files) {
+        if (category && !category->isEmpty() && file.category != *category)
+            continue;
+        if (state && file.state != *state)
+            continue;
+        kept.append(file);
+    }
+    return kept;
+}
+
 double FilesService::readyDelay(int attempt) { return std::min(2.0 * std::pow(1.5, attempt), 10.0); }
 
 QCoro::Task<StoredFile> FilesService::waitUntilReady(QString id, std::function<QCoro::Task<>(double)> sleep,

@@ -58,6 +58,10 @@ public:
                                            CancellationToken cancel = {});
     // The sleep before the attempt-th fetch after the first (counting from 0).
     static double readyDelay(int attempt);
+    // The files that pass the category test (none or empty: every file; else equal, letter case
+    // counting) and the state test (none: every file), in their order.
+    static QList<StoredFile> matching(const QList<StoredFile> &files, const std::optional<QString> &category,
+                                      const std::optional<FileState> &state);
 };
 
 // Refuses every operation with status 404.

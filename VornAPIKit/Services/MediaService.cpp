@@ -5,6 +5,20 @@
 
 namespace VornAPIKit {
 
+QCoro::Task<QList<MediaItem>> MediaService::search(QString query, MediaFamily family, MediaScope scope)
+{
+    auto listing = list(family, scope);
+    const QList<MediaItem> items = co_await listing;
+    co_return MediaItem::search(items, query);
+}
+
+QCoro::Task<QList<MediaItem>> MediaService::list() { return list(MediaFamily::all, MediaScope::workspace); }
+
+QCoro::Task<QList<MediaItem>> MediaService::search(QString query)
+{
+    return search(std::move(query), MediaFamily::all, MediaScope::workspace);
+}
+
 QCoro::Task<QList<MediaItem>> UnavailableMediaService::list(MediaFamily, MediaScope)
 {
     return refuse<QList<MediaItem>>(notFound());

@@ -21,12 +21,19 @@ public:
 
     virtual QCoro::Task<QList<MediaItem>> list(MediaFamily family, MediaScope scope) = 0;
     virtual QCoro::Task<MediaPage> page(MediaFamily family, MediaScope scope, int limit, int offset) = 0;
-    virtual QCoro::Task<QList<MediaItem>> search(QString query, MediaFamily family, MediaScope scope) = 0;
+    // By default the listing ranked on this side: title and filename hits first, then analysis hits.
+    virtual QCoro::Task<QList<MediaItem>> search(QString query, MediaFamily family, MediaScope scope);
+
+    // Shorter forms: every family, the whole workspace.
+    QCoro::Task<QList<MediaItem>> list();
+    QCoro::Task<QList<MediaItem>> search(QString query);
 };
 
 // Refuses every operation with status 404.
 class UnavailableMediaService final : public MediaService {
 public:
+    using MediaService::list;
+    using MediaService::search;
     QCoro::Task<QList<MediaItem>> list(MediaFamily family, MediaScope scope) override;
     QCoro::Task<MediaPage> page(MediaFamily family, MediaScope scope, int limit, int offset) override;
     QCoro::Task<QList<MediaItem>> search(QString query, MediaFamily family, MediaScope scope) override;

@@ -10,7 +10,10 @@
 #include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
+#include "VornAPIKit/Live/LiveFilesService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
+#include "VornAPIKit/Live/LiveGameCatalogService.h"
+#include "VornAPIKit/Live/LiveMediaService.h"
 #include "VornAPIKit/Live/LiveHandoffsService.h"
 #include "VornAPIKit/Live/LivePermissionsService.h"
 #include "VornAPIKit/Live/LiveWorkspacesService.h"
@@ -23,8 +26,11 @@
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryFilesService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
+#include "VornAPIKit/Memory/MemoryGameCatalogService.h"
 #include "VornAPIKit/Memory/MemoryHandoffsService.h"
+#include "VornAPIKit/Memory/MemoryMediaService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
@@ -109,19 +115,22 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &workspaces = name<UnavailableWorkspacesService>(),
                                   const std::string &handoffs = name<UnavailableHandoffsService>(),
                                   const std::string &permissions = name<UnavailablePermissionsService>(),
-                                  const std::string &access = name<UnavailableAccessService>())
+                                  const std::string &access = name<UnavailableAccessService>(),
+                                  const std::string &files = name<UnavailableFilesService>(),
+                                  const std::string &games = name<UnavailableGameCatalogService>(),
+                                  const std::string &media = name<UnavailableMediaService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
-            name<UnavailableAppsService>(),        name<UnavailableFilesService>(),     messages,
+            name<UnavailableAppsService>(),        files,                               messages,
             members,                               workspaces,                          name<UnavailableReposService>(),
             notifications,                         events,                              name<UnavailableSearchService>(),
             devices,                               name<UnavailableAgentService>(),     account,
             billing,                               name<UnavailableDomainsService>(),   sites,
-            name<UnavailableDeliveryService>(),    name<UnavailableGameCatalogService>(), posts,
+            name<UnavailableDeliveryService>(),    games,                               posts,
             name<UnavailableEmailService>(),       folders,                             presentations,
             styles,                                tutorial,                            handoffs,
             name<UnavailableAppDataService>(),     permissions,                         access,
-            origin,                                name<UnavailableMediaService>()};
+            origin,                                media};
 }
 
 std::shared_ptr<MemoryBackend> memoryBackend()
@@ -142,7 +151,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
                        name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
-                       name<MemoryPermissionsService>(), name<MemoryAccessService>()));
+                       name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
+                       name<MemoryGameCatalogService>(), name<MemoryMediaService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -247,7 +257,8 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
                        name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
                        name<UnavailableSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
-                       name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>()));
+                       name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
+                       name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());

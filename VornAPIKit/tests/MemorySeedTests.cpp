@@ -137,7 +137,7 @@ TEST(MemorySeed, ReferencesHold)
     for (const auto &[id, folder] : folders)
         EXPECT_EQ(folder.depth, folder.parentId ? folders.at(*folder.parentId).depth + 1 : 0) << id.toStdString();
     for (const MediaItem &image : seed.libraryImages)
-        for (const MediaUse &use : image.usedBy)
+        for (const FileUse &use : image.usedBy)
             EXPECT_TRUE(siteIds.contains(use.siteId));
 
     for (const auto &map : {keys(seed.appCode), keys(seed.appPRs), keys(seed.appChecks), keys(seed.branchRules),

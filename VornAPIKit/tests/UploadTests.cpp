@@ -284,7 +284,7 @@ TEST_F(UploadTest, ASixtyMegabyteVideoGoesUpInPartsThreeAtATimeWithRetries)
         auto transport = std::make_shared<AttemptRecordingTransport>(URLSessionTransport::longTurn(60, 3600));
         std::optional<StoredFile> stored;
         try {
-            stored = run(service(transport).uploadInParts(path, videoRequest(),
+            stored = run(service(transport).uploadFileInParts(path, videoRequest(),
                                                           [&](const FileUploadProgress &p) { reports.push_back(p); }));
         } catch (const VornError &error) {
             FAIL() << mode << ": " << error.what() << " " << error.cause().toStdString() << "\n" << transport->log();
@@ -333,7 +333,7 @@ TEST_F(UploadTest, AFileThatGrowsSendsTheMeasuredBytesAndOneThatShrinksFailsAndI
                 file.resize(size / 2);
         };
         try {
-            const StoredFile stored = run(service().uploadInParts(path, videoRequest(), change));
+            const StoredFile stored = run(service().uploadFileInParts(path, videoRequest(), change));
             EXPECT_TRUE(grow);
             EXPECT_EQ(stored.sizeBytes, size);
             EXPECT_EQ(stored.sha256, original);
@@ -353,7 +353,7 @@ TEST_F(UploadTest, PartAddressesThatWouldLeaveThisMachineInTheClearSendNothing)
         server->reset(JSONValue::object({{"part_size", 1024}, {"part_urls", JSONValue::array({url})}}));
         bool reported = false;
         const VornError error =
-            errorOf(service().uploadInParts(path, videoRequest(), [&](const FileUploadProgress &) { reported = true; }));
+            errorOf(service().uploadFileInParts(path, videoRequest(), [&](const FileUploadProgress &) { reported = true; }));
         EXPECT_EQ(error, VornError::invalidResponse()) << url;
         EXPECT_FALSE(reported) << url;
         EXPECT_TRUE(partRequests().empty()) << url;

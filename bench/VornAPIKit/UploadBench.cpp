@@ -87,7 +87,7 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
         clock.start();
         const double cpuBefore = VornBench::processCPUSeconds();
         int64_t sent = 0;
-        const StoredFile stored = VornBench::run(files.uploadInParts(
+        const StoredFile stored = VornBench::run(files.uploadFileInParts(
             path, FileUploadRequest{QStringLiteral("take.mp4"), QStringLiteral("video/mp4"), 0, {}, {}, {}, {}},
             [&](const FileUploadProgress &progress) { sent = progress.uploadedBytes; }));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -46,6 +46,38 @@ def multipart_parts(content_type, data):
     return {"multipart": message.is_multipart(), "boundary": message.get_boundary(), "parts": parts}
 
 
+def media_page(offset, count, following):
+    """One page of a media listing: `count` items from `offset` on, with the next offset the script
+    asks for ("grow": right after this page; a number: that number; none: the last page)."""
+    key = ("media", offset, count, json.dumps(following))
+    with lock:
+        if key in generated:
+            return generated[key]
+    items = []
+    for i in range(offset, offset + count):
+        item = {"id": "m-%d" % i, "kind": "image" if i % 3 == 0 else "file",
+                "family": ["image", "video", "audio", "file"][i % 4], "title": "Take %d" % i,
+                "original_filename": "take-%d.wav" % i, "content_type": "audio/wav", "size_bytes": 1000 + i,
+                "created_at": "2026-10-10T08:00:00Z", "created_by": "u-%d" % (i % 3), "state": "ready",
+                "public_path": "/files/m-%d/file" % i, "thumb_path": None,
+                "used_by": [{"site_id": "s-1", "site_name": "Harbex"}] if i % 5 == 0 else [],
+                "permissions": {"visibility": "workspace", "workspace_access": "edit"},
+                "duration_ms": 185000 + i, "sample_rate": 48000, "bit_depth": 24, "channels": 2}
+        if i % 2:
+            item["analysis"] = {"tags": ["tides", "harbor", "t%d" % (i % 7)], "description": "Item %d by the harbor" % i,
+                                "text": None, "analyzed_at": "2026-10-10T08:01:00Z"}
+        items.append(item)
+    page = {"media": items}
+    if following == "grow":
+        page["next_offset"] = offset + count
+    elif following is not None:
+        page["next_offset"] = following
+    body = json.dumps(page).encode()
+    with lock:
+        generated[key] = body
+    return body
+
+
 def reset(connection):
     """Ends the connection with a TCP reset instead of an orderly close."""
     connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -130,6 +162,10 @@ class Handler(BaseHTTPRequestHandler):
             if self.headers.get("Authorization") == "Bearer " + script("accept", script("access", "new-access")):
                 return self.answer(200, {"ok": True})
             return self.answer(401, {"error": "token_expired"})
+        media = script("media")
+        if path == "/api/media" and media:
+            return self.answer(200, media_page(int(query.get("offset", "0")), int(media.get("items", 1)),
+                                               media.get("next", "grow")))
         routes = script("routes", {})
         if path in routes:
             route = routes[path]
