@@ -18,6 +18,7 @@
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
+#include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
@@ -97,6 +98,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     NavTreeBlockView::registerIn(registry);
     SearchBlockView::registerIn(registry);
     TocBlockView::registerIn(registry);
+    CommandPaletteBlockView::registerIn(registry);
     FilterBarBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
     CalloutBlockView::registerIn(registry);
