@@ -18,6 +18,7 @@
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
+#include "VornDocKit/Blocks/AppShell/AppShellBlockView.h"
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
@@ -99,6 +100,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     SearchBlockView::registerIn(registry);
     TocBlockView::registerIn(registry);
     CommandPaletteBlockView::registerIn(registry);
+    AppShellBlockView::registerIn(registry);
     FilterBarBlockView::registerIn(registry);
     NotesBlockView::registerIn(registry);
     CalloutBlockView::registerIn(registry);
