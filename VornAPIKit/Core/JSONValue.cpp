@@ -191,7 +191,8 @@ bool JSONValue::operator==(const JSONValue &other) const
             auto it = b.find(key);
             if (it == b.end()) {
                 // Keys too compare by canonical equivalence.
-                it = std::find_if(b.begin(), b.end(), [&](const auto &entry) { return canonicallyEqual(entry.first, key); });
+                const QString &wanted = key; // a lambda may not name a structured binding before clang 16
+                it = std::find_if(b.begin(), b.end(), [&](const auto &entry) { return canonicallyEqual(entry.first, wanted); });
                 if (it == b.end())
                     return false;
             }
