@@ -5,6 +5,7 @@
 #include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
 #include "VornDocKit/Blocks/Auth/AuthBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
+#include "VornDocKit/Blocks/Banner/BannerBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
 #include "VornDocKit/Blocks/Binding/BindingBlockView.h"
 #include "VornDocKit/Blocks/BlockEditor/BlockEditorBlockView.h"
@@ -21,6 +22,7 @@
 #include "VornDocKit/Blocks/AppShell/AppShellBlockView.h"
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
+#include "VornDocKit/Blocks/Cta/CtaBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
@@ -36,10 +38,12 @@
 #include "VornDocKit/Blocks/Figure/FigureBlockView.h"
 #include "VornDocKit/Blocks/FilterBar/FilterBarBlockView.h"
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
+#include "VornDocKit/Blocks/Footer/FooterBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/HealthCheck/HealthCheckBlockView.h"
 #include "VornDocKit/Blocks/Hero/HeroBlockView.h"
+#include "VornDocKit/Blocks/HeroImage/HeroImageBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
@@ -143,6 +147,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     FigureBlockView::registerIn(registry);
     FeaturesBlockView::registerIn(registry);
     HeroBlockView::registerIn(registry);
+    HeroImageBlockView::registerIn(registry);
+    BannerBlockView::registerIn(registry);
+    CtaBlockView::registerIn(registry);
+    FooterBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);

@@ -90,7 +90,7 @@ TEST_F(FeaturesDocument, ColumnsFollowTheMeasuredClassAndEqualTitlesBothShow)
     EXPECT_FALSE(body.formats.isEmpty());
     EXPECT_EQ(authored->cardViews()[2]->body()->plainText(), "Style packs resolve once.");
     // An unknown or absent icon still draws its cell, with the resolver's neutral glyph.
-    const auto* glyph = authored->cardViews()[2]->findChild<VornFeatureGlyphCell*>();
+    const auto* glyph = static_cast<VornFeatureGlyphCell*>(authored->cardViews()[2]->findChild<QWidget*>(QStringLiteral("features.glyph")));
     ASSERT_NE(glyph, nullptr);
     EXPECT_EQ(glyph->glyph(), ResolvedGlyph::systemSymbol(QStringLiteral("circle.fill")));
     EXPECT_EQ(glyph->size(), QSize(32, 32));

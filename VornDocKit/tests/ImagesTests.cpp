@@ -1,5 +1,6 @@
 #include "KitTestApp.h"
 #include "LoopbackImageServer.h"
+#include "PictureBytes.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Images/BoundedImageCache.h"
 #include "VornDocKit/Images/ImageURLResolver.h"
@@ -28,22 +29,6 @@ using Platform::ViewKit::Scheme;
 
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
-}
-
-QByteArray png(int width, int height, QColor color = Qt::darkCyan)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    return encoded(image, "PNG");
-}
-
 // 40 x 20 stored, left half red and right half blue, with an EXIF orientation of 6: drawn upright it is
 // 20 x 40 with red on top.
 QByteArray rotatedJpeg()
@@ -61,26 +46,6 @@ QByteArray rotatedJpeg()
     app1 += char(length & 0xff);
     app1 += QByteArray("Exif\0\0", 6) + tiff;
     return jpeg.left(2) + app1 + jpeg.mid(2);
-}
-
-quint32 pngChecksum(const QByteArray& bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A small PNG whose header claims 30000 x 30000 pixels (3.6 GB decoded), with a valid header checksum.
-QByteArray hugeDeclaredPng()
-{
-    QByteArray bytes = png(16, 16);
-    qToBigEndian<quint32>(30000, bytes.data() + 16);
-    qToBigEndian<quint32>(30000, bytes.data() + 20);
-    qToBigEndian<quint32>(pngChecksum(bytes.mid(12, 17)), bytes.data() + 29);
-    return bytes;
 }
 
 const QByteArray& bigJpeg()

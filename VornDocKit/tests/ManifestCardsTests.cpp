@@ -21,6 +21,7 @@
 #include "VornDocKit/Blocks/HealthCheck/VornHealthCheckCatalog.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"

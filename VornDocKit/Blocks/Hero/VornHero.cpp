@@ -131,23 +131,31 @@ private:
 
 // --- one button ---
 
-VornHeroButtonView::VornHeroButtonView(VornHeroButton button, bool fullWidth, QWidget* parent)
-    : QWidget(parent), button_(std::move(button)), fullWidth_(fullWidth), font_(textStyleFont(TextStyle::body, QFont::DemiBold))
+VornHeroButtonView::Look VornHeroButtonView::heroLook()
+{
+    return {textStyleFont(TextStyle::body, QFont::DemiBold), HeroM::buttonPaddingHorizontal, HeroM::buttonPaddingVertical};
+}
+
+VornHeroButtonView::VornHeroButtonView(VornHeroButton button, bool fullWidth, Look look, bool withHand, QWidget* parent)
+    : QWidget(parent), button_(std::move(button)), fullWidth_(fullWidth), look_(std::move(look))
 {
     install();
     setObjectName(QStringLiteral("vorndoc.hero.button"));
     setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Every button keeps the hand and its press, an inert link's included: the adapter decides what it does.
-    new VornDocPressable(this, [action = button_.action] {
-        if (action) action();
-    });
+    new VornDocPressable(
+        this,
+        [action = button_.action] {
+            if (action) action();
+        },
+        withHand);
 }
 
 QSize VornHeroButtonView::sizeHint() const
 {
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(button_.label) + 2 * HeroM::buttonPaddingHorizontal)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * HeroM::buttonPaddingVertical))};
+    const QFontMetricsF metrics(look_.font);
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(button_.label) + 2 * look_.paddingHorizontal)),
+            static_cast<int>(std::ceil(metrics.height() + 2 * look_.paddingVertical))};
 }
 
 QSize VornHeroButtonView::minimumSizeHint() const { return fullWidth_ ? QSize(0, sizeHint().height()) : sizeHint(); }
@@ -170,7 +178,7 @@ void VornHeroButtonView::paintEvent(QPaintEvent*)
         painter.drawPath(shape.path(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2)));
         painter.setPen(theme.accent);
     }
-    painter.setFont(font_);
+    painter.setFont(look_.font);
     painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, button_.label);
 }
 
@@ -212,13 +220,15 @@ VornHeroStyle VornHero::style() const
 
 VornDocAttributedText VornHero::attributed(const QString& text) { return VornDocProseText::reflowedInline(text); }
 
-QBrush VornHero::surface(const VornHeroStyle& style, const VornTheme& theme)
+QBrush VornHero::surface(const VornHeroStyle& style, const VornTheme& theme) { return accentWash(style.flatSurface, theme.accent); }
+
+QBrush VornHero::accentWash(bool flat, const QColor& accent)
 {
-    if (style.flatSurface) return heroAlpha(theme.accent, HeroM::surfaceFlatAlpha);
+    if (flat) return heroAlpha(accent, HeroM::surfaceFlatAlpha);
     QLinearGradient gradient(0, 0, 0, 1);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, heroAlpha(theme.accent, HeroM::surfaceGradientTopAlpha));
-    gradient.setColorAt(1, heroAlpha(theme.accent, HeroM::surfaceGradientBottomAlpha));
+    gradient.setColorAt(0, heroAlpha(accent, HeroM::surfaceGradientTopAlpha));
+    gradient.setColorAt(1, heroAlpha(accent, HeroM::surfaceGradientBottomAlpha));
     return gradient;
 }
 
@@ -292,7 +302,7 @@ void VornHero::rebuild()
         line->setContentsMargins(0, static_cast<int>(HeroM::buttonsTopPadding), 0, 0);
         line->setSpacing(static_cast<int>(HeroM::buttonsSpacing));
         // Keyed by position: two buttons of one label both show, in order.
-        for (const VornHeroButton& button : props_.buttons) line->addWidget(new VornHeroButtonView(button, stacked, group_));
+        for (const VornHeroButton& button : props_.buttons) line->addWidget(new VornHeroButtonView(button, stacked, VornHeroButtonView::heroLook(), true, group_));
         if (stacked) column_->addWidget(group_);
         else column_->addWidget(group_, 0, along);
     }

@@ -33,7 +33,16 @@ struct VornHeroButton {
 // it otherwise; the pointing hand while the pointer is over it.
 class VornHeroButtonView final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
-    VornHeroButtonView(VornHeroButton button, bool fullWidth, QWidget* parent = nullptr);
+    // The words' face and padding: the hero's, or the banner's smaller ones.
+    struct Look {
+        QFont font;
+        qreal paddingHorizontal = 0;
+        qreal paddingVertical = 0;
+    };
+    static Look heroLook();
+
+    // `withHand` false leaves the pointing hand to the group that holds the button.
+    VornHeroButtonView(VornHeroButton button, bool fullWidth, Look look, bool withHand = true, QWidget* parent = nullptr);
     const VornHeroButton& button() const { return button_; }
     bool fullWidth() const { return fullWidth_; }
     QSize sizeHint() const override;
@@ -50,7 +59,7 @@ protected:
 private:
     VornHeroButton button_;
     bool fullWidth_;
-    QFont font_;
+    Look look_;
 };
 
 class VornHero : public QWidget, public Platform::ViewKit::AccessibleControl {
@@ -80,6 +89,8 @@ public:
     static VornDocAttributedText attributed(const QString& text);
     // The fill of the card: a flat accent wash, or a top-to-bottom accent gradient.
     static QBrush surface(const VornHeroStyle& style, const VornTheme& theme);
+    // The accent wash the hero and the banner share: flat at 0.12, else from 0.1 at the top to 0.02.
+    static QBrush accentWash(bool flat, const QColor& accent);
     // The hero's fixed sizes in a face the kit ships when the theme's stack names one, else the
     // platform's text styles.
     static QFont headlineFont(const VornTheme& theme);

@@ -1,0 +1,212 @@
+#include "VornDocKit/Blocks/HeroImage/VornHeroImage.h"
+
+#include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
+#include "VornDocKit/Images/ImageURLResolver.h"
+#include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLineLimitedText.h"
+#include "VornDocKit/VornChrome.h"
+#include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace VornDocKit {
+
+namespace HeroImageM = VornHeroImageMetrics;
+using Platform::ViewKit::AnimationClock;
+using Phase = VornHeroImageStyle::Phase;
+
+namespace {
+
+// Every part of the banner keeps inside the same 12-pt continuous corners.
+Platform::ViewKit::Shape bannerShape() { return Platform::ViewKit::Shape::rounded(HeroImageM::cornerRadius); }
+
+QColor cardColour(const QWidget* widget)
+{
+    return VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(widget);
+}
+
+// The loaded picture as wide as offered, as tall as its proportions ask.
+class HeroImagePicture final : public QWidget {
+public:
+    explicit HeroImagePicture(QImage image) : image_(std::move(image))
+    {
+        setObjectName(QStringLiteral("heroImage.picture"));
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return image_.width() > 0 ? static_cast<int>(std::round(double(width) * image_.height() / image_.width())) : 0;
+    }
+    QSize sizeHint() const override { return image_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF box(0, 0, width(), heightForWidth(width()));
+        painter.setClipPath(bannerShape().path(box));
+        painter.drawImage(box, image_);
+    }
+
+private:
+    QImage image_;
+};
+
+} // namespace
+
+VornHeroImagePlaceholder::VornHeroImagePlaceholder(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("heroImage.loading"));
+    setFixedHeight(static_cast<int>(HeroImageM::placeholderHeight));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tick_.setInterval(33);
+    connect(&tick_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+double VornHeroImagePlaceholder::opacity() const
+{
+    if (!pulseStart_) return 1;
+    return Platform::ViewKit::swing(AnimationClock::current().now() - *pulseStart_, HeroImageM::pulseDuration, 1.0, HeroImageM::pulseOpacity);
+}
+
+void VornHeroImagePlaceholder::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (pulseStart_) return;
+    // The band starts breathing when it first comes on screen and keeps on while it shows.
+    pulseStart_ = AnimationClock::current().now();
+    if (!AnimationClock::isManual()) tick_.start();
+}
+
+void VornHeroImagePlaceholder::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity());
+    bannerShape().fill(painter, QRectF(rect()), cardColour(this));
+}
+
+VornHeroImageMissingCard::VornHeroImageMissingCard(const std::optional<QString>& alt, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("heroImage.missing"));
+    setFixedHeight(static_cast<int>(HeroImageM::placeholderHeight));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(static_cast<int>(HeroImageM::missingSpacing));
+    column->addStretch(1);
+    const int side = static_cast<int>(textStyleSize(TextStyle::largeTitle));
+    symbol_ = new QWidget(this);
+    symbol_->setFixedSize(side, side);
+    column->addWidget(symbol_, 0, Qt::AlignHCenter);
+    if (VornHeroImageStyle::resolve(Phase::missing, alt).showsMissingCaption) {
+        auto* line = new VornDocLineLimitedText(*alt, textStyleFont(TextStyle::caption2), 3, Ink::tertiary);
+        line->setObjectName(QStringLiteral("heroImage.missing.alt"));
+        column->addWidget(line, 0, Qt::AlignHCenter);
+        caption_ = line;
+    }
+    column->addStretch(1);
+}
+
+void VornHeroImageMissingCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    bannerShape().fill(painter, QRectF(rect()), cardColour(this));
+    Platform::ViewKit::Symbols::draw(painter, QRectF(symbol_->geometry()), QStringLiteral("photo"),
+                                     inkColor(Ink::tertiary, VornDocEnvironment::of(this)));
+}
+
+VornHeroImage::VornHeroImage(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+{
+    setObjectName(QStringLiteral("heroImage"));
+    install();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    siteBase_ = VornDocEnvironment::of(this).vornDocSiteBase;
+    rebuild();
+}
+
+void VornHeroImage::setProps(Props props)
+{
+    if (props == props_) return;
+    props_ = std::move(props);
+    rebuild();
+}
+
+Phase VornHeroImage::currentPhase() const
+{
+    if (!image_) return Phase::missing;
+    switch (image_->phase().kind) {
+    case AsyncImagePhase::Kind::empty: return Phase::loading;
+    case AsyncImagePhase::Kind::success: return Phase::loaded;
+    case AsyncImagePhase::Kind::failure: break;
+    }
+    return Phase::missing;
+}
+
+QWidget* VornHeroImage::shown() const
+{
+    if (missing_) return missing_;
+    const auto children = image_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return children.isEmpty() ? nullptr : children.last();
+}
+
+int VornHeroImage::heightForWidth(int width) const
+{
+    if (QWidget* part = shown(); part && part->hasHeightForWidth()) return part->heightForWidth(width);
+    return static_cast<int>(HeroImageM::placeholderHeight);
+}
+
+void VornHeroImage::rebuild()
+{
+    delete image_;
+    image_ = nullptr;
+    delete missing_;
+    missing_ = nullptr;
+    const std::optional<QUrl> url = ImageURLResolver::resolve(props_.src, siteBase_);
+    if (VornHeroImageStyle::phaseFor(url) == Phase::missing) {
+        missing_ = new VornHeroImageMissingCard(props_.alt, this);
+        layout()->addWidget(missing_);
+    } else {
+        const std::optional<QString> alt = props_.alt;
+        image_ = new VornRemoteImage(url, [alt](const AsyncImagePhase& loaded) -> QWidget* {
+            switch (loaded.kind) {
+            case AsyncImagePhase::Kind::empty: return new VornHeroImagePlaceholder;
+            case AsyncImagePhase::Kind::success: return new HeroImagePicture(loaded.image);
+            case AsyncImagePhase::Kind::failure: break;
+            }
+            return new VornHeroImageMissingCard(alt);
+        });
+        layout()->addWidget(image_);
+    }
+    updateGeometry();
+}
+
+bool VornHeroImage::event(QEvent* event)
+{
+    // A new site base resolves the source again.
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) {
+        const std::optional<QUrl> base = VornDocEnvironment::of(this).vornDocSiteBase;
+        if (base != siteBase_) {
+            siteBase_ = base;
+            rebuild();
+        }
+    }
+    return QWidget::event(event);
+}
+
+} // namespace VornDocKit
