@@ -77,7 +77,7 @@ public:
         QList<VornSocialLink> social;
     };
 
-    explicit VornFooter(Props props, QWidget* parent = nullptr);
+    explicit VornFooter(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornFooterStyle style() const;
