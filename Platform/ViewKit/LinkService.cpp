@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/LinkService.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 
 namespace Platform::ViewKit {
 
@@ -8,7 +9,13 @@ namespace {
 
 class DesktopLinkService final : public LinkService {
 public:
-    void open(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    void open(const QUrl& url) override
+    {
+        if (QDesktopServices::openUrl(url)) return;
+        // A platform without desktop services (offscreen, minimal) still has the freedesktop opener: the
+        // address, already vetted as web or mail, goes to it as one argument, never through a shell.
+        QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    }
 };
 
 std::shared_ptr<LinkService>& installedService() {

@@ -1,3 +1,4 @@
+#include "ResidentMemory.h"
 #include "GalleryPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
@@ -153,15 +154,6 @@ TEST_F(CardsAndTables, AlternativesCellsAreTheTablesAccessibleChildren)
     read = QAccessible::queryAccessibleInterface(table);
     ASSERT_EQ(read->childCount(), 2);
     EXPECT_EQ(read->child(1)->text(QAccessible::Name), QStringLiteral("Qt"));
-}
-
-// The resident set of this process, in bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 TEST_F(CardsAndTables, AOneMegabyteRaggedTableDrawsInLinearTimeAndMemory)
