@@ -1,8 +1,12 @@
 #pragma once
-// Keeps every Qt message of a test's run, from any thread, so a test can look for what must
-// never be logged.
+// Keeps every Qt message of a test's run, from any thread, and reads the files under the test's
+// own folders, so a test can look for what must never be logged or written.
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -28,5 +32,25 @@ struct CapturedMessages {
         return std::exchange(keptMessages, {});
     }
 };
+
+// The files under the test's data, config and cache folders that hold any of `secrets`.
+inline QStringList filesHolding(const QStringList &secrets)
+{
+    QStringList holding;
+    for (const auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation,
+                                QStandardPaths::GenericCacheLocation}) {
+        QDirIterator files(QStandardPaths::writableLocation(location), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            for (const QString &secret : secrets)
+                if (bytes.contains(secret.toUtf8()))
+                    holding << file.fileName();
+        }
+    }
+    return holding;
+}
 
 } // namespace VornAPIKit::Test

@@ -51,9 +51,15 @@ std::vector<T> take(AsyncStream<T> stream, std::optional<size_t> count = std::nu
 // Runs the event loop until `condition` holds; false when it did not within `timeoutMs`.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 30000);
 
-// A scripted server's answer for one path: status, body and extra headers.
+// A scripted server's answer for one path: status, body and extra headers; status 0 resets the
+// connection instead of answering.
 struct ScriptedAnswer {
-    int status = 200;
+    // Written as {status, body} or {status, body, headers} wherever a script is laid out.
+    ScriptedAnswer(int status = 200, QByteArray body = {}, JSONValue::Object headers = {})
+        : status(status), body(std::move(body)), headers(std::move(headers))
+    {
+    }
+    int status;
     QByteArray body;
     JSONValue::Object headers;
 };

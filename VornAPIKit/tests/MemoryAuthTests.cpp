@@ -11,9 +11,7 @@
 #include "VornAPIKit/Models/AccountRecords.h"
 #include "VornAPIKit/Session/VornSession.h"
 
-#include <QDirIterator>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -273,18 +271,7 @@ TEST_F(MemoryAuthTest, TheEnrolmentSecretComesFromTheSettingsAndNothingLeaksTheS
         for (const QString &leak : leaks)
             EXPECT_FALSE(line.contains(leak)) << line.toStdString();
     }
-    for (const auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation,
-                                QStandardPaths::GenericCacheLocation}) {
-        QDirIterator files(QStandardPaths::writableLocation(location), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray bytes = file.readAll();
-            for (const QString &leak : leaks)
-                EXPECT_FALSE(bytes.contains(leak.toUtf8())) << file.fileName().toStdString();
-        }
-    }
+    EXPECT_EQ(filesHolding(leaks), QStringList{});
 }
 
 // The session's published values over the in-memory backend, in the order the steps set them.

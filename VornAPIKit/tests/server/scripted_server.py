@@ -172,6 +172,10 @@ class Handler(BaseHTTPRequestHandler):
             # A route that takes only one bearer token refuses any other as an expired session.
             if "bearer" in route and self.headers.get("Authorization") != "Bearer " + route["bearer"]:
                 return self.answer(401, {"error": "token_expired"})
+            # Status 0: the request was read whole and the connection is reset with no answer.
+            if int(route.get("status", 200)) == 0:
+                self.close_connection = True
+                return reset(self.connection)
             return self.answer(int(route.get("status", 200)), route.get("body", ""), route.get("headers"),
                                content_type=route.get("type", "application/json"))
         if path == "/api/answer":
