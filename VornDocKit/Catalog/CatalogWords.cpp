@@ -3,6 +3,8 @@
 #include "VornDocKit/Catalog/VornBlockPage.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QVBoxLayout>
+
 namespace VornDocKit::VornBlockCatalog {
 
 QString textWord(const std::optional<QString>& text) { return text ? *text : QStringLiteral("—"); }
@@ -96,5 +98,16 @@ std::function<QWidget*(QWidget*)> withReading(std::function<QWidget*(QWidget*)> 
 }
 
 QString codeIgnoringCallback() { return QStringLiteral("[](const auto&) {}"); }
+
+QWidget* topFramed(QWidget* view, double height, QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(view, 0, Qt::AlignTop);
+    column->addStretch(1);
+    frame->setFixedHeight(int(height));
+    return frame;
+}
 
 } // namespace VornDocKit::VornBlockCatalog

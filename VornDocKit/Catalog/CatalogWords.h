@@ -60,5 +60,8 @@ QString codeWithReading(const QString& call, bool dorIdu);
 std::function<QWidget*(QWidget*)> withReading(std::function<QWidget*(QWidget*)> view, bool dorIdu);
 // A callback that ignores what it is given.
 QString codeIgnoringCallback();
+// `view` at the top of a frame `height` points high, its width left to the page: the examples of kinds
+// whose views grow or scroll all show at one height.
+QWidget* topFramed(QWidget* view, double height, QWidget* parent);
 
 } // namespace VornDocKit::VornBlockCatalog

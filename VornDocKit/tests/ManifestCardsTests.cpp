@@ -34,6 +34,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -2,6 +2,8 @@
 
 #include "VornDocKit/Words.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace VornDocKit {

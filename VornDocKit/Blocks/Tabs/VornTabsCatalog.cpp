@@ -5,7 +5,6 @@
 #include "VornDocKit/Primitives/VornDocInlineMarkdown.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QVBoxLayout>
 
 namespace VornDocKit::VornBlockCatalog {
 
@@ -56,16 +55,7 @@ VornTabPanel::Content tabsBody(const QString& text)
     };
 }
 
-QWidget* tabsFramed(QWidget* view, QWidget* parent)
-{
-    auto* frame = new QWidget(parent);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(view, 0, Qt::AlignTop);
-    column->addStretch(1);
-    frame->setFixedHeight(int(tabsExampleHeight));
-    return frame;
-}
+QWidget* tabsFramed(QWidget* view, QWidget* parent) { return topFramed(view, tabsExampleHeight, parent); }
 
 std::vector<VornTabPanel> tabsPanels()
 {
