@@ -30,7 +30,7 @@ std::unique_ptr<View> knobView(const VornBlockEntry& entry, const VornBlockKnobV
     return std::unique_ptr<View>(static_cast<View*>(entry.knobs->view(values, page)));
 }
 
-void expectEntry(const VornBlockEntry& entry, const QStringList& words, VornBlockTier tier)
+void expectConversationEntry(const VornBlockEntry& entry, const QStringList& words, VornBlockTier tier)
 {
     EXPECT_EQ((QStringList{entry.block, entry.component, entry.adapter, entry.style, entry.folder, entry.glyph}), words);
     EXPECT_EQ(entry.tier, tier);
@@ -41,7 +41,7 @@ TEST(ConversationCatalog, ChatThreadSamplesStatesAndKnobs)
 {
     kitTestApp();
     const VornBlockEntry& entry = Catalog::chatThread();
-    expectEntry(entry, {"chat-thread", "VornChatThread", "ChatThreadBlockView", "VornChatThreadStyle", "Blocks/ChatThread", "messages"},
+    expectConversationEntry(entry, {"chat-thread", "VornChatThread", "ChatThreadBlockView", "VornChatThreadStyle", "Blocks/ChatThread", "messages"},
                 VornBlockTier::chrome);
     EXPECT_EQ(entry.codeUsage, HOST_CODE(VornChatThread({.source = "dyra.conversation", .onAction = "run_action"})));
     EXPECT_TRUE(entry.vornUsage.startsWith(QStringLiteral("::chat-thread[source=dyra.conversation on-action=run_action")));
@@ -91,7 +91,7 @@ TEST(ConversationCatalog, RoutedChatInputStatesAndKnobs)
 {
     kitTestApp();
     const VornBlockEntry& entry = Catalog::routedChatInput();
-    expectEntry(entry,
+    expectConversationEntry(entry,
                 {"chat-input", "VornRoutedChatInput", "RoutedChatInputBlockView", "VornRoutedChatInputStyle", "Blocks/RoutedChatInput",
                  "message-square"},
                 VornBlockTier::chrome);
@@ -152,7 +152,7 @@ TEST(ConversationCatalog, TurnStatesAndKnobs)
 {
     kitTestApp();
     const VornBlockEntry& entry = Catalog::turn();
-    expectEntry(entry, {"turn", "VornTurn", "TurnBlockView", "VornTurnStyle", "Blocks/Turn", "message-circle"}, VornBlockTier::content);
+    expectConversationEntry(entry, {"turn", "VornTurn", "TurnBlockView", "VornTurnStyle", "Blocks/Turn", "message-circle"}, VornBlockTier::content);
     EXPECT_EQ(entry.codeUsage, HOST_CODE(VornTurn({.participant = "vexil", .time = "2026-02-10T04:01Z", .role = "ai", .model = "opus",
                                                    .content = VornBlockCatalog::turnAnswer()})));
     EXPECT_EQ(entry.vornUsage, QStringLiteral("::turn[participant=vexil time=2026-02-10T04:01Z role=ai model=opus]\nYes — file before launch.\n::"));
@@ -193,7 +193,7 @@ TEST(ConversationCatalog, ChipInputStatesAndKnobs)
 {
     kitTestApp();
     const VornBlockEntry& entry = Catalog::chipInput();
-    expectEntry(entry, {"chip-input", "VornChipInput", "ChipInputBlockView", "VornChipInputStyle", "Blocks/ChipInput", "tag"},
+    expectConversationEntry(entry, {"chip-input", "VornChipInput", "ChipInputBlockView", "VornChipInputStyle", "Blocks/ChipInput", "tag"},
                 VornBlockTier::chrome);
     const QStringList& people = Catalog::chipInputChips();
     ASSERT_EQ(people.size(), 2);
@@ -266,7 +266,7 @@ TEST(ConversationCatalog, RecipientPickerStatesAndKnobs)
 {
     kitTestApp();
     const VornBlockEntry& entry = Catalog::recipientPicker();
-    expectEntry(entry,
+    expectConversationEntry(entry,
                 {"recipient-picker", "VornRecipientPicker", "RecipientPickerBlockView", "VornRecipientPickerStyle", "Blocks/RecipientPicker",
                  "users"},
                 VornBlockTier::chrome);

@@ -37,7 +37,7 @@ protected:
     ConversationCorpus() : KitDocumentWindow(600, 2400) {}
 };
 
-struct UsageCase {
+struct ConversationUsageCase {
     const VornBlockEntry& entry;
     NativeBlock::Case kind;
     const char* cell;
@@ -45,9 +45,9 @@ struct UsageCase {
 
 // Built on first use, never while the program starts: the entries read words the catalogue keeps at file
 // scope, which may not be there yet then.
-const std::vector<UsageCase>& conversationKinds()
+const std::vector<ConversationUsageCase>& conversationKinds()
 {
-    static const std::vector<UsageCase> kinds{
+    static const std::vector<ConversationUsageCase> kinds{
     {Catalog::chatInput(), NativeBlock::Case::chatInputSimple, "chatInputSimple"},
     {Catalog::board(), NativeBlock::Case::board, "board"},
     {Catalog::chatThread(), NativeBlock::Case::chatThread, "chatThread"},

@@ -93,7 +93,7 @@ VornBlockState boardState(QString name, const BoardSample& sample)
 
 const BoardSample usageSample{BoardLanes::usageColumns, true, true, true, false, true};
 
-BoardSample knobSample(const BoardKnobProps& props)
+BoardSample boardKnobSample(const BoardKnobProps& props)
 {
     if (props.skeleton) return {BoardLanes::usageColumns, true, true, false, false, true};
     return {BoardLanes::sample, false, false, false, props.stacked, false, props.canMove, props.canSelect};
@@ -295,7 +295,7 @@ BoardKnobProps boardKnobProps(const VornBlockKnobValues& values)
 QString boardKnobCode(const VornBlockKnobValues& values)
 {
     const BoardKnobProps props = boardKnobProps(values);
-    if (props.skeleton) return boardCode(knobSample(props));
+    if (props.skeleton) return boardCode(boardKnobSample(props));
     // The live band prints every one of its four knobs, bound or not.
     return codeCall(QStringLiteral("VornBoard"),
                     {{QStringLiteral("lanes"), lanesCode(BoardLanes::sample)},
@@ -310,7 +310,7 @@ const VornBlockKnobs& boardKnobs()
         {VornBlockKnob::pick(QStringLiteral("mode"), boardModes(), QStringLiteral("skeleton")),
          VornBlockKnob::toggle(QStringLiteral("stacked"), false), VornBlockKnob::toggle(QStringLiteral("move"), false),
          VornBlockKnob::toggle(QStringLiteral("select"), false)},
-        [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* { return boardView(knobSample(boardKnobProps(values)))(parent); },
+        [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* { return boardView(boardKnobSample(boardKnobProps(values)))(parent); },
         boardKnobCode,
     };
     return knobs;

@@ -66,7 +66,7 @@ const ThreadSample boundPlacard{dyraConversation, runAction};
 const ThreadSample fullConversation{QStringLiteral("chat.thread"), runAction, reactAction, QStringLiteral("open:/docs/{id}"),
                                     QStringLiteral("chatThreadConversation")};
 
-ThreadSample knobSample(const ChatThreadKnobProps& props)
+ThreadSample threadKnobSample(const ChatThreadKnobProps& props)
 {
     std::optional<QString> member;
     if (props.messagesConstant) member = props.messagesConstant->section(QStringLiteral("::"), -1);
@@ -201,7 +201,7 @@ ChatThreadKnobProps chatThreadKnobProps(const VornBlockKnobValues& values)
     return props;
 }
 
-QString chatThreadKnobCode(const VornBlockKnobValues& values) { return threadCode(knobSample(chatThreadKnobProps(values))); }
+QString chatThreadKnobCode(const VornBlockKnobValues& values) { return threadCode(threadKnobSample(chatThreadKnobProps(values))); }
 
 const VornBlockKnobs& chatThreadKnobs()
 {

@@ -68,7 +68,7 @@ VornBlockState chipState(QString name, const ChipSample& sample)
                           chipView(sample));
 }
 
-ChipSample knobSample(const ChipInputKnobProps& props)
+ChipSample chipKnobSample(const ChipInputKnobProps& props)
 {
     return {props.label, props.placeholder, props.source, !props.chips.isEmpty(), props.initialDraft};
 }
@@ -180,14 +180,14 @@ ChipInputKnobProps chipInputKnobProps(const VornBlockKnobValues& values)
     return props;
 }
 
-QString chipInputKnobCode(const VornBlockKnobValues& values) { return chipCode(knobSample(chipInputKnobProps(values))); }
+QString chipInputKnobCode(const VornBlockKnobValues& values) { return chipCode(chipKnobSample(chipInputKnobProps(values))); }
 
 const VornBlockKnobs& chipInputKnobs()
 {
     static const VornBlockKnobs knobs{
         {VornBlockKnob::toggle(QStringLiteral("label"), true), VornBlockKnob::toggle(QStringLiteral("chips"), true),
          VornBlockKnob::toggle(QStringLiteral("source"), false), VornBlockKnob::toggle(QStringLiteral("draft"), false)},
-        [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* { return chipView(knobSample(chipInputKnobProps(values)))(parent); },
+        [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* { return chipView(chipKnobSample(chipInputKnobProps(values)))(parent); },
         chipInputKnobCode,
     };
     return knobs;

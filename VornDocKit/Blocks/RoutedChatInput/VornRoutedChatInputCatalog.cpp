@@ -76,7 +76,7 @@ VornBlockState routedState(QString name, const RoutedSample& sample)
 
 const RoutedSample threeModes{true, askVorny, RoutedModes::three};
 
-RoutedSample knobSample(const RoutedChatInputKnobProps& props)
+RoutedSample routedKnobSample(const RoutedChatInputKnobProps& props)
 {
     return {props.hasAction, props.placeholder, props.hasModes ? RoutedModes::three : RoutedModes::none, props.isBound};
 }
@@ -182,7 +182,7 @@ RoutedChatInputKnobProps routedChatInputKnobProps(const VornBlockKnobValues& val
     return props;
 }
 
-QString routedChatInputKnobCode(const VornBlockKnobValues& values) { return routedCode(knobSample(routedChatInputKnobProps(values))); }
+QString routedChatInputKnobCode(const VornBlockKnobValues& values) { return routedCode(routedKnobSample(routedChatInputKnobProps(values))); }
 
 const VornBlockKnobs& routedChatInputKnobs()
 {
@@ -190,7 +190,7 @@ const VornBlockKnobs& routedChatInputKnobs()
         {VornBlockKnob::toggle(QStringLiteral("action"), true), VornBlockKnob::toggle(QStringLiteral("placeholder"), true),
          VornBlockKnob::toggle(QStringLiteral("modes"), true), VornBlockKnob::toggle(QStringLiteral("bound"), false)},
         [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* {
-            return routedView(knobSample(routedChatInputKnobProps(values)))(parent);
+            return routedView(routedKnobSample(routedChatInputKnobProps(values)))(parent);
         },
         routedChatInputKnobCode,
     };

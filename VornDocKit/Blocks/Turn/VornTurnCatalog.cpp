@@ -83,7 +83,7 @@ const TurnSample aiTurn{vexil, answeredAt, QStringLiteral("ai"), opus, TurnConte
 const TurnSample humanTurn{QStringLiteral("tamsel"), askedAt, QStringLiteral("human"), std::nullopt, TurnContent::question};
 const TurnSample systemTurn{QStringLiteral("system"), std::nullopt, QStringLiteral("system"), std::nullopt, TurnContent::systemNote};
 
-TurnSample knobSample(const TurnKnobProps& props)
+TurnSample turnKnobSample(const TurnKnobProps& props)
 {
     return {vexil, props.hasTime ? std::optional<QString>(answeredAt) : std::nullopt, props.role,
             props.hasModel ? std::optional<QString>(opus) : std::nullopt, TurnContent::answer};
@@ -179,7 +179,7 @@ TurnKnobProps turnKnobProps(const VornBlockKnobValues& values)
     return {values.pick(QStringLiteral("role")), values.isOn(QStringLiteral("time")), values.isOn(QStringLiteral("model"))};
 }
 
-QString turnKnobCode(const VornBlockKnobValues& values) { return turnCode(knobSample(turnKnobProps(values))); }
+QString turnKnobCode(const VornBlockKnobValues& values) { return turnCode(turnKnobSample(turnKnobProps(values))); }
 
 const VornBlockKnobs& turnKnobs()
 {
@@ -192,7 +192,7 @@ const VornBlockKnobs& turnKnobs()
     static const VornBlockKnobs knobs{
         {VornBlockKnob::pick(QStringLiteral("role"), roles, QStringLiteral("ai")), VornBlockKnob::toggle(QStringLiteral("time"), true),
          VornBlockKnob::toggle(QStringLiteral("model"), true)},
-        [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* { return turnView(knobSample(turnKnobProps(values)))(parent); },
+        [](const VornBlockKnobValues& values, QWidget* parent) -> QWidget* { return turnView(turnKnobSample(turnKnobProps(values)))(parent); },
         turnKnobCode,
     };
     return knobs;
