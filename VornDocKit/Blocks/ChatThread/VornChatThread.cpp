@@ -53,6 +53,15 @@ VornChatBubble::VornChatBubble(VornChatMessage message, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    readText();
+}
+
+void VornChatBubble::readText()
+{
+    const QList<VornDocInlineRun> runs = VornDocInlineMarkdown::runs(message_.text);
+    plainText_ = VornDocInlineMarkdown::plainText(runs);
+    formats_ = VornDocInlineMarkdown::formats(runs, VornDocTypography::bodyCode());
+    layouts_.clear();
 }
 
 VornChatBubble::~VornChatBubble() = default;
@@ -62,16 +71,22 @@ void VornChatBubble::setMessage(VornChatMessage message)
     if (message == message_) return;
     message_ = std::move(message);
     style_ = VornChatBubbleStyle::resolve(message_);
-    layout_.reset();
+    readText();
     updateGeometry();
     update();
 }
 
 const VornChatBubble::Layout& VornChatBubble::layoutFor(qreal width) const
 {
-    if (layout_ && layout_->width == width) return *layout_;
-    layout_ = std::make_unique<Layout>();
-    Layout& layout = *layout_;
+    constexpr std::size_t keptWidths = 3;
+    for (std::size_t i = 0; i < layouts_.size(); ++i) {
+        if (layouts_[i]->width != width) continue;
+        if (i > 0) std::rotate(layouts_.begin(), layouts_.begin() + qsizetype(i), layouts_.begin() + qsizetype(i) + 1);
+        return *layouts_.front();
+    }
+    if (layouts_.size() == keptWidths) layouts_.pop_back();
+    layouts_.insert(layouts_.begin(), std::make_unique<Layout>());
+    Layout& layout = *layouts_.front();
     layout.width = width;
     const bool own = style_.isOwn;
     // The spacer on the far side keeps at least its minimum; the bubble takes what its text needs of the rest.
@@ -87,11 +102,10 @@ const VornChatBubble::Layout& VornChatBubble::layoutFor(qreal width) const
         y += metrics.height() + ThreadM::textSpacing;
     }
 
-    const QList<VornDocInlineRun> runs = VornDocInlineMarkdown::runs(message_.text);
     const QFont body = VornDocTypography::body();
-    layout.text.setText(VornDocInlineMarkdown::plainText(runs));
+    layout.text.setText(plainText_);
     layout.text.setFont(body);
-    layout.text.setFormats(VornDocInlineMarkdown::formats(runs, VornDocTypography::bodyCode()));
+    layout.text.setFormats(formats_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.text.setTextOption(option);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -51,10 +52,16 @@ protected:
 private:
     struct Layout;
     const Layout& layoutFor(qreal width) const;
+    void readText();
 
     VornChatMessage message_;
     VornChatBubbleStyle style_;
-    mutable std::unique_ptr<Layout> layout_;
+    // The message's inline Markdown, read once per message: its plain text and the marks over it.
+    QString plainText_;
+    QList<QTextLayout::FormatRange> formats_;
+    // The layouts of the last few widths asked, newest first: a layout measures at its parent's width,
+    // at the width of its size hint and at the one it is drawn at, and each would undo the other.
+    mutable std::vector<std::unique_ptr<Layout>> layouts_;
 };
 
 class VornChatThread : public QWidget {
