@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
-using Phase = VornHeroImageStyle::Phase;
+using HeroPhase = VornHeroImageStyle::Phase;
 
 namespace {
 
@@ -20,14 +20,14 @@ TEST(HeroImageStyle, CaptionAndLabelFollowTheAltAsAuthored)
 {
     const std::pair<std::optional<QString>, bool> alts[] = {{std::nullopt, false}, {QString(), false}, {"  ", true}, {"The stage", true}};
     for (const auto& [alt, shows] : alts)
-        for (const Phase phase : allHeroImagePhases) {
+        for (const HeroPhase phase : allHeroImagePhases) {
             const VornHeroImageStyle style = VornHeroImageStyle::resolve(phase, alt);
             EXPECT_EQ(style, (VornHeroImageStyle{phase, shows, shows ? *alt : QStringLiteral("Hero image")}));
             EXPECT_EQ(heroImagePhaseFromRaw(rawValue(phase)), phase);
         }
     EXPECT_EQ(heroImagePhaseFromRaw(u"Missing"), std::nullopt);
-    EXPECT_EQ(VornHeroImageStyle::phaseFor(std::nullopt), Phase::missing);
-    EXPECT_EQ(VornHeroImageStyle::phaseFor(QUrl("https://vorn.test/a.png")), Phase::loading);
+    EXPECT_EQ(VornHeroImageStyle::phaseFor(std::nullopt), HeroPhase::missing);
+    EXPECT_EQ(VornHeroImageStyle::phaseFor(QUrl("https://vorn.test/a.png")), HeroPhase::loading);
 }
 
 class HeroImageDocument : public KitDocumentWindow {
@@ -69,15 +69,15 @@ TEST_F(HeroImageDocument, PicturesFitTheWidthAndWhatWillNotLoadEndsInTheMissingC
     ASSERT_EQ(shown.size(), 8);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (int i = 0; i < 6; ++i)
-            if (shown[i]->currentPhase() == Phase::loading) return false;
+            if (shown[i]->currentPhase() == HeroPhase::loading) return false;
         return true;
     }, 20'000));
     Platform::ViewKit::Testing::settleEvents();
-    EXPECT_EQ(shown[0]->currentPhase(), Phase::loaded);
+    EXPECT_EQ(shown[0]->currentPhase(), HeroPhase::loaded);
     EXPECT_EQ(shown[0]->height(), qRound(shown[0]->width() / 4.0)) << "landscape: full width, never cropped";
     EXPECT_EQ(shown[1]->height(), shown[1]->width() * 3) << "portrait: allowed to be tall";
     for (int i = 2; i <= 5; ++i) {
-        EXPECT_EQ(shown[i]->currentPhase(), Phase::missing) << i;
+        EXPECT_EQ(shown[i]->currentPhase(), HeroPhase::missing) << i;
         ASSERT_NE(shown[i]->shown(), nullptr);
         EXPECT_EQ(shown[i]->shown()->height(), 220) << i;
         auto* card = static_cast<VornHeroImageMissingCard*>(shown[i]->shown());
@@ -87,7 +87,7 @@ TEST_F(HeroImageDocument, PicturesFitTheWidthAndWhatWillNotLoadEndsInTheMissingC
     // A relative source without a base, and a blank one, resolve to no address: no fetch, the card at once.
     for (int i = 6; i <= 7; ++i) {
         EXPECT_EQ(shown[i]->image(), nullptr) << i;
-        EXPECT_EQ(shown[i]->currentPhase(), Phase::missing) << i;
+        EXPECT_EQ(shown[i]->currentPhase(), HeroPhase::missing) << i;
     }
     EXPECT_EQ(static_cast<VornHeroImageMissingCard*>(shown[6]->shown())->caption(), nullptr);
     EXPECT_NE(static_cast<VornHeroImageMissingCard*>(shown[7]->shown())->caption(), nullptr) << "blanks are an alt";
@@ -113,7 +113,7 @@ TEST_F(HeroImageDocument, TheLoadingBandBreathesBetweenFullAndHalf)
     drawDocument(QStringLiteral("::hero-image[src=\"%1\"]\n::\n").arg(server.url(QStringLiteral("/stall.png")).toString()));
     HeroImageBlockView* banner = banners().value(0);
     ASSERT_NE(banner, nullptr);
-    ASSERT_EQ(banner->currentPhase(), Phase::loading);
+    ASSERT_EQ(banner->currentPhase(), HeroPhase::loading);
     auto* band = dynamic_cast<VornHeroImagePlaceholder*>(banner->shown());
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->height(), 220);
