@@ -23,6 +23,8 @@
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
 #include "VornDocKit/Blocks/Cta/CtaBlockView.h"
+#include "VornDocKit/Blocks/Crates/CratesBlockView.h"
+#include "VornDocKit/Blocks/Css/CssBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
@@ -31,6 +33,7 @@
 #include "VornDocKit/Blocks/Details/DetailsBlockView.h"
 #include "VornDocKit/Blocks/Diagram/DiagramBlockView.h"
 #include "VornDocKit/Blocks/Divider/DividerBlockView.h"
+#include "VornDocKit/Blocks/Domains/DomainsBlockView.h"
 #include "VornDocKit/Blocks/Drawer/DrawerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
 #include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
@@ -48,11 +51,14 @@
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
+#include "VornDocKit/Blocks/LogStream/LogStreamBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
 #include "VornDocKit/Blocks/Modal/ModalBlockView.h"
+#include "VornDocKit/Blocks/Model/ModelBlockView.h"
 #include "VornDocKit/Blocks/Nav/NavBlockView.h"
 #include "VornDocKit/Blocks/NavTree/NavTreeBlockView.h"
 #include "VornDocKit/Blocks/Notes/NotesBlockView.h"
+#include "VornDocKit/Blocks/Output/OutputBlockView.h"
 #include "VornDocKit/Blocks/Page/PageBlockView.h"
 #include "VornDocKit/Blocks/Panel/PanelBlockView.h"
 #include "VornDocKit/Blocks/PanelSlot/PanelSlotBlockView.h"
@@ -168,6 +174,12 @@ void registerKitBlockViews(BlockRegistry& registry)
     DeployUrlsBlockView::registerIn(registry);
     ConcurrencyBlockView::registerIn(registry);
     HealthCheckBlockView::registerIn(registry);
+    ModelBlockView::registerIn(registry);
+    OutputBlockView::registerIn(registry);
+    DomainsBlockView::registerIn(registry);
+    CratesBlockView::registerIn(registry);
+    CssBlockView::registerIn(registry);
+    LogStreamBlockView::registerIn(registry);
     ModalBlockView::registerIn(registry);
     SidebarBlockView::registerIn(registry);
     SplitPaneBlockView::registerIn(registry);

@@ -69,6 +69,11 @@ QFont cardTitleFont()
     return font;
 }
 
+VornDocCardHeadLook quietHeadLook(double glyphSize, double spacing)
+{
+    return {.titleInk = Ink::secondary, .glyphSize = glyphSize, .spacing = spacing, .glyphInk = Ink::secondary};
+}
+
 VornDocCardHead::VornDocCardHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look,
                                  QWidget* parent)
     : QWidget(parent)
@@ -79,7 +84,7 @@ VornDocCardHead::VornDocCardHead(const ResolvedGlyph& glyph, const QString& titl
     row_->setSpacing(qRound(look.spacing));
     auto* glyphView = new VornDocGlyphView(glyph, look.glyphSize, look.glyphWeight, this);
     glyphView->setObjectName(QStringLiteral("card.glyph"));
-    setInk(glyphView, Ink::accent);
+    setInk(glyphView, look.glyphInk);
     row_->addWidget(glyphView, 0, Qt::AlignVCenter);
     row_->addStretch(1);
     title_ = addText(look.upperCaseTitle ? title.toUpper() : title, look.titleFont, look.titleInk);
@@ -175,6 +180,15 @@ VornDocCardHead* VornDocCard::addHead(const ResolvedGlyph& glyph, const QString&
     return head;
 }
 
+VornDocCardHead* VornDocCard::addQuietHead(const QString& glyphWord, const QString& title, const QString& count, double glyphSize,
+                                           double spacing)
+{
+    VornDocCardHead* head = addHead(glyphWord, title, quietHeadLook(glyphSize, spacing));
+    head->addText(count, VornDocTypography::meta(), Ink::tertiary)->setObjectName(QStringLiteral("card.count"));
+    head->setAccessibleHidden(true);
+    return head;
+}
+
 VornDocChromeEmptyState* VornDocCard::addPlacard(const QString& icon, const QString& title, const QString& detail)
 {
     placard_ = new VornDocChromeEmptyState(icon, title, detail, this);
@@ -206,7 +220,10 @@ void VornDocCard::finish()
     update();
 }
 
-QColor VornDocCard::fillColor() const { return vornSecondaryBackground.resolve(this); }
+QColor VornDocCard::fillColor() const
+{
+    return frameLook_.insetFill ? vornTertiaryBackground.resolve(this) : vornSecondaryBackground.resolve(this);
+}
 QColor VornDocCard::strokeColor() const { return vornSeparator.resolve(this); }
 
 QAccessible::Role VornDocCard::accessibleRole() const
@@ -217,6 +234,7 @@ QAccessible::Role VornDocCard::accessibleRole() const
 QString VornDocCard::accessibleLabel() const
 {
     // The placard speaks for itself, and a card read by its head leaves the label to the head.
+    if (reading_ == Reading::labelledGroup) return label_;
     return framed_ && reading_ == Reading::wholeCard ? label_ : QString();
 }
 
@@ -226,9 +244,10 @@ void VornDocCard::paintEvent(QPaintEvent*)
     const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Platform::ViewKit::Shape card = theme.cardShape();
+    const Platform::ViewKit::Shape card =
+        frameLook_.cornerRadius ? Platform::ViewKit::Shape::rounded(*frameLook_.cornerRadius) : theme.cardShape();
     card.fill(painter, QRectF(rect()), fillColor());
-    card.strokeInside(painter, QRectF(rect()), strokeColor(), theme.borderW);
+    if (frameLook_.outlined) card.strokeInside(painter, QRectF(rect()), strokeColor(), theme.borderW);
 }
 
 } // namespace VornDocKit

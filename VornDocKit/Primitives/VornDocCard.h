@@ -12,6 +12,7 @@
 #include "VornDocKit/VornDocIconResolver.h"
 
 #include <QFont>
+#include <optional>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -63,7 +64,11 @@ struct VornDocCardHeadLook {
     double glyphSize = VornDocCardMetrics::glyphSize;
     QFont::Weight glyphWeight = QFont::Medium;
     double spacing = VornDocCardMetrics::headSpacing;
+    Ink glyphInk = Ink::accent;
 };
+
+// The quiet head of a list card: glyph and title in the secondary colour.
+VornDocCardHeadLook quietHeadLook(double glyphSize, double spacing);
 
 // The head row: a glyph in the accent, the title, then what the card appends, then a spacer. A card read
 // by its head alone gives the head its label.
@@ -82,22 +87,27 @@ public:
     // Appends a chip of `text` in `tint`.
     VornDocChip* addChip(const QString& text, Ink tint, const VornDocChipLook& look);
     void setAccessibleLabel(QString label) { label_ = std::move(label); }
+    // A head that repeats what its card says is not read at all.
+    void setAccessibleHidden(bool hidden) { hidden_ = hidden; }
     QLabel* title() const { return title_; }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return label_; }
     bool accessibleChildrenHidden() const override { return true; }
+    bool accessibleHidden() const override { return hidden_; }
 
 private:
     QHBoxLayout* row_;
     QLabel* title_ = nullptr;
     QString label_;
+    bool hidden_ = false;
 };
 
 class VornDocCard : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
-    // Whether the whole card is one spoken element, or its head row speaks and the rest stay elements.
-    enum class Reading { wholeCard, headOnly };
+    // Whether the whole card is one spoken element, or its head row speaks and the rest stay elements, or
+    // the card is a labelled group whose parts are read one by one.
+    enum class Reading { wholeCard, headOnly, labelledGroup };
 
     explicit VornDocCard(Reading reading, QWidget* parent = nullptr);
 
@@ -111,6 +121,10 @@ public:
     void add(QWidget* widget);
     VornDocCardHead* addHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look = {});
     VornDocCardHead* addHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look = {});
+    // The quiet head of a list card: glyph and title muted, then the count in the tertiary colour; the
+    // head is not read, since the card's own label says the same.
+    VornDocCardHead* addQuietHead(const QString& glyphWord, const QString& title, const QString& count, double glyphSize,
+                                  double spacing);
     // The placard inside the frame, under the head: the card keeps its frame and head.
     VornDocChromeEmptyState* addPlacard(const QString& icon, const QString& title, const QString& detail);
     VornDocChipRows* addChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look = {},
@@ -123,6 +137,15 @@ public:
     void finish();
 
     void setAccessibleLabel(QString label) { label_ = std::move(label); }
+    // How the frame is drawn: the card colour, the theme's card corner and the separator outline unless
+    // a kind says otherwise (a record of code sits on the inset colour; a quiet list has a fixed corner
+    // and no outline).
+    struct FrameLook {
+        bool insetFill = false;
+        std::optional<double> cornerRadius;
+        bool outlined = true;
+    };
+    void setFrameLook(FrameLook look) { frameLook_ = look; }
     bool showsFrame() const { return framed_; }
     VornDocChromeEmptyState* placard() const { return placard_; }
     // The colours the frame is drawn in now.
@@ -142,6 +165,7 @@ private:
     QVBoxLayout* column_;
     VornDocChromeEmptyState* placard_ = nullptr;
     bool framed_ = false;
+    FrameLook frameLook_;
     QString label_;
 };
 

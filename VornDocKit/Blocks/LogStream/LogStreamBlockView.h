@@ -1,0 +1,26 @@
+#pragma once
+// The `::log-stream` block as a document draws it: the parsed source and window, unchanged.
+#include "VornDocKit/Blocks/LogStream/VornLogStream.h"
+#include "VorndocRender/generated/NativeRecords.h"
+
+namespace VornDocKit {
+
+class BlockRegistry;
+
+class LogStreamBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LogStreamBlockView(VornLogStream::Props props, QWidget* parent = nullptr);
+
+    static VornLogStream::Props props(const VorndocRender::block::LogStream& payload) { return {payload.source, payload.tail}; }
+
+    void setInputs(VornLogStream::Props props) { card_->setProps(std::move(props)); }
+    VornLogStream* card() const { return card_; }
+
+    static void registerIn(BlockRegistry& registry);
+
+private:
+    VornLogStream* card_;
+};
+
+} // namespace VornDocKit

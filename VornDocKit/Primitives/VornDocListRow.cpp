@@ -1,0 +1,147 @@
+#include "VornDocKit/Primitives/VornDocListRow.h"
+
+#include "Platform/ViewKit/Shapes.h"
+#include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace VornDocKit {
+
+namespace {
+
+QFont pillFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
+
+// A name on one line, cut at the end where the row is narrower.
+class ListRowName final : public QLabel {
+public:
+    explicit ListRowName(QString text) : QLabel(), full_(std::move(text))
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(VornDocTypography::bodyCode());
+        setText(full_);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = QFontMetricsF(font()).elidedText(full_, Qt::ElideRight, width());
+        if (shown != text()) setText(shown);
+    }
+
+private:
+    QString full_;
+};
+
+} // namespace
+
+VornDocPillRun::VornDocPillRun(QStringList words, VornDocPillLook look, QWidget* parent)
+    : QWidget(parent), words_(std::move(words)), look_(look)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    repaintOnSchemeChange(this);
+}
+
+QList<QRectF> VornDocPillRun::pillRects(qreal width) const
+{
+    const QFontMetricsF metrics(pillFont());
+    const qreal height = metrics.height() + 2 * look_.paddingVertical;
+    QList<QRectF> rects;
+    qreal x = 0;
+    for (const QString& word : words_) {
+        if (x >= width) break;
+        const QRectF pill(x, 0, metrics.horizontalAdvance(word) + 2 * look_.paddingHorizontal, height);
+        rects.append(pill);
+        x = pill.right() + look_.spacing;
+    }
+    return rects;
+}
+
+QSize VornDocPillRun::sizeHint() const
+{
+    const QFontMetricsF metrics(pillFont());
+    if (!naturalWidth_) {
+        qreal width = 0;
+        for (const QString& word : words_) width += metrics.horizontalAdvance(word) + 2 * look_.paddingHorizontal + look_.spacing;
+        naturalWidth_ = words_.isEmpty() ? 0 : width - look_.spacing;
+    }
+    return {int(std::ceil(*naturalWidth_)), int(std::ceil(metrics.height() + 2 * look_.paddingVertical))};
+}
+
+void VornDocPillRun::paintEvent(QPaintEvent*)
+{
+    const QColor accent = VornDocEnvironment::of(this).vornTheme.accent;
+    QColor wash = accent;
+    wash.setAlphaF(accent.alphaF() * look_.tintAlpha);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(pillFont());
+    painter.setPen(accent);
+    const QFontMetricsF metrics(pillFont());
+    const QList<QRectF> rects = pillRects(width());
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        Platform::ViewKit::Shape::rounded(look_.cornerRadius).fill(painter, rects[i], wash);
+        painter.drawText(QPointF(rects[i].left() + look_.paddingHorizontal, look_.paddingVertical + metrics.ascent()), words_[i]);
+    }
+}
+
+VornDocListRow::VornDocListRow(const QString& name, const std::optional<QString>& detail, const QStringList& pills, double lineSpacing,
+                               const VornDocPillLook& pillLook, QWidget* parent)
+    : VornDocAccessibleGroup(Reading::combined, parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(lineSpacing));
+    name_ = new ListRowName(name);
+    name_->setObjectName(QStringLiteral("row.name"));
+    setInk(name_, Ink::primary);
+    column->addWidget(name_);
+    QStringList spoken{name};
+    if (detail) {
+        detail_ = new QLabel(*detail);
+        detail_->setObjectName(QStringLiteral("row.detail"));
+        detail_->setTextFormat(Qt::PlainText);
+        detail_->setWordWrap(true);
+        detail_->setFont(VornDocTypography::meta());
+        setInk(detail_, Ink::secondary);
+        column->addWidget(detail_);
+        spoken << *detail;
+    }
+    if (!pills.isEmpty()) {
+        pills_ = new VornDocPillRun(pills, pillLook);
+        pills_->setObjectName(QStringLiteral("row.pills"));
+        column->addWidget(pills_);
+        // A reader hears the words as written, however many there are; the line is what a person sees.
+        spoken << pills.join(u' ');
+    }
+    setAccessibleLabel(spoken.join(QStringLiteral(", ")));
+}
+
+VornDocListRows::VornDocListRows(const QList<VornDocListRowContent>& rows, double rowSpacing, double lineSpacing,
+                                 const VornDocPillLook& pillLook, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("card.rows"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(qRound(rowSpacing));
+    rows_.reserve(rows.size());
+    for (const VornDocListRowContent& row : rows) {
+        auto* view = new VornDocListRow(row.name, row.detail, row.pills, lineSpacing, pillLook, this);
+        rows_.append(view);
+        column->addWidget(view);
+    }
+}
+
+} // namespace VornDocKit
