@@ -3,6 +3,9 @@
 #include "VornDocKit/Blocks/AiContext/AiContextBlockView.h"
 #include "VornDocKit/Blocks/AiGenerated/AiGeneratedBlockView.h"
 #include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
+#include "VornDocKit/Blocks/App/AppBlockView.h"
+#include "VornDocKit/Blocks/AppDeploy/AppDeployBlockView.h"
+#include "VornDocKit/Blocks/AppEnv/AppEnvBlockView.h"
 #include "VornDocKit/Blocks/Auth/AuthBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Banner/BannerBlockView.h"
@@ -180,6 +183,9 @@ void registerKitBlockViews(BlockRegistry& registry)
     CratesBlockView::registerIn(registry);
     CssBlockView::registerIn(registry);
     LogStreamBlockView::registerIn(registry);
+    AppDeployBlockView::registerIn(registry);
+    AppEnvBlockView::registerIn(registry);
+    AppBlockView::registerIn(registry);
     ModalBlockView::registerIn(registry);
     SidebarBlockView::registerIn(registry);
     SplitPaneBlockView::registerIn(registry);

@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/Primitives/VornDocScrollStrip.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -60,6 +61,17 @@ VornDocChipRows::VornDocChipRows(const QList<QList<VornDocFactChip>>& rows, cons
         line->addStretch(1);
         column->addLayout(line);
     }
+}
+
+QWidget* chipStrip(const QList<VornDocFactChip>& chips, const VornDocChipLook& look, double chipSpacing, VornDocChipRows** row,
+                   QWidget* parent)
+{
+    auto* strip = new VornDocScrollStrip(parent);
+    strip->setObjectName(QStringLiteral("card.chipStrip"));
+    auto* chipsRow = new VornDocChipRows({chips}, look, chipSpacing);
+    strip->setRow(chipsRow);
+    if (row) *row = chipsRow;
+    return strip;
 }
 
 QFont cardTitleFont()

@@ -53,6 +53,10 @@ private:
     int rowCount_ = 0;
 };
 
+// One row of chips that never wraps: at their own widths, scrolled sideways when the column is narrower.
+QWidget* chipStrip(const QList<VornDocFactChip>& chips, const VornDocChipLook& look, double chipSpacing,
+                   VornDocChipRows** row = nullptr, QWidget* parent = nullptr);
+
 // The meta font at semibold: the head title's face.
 QFont cardTitleFont();
 

@@ -1,11 +1,13 @@
 #include "VornDocKit/Primitives/VornDocListRow.h"
 
 #include "Platform/ViewKit/Shapes.h"
+#include "VornDocKit/Primitives/VornDocChip.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -27,7 +29,7 @@ public:
         setTextFormat(Qt::PlainText);
         setFont(VornDocTypography::bodyCode());
         setText(full_);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override { return {QLabel::sizeHint().width(), QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::sizeHint().height()}; }
@@ -97,7 +99,7 @@ void VornDocPillRun::paintEvent(QPaintEvent*)
 }
 
 VornDocListRow::VornDocListRow(const QString& name, const std::optional<QString>& detail, const QStringList& pills, double lineSpacing,
-                               const VornDocPillLook& pillLook, QWidget* parent)
+                               const VornDocPillLook& pillLook, const std::optional<VornDocListRowBadge>& badge, QWidget* parent)
     : VornDocAccessibleGroup(Reading::combined, parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -106,8 +108,31 @@ VornDocListRow::VornDocListRow(const QString& name, const std::optional<QString>
     name_ = new ListRowName(name);
     name_->setObjectName(QStringLiteral("row.name"));
     setInk(name_, Ink::primary);
-    column->addWidget(name_);
     QStringList spoken{name};
+    if (badge) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(qRound(badge->spacing));
+        line->addWidget(name_, 0, Qt::AlignBaseline);
+        QFont font = VornDocTypography::meta();
+        font.setWeight(QFont::DemiBold);
+        const double alpha = badge->look.tintAlpha;
+        badge_ = new VornDocChip(badge->word,
+                                 {font, badge->look.paddingHorizontal, badge->look.paddingVertical,
+                                  [alpha](const VornDocEnvironment& environment) {
+                                      QColor wash = environment.vornTheme.accent;
+                                      wash.setAlphaF(wash.alphaF() * alpha);
+                                      return wash;
+                                  },
+                                  [](const VornDocEnvironment& environment) { return environment.vornTheme.accent; },
+                                  badge->look.cornerRadius});
+        badge_->setObjectName(QStringLiteral("row.badge"));
+        line->addWidget(badge_, 0, Qt::AlignVCenter);
+        line->addStretch(1);
+        column->addLayout(line);
+        spoken << badge->word;
+    } else {
+        column->addWidget(name_);
+    }
     if (detail) {
         detail_ = new QLabel(*detail);
         detail_->setObjectName(QStringLiteral("row.detail"));
@@ -138,7 +163,7 @@ VornDocListRows::VornDocListRows(const QList<VornDocListRowContent>& rows, doubl
     column->setSpacing(qRound(rowSpacing));
     rows_.reserve(rows.size());
     for (const VornDocListRowContent& row : rows) {
-        auto* view = new VornDocListRow(row.name, row.detail, row.pills, lineSpacing, pillLook, this);
+        auto* view = new VornDocListRow(row.name, row.detail, row.pills, lineSpacing, pillLook, row.badge, this);
         rows_.append(view);
         column->addWidget(view);
     }

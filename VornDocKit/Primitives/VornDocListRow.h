@@ -40,16 +40,28 @@ private:
     mutable std::optional<qreal> naturalWidth_;
 };
 
+class VornDocChip;
+
+// A word set beside the name ("required"): semibold meta in the accent on the accent's wash.
+struct VornDocListRowBadge {
+    QString word;
+    VornDocPillLook look;
+    double spacing = 8;
+};
+
 class VornDocListRow final : public VornDocAccessibleGroup {
 public:
     VornDocListRow(const QString& name, const std::optional<QString>& detail, const QStringList& pills, double lineSpacing,
-                   const VornDocPillLook& pillLook = {}, QWidget* parent = nullptr);
+                   const VornDocPillLook& pillLook = {}, const std::optional<VornDocListRowBadge>& badge = std::nullopt,
+                   QWidget* parent = nullptr);
     QLabel* name() const { return name_; }
+    VornDocChip* badge() const { return badge_; }
     QLabel* detail() const { return detail_; }
     VornDocPillRun* pills() const { return pills_; }
 
 private:
     QLabel* name_ = nullptr;
+    VornDocChip* badge_ = nullptr;
     QLabel* detail_ = nullptr;
     VornDocPillRun* pills_ = nullptr;
 };
@@ -59,6 +71,7 @@ struct VornDocListRowContent {
     QString name;
     std::optional<QString> detail;
     QStringList pills;
+    std::optional<VornDocListRowBadge> badge;
 };
 
 class VornDocListRows final : public QWidget {
