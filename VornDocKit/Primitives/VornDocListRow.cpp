@@ -19,7 +19,7 @@ namespace VornDocKit {
 
 namespace {
 
-QFont pillFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
+QFont listPillFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
 // A name on one line, cut at the end where the row is narrower.
 class ListRowName final : public QLabel {
@@ -57,7 +57,7 @@ VornDocPillRun::VornDocPillRun(QStringList words, VornDocPillLook look, QWidget*
 
 QList<QRectF> VornDocPillRun::pillRects(qreal width) const
 {
-    const QFontMetricsF metrics(pillFont());
+    const QFontMetricsF metrics(listPillFont());
     const qreal height = metrics.height() + 2 * look_.paddingVertical;
     QList<QRectF> rects;
     qreal x = 0;
@@ -72,7 +72,7 @@ QList<QRectF> VornDocPillRun::pillRects(qreal width) const
 
 QSize VornDocPillRun::sizeHint() const
 {
-    const QFontMetricsF metrics(pillFont());
+    const QFontMetricsF metrics(listPillFont());
     if (!naturalWidth_) {
         qreal width = 0;
         for (const QString& word : words_) width += metrics.horizontalAdvance(word) + 2 * look_.paddingHorizontal + look_.spacing;
@@ -88,9 +88,9 @@ void VornDocPillRun::paintEvent(QPaintEvent*)
     wash.setAlphaF(accent.alphaF() * look_.tintAlpha);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(pillFont());
+    painter.setFont(listPillFont());
     painter.setPen(accent);
-    const QFontMetricsF metrics(pillFont());
+    const QFontMetricsF metrics(listPillFont());
     const QList<QRectF> rects = pillRects(width());
     for (qsizetype i = 0; i < rects.size(); ++i) {
         Platform::ViewKit::Shape::rounded(look_.cornerRadius).fill(painter, rects[i], wash);

@@ -136,7 +136,7 @@ protected:
     AppManifestView() : KitDocumentWindow(520, 1200) {}
 };
 
-QString spoken(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
+QString bandSpoken(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
 
 const char* const manifestMarkup =
     "::app[auth=password port=8080 name=marketplace region=sjc platform=fly binary=marketplace-server]\n"
@@ -151,7 +151,7 @@ TEST_F(AppManifestView, ChildrenDrawAsThemselvesInsideTheBand)
     drawDocument(QString::fromUtf8(manifestMarkup));
     auto* band = window->findChild<AppBlockView*>();
     ASSERT_NE(band, nullptr);
-    EXPECT_EQ(spoken(band->head()),
+    EXPECT_EQ(bandSpoken(band->head()),
               QStringLiteral("marketplace — platform=fly, region=sjc, port=8080, binary=marketplace-server, auth=password"));
     ASSERT_NE(band->subtitle(), nullptr);
     EXPECT_EQ(band->subtitle()->text(), QStringLiteral("The guitar marketplace, as the manifest declares it."));
@@ -174,13 +174,13 @@ TEST_F(AppManifestView, ChildrenDrawAsThemselvesInsideTheBand)
     QStringList chips;
     for (VornDocChip* chip : deploy->card()->chipRows()->chips()) chips << chip->text();
     EXPECT_EQ(chips, (QStringList{"region=sjc", "scale=0", "memory=1gb"}));
-    EXPECT_EQ(spoken(deploy->card()), QStringLiteral("Deploy — region=sjc, scale=0, memory=1gb — min_instances: 1"));
+    EXPECT_EQ(bandSpoken(deploy->card()), QStringLiteral("Deploy — region=sjc, scale=0, memory=1gb — min_instances: 1"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(env->card())->text(QAccessible::Name),
               QStringLiteral("Environment — 2 variables — 1 required"));
     const auto rows = env->card()->rows()->rows();
     ASSERT_EQ(rows.size(), 2);
     ASSERT_NE(rows[0]->badge(), nullptr);
-    EXPECT_EQ(spoken(rows[0]), QStringLiteral("DATABASE_URL, required, Postgres connection string"));
+    EXPECT_EQ(bandSpoken(rows[0]), QStringLiteral("DATABASE_URL, required, Postgres connection string"));
     EXPECT_EQ(rows[1]->badge(), nullptr);
     EXPECT_EQ(rows[0]->badge()->inkColor(), VornTheme::vornSimple().accent);
     // The band's ground is the card colour at 0.6 with no outline.
@@ -192,7 +192,7 @@ TEST_F(AppManifestView, ChildrenDrawAsThemselvesInsideTheBand)
     EXPECT_EQ(window->findChild<AppBlockView*>(), band);
     EXPECT_EQ(band->findChild<AppDeployBlockView*>(), deploy);
     EXPECT_EQ(band->findChild<AppEnvBlockView*>(), env);
-    EXPECT_TRUE(spoken(band->head()).startsWith(QStringLiteral("shop — ")));
+    EXPECT_TRUE(bandSpoken(band->head()).startsWith(QStringLiteral("shop — ")));
 }
 
 TEST_F(AppManifestView, AChildlessManifestShowsThePlacardUnderItsHead)
@@ -200,7 +200,7 @@ TEST_F(AppManifestView, AChildlessManifestShowsThePlacardUnderItsHead)
     drawDocument(QStringLiteral("::app[port=0]\n::\n"));
     auto* band = window->findChild<AppBlockView*>();
     ASSERT_NE(band, nullptr);
-    EXPECT_EQ(spoken(band->head()), QStringLiteral("App"));
+    EXPECT_EQ(bandSpoken(band->head()), QStringLiteral("App"));
     EXPECT_EQ(band->chipRows(), nullptr);
     ASSERT_NE(band->placard(), nullptr);
     EXPECT_EQ(band->placard()->label(), QStringLiteral("No child blocks"));
