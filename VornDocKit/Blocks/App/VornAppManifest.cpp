@@ -23,7 +23,6 @@ VornAppManifest::VornAppManifest(Props props, const QList<QWidget*>& children, Q
     const int inset = qRound(AppM::padding);
     column_->setContentsMargins(inset, inset, inset, inset);
     column_->setSpacing(qRound(AppM::spacing));
-    column_->setAlignment(Qt::AlignTop);
     childBox_ = new QWidget(this);
     childBox_->setObjectName(QStringLiteral("appManifest.children"));
     childLayout_ = new QVBoxLayout(childBox_);
