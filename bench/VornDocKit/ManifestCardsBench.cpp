@@ -1,4 +1,4 @@
-// 300 manifest and infrastructure cards through the document bench (DocumentBench.h): the kit's cards
+// 300 manifest and infrastructure cards, every kind in turn, through the document bench (DocumentBench.h): the kit's cards
 // against Qt's Markdown reader given the parser's fallback of the same blocks.
 #include "bench/VornDocKit/DocumentBench.h"
 
@@ -19,6 +19,15 @@ const QStringList& manifestSamples()
         QStringLiteral("::deploy-urls\nproduction: https://vorn.app\nstaging: https://staging.vorn.app\n::"),
         QStringLiteral("::concurrency[type=connections hard_limit=1000 soft_limit=800 force_https=true]\n::"),
         QStringLiteral("::health[path=/healthz method=GET grace=10s interval=30s timeout=5s]\n::"),
+        QStringLiteral("::model[name=User]\n- id: uuid [primary, auto]\n- email: string [required, unique, max=254]\n::"),
+        QStringLiteral("::output[for=analysis exit=0 format=text]\nMean: $12,000\nMedian: $9,400\n::"),
+        QStringLiteral("::domains\nvorn.app (the product)\ndocs.vorn.app\n::"),
+        QStringLiteral("::crates\nvorn-parse (github: harbex/vorn-parse, features: pdf native)\ntokio\n::"),
+        QStringLiteral("::css\n.hero { padding: 48px 0; }\n::"),
+        QStringLiteral("::log-stream[source=build tail=100]\n::"),
+        QStringLiteral("::app-deploy[region=sjc scale=2 memory=1gb]\nmin_instances: 1\n::"),
+        QStringLiteral("::app-env\n- DATABASE_URL * \"Postgres connection string\"\n- PORT\n::"),
+        QStringLiteral("::app[name=marketplace region=sjc port=8080 platform=fly]\n::build[base=rust]\n::\n::"),
     };
     return samples;
 }
