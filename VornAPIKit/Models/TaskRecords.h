@@ -3,12 +3,18 @@
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>
 
 namespace VornAPIKit {
+
+class JSONDecoder;
 
 // Records of the task board and the agent chat.
 // Their readers come with their domains; these hold what the service signatures and the demo
@@ -104,9 +110,62 @@ struct AgentRejection {
     bool operator==(const AgentRejection &) const = default;
 };
 
-// The request of one agent chat turn, as the platform's agent reads it.
+// One message of an agent chat's conversation. The role is free text; image references pass
+// through unread, and an empty list is still written.
+struct AgentChatMessage {
+    QString role;
+    QString content;
+    std::optional<QStringList> images;
+
+    static AgentChatMessage decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const AgentChatMessage &) const = default;
+};
+
+// The code repository of an app the user has open: the ref, file and selection in view.
+struct RepoContext {
+    QString appId;
+    std::optional<QString> ref;
+    std::optional<QString> currentPath;
+    std::optional<QString> selection;
+
+    static RepoContext decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const RepoContext &) const = default;
+};
+
+// Where in the client the chat is held: the page, the client's mode word and the document open
+// there, with the repository in view when there is one.
+struct DyraPageContext {
+    // The mode word of this client, for callers to put into vornMode; a wire word.
+    static inline const QString platformMode = QStringLiteral("macos");
+
+    QString path;
+    QString vornMode;
+    std::optional<QString> docId;
+    std::optional<QString> docTitle;
+    bool docDirty = false;
+    std::optional<QString> docContent;
+    std::optional<RepoContext> repo;
+
+    static DyraPageContext decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
+    bool operator==(const DyraPageContext &) const = default;
+};
+
+// The body of one agent chat turn. Without a conversation id the turn starts a new conversation.
 struct AgentRequestBody {
-    JSONValue body;
+    QList<AgentChatMessage> messages;
+    std::optional<DyraPageContext> pageContext;
+    std::optional<QString> conversationId;
+    std::optional<QString> workspaceContext;
+    std::optional<QString> appGenerationAppId;
+    std::optional<QString> strategy;
+    std::optional<QString> taskId;
+
+    static AgentRequestBody decode(const JSONDecoder &decoder);
+    // "messages" first, then "strategy", then the rest in field order: the platform's own order.
+    nlohmann::ordered_json toWire() const;
     bool operator==(const AgentRequestBody &) const = default;
 };
 
