@@ -225,4 +225,22 @@ TEST_F(SitePage, HostileInputDrawsLiterallyInBoundedTimeAndMemory)
     EXPECT_LT(grown, qint64(1) << 30);
 }
 
+TEST_F(SitePage, ARefreshThatLeavesABlockAsItWasKeepsWhatItDrew)
+{
+    const QString page = sitePage(server);
+    drawDocument(page);
+    HeroBlockView* hero = renderer->findChildren<HeroBlockView*>().value(0);
+    BannerBlockView* banner = renderer->findChildren<BannerBlockView*>().value(0);
+    ASSERT_TRUE(hero && banner);
+    const QWidget* button = hero->buttonViews().value(0);
+    const QWidget* bannerButton = banner->buttonViews().front();
+    drawDocument(QString(page).replace(QStringLiteral("Try it free"), QStringLiteral("Try it now")));
+    EXPECT_EQ(renderer->findChildren<HeroBlockView*>().value(0), hero);
+    EXPECT_EQ(hero->buttonViews().value(0), button) << "the unchanged hero was not built again";
+    EXPECT_EQ(banner->buttonViews().front(), bannerButton);
+    EXPECT_EQ(renderer->findChildren<CtaBlockView*>().value(0)->props().label, "Try it now");
+    drawDocument(QString(page).replace(QStringLiteral("Start recording"), QStringLiteral("Record now")));
+    EXPECT_EQ(hero->buttonViews().value(0)->button().label, "Record now");
+}
+
 } // namespace

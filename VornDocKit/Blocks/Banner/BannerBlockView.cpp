@@ -7,7 +7,14 @@ namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-BannerBlockView::BannerBlockView(const block::Banner& banner, QWidget* parent) : VornBanner(propsOf(banner), parent) {}
+BannerBlockView::BannerBlockView(const block::Banner& banner, QWidget* parent) : VornBanner(propsOf(banner), parent), native_(banner) {}
+
+void BannerBlockView::setInputs(const block::Banner& banner)
+{
+    if (banner == native_) return;
+    native_ = banner;
+    setProps(propsOf(banner));
+}
 
 VornBanner::Props BannerBlockView::propsOf(const block::Banner& banner)
 {
@@ -22,7 +29,7 @@ void BannerBlockView::registerIn(BlockRegistry& registry)
                       return new BannerBlockView(*parsed.get_if<block::Banner>(), parent);
                   },
                   [](QWidget* view, const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&) {
-                      static_cast<BannerBlockView*>(view)->setProps(propsOf(*parsed.get_if<block::Banner>()));
+                      static_cast<BannerBlockView*>(view)->setInputs(*parsed.get_if<block::Banner>());
                   }});
 }
 

@@ -14,7 +14,13 @@ public:
     explicit BannerBlockView(const VorndocRender::block::Banner& banner, QWidget* parent = nullptr);
 
     static Props propsOf(const VorndocRender::block::Banner& banner);
+    // A re-parse that left the block as it was changes nothing drawn.
+    void setInputs(const VorndocRender::block::Banner& banner);
+
     static void registerIn(BlockRegistry& registry);
+
+private:
+    VorndocRender::block::Banner native_;
 };
 
 } // namespace VornDocKit

@@ -86,7 +86,9 @@ bool VornBanner::eventFilter(QObject* watched, QEvent* event)
 bool VornBanner::event(QEvent* event)
 {
     // A new theme brings a new ground and may flatten it.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType()) rebuild();
+    if ((event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) &&
+        VornDocEnvironment::of(this).vornTheme != drawnFor_)
+        rebuild();
     return QWidget::event(event);
 }
 
@@ -103,6 +105,7 @@ void VornBanner::rebuild()
     hands_.clear();
     hovered_.reset();
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    drawnFor_ = environment.vornTheme;
     const VornBannerStyle resolved = style();
     delete card_;
     card_ = vornCard(this, VornHero::accentWash(resolved.flatSurface, environment.vornTheme.accent));

@@ -60,6 +60,8 @@ private:
     void setHovered(std::optional<int> index);
 
     Props props_;
+    // The theme the band was laid out for: only another one lays it out again.
+    VornTheme drawnFor_;
     QVBoxLayout* column_;
     QObject* card_ = nullptr;
     QWidget* headline_ = nullptr;

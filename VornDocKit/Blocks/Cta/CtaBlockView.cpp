@@ -6,7 +6,14 @@ namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-CtaBlockView::CtaBlockView(const block::Cta& cta, QWidget* parent) : VornCta(propsOf(cta), parent) {}
+CtaBlockView::CtaBlockView(const block::Cta& cta, QWidget* parent) : VornCta(propsOf(cta), parent), native_(cta) {}
+
+void CtaBlockView::setInputs(const block::Cta& cta)
+{
+    if (cta == native_) return;
+    native_ = cta;
+    setProps(propsOf(cta));
+}
 
 VornCta::Props CtaBlockView::propsOf(const block::Cta& cta)
 {
@@ -21,7 +28,7 @@ void CtaBlockView::registerIn(BlockRegistry& registry)
                       return new CtaBlockView(*parsed.get_if<block::Cta>(), parent);
                   },
                   [](QWidget* view, const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&) {
-                      static_cast<CtaBlockView*>(view)->setProps(propsOf(*parsed.get_if<block::Cta>()));
+                      static_cast<CtaBlockView*>(view)->setInputs(*parsed.get_if<block::Cta>());
                   }});
 }
 

@@ -17,7 +17,13 @@ public:
     static VornDocHrefActivation activation(const QString& href) { return VornDocHrefActivation::verb(href); }
     static QString hint(const QString& href) { return VornDocHrefActivation::hint(href); }
     static Props propsOf(const VorndocRender::block::Cta& cta);
+    // A re-parse that left the block as it was changes nothing drawn.
+    void setInputs(const VorndocRender::block::Cta& cta);
+
     static void registerIn(BlockRegistry& registry);
+
+private:
+    VorndocRender::block::Cta native_;
 };
 
 } // namespace VornDocKit

@@ -7,7 +7,14 @@ namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-FooterBlockView::FooterBlockView(const block::Footer& footer, QWidget* parent) : VornFooter(propsOf(footer), parent) {}
+FooterBlockView::FooterBlockView(const block::Footer& footer, QWidget* parent) : VornFooter(propsOf(footer), parent), native_(footer) {}
+
+void FooterBlockView::setInputs(const block::Footer& footer)
+{
+    if (footer == native_) return;
+    native_ = footer;
+    setProps(propsOf(footer));
+}
 
 QList<VornFooterSectionModel> FooterBlockView::footerSections(const std::vector<VorndocRender::NativeFooterSection>& sections)
 {
@@ -43,7 +50,7 @@ void FooterBlockView::registerIn(BlockRegistry& registry)
                       return new FooterBlockView(*parsed.get_if<block::Footer>(), parent);
                   },
                   [](QWidget* view, const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&) {
-                      static_cast<FooterBlockView*>(view)->setProps(propsOf(*parsed.get_if<block::Footer>()));
+                      static_cast<FooterBlockView*>(view)->setInputs(*parsed.get_if<block::Footer>());
                   }});
 }
 

@@ -18,7 +18,13 @@ public:
     static QList<VornFooterSectionModel> footerSections(const std::vector<VorndocRender::NativeFooterSection>& sections);
     static QList<VornSocialLink> socialLinks(const std::vector<VorndocRender::NativeSocialLink>& social);
     static Props propsOf(const VorndocRender::block::Footer& footer);
+    // A re-parse that left the block as it was changes nothing drawn.
+    void setInputs(const VorndocRender::block::Footer& footer);
+
     static void registerIn(BlockRegistry& registry);
+
+private:
+    VorndocRender::block::Footer native_;
 };
 
 } // namespace VornDocKit

@@ -6,7 +6,14 @@ namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-HeroBlockView::HeroBlockView(const block::Hero& hero, QWidget* parent) : VornHero(propsOf(hero), parent) {}
+HeroBlockView::HeroBlockView(const block::Hero& hero, QWidget* parent) : VornHero(propsOf(hero), parent), native_(hero) {}
+
+void HeroBlockView::setInputs(const block::Hero& hero)
+{
+    if (hero == native_) return;
+    native_ = hero;
+    setProps(propsOf(hero));
+}
 
 std::vector<VornHeroButton> HeroBlockView::heroButtons(const std::vector<VorndocRender::NativeHeroButton>& buttons)
 {
@@ -30,7 +37,7 @@ void HeroBlockView::registerIn(BlockRegistry& registry)
                       return new HeroBlockView(*parsed.get_if<block::Hero>(), parent);
                   },
                   [](QWidget* view, const VorndocRender::NativeBlock& parsed, const VornDocEnvironment&) {
-                      static_cast<HeroBlockView*>(view)->setProps(propsOf(*parsed.get_if<block::Hero>()));
+                      static_cast<HeroBlockView*>(view)->setInputs(*parsed.get_if<block::Hero>());
                   }});
 }
 

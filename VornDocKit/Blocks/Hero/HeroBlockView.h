@@ -20,7 +20,13 @@ public:
     static VornDocHrefActivation activation(const QString& href) { return VornDocHrefActivation::verb(href); }
     static Props propsOf(const VorndocRender::block::Hero& hero);
 
+    // A re-parse that left the block as it was changes nothing drawn.
+    void setInputs(const VorndocRender::block::Hero& hero);
+
     static void registerIn(BlockRegistry& registry);
+
+private:
+    VorndocRender::block::Hero native_;
 };
 
 } // namespace VornDocKit

@@ -250,7 +250,10 @@ QList<VornHeroButtonView*> VornHero::buttonViews() const
 bool VornHero::event(QEvent* event)
 {
     // A new theme, size class or site base: the parts are laid out again.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType()) rebuild();
+    if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
+        const VornDocEnvironment environment = VornDocEnvironment::of(this);
+        if (DrawnFor{environment.vornTheme, environment.sizeClass, environment.vornDocSiteBase} != drawnFor_) rebuild();
+    }
     return QWidget::event(event);
 }
 
@@ -264,6 +267,7 @@ void VornHero::rebuild()
     badge_ = group_ = nullptr;
     headline_ = subtitle_ = body_ = nullptr;
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    drawnFor_ = {environment.vornTheme, environment.sizeClass, environment.vornDocSiteBase};
     const VornTheme& theme = environment.vornTheme;
     const VornHeroStyle resolved = style();
     // The ground's fill follows the theme.

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -116,6 +117,14 @@ private:
     void rebuild();
 
     Props props_;
+    // What the parts were laid out for: another theme, size class or site base lays them out again.
+    struct DrawnFor {
+        VornTheme theme;
+        VornDocSizeClass sizeClass = VornDocSizeClass::mobile;
+        std::optional<QUrl> siteBase;
+        friend bool operator==(const DrawnFor&, const DrawnFor&) = default;
+    };
+    DrawnFor drawnFor_;
     QVBoxLayout* column_;
     QObject* card_ = nullptr;
     VornRemoteImage* image_ = nullptr;
