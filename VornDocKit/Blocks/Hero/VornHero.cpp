@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Images/ImageURLResolver.h"
+#include "VornDocKit/Images/VornFittedPicture.h"
 #include "VornDocKit/Images/VornRemoteImage.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocPressable.h"
@@ -92,39 +93,6 @@ protected:
         environment.vornTheme.imageShape().fill(painter, QRectF(rect()),
                                                 heroAlpha(inkColor(Ink::secondary, environment), HeroM::imagePlaceholderAlpha));
     }
-};
-
-// The loaded picture at the slot's width, in its own proportions, clipped to the theme's image shape.
-class HeroPicture final : public QWidget {
-public:
-    explicit HeroPicture(QImage image) : image_(std::move(image))
-    {
-        setObjectName(QStringLiteral("vorndoc.hero.image.picture"));
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        return image_.width() > 0 ? static_cast<int>(std::round(double(width) * image_.height() / image_.width())) : 0;
-    }
-    QSize sizeHint() const override { return image_.size(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double height = heightForWidth(width());
-        const QRectF box(0, (this->height() - height) / 2, width(), height);
-        painter.setClipPath(VornDocEnvironment::of(this).vornTheme.imageShape().path(box));
-        painter.drawImage(box, image_);
-    }
-
-private:
-    QImage image_;
 };
 
 } // namespace
@@ -278,7 +246,11 @@ void VornHero::rebuild()
     if (resolved.showsImage) {
         image_ = new VornRemoteImage(ImageURLResolver::resolve(*props_.image, environment.vornDocSiteBase), [](const AsyncImagePhase& phase) -> QWidget* {
             // The picture is decorative; loading, no address and a failure all keep the pale slot.
-            if (phase.kind == AsyncImagePhase::Kind::success) return new HeroPicture(phase.image);
+            if (phase.kind == AsyncImagePhase::Kind::success) {
+                auto* picture = new VornFittedPicture(phase.image, [](const QWidget* shown) { return VornDocEnvironment::of(shown).vornTheme.imageShape(); });
+                picture->setObjectName(QStringLiteral("vorndoc.hero.image.picture"));
+                return picture;
+            }
             return new HeroImagePlaceholder;
         });
         image_->setObjectName(QStringLiteral("vorndoc.hero.image"));

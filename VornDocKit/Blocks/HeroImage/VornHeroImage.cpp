@@ -5,6 +5,7 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Images/ImageURLResolver.h"
+#include "VornDocKit/Images/VornFittedPicture.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/VornChrome.h"
@@ -32,38 +33,6 @@ QColor cardColour(const QWidget* widget)
 {
     return VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(widget);
 }
-
-// The loaded picture as wide as offered, as tall as its proportions ask.
-class HeroImagePicture final : public QWidget {
-public:
-    explicit HeroImagePicture(QImage image) : image_(std::move(image))
-    {
-        setObjectName(QStringLiteral("heroImage.picture"));
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        return image_.width() > 0 ? static_cast<int>(std::round(double(width) * image_.height() / image_.width())) : 0;
-    }
-    QSize sizeHint() const override { return image_.size(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF box(0, 0, width(), heightForWidth(width()));
-        painter.setClipPath(bannerShape().path(box));
-        painter.drawImage(box, image_);
-    }
-
-private:
-    QImage image_;
-};
 
 } // namespace
 
@@ -186,7 +155,11 @@ void VornHeroImage::rebuild()
         image_ = new VornRemoteImage(url, [alt](const AsyncImagePhase& loaded) -> QWidget* {
             switch (loaded.kind) {
             case AsyncImagePhase::Kind::empty: return new VornHeroImagePlaceholder;
-            case AsyncImagePhase::Kind::success: return new HeroImagePicture(loaded.image);
+            case AsyncImagePhase::Kind::success: {
+                auto* picture = new VornFittedPicture(loaded.image, [](const QWidget*) { return bannerShape(); });
+                picture->setObjectName(QStringLiteral("heroImage.picture"));
+                return picture;
+            }
             case AsyncImagePhase::Kind::failure: break;
             }
             return new VornHeroImageMissingCard(alt);
