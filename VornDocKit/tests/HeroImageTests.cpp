@@ -2,6 +2,7 @@
 #include "LoopbackImageServer.h"
 #include "PictureBytes.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "VornDocKit/Blocks/Hero/HeroBlockView.h"
 #include "VornDocKit/Blocks/HeroImage/HeroImageBlockView.h"
 #include "VornDocKit/Images/BoundedImageCache.h"
 #include "VornDocKit/Images/VornImageFetch.h"
@@ -125,6 +126,48 @@ TEST_F(HeroImageDocument, TheLoadingBandBreathesBetweenFullAndHalf)
     }
     grabOnSchemeGround(*window, "vorndockit-heroImage", "document-loading");
     Platform::ViewKit::AnimationClock::install(nullptr);
+}
+
+TEST_F(HeroImageDocument, TheHeroSlotKeepsItsPlaceholderUntilAPictureLoads)
+{
+    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
+    QString markup;
+    for (const char* path : {"/wide.png", "/stall.png", "/gone.png", "/garbage.png", "/huge.png"})
+        markup += QStringLiteral("::hero[image=\"%1\"]\n# Slot\n::\n\n").arg(server.url(QString::fromLatin1(path)).toString());
+    markup += QStringLiteral("::hero[image=/img/hero.png]\n# No base\n::\n");
+    drawDocument(markup);
+    const QList<HeroBlockView*> heroes = renderer->findChildren<HeroBlockView*>();
+    ASSERT_EQ(heroes.size(), 6);
+    const auto slotPart = [](HeroBlockView* hero) {
+        const auto parts = hero->imageSlot()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        return parts.isEmpty() ? nullptr : parts.last();
+    };
+    // While the stalled answer is awaited, the slot is the 160-pt placeholder.
+    ASSERT_NE(slotPart(heroes[1]), nullptr);
+    EXPECT_EQ(slotPart(heroes[1])->objectName(), "vorndoc.hero.image.placeholder");
+    EXPECT_EQ(slotPart(heroes[1])->height(), 160);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < 5; ++i)
+            if (heroes[i]->imageSlot()->phase().kind == AsyncImagePhase::Kind::empty) return false;
+        return true;
+    }, 20'000));
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(heroes[0]->imageSlot()->phase().kind, AsyncImagePhase::Kind::success);
+    EXPECT_EQ(slotPart(heroes[0])->objectName(), "vorndoc.hero.image.picture");
+    EXPECT_EQ(slotPart(heroes[0])->height(), qRound(slotPart(heroes[0])->width() / 4.0));
+    // A stall past the loader's deadline, a 404, garbage and a picture too large to decode keep the placeholder.
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(heroes[i]->imageSlot()->phase().kind, AsyncImagePhase::Kind::failure) << i;
+        EXPECT_EQ(slotPart(heroes[i])->objectName(), "vorndoc.hero.image.placeholder") << i;
+        EXPECT_EQ(slotPart(heroes[i])->height(), 160) << i;
+    }
+    EXPECT_EQ(heroes[5]->imageSlot()->url(), std::nullopt) << "a relative source without a base asks nothing";
+    EXPECT_EQ(server.requests.size(), 5);
+    for (const LoopbackRequest& request : server.requests) {
+        EXPECT_FALSE(request.headers.contains("cookie"));
+        EXPECT_FALSE(request.headers.contains("authorization"));
+    }
+    grabOnSchemeGround(*window, "vorndockit-hero", "document-image-slots");
 }
 
 } // namespace
