@@ -1,5 +1,6 @@
 #include "KitDocumentWindow.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Footer/FooterBlockView.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 
@@ -27,7 +28,11 @@ TEST(FooterStyle, WhatShowsAndWhichMarkStandsForAPlatform)
         {"tiktok", "music.note"},           {" \tGitHub ", "chevron.left.forwardslash.chevron.right"},
         {"mastodon", "link"},               {"", "link"},                     {"git hub", "link"},
     };
-    for (const auto& [word, symbol] : marks) EXPECT_EQ(VornFooterStyle::socialSymbol(QString::fromUtf8(word)), symbol) << word;
+    for (const auto& [word, symbol] : marks) {
+        EXPECT_EQ(VornFooterStyle::socialSymbol(QString::fromUtf8(word)), symbol) << word;
+        // Every mark is one the symbol map draws.
+        EXPECT_TRUE(Platform::ViewKit::Symbols::has(QString::fromUtf8(symbol))) << symbol;
+    }
 }
 
 class FooterDocument : public KitDocumentWindow {
