@@ -44,6 +44,15 @@ ShellResult remoteResult(const ProcessRunner::Outcome &outcome, const std::optio
                        outcome.stderrText.trimmed()};
 }
 
+// Starts a remote transport's program without the withheld variables and reads its outcome.
+QCoro::Task<ShellResult> runRemote(QString program, QStringList arguments, std::optional<QString> cwd, double timeout)
+{
+    auto running = ProcessRunner::run(program, arguments, std::nullopt, timeout, false,
+                                      ProcessRunner::currentEnvironmentWithout(DeviceShell::withheldVariables()));
+    const ProcessRunner::Outcome outcome = co_await running;
+    co_return remoteResult(outcome, cwd);
+}
+
 } // namespace
 
 const QStringList &DeviceShell::withheldVariables()
@@ -124,10 +133,8 @@ QCoro::Task<ShellResult> SSHShell::run(QString script, std::optional<QString> cw
     if (const std::optional<QString> why = refusal())
         co_return refused(cwd, *why);
     const QString wrapped = ShellScript::wrap(script, cwd ? &*cwd : nullptr);
-    auto running = ProcessRunner::run(sshPath, arguments(wrapped), std::nullopt, timeout, false,
-                                      ProcessRunner::currentEnvironmentWithout(withheldVariables()));
-    const ProcessRunner::Outcome outcome = co_await running;
-    co_return remoteResult(outcome, cwd);
+    auto running = runRemote(sshPath, arguments(wrapped), cwd, timeout);
+    co_return co_await running;
 }
 
 // --- The platform tool ---
@@ -191,10 +198,8 @@ QCoro::Task<ShellResult> VornspaceCLIShell::run(QString script, std::optional<QS
     if (const std::optional<QString> why = refusal())
         co_return refused(cwd, *why);
     const QString wrapped = ShellScript::wrap(script, cwd ? &*cwd : nullptr);
-    auto running = ProcessRunner::run(executable, arguments(wrapped), std::nullopt, timeout, false,
-                                      ProcessRunner::currentEnvironmentWithout(withheldVariables()));
-    const ProcessRunner::Outcome outcome = co_await running;
-    co_return remoteResult(outcome, cwd);
+    auto running = runRemote(executable, arguments(wrapped), cwd, timeout);
+    co_return co_await running;
 }
 
 } // namespace VornAPIKit
