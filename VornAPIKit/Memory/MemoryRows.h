@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Memory/MemoryAppData.h"
 #include "VornAPIKit/Models/AppBackendRecords.h"
 #include "VornAPIKit/Models/AppRecords.h"
 #include "VornAPIKit/Models/StoredFile.h"
@@ -130,13 +131,6 @@ struct MemoryBackendRow {
     QList<AppUserRow> users;
     QList<AppScheduleRow> schedules;
     bool operator==(const MemoryBackendRow &) const = default;
-};
-
-// The rows of the data backends of published apps.
-struct MemoryAppDataStore {
-    std::map<QString, MemoryBackendRow> backends;
-    int64_t nextRow = 100;
-    bool operator==(const MemoryAppDataStore &) const = default;
 };
 
 // One share link of a stored file; the password is kept only as a salted digest.

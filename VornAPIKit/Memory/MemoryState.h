@@ -39,7 +39,7 @@ public:
     struct Fields {
         int64_t introsMinted = 0;
         MemorySeed seed;
-        MemoryAppDataStore appData;
+        MemoryAppDataStore appData{MemoryAppDataStore::defaults()};
         QString activeWorkspaceId;
         QString homeWorkspaceId; // whose apps are the seed's own list; never changes
         QString lastPostStamp;
