@@ -202,6 +202,58 @@ std::map<QString, MemoryAppDataBackend> MemoryAppDataStore::defaults()
     return {{QStringLiteral("a-3"), beach}};
 }
 
+MemoryAppDataStore MemoryAppDataStore::seeded(const QSettings *settings)
+{
+    QSettings application;
+    const QSettings &source = settings ? *settings : application;
+    MemoryAppDataStore store{defaults()};
+    store.verifyCode = source.value(verifyCodeKey, store.verifyCode).toString();
+    bool number = false;
+    const int rounds = source.value(passwordRoundsKey, store.passwordRounds).toInt(&number);
+    if (number && rounds > 0)
+        store.passwordRounds = rounds;
+    return store;
+}
+
+AppUser MemoryAppDataStore::appRegister(const QString &app, const QString &email, const QString &verifier,
+                                        const QString &now)
+{
+    const auto backend = backends.find(app);
+    if (backend == backends.end())
+        refuse(404, "no_backend");
+    for (const MemoryAppPerson &person : backend->second.people)
+        if (canonicallyEqual(person.user.email, email))
+            refuse(409, "email_taken");
+    ++nextRow;
+    const AppUser user{QStringLiteral("au-") + QString::number(nextRow), app, email, false, now};
+    backend->second.people.append({user, verifier});
+    return user;
+}
+
+QList<MemoryAppPerson> MemoryAppDataStore::appPeople(const QString &app, const QString &email) const
+{
+    QList<MemoryAppPerson> found;
+    if (const auto backend = backends.find(app); backend != backends.end())
+        for (const MemoryAppPerson &person : backend->second.people)
+            if (canonicallyEqual(person.user.email, email))
+                found.append(person);
+    return found;
+}
+
+AppUser MemoryAppDataStore::appVerify(const QString &app, const QString &userId, const QString &code)
+{
+    if (code != verifyCode)
+        refuse(400, "code_invalid");
+    const auto backend = backends.find(app);
+    if (backend != backends.end())
+        for (MemoryAppPerson &person : backend->second.people)
+            if (person.user.id == userId) {
+                person.user.verified = true;
+                return person.user;
+            }
+    refuse(401, "sign_in_required");
+}
+
 const MemoryAppModel &MemoryAppDataStore::model(const QString &app, const QString &name) const
 {
     const auto backend = backends.find(app);

@@ -4,6 +4,7 @@
 #include "VornAPIKit/Models/AppDataRecords.h"
 
 #include <QByteArray>
+#include <QSettings>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,11 +42,10 @@ struct MemoryAppModel {
     bool operator==(const MemoryAppModel &) const = default;
 };
 
-// An end user of one app site, with the salted one-way hash of the password.
+// An end user of one app site, with the salted one-way hash of the password (PasswordDigest).
 struct MemoryAppPerson {
     AppUser user;
-    QByteArray salt;
-    QByteArray verifier;
+    QString verifier;
     bool operator==(const MemoryAppPerson &) const = default;
 };
 
@@ -69,11 +69,26 @@ struct MemoryAppDataStore {
     std::map<QString, MemoryAppDataBackend> backends;
     int64_t nextRow = 100; // the last number handed out, to rows and end users alike
 
-    // The one verification code the simulated app sites accept.
-    static inline const QString verifyCode = QStringLiteral("580274");
+    // Settings held only by the in-memory platform: the one verification code its app sites
+    // accept and the rounds of the end users' password hashes.
+    static inline const QString verifyCodeKey = QStringLiteral("VornAppSiteVerifyCode");
+    static inline const QString passwordRoundsKey = QStringLiteral("VornAppSitePasswordRounds");
+    QString verifyCode = QStringLiteral("580274");
+    int passwordRounds = 600000;
 
     // The seeded beach app: Report (private to each owner) and Spot (public) with three rows.
     static std::map<QString, MemoryAppDataBackend> defaults();
+    // The seeded store with the settings of the application, or of `settings` when given.
+    static MemoryAppDataStore seeded(const QSettings *settings = nullptr);
+
+    // End users of an app site. Registering refuses 404 "no_backend" and 409 "email_taken" (the
+    // address as normalised); the verifier is made by the caller, outside the platform's lock.
+    AppUser appRegister(const QString &app, const QString &email, const QString &verifier, const QString &now);
+    // The app's end users with this address, with their verifiers, for the caller to check.
+    QList<MemoryAppPerson> appPeople(const QString &app, const QString &email) const;
+    // 400 "code_invalid" for any code but the accepted one, then 401 "sign_in_required" for an
+    // unknown app or user.
+    AppUser appVerify(const QString &app, const QString &userId, const QString &code);
 
     // Case-insensitive by name or table: 404 "no_backend", then 404 "model_not_found".
     const MemoryAppModel &model(const QString &app, const QString &model) const;

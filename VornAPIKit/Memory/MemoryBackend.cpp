@@ -1,6 +1,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
 #include "VornAPIKit/Memory/MemoryAccountService.h"
+#include "VornAPIKit/Memory/MemoryAppDataService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryBillingService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
@@ -163,7 +164,10 @@ std::shared_ptr<HandoffsService> MemoryBackend::handoffs() const
     return std::make_shared<MemoryHandoffsService>(state_, credentials_);
 }
 
-std::shared_ptr<AppDataService> MemoryBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
+std::shared_ptr<AppDataService> MemoryBackend::appData() const
+{
+    return std::make_shared<MemoryAppDataService>(state_, credentials_);
+}
 
 std::shared_ptr<PermissionsService> MemoryBackend::permissions() const
 {

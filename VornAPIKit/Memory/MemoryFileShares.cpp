@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryFileStore.h"
+#include "VornAPIKit/Memory/PasswordDigest.h"
 
 #include "VornAPIKit/Memory/MemorySeedParts.h"
 #include "VornAPIKit/Models/FileRefusal.h"
@@ -50,18 +51,7 @@ const StoredFile &MemoryFileStore::shareableFile(const QString &id) const
 
 QString MemoryFileStore::passwordDigest(const QString &password)
 {
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(salt.data()),
-                                         reinterpret_cast<quint32 *>(salt.data() + salt.size()));
-    const QByteArray secret = password.toUtf8();
-    QByteArray digest(32, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
-                          int(salt.size()), shareDigestRounds, EVP_sha256(), int(digest.size()),
-                          reinterpret_cast<unsigned char *>(digest.data())) != 1)
-        throw VornError::transport(QStringLiteral("the link password could not be protected"));
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(shareDigestRounds)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(digest.toBase64()));
+    return PasswordDigest::make(password, shareDigestRounds);
 }
 
 FileShare MemoryFileStore::fileShareOut(const MemoryFileShareRow &row, const QDateTime &now,

@@ -39,7 +39,7 @@ public:
     struct Fields {
         int64_t introsMinted = 0;
         MemorySeed seed;
-        MemoryAppDataStore appData{MemoryAppDataStore::defaults()};
+        MemoryAppDataStore appData{MemoryAppDataStore::seeded()};
         QString activeWorkspaceId;
         QString homeWorkspaceId; // whose apps are the seed's own list; never changes
         QString lastPostStamp;
@@ -66,6 +66,7 @@ public:
         std::function<QDateTime()> docsClock;  // what docs, folders and decks stamp; likewise
         std::function<QDateTime()> workspacesClock; // what workspaces and invites stamp and expire by; likewise
         std::function<QDateTime()> filesClock; // what file share links are made, revoked and expire by; likewise
+        std::function<QDateTime()> appDataClock; // what app rows and app-site end users are stamped with; likewise
     };
 
     // The moves of a post's approval flow besides a change of its content.

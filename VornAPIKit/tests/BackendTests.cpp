@@ -19,6 +19,7 @@
 #include "VornAPIKit/Live/LiveWorkspacesService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Memory/MemoryAppDataService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryAccountService.h"
 #include "VornAPIKit/Memory/MemoryBillingService.h"
@@ -118,7 +119,8 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &access = name<UnavailableAccessService>(),
                                   const std::string &files = name<UnavailableFilesService>(),
                                   const std::string &games = name<UnavailableGameCatalogService>(),
-                                  const std::string &media = name<UnavailableMediaService>())
+                                  const std::string &media = name<UnavailableMediaService>(),
+                                  const std::string &appData = name<UnavailableAppDataService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        files,                               messages,
@@ -129,7 +131,7 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
             name<UnavailableDeliveryService>(),    games,                               posts,
             name<UnavailableEmailService>(),       folders,                             presentations,
             styles,                                tutorial,                            handoffs,
-            name<UnavailableAppDataService>(),     permissions,                         access,
+            appData,                               permissions,                         access,
             origin,                                media};
 }
 
@@ -152,7 +154,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
                        name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
-                       name<MemoryGameCatalogService>(), name<MemoryMediaService>()));
+                       name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
