@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/KitBlockViews.h"
 
+#include "VornDocKit/Blocks/Action/ActionBlockView.h"
 #include "VornDocKit/Blocks/AiContext/AiContextBlockView.h"
 #include "VornDocKit/Blocks/AiGenerated/AiGeneratedBlockView.h"
 #include "VornDocKit/Blocks/Alternatives/AlternativesBlockView.h"
@@ -100,6 +101,7 @@ namespace VornDocKit {
 void registerKitBlockViews(BlockRegistry& registry)
 {
     FormBlockView::registerIn(registry);
+    ActionBlockView::registerIn(registry);
     GateBlockView::registerIn(registry);
     RowBlockView::registerIn(registry);
     NavBlockView::registerIn(registry);
