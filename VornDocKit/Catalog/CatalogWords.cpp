@@ -4,6 +4,7 @@
 #include "VornDocKit/VornDocEnvironment.h"
 
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace VornDocKit::VornBlockCatalog {
 
@@ -107,6 +108,23 @@ QWidget* topFramed(QWidget* view, double height, QWidget* parent)
     column->addWidget(view, 0, Qt::AlignTop);
     column->addStretch(1);
     frame->setFixedHeight(int(height));
+    return frame;
+}
+
+QWidget* framedAtTop(QWidget* view, double height, QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    view->setParent(frame);
+    if (view->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) {
+        column->addWidget(view, 1);
+    } else {
+        column->addWidget(view, 0, Qt::AlignTop);
+        column->addStretch(1);
+    }
+    // At least that high: a sample taller than its frame grows it rather than being cut.
+    frame->setMinimumHeight(static_cast<int>(height));
     return frame;
 }
 

@@ -63,5 +63,9 @@ QString codeIgnoringCallback();
 // `view` at the top of a frame `height` points high, its width left to the page: the examples of kinds
 // whose views grow or scroll all show at one height.
 QWidget* topFramed(QWidget* view, double height, QWidget* parent);
+// Unlike topFramed, a frame that grows: `view` in a frame at least `height` points high, at the top at its
+// own height, or filling the frame when it grows vertically (a panel around a host's surface, a filling
+// split pane). A view that needs more than `height` makes the frame taller rather than being cut.
+QWidget* framedAtTop(QWidget* view, double height, QWidget* parent);
 
 } // namespace VornDocKit::VornBlockCatalog

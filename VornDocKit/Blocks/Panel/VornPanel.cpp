@@ -25,6 +25,13 @@ VornPanel::VornPanel(Props props, const std::vector<std::function<QWidget*(QWidg
     apply();
 }
 
+VornPanel::VornPanel(Props props, const std::vector<std::function<QWidget*(QWidget*)>>& children, const HostViewFactory& hostBody,
+                     QWidget* parent)
+    : VornPanel(std::move(props), children, parent)
+{
+    if (hostBody) setHostBody(hostBody.make(this));
+}
+
 void VornPanel::setProps(Props props)
 {
     if (props == props_) return;

@@ -4,6 +4,7 @@
 // verdict: the shell that holds it does the placing and the resizing.
 #include "VornDocKit/Blocks/Panel/VornPanelStyle.h"
 #include "Platform/ViewKit/AccessibleControl.h"
+#include "VornDocKit/Renderer/HostValues.h"
 
 #include <QWidget>
 
@@ -27,6 +28,9 @@ public:
 
     explicit VornPanel(Props props, const std::vector<std::function<QWidget*(QWidget*)>>& children = {},
                        QWidget* parent = nullptr);
+    // With a host's surface made by `hostBody` (none when it is unset) under the children.
+    VornPanel(Props props, const std::vector<std::function<QWidget*(QWidget*)>>& children, const HostViewFactory& hostBody,
+              QWidget* parent = nullptr);
 
     void setProps(Props props);
     const Props& props() const { return props_; }
