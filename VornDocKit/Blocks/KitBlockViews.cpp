@@ -23,12 +23,14 @@
 #include "VornDocKit/Blocks/Cite/CiteBlockView.h"
 #include "VornDocKit/Blocks/Chart/ChartBlockView.h"
 #include "VornDocKit/Blocks/Code/CodeBlockView.h"
+#include "VornDocKit/Blocks/CodeEditor/CodeEditorBlockView.h"
 #include "VornDocKit/Blocks/AppShell/AppShellBlockView.h"
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
 #include "VornDocKit/Blocks/Cta/CtaBlockView.h"
 #include "VornDocKit/Blocks/Crates/CratesBlockView.h"
 #include "VornDocKit/Blocks/Css/CssBlockView.h"
+#include "VornDocKit/Blocks/Dashboard/DashboardBlockView.h"
 #include "VornDocKit/Blocks/Columns/ColumnsBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/Decision/DecisionBlockView.h"
@@ -40,8 +42,11 @@
 #include "VornDocKit/Blocks/Domains/DomainsBlockView.h"
 #include "VornDocKit/Blocks/Drawer/DrawerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
+#include "VornDocKit/Blocks/EditorMount/EditorMountBlockView.h"
 #include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
 #include "VornDocKit/Blocks/Features/FeaturesBlockView.h"
+#include "VornDocKit/Blocks/Feed/FeedBlockView.h"
+#include "VornDocKit/Blocks/FieldModuleBlockViews.h"
 #include "VornDocKit/Blocks/Figure/FigureBlockView.h"
 #include "VornDocKit/Blocks/FilterBar/FilterBarBlockView.h"
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
@@ -102,6 +107,11 @@ void registerKitBlockViews(BlockRegistry& registry)
 {
     FormBlockView::registerIn(registry);
     ActionBlockView::registerIn(registry);
+    DashboardBlockView::registerIn(registry);
+    FeedBlockView::registerIn(registry);
+    EditorMountBlockView::registerIn(registry);
+    CodeEditorBlockView::registerIn(registry);
+    registerFieldModuleBlockViews(registry);
     GateBlockView::registerIn(registry);
     RowBlockView::registerIn(registry);
     NavBlockView::registerIn(registry);

@@ -1,5 +1,7 @@
 #include "VornDocKit/Catalog/CardCatalogWords.h"
 
+#include "VornDocKit/Primitives/VornDocMountCard.h"
+
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -22,6 +24,23 @@ QString ledgerPropertiesCode(const QList<VornDocLedgerProperty>& properties, con
     for (const VornDocLedgerProperty& property : properties)
         pairs << codeList({codeString(property.key), codeString(property.value)});
     return codeList(pairs);
+}
+
+const QList<VornBlockMetric>& mountMetrics()
+{
+    namespace M = VornDocMountMetrics;
+    const QString pt = QStringLiteral("pt");
+    static const QList<VornBlockMetric> metrics{
+        {QStringLiteral("padding"), M::padding, pt},
+        {QStringLiteral("spacing"), M::spacing, pt},
+        {QStringLiteral("headSpacing"), M::headSpacing, pt},
+        {QStringLiteral("glyphSize"), M::glyphSize, pt},
+        {QStringLiteral("chipPaddingHorizontal"), M::chipPaddingHorizontal, pt},
+        {QStringLiteral("chipPaddingVertical"), M::chipPaddingVertical, pt},
+        {QStringLiteral("chipCornerRadius"), M::chipCornerRadius, pt},
+        {QStringLiteral("chipTintAlpha"), M::chipTintAlpha, QStringLiteral("alpha")},
+    };
+    return metrics;
 }
 
 } // namespace VornDocKit::VornBlockCatalog

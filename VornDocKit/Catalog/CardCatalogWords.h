@@ -1,6 +1,7 @@
 #pragma once
 // What the gallery pages of the manifest and infrastructure cards write alike: chips and ledger rows as
 // state values, and a list of settings as host code (a sample list of the catalogue by its name).
+#include "VornDocKit/Catalog/VornBlockEntry.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 
 #include <QList>
@@ -18,5 +19,8 @@ QString firstRowWord(const QList<VornDocLedgerRow>& rows);
 // {key, value} literals.
 using NamedProperties = std::pair<QString, const QList<VornDocLedgerProperty>*>;
 QString ledgerPropertiesCode(const QList<VornDocLedgerProperty>& properties, const QList<NamedProperties>& samples);
+
+// The mount card's constants (dashboard, feed, editor) as gallery metrics, in the cards' order.
+const QList<VornBlockMetric>& mountMetrics();
 
 } // namespace VornDocKit::VornBlockCatalog

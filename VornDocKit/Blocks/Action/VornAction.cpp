@@ -20,7 +20,7 @@ namespace ActionM = VornActionMetrics;
 
 namespace {
 
-int points(double value) { return static_cast<int>(value); }
+int actionPoints(double value) { return static_cast<int>(value); }
 
 // The pill's text sits centred in its padded capsule: its baseline is half the spare height down plus the
 // pill font's ascent. The target's first baseline is its ascent. The lower of the two gets the difference
@@ -111,9 +111,9 @@ void VornAction::rebuildHead()
     head_->setObjectName(QStringLiteral("action.head"));
     head_->setAccessibleLabel(resolved.accessibilityLabel);
     auto* row = new QHBoxLayout(head_);
-    row->setContentsMargins(points(ActionM::headPaddingHorizontal), points(ActionM::headPaddingVertical),
-                            points(ActionM::headPaddingHorizontal), points(ActionM::headPaddingVertical));
-    row->setSpacing(points(ActionM::headSpacing));
+    row->setContentsMargins(actionPoints(ActionM::headPaddingHorizontal), actionPoints(ActionM::headPaddingVertical),
+                            actionPoints(ActionM::headPaddingHorizontal), actionPoints(ActionM::headPaddingVertical));
+    row->setSpacing(actionPoints(ActionM::headSpacing));
     pill_ = new VornDocMethodPill(resolved.verb, head_);
     pill_->setObjectName(QStringLiteral("action.pill"));
     row->addWidget(pill_, 0, Qt::AlignTop);
@@ -133,9 +133,9 @@ void VornAction::rebuildHead()
         const QList<VornDocInlineRun> runs = VornDocInlineMarkdown::runs(*resolved.confirm);
         confirmRow_->setAccessibleLabel(VornDocInlineMarkdown::plainText(runs));
         auto* confirm = new QHBoxLayout(confirmRow_);
-        confirm->setContentsMargins(points(ActionM::headPaddingHorizontal), 0, points(ActionM::headPaddingHorizontal),
-                                    points(ActionM::confirmPaddingBottom));
-        confirm->setSpacing(points(ActionM::confirmSpacing));
+        confirm->setContentsMargins(actionPoints(ActionM::headPaddingHorizontal), 0, actionPoints(ActionM::headPaddingHorizontal),
+                                    actionPoints(ActionM::confirmPaddingBottom));
+        confirm->setSpacing(actionPoints(ActionM::confirmSpacing));
         const QFontMetricsF meta(VornDocTypography::meta());
         auto* symbol = new VornDocSymbolMark(VornActionStyle::confirmSymbol(), meta.height(), [](const QWidget* mark) {
             return VornDocColorWords::color(VornDocColorWord::orange, VornDocEnvironment::of(mark).scheme());
