@@ -3,6 +3,11 @@
 #include "VornDocKit/Blocks/AppShell/AppShellBlockView.h"
 #include "VornDocKit/Blocks/AppShell/TabBarAssemblyView.h"
 #include "VornDocKit/Blocks/AppShell/VornAppShell.h"
+#include "VornDocKit/Blocks/AppShell/VornAppShellCatalog.h"
+#include "VornDocKit/Blocks/CommandPalette/VornCommandPalette.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
+#include "CatalogChecks.h"
+#include "GalleryPictures.h"
 #include "VornDocKit/Blocks/Board/TaskBoardBlockViews.h"
 #include "VornDocKit/Blocks/Board/VornDocMacEncodings.h"
 #include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelect.h"
@@ -12,6 +17,7 @@
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/Blocks/Toolbar/MacToolbarBar.h"
+#include "VornDocKit/Chrome/VornDocChromeMetrics.h"
 #include "VornDocKit/Primitives/VornDocCappedColumn.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -743,6 +749,146 @@ TEST(AppShellMacBand, OtherLayoutsDrawTheDefaultShell)
         EXPECT_EQ(shell.view->shell()->style().arrangement, Arrangement::splitView(false));
         EXPECT_EQ(shell.view->macMainColumn(), nullptr);
     }
+}
+
+// MARK: the gallery entry
+
+TEST(AppShellCatalog, StatesKnobsAndPrintedCalls)
+{
+    kitTestApp();
+    namespace Catalog = VornDocKit::VornBlockCatalog;
+    const VornBlockEntry& entry = Catalog::appShell();
+    const QString draws = QStringLiteral("draws main=false");
+    const QString wide = QStringLiteral("drawer=360 · hit-testable true");
+    const QString both = QStringLiteral("hasSidebar · hasPanel=true · true");
+    const QString smpWord = QStringLiteral("resolvedLayout=sidebar-main-panel");
+    const QList<QPair<QString, QStringList>> states{
+        {"mac band, wide", {"arrangement=macBand", smpWord, "isSidebarMainPanel=true", both, wide}},
+        {"mac band, railed", {"arrangement=macBand (railed)", smpWord, "isSidebarMainPanel=true", both, wide}},
+        {"mac band, drawer closed", {"arrangement=macBand", smpWord, "isSidebarMainPanel=true", both, "drawer=0 · hit-testable false"}},
+        {"split view with an inspector", {"arrangement=splitView + inspector", smpWord, "isSidebarMainPanel=true", both, wide}},
+        {"split view, no panel",
+         {"arrangement=splitView", "resolvedLayout=tabs", "isSidebarMainPanel=false", "hasSidebar · hasPanel=true · false", wide}},
+        {"compact stack",
+         {"arrangement=compactStack", "resolvedLayout=tabs", "isSidebarMainPanel=false", "hasSidebar · hasPanel=false · false", wide, draws}},
+        {"layout=adaptive at .tablet",
+         {"arrangement=splitView", "resolvedLayout=rail", "isSidebarMainPanel=false", "hasSidebar · hasPanel=true · false", wide}},
+    };
+    ASSERT_EQ(entry.states.size(), states.size());
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(entry.states[i].name, states[i].first);
+        EXPECT_EQ(galleryValueLines(entry.states[i].values), states[i].second) << states[i].first.toStdString();
+    }
+
+    EXPECT_EQ(entry.codeUsage,
+              HOST_CODE(VornAppShell({.sidebar = VornBlockCatalog::appShellSidebar(), .main = VornBlockCatalog::appShellMain(),
+                                      .panel = VornBlockCatalog::appShellPanel(),
+                                      .style = VornAppShellStyle::resolve({.layout = VornAppShellStyle::sidebarMainPanel, .hasSidebar = true,
+                                                                           .hasPanel = true, .usesMacSpecShell = true}),
+                                      .drawerWidth = VornDocChromeMetrics::Mac::panelWidthOpen})));
+    EXPECT_EQ(Catalog::appShellKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)),
+              HOST_CODE(VornAppShell({.sidebar = VornBlockCatalog::appShellSidebar(), .main = VornBlockCatalog::appShellMain(),
+                                      .panel = VornBlockCatalog::appShellPanel(),
+                                      .style = VornAppShellStyle::resolve({.layout = VornAppShellStyle::sidebarMainPanel, .hasSidebar = true,
+                                                                           .hasPanel = true, .usesMacSpecShell = true}),
+                                      .panelPresented = true, .drawerWidth = VornDocChromeMetrics::Mac::panelWidthOpen})));
+    EXPECT_EQ(Catalog::appShellKnobCode(knobs({{"panel", false}, {"drawer open", false}}, {{"arm", "split view"}})),
+              HOST_CODE(VornAppShell({.sidebar = VornBlockCatalog::appShellSidebar(), .main = VornBlockCatalog::appShellMain(), .panel = nullptr,
+                                      .style = VornAppShellStyle::resolve({.layout = VornAppShellStyle::sidebarMainPanel, .hasSidebar = true,
+                                                                           .panelPresented = false}),
+                                      .panelPresented = false, .drawerWidth = VornDocChromeMetrics::Mac::panelWidthOpen})));
+    EXPECT_EQ(Catalog::appShellKnobCode(knobs({{"panel", true}, {"drawer open", true}}, {{"arm", "compact"}})),
+              HOST_CODE(VornAppShell({.main = VornBlockCatalog::appShellMain(), .compactChildren = VornBlockCatalog::appShellCompactChildren(),
+                                      .style = VornAppShellStyle::resolve({.layout = "tabs", .hasSidebar = true, .hasPanel = true,
+                                                                           .isRegularWidth = false})})));
+
+    struct {
+        QMap<QString, bool> toggles;
+        QString arm;
+        Arrangement arrangement;
+    } const decoded[] = {
+        {{{"panel", true}, {"drawer open", true}}, "mac band", Arrangement::macBand(false)},
+        {{{"panel", true}, {"drawer open", true}}, "mac band (railed)", Arrangement::macBand(true)},
+        {{{"panel", true}, {"drawer open", false}}, "split view", Arrangement::splitView(false)},
+        {{{"panel", true}, {"drawer open", true}}, "split view", Arrangement::splitView(true)},
+        {{{"panel", true}, {"drawer open", true}}, "compact", Arrangement::compactStack()},
+        {{{"panel", true}, {"drawer open", true}}, "", Arrangement::splitView(false)},
+    };
+    for (const auto& d : decoded) {
+        QMap<QString, QString> picks;
+        if (!d.arm.isEmpty()) picks.insert("arm", d.arm);
+        EXPECT_EQ(Catalog::appShellKnobProps(knobs(d.toggles, picks)).style.arrangement, d.arrangement) << d.arm.toStdString();
+    }
+    // "mac band" without the panel toggle draws no drawer, whatever the drawer flag says.
+    std::unique_ptr<QWidget> bare(entry.knobs->view(knobs({{"panel", false}, {"drawer open", true}}, {{"arm", "mac band"}}), nullptr));
+    EXPECT_EQ(bare->findChild<VornAppShell*>()->drawer(), nullptr);
+    // The compact state draws the toolbar and content stand-ins, not the main column.
+    std::unique_ptr<QWidget> compact(entry.states[5].view(nullptr));
+    VornAppShell* stack = compact->findChild<VornAppShell*>();
+    ASSERT_NE(stack->compactStack(), nullptr);
+    EXPECT_EQ(stack->compactStack()->ids(), (QStringList{"toolbar", "content"}));
+
+    EXPECT_EQ(metricWords(entry), (QStringList{"splitSidebarMinWidth=180 pt", "splitSidebarIdealWidth=240 pt", "splitMinHeight=320 pt",
+                                               "inspectorWidth=360 pt", "columnSpacing=12 pt", "columnPadding=12 pt",
+                                               "drawerShadowRadius=24 pt", "drawerAnimationDuration=0.2 s", "drawerShadowOffsetY=12 pt",
+                                               "drawerShadowOpacity=0.25 alpha"}));
+    grabGalleryPictures(entry, Catalog::appShellExampleWidth, false);
+}
+
+// A host that replaces the whole document from inside a head button's or a palette command's callback:
+// the views that heard the click go with the old document, and nothing runs on them afterwards.
+TEST_F(AppShellDocument, AHostReplacingTheDocumentFromACallback)
+{
+    setHost([this](VornDocHostValues& host) {
+        host.macSpecShell = true;
+        host.toolbarInvoke = std::function<void(const QString&)>([this](const QString&) {
+            renderer->show(DefaultVornDocParser().parseVornDoc(QStringLiteral("Replaced by the toolbar.\n")));
+        });
+    });
+    window->resize(1600, 700);
+    renderer->resize(1600, 700);
+    AppShellBlockView* shell = drawn(QString::fromUtf8(macMarkup));
+    ASSERT_NE(shell, nullptr);
+    QPointer<QWidget> head = shell->macDrawer()->findChild<QWidget*>(QStringLiteral("vorndoc.appShell.headButton"));
+    ASSERT_FALSE(head.isNull());
+    // In a flowing document the band keeps the split view's least height.
+    EXPECT_GE(shell->height(), 320);
+    QTest::mouseClick(head, Qt::LeftButton);
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(renderer->findChild<AppShellBlockView*>(), nullptr);
+    EXPECT_TRUE(head.isNull());
+
+    drawDocument(QStringLiteral("::command-palette\n- \"Open settings\" action=/settings\n::\n"));
+    auto* palette = renderer->findChild<VornCommandPalette*>();
+    ASSERT_NE(palette, nullptr);
+    const auto connection = QObject::connect(&VornDocNavigator::shared(), &VornDocNavigator::navigate, renderer, [this](const QString&) {
+        renderer->show(DefaultVornDocParser().parseVornDoc(QStringLiteral("Replaced by the palette.\n")));
+    });
+    QTest::mouseClick(palette->chip(), Qt::LeftButton);
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_EQ(palette->sheetRows().size(), 1);
+    QTest::mouseClick(palette->sheetRows()[0], Qt::LeftButton);
+    Platform::ViewKit::Testing::settleEvents();
+    QObject::disconnect(connection);
+    EXPECT_EQ(renderer->findChild<VornCommandPalette*>(), nullptr);
+}
+
+// The Mac band draws its main column afresh on a new payload; the reader's tab goes over to the new one.
+TEST(AppShellMacBand, ANewPayloadKeepsTheReadersTab)
+{
+    const QString markup = QStringLiteral("::::app-shell[layout=sidebar-main-panel]\n::tab-bar\n- a \"A\"\n- b \"B\"\n::\n"
+                                          ":::tab-content[tab=b]\n::callout\nIn b.\n::\n:::\n::::\n");
+    MacShell shell(markup, {1200, 500});
+    ASSERT_NE(shell.view->tabs(), nullptr);
+    EXPECT_EQ(shell.view->tabs()->selection(), QStringLiteral("a"));
+    shell.view->tabs()->tabBar()->setCurrentIndex(1);
+    const VornDocEnvironment environment = VornDocEnvironment::of(shell.view);
+    shell.view->setInputs(
+        *DefaultVornDocParser().parseVornDoc(QString(markup).replace("In b.", "Still b.")).front().get_if<VorndocRender::block::AppShell>(),
+        environment);
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(shell.view->tabs()->selection(), QStringLiteral("b"));
+    EXPECT_EQ(shell.view->tabs()->currentIndex(), 1);
 }
 
 } // namespace

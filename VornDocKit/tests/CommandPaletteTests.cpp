@@ -2,6 +2,7 @@
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/CommandPalette/VornCommandPaletteCatalog.h"
 #include "VornDocKit/Blocks/CommandPalette/VornCommandPaletteStyle.h"
+#include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"

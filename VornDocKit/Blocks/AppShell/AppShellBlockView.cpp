@@ -208,6 +208,7 @@ void AppShellBlockView::setInputs(const block::AppShell& shell, const VornDocEnv
 void AppShellBlockView::rebuild()
 {
     built_ = true;
+    const QString pickedTab = tabs_ ? tabs_->selection() : QString();
     delete view_.data();
     sidebarColumn_ = nullptr;
     sidebarBlock_ = nullptr;
@@ -226,6 +227,7 @@ void AppShellBlockView::rebuild()
     macHandle_ = nullptr;
     if (shape_.mac) buildMac();
     else buildDefault();
+    if (tabs_ && !pickedTab.isEmpty()) tabs_->keepSelection(pickedTab);
 }
 
 void AppShellBlockView::sync()

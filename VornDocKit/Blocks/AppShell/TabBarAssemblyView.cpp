@@ -201,6 +201,18 @@ void TabBarAssemblyView::rebuild()
     bar->update();
 }
 
+void TabBarAssemblyView::keepSelection(const QString& id)
+{
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].id == id) {
+            selection_ = id;
+            rebuilding_ = true;
+            setCurrentIndex(int(i));
+            rebuilding_ = false;
+            return;
+        }
+}
+
 void TabBarAssemblyView::seedSelection()
 {
     if (!selection_.isEmpty() || !isVisibleTo(window()) || !isTabBar_) return;

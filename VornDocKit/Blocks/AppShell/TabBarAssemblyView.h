@@ -27,6 +27,8 @@ public:
 
     // The selected item's id; empty until the view first shows (and while the bar has no items).
     const QString& selection() const { return selection_; }
+    // The reader's pick carried over from the view this one replaces (the Mac band draws afresh).
+    void keepSelection(const QString& id);
     const std::vector<VornTabBarItem>& items() const { return items_; }
     // The content area of the tab of that id (null when no tab has it).
     QWidget* contentView(const QString& tab) const;

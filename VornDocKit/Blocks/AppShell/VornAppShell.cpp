@@ -214,6 +214,9 @@ VornAppShell::~VornAppShell() = default;
 void VornAppShell::buildBand()
 {
     repaintOnSchemeChange(this);
+    // The band fills what its host offers; a document flowing in a column offers no height, so it keeps
+    // the split view's minimum there rather than drawing nothing.
+    setMinimumHeight(int(ShellM::splitMinHeight));
     band_ = new QWidget(this);
     band_->setObjectName(QStringLiteral("vorndoc.appShell.band"));
     auto* row = new QHBoxLayout(band_);
