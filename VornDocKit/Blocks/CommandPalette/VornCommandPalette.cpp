@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace VornDocKit {
@@ -179,7 +180,11 @@ QList<QWidget*> VornCommandPalette::rows() const
 
 QList<QWidget*> VornCommandPalette::sheetRows() const
 {
-    return sheetList_ ? sheetList_->findChildren<QWidget*>(QStringLiteral("palette.row")) : QList<QWidget*>();
+    QList<QWidget*> shown;
+    if (!sheetList_) return shown;
+    for (QWidget* row : sheetList_->findChildren<QWidget*>(QStringLiteral("palette.row")))
+        if (row->isVisibleTo(sheetList_)) shown << row;
+    return shown;
 }
 
 void VornCommandPalette::redraw()
@@ -294,15 +299,79 @@ void VornCommandPalette::buildSheet()
         followScheme(sheet_);
     }
     if (search_->text() != typed_) search_->setText(typed_);
+    // A keystroke narrows the rows already built: only a new set of commands, or a search that orders
+    // the groups otherwise than the whole list does, builds the list again.
+    const VornCommandPaletteStyle resolved = style();
+    if (sheetList_ && sheetItems_ == props_.items && narrowSheet(resolved)) return;
     auto* scroll = sheet_->findChild<QScrollArea*>(QStringLiteral("palette.sheet.scroll"));
     sheetList_ = new QWidget;
     sheetList_->setObjectName(QStringLiteral("palette.sheet.list"));
     auto* sections = new VornDocTopColumn(sheetList_);
     sections->setSpacing(points(PaletteM::groupSpacing));
-    fillList(sheetList_, sections, true);
+    sheetItems_ = props_.items;
+    sheetGroups_.clear();
+    const bool whole = narrowsWholeList(resolved);
+    const QList<VornCommandGroup> groups = whole ? PaletteStyle::groupsOf(props_.items) : resolved.groups;
+    for (const VornCommandGroup& group : groups) {
+        auto* block = new QWidget(sheetList_);
+        auto* rows = new QVBoxLayout(block);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(points(PaletteM::rowGap));
+        if (group.name) {
+            rows->addWidget(groupHead(*group.name, block));
+            rows->addSpacing(points(PaletteM::groupHeadSpacing) - points(PaletteM::rowGap));
+        }
+        SheetGroup built{group.name, block, {}};
+        for (const VornCommandItem& item : group.items) {
+            PaletteTile* row = commandRow(item, block);
+            row->setObjectName(QStringLiteral("palette.row"));
+            row->readAs(QAccessible::Button, item.label, PaletteStyle::hint(item));
+            new VornDocPressable(row, [this, item] { choose(item); });
+            rows->addWidget(row);
+            built.rows.push_back({item.id, row});
+        }
+        sections->addWidget(block);
+        sheetGroups_.push_back(std::move(built));
+    }
     delete scroll->takeWidget();
     scroll->setWidget(sheetList_);
+    if (whole) narrowSheet(resolved);
     applyScheme(sheet_);
+}
+
+bool VornCommandPalette::narrowsWholeList(const VornCommandPaletteStyle& resolved) const
+{
+    // The groups of the matches must stand in the order the whole list gives them.
+    const QList<VornCommandGroup> all = PaletteStyle::groupsOf(props_.items);
+    qsizetype at = 0;
+    for (const VornCommandGroup& group : resolved.groups) {
+        while (at < all.size() && all[at].name != group.name) ++at;
+        if (at == all.size()) return false;
+        ++at;
+    }
+    return true;
+}
+
+bool VornCommandPalette::narrowSheet(const VornCommandPaletteStyle& resolved)
+{
+    QSet<QString> shown;
+    for (const VornCommandGroup& group : resolved.groups)
+        for (const VornCommandItem& item : group.items) shown.insert(item.id);
+    // Rows are keyed by id; a list built from the matches alone cannot show rows it never built.
+    qsizetype built = 0;
+    for (const SheetGroup& group : sheetGroups_) built += qsizetype(group.rows.size());
+    if (built < props_.items.size()) return false;
+    if (!narrowsWholeList(resolved)) return false;
+    for (SheetGroup& group : sheetGroups_) {
+        bool any = false;
+        for (const auto& [id, row] : group.rows) {
+            const bool visible = shown.contains(id);
+            if (row->isHidden() == visible) row->setVisible(visible);
+            any = any || visible;
+        }
+        if (group.block->isHidden() == any) group.block->setVisible(any);
+    }
+    return true;
 }
 
 void VornCommandPalette::present()

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -59,6 +60,9 @@ private:
     void redraw();
     void fillList(QWidget* holder, QVBoxLayout* column, bool inSheet);
     void buildSheet();
+    bool narrowsWholeList(const VornCommandPaletteStyle& resolved) const;
+    // Shows the rows and groups of `resolved` in the list already built; false when it cannot.
+    bool narrowSheet(const VornCommandPaletteStyle& resolved);
     void choose(const VornCommandItem& item);
 
     Props props_;
@@ -70,6 +74,14 @@ private:
     QPointer<Platform::ViewKit::Sheet> sheet_;
     QLineEdit* search_ = nullptr;
     QWidget* sheetList_ = nullptr;
+    // What the sheet's list was built from, and its groups with their rows by command id.
+    struct SheetGroup {
+        std::optional<QString> name;
+        QWidget* block = nullptr;
+        std::vector<std::pair<QString, QWidget*>> rows;
+    };
+    QList<VornCommandItem> sheetItems_;
+    std::vector<SheetGroup> sheetGroups_;
 };
 
 } // namespace VornDocKit
