@@ -282,34 +282,33 @@ const QList<VornBlockMetric>& appShellMetrics()
     return metrics;
 }
 
+namespace {
+
+// The knobs as the inputs of the style: the band for "mac band…", the sidebar-main-panel word for the
+// band and "split view", the compact width only for "compact".
+Inputs knobInputs(const VornBlockKnobValues& values)
+{
+    const QString arm = values.pick(QStringLiteral("arm"));
+    const bool mac = arm.startsWith(QStringLiteral("mac band"));
+    return {mac || arm == QStringLiteral("split view") ? smp : tabsWord,
+            {},
+            true,
+            values.isOn(QStringLiteral("panel")),
+            arm != QStringLiteral("compact"),
+            mac,
+            arm == QStringLiteral("mac band (railed)"),
+            values.isOn(QStringLiteral("drawer open"))};
+}
+
+} // namespace
+
 AppShellKnobProps appShellKnobProps(const VornBlockKnobValues& values)
 {
-    AppShellKnobProps props;
-    props.arm = values.pick(QStringLiteral("arm"));
-    props.hasPanel = values.isOn(QStringLiteral("panel"));
-    props.panelPresented = values.isOn(QStringLiteral("drawer open"));
-    const bool mac = props.arm.startsWith(QStringLiteral("mac band"));
-    const QString layout = mac || props.arm == QStringLiteral("split view") ? smp : tabsWord;
-    props.style = VornAppShellStyle::resolve({layout, {}, true, props.hasPanel, props.arm != QStringLiteral("compact"), mac,
-                                              props.arm == QStringLiteral("mac band (railed)"), props.panelPresented});
-    return props;
+    const Inputs inputs = knobInputs(values);
+    return {VornAppShellStyle::resolve(inputs), inputs.hasPanel, inputs.panelPresented, values.pick(QStringLiteral("arm"))};
 }
 
 namespace {
-
-Inputs knobInputs(const VornBlockKnobValues& values)
-{
-    const AppShellKnobProps props = appShellKnobProps(values);
-    const bool mac = props.arm.startsWith(QStringLiteral("mac band"));
-    return {mac || props.arm == QStringLiteral("split view") ? smp : tabsWord,
-            {},
-            true,
-            props.hasPanel,
-            props.arm != QStringLiteral("compact"),
-            mac,
-            props.arm == QStringLiteral("mac band (railed)"),
-            props.panelPresented};
-}
 
 ShellSample knobSample(const VornBlockKnobValues& values)
 {
