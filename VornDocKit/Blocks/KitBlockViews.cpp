@@ -59,6 +59,7 @@
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
+#include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/LogStream/LogStreamBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
@@ -198,6 +199,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     AppDeployBlockView::registerIn(registry);
     AppEnvBlockView::registerIn(registry);
     AppBlockView::registerIn(registry);
+    RouteBlockView::registerIn(registry);
     ModalBlockView::registerIn(registry);
     SidebarBlockView::registerIn(registry);
     SplitPaneBlockView::registerIn(registry);

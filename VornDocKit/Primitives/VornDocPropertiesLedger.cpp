@@ -42,8 +42,8 @@ QFont ledgerValueFont() { return VornDocTypography::monospaced(VornDocTypography
 // Painted as one widget so that the line is one accessible element reading "key: value".
 class LedgerLine final : public QWidget {
 public:
-    LedgerLine(VornDocLedgerRow row, qreal keyWidth, qreal columnSpacing, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), keyWidth_(keyWidth), columnSpacing_(columnSpacing)
+    LedgerLine(VornDocLedgerRow row, qreal keyWidth, qreal columnSpacing, QFont valueFont, QWidget* parent)
+        : QWidget(parent), row_(std::move(row)), keyWidth_(keyWidth), columnSpacing_(columnSpacing), valueFont_(std::move(valueFont))
     {
         setObjectName(row_.id());
         setAccessibleName(row_.key + QStringLiteral(": ") + row_.value);
@@ -57,7 +57,7 @@ public:
     int heightForWidth(int width) const override { return int(std::ceil(layoutFor(width).height)); }
     QSize sizeHint() const override
     {
-        const qreal width = keyWidth_ + columnSpacing_ + QFontMetricsF(ledgerValueFont()).horizontalAdvance(row_.value);
+        const qreal width = keyWidth_ + columnSpacing_ + QFontMetricsF(valueFont_).horizontalAdvance(row_.value);
         return QSize(int(std::ceil(width)), heightForWidth(int(std::ceil(width))));
     }
     QSize minimumSizeHint() const override { return QSize(int(std::ceil(keyWidth_ + columnSpacing_)), 0); }
@@ -88,7 +88,7 @@ private:
     Measured layoutFor(int width) const
     {
         Measured measured;
-        measured.value = std::make_shared<QTextLayout>(row_.value, ledgerValueFont());
+        measured.value = std::make_shared<QTextLayout>(row_.value, valueFont_);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         measured.value->setTextOption(option);
@@ -112,18 +112,20 @@ private:
     VornDocLedgerRow row_;
     qreal keyWidth_;
     qreal columnSpacing_;
+    QFont valueFont_;
 };
 
 }  // namespace
 
 VornDocPropertiesLedger::VornDocPropertiesLedger(QList<VornDocLedgerRow> rows, qreal keyWidth, qreal rowSpacing,
-                                                 qreal columnSpacing, QWidget* parent)
+                                                 qreal columnSpacing, QWidget* parent, std::optional<QFont> valueFont)
     : QWidget(parent), rows_(std::move(rows))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(qRound(rowSpacing));
-    for (const auto& row : rows_) stack->addWidget(new LedgerLine(row, keyWidth, columnSpacing, this));
+    const QFont font = valueFont.value_or(ledgerValueFont());
+    for (const auto& row : rows_) stack->addWidget(new LedgerLine(row, keyWidth, columnSpacing, font, this));
 }
 
 }  // namespace VornDocKit

@@ -1,8 +1,11 @@
 #pragma once
 // The key/value ledger the manifest and infrastructure cards draw under their chips: a fixed key column
 // and a value that wraps, one accessible line per row. The caller lays it out with its own metrics.
+#include <QFont>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace VornDocKit {
 
@@ -26,8 +29,9 @@ struct VornDocLedgerRow {
 
 class VornDocPropertiesLedger final : public QWidget {
 public:
+    // Values are drawn in the monospaced meta face unless the card names another.
     VornDocPropertiesLedger(QList<VornDocLedgerRow> rows, qreal keyWidth, qreal rowSpacing, qreal columnSpacing,
-                            QWidget* parent = nullptr);
+                            QWidget* parent = nullptr, std::optional<QFont> valueFont = std::nullopt);
     const QList<VornDocLedgerRow>& rows() const { return rows_; }
 
 private:

@@ -1,0 +1,201 @@
+// The developer cards (an endpoint with its handler, …): each kind's resolved style against its edge
+// cases and gallery states, knob code, the cards drawn from markup through the parser, their spoken
+// labels, geometry and colours, and their pictures.
+#include "CardPictures.h"
+#include "CatalogChecks.h"
+#include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/Code/VornCode.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Blocks/Route/RouteBlockView.h"
+#include "VornDocKit/Blocks/Route/VornRouteCatalog.h"
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/Primitives/VornDocPropertiesLedger.h"
+#include "VornDocKit/VornDocEnvironment.h"
+
+#include <QAccessible>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+namespace Catalog = VornDocKit::VornBlockCatalog;
+
+namespace {
+
+TEST(RouteStyle, VerbsPathsLedgerAndParts)
+{
+    const std::optional<QString> none;
+    const QString path = QStringLiteral("/api/tasks");
+    const struct {
+        const char* method;
+        const char* pill;
+        VornDocColorWord color;
+    } verbs[] = {{"TELEPORT", "GET", VornDocColorWord::green}, {" post \n", "POST", VornDocColorWord::blue},
+                 {"PUT", "PUT", VornDocColorWord::orange},      {"PATCH", "PATCH", VornDocColorWord::orange},
+                 {"DELETE", "DELETE", VornDocColorWord::red},   {"", "GET", VornDocColorWord::green}};
+    for (const auto& v : verbs) {
+        const VornRouteStyle style = VornRouteStyle::resolve(QString::fromLatin1(v.method), path, none, none, none, none, {});
+        EXPECT_EQ(style.pill, QString::fromLatin1(v.pill)) << v.method;
+        EXPECT_EQ(style.colorWord, v.color) << v.method;
+        EXPECT_EQ(style.accessibilityLabel, QString::fromLatin1(v.pill) + QStringLiteral(" /api/tasks"));
+        EXPECT_TRUE(style.isBare);
+    }
+    EXPECT_EQ(VornRouteStyle::resolve(none, path, none, none, none, none, {}).pill, QStringLiteral("GET"));
+    for (const QString blank : {QString(), QStringLiteral("  \n\t")}) {
+        const VornRouteStyle root = VornRouteStyle::resolve(QStringLiteral("GET"), blank, none, none, none, none, {});
+        EXPECT_EQ(root.path, QStringLiteral("/"));
+        EXPECT_EQ(root.accessibilityLabel, QStringLiteral("GET /"));
+    }
+
+    // The ledger keeps the grammar's order whatever is authored, and a blank line is no row.
+    using Row = VornRouteStyle::MetaRow;
+    const struct {
+        std::optional<QString> auth, returns, body;
+        QList<Row> rows;
+    } ledgers[] = {
+        {QStringLiteral("session"), none, none, {{"Auth", "session"}}},
+        {QStringLiteral(" session "), QStringLiteral("Task"), QStringLiteral("{ title: string }"),
+         {{"Auth", "session"}, {"Returns", "Task"}, {"Body", "{ title: string }"}}},
+        {QStringLiteral("  \n"), none, QStringLiteral("Form"), {{"Body", "Form"}}},
+    };
+    for (const auto& l : ledgers) {
+        const VornRouteStyle style = VornRouteStyle::resolve(QStringLiteral("GET"), path, l.auth, l.returns, l.body, none, {});
+        EXPECT_EQ(style.metaRows, l.rows);
+        EXPECT_FALSE(style.isBare);
+    }
+
+    const QString handler = QStringLiteral("async fn list() -> Result<Vec<Task>> { db::all().await }");
+    const struct {
+        std::optional<QString> handler;
+        QString content;
+        bool hasHandler, hasContent;
+    } parts[] = {{QStringLiteral("\n"), {}, false, false},
+                 {handler, {}, true, false},
+                 {none, QStringLiteral("Lists every task on the caller's board."), false, true},
+                 {none, QStringLiteral(" \n "), false, false}};
+    for (const auto& p : parts) {
+        const VornRouteStyle style = VornRouteStyle::resolve(QStringLiteral("GET"), path, none, none, none, p.handler, p.content);
+        EXPECT_EQ(style.hasHandler, p.hasHandler);
+        EXPECT_EQ(style.hasContent, p.hasContent);
+        EXPECT_EQ(style.isBare, !p.hasHandler && !p.hasContent);
+    }
+
+    EXPECT_EQ(VornRouteStyle::named(none), std::nullopt);
+    EXPECT_EQ(VornRouteStyle::named(QStringLiteral(" \tx\n ")), QStringLiteral("x"));
+    EXPECT_EQ(VornRouteStyle::named(QStringLiteral(" ")), std::nullopt);
+}
+
+TEST(RouteCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::route();
+    expectStateTable(entry, {"verb", "pill", "colorWord", "path", "metaRows", "hasHandler", "hasContent", "isBare"},
+                     {{"bare — path only, no ledger", {"get", "GET", "green", "/api/tasks", "—", "false", "false", "true"}},
+                      {"POST — the create verb is blue", {"post", "POST", "blue", "/api/tasks", "—", "false", "false", "true"}},
+                      {"DELETE — the destructive verb is red", {"delete", "DELETE", "red", "/api/tasks", "—", "false", "false", "true"}},
+                      {"PATCH — a partial write warns in orange", {"patch", "PATCH", "orange", "/api/tasks", "—", "false", "false", "true"}},
+                      {"one meta row — an unauthored line is an absence", {"get", "GET", "green", "/api/tasks", "Auth", "false", "false", "false"}},
+                      {"all three meta rows, in grammar order",
+                       {"post", "POST", "blue", "/api/tasks", "Auth · Returns · Body", "false", "false", "false"}},
+                      {"a fenced handler draws as source", {"get", "GET", "green", "/api/tasks", "—", "true", "false", "false"}},
+                      {"prose survives the meta keys", {"get", "GET", "green", "/api/tasks", "—", "false", "true", "false"}},
+                      {"no path — the route is the root", {"get", "GET", "green", "/", "—", "false", "false", "true"}},
+                      {"an unknown verb reads as GET", {"get", "GET", "green", "/api/tasks", "—", "false", "false", "true"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornRoute({.method = "GET", .path = "/api/tasks"})));
+    EXPECT_EQ(entry.examples[1].code,
+              HOST_CODE(VornRoute({.method = "POST", .path = "/api/tasks", .auth = "session", .returns = "Task",
+                                   .requestBody = "{ title: string }",
+                                   .handler = "async fn create(task: NewTask) -> Result<Task> { db::insert(task).await }",
+                                   .content = "Creates a task on the caller's board."})));
+    const VornBlockKnobValues defaults = VornBlockKnobValues::defaults(entry.knobs->knobs);
+    EXPECT_EQ(Catalog::routeKnobCode(defaults), entry.codeUsage);
+    const struct {
+        VornBlockKnobValues values;
+        QString code;
+    } knobCodes[] = {
+        {knobs({{"body", true}}, {{"method", "GET"}}),
+         HOST_CODE(VornRoute({.method = "GET", .path = "/api/tasks", .requestBody = "{ title: string }"}))},
+        {knobs({{"content", true}}, {{"method", "delete"}}),
+         HOST_CODE(VornRoute({.method = "DELETE", .path = "/api/tasks", .content = "Lists every task on the caller's board."}))},
+        {knobs({}, {{"method", "TELEPORT"}}), HOST_CODE(VornRoute({.method = "GET", .path = "/api/tasks"}))},
+        {knobs({}), HOST_CODE(VornRoute({.method = "GET", .path = "/api/tasks"}))},
+        {knobs({{"auth", true}, {"returns", true}, {"body", true}, {"handler", true}, {"content", true}}, {{"method", "POST"}}),
+         HOST_CODE(VornRoute({.method = "POST", .path = "/api/tasks", .auth = "session", .returns = "Task[]",
+                              .requestBody = "{ title: string }", .handler = "async fn list() -> Result<Vec<Task>> { db::all().await }",
+                              .content = "Lists every task on the caller's board."}))},
+    };
+    for (const auto& k : knobCodes) EXPECT_EQ(Catalog::routeKnobCode(k.values), k.code);
+    EXPECT_EQ(Catalog::routeVerbs(), (QStringList{"GET", "POST", "PUT", "PATCH", "DELETE"}));
+    // Body alone: one ledger row, and the card is no longer bare.
+    const Catalog::RouteKnobProps body = Catalog::routeKnobProps(knobs({{"body", true}}));
+    const VornRouteStyle style = VornRouteStyle::resolve(body.method, body.path, body.auth, body.returns, body.requestBody, body.handler, body.content);
+    ASSERT_EQ(style.metaRows.size(), 1);
+    EXPECT_EQ(style.metaRows[0].label, QStringLiteral("Body"));
+    EXPECT_EQ(metricWords(entry).join(QStringLiteral(", ")),
+              QString::fromUtf8("padding=14 pt, spacing=10 pt, headSpacing=8 pt, pillPaddingHorizontal=8 pt, pillPaddingVertical=3 pt, "
+                                "pillCornerRadius=5 pt, pillTintAlpha=0.15 α, metaSpacing=4 pt, metaLabelWidth=64 pt"));
+}
+
+class DeveloperCardView : public KitDocumentWindow {
+protected:
+    DeveloperCardView() : KitDocumentWindow(520, 900) {}
+};
+
+TEST_F(DeveloperCardView, RouteFromMarkup)
+{
+    drawDocument(QStringLiteral("::route[method=post path=\"/api/tasks\"]\nauth: session\nreturns: Task[]\nbody: { title: string }\n"
+                                "```rust\nasync fn create(task: NewTask) -> Result<Task> {\n    db::insert(task).await\n}\n```\n"
+                                "Creates a task on\nthe caller's <b>board</b>.\n::\n\n::route[path=\"  \"]\n::\n"));
+    const auto views = window->findChildren<RouteBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[0]->objectName(), QStringLiteral("vorndoc.route"));
+    VornRoute* card = views[0]->card();
+    QAccessibleInterface* head = QAccessible::queryAccessibleInterface(card->head());
+    EXPECT_EQ(head->text(QAccessible::Name), QStringLiteral("POST /api/tasks"));
+    EXPECT_EQ(head->childCount(), 0);
+    ASSERT_NE(card->ledger(), nullptr);
+    QStringList rows;
+    for (const VornDocLedgerRow& row : card->ledger()->rows()) rows << row.key + QStringLiteral(": ") + row.value;
+    EXPECT_EQ(rows, (QStringList{"Auth: session", "Returns: Task[]", "Body: { title: string }"}));
+    // The handler as written, indentation kept, in the pinned language; the prose reflowed, its tags literal.
+    ASSERT_NE(card->handler(), nullptr);
+    EXPECT_EQ(card->handler()->props().source, QStringLiteral("async fn create(task: NewTask) -> Result<Task> {\n    db::insert(task).await\n}"));
+    EXPECT_EQ(card->handler()->props().language, QStringLiteral("rust"));
+    ASSERT_NE(card->prose(), nullptr);
+    EXPECT_EQ(card->prose()->plainText(), QStringLiteral("Creates a task on the caller's <b>board</b>."));
+    EXPECT_TRUE(card->prose()->style().selectable);
+    // Padding 14; the sections 10 apart; the ledger's label column 64 wide.
+    EXPECT_EQ(card->head()->geometry().topLeft(), QPoint(14, 14));
+    EXPECT_EQ(card->ledger()->y() - card->head()->geometry().bottom() - 1, 10);
+    EXPECT_EQ(card->prose()->geometry().bottom(), card->height() - 15);
+
+    // The pill's wash: the verb's colour at 0.15 over the card's fill.
+    const QImage picture = card->grab().toImage();
+    const QPoint inPill = card->pill()->mapTo(card, QPoint(2, card->pill()->height() / 2));
+    const QColor fill = card->fillColor();
+    const QColor verb = VornDocColorWords::color(VornDocColorWord::blue, Platform::ViewKit::Scheme::light);
+    const QColor drawn = picture.pixelColor(inPill);
+    const auto blend = [](double over, double under) { return over * 0.15 + under * 0.85; };
+    EXPECT_NEAR(drawn.redF(), blend(verb.redF(), fill.redF()), 0.01);
+    EXPECT_NEAR(drawn.greenF(), blend(verb.greenF(), fill.greenF()), 0.01);
+    EXPECT_NEAR(drawn.blueF(), blend(verb.blueF(), fill.blueF()), 0.01);
+
+    // A route with nothing but a blank path is its head line alone, on the root.
+    VornRoute* bare = views[1]->card();
+    EXPECT_TRUE(bare->showsFrame());
+    EXPECT_EQ(bare->pathText()->plainText(), QStringLiteral("/"));
+    EXPECT_EQ(bare->ledger(), nullptr);
+    EXPECT_EQ(bare->handler(), nullptr);
+    EXPECT_EQ(bare->prose(), nullptr);
+    EXPECT_EQ(bare->height(), bare->head()->height() + 28);
+
+    // An edit re-parses; the widgets stay and take the new payload.
+    drawDocument(QStringLiteral("::route[method=DELETE path=/api/tasks/1]\n::\n\n::route[path=/]\n::\n"));
+    EXPECT_EQ(window->findChildren<RouteBlockView*>(), views);
+    EXPECT_EQ(views[0]->card()->style().accessibilityLabel, QStringLiteral("DELETE /api/tasks/1"));
+    EXPECT_EQ(views[0]->card()->ledger(), nullptr);
+}
+
+TEST_F(DeveloperCardView, GalleryPictures)
+{
+    grabCardPictures(Catalog::route(), Catalog::routeExampleWidth);
+}
+
+} // namespace
