@@ -60,6 +60,7 @@
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
+#include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/LogStream/LogStreamBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
@@ -200,6 +201,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     AppEnvBlockView::registerIn(registry);
     AppBlockView::registerIn(registry);
     RouteBlockView::registerIn(registry);
+    SmokeChecksBlockView::registerIn(registry);
     ModalBlockView::registerIn(registry);
     SidebarBlockView::registerIn(registry);
     SplitPaneBlockView::registerIn(registry);

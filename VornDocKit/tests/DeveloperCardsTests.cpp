@@ -1,4 +1,4 @@
-// The developer cards (an endpoint with its handler, …): each kind's resolved style against its edge
+// The developer cards (an endpoint with its handler, smoke checks, …): each kind's resolved style against its edge
 // cases and gallery states, knob code, the cards drawn from markup through the parser, their spoken
 // labels, geometry and colours, and their pictures.
 #include "CardPictures.h"
@@ -8,11 +8,14 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/Route/VornRouteCatalog.h"
+#include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
+#include "VornDocKit/Blocks/SmokeChecks/VornSmokeChecksCatalog.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocPropertiesLedger.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -133,6 +136,71 @@ TEST(RouteCatalog, StatesKnobsAndCode)
                                 "pillCornerRadius=5 pt, pillTintAlpha=0.15 α, metaSpacing=4 pt, metaLabelWidth=64 pt"));
 }
 
+TEST(SmokeChecksStyle, TonesRowsCountsAndLabels)
+{
+    using Method = VornSmokeMethodTone;
+    const struct {
+        const char* method;
+        Method tone;
+    } methods[] = {{"GET", Method::read},       {"HEAD", Method::read},   {"OPTIONS", Method::read}, {" post ", Method::write},
+                   {"PUT", Method::write},      {"PATCH", Method::write}, {"DELETE", Method::destructive},
+                   {"TRACE", Method::other},    {"CONNECT", Method::other}, {"get", Method::read}};
+    for (const auto& m : methods) EXPECT_EQ(VornSmokeChecksStyle::methodTone(QString::fromLatin1(m.method)), m.tone) << m.method;
+    using Status = VornSmokeStatusTone;
+    const std::pair<std::uint16_t, Status> statuses[] = {{0, Status::other},   {199, Status::other}, {200, Status::success},
+                                                         {299, Status::success}, {300, Status::other}, {405, Status::other}};
+    for (const auto& [status, tone] : statuses) EXPECT_EQ(VornSmokeChecksStyle::statusTone(status), tone) << status;
+
+    // Rows keep the author's case, trimmed, and are numbered over the rows kept.
+    const VornSmokeChecksStyle ragged = VornSmokeChecksStyle::resolve(
+        std::nullopt, {{"  ", "/orphan", 200}, {"GET", "   ", 200}, {" post ", " /api/orders ", 201}});
+    ASSERT_EQ(ragged.rows.size(), 1);
+    EXPECT_EQ(ragged.rows[0], (VornSmokeChecksRow{0, "post", "/api/orders", 201, Method::write, Status::success}));
+    EXPECT_EQ(ragged.countSentence, QStringLiteral("1 check"));
+
+    const struct {
+        std::optional<QString> script;
+        QList<VornSmokeCheck> checks;
+        const char* label;
+        bool isEmpty;
+    } labels[] = {
+        {QStringLiteral("/smoke.sh"), {{"GET", "/healthz", 200}, {"POST", "/api/orders", 201}}, "Smoke Checks, /smoke.sh — 2 checks", false},
+        {std::nullopt, {{"HEAD", "/healthz", 200}}, "Smoke Checks — 1 check", false},
+        {QStringLiteral("/smoke.sh"), {}, "Smoke Checks, /smoke.sh — no checks", false},
+        {QStringLiteral("   "), {{"GET", "/healthz", 200}, {"GET", "/", 200}}, "Smoke Checks — 2 checks", false},
+        {std::nullopt, {{" ", "/", 200}}, "Smoke Checks — no checks", true},
+    };
+    for (const auto& l : labels) {
+        const VornSmokeChecksStyle style = VornSmokeChecksStyle::resolve(l.script, l.checks);
+        EXPECT_EQ(style.accessibilityLabel, QString::fromUtf8(l.label));
+        EXPECT_EQ(style.isEmpty, l.isEmpty) << l.label;
+    }
+    EXPECT_EQ(VornSmokeChecksStyle::countSentenceOf(12), QStringLiteral("12 checks"));
+}
+
+TEST(SmokeChecksCatalog, StatesKnobsAndCode)
+{
+    const VornBlockEntry& entry = Catalog::smokeChecks();
+    expectStateTable(entry, {"script", "count", "isEmpty", "method tones", "status tones"},
+                     {{"a script and two checks", {"/smoke.sh", "2 checks", "false", "read, write", "success, success"}},
+                      {"one check — the count reads singular", {"—", "1 check", "false", "read", "success"}},
+                      {"every method tone, and a status that is not 2xx",
+                       {"—", "5 checks", "false", "read, write, destructive, other, read", "success, success, success, other, other"}},
+                      {"a blank method or path has no row", {"—", "1 check", "false", "read", "success"}},
+                      {"a blank script is absent", {"—", "2 checks", "false", "read, write", "success, success"}},
+                      {"a script and no checks", {"/smoke.sh", "No checks", "false", "—", "—"}},
+                      {"nothing authored — the placard arm", {"—", "No checks", "true", "—", "—"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornSmokeChecks({.script = "/smoke.sh", .checks = VornBlockCatalog::smokeChecksUsageChecks()})));
+    EXPECT_EQ(Catalog::smokeChecksKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::smokeChecksKnobCode(knobs({{"checks", true}})),
+              HOST_CODE(VornSmokeChecks({.checks = VornBlockCatalog::smokeChecksUsageChecks()})));
+    EXPECT_EQ(Catalog::smokeChecksKnobCode(knobs({{"script", false}, {"checks", false}})), HOST_CODE(VornSmokeChecks()));
+    EXPECT_EQ(Catalog::smokeChecksKnobProps({}), (Catalog::SmokeChecksKnobProps{false, false}));
+    std::unique_ptr<QWidget> off(entry.knobs->view(knobs({}), nullptr));
+    ASSERT_NE(static_cast<VornSmokeChecks*>(off.get())->placard(), nullptr) << "both knobs off: the placard";
+    EXPECT_EQ(entry.examples[2].code, HOST_CODE(VornSmokeChecks({.checks = VornBlockCatalog::smokeChecksEveryTone()})));
+}
+
 class DeveloperCardView : public KitDocumentWindow {
 protected:
     DeveloperCardView() : KitDocumentWindow(520, 900) {}
@@ -193,9 +261,72 @@ TEST_F(DeveloperCardView, RouteFromMarkup)
     EXPECT_EQ(views[0]->card()->ledger(), nullptr);
 }
 
+TEST_F(DeveloperCardView, SmokeChecksFromMarkup)
+{
+    const QString longPath = QStringLiteral("/api/") + QString(300, u'x') + QStringLiteral("/end");
+    drawDocument(QStringLiteral("::smoke[script=/smoke.sh]\nGET /healthz -> 200\nDELETE /api/orders/1 -> 204\nTRACE <b>/debug</b> -> 405\n"
+                                "GET %1 -> 200\n::\n\n::smoke\n::\n").arg(longPath));
+    const auto views = window->findChildren<SmokeChecksBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[0]->objectName(), QStringLiteral("vorndoc.smoke"));
+    VornSmokeChecks* card = views[0]->card();
+    // One labelled container whose rows stay elements; the head says nothing the label does not.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
+    EXPECT_EQ(spoken->role(), QAccessible::Grouping);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8("Smoke Checks, /smoke.sh — 4 checks"));
+    EXPECT_GT(spoken->childCount(), 0);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(card->head())->state().invisible);
+    ASSERT_EQ(card->rows().size(), 4);
+    EXPECT_EQ(card->rows()[0]->accessibleName(), QStringLiteral("GET, /healthz, 200"));
+    EXPECT_EQ(card->rows()[2]->accessibleName(), QStringLiteral("TRACE, <b>/debug</b>, 405")) << "authored tags stay text";
+    EXPECT_EQ(card->rows()[3]->height(), card->rows()[0]->height()) << "a long path stays on one line";
+    ASSERT_NE(card->scriptChip(), nullptr);
+    EXPECT_EQ(card->scriptChip()->text(), QStringLiteral("/smoke.sh"));
+
+    // The read pill is the accent at 0.14 over the card's fill; the destructive one red.
+    const QImage picture = card->grab().toImage();
+    const QColor fill = card->fillColor();
+    const auto expectWash = [&](QWidget* row, const QColor& tone) {
+        const QColor drawn = picture.pixelColor(row->mapTo(card, QPoint(2, row->height() / 2)));
+        const auto blend = [](double over, double under) { return over * 0.14 + under * 0.86; };
+        EXPECT_NEAR(drawn.redF(), blend(tone.redF(), fill.redF()), 0.01);
+        EXPECT_NEAR(drawn.greenF(), blend(tone.greenF(), fill.greenF()), 0.01);
+        EXPECT_NEAR(drawn.blueF(), blend(tone.blueF(), fill.blueF()), 0.01);
+    };
+    expectWash(card->rows()[0], VornTheme::vornSimple().accent);
+    expectWash(card->rows()[1], VornDocColorWords::color(VornDocColorWord::red, Platform::ViewKit::Scheme::light));
+    EXPECT_EQ(card->head()->geometry().topLeft(), QPoint(16, 16));
+
+    VornSmokeChecks* empty = views[1]->card();
+    ASSERT_NE(empty->placard(), nullptr);
+    EXPECT_FALSE(empty->showsFrame());
+    EXPECT_EQ(empty->placard()->icon(), QStringLiteral("checkmark.circle"));
+    EXPECT_EQ(empty->placard()->detail(), QStringLiteral("no script, no checks"));
+
+    drawDocument(QStringLiteral("::smoke\nHEAD /healthz -> 200\n::\n\n::smoke[script=/s.sh]\n::\n"));
+    EXPECT_EQ(window->findChildren<SmokeChecksBlockView*>(), views);
+    EXPECT_EQ(views[1]->card()->style().accessibilityLabel, QString::fromUtf8("Smoke Checks, /s.sh — no checks"));
+}
+
+TEST_F(DeveloperCardView, TenThousandSmokeChecksDrawInBoundedTime)
+{
+    QString markup = QStringLiteral("::smoke\n");
+    for (int i = 0; i < 10000; ++i) markup += QStringLiteral("GET /api/item/%1 -> 200\n").arg(i);
+    markup += QStringLiteral("::\n");
+    QElapsedTimer clock;
+    clock.start();
+    drawDocument(markup);
+    auto* view = window->findChild<SmokeChecksBlockView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->card()->rows().size(), 10000);
+    // Linear work: a generous bound that a quadratic layout would pass by far.
+    EXPECT_LT(clock.elapsed(), 60000);
+}
+
 TEST_F(DeveloperCardView, GalleryPictures)
 {
     grabCardPictures(Catalog::route(), Catalog::routeExampleWidth);
+    grabCardPictures(Catalog::smokeChecks(), Catalog::smokeChecksExampleWidth);
 }
 
 } // namespace
