@@ -60,6 +60,7 @@
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
+#include "VornDocKit/Blocks/Schema/SchemaBlockView.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/LogStream/LogStreamBlockView.h"
@@ -202,6 +203,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     AppBlockView::registerIn(registry);
     RouteBlockView::registerIn(registry);
     SmokeChecksBlockView::registerIn(registry);
+    SchemaBlockView::registerIn(registry);
     ModalBlockView::registerIn(registry);
     SidebarBlockView::registerIn(registry);
     SplitPaneBlockView::registerIn(registry);

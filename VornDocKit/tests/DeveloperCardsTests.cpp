@@ -1,4 +1,4 @@
-// The developer cards (an endpoint with its handler, smoke checks, …): each kind's resolved style against its edge
+// The developer cards (an endpoint with its handler, smoke checks, a schema, …): each kind's resolved style against its edge
 // cases and gallery states, knob code, the cards drawn from markup through the parser, their spoken
 // labels, geometry and colours, and their pictures.
 #include "CardPictures.h"
@@ -8,6 +8,8 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/Route/VornRouteCatalog.h"
+#include "VornDocKit/Blocks/Schema/SchemaBlockView.h"
+#include "VornDocKit/Blocks/Schema/VornSchemaCatalog.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
 #include "VornDocKit/Blocks/SmokeChecks/VornSmokeChecksCatalog.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
@@ -16,6 +18,7 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -180,6 +183,7 @@ TEST(SmokeChecksStyle, TonesRowsCountsAndLabels)
 
 TEST(SmokeChecksCatalog, StatesKnobsAndCode)
 {
+    kitTestApp();
     const VornBlockEntry& entry = Catalog::smokeChecks();
     expectStateTable(entry, {"script", "count", "isEmpty", "method tones", "status tones"},
                      {{"a script and two checks", {"/smoke.sh", "2 checks", "false", "read, write", "success, success"}},
@@ -199,6 +203,79 @@ TEST(SmokeChecksCatalog, StatesKnobsAndCode)
     std::unique_ptr<QWidget> off(entry.knobs->view(knobs({}), nullptr));
     ASSERT_NE(static_cast<VornSmokeChecks*>(off.get())->placard(), nullptr) << "both knobs off: the placard";
     EXPECT_EQ(entry.examples[2].code, HOST_CODE(VornSmokeChecks({.checks = VornBlockCatalog::smokeChecksEveryTone()})));
+}
+
+TEST(SchemaStyle, NamesRowsKeysAndLabels)
+{
+    const VornSchemaStyle order = VornSchemaStyle::resolve(QStringLiteral("Order"), Catalog::schemaOrderFields());
+    ASSERT_EQ(order.rows.size(), 4);
+    EXPECT_EQ(order.fieldCountLabel, QStringLiteral("4 fields"));
+    EXPECT_EQ(order.accessibilityLabel, QString::fromUtf8("Order schema — 4 fields"));
+    QStringList pills;
+    for (const VornModelConstraint& c : order.rows[0].constraints) pills << c.label + (c.isKey ? QStringLiteral("*") : QString());
+    EXPECT_EQ(pills, (QStringList{"Primary key*", "auto"}));
+    EXPECT_EQ(order.rows[2].constraints[0].label, QStringLiteral("default=open")) << "shown as written, untinted";
+
+    const struct {
+        std::optional<QString> name;
+        QList<VornModelField> fields;
+        const char* label;
+        int count;
+    } cases[] = {
+        {QStringLiteral("Draft"), {}, "Draft schema — no fields", 0},
+        {std::nullopt, Catalog::schemaOrderFields(), "Schema schema — 4 fields", 4},
+        {QStringLiteral("  "), Catalog::schemaOneField(), "Schema schema — 1 field", 1},
+        {QStringLiteral("Ragged"), Catalog::schemaRaggedFields(), "Ragged schema — 1 field", 1},
+        {QStringLiteral("Blank"), {{"  ", "uuid", {}}, {" ", "", {}}}, "Blank schema — no fields", 0},
+        {QStringLiteral("Case"), {{"id", "uuid", {"PRIMARY", " Unique ", "index", " "}}}, "Case schema — 1 field", 1},
+    };
+    for (const auto& c : cases) {
+        const VornSchemaStyle style = VornSchemaStyle::resolve(c.name, c.fields);
+        EXPECT_EQ(style.accessibilityLabel, QString::fromUtf8(c.label));
+        EXPECT_EQ(style.fieldCount, c.count);
+        EXPECT_EQ(style.isEmpty, c.count == 0);
+    }
+    const VornSchemaStyle ragged = VornSchemaStyle::resolve(QStringLiteral("R"), {{"a", "x", {}}, {" ", "y", {}}, {"b", "  ", {}}});
+    ASSERT_EQ(ragged.rows.size(), 2);
+    EXPECT_EQ(ragged.rows[1].index, 1) << "indexes stay dense";
+    EXPECT_EQ(ragged.rows[1].type, QStringLiteral("string"));
+    const VornSchemaStyle cased = VornSchemaStyle::resolve(QStringLiteral("Case"), {{"id", "uuid", {"PRIMARY", " Unique ", "index", " "}}});
+    QStringList labels;
+    for (const VornModelConstraint& c : cased.rows[0].constraints) labels << c.label;
+    EXPECT_EQ(labels, (QStringList{"Primary key", "Unique", "index"}));
+}
+
+TEST(SchemaCatalog, StatesKnobsAndCode)
+{
+    kitTestApp();
+    const VornBlockEntry& entry = Catalog::schema();
+    expectStateTable(entry, {"name", "fields", "count label", "isEmpty", "first row", "key words"},
+                     {{"four fields — the definition table", {"Order", "4", "4 fields", "false", "id: uuid", "Primary key, Required"}},
+                      {"one field — the count reads singular", {"Token", "1", "1 field", "false", "id: uuid", "Primary key"}},
+                      {"primary · required · unique — the three tinted words, the rest verbatim",
+                       {"User", "4", "4 fields", "false", "id: uuid", "Primary key, Required, Unique"}},
+                      {"no fields — the placard arm", {"Draft", "0", "No fields", "true", "—", "—"}},
+                      {"an unnamed schema falls back to Schema", {"Schema", "4", "4 fields", "false", "id: uuid", "Primary key, Required"}},
+                      {"a nameless line is dropped, a blank type is string", {"Ragged", "1", "1 field", "false", "note: string", "—"}}});
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornSchema({.name = "Order", .fields = VornBlockCatalog::schemaOrderFields()})));
+    EXPECT_EQ(Catalog::schemaKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    const struct {
+        VornBlockKnobValues values;
+        QString code;
+    } codes[] = {
+        {knobs({{"name", true}, {"fields", true}}, {{"schema", "User"}}),
+         HOST_CODE(VornSchema({.name = "User", .fields = VornBlockCatalog::schemaUserFields()}))},
+        {knobs({{"name", true}, {"fields", true}}, {{"schema", "Invoice"}}),
+         HOST_CODE(VornSchema({.name = "Order", .fields = VornBlockCatalog::schemaOrderFields()}))},
+        {knobs({{"fields", true}}), HOST_CODE(VornSchema({.fields = VornBlockCatalog::schemaOrderFields()}))},
+        {knobs({}), HOST_CODE(VornSchema())},
+    };
+    for (const auto& c : codes) EXPECT_EQ(Catalog::schemaKnobCode(c.values), c.code);
+    EXPECT_EQ(metricWords(entry).size(), 20);
+    std::unique_ptr<QWidget> unnamed(entry.knobs->view(knobs({{"fields", true}}), nullptr));
+    EXPECT_EQ(static_cast<VornSchema*>(unnamed.get())->style().name, QStringLiteral("Schema"));
+    std::unique_ptr<QWidget> bare(entry.knobs->view(knobs({{"name", true}}), nullptr));
+    EXPECT_NE(static_cast<VornSchema*>(bare.get())->placard(), nullptr) << "fields off: the placard";
 }
 
 class DeveloperCardView : public KitDocumentWindow {
@@ -308,6 +385,41 @@ TEST_F(DeveloperCardView, SmokeChecksFromMarkup)
     EXPECT_EQ(views[1]->card()->style().accessibilityLabel, QString::fromUtf8("Smoke Checks, /s.sh — no checks"));
 }
 
+TEST_F(DeveloperCardView, SchemaFromMarkup)
+{
+    drawDocument(QStringLiteral("::schema[name=Order]\n- id (uuid) primary auto\n- total (money) required min:1\n"
+                                "- status (enum:open,paid) default:open\n- owner (ref:User)\n::\n\n::schema[name=Draft]\n::\n"));
+    const auto views = window->findChildren<SchemaBlockView*>();
+    ASSERT_EQ(views.size(), 2);
+    EXPECT_EQ(views[0]->objectName(), QStringLiteral("vorndoc.schema"));
+    VornSchema* card = views[0]->card();
+    QAccessibleInterface* head = QAccessible::queryAccessibleInterface(card->head());
+    EXPECT_EQ(head->text(QAccessible::Name), QString::fromUtf8("Order schema — 4 fields"));
+    EXPECT_EQ(head->childCount(), 0);
+    ASSERT_NE(card->grid(), nullptr);
+    EXPECT_EQ(card->grid()->rows().size(), 4);
+    EXPECT_EQ(card->grid()->gridLayout(), VornSchema::gridLayout());
+    EXPECT_EQ(card->grid()->gridLayout().nameColumnWidth, 132);
+    EXPECT_EQ(card->head()->title()->text(), QStringLiteral("Order"));
+    EXPECT_EQ(card->tag()->text(), QStringLiteral("schema"));
+    EXPECT_EQ(card->tag()->fillColor(), vornTertiaryBackground.resolve(card));
+    EXPECT_EQ(card->head()->geometry().topLeft(), QPoint(16, 16));
+
+    // No fields: the placard inside the card under its head, never an empty grid.
+    VornSchema* draft = views[1]->card();
+    EXPECT_TRUE(draft->showsFrame());
+    EXPECT_EQ(draft->grid(), nullptr);
+    ASSERT_NE(draft->placard(), nullptr);
+    EXPECT_EQ(draft->placard()->detail(), QStringLiteral("no fields declared"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(draft->head())->text(QAccessible::Name), QString::fromUtf8("Draft schema — no fields"));
+
+    drawDocument(QStringLiteral("::schema\n- note\n::\n\n::schema[name=Draft]\n- id (uuid) primary\n::\n"));
+    EXPECT_EQ(window->findChildren<SchemaBlockView*>(), views);
+    EXPECT_EQ(views[0]->card()->style().accessibilityLabel, QString::fromUtf8("Schema schema — 1 field"));
+    EXPECT_EQ(views[0]->card()->grid()->rows()[0].type, QStringLiteral("string"));
+    EXPECT_NE(views[1]->card()->grid(), nullptr);
+}
+
 TEST_F(DeveloperCardView, TenThousandSmokeChecksDrawInBoundedTime)
 {
     QString markup = QStringLiteral("::smoke\n");
@@ -327,6 +439,7 @@ TEST_F(DeveloperCardView, GalleryPictures)
 {
     grabCardPictures(Catalog::route(), Catalog::routeExampleWidth);
     grabCardPictures(Catalog::smokeChecks(), Catalog::smokeChecksExampleWidth);
+    grabCardPictures(Catalog::schema(), Catalog::schemaExampleWidth);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "PictureBytes.h"
+#include "Platform/ViewKit/AnimationClock.h"
 #include "VornDocKit/Blocks/Banner/VornBannerCatalog.h"
 #include "VornDocKit/Blocks/Cta/VornCtaCatalog.h"
 #include "VornDocKit/Blocks/Footer/VornFooterCatalog.h"
