@@ -118,6 +118,15 @@ TEST(BoardCatalog, EntrySamplesStatesAndKnobs)
     EXPECT_EQ(boardIn(skeleton.get())->style().mode, VornBoardMode::skeleton);
     EXPECT_FALSE(boardIn(skeleton.get())->style().preload);
 
+    // A card is as high as its title wraps at the lane's width: no line of a two-line title is cut.
+    std::unique_ptr<QWidget> shown(entry.examples[2].view(nullptr));
+    shown->resize(560, 340);
+    shown->show();
+    Platform::ViewKit::Testing::settleEvents();
+    const QList<QLabel*> titles = shown->findChildren<QLabel*>(QStringLiteral("board.card.title"));
+    ASSERT_EQ(titles.size(), 3);
+    for (QLabel* title : titles) EXPECT_GE(title->height(), title->heightForWidth(title->width())) << title->text().toStdString();
+
     grabGalleryPictures(entry, 560, false);
 }
 

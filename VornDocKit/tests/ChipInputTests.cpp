@@ -2,10 +2,12 @@
 #include "VornDocKit/Blocks/ChipInput/ChipInputBlockView.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
+#include "VornDocKit/Primitives/VornHandButton.h"
 #include "VornDocKit/VornChrome.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -239,6 +241,26 @@ TEST(ChipInputView, AHostHearsTheWholeListAndReseedsIt)
     EXPECT_EQ(adapter.input()->props().onChangeAction, QStringLiteral(" /messages/compose "));
     EXPECT_EQ(adapter.input()->style().action, QStringLiteral("/messages/compose"));
     EXPECT_TRUE(adapter.input()->style().isWired);
+
+    // The pointing hand shows over the add button only while it would commit, and over every pill.
+    const auto hover = [](QWidget* target, QEvent::Type type) {
+        QHoverEvent event(type, QPointF(2, 2), QPointF(2, 2), QPointF(-1, -1));
+        QCoreApplication::sendEvent(target, &event);
+    };
+    auto* add = static_cast<VornHandButton*>(line.addButton());
+    line.field()->clear();
+    hover(add, QEvent::HoverEnter);
+    EXPECT_FALSE(add->handPushed());
+    QTest::keyClicks(line.field(), QStringLiteral("Ines"));
+    EXPECT_TRUE(add->handPushed());
+    line.commitDraft();
+    EXPECT_FALSE(add->handPushed());
+    hover(add, QEvent::HoverLeave);
+    auto* pill = static_cast<VornHandButton*>(line.chipPills()[0]);
+    hover(pill, QEvent::HoverEnter);
+    EXPECT_TRUE(pill->handPushed());
+    hover(pill, QEvent::HoverLeave);
+    EXPECT_FALSE(pill->handPushed());
 
     // Unlabelled and empty: the fallback prompt names the field; no label row, no footnote.
     VornChipInput bare;

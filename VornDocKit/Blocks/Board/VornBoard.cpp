@@ -221,7 +221,9 @@ public:
         meta->addStretch(1);
         if (card.priority) meta->addWidget(new PriorityPill(*card.priority, this), 0, Qt::AlignVCenter);
         face->addLayout(meta);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        // As high as the title wraps at the lane's width: capped at the size hint, a two-line title would
+        // be cut to the lines it takes at the label's own, wider, width.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         if (selectable_) {
             hand_ = new VornPointingHand(this);
             setAttribute(Qt::WA_Hover);

@@ -4,13 +4,12 @@
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornHandButton.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,14 +37,12 @@ QFont chipTextFont()
 
 // One committed chip: its text and a close glyph in the accent, on the accent at low opacity in a
 // capsule. Pressing it takes the chip off the line.
-class ChipPill final : public QAbstractButton {
+class ChipPill final : public VornHandButton {
 public:
-    explicit ChipPill(QWidget* parent) : QAbstractButton(parent), hand_(new VornPointingHand(this))
+    explicit ChipPill(QWidget* parent) : VornHandButton(parent)
     {
         setObjectName(QStringLiteral("chipInput.chip"));
         setAccessibleDescription(VornChipInputStyle::chipHint());
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     void setChip(const QString& chip)
@@ -56,8 +53,6 @@ public:
         updateGeometry();
         update();
     }
-    bool hovering() const { return hovering_; }
-    bool handPushed() const { return hand_->pushed(); }
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(chipTextFont());
@@ -86,35 +81,20 @@ protected:
                          QFontMetricsF(chipTextFont()).elidedText(text(), Qt::ElideRight, words.width()));
         Platform::ViewKit::Symbols::draw(painter, glyph, VornChipInputStyle::closeGlyph(), accent);
     }
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-            hovering_ = event->type() == QEvent::HoverEnter;
-            hand_->setWanted(VornPointingHand::wanted(hovering_, true));
-        }
-        return QAbstractButton::event(event);
-    }
-
-private:
-    VornPointingHand* hand_;
-    bool hovering_ = false;
 };
 
 // The add glyph: the accent while the draft would commit, the secondary colour (and disabled) otherwise.
 // The pointing hand shows only over a live button.
-class ChipAddButton final : public QAbstractButton {
+class ChipAddButton final : public VornHandButton {
 public:
-    explicit ChipAddButton(QWidget* parent) : QAbstractButton(parent), hand_(new VornPointingHand(this))
+    explicit ChipAddButton(QWidget* parent) : VornHandButton(parent)
     {
         setObjectName(QStringLiteral("chipInput.add"));
         setAccessibleName(VornChipInputStyle::addLabel());
         setAccessibleDescription(VornChipInputStyle::addHint());
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::TabFocus);
         const int side = int(std::ceil(ChipM::addGlyphSize));
         setFixedSize(side, side);
     }
-    bool handPushed() const { return hand_->pushed(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -125,25 +105,6 @@ protected:
         Platform::ViewKit::Symbols::draw(painter, QRectF(rect()), VornChipInputStyle::addGlyph(),
                                          isEnabled() ? environment.vornTheme.accent : inkColor(Ink::secondary, environment));
     }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::EnabledChange) refreshHand();
-        QAbstractButton::changeEvent(event);
-    }
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-            hovering_ = event->type() == QEvent::HoverEnter;
-            refreshHand();
-        }
-        return QAbstractButton::event(event);
-    }
-
-private:
-    void refreshHand() { hand_->setWanted(VornPointingHand::wanted(hovering_, isEnabled())); }
-
-    VornPointingHand* hand_;
-    bool hovering_ = false;
 };
 
 // The well's ground: the card colour in the theme's control corners, no outline.

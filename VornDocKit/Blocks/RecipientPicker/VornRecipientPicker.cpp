@@ -6,13 +6,12 @@
 #include "VornDocKit/Blocks/ChipInput/VornChipInput.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornHandButton.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -118,14 +117,12 @@ private:
 QFont submitFont() { return textStyleFont(TextStyle::subheadline, QFont::DemiBold); }
 
 // The submit label on the accent in the theme's control corners; the pointing hand only while live.
-class PickerSubmit final : public QAbstractButton {
+class PickerSubmit final : public VornHandButton {
 public:
-    explicit PickerSubmit(QWidget* parent) : QAbstractButton(parent), hand_(new VornPointingHand(this))
+    explicit PickerSubmit(QWidget* parent) : VornHandButton(parent)
     {
         setObjectName(QStringLiteral("recipientPicker.submit"));
         setAccessibleDescription(VornRecipientPickerStyle::submitHint());
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     void setLabel(const QString& label)
@@ -135,7 +132,6 @@ public:
         updateGeometry();
         update();
     }
-    bool handPushed() const { return hand_->pushed(); }
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(submitFont());
@@ -156,25 +152,6 @@ protected:
         painter.setPen(theme.onAccent);
         painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, text());
     }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::EnabledChange) refreshHand();
-        QAbstractButton::changeEvent(event);
-    }
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-            hovering_ = event->type() == QEvent::HoverEnter;
-            refreshHand();
-        }
-        return QAbstractButton::event(event);
-    }
-
-private:
-    void refreshHand() { hand_->setWanted(VornPointingHand::wanted(hovering_, isEnabled())); }
-
-    VornPointingHand* hand_;
-    bool hovering_ = false;
 };
 
 } // namespace
