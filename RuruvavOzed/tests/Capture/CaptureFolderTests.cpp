@@ -58,10 +58,14 @@ TEST(CaptureFolder, PathsFollowTheLayout)
 TEST(CaptureFolder, LibraryIsUnderMusic)
 {
     QStandardPaths::setTestModeEnabled(true);
+    // Naming the folder makes nothing: the music folder is the person's own, and may hold a
+    // library already when the studio has run on this machine.
+    const fs::path expected = fs::path(QStandardPaths::writableLocation(QStandardPaths::MusicLocation).toStdString())
+        / "Oxbane Studio" / "Pedals";
+    const bool existed = fs::exists(expected);
     const fs::path lib = CaptureFolder::libraryURL();
-    EXPECT_EQ(lib.filename(), "Pedals");
-    EXPECT_EQ(lib.parent_path().filename(), "Oxbane Studio");
-    EXPECT_FALSE(fs::exists(lib));
+    EXPECT_EQ(lib, expected);
+    EXPECT_EQ(fs::exists(lib), existed);
 }
 
 TEST(CaptureFolder, FreeIDCountsFromTwoAndSeesPlainFiles)
