@@ -1,3 +1,4 @@
+#include "VornAPIKit/Live/LiveAppDataService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
@@ -131,7 +132,7 @@ std::shared_ptr<TutorialService> LiveBackend::tutorial() const { return std::mak
 
 std::shared_ptr<HandoffsService> LiveBackend::handoffs() const { return std::make_shared<LiveHandoffsService>(client_); }
 
-std::shared_ptr<AppDataService> LiveBackend::appData() const { return std::make_shared<UnavailableAppDataService>(); }
+std::shared_ptr<AppDataService> LiveBackend::appData() const { return std::make_shared<LiveAppDataService>(client_); }
 
 std::shared_ptr<PermissionsService> LiveBackend::permissions() const { return std::make_shared<LivePermissionsService>(client_); }
 

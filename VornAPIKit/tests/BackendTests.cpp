@@ -8,6 +8,7 @@
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveTutorialService.h"
+#include "VornAPIKit/Live/LiveAppDataService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
@@ -260,7 +261,7 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
                        name<UnavailableSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
                        name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
-                       name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>()));
+                       name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
