@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -96,6 +97,14 @@ public:
     ~PipeReader() { stop(); }
 
     const std::shared_ptr<OutputBuffer> &buffer() const { return buffer_; }
+
+    // Bytes written to the pipe that this reader has not taken yet: a reader scheduled late on a
+    // busy machine still has them waiting after the child ended.
+    bool hasUnread() const
+    {
+        int count = 0;
+        return pipe_.fd >= 0 && ::ioctl(pipe_.fd, FIONREAD, &count) == 0 && count > 0;
+    }
 
     // Wakes a reader still waiting and joins it; its pipe is closed only after it returned, so it
     // can never read a descriptor number that meanwhile went to someone else.
@@ -297,9 +306,15 @@ QCoro::Task<Outcome> run(QString executable, QStringList arguments, std::optiona
         }
     }
 
+    // A descendant that keeps the pipe open keeps it at no end: after 1.5 s of nothing left to read
+    // the run lets it go. Bytes still waiting in a pipe are the reader's to take first (up to 10 s),
+    // so a busy machine's late reader loses nothing.
     QElapsedTimer settling;
     settling.start();
-    while (!(out.buffer()->isFinished() && (!err || err->buffer()->isFinished())) && settling.elapsed() < 1500) {
+    while (!(out.buffer()->isFinished() && (!err || err->buffer()->isFinished()))) {
+        const bool unread = out.hasUnread() || (err && err->hasUnread());
+        if (settling.elapsed() >= (unread ? 10000 : 1500))
+            break;
         auto pause = sleepFor(0.01, {});
         co_await pause;
     }
