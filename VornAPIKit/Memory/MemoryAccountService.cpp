@@ -161,7 +161,7 @@ QCoro::Task<VornySettings> MemoryAccountService::setVorny(VornySettingsPatch pat
             settings.voice = patch.voice;
         if (patch.voiceMuted)
             settings.voiceMuted = *patch.voiceMuted;
-        settings.updatedAt = MemoryDocStore::isoSeconds(QDateTime::currentDateTimeUtc());
+        settings.updatedAt = MemoryState::isoSeconds(QDateTime::currentDateTimeUtc());
         turn.fields.seed.vorny = settings;
         return settings;
     });

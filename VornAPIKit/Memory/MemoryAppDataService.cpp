@@ -14,8 +14,7 @@ namespace {
 // The stamp of a change: UTC, whole seconds, a trailing "Z".
 QString stampNow(const MemoryState::Fields &fields)
 {
-    const QDateTime now = fields.appDataClock ? fields.appDataClock() : QDateTime::currentDateTimeUtc();
-    return now.toUTC().toString(Qt::ISODate);
+    return MemoryState::isoSeconds(fields.appDataClock ? fields.appDataClock() : QDateTime::currentDateTimeUtc());
 }
 
 // The owner's rights: the signed-in profile, a member of the app's workspace.

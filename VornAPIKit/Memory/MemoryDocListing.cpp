@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryDocStore.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Core/VornError.h"
@@ -328,7 +329,7 @@ QList<DocSearchHit> MemoryDocStore::searchDocs(const DocSearchQuery &query) cons
     const QString needle = query.q.trimmed().toLower();
     std::optional<QString> cutoff;
     if (query.modified)
-        cutoff = isoSeconds(nowTime().addSecs(*query.modified == DocModifiedWindow::week ? -604800 : -2592000));
+        cutoff = MemoryState::isoSeconds(nowTime().addSecs(*query.modified == DocModifiedWindow::week ? -604800 : -2592000));
     struct Found {
         const DocDetail *doc;
         bool inTitle;

@@ -23,7 +23,6 @@ public:
     // Now as the docs read it: whole seconds in UTC with "Z". Tests step the clock by hand.
     QDateTime nowTime() const;
     QString now() const;
-    static QString isoSeconds(const QDateTime &time);
 
     // --- Folders ---
     const Folder *folder(const QString &id) const;

@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryFileStore.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Memory/PasswordDigest.h"
 
 #include "VornAPIKit/Memory/MemorySeedParts.h"
@@ -23,7 +24,7 @@ std::optional<QString> isoOf(const std::optional<QDateTime> &time)
 {
     if (!time)
         return std::nullopt;
-    return MemoryFileStore::isoSeconds(*time);
+    return MemoryState::isoSeconds(*time);
 }
 
 } // namespace
@@ -38,8 +39,6 @@ QDateTime MemoryFileStore::nowTime() const
     const QDateTime now = turn.fields.filesClock ? turn.fields.filesClock() : QDateTime::currentDateTimeUtc();
     return now.toUTC();
 }
-
-QString MemoryFileStore::isoSeconds(const QDateTime &time) { return time.toUTC().toString(Qt::ISODate); }
 
 const StoredFile &MemoryFileStore::shareableFile(const QString &id) const
 {
@@ -62,7 +61,7 @@ FileShare MemoryFileStore::fileShareOut(const MemoryFileShareRow &row, const QDa
     share.fileId = row.fileId;
     share.status = row.status(now);
     share.createdBy = row.createdBy;
-    share.createdAt = isoSeconds(row.created);
+    share.createdAt = MemoryState::isoSeconds(row.created);
     share.expiresAt = isoOf(row.expires);
     share.revokedAt = isoOf(row.revoked);
     share.hasPassword = row.password.has_value();

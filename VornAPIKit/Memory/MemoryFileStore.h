@@ -51,7 +51,6 @@ public:
 
     // --- Share links ---
     QDateTime nowTime() const;
-    static QString isoSeconds(const QDateTime &time);
     QList<FileShare> fileShares(const QString &fileID) const;
     // Answers the only copy that carries the token and the address on `origin`. The password's
     // digest is made by the caller, outside the state's lock (it takes tens of milliseconds).

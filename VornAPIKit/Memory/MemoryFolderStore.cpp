@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryDocStore.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include "VornAPIKit/Core/VornError.h"
 
@@ -30,9 +31,7 @@ QDateTime MemoryDocStore::nowTime() const
     return now.toUTC();
 }
 
-QString MemoryDocStore::isoSeconds(const QDateTime &time) { return time.toUTC().toString(Qt::ISODate); }
-
-QString MemoryDocStore::now() const { return isoSeconds(nowTime()); }
+QString MemoryDocStore::now() const { return MemoryState::isoSeconds(nowTime()); }
 
 QString MemoryDocStore::actor() const { return turn.fields.seed.profile.userId; }
 

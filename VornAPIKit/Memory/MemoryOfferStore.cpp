@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryOfferStore.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemorySeedParts.h"
@@ -11,8 +12,6 @@ namespace VornAPIKit {
 namespace {
 
 VornError offerRefusal(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
-
-QString stampOf(const QDateTime &at) { return at.toUTC().toString(Qt::ISODate); }
 
 bool sameAddress(const QString &a, const QString &b) { return a.toLower() == b.toLower(); }
 
@@ -28,9 +27,9 @@ HandoffOffer MemoryOfferStore::offerOut(const MemoryOfferRow &row)
     offer.offeredBy = row.offeredBy;
     offer.offeredByName = row.offeredByName;
     offer.status = row.status;
-    offer.expiresAt = stampOf(row.expires);
-    offer.createdAt = stampOf(row.created);
-    offer.lastSentAt = stampOf(row.sentAt);
+    offer.expiresAt = MemoryState::isoSeconds(row.expires);
+    offer.createdAt = MemoryState::isoSeconds(row.created);
+    offer.lastSentAt = MemoryState::isoSeconds(row.sentAt);
     return offer;
 }
 
@@ -177,7 +176,7 @@ HandoffPreview MemoryOfferStore::handoffPreview(const QString &token) const
     preview.offeredByName = row.offeredByName;
     preview.message = row.message;
     preview.email = row.email;
-    preview.expiresAt = stampOf(row.expires);
+    preview.expiresAt = MemoryState::isoSeconds(row.expires);
     const QList<MemoryAccount> &accounts = seed().accounts;
     preview.needsAccount = std::none_of(accounts.begin(), accounts.end(),
                                         [&](const MemoryAccount &a) { return sameAddress(a.email, row.email); });

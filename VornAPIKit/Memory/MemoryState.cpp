@@ -21,7 +21,7 @@ QString startingWorkspace(const MemorySeed &seed)
     return QStringLiteral("ws");
 }
 
-QString isoNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+QString isoNow() { return MemoryState::isoSeconds(QDateTime::currentDateTimeUtc()); }
 
 } // namespace
 
@@ -36,6 +36,8 @@ MemoryState::MemoryState(MemorySeed seed)
     fields_.homeWorkspaceId = fields_.activeWorkspaceId;
     fields_.seed = std::move(seed);
 }
+
+QString MemoryState::isoSeconds(const QDateTime &time) { return time.toUTC().toString(Qt::ISODate); }
 
 QString MemoryState::stamp()
 {

@@ -168,6 +168,8 @@ public:
     void setFilesClock(std::function<QDateTime()> clock);
     // The display time of now: "MMM d, yyyy HH:mm" in the C locale and the local time zone.
     static QString stamp();
+    // A wire time: UTC, whole seconds, a trailing "Z"; comparing two as text orders them in time.
+    static QString isoSeconds(const QDateTime &time);
     UserProfile profile();
     VornTokens mintTokens();
     // The onboarding in one step each: starting resumes the intro under way or mints a conversation

@@ -11,11 +11,9 @@ namespace VornAPIKit {
 
 namespace {
 
-QString isoSeconds(const QDateTime &time) { return time.toUTC().toString(Qt::ISODate); }
-
-std::optional<QString> isoSeconds(const std::optional<QDateTime> &time)
+std::optional<QString> isoSecondsIfAny(const std::optional<QDateTime> &time)
 {
-    return time ? std::optional<QString>(isoSeconds(*time)) : std::nullopt;
+    return time ? std::optional<QString>(MemoryState::isoSeconds(*time)) : std::nullopt;
 }
 
 bool finishing(const QString &status)
@@ -41,10 +39,10 @@ AppShare MemoryState::Turn::shareOut(const MemoryShareRow &row, bool withToken)
     share.role = row.role;
     share.status = row.status(QDateTime::currentDateTimeUtc());
     share.createdBy = row.createdBy;
-    share.createdAt = isoSeconds(row.created);
+    share.createdAt = MemoryState::isoSeconds(row.created);
     share.expiresAt = isoSeconds(row.expires);
-    share.revokedAt = isoSeconds(row.revoked);
-    share.lastOpenedAt = isoSeconds(row.lastOpened);
+    share.revokedAt = isoSecondsIfAny(row.revoked);
+    share.lastOpenedAt = isoSecondsIfAny(row.lastOpened);
     share.opens = row.opens;
     if (withToken) {
         share.token = row.token;

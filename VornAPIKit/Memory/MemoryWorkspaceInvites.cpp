@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryWorkspaceStore.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemorySeedParts.h"
@@ -157,7 +158,7 @@ InvitePreview MemoryWorkspaceStore::invitePreview(const QString &token) const
             row.email,
             row.role,
             row.invitedByName,
-            row.expires.toUTC().toString(Qt::ISODate),
+            MemoryState::isoSeconds(row.expires),
             !known};
 }
 

@@ -1,4 +1,5 @@
 #include "VornAPIKit/Memory/MemoryWorkspaceStore.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include "VornAPIKit/Core/VornError.h"
 
@@ -123,8 +124,8 @@ WorkspaceInvite MemoryWorkspaceStore::invite(const MemoryInviteRow &row)
             row.invitedBy,
             row.invitedByName,
             row.status,
-            row.expires.toUTC().toString(Qt::ISODate),
-            row.created.toUTC().toString(Qt::ISODate)};
+            MemoryState::isoSeconds(row.expires),
+            MemoryState::isoSeconds(row.created)};
 }
 
 Workspace MemoryWorkspaceStore::outsideRow(const QString &id, const QString &role) const

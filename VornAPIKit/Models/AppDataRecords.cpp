@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Core/VornError.h"
+#include "VornAPIKit/Models/AppBackendRules.h"
 #include "VornAPIKit/Models/WireRecord.h"
 
 #include <QRegularExpression>
@@ -33,31 +34,14 @@ QueryPairs AppDataQuery::pairs() const
 {
     static const QRegularExpression sortPattern(
         QStringLiteral("\\A[-+]?[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?\\z"));
-    QueryPairs items;
-    if (filter) {
-        const QString trimmed = trimmedHorizontal(*filter);
-        if (!trimmed.isEmpty())
-            items.emplace_back(QStringLiteral("filter"), trimmed);
-    }
+    // The sort is checked first, so a bad sort is refused before a bad limit; the items themselves
+    // are the backend's page-request items (same order, trimming and limit rule).
     if (sort) {
         const QString trimmed = trimmedHorizontal(*sort);
-        if (!trimmed.isEmpty()) {
-            if (!wholeMatch(sortPattern, trimmed))
-                throw VornError::rejected(400, QStringLiteral("invalid_sort"));
-            items.emplace_back(QStringLiteral("sort"), trimmed);
-        }
+        if (!trimmed.isEmpty() && !wholeMatch(sortPattern, trimmed))
+            throw VornError::rejected(400, QStringLiteral("invalid_sort"));
     }
-    if (limit) {
-        if (*limit < 1 || *limit > listMax)
-            throw VornError::rejected(400, QStringLiteral("invalid_limit"));
-        items.emplace_back(QStringLiteral("limit"), QString::number(*limit));
-    }
-    if (cursor) {
-        const QString trimmed = trimmedHorizontal(*cursor);
-        if (!trimmed.isEmpty())
-            items.emplace_back(QStringLiteral("cursor"), trimmed);
-    }
-    return items;
+    return AppBackendRules::query(filter, sort, limit, cursor);
 }
 
 QString AppDataQuery::filterFrom(const QList<std::pair<QString, QString>> &pairs)

@@ -20,7 +20,7 @@ namespace VornAPIKit {
 
 // A page or aggregate query. Every field absent asks for the backend's defaults.
 struct AppDataQuery {
-    static constexpr int64_t listMax = 200;
+    static constexpr int64_t listMax = 200; // the backend's page bound, AppBackendRules::maxLimit
 
     std::optional<QString> filter; // clauses "key op value" joined by ","; see `filterFrom`
     std::optional<QString> sort;   // a column, optionally signed and with one dotted sub-field

@@ -46,7 +46,7 @@ struct DocsWorld {
     }
 
     void later(int seconds) { now = now.addSecs(seconds); }
-    QString stamp() const { return MemoryDocStore::isoSeconds(now); }
+    QString stamp() const { return MemoryState::isoSeconds(now); }
 
     template<typename F>
     auto inStore(F &&work)
