@@ -100,7 +100,10 @@ std::shared_ptr<NotificationsService> MemoryBackend::notifications() const
     return std::make_shared<MemoryNotificationsService>(state_, credentials_);
 }
 
-std::shared_ptr<EventsService> MemoryBackend::events() const { return std::make_shared<MemoryEventsService>(state_); }
+std::shared_ptr<EventsService> MemoryBackend::events() const
+{
+    return std::make_shared<MemoryEventsService>(state_, credentials_);
+}
 
 std::shared_ptr<SearchService> MemoryBackend::search() const { return std::make_shared<UnavailableSearchService>(); }
 

@@ -184,6 +184,7 @@ TEST(MemoryBackend, ServicesTakenBeforeASignInShareItsStore)
 TEST(MemoryBackend, HooksPushFramesIntoOpenStreams)
 {
     auto backend = memoryBackend();
+    backend->credentials()->save({"a", "r", 1});
     EXPECT_FALSE(backend->lastEventsSince());
     auto stream = backend->events()->events("ws-harbex", [] { return std::optional<int64_t>(0); }, "d-1", "linux");
     EXPECT_EQ(backend->lastEventsSince(), 0);
@@ -344,6 +345,7 @@ TEST_F(LiveBackendTest, TheMultiplexerHandsOnTheSameItemsFromEitherBackend)
     // stream opens) is routed before anyone subscribes; the frames after it are compared item by
     // item, and the live hello with the one the state greets with.
     auto memory = memoryBackend();
+    memory->credentials()->save({"a", "r", 1});
     const EventsHello hello =
         memory->state()->transact([](MemoryState::Turn &turn) { return turn.helloFrame("ws-harbex"); });
     auto memoryMux = EventsMultiplexer::create(memory->events()->events("ws-harbex", {}, std::nullopt, std::nullopt), {});

@@ -130,7 +130,7 @@ TEST(MemoryDocEvents, EachChangeAnnouncesItselfOnceWithTheTablesValues)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         DocsWorld world;
-        auto stream = MemoryEventsService(world.state).events("ws-harbex", [] { return std::nullopt; }, std::nullopt,
+        auto stream = MemoryEventsService(world.state, world.store).events("ws-harbex", [] { return std::nullopt; }, std::nullopt,
                                                               std::nullopt);
         c.op(world);
         ASSERT_EQ(world.state->eventSeq(), c.frames.size());
@@ -199,7 +199,7 @@ TEST(MemoryDocEvents, EightWritersKeepIdsVersionsAndFramesInStep)
     constexpr int writers = 8, rounds = 5000;
     DocsWorld world;
     world.state->setDocsClock({}); // the writers stamp with the real clock: the test's one is not shared safely
-    auto stream = MemoryEventsService(world.state).events("ws-harbex", [] { return std::nullopt; }, std::nullopt,
+    auto stream = MemoryEventsService(world.state, world.store).events("ws-harbex", [] { return std::nullopt; }, std::nullopt,
                                                           std::nullopt);
     std::vector<std::set<QString>> made(writers);
     std::vector<int> contentSaves(writers, 0);

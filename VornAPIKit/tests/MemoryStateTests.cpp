@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
+#include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemoryState.h"
@@ -264,16 +265,33 @@ TEST(MemoryState, ManyThreadsAtOnce)
     EXPECT_EQ(state->openStreamCount(), 0u);
 }
 
-TEST(MemoryEventsService, AsksSinceOnceAndNeedsNoSignIn)
+TEST(MemoryEventsService, OpensOnlyWithStoredTokensAndAsksSinceOnce)
 {
-    auto state = demoState();
-    emitChanges(*state, 2);
-    MemoryEventsService service(state);
+    MemoryBackend backend(MemorySeed::makeDefault(DemoSecrets{}), std::make_shared<MemoryCredentialStore>(),
+                          QUrl("https://harbex.test"));
+    emitChanges(*backend.state(), 2);
     int asked = 0;
-    auto stream = service.events("ws-harbex", [&] { return std::optional<int64_t>(++asked); }, std::nullopt, std::nullopt);
-    const auto frames = first(stream, 2);
+    const EventsService::Since since = [&] { return std::optional<int64_t>(++asked); };
+
+    // Signed out: the stream's first step is the refusal, and it leaves nothing behind.
+    auto refused = backend.events()->events("ws-harbex", since, "d-1", "linux");
+    EXPECT_EQ(errorOf(takeItems(refused, 1)), VornError::unauthorized());
+    EXPECT_EQ(backend.state()->openStreamCount(), 0u);
+    EXPECT_FALSE(backend.lastEventsSince());
+    EXPECT_FALSE(backend.lastEventsDevice());
+    EXPECT_EQ(asked, 0);
+    backend.deliverChange("doc.updated", "doc", "doc-2", std::nullopt, JSONValue::Object{});
+    EXPECT_TRUE(run(takeItems(refused, 1)).empty());
+
+    backend.credentials()->save({"a", "r", 1}); // long expired still counts as signed in
+    auto stream = backend.events()->events("ws-harbex", since, "d-1", "linux");
+    const auto frames = first(stream, 3);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(frames[1].seq(), 2);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].hello()->seq, 3);
+    EXPECT_EQ(seqs({frames.begin() + 1, frames.end()}), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(backend.state()->openStreamCount(), 1u);
+    EXPECT_EQ(backend.lastEventsSince(), 1);
 }
 
 TEST(MemoryGate, OnlyStoredTokensOpenIt)
