@@ -441,6 +441,13 @@ std::shared_ptr<URLSessionTransport> URLSessionTransport::longTurn(double reques
 
 std::shared_ptr<URLSessionTransport> URLSessionTransport::liveStream() { return longTurn(60, 604800); }
 
+std::shared_ptr<URLSessionTransport> URLSessionTransport::siteSessions()
+{
+    auto transport = std::make_shared<URLSessionTransport>();
+    transport->session_->manager->setCookieJar(new OriginCookieJar(transport->session_->manager.get()));
+    return transport;
+}
+
 QNetworkCookieJar *URLSessionTransport::cookieJar() const { return session_->manager->cookieJar(); }
 double URLSessionTransport::requestTimeout() const { return session_->requestTimeout; }
 double URLSessionTransport::resourceTimeout() const { return session_->resourceTimeout; }

@@ -23,6 +23,9 @@ public:
     URLSessionTransport();
     static std::shared_ptr<URLSessionTransport> longTurn(double requestTimeout, double resourceTimeout);
     static std::shared_ptr<URLSessionTransport> liveStream();
+    // The transport of app-site sessions: the plain one, with cookies kept per origin
+    // (OriginCookieJar), so that sites sharing it never see each other's sign-ins.
+    static std::shared_ptr<URLSessionTransport> siteSessions();
 
     QCoro::Task<HTTPResponse> perform(HTTPRequest request, CancellationToken cancel = {}) override;
     QCoro::Task<HTTPStreamResponse> stream(HTTPRequest request, CancellationToken cancel = {}) override;

@@ -1,7 +1,9 @@
 #include "VornAPIKit/Live/LiveAppDataService.h"
 
 #include "VornAPIKit/Config/VornEnvironment.h"
+#include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
+#include "VornAPIKit/Live/LiveAppSiteSession.h"
 #include "VornAPIKit/Live/ResourcePath.h"
 
 #include <cmath>
@@ -75,7 +77,8 @@ QCoro::Task<AppAggregateRows> LiveAppDataService::aggregate(QString app, QString
 
 std::shared_ptr<AppSiteSession> LiveAppDataService::site(QUrl origin)
 {
-    return std::make_shared<UnavailableAppSiteSession>(std::move(origin));
+    return std::make_shared<LiveAppSiteSession>(std::move(origin),
+                                                siteTransport ? siteTransport : URLSessionTransport::siteSessions());
 }
 
 } // namespace VornAPIKit

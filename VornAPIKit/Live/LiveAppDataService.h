@@ -32,8 +32,8 @@ public:
     QCoro::Task<> delete_(QString app, QString model, QString id) override;
     QCoro::Task<int64_t> deleteAll(QString app, QString model) override;
     QCoro::Task<AppAggregateRows> aggregate(QString app, QString model, QString shape, AppDataQuery query) override;
-    // The end-user session over HTTP comes with the site session's own work; until then a site
-    // session here knows its origin and refuses the rest.
+    // An end user's session at a published app's origin (LiveAppSiteSession), over the site
+    // transport when one is set (every session then shares it), else over a transport of its own.
     std::shared_ptr<AppSiteSession> site(QUrl origin) override;
 
     std::shared_ptr<VornHTTPClient> client;

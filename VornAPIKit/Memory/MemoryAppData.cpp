@@ -3,6 +3,7 @@
 #include "VornAPIKit/Core/CanonicalText.h"
 #include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Core/VornError.h"
+#include "VornAPIKit/Memory/MemoryRowQuery.h"
 #include "VornAPIKit/Memory/MemorySeed.h"
 
 #include <QRegularExpression>
@@ -17,6 +18,8 @@ namespace VornAPIKit {
 namespace {
 
 using Row = JSONValue::Object;
+using MemoryRowQuery::textBefore;
+using MemoryRowQuery::valueAt;
 
 [[noreturn]] void refuse(int status, const char *code)
 {
@@ -47,14 +50,6 @@ bool ownedBy(const Row &row, const std::optional<QString> &owner)
     return owner && textIs(row, "owner_id", *owner);
 }
 
-// Texts order by their Unicode scalar values after canonical composition.
-bool textBefore(const QString &a, const QString &b)
-{
-    const QList<uint> x = a.normalized(QString::NormalizationForm_C).toUcs4();
-    const QList<uint> y = b.normalized(QString::NormalizationForm_C).toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-}
-
 // Whether x goes before y: numbers, then texts in their orders, then nulls, then missing keys.
 bool valueBefore(const std::optional<JSONValue> &x, const std::optional<JSONValue> &y)
 {
@@ -75,61 +70,6 @@ bool valueBefore(const std::optional<JSONValue> &x, const std::optional<JSONValu
     if (b == Kind::null)
         return true;
     return false;
-}
-
-std::optional<JSONValue> valueAt(const Row &row, const QString &key)
-{
-    const auto it = row.find(key);
-    return it == row.end() ? std::nullopt : std::optional<JSONValue>(it->second);
-}
-
-// A stable sort by one key; a leading "-" sorts descending, the exact reverse of ascending.
-void sortRows(QList<Row> &rows, const QString &sort)
-{
-    QString key = trimmedHorizontal(sort);
-    if (key.isEmpty())
-        return;
-    const bool descending = key.startsWith(u'-');
-    if (descending)
-        key.remove(0, 1);
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-        return descending ? valueBefore(valueAt(b, key), valueAt(a, key)) : valueBefore(valueAt(a, key), valueAt(b, key));
-    });
-}
-
-QList<Row> filtered(const QList<Row> &rows, const std::optional<QString> &filter)
-{
-    QList<std::pair<QString, QString>> clauses;
-    for (const QString &piece : filter.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
-        const QString clause = trimmedHorizontal(piece);
-        const qsizetype equals = clause.indexOf(u'=');
-        if (clause.isEmpty() || equals < 0)
-            continue;
-        clauses.append({trimmedHorizontal(clause.left(equals)), trimmedHorizontal(clause.mid(equals + 1))});
-    }
-    if (clauses.isEmpty())
-        return rows;
-    QList<Row> kept;
-    for (const Row &row : rows)
-        if (std::all_of(clauses.begin(), clauses.end(), [&](const auto &clause) {
-                return canonicallyEqual(MemoryAppDataStore::matchText(valueAt(row, clause.first)), clause.second);
-            }))
-            kept.append(row);
-    return kept;
-}
-
-// Rows to skip: the cursor as passed, a signed decimal integer; anything else is none. A cursor
-// past the 64-bit range skips everything.
-int64_t offsetOf(const std::optional<QString> &cursor)
-{
-    static const QRegularExpression integer(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    if (!cursor || !integer.match(*cursor).hasMatch())
-        return 0;
-    bool fits = false;
-    const qlonglong value = cursor->toLongLong(&fits);
-    if (!fits)
-        return cursor->startsWith(u'-') ? 0 : std::numeric_limits<int64_t>::max();
-    return std::max<qlonglong>(value, 0);
 }
 
 QString shortestNumber(double value)
@@ -156,6 +96,21 @@ Row seededRow(const char *id, Row columns, const char *created)
     columns[QStringLiteral("created_at")] = created;
     columns[QStringLiteral("updated_at")] = created;
     return columns;
+}
+
+bool matchesText(const std::optional<JSONValue> &value, const QString &wanted)
+{
+    return canonicallyEqual(MemoryAppDataStore::matchText(value), wanted);
+}
+
+QList<Row> filtered(const QList<Row> &rows, const std::optional<QString> &filter)
+{
+    return MemoryRowQuery::filtered(rows, filter, matchesText);
+}
+
+void sortRows(QList<Row> &rows, const QString &sort)
+{
+    MemoryRowQuery::sortRows(rows, sort, valueBefore);
 }
 
 } // namespace
@@ -323,16 +278,11 @@ AppDataPage MemoryAppDataStore::page(const QList<JSONValue::Object> &rows, const
     query.pairs(); // the sort and limit checks of the query items, with their refusals
     QList<Row> kept = filtered(rows, query.filter);
     sortRows(kept, query.sort.value_or(QString()));
-    const int64_t offset = offsetOf(query.cursor);
-    const int64_t limit = query.limit.value_or(50);
+    const MemoryRowQuery::Slice slice = MemoryRowQuery::slice(kept, MemoryRowQuery::offsetOf(query.cursor), query.limit.value_or(50));
     AppDataPage page;
-    const int64_t count = kept.size();
-    if (offset > std::numeric_limits<int64_t>::max() - limit)
-        return page; // past every row and past the range a next cursor could name
-    for (int64_t at = offset; at < std::min(count, offset + limit); ++at)
-        page.rows.append(JSONValue(kept[qsizetype(at)]));
-    if (offset + limit < count)
-        page.nextCursor = QString::number(offset + limit);
+    for (const Row &row : slice.rows)
+        page.rows.append(JSONValue(row));
+    page.nextCursor = slice.nextCursor;
     return page;
 }
 

@@ -11,12 +11,6 @@ namespace VornAPIKit {
 
 namespace {
 
-// The stamp of a change: UTC, whole seconds, a trailing "Z".
-QString stampNow(const MemoryState::Fields &fields)
-{
-    return MemoryState::isoSeconds(fields.appDataClock ? fields.appDataClock() : QDateTime::currentDateTimeUtc());
-}
-
 // The owner's rights: the signed-in profile, a member of the app's workspace.
 MemoryAppCaller ownerOf(MemoryState::Turn &turn)
 {
@@ -57,7 +51,7 @@ QCoro::Task<JSONValue> MemoryAppDataService::create(QString app, QString model, 
 {
     MemoryGate{credentials}.require();
     co_return state->transact([&](MemoryState::Turn &turn) {
-        return turn.fields.appData.create(app, model, row, ownerOf(turn), stampNow(turn.fields));
+        return turn.fields.appData.create(app, model, row, ownerOf(turn), turn.appDataStamp());
     });
 }
 
@@ -65,7 +59,7 @@ QCoro::Task<JSONValue> MemoryAppDataService::update(QString app, QString model, 
 {
     MemoryGate{credentials}.require();
     co_return state->transact([&](MemoryState::Turn &turn) {
-        return turn.fields.appData.update(app, model, id, patch, ownerOf(turn), stampNow(turn.fields));
+        return turn.fields.appData.update(app, model, id, patch, ownerOf(turn), turn.appDataStamp());
     });
 }
 
@@ -126,7 +120,7 @@ QCoro::Task<AppUser> MemoryAppSiteSession::registerUser(QString email, QString p
     // The hash takes tens of milliseconds: made before the platform's lock is taken.
     const QString verifier = PasswordDigest::make(password, rounds);
     const AppUser user = state_->transact([&](MemoryState::Turn &turn) {
-        return turn.fields.appData.appRegister(app_, address, verifier, stampNow(turn.fields));
+        return turn.fields.appData.appRegister(app_, address, verifier, turn.appDataStamp());
     });
     setCurrent(user);
     co_return user;
@@ -197,21 +191,21 @@ QCoro::Task<JSONValue> MemoryAppSiteSession::create(QString model, JSONValue row
 {
     const MemoryAppCaller who = caller();
     co_return state_->transact(
-        [&](MemoryState::Turn &turn) { return turn.fields.appData.create(app_, model, row, who, stampNow(turn.fields)); });
+        [&](MemoryState::Turn &turn) { return turn.fields.appData.create(app_, model, row, who, turn.appDataStamp()); });
 }
 
 QCoro::Task<JSONValue> MemoryAppSiteSession::update(QString model, QString id, JSONValue patch)
 {
     const MemoryAppCaller who = caller();
     co_return state_->transact(
-        [&](MemoryState::Turn &turn) { return turn.fields.appData.update(app_, model, id, patch, who, stampNow(turn.fields)); });
+        [&](MemoryState::Turn &turn) { return turn.fields.appData.update(app_, model, id, patch, who, turn.appDataStamp()); });
 }
 
 QCoro::Task<JSONValue> MemoryAppSiteSession::upsert(QString model, JSONValue patch)
 {
     const MemoryAppCaller who = caller();
     co_return state_->transact(
-        [&](MemoryState::Turn &turn) { return turn.fields.appData.upsert(app_, model, patch, who, stampNow(turn.fields)); });
+        [&](MemoryState::Turn &turn) { return turn.fields.appData.upsert(app_, model, patch, who, turn.appDataStamp()); });
 }
 
 QCoro::Task<> MemoryAppSiteSession::delete_(QString model, QString id)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace VornAPIKit {
 
@@ -119,17 +120,32 @@ struct MemoryGitHubGrant {
     bool operator==(const MemoryGitHubGrant &) const = default;
 };
 
-// The data backend of one app: its models, waiting changes, rows per table, log, users and jobs.
+// The data backend of one app: its state word, schema, models, the changes waiting for the owner,
+// the rows of each table in insertion order, the request log (at most 200 rows, oldest first),
+// end users and scheduled jobs.
 struct MemoryBackendRow {
-    QString status;
+    QString status; // "pending" while changes wait, "ready" once applied
     QString schema;
     std::optional<QString> appliedAt;
-    JSONValue models;
-    JSONValue pending;
-    std::map<QString, QList<JSONValue>> rows;
+    QList<AppBackendModel> models;
+    QList<AppBackendPending> pending;
+    std::map<QString, QList<AppRow>> rows;
     QList<AppBackendLogRow> log;
     QList<AppUserRow> users;
     QList<AppScheduleRow> schedules;
+
+    static constexpr qsizetype logCapacity = 200;
+
+    MemoryBackendRow() = default;
+    MemoryBackendRow(QString status, QString schema, std::optional<QString> appliedAt, QList<AppBackendModel> models,
+                     QList<AppBackendPending> pending, std::map<QString, QList<AppRow>> rows, QList<AppBackendLogRow> log,
+                     QList<AppUserRow> users, QList<AppScheduleRow> schedules)
+        : status(std::move(status)), schema(std::move(schema)), appliedAt(std::move(appliedAt)), models(std::move(models)),
+          pending(std::move(pending)), rows(std::move(rows)), log(std::move(log)), users(std::move(users)),
+          schedules(std::move(schedules))
+    {
+    }
+
     bool operator==(const MemoryBackendRow &) const = default;
 };
 

@@ -144,6 +144,17 @@ inline const QString appId = QStringLiteral("a-3");
 inline const QString schema = QStringLiteral("app_a3beach");
 
 const std::map<QString, MemoryBackendRow> &defaults();
+
+// What callers see of a stored backend: its models with the row counts the tables hold.
+AppBackend view(const MemoryBackendRow &row);
+// One page of a table's rows: equality filters, a stable sort by one key ("-" descending), the
+// cursor's offset and a limit of 50 unless given. Refuses only as the page request's check does.
+AppModelPage page(const QList<AppRow> &rows, const std::optional<QString> &filter, const std::optional<QString> &sort,
+                  std::optional<int64_t> limit, const std::optional<QString> &cursor);
+// The text a filter compares a value by; lists and objects by their compact JSON.
+QString text(const std::optional<JSONValue> &value);
+// -1, 0 or 1: numbers by value with numbers, anything else by its text, absent and null last.
+int compare(const std::optional<JSONValue> &a, const std::optional<JSONValue> &b);
 } // namespace MemoryBackendSeed
 
 } // namespace VornAPIKit

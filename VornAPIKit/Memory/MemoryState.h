@@ -100,6 +100,25 @@ public:
 
         // The apps of a workspace: the seed's own list for the home workspace.
         QList<VornApp> appsIn(const QString &workspace) const;
+        // The app an owner names by id or slug among the active workspace's apps (404 "not_found").
+        VornApp backendApp(const QString &app) const;
+        // Appends to the request log of the app's stored backend, keeping the newest 200 rows;
+        // nothing for an app without one.
+        void logRequest(const QString &appId, const QString &method, const QString &path, int64_t status);
+        // The stored backend as its owner sees it, or status "none" for an app without one.
+        AppBackend backend(const QString &app) const;
+        // A preview, or the waiting changes applied: emptied, the row "ready" and stamped (404
+        // "no_backend" for an app without one).
+        AppBackendApply applyBackend(const QString &app, bool confirm);
+        // Seed rows checked, and written when confirmed and without problems (400 "invalid_rows"
+        // otherwise), each numbered by the state's counter and logged as one request.
+        AppSeedReport seedModel(const QString &app, const QString &model, const QList<AppRow> &rows, bool confirm);
+        QList<AppBackendLogRow> backendLog(const QString &app) const;
+        QList<AppUserRow> backendUsers(const QString &app) const;
+        QList<AppScheduleRow> backendSchedules(const QString &app) const;
+        // What app rows, end users and backends are stamped with now: UTC, whole seconds, "Z".
+        QString appDataStamp() const;
+
         // A visitor opening an app's share link: only an active link counts, and opens it once more.
         std::optional<AppShare> openShare(const QString &token);
         static AppShare shareOut(const MemoryShareRow &row, bool withToken);

@@ -3,6 +3,7 @@
 #include "WireChecks.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
+#include "VornAPIKit/Core/Multipart.h"
 #include "VornAPIKit/Live/LiveBackend.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Models/DocRecords.h"

@@ -409,20 +409,15 @@ TEST(MemorySeed, BeachReportBackendCountsItsStoredRows)
     const MemoryBackendRow &backend = seed.appBackends.at("a-3");
     EXPECT_TRUE(ids(seed.apps, [](const VornApp &a) { return a.id; }).contains("a-3"));
     EXPECT_EQ(backend.schema, "app_a3beach");
-    // The list is a copy: keep it alive for the loop.
-    const auto models = backend.models.arrayValue();
-    ASSERT_TRUE(models);
-    for (const JSONValue &model : *models) {
-        const QString table = *model["table"]->stringValue();
-        EXPECT_EQ(model["row_count"]->intValue(), backend.rows.at(table).size()) << table.toStdString();
-    }
+    for (const AppBackendModel &model : backend.models)
+        EXPECT_EQ(model.rowCount, backend.rows.at(model.table).size()) << model.table.toStdString();
     for (const auto &[table, rows] : backend.rows)
-        for (const JSONValue &row : rows) {
-            EXPECT_EQ(row["owner_id"]->stringValue(), seed.profile.userId);
-            EXPECT_EQ(*row["created_at"], *row["updated_at"]);
+        for (const AppRow &row : rows) {
+            EXPECT_EQ(row.at("owner_id").stringValue(), seed.profile.userId);
+            EXPECT_EQ(row.at("created_at"), row.at("updated_at"));
         }
-    EXPECT_EQ(backend.pending.arrayValue()->front()["ddl"]->stringValue(),
-              R"(ALTER TABLE "app_a3beach"."report" DROP COLUMN "swell")");
+    ASSERT_EQ(backend.pending.size(), 1);
+    EXPECT_EQ(backend.pending.front().ddl, R"(ALTER TABLE "app_a3beach"."report" DROP COLUMN "swell")");
     for (const AppBackendLogRow &log : backend.log)
         EXPECT_EQ(log.userId, seed.profile.userId);
 }
