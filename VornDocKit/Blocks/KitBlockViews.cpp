@@ -59,6 +59,9 @@
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
+#include "VornDocKit/Blocks/PricingTable/PricingTableBlockView.h"
+#include "VornDocKit/Blocks/ProductCard/ProductCardBlockView.h"
+#include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/Schema/SchemaBlockView.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
@@ -90,6 +93,7 @@
 #include "VornDocKit/Blocks/Sidebar/SidebarBlockView.h"
 #include "VornDocKit/Blocks/Stats/StatsBlockView.h"
 #include "VornDocKit/Blocks/Steps/StepsBlockView.h"
+#include "VornDocKit/Blocks/Store/StoreBlockView.h"
 #include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
 #include "VornDocKit/Blocks/Summary/SummaryBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
@@ -175,6 +179,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     BannerBlockView::registerIn(registry);
     CtaBlockView::registerIn(registry);
     FooterBlockView::registerIn(registry);
+    ProductCardBlockView::registerIn(registry);
+    ProductGridBlockView::registerIn(registry);
+    StoreBlockView::registerIn(registry);
+    PricingTableBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);

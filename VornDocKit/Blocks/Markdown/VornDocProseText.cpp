@@ -136,6 +136,7 @@ qreal VornDocProseText::firstAscent() const
 
 QColor VornDocProseText::inkColor() const
 {
+    if (style_.color) return style_.color(VornDocEnvironment::of(this));
     QColor ink = SystemChrome::palette(VornDocEnvironment::of(this).scheme()).color(SystemChrome::primary);
     if (style_.ink == Ink::secondary) ink.setAlphaF(ink.alphaF() * secondaryAlpha);
     return ink;

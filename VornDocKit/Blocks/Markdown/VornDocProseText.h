@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace VornDocKit {
@@ -25,6 +26,8 @@ public:
         double lineSpacing = 0;
         bool selectable = false;
         Qt::Alignment alignment = Qt::AlignLeft;
+        // A colour of the caller's instead of the ink (a tile's copy pinned to black or white over its fill).
+        std::function<QColor(const VornDocEnvironment& environment)> color;
     };
 
     VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent = nullptr);

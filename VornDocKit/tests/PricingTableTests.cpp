@@ -1,0 +1,150 @@
+#include "CatalogChecks.h"
+#include "GalleryPictures.h"
+#include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/PricingTable/PricingTableBlockView.h"
+#include "VornDocKit/Blocks/PricingTable/VornPricingTableCatalog.h"
+#include "VornDocKit/Primitives/VornDocChip.h"
+
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+namespace Catalog = VornDocKit::VornBlockCatalog;
+
+namespace {
+
+TEST(PricingTableStyle, BoldNamesAndMatches)
+{
+    const struct {
+        QString text;
+        bool bold;
+        QString name;
+    } names[] = {
+        {"**Pro**", true, "Pro"}, {" ** Pro ** ", true, "Pro"}, {"***", false, "***"},  {"**Pro", false, "**Pro"},
+        {"**Pro** plan", false, "**Pro** plan"}, {"****", true, ""}, {"*Pro*", false, "*Pro*"}, {"\u00a0Team\t", false, "Team"},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(VornPricingTableStyle::isBold(c.text), c.bold) << c.text.toStdString();
+        EXPECT_EQ(VornPricingTableStyle::tierName(c.text), c.name) << c.text.toStdString();
+    }
+    const struct {
+        std::optional<QString> wanted;
+        QString cell;
+        bool matches;
+    } matches[] = {
+        {"pro", "Pro", true},       {"  Pro ", "**Pro**", true}, {"**PRO**", "pro", true}, {"   ", "Pro", false},
+        {std::nullopt, "Pro", false}, {"Enterprise", "Pro", false}, {"Pro", "", false},
+    };
+    for (const auto& c : matches) EXPECT_EQ(VornPricingTableStyle::matches(c.wanted, c.cell), c.matches) << c.cell.toStdString();
+
+    const VornPricingRows rows{{"Pro", "$12"}, {"**Pro**", "$12"}, {}, {"Team"}};
+    const auto style = VornPricingTableStyle::resolve(2, rows, "pro", "PRO");
+    EXPECT_EQ(style.featuredRows, (QList<int>{0, 1})) << "every matching row, the bold one once";
+    EXPECT_EQ(style.currentRows, (QList<int>{0, 1}));
+    EXPECT_EQ(style.rowCount, 4);
+    EXPECT_FALSE(VornPricingTableStyle::resolve(0, {}, "Pro", {}).showsTable);
+    EXPECT_TRUE(VornPricingTableStyle::resolve(2, {}, {}, {}).showsHeader);
+    EXPECT_TRUE(VornPricingTableStyle::resolve(0, rows, {}, {}).showsTable);
+}
+
+class PricingDocument : public KitDocumentWindow {
+protected:
+    PricingDocument() : KitDocumentWindow(520, 1200) {}
+};
+
+TEST_F(PricingDocument, WashMarkDividersAndUnevenRows)
+{
+    drawDocument(QStringLiteral(
+        "::pricing-table[highlight=\"pro\" current=\"Free\"]\n| Plan | Price | Seats |\n|---|---|---|\n| Free | $0 | 1 |\n"
+        "| **Pro** | **$12/mo** |\n| Team | $29/mo | 10 | extra |\n::\n\n::pricing-table\n::\n"));
+    const QList<PricingTableBlockView*> tables = renderer->findChildren<PricingTableBlockView*>();
+    ASSERT_EQ(tables.size(), 2);
+    PricingTableBlockView* table = tables[0];
+    ASSERT_NE(table->headerRow(), nullptr);
+    ASSERT_EQ(table->bodyRows().size(), 3);
+    EXPECT_EQ(table->bodyRows()[1]->shownTexts(), (QStringList{"Pro", "$12/mo"})) << "the name plain, the price read as bold";
+    EXPECT_EQ(table->bodyRows()[2]->shownTexts().size(), 4) << "rows keep their own cells";
+    EXPECT_TRUE(table->bodyRows()[1]->look().featured);
+    EXPECT_FALSE(table->bodyRows()[0]->look().featured);
+    ASSERT_NE(table->bodyRows()[0]->mark(), nullptr);
+    EXPECT_EQ(table->bodyRows()[1]->mark(), nullptr);
+    EXPECT_EQ(table->headerRow()->mark(), nullptr);
+    QAccessibleInterface* mark = QAccessible::queryAccessibleInterface(table->bodyRows()[0]->mark());
+    EXPECT_EQ(mark->text(QAccessible::Name), "Your current plan");
+    EXPECT_EQ(table->bodyRows()[0]->mark()->text(), "Current");
+    // One full line under the header, half ones between body rows, none after the last.
+    const auto dividers = table->dividers();
+    ASSERT_EQ(dividers.size(), 3);
+    EXPECT_EQ(dividers[0].second, 1.0);
+    EXPECT_EQ(dividers[1].second, 0.5);
+    EXPECT_EQ(dividers[2].first, table->bodyRows()[2]->y());
+    EXPECT_EQ(tables[1]->heightForWidth(520), 0);
+    EXPECT_FALSE(tables[1]->isVisible()) << "nothing authored draws nothing";
+
+    // The featured wash is the accent at 0.08 over the table's ground; the mark's capsule the accent at 0.16.
+    const QImage image = table->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor accent = VornDocEnvironment::of(table).vornTheme.accent;
+    const QColor ground = image.pixelColor(QPoint(table->width() / 2, table->bodyRows()[0]->y() + 3) * ratio);
+    const auto expectBlend = [&](QPoint at, double alpha) {
+        const QColor seen = image.pixelColor(at * ratio);
+        EXPECT_NEAR(seen.red(), std::lround(accent.red() * alpha + ground.red() * (1 - alpha)), 3);
+        EXPECT_NEAR(seen.green(), std::lround(accent.green() * alpha + ground.green() * (1 - alpha)), 3);
+        EXPECT_NEAR(seen.blue(), std::lround(accent.blue() * alpha + ground.blue() * (1 - alpha)), 3);
+    };
+    VornPricingRow* pro = table->bodyRows()[1];
+    expectBlend(QPoint(table->width() - 4, pro->y() + 3), 0.08);
+    VornDocChip* current = table->bodyRows()[0]->mark();
+    expectBlend(current->mapTo(table, QPoint(current->width() / 2, 1)), 0.16);
+    grabOnSchemeGround(*window, "vorndockit-pricing-table", "document");
+}
+
+TEST_F(PricingDocument, AThousandRowsOfFiftyCellsInBoundedTime)
+{
+    QString markup = QStringLiteral("::pricing-table[highlight=\"Tier 7\"]\n|");
+    for (int c = 0; c < 50; ++c) markup += QStringLiteral(" H%1 |").arg(c);
+    markup += QStringLiteral("\n|");
+    for (int c = 0; c < 50; ++c) markup += QStringLiteral("---|");
+    markup += u'\n';
+    for (int r = 0; r < 1000; ++r) {
+        markup += QStringLiteral("| Tier %1 |").arg(r);
+        for (int c = 1; c < 50; ++c) markup += QStringLiteral(" <b>%1</b> |").arg(c);
+        markup += u'\n';
+    }
+    markup += QStringLiteral("::\n");
+    QElapsedTimer clock;
+    clock.start();
+    drawDocument(markup);
+    const auto tables = renderer->findChildren<PricingTableBlockView*>();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0]->bodyRows().size(), 1000);
+    EXPECT_EQ(tables[0]->style().featuredRows, QList<int>{7});
+    EXPECT_EQ(tables[0]->bodyRows()[0]->shownTexts().value(1), "<b>1</b>") << "tags are words";
+    EXPECT_LT(clock.elapsed(), 60'000);
+}
+
+TEST(PricingTableCatalog, EntryStatesKnobsAndPrintedCalls)
+{
+    kitTestApp();
+    const VornBlockEntry& entry = Catalog::pricingTable();
+    EXPECT_EQ(entry.block, "pricing-table");
+    EXPECT_EQ(entry.glyph, "tag");
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornPricingTable({.headers = {"Plan", "Price"}, .rows = {{"Free", "$0"}, {"Pro", "$12/mo"}}})));
+    EXPECT_EQ(entry.knobs->code(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
+    EXPECT_EQ(Catalog::pricingTableKnobCode(knobs({{"current", true}}, {{"rows", "0"}, {"highlight", "Pro"}})), HOST_CODE(VornPricingTable()));
+    EXPECT_EQ(Catalog::pricingTableKnobCode(knobs({{"current", true}}, {{"rows", "bold"}, {"highlight", "Enterprise"}})),
+              HOST_CODE(VornPricingTable({.headers = {"Plan", "Price"}, .rows = {{"Free", "$0"}, {"**Pro**", "$12/mo"}, {"Team", "$29/mo"}},
+                                          .highlight = "Enterprise", .current = "Free"})));
+    EXPECT_EQ(Catalog::pricingTableKnobProps(knobs({}, {})).highlight, QString()) << "a missing pick reads as the empty text";
+    expectStateTable(entry, {"showsTable", "showsHeader", "rowCount", "featuredRows", "currentRows"},
+                     {{"no marks", {"true", "true", "2", "—", "—"}},
+                      {"featured and current", {"true", "true", "3", "1", "0"}},
+                      {"a bold name features itself", {"true", "true", "3", "1", "—"}},
+                      {"a tier nobody named", {"true", "true", "2", "—", "—"}},
+                      {"nothing authored", {"false", "false", "0", "—", "—"}}});
+    EXPECT_EQ(metricWords(entry)[4], "featuredFillOpacity=0.08 alpha");
+    grabGalleryPictures(entry, Catalog::pricingTableExampleWidth, false);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "CatalogChecks.h"
+#include "GalleryPictures.h"
+#include "KitDocumentWindow.h"
+#include "Platform/ViewKit/RecordingLinkService.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
+#include "VornDocKit/Blocks/ProductGrid/VornProductGridCatalog.h"
+#include "VornDocKit/Images/ThumbnailImage.h"
+#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
+#include "VornDocKit/Renderer/MeasuredSizeClass.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+namespace Catalog = VornDocKit::VornBlockCatalog;
+using Size = VornDocSizeClass;
+using Emblem = VornProductEmblem;
+
+namespace {
+
+TEST(ProductGridStyle, ColumnsInksAndEmblems)
+{
+    struct Columns {
+        std::optional<int> group;
+        std::optional<VornPerClassColumns> block;
+        Size sizeClass;
+        bool tiles;
+        int columns;
+    };
+    const Columns columns[] = {
+        {std::nullopt, std::nullopt, Size::desktop, false, 1},
+        {std::nullopt, std::nullopt, Size::mobile, true, 2},
+        {0, std::nullopt, Size::mobile, false, 1},
+        {7, std::nullopt, Size::mobile, true, 3},
+        {2, VornPerClassColumns(1, 1, 1), Size::desktop, false, 2},
+        {std::nullopt, VornPerClassColumns(1, 2, 2), Size::mobile, false, 1},
+        {std::nullopt, VornPerClassColumns(1, 2, 2), Size::tablet, false, 2},
+        {std::nullopt, VornPerClassColumns(1, 2, 2), Size::desktop, true, 2},
+        {std::nullopt, VornPerClassColumns(0, 2, 2), Size::mobile, true, 1},
+    };
+    for (const Columns& c : columns)
+        EXPECT_EQ(VornProductGridStyle::columns(c.group, c.block, c.sizeClass, c.tiles), c.columns) << c.group.value_or(-1);
+
+    const QColor primary(10, 20, 30), secondary(40, 50, 60, 128);
+    struct Inks {
+        QString bg;
+        QColor title, tagline;
+    };
+    const Inks inks[] = {
+        {"color:#2e8ad8 dark", Qt::white, QColor(255, 255, 255, 204)},
+        {"color:#2e8ad8", Qt::black, QColor(0, 0, 0, 179)},
+        {"color:#2e8ad8 theme", primary, secondary},
+        {"gradient:#f97316, #ec4899 dark", Qt::white, QColor(255, 255, 255, 204)},
+        {"image:/a.png dark", primary, secondary},
+        {"surface", primary, secondary},
+        {"Surface", primary, secondary},
+        {"  ", primary, secondary},
+    };
+    for (const Inks& c : inks) {
+        const auto spec = VornProductGridStyle::background(c.bg);
+        EXPECT_EQ(VornProductGridStyle::titleInk(spec, primary), c.title) << c.bg.toStdString();
+        EXPECT_EQ(VornProductGridStyle::taglineInk(spec, secondary).rgba(), c.tagline.rgba()) << c.bg.toStdString();
+    }
+
+    struct Emblems {
+        std::optional<QString> word;
+        Emblem emblem;
+    };
+    const Emblems emblems[] = {
+        {std::nullopt, {}},
+        {" \t", {}},
+        {"icon:", {}},
+        {"icon:  ", {}},
+        {" icon: globe ", {Emblem::Kind::glyph, "globe"}},
+        {"Icon:globe", {Emblem::Kind::image, "Icon:globe"}},
+        {" /img/shoe.png ", {Emblem::Kind::image, "/img/shoe.png"}},
+    };
+    for (const Emblems& c : emblems) EXPECT_EQ(VornProductGridStyle::emblem(c.word), c.emblem) << c.word.value_or("(none)").toStdString();
+}
+
+VorndocRender::NativeProductItem nativeItem(QString href, std::optional<QString> cta1Label = {}, std::optional<QString> cta1Href = {},
+                                            std::optional<QString> cta2Label = {}, std::optional<QString> cta2Href = {})
+{
+    VorndocRender::NativeProductItem item;
+    item.name = QStringLiteral("Shoe");
+    item.href = std::move(href);
+    item.cta1Label = std::move(cta1Label);
+    item.cta1Href = std::move(cta1Href);
+    item.cta2Label = std::move(cta2Label);
+    item.cta2Href = std::move(cta2Href);
+    return item;
+}
+
+TEST(ProductGridAdapter, LinksAndCallsToAction)
+{
+    const struct {
+        QString href;
+        bool link;
+    } links[] = {{"/signup", true}, {" https://vorn.test ", true}, {"mailto:a@b.c", true}, {"-", false}, {" - ", false},
+                 {"  ", false},     {"#", false},                 {"javascript:alert(1)", false}, {"file:///etc/passwd", false}};
+    for (const auto& c : links) EXPECT_EQ(ProductGridBlockView::isLink(c.href), c.link) << c.href.toStdString();
+
+    struct Case {
+        VorndocRender::NativeProductItem item;
+        QStringList labels, hints;
+    };
+    const Case cases[] = {
+        {nativeItem("/signup"), {"Learn more"}, {"Navigates to /signup"}},
+        {nativeItem("-"), {}, {}},
+        {nativeItem("-", "Buy", " /buy "), {"Buy"}, {"Navigates to /buy"}},
+        {nativeItem("/own", " Buy ", "-"), {"Buy"}, {"Navigates to /own"}},
+        {nativeItem("/own", "  ", std::nullopt), {"Learn more"}, {"Navigates to /own"}},
+        {nativeItem("/own", {}, {}, "  ", "/two"), {"Learn more"}, {"Navigates to /own"}},
+        {nativeItem("/own", {}, {}, "Docs", "-"), {"Learn more"}, {"Navigates to /own"}},
+        {nativeItem("", {}, {}, "Docs", "https://vorn.test/docs"), {"Docs"}, {"Opens https://vorn.test/docs"}},
+        {nativeItem("/own", "Try", "/try", "Docs", "/docs"), {"Try", "Docs"}, {"Navigates to /try", "Navigates to /docs"}},
+    };
+    for (const Case& c : cases) {
+        QStringList labels, hints;
+        for (const VornProductCta& cta : ProductGridBlockView::ctas(c.item)) labels << cta.label, hints << cta.hint;
+        EXPECT_EQ(labels, c.labels) << c.item.href.toStdString();
+        EXPECT_EQ(hints, c.hints) << c.item.href.toStdString();
+    }
+    const VornProductItem refused = ProductGridBlockView::item(nativeItem("javascript:alert(1)"));
+    EXPECT_FALSE(refused.isLink);
+    EXPECT_EQ(refused.hint, "");
+    EXPECT_TRUE(refused.ctas.empty()) << "a refused link is a static card";
+}
+
+class ProductGridDocument : public KitDocumentWindow {
+protected:
+    ProductGridDocument() : KitDocumentWindow(640, 1800) {}
+};
+
+TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
+{
+    auto recording = std::make_shared<Platform::ViewKit::RecordingLinkService>();
+    Platform::ViewKit::ScopedLinkService scoped(recording);
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    drawDocument(QStringLiteral(
+        "::product-grid\n### Platforms\n- Vornspace | /img/globe.png | /vornspace | One **place**\n- Static | icon: | - | Not a link\n"
+        "- <b>Tag</b> | | javascript:alert(1) | refused\n::\n\n"
+        "::product-grid[tiles]\n### Promo {cols=2}\n- Blue | icon:globe | /blue | Deep water | color:#2e8ad8 dark | [Try it](/signup)\n"
+        "- Sunset | icon:zap | https://vorn.test/sunset | Warm | gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%)\n"
+        "### Soon\n::\n"));
+    const QList<ProductGridBlockView*> grids = renderer->findChildren<ProductGridBlockView*>();
+    ASSERT_EQ(grids.size(), 2);
+    ProductGridBlockView* classic = grids[0];
+    ASSERT_EQ(classic->itemViews().size(), 3);
+    EXPECT_EQ(classic->groupColumns(), QList<int>{1});
+    ASSERT_NE(classic->headings().value(0), nullptr);
+    EXPECT_EQ(classic->headings()[0]->text(), "Platforms");
+    VornProductItemView* vornspace = classic->itemViews()[0];
+    EXPECT_FALSE(vornspace->isTile());
+    EXPECT_NE(vornspace->arrow(), nullptr);
+    ASSERT_NE(vornspace->emblem(), nullptr);
+    EXPECT_EQ(vornspace->emblem()->emblem(), (Emblem{Emblem::Kind::image, "/img/globe.png"}));
+    EXPECT_EQ(vornspace->emblem()->width(), 28);
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(vornspace);
+    EXPECT_EQ(card->role(), QAccessible::Button);
+    EXPECT_EQ(card->text(QAccessible::Description), "Navigates to /vornspace");
+    EXPECT_EQ(classic->itemViews()[1]->arrow(), nullptr) << "an href of - keeps the card static";
+    EXPECT_EQ(classic->itemViews()[1]->emblem(), nullptr) << "the parser refuses an icon: word as a picture, so no emblem";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(classic->itemViews()[1])->text(QAccessible::Description), "");
+    EXPECT_EQ(classic->itemViews()[2]->arrow(), nullptr) << "a refused href is a plain card";
+    EXPECT_EQ(static_cast<QLabel*>(classic->itemViews()[2]->nameLabel())->text(), "<b>Tag</b>");
+
+    ProductGridBlockView* promo = grids[1];
+    ASSERT_EQ(promo->itemViews().size(), 2);
+    EXPECT_EQ(promo->groupColumns(), (QList<int>{2, 2}));
+    EXPECT_EQ(promo->headings().size(), 2);
+    EXPECT_EQ(promo->headings()[1]->text(), "Soon") << "a group without items draws its heading alone";
+    EXPECT_FALSE(promo->grids()[1]->isVisible());
+    VornProductItemView* blue = promo->itemViews()[0];
+    VornProductItemView* sunset = promo->itemViews()[1];
+    EXPECT_EQ(blue->y(), sunset->y());
+    EXPECT_EQ(sunset->x() - blue->geometry().right() - 1, 10);
+    EXPECT_EQ(blue->titleColor(), QColor(Qt::white));
+    EXPECT_EQ(blue->taglineColor().alphaF(), QColor(255, 255, 255, 204).alphaF());
+    EXPECT_EQ(sunset->titleColor(), QColor(Qt::black));
+    // One authored call to action is the second: the item's own link comes first.
+    ASSERT_EQ(blue->ctaButtons().size(), 2);
+    EXPECT_EQ(blue->ctaButtons()[0]->cta().label, "Learn more");
+    EXPECT_EQ(blue->ctaButtons()[1]->cta().label, "Try it");
+    ASSERT_EQ(sunset->ctaButtons().size(), 1);
+    EXPECT_EQ(sunset->ctaButtons()[0]->cta().label, "Learn more");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sunset->ctaButtons()[0])->text(QAccessible::Description),
+              "Opens https://vorn.test/sunset");
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(blue);
+    EXPECT_EQ(tile->role(), QAccessible::Link);
+    EXPECT_EQ(tile->text(QAccessible::Name), "Blue");
+    EXPECT_EQ(tile->text(QAccessible::Description), "Navigates to /blue");
+    EXPECT_GT(tile->childCount(), 0) << "the tile holds its calls to action";
+
+    // Grounds: the colour flat; the gradient from the top-leading to the bottom-trailing corner.
+    {
+        const QImage blueImage = blue->grab().toImage();
+        const qreal ratio = blueImage.devicePixelRatio();
+        EXPECT_EQ(blueImage.pixelColor(QPoint(6, blue->height() / 2) * ratio), QColor(0x2e, 0x8a, 0xd8));
+        const QImage sunsetImage = sunset->grab().toImage();
+        const QColor topLeading = sunsetImage.pixelColor(QPoint(12, 12) * ratio);
+        const QColor bottomTrailing = sunsetImage.pixelColor(QPoint(sunset->width() - 12, sunset->height() - 12) * ratio);
+        EXPECT_NEAR(topLeading.red(), 0xf9, 12);
+        EXPECT_NEAR(topLeading.green(), 0x73, 20);
+        EXPECT_NEAR(bottomTrailing.blue(), 0x99, 20);
+        EXPECT_NEAR(bottomTrailing.green(), 0x48, 20);
+        // The rounded corner lets the page through.
+        EXPECT_NE(sunsetImage.pixelColor(QPoint(0, 0)), topLeading);
+    }
+
+    // The tile's ground and its call to action run their own actions.
+    QTest::mouseClick(blue, Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(blue->ctaButtons()[1], Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(vornspace, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(classic->itemViews()[2], Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(sunset->ctaButtons()[0], Qt::LeftButton, {}, QPoint(2, 2));
+    Platform::ViewKit::Testing::settleEvents();
+    QStringList routes;
+    for (const auto& call : navigations) routes << call[0].toString();
+    EXPECT_EQ(routes, (QStringList{"/blue", "/signup", "/vornspace"}));
+    EXPECT_EQ(recording->opened, QList<QUrl>{QUrl("https://vorn.test/sunset")});
+
+    grabOnSchemeGround(*window, "vorndockit-product-grid", "document");
+}
+
+TEST(ProductGridCatalog, EntryStatesKnobsAndPrintedCalls)
+{
+    kitTestApp();
+    const VornBlockEntry& entry = Catalog::productGrid();
+    EXPECT_EQ(entry.block, "product-grid");
+    EXPECT_EQ(entry.folder, "Blocks/ProductGrid");
+    EXPECT_EQ(entry.glyph, "grid");
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornProductGrid({.groups = {VornBlockCatalog::corpusProductGroup()}})));
+    EXPECT_EQ(entry.examples[1].code, HOST_CODE(VornProductGrid({.groups = {VornBlockCatalog::corpusTileGroup()}, .tiles = true})));
+    EXPECT_EQ(entry.examples[3].code, HOST_CODE(VornProductGrid({.groups = {VornBlockCatalog::corpusProductGroup()},
+                                                                 .columns = VornPerClassColumns(1, 2, 2)})));
+    expectStateTable(entry, {"tiles", "groups", "default columns"},
+                     {{"classic", {"false", "1", "1"}},
+                      {"tiles", {"true", "1", "2"}},
+                      {"two groups", {"false", "2", "1"}},
+                      {"an empty group", {"false", "1", "1"}}});
+    EXPECT_EQ(metricWords(entry).size(), 25);
+    EXPECT_EQ(metricWords(entry)[14], "emblemGlyphRatio=0.7 ×");
+
+    struct Knob {
+        QString background;
+        bool dark, bottom;
+        std::optional<QString> bg;
+    };
+    const Knob backgrounds[] = {
+        {"color", true, false, "color:#2e8ad8 dark"},
+        {"gradient", false, true, "gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%) bottom"},
+        {"image", true, true, "image:/img/talvek.png dark bottom"},
+        {"surface", false, false, "surface"},
+        {"plaid", true, true, std::nullopt},
+    };
+    for (const Knob& k : backgrounds) {
+        const auto props = Catalog::productGridKnobProps(knobs({{"tiles", true}, {"dark", k.dark}, {"bottom", k.bottom}}, {{"background", k.background}}));
+        EXPECT_EQ(props.bg, k.bg) << k.background.toStdString();
+        EXPECT_EQ(props.group.items.at(0).bg, k.bg);
+    }
+    EXPECT_EQ(Catalog::productGridKnobCode(knobs({{"tiles", false}}, {{"background", "plaid"}})),
+              HOST_CODE(VornProductGrid({.groups = {VornProductGroup({.cols = 1, .items = {VornProductItem({.name = "Vornspace", .emblem = "icon:globe", .tagline = "Your workspace, documents and agents in one place.", .bg = std::nullopt, .isLink = true, .hint = "Navigates to /vornspace", .ctas = {VornProductCta({.label = "Try it", .hint = "Navigates to /signup"})}})}})}})));
+    EXPECT_TRUE(entry.knobs->code(VornBlockKnobValues::defaults(entry.knobs->knobs)).endsWith(".tiles = true})"));
+
+    // The image knob: the band under the copy, or above it with "bottom".
+    for (const bool bottom : {false, true}) {
+        QWidget host;
+        std::unique_ptr<QWidget> view(entry.knobs->view(knobs({{"tiles", true}, {"bottom", bottom}}, {{"background", "image"}}), &host));
+        VornProductItemView* tileView = static_cast<VornProductGrid*>(view.get())->itemViews().value(0);
+        ASSERT_NE(tileView, nullptr);
+        ASSERT_NE(tileView->media(), nullptr);
+        view->resize(520, view->heightForWidth(520));
+        Platform::ViewKit::Testing::settleEvents();
+        EXPECT_EQ(tileView->media()->y() == 0, bottom) << bottom;
+    }
+
+    grabGalleryPictures(entry, Catalog::productGridExampleWidth, false);
+}
+
+} // namespace
