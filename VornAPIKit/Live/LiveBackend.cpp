@@ -7,6 +7,7 @@
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
+#include "VornAPIKit/Live/LiveEmailService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
@@ -14,7 +15,9 @@
 #include "VornAPIKit/Live/LiveHandoffsService.h"
 #include "VornAPIKit/Live/LiveMediaService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Live/LiveMessagesService.h"
 #include "VornAPIKit/Live/LivePermissionsService.h"
+#include "VornAPIKit/Live/LivePostsService.h"
 #include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Live/LiveWorkspacesService.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -85,7 +88,7 @@ std::shared_ptr<AppsService> LiveBackend::apps() const { return std::make_shared
 
 std::shared_ptr<FilesService> LiveBackend::files() const { return std::make_shared<LiveFilesService>(client_); }
 
-std::shared_ptr<MessagesService> LiveBackend::messages() const { return std::make_shared<UnavailableMessagesService>(); }
+std::shared_ptr<MessagesService> LiveBackend::messages() const { return std::make_shared<LiveMessagesService>(client_); }
 
 std::shared_ptr<MembersService> LiveBackend::members() const { return std::make_shared<LiveMembersService>(client_); }
 
@@ -93,14 +96,17 @@ std::shared_ptr<WorkspacesService> LiveBackend::workspaces() const { return std:
 
 std::shared_ptr<ReposService> LiveBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
 
-std::shared_ptr<NotificationsService> LiveBackend::notifications() const { return std::make_shared<UnavailableNotificationsService>(); }
+std::shared_ptr<NotificationsService> LiveBackend::notifications() const
+{
+    return std::make_shared<LiveNotificationsService>(client_);
+}
 
 std::shared_ptr<EventsService> LiveBackend::events() const
 {
     return std::make_shared<LiveEventsService>(client_, streamTransport_);
 }
 
-std::shared_ptr<SearchService> LiveBackend::search() const { return std::make_shared<UnavailableSearchService>(); }
+std::shared_ptr<SearchService> LiveBackend::search() const { return std::make_shared<LiveSearchService>(client_); }
 
 std::shared_ptr<DevicesService> LiveBackend::devices() const { return std::make_shared<UnavailableDevicesService>(); }
 
@@ -118,9 +124,9 @@ std::shared_ptr<DeliveryService> LiveBackend::delivery() const { return std::mak
 
 std::shared_ptr<GameCatalogService> LiveBackend::games() const { return std::make_shared<LiveGameCatalogService>(client_); }
 
-std::shared_ptr<PostsService> LiveBackend::posts() const { return std::make_shared<UnavailablePostsService>(); }
+std::shared_ptr<PostsService> LiveBackend::posts() const { return std::make_shared<LivePostsService>(client_); }
 
-std::shared_ptr<EmailService> LiveBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
+std::shared_ptr<EmailService> LiveBackend::email() const { return std::make_shared<LiveEmailService>(client_); }
 
 std::shared_ptr<FoldersService> LiveBackend::folders() const { return std::make_shared<LiveFoldersService>(client_); }
 

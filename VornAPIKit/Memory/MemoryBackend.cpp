@@ -6,16 +6,19 @@
 #include "VornAPIKit/Memory/MemoryBillingService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryEmailService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryFilesService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryGameCatalogService.h"
 #include "VornAPIKit/Memory/MemoryHandoffsService.h"
 #include "VornAPIKit/Memory/MemoryMediaService.h"
+#include "VornAPIKit/Memory/MemoryMembersService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPermissionsService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
+#include "VornAPIKit/Memory/MemorySearchService.h"
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
@@ -86,7 +89,10 @@ std::shared_ptr<MessagesService> MemoryBackend::messages() const
     return std::make_shared<MemoryMessagesService>(state_, credentials_);
 }
 
-std::shared_ptr<MembersService> MemoryBackend::members() const { return std::make_shared<UnavailableMembersService>(); }
+std::shared_ptr<MembersService> MemoryBackend::members() const
+{
+    return std::make_shared<MemoryMembersService>(state_, credentials_);
+}
 
 std::shared_ptr<WorkspacesService> MemoryBackend::workspaces() const
 {
@@ -105,7 +111,10 @@ std::shared_ptr<EventsService> MemoryBackend::events() const
     return std::make_shared<MemoryEventsService>(state_, credentials_);
 }
 
-std::shared_ptr<SearchService> MemoryBackend::search() const { return std::make_shared<UnavailableSearchService>(); }
+std::shared_ptr<SearchService> MemoryBackend::search() const
+{
+    return std::make_shared<MemorySearchService>(state_, credentials_);
+}
 
 std::shared_ptr<DevicesService> MemoryBackend::devices() const
 {
@@ -143,7 +152,10 @@ std::shared_ptr<PostsService> MemoryBackend::posts() const
     return std::make_shared<MemoryPostsService>(state_, credentials_);
 }
 
-std::shared_ptr<EmailService> MemoryBackend::email() const { return std::make_shared<UnavailableEmailService>(); }
+std::shared_ptr<EmailService> MemoryBackend::email() const
+{
+    return std::make_shared<MemoryEmailService>(state_, credentials_);
+}
 
 std::shared_ptr<FoldersService> MemoryBackend::folders() const
 {

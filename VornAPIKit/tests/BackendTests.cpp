@@ -20,6 +20,9 @@
 #include "VornAPIKit/Live/LiveWorkspacesService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveMembersService.h"
+#include "VornAPIKit/Live/LiveEmailService.h"
+#include "VornAPIKit/Live/LiveMessagesService.h"
+#include "VornAPIKit/Live/LivePostsService.h"
 #include "VornAPIKit/Memory/MemoryAppDataService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryAccountService.h"
@@ -36,6 +39,9 @@
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
+#include "VornAPIKit/Memory/MemoryEmailService.h"
+#include "VornAPIKit/Memory/MemoryMembersService.h"
+#include "VornAPIKit/Memory/MemorySearchService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
@@ -121,16 +127,18 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &files = name<UnavailableFilesService>(),
                                   const std::string &games = name<UnavailableGameCatalogService>(),
                                   const std::string &media = name<UnavailableMediaService>(),
-                                  const std::string &appData = name<UnavailableAppDataService>())
+                                  const std::string &appData = name<UnavailableAppDataService>(),
+                                  const std::string &search = name<UnavailableSearchService>(),
+                                  const std::string &email = name<UnavailableEmailService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        files,                               messages,
             members,                               workspaces,                          name<UnavailableReposService>(),
-            notifications,                         events,                              name<UnavailableSearchService>(),
+            notifications,                         events,                              search,
             devices,                               name<UnavailableAgentService>(),     account,
             billing,                               name<UnavailableDomainsService>(),   sites,
             name<UnavailableDeliveryService>(),    games,                               posts,
-            name<UnavailableEmailService>(),       folders,                             presentations,
+            email,                                 folders,                             presentations,
             styles,                                tutorial,                            handoffs,
             appData,                               permissions,                         access,
             origin,                                media};
@@ -148,14 +156,15 @@ TEST(MemoryBackend, AnswersAll32Properties)
 {
     auto backend = memoryBackend();
     EXPECT_EQ(propertyTypes(*backend),
-              standIns(name<UnavailableMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
+              standIns(name<MemoryMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
                        name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
                        name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
                        name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
-                       name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>()));
+                       name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
+                       name<MemorySearchService>(), name<MemoryEmailService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -256,13 +265,14 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
     EXPECT_EQ(events->client, backend->client());
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<LiveMembersService>(), name<LiveEventsService>(), "https://web.example.com",
-                       name<UnavailableDevicesService>(), name<UnavailableNotificationsService>(),
-                       name<UnavailableMessagesService>(), name<LiveAuthService>(), name<UnavailablePostsService>(),
+                       name<UnavailableDevicesService>(), name<LiveNotificationsService>(),
+                       name<LiveMessagesService>(), name<LiveAuthService>(), name<LivePostsService>(),
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
                        name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
                        name<UnavailableSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
                        name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
-                       name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>()));
+                       name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>(),
+                       name<LiveSearchService>(), name<LiveEmailService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
