@@ -54,6 +54,8 @@ public:
     bool isNull() const { return kind() == Kind::null; }
 
     std::optional<QString> stringValue() const;
+    // The text in place, without a copy; null for any other kind.
+    const QString *stringIf() const { return std::get_if<QString>(&value_); }
     std::optional<int64_t> intValue() const;
     std::optional<double> doubleValue() const;
     std::optional<bool> boolValue() const;

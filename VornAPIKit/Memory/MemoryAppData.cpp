@@ -51,7 +51,7 @@ bool ownedBy(const Row &row, const std::optional<QString> &owner)
 }
 
 // Whether x goes before y: numbers, then texts in their orders, then nulls, then missing keys.
-bool valueBefore(const std::optional<JSONValue> &x, const std::optional<JSONValue> &y)
+bool valueBefore(const JSONValue *x, const JSONValue *y)
 {
     using Kind = JSONValue::Kind;
     if (!x)
@@ -98,17 +98,20 @@ Row seededRow(const char *id, Row columns, const char *created)
     return columns;
 }
 
-bool matchesText(const std::optional<JSONValue> &value, const QString &wanted)
+bool matchesText(const JSONValue *value, const QString &wanted)
 {
-    return canonicallyEqual(MemoryAppDataStore::matchText(value), wanted);
+    if (const QString *text = value ? value->stringIf() : nullptr)
+        return canonicallyEqual(*text, wanted);
+    return canonicallyEqual(MemoryAppDataStore::matchText(MemoryRowQuery::optionalValue(value)), wanted);
 }
 
-QList<Row> filtered(const QList<Row> &rows, const std::optional<QString> &filter)
+QList<const Row *> filtered(const QList<Row> &rows, const std::optional<QString> &filter)
 {
     return MemoryRowQuery::filtered(rows, filter, matchesText);
 }
 
-void sortRows(QList<Row> &rows, const QString &sort)
+template<typename Item>
+void sortRows(QList<Item> &rows, const QString &sort)
 {
     MemoryRowQuery::sortRows(rows, sort, valueBefore);
 }
@@ -276,12 +279,12 @@ QString MemoryAppDataStore::matchText(const std::optional<JSONValue> &value)
 AppDataPage MemoryAppDataStore::page(const QList<JSONValue::Object> &rows, const AppDataQuery &query)
 {
     query.pairs(); // the sort and limit checks of the query items, with their refusals
-    QList<Row> kept = filtered(rows, query.filter);
+    QList<const Row *> kept = filtered(rows, query.filter);
     sortRows(kept, query.sort.value_or(QString()));
     const MemoryRowQuery::Slice slice = MemoryRowQuery::slice(kept, MemoryRowQuery::offsetOf(query.cursor), query.limit.value_or(50));
     AppDataPage page;
-    for (const Row &row : slice.rows)
-        page.rows.append(JSONValue(row));
+    for (Row row : slice.rows)
+        page.rows.append(JSONValue(std::move(row)));
     page.nextCursor = slice.nextCursor;
     return page;
 }
@@ -290,15 +293,15 @@ AppAggregateRows MemoryAppDataStore::aggregate(const QString &app, const QString
                                               const AppDataQuery &query, const MemoryAppCaller &caller) const
 {
     const QList<Row> seen = visible(app, name, caller);
-    QList<Row> rows = filtered(seen, query.filter);
+    QList<const Row *> rows = filtered(seen, query.filter);
     if (rows.size() > 200)
         rows.resize(200);
     const std::optional<QString> groupField =
         shape == QLatin1String("summary") ? std::nullopt : std::optional<QString>(shape);
 
-    QList<std::pair<QString, QList<Row>>> groups;
-    for (const Row &row : rows) {
-        const QString key = groupField ? matchText(valueAt(row, *groupField)) : QString();
+    QList<std::pair<QString, QList<const Row *>>> groups;
+    for (const Row *row : rows) {
+        const QString key = groupField ? matchText(MemoryRowQuery::optionalValue(valueAt(*row, *groupField))) : QString();
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return canonicallyEqual(g.first, key); });
         if (group == groups.end())
             groups.append({key, {row}});
@@ -311,13 +314,13 @@ AppAggregateRows MemoryAppDataStore::aggregate(const QString &app, const QString
         Row result{{QStringLiteral("count"), int64_t(members.size())}};
         if (groupField)
             result[*groupField] = key;
-        for (const auto &[column, value] : members.first()) {
+        for (const auto &[column, value] : *members.first()) {
             if (column == QLatin1String("id") || value.kind() != JSONValue::Kind::number)
                 continue;
             double sum = 0, least = std::numeric_limits<double>::infinity(), most = -least;
             int64_t numbers = 0;
-            for (const Row &member : members)
-                if (const auto it = member.find(column); it != member.end() && it->second.kind() == JSONValue::Kind::number) {
+            for (const Row *member : members)
+                if (const auto it = member->find(column); it != member->end() && it->second.kind() == JSONValue::Kind::number) {
                     const double number = *it->second.doubleValue();
                     sum += number;
                     least = std::min(least, number);

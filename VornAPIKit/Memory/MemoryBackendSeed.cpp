@@ -132,12 +132,14 @@ AppModelPage page(const QList<AppRow> &rows, const std::optional<QString> &filte
 {
     // The page request's own check: blank texts dropped, the others trimmed, the limit bounded.
     const QueryPairs checked = AppBackendRules::query(filter, sort, limit, cursor);
-    QList<AppRow> kept = MemoryRowQuery::filtered(rows, checkedItem(checked, "filter"),
-                                                  [](const std::optional<JSONValue> &value, const QString &wanted) {
-                                                      return text(value) == wanted;
+    QList<const AppRow *> kept = MemoryRowQuery::filtered(rows, checkedItem(checked, "filter"),
+                                                  [](const JSONValue *value, const QString &wanted) {
+                                                      return text(MemoryRowQuery::optionalValue(value)) == wanted;
                                                   });
     MemoryRowQuery::sortRows(kept, checkedItem(checked, "sort").value_or(QString()),
-                             [](const std::optional<JSONValue> &x, const std::optional<JSONValue> &y) { return compare(x, y) < 0; });
+                             [](const JSONValue *x, const JSONValue *y) {
+                                 return compare(MemoryRowQuery::optionalValue(x), MemoryRowQuery::optionalValue(y)) < 0;
+                             });
     MemoryRowQuery::Slice slice =
         MemoryRowQuery::slice(kept, MemoryRowQuery::offsetOf(checkedItem(checked, "cursor")), limit.value_or(50));
     return {std::move(slice.rows), std::move(slice.nextCursor)};

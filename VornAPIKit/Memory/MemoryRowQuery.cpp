@@ -9,10 +9,15 @@
 
 namespace VornAPIKit::MemoryRowQuery {
 
-std::optional<JSONValue> valueAt(const Row &row, const QString &key)
+const JSONValue *valueAt(const Row &row, const QString &key)
 {
     const auto it = row.find(key);
-    return it == row.end() ? std::nullopt : std::optional<JSONValue>(it->second);
+    return it == row.end() ? nullptr : &it->second;
+}
+
+std::optional<JSONValue> optionalValue(const JSONValue *value)
+{
+    return value ? std::optional<JSONValue>(*value) : std::nullopt;
 }
 
 bool textBefore(const QString &a, const QString &b)
@@ -22,7 +27,7 @@ bool textBefore(const QString &a, const QString &b)
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
-QList<Row> filtered(const QList<Row> &rows, const std::optional<QString> &filter, const Matches &matches)
+QList<const Row *> filtered(const QList<Row> &rows, const std::optional<QString> &filter, const Matches &matches)
 {
     QList<std::pair<QString, QString>> clauses;
     for (const QString &piece : filter.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
@@ -32,28 +37,15 @@ QList<Row> filtered(const QList<Row> &rows, const std::optional<QString> &filter
             continue;
         clauses.append({trimmedHorizontal(clause.left(equals)), trimmedHorizontal(clause.mid(equals + 1))});
     }
-    if (clauses.isEmpty())
-        return rows;
-    QList<Row> kept;
+    QList<const Row *> kept;
     for (const Row &row : rows)
         if (std::all_of(clauses.begin(), clauses.end(),
                         [&](const auto &clause) { return matches(valueAt(row, clause.first), clause.second); }))
-            kept.append(row);
+            kept.append(&row);
     return kept;
 }
 
-void sortRows(QList<Row> &rows, const QString &sort, const Before &before)
-{
-    QString key = trimmedHorizontal(sort);
-    if (key.isEmpty())
-        return;
-    const bool descending = key.startsWith(u'-');
-    if (descending)
-        key.remove(0, 1);
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-        return descending ? before(valueAt(b, key), valueAt(a, key)) : before(valueAt(a, key), valueAt(b, key));
-    });
-}
+QString trimmedKey(const QString &sort) { return trimmedHorizontal(sort); }
 
 int64_t offsetOf(const std::optional<QString> &cursor)
 {
@@ -67,14 +59,14 @@ int64_t offsetOf(const std::optional<QString> &cursor)
     return std::max<qlonglong>(value, 0);
 }
 
-Slice slice(const QList<Row> &rows, int64_t offset, int64_t limit)
+Slice slice(const QList<const Row *> &rows, int64_t offset, int64_t limit)
 {
     Slice page;
     const int64_t count = rows.size();
     if (offset > std::numeric_limits<int64_t>::max() - limit)
         return page; // past every row and past the range a next cursor could name
     for (int64_t at = offset; at < std::min(count, offset + limit); ++at)
-        page.rows.append(rows[qsizetype(at)]);
+        page.rows.append(*rows[qsizetype(at)]);
     if (offset + limit < count)
         page.nextCursor = QString::number(offset + limit);
     return page;

@@ -1,5 +1,6 @@
 // An app site's end user over HTTP against the scripted loopback server, and the cookies that
 // carry the sign-in: kept for the one origin that set them.
+#include "CapturedMessages.h"
 #include "LiveTestSupport.h"
 
 #include "VornAPIKit/Core/CredentialStore.h"
@@ -68,6 +69,7 @@ QStringList cookiesSentTo(ScriptedServer &server, const QString &host)
 
 TEST_F(LiveAppSiteTest, EveryOperationSendsItsRequest)
 {
+    CapturedMessages messages;
     const SiteCall calls[] = {
         {siteCall<AppUser>([](AppSiteSession &s) { return s.registerUser(" Surfer@Example.org ", "longboard", QString("sh-1")); }),
          "/_api/_auth/register", user,
@@ -114,6 +116,9 @@ TEST_F(LiveAppSiteTest, EveryOperationSendsItsRequest)
             EXPECT_FALSE(loggedHeader(request, VornHTTPClient::channelHeader));
         }
     }
+    for (const QString &line : messages.take())
+        for (const char *secret : {"longboard", "580274"})
+            EXPECT_FALSE(line.contains(QString::fromLatin1(secret))) << line.toStdString();
 }
 
 TEST_F(LiveAppSiteTest, AnswersStatusesAndLocalRefusals)

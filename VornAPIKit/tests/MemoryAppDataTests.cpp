@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemorySeed.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,70 @@ TEST(MemoryAppData, LookupsAndTheReadRule)
     }
     EXPECT_EQ(columnText(store.rowById(dataApp, QStringLiteral("Report"), QStringLiteral("r-2"), demoUser()), "spot"), "Windansea");
     EXPECT_EQ(storeOutcome([&] { store.rowById(dataApp, QStringLiteral("Report"), QStringLiteral("r-2"), siteUser); }), "404 not_found");
+}
+
+TEST(MemoryAppData, EveryRowOperationByAccessWordAndCaller)
+{
+    // Each operation on a row the demo user owns, in a model of each access word, by each caller;
+    // the outcome is "ok" or the first refusal in the order of the checks.
+    struct Model {
+        const char *name, *row, *mine;
+    };
+    const Model models[] = {{"Spot", R"({"name": "Cove", "lat": 1, "lng": 2})", "s-1"},
+                            {"Note", R"({"body": "x"})", "note-mine"},
+                            {"Report", R"({"spot": "A", "height": 1, "date": "2026-10-01"})", "r-1"}};
+    using Operation = std::function<void(MemoryAppDataStore &, const Model &, const MemoryAppCaller &)>;
+    const std::pair<const char *, Operation> operations[] = {
+        {"read", [](auto &s, const Model &m, const auto &c) { s.visible(dataApp, m.name, c); }},
+        {"get", [](auto &s, const Model &m, const auto &c) { s.rowById(dataApp, m.name, m.mine, c); }},
+        {"create", [](auto &s, const Model &m, const auto &c) { s.create(dataApp, m.name, rowJson(m.row), c, firstStamp); }},
+        {"update", [](auto &s, const Model &m, const auto &c) { s.update(dataApp, m.name, m.mine, rowJson("{}"), c, firstStamp); }},
+        {"delete", [](auto &s, const Model &m, const auto &c) { s.delete_(dataApp, m.name, m.mine, c); }},
+        {"upsert", [](auto &s, const Model &m, const auto &c) { s.upsert(dataApp, m.name, rowJson(m.row), c, firstStamp); }},
+        {"delete all", [](auto &s, const Model &m, const auto &c) { s.deleteAll(dataApp, m.name, c); }},
+        {"aggregate", [](auto &s, const Model &m, const auto &c) { s.aggregate(dataApp, m.name, "summary", {}, c); }},
+    };
+    // Rows: operations; columns: public, workspace, viewer — for signed out, end user, member.
+    const char *const expected[3][8][3] = {
+        {{"ok", "401 sign_in_required", "401 sign_in_required"},
+         {"ok", "401 sign_in_required", "401 sign_in_required"},
+         {"401 sign_in_required", "401 sign_in_required", "401 sign_in_required"},
+         {"401 sign_in_required", "401 sign_in_required", "401 sign_in_required"},
+         {"401 sign_in_required", "401 sign_in_required", "401 sign_in_required"},
+         {"401 sign_in_required", "401 sign_in_required", "401 sign_in_required"},
+         {"401 sign_in_required", "401 sign_in_required", "401 sign_in_required"},
+         {"ok", "401 sign_in_required", "401 sign_in_required"}},
+        {{"ok", "403 member_required", "ok"},
+         {"ok", "403 member_required", "404 not_found"},
+         {"ok", "403 member_required", "ok"},
+         {"404 not_found", "403 member_required", "404 not_found"},
+         {"404 not_found", "403 member_required", "404 not_found"},
+         {"ok", "403 member_required", "ok"},
+         {"ok", "ok", "ok"},
+         {"ok", "403 member_required", "ok"}},
+        {{"ok", "ok", "ok"}, {"ok", "ok", "ok"}, {"ok", "ok", "ok"}, {"ok", "ok", "ok"},
+         {"ok", "ok", "ok"}, {"ok", "ok", "ok"}, {"ok", "ok", "ok"}, {"ok", "ok", "ok"}},
+    };
+    const std::pair<const char *, MemoryAppCaller> callers[] = {{"signed out", signedOut}, {"end user", siteUser}, {"member", demoUser()}};
+    for (const auto &[seedName, seed] : {std::pair{"default", MemorySeed::makeDefault(DemoSecrets{})},
+                                         std::pair{"team", MemorySeed::withTeamWorkspace(DemoSecrets{})}}) {
+        MemoryAppDataStore base = MemoryState::create(seed)->transact([](MemoryState::Turn &turn) { return turn.fields.appData; });
+        base.backends[dataApp].models.append(MemoryAppModel(QStringLiteral("Note"), QStringLiteral("workspace"),
+                                                            {{QStringLiteral("body"), QStringLiteral("text"), false, false, {}}}));
+        base.backends[dataApp].rows[QStringLiteral("note")].append(
+            {{"id", "note-mine"}, {"owner_id", DemoPeople::userId}, {"body", "kept"}});
+        for (int who = 0; who < 3; ++who)
+            for (int op = 0; op < 8; ++op)
+                for (int model = 0; model < 3; ++model) {
+                    MemoryAppDataStore store = base;
+                    const QString outcome =
+                        storeOutcome([&] { operations[op].second(store, models[model], callers[who].second); });
+                    EXPECT_EQ(outcome, expected[who][op][model])
+                        << seedName << ": " << callers[who].first << " " << operations[op].first << " " << models[model].name;
+                    if (outcome != u"ok")
+                        EXPECT_EQ(store, base) << "a refusal changed the store";
+                }
+    }
 }
 
 TEST(MemoryAppData, Validation)

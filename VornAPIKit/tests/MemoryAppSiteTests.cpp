@@ -1,3 +1,4 @@
+#include "CapturedMessages.h"
 #include "TestSupport.h"
 #include "WireChecks.h"
 
@@ -8,6 +9,8 @@
 #include "VornAPIKit/Memory/PasswordDigest.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 using namespace VornAPIKit;
 using namespace VornAPIKit::Test;
@@ -131,4 +134,49 @@ TEST(MemoryAppSite, TheOwnersServiceNeedsPlatformTokensAndTheBackendHandsItOut)
                                                          std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1}),
                                                          QUrl(QStringLiteral("https://vorn.test")));
     EXPECT_EQ(run(backend->appData()->query(QStringLiteral("a-3"), QStringLiteral("Spot"))).rows.size(), 1);
+}
+
+TEST(MemoryAppSite, TwoSessionsKeepTheirOwnUsersAndNoSecretIsLogged)
+{
+    CapturedMessages messages;
+    SiteWorld world;
+    const std::shared_ptr<AppSiteSession> first = world.site();
+    const std::shared_ptr<AppSiteSession> second = world.site();
+    const AppUser surfer = run(first->registerUser(QStringLiteral("surfer@example.org"), QStringLiteral("longboard")));
+    EXPECT_EQ(errorOf(second->me()), VornError::unauthorized());
+    const AppUser lurker = run(second->registerUser(QStringLiteral("lurker@example.org"), QStringLiteral("shortboard")));
+    EXPECT_EQ(run(first->me()).user, surfer);
+    EXPECT_EQ(run(second->me()).user, lurker);
+    EXPECT_TRUE(run(second->verify(QStringLiteral("580274"))).verified);
+    EXPECT_FALSE(run(first->me()).user->verified);
+    run(first->signOut());
+    EXPECT_EQ(errorOf(first->me()), VornError::unauthorized());
+    EXPECT_EQ(run(second->me()).user, (AppUser{lurker.id, "a-3", "lurker@example.org", true, lurker.createdAt}));
+    EXPECT_EQ(run(first->signIn(QStringLiteral("lurker@example.org"), QStringLiteral("shortboard"))).id, lurker.id);
+
+    // Each verifier is PBKDF2-HMAC-SHA256 as Python's hashlib computes it from the same salt.
+    const QList<MemoryAppPerson> people = world.people();
+    ASSERT_EQ(people.size(), 2);
+    for (const auto &[person, password] : {std::pair{people[0], "longboard"}, std::pair{people[1], "shortboard"}}) {
+        const QStringList parts = person.verifier.split(u'$');
+        ASSERT_EQ(parts.size(), 4) << person.verifier.toStdString();
+        EXPECT_EQ(parts[0], "pbkdf2-sha256");
+        EXPECT_EQ(parts[1], "1000");
+        EXPECT_EQ(QByteArray::fromBase64(parts[2].toLatin1()).size(), 16);
+        QProcess python;
+        python.start(QStringLiteral(OXB_TEST_PYTHON),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import base64, hashlib, sys\n"
+                                     "print(base64.b64encode(hashlib.pbkdf2_hmac('sha256', sys.argv[1].encode(), "
+                                     "base64.b64decode(sys.argv[2]), int(sys.argv[3]))).decode())"),
+                      QString::fromLatin1(password), parts[2], parts[1]});
+        ASSERT_TRUE(python.waitForFinished(-1));
+        EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput().trimmed()), parts[3]) << password;
+    }
+
+    const QStringList logged = messages.take();
+    for (const QString &secret : {QStringLiteral("longboard"), QStringLiteral("shortboard"), QStringLiteral("580274"),
+                                  people[0].verifier, people[1].verifier})
+        for (const QString &line : logged)
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
