@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +20,12 @@ struct DeviceFileEntry {
 
     bool operator==(const DeviceFileEntry &) const = default;
 };
+
+inline size_t qHash(const DeviceFileEntry &entry, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, entry.name, entry.path, entry.isDirectory, entry.size.value_or(-1), entry.size.has_value(),
+                      entry.modified.value_or(QDateTime()), entry.modified.has_value());
+}
 
 // A directory of a device, as its file-listing call answered.
 struct DeviceListing {

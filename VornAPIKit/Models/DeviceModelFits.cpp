@@ -1,4 +1,7 @@
-#include "VornAPIKit/Models/DeviceRecords.h"
+#include "VornAPIKit/Models/DeviceModelFits.h"
+
+#include "VornAPIKit/Core/JSONDecoder.h"
+#include "VornAPIKit/Models/WireRecord.h"
 
 namespace VornAPIKit {
 
@@ -115,6 +118,188 @@ DeviceModelFits DeviceModelFits::memorySample(const QString &deviceId)
     for (qsizetype i = 0; i < sample.classes.size(); ++i)
         sample.classes[i].models = lists[i];
     return sample;
+}
+
+DeviceModelProfile DeviceModelProfile::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DeviceModelProfile profile;
+    profile.reported = r.flag("reported", false);
+    profile.chipFamily = r.optionalText("chip_family");
+    profile.memoryBytes = r.optionalInteger("memory_bytes");
+    profile.vramBytes = r.optionalInteger("vram_bytes");
+    profile.freeDiskBytes = r.optionalInteger("free_disk_bytes");
+    profile.engines = r.textsOr("engines");
+    profile.residentModels = r.textsOr("resident_models");
+    return profile;
+}
+
+nlohmann::ordered_json DeviceModelProfile::toWire() const
+{
+    return WireWriter()
+        .flag("reported", reported)
+        .text("chip_family", chipFamily)
+        .integer("memory_bytes", memoryBytes)
+        .integer("vram_bytes", vramBytes)
+        .integer("free_disk_bytes", freeDiskBytes)
+        .texts("engines", engines)
+        .texts("resident_models", residentModels)
+        .done();
+}
+
+ModelNeeds ModelNeeds::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    return {r.integer("memory_bytes"), r.integer("vram_bytes"), r.integer("disk_bytes"), r.text("runtime")};
+}
+
+nlohmann::ordered_json ModelNeeds::toWire() const
+{
+    return WireWriter()
+        .integer("memory_bytes", memoryBytes)
+        .integer("vram_bytes", vramBytes)
+        .integer("disk_bytes", diskBytes)
+        .text("runtime", runtime)
+        .done();
+}
+
+ModelLicence ModelLicence::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    return {r.text("name"), r.text("url"), r.flag("verified")};
+}
+
+nlohmann::ordered_json ModelLicence::toWire() const
+{
+    return WireWriter().text("name", name).text("url", url).flag("verified", verified).done();
+}
+
+ModelSource ModelSource::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    return {r.text("repository"), r.text("revision")};
+}
+
+nlohmann::ordered_json ModelSource::toWire() const
+{
+    return WireWriter().text("repository", repository).text("revision", revision).done();
+}
+
+ModelBuild ModelBuild::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    ModelBuild build;
+    build.format = r.text("format");
+    build.runtime = r.text("runtime");
+    build.memoryBytes = r.integer("memory_bytes");
+    build.diskBytes = r.integer("disk_bytes");
+    build.sizeBytes = r.integer("size_bytes", build.diskBytes);
+    build.installable = r.flag("installable", false);
+    build.source = r.optionalRecord<ModelSource>("source");
+    return build;
+}
+
+nlohmann::ordered_json ModelBuild::toWire() const
+{
+    return WireWriter()
+        .text("format", format)
+        .text("runtime", runtime)
+        .integer("memory_bytes", memoryBytes)
+        .integer("disk_bytes", diskBytes)
+        .integer("size_bytes", sizeBytes)
+        .flag("installable", installable)
+        .record("source", source)
+        .done();
+}
+
+DeviceModelFit DeviceModelFit::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    DeviceModelFit fit;
+    fit.slug = r.text("slug");
+    fit.label = r.text("label");
+    fit.blurb = r.text("blurb", QString());
+    fit.sizeClass = r.text("class");
+    fit.requirement = r.text("requirement", QString());
+    fit.needs = r.record<ModelNeeds>("needs");
+    fit.fits = r.flag("fits");
+    fit.fitsHardware = r.flag("fits_hardware", fit.fits);
+    fit.reason = r.text("reason", QString());
+    fit.resident = r.flag("resident", false);
+    fit.installable = r.flag("installable", false);
+    fit.licence = r.record<ModelLicence>("licence");
+    fit.publisher = r.text("publisher", QString());
+    fit.sizeBytes = r.integer("size_bytes", 0);
+    fit.build = r.optionalRecord<ModelBuild>("build");
+    fit.builds = r.listOr<ModelBuild>("builds");
+    return fit;
+}
+
+nlohmann::ordered_json DeviceModelFit::toWire() const
+{
+    return WireWriter()
+        .text("slug", slug)
+        .text("label", label)
+        .text("blurb", blurb)
+        .text("class", sizeClass)
+        .text("requirement", requirement)
+        .record("needs", needs)
+        .flag("fits", fits)
+        .flag("fits_hardware", fitsHardware)
+        .text("reason", reason)
+        .flag("resident", resident)
+        .flag("installable", installable)
+        .record("licence", licence)
+        .text("publisher", publisher)
+        .integer("size_bytes", sizeBytes)
+        .record("build", build)
+        .records("builds", builds)
+        .done();
+}
+
+ModelSizeClass ModelSizeClass::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    return {r.text("class"), r.text("label"), r.list<DeviceModelFit>("models")};
+}
+
+nlohmann::ordered_json ModelSizeClass::toWire() const
+{
+    return WireWriter().text("class", sizeClass).text("label", label).records("models", models).done();
+}
+
+DeviceModelFits DeviceModelFits::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    return {r.text("device_id"), r.record<DeviceModelProfile>("profile"), r.list<ModelSizeClass>("classes")};
+}
+
+nlohmann::ordered_json DeviceModelFits::toWire() const
+{
+    return WireWriter().text("device_id", deviceId).record("profile", profile).records("classes", classes).done();
+}
+
+ModelInstallStart ModelInstallStart::decode(const JSONDecoder &decoder)
+{
+    const WireReader r(decoder);
+    ModelInstallStart start;
+    start.slug = r.text("slug");
+    start.started = r.flag("started", false);
+    start.resident = r.flag("resident", false);
+    start.bytesDone = r.optionalInteger("bytes_done");
+    start.bytesTotal = r.optionalInteger("bytes_total");
+    return start;
+}
+
+nlohmann::ordered_json ModelInstallStart::toWire() const
+{
+    return WireWriter()
+        .text("slug", slug)
+        .flag("started", started)
+        .flag("resident", resident)
+        .integer("bytes_done", bytesDone)
+        .integer("bytes_total", bytesTotal)
+        .done();
 }
 
 } // namespace VornAPIKit
