@@ -203,6 +203,10 @@ public:
     // an access the thing keeps its own. 404 "not_found" for a record kind with no such record.
     Permissions setPermissions(PermissionsKind kind, const QString &id, PermissionsVisibility visibility,
                                std::optional<PermissionsAccess> access);
+    // Switches one device's TV mode in place and nothing else; the device as changed, none without that id.
+    std::optional<Device> setDeviceTv(const QString &id, bool enabled);
+    // Appends an accepted install to the device's list; repeats stay and the fit report is untouched.
+    void recordInstall(const QString &deviceId, const QString &slug);
     // Records one ask per thing, numbered in the order asked; a second ask answers the first one's task.
     AccessAsk askForAccess(PermissionsKind kind, const QString &id);
     void insertNotification(VornNotification notification);

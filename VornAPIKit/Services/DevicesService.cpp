@@ -1,10 +1,21 @@
 #include "VornAPIKit/Services/DevicesService.h"
 
+#include "VornAPIKit/Services/DeviceCalls.h"
 #include "VornAPIKit/Services/Refusals.h"
 #include "VornAPIKit/Models/DeviceListing.h"
 #include "VornAPIKit/Models/DeviceRecords.h"
 
 namespace VornAPIKit {
+
+QCoro::Task<ModelInstallStart> DevicesService::installThroughRpc(QString deviceId, QString slug)
+{
+    JSONValue params = JSONValue::object({{QStringLiteral("slug"), JSONValue(std::move(slug))}});
+    std::optional<ModelInstallStart> start =
+        co_await rpcAs<ModelInstallStart>(std::move(deviceId), inferCapability, installMethod, std::move(params));
+    if (!start)
+        throw VornError::fabric(nothingForInstall);
+    co_return std::move(*start);
+}
 
 QCoro::Task<QList<Device>> UnavailableDevicesService::list()
 {

@@ -47,6 +47,14 @@ public:
     // JSON that does not fit T fails with the decoding error. Declared in DeviceCalls.h.
     template<typename T>
     QCoro::Task<std::optional<T>> rpcAs(QString deviceId, QString capability, QString method, JSONValue params);
+    // The install every service makes through its own call: "infer" "install" with the slug, read
+    // as the install start; no answer or null fails with the fabric error "the device answered
+    // nothing for install".
+    QCoro::Task<ModelInstallStart> installThroughRpc(QString deviceId, QString slug);
+
+    // Every service refuses a negative offset or length of a read with 400 and this code.
+    static inline const QString invalidRange = QStringLiteral("invalid_range");
+    static inline const QString nothingForInstall = QStringLiteral("the device answered nothing for install");
 };
 
 // Refuses every operation with status 404.
