@@ -6,6 +6,7 @@
 #include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
+#include "VornAPIKit/Live/LiveDevicesService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveEmailService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
@@ -108,7 +109,7 @@ std::shared_ptr<EventsService> LiveBackend::events() const
 
 std::shared_ptr<SearchService> LiveBackend::search() const { return std::make_shared<LiveSearchService>(client_); }
 
-std::shared_ptr<DevicesService> LiveBackend::devices() const { return std::make_shared<UnavailableDevicesService>(); }
+std::shared_ptr<DevicesService> LiveBackend::devices() const { return std::make_shared<LiveDevicesService>(client_); }
 
 std::shared_ptr<AgentService> LiveBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
 

@@ -10,6 +10,7 @@
 #include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Live/LiveAppDataService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
+#include "VornAPIKit/Live/LiveDevicesService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
 #include "VornAPIKit/Live/LiveFoldersService.h"
@@ -265,7 +266,7 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
     EXPECT_EQ(events->client, backend->client());
     EXPECT_EQ(propertyTypes(*backend),
               standIns(name<LiveMembersService>(), name<LiveEventsService>(), "https://web.example.com",
-                       name<UnavailableDevicesService>(), name<LiveNotificationsService>(),
+                       name<LiveDevicesService>(), name<LiveNotificationsService>(),
                        name<LiveMessagesService>(), name<LiveAuthService>(), name<LivePostsService>(),
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
                        name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
