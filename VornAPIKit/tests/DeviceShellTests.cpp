@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "VornAPIKit/Fabric/DeviceFiles.h"
 #include "VornAPIKit/Fabric/DeviceShell.h"
 #include "VornAPIKit/Fabric/ProcessRunner.h"
 #include "VornAPIKit/Fabric/ShellScript.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <cerrno>
@@ -392,6 +394,20 @@ TEST_F(ShellTest, SSHShellsRunOnARealServerAndLeaveTheOperatorKeyBehind)
     const ShellResult big = run(shell.run("head -c 100000 /dev/zero | tr '\\0' x", std::nullopt, 30));
     EXPECT_TRUE(big.output.startsWith(note + "xxxx")) << big.transportNotes.toStdString();
     EXPECT_EQ(run(shell.home()), QDir::homePath());
+
+    // A file source over the same peer lists with the far side's GNU stat; a folder that is not
+    // there fails with what the far shell said on its standard error, which ssh keeps apart.
+    const ShellFileSource files{std::make_shared<SSHShell>(shell), Device::Flavor::linux};
+    const DeviceListing listing = run(files.list(scratch.path()));
+    const auto quoted = std::find_if(listing.entries.begin(), listing.entries.end(),
+                                     [](const DeviceFileEntry &entry) { return entry.name == u"o'brien"; });
+    ASSERT_NE(quoted, listing.entries.end());
+    EXPECT_TRUE(quoted->isDirectory);
+    EXPECT_EQ(quoted->path, odd);
+    const VornError missing = errorOf(files.list(scratch.filePath("none")));
+    EXPECT_EQ(missing.kind(), VornError::Kind::fabric);
+    EXPECT_TRUE(missing.text().contains(scratch.filePath("none"))) << missing.text().toStdString();
+    EXPECT_FALSE(missing.text().startsWith("cannot list")) << missing.text().toStdString();
 
     qputenv("VORN_BUILD_OPERATOR_KEY", "operator-secret");
     qputenv("VORN_PLAIN", "kept");
