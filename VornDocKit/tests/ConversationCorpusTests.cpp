@@ -1,4 +1,5 @@
 #include "KitDocumentWindow.h"
+#include "UsageSamples.h"
 #include "VornDocKit/Blocks/Board/BoardBlockView.h"
 #include "VornDocKit/Blocks/Board/VornBoardCatalog.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
@@ -68,19 +69,7 @@ NativeBlock parsedSample(const VornBlockEntry& entry) { return DefaultVornDocPar
 // carrying the sample's values.
 TEST_F(ConversationCorpus, EveryUsageSampleParsesToItsOwnKind)
 {
-    for (const auto& c : conversationKinds()) {
-        SCOPED_TRACE(c.entry.block.toStdString());
-        const auto blocks = DefaultVornDocParser().parseVornDoc(c.entry.vornUsage);
-        ASSERT_EQ(blocks.size(), 1u);
-        EXPECT_EQ(blocks[0].kind(), c.kind);
-        const QString said = VorndocRender::vorndocDiagnostics(c.entry.vornUsage);
-        const QJsonDocument diagnostics = QJsonDocument::fromJson(said.toUtf8());
-        ASSERT_TRUE(diagnostics.isArray()) << said.toStdString();
-        for (const QJsonValue& diagnostic : diagnostics.array()) {
-            const QString code = diagnostic[QStringLiteral("code")].toString();
-            EXPECT_TRUE(code == u"V001" || code == u"V002") << said.toStdString();
-        }
-    }
+    for (const auto& c : conversationKinds()) expectUsageParsesToItsKind(c.entry, c.kind);
     const NativeBlock boardBlock = parsedSample(Catalog::board());
     const auto* board = boardBlock.get_if<block::Board>();
     ASSERT_NE(board, nullptr);

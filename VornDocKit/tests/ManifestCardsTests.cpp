@@ -2,6 +2,7 @@
 // its gallery states, knob code, the cards drawn from markup through the parser, their spoken labels,
 // geometry and colours, and their pictures.
 #include "CardPictures.h"
+#include "FakeOpener.h"
 #include "CatalogChecks.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Auth/AuthBlockView.h"
@@ -629,6 +630,27 @@ TEST_F(ManifestCardView, DeployUrlsOpenOnlyThroughTheLinkRule)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(links_[1])->text(QAccessible::Description), QStringLiteral("Opens https://vorn.app"));
     // The values stay as written.
     EXPECT_EQ(links_[5]->text(), QStringLiteral("example.com"));
+}
+
+TEST_F(ManifestCardView, DeployUrlsReachTheDesktopOpenerOnlyForTheWeb)
+{
+    // The real link service this time: what leaves the process is seen by the opener on PATH.
+    FakeOpener opener;
+    QSignalSpy navigated(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    drawDocument(QStringLiteral("::deploy-urls\nstatus: /status\nbad: javascript:x\nfile: file:///etc/passwd\nshell: ssh://h\n"
+                                "bare: example.com\nproduction: https://vorn.app\n::\n"));
+    auto* view = window->findChild<DeployUrlsBlockView*>();
+    ASSERT_NE(view, nullptr);
+    const auto links = view->card()->links();
+    ASSERT_EQ(links.size(), 6);
+    // The refused ones first, the web address last: only it reaches the opener, once.
+    for (VornDeployUrlLink* link : links) QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 20'000)) << "the web address reaches the opener";
+    EXPECT_EQ(opener.opened(), QStringList{QStringLiteral("https://vorn.app")});
+    ASSERT_EQ(navigated.size(), 1);
+    EXPECT_EQ(navigated[0][0].toString(), QStringLiteral("/status"));
+    for (int at = 1; at < 5; ++at)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(links[at])->text(QAccessible::Description), QString()) << at;
 }
 
 TEST_F(ManifestCardView, ConcurrencyAndHealthCards)

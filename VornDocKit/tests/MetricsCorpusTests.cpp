@@ -1,4 +1,5 @@
 #include "KitDocumentWindow.h"
+#include "UsageSamples.h"
 #include "VornDocKit/Blocks/Binding/BindingBlockView.h"
 #include "VornDocKit/Blocks/Binding/VornBindingCatalog.h"
 #include "VornDocKit/Blocks/BlockEditor/VornBlockEditorCatalog.h"
@@ -48,21 +49,7 @@ TEST_F(MetricsCorpus, EveryUsageSampleParsesToItsOwnKind)
         {Catalog::timeline(), NativeBlock::Case::timeline}, {Catalog::summary(), NativeBlock::Case::summary},
         {Catalog::binding(), NativeBlock::Case::binding},   {Catalog::blockEditor(), NativeBlock::Case::blockEditor},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entry.block.toStdString());
-        const auto blocks = DefaultVornDocParser().parseVornDoc(c.entry.vornUsage);
-        ASSERT_EQ(blocks.size(), 1u);
-        EXPECT_EQ(blocks[0].kind(), c.kind);
-        // A bare sample has no front matter, which the document-level checks note (V001, V002); nothing
-        // is said about the block itself.
-        const QString said = VorndocRender::vorndocDiagnostics(c.entry.vornUsage);
-        const QJsonDocument diagnostics = QJsonDocument::fromJson(said.toUtf8());
-        ASSERT_TRUE(diagnostics.isArray()) << said.toStdString();
-        for (const QJsonValue& diagnostic : diagnostics.array()) {
-            const QString code = diagnostic[QStringLiteral("code")].toString();
-            EXPECT_TRUE(code == u"V001" || code == u"V002") << said.toStdString();
-        }
-    }
+    for (const auto& c : cases) expectUsageParsesToItsKind(c.entry, c.kind);
     const auto first = [](const VornBlockEntry& entry) { return DefaultVornDocParser().parseVornDoc(entry.vornUsage).at(0); };
     const NativeBlock metric = first(Catalog::metric());
     EXPECT_EQ((VornMetric::Props{metric.get_if<block::Metric>()->label, metric.get_if<block::Metric>()->value,

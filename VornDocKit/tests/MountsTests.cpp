@@ -1,6 +1,9 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "KitDocumentWindow.h"
+#include "UsageSamples.h"
+#include "VornDocKit/Blocks/CodeEditor/VornCodeEditorCatalog.h"
+#include "VornDocKit/Blocks/EditorMount/VornEditorMountCatalog.h"
 #include "VornDocKit/Blocks/Dashboard/DashboardBlockView.h"
 #include "VornDocKit/Blocks/Dashboard/VornDashboardCatalog.h"
 #include "VornDocKit/Blocks/Feed/FeedBlockView.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -357,6 +361,30 @@ TEST_F(MountDocument, WhenDrawsItsBlocksOneLevelDeeperAndNoneBelowDepthNineteen)
         EXPECT_EQ(whens[depth]->childCount(), depth <= 19 ? 1 : 0) << depth;
         EXPECT_EQ(whens[depth]->head()->detail(), QStringLiteral("level%1").arg(depth));
     }
+}
+
+// Each entry's markup sample through the real parser gives its own case with nothing said about the
+// block, and one document of all of them draws each by its own adapter, none a placeholder.
+TEST_F(MountDocument, EveryUsageSampleParsesAndDrawsAsItsOwnKind)
+{
+    using Case = VorndocRender::NativeBlock::Case;
+    const std::pair<const VornBlockEntry*, Case> kinds[] = {{&Catalog::dashboard(), Case::dashboard},
+                                                            {&Catalog::feed(), Case::feed},
+                                                            {&Catalog::editorMount(), Case::editor},
+                                                            {&Catalog::codeEditor(), Case::codeEditor}};
+    QStringList markup;
+    for (const auto& [entry, kind] : kinds) {
+        expectUsageParsesToItsKind(*entry, kind);
+        markup << entry->vornUsage;
+    }
+    drawDocument(markup.join(QStringLiteral("\n\n")));
+    EXPECT_EQ(renderer->blockCount(), std::size(kinds));
+    EXPECT_TRUE(window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^vorndoc\\.placeholder\\."))).isEmpty());
+    const QList<QWidget*> drawn = window->findChildren<QWidget*>();
+    for (const auto& [entry, kind] : kinds)
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](QWidget* view) {
+            return QString::fromLatin1(view->metaObject()->className()).endsWith(entry->adapter);
+        })) << entry->adapter.toStdString();
 }
 
 } // namespace
