@@ -106,8 +106,6 @@ protected:
 
 TEST_F(FigureDocument, PicturesFitTheWidthAndWhatWillNotLoadShowsTheMissingCard)
 {
-    // The stalled server is given up at the loader's time limit.
-    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
     QTemporaryDir dir;
     QFile local(dir.filePath(QStringLiteral("local.png")));
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
@@ -117,14 +115,20 @@ TEST_F(FigureDocument, PicturesFitTheWidthAndWhatWillNotLoadShowsTheMissingCard)
         return QStringLiteral("::figure[src=\"%1\"%2]\n::\n\n").arg(src, extra);
     };
     QString markup = figureMarkup(server.url("/wave.png").toString(), QStringLiteral(" alt=\"A wave\" caption=\"The wave\""));
-    for (const char* path : {"/gone.png", "/broken.png", "/stall.png"})
+    for (const char* path : {"/gone.png", "/broken.png"})
         markup += figureMarkup(server.url(QString::fromLatin1(path)).toString(), QStringLiteral(" alt=\"A missing image\""));
     markup += figureMarkup(QUrl::fromLocalFile(local.fileName()).toString(), QString());
     markup += figureMarkup(QStringLiteral("ftp://127.0.0.1/wave.png"), QString());
     drawDocument(markup);
+    ASSERT_EQ(figures().size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(figures(), 3); }, 20'000));
+    // The stalled server is given up at the loader's time limit, made short only once the others have
+    // had theirs, so a busy machine's slow answer is never taken for a stall.
+    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
+    drawDocument(markup + figureMarkup(server.url("/stall.png").toString(), QStringLiteral(" alt=\"A missing image\"")));
     QList<VornFigure*> shown = figures();
     ASSERT_EQ(shown.size(), 6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(shown, 4); }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown[5]->currentPhase() != Phase::loading; }, 20'000));
     Platform::ViewKit::Testing::settleEvents();
 
     VornFigure* wave = shown[0];
@@ -138,7 +142,7 @@ TEST_F(FigureDocument, PicturesFitTheWidthAndWhatWillNotLoadShowsTheMissingCard)
     EXPECT_EQ(wave->caption()->y() - picture->mapTo(wave, QPoint(0, picture->height())).y(), 6);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(wave->area())->text(QAccessible::Name), "A wave");
 
-    for (qsizetype i = 1; i <= 3; ++i) {
+    for (qsizetype i : {1, 2, 5}) {
         EXPECT_EQ(shown[i]->currentPhase(), Phase::missing) << i;
         auto* card = part<VornFigureMissingCard>(shown[i], "figure.missing");
         ASSERT_NE(card, nullptr);
@@ -148,7 +152,7 @@ TEST_F(FigureDocument, PicturesFitTheWidthAndWhatWillNotLoadShowsTheMissingCard)
         EXPECT_EQ(shown[i]->caption(), nullptr);
     }
     // file: and ftp: read nothing: they resolve to no address, and the placeholder stays.
-    for (qsizetype i = 4; i <= 5; ++i) {
+    for (qsizetype i = 3; i <= 4; ++i) {
         EXPECT_EQ(shown[i]->image()->url(), std::nullopt) << i;
         EXPECT_EQ(shown[i]->currentPhase(), Phase::loading) << i;
         EXPECT_NE(part<VornFigurePlaceholder>(shown[i], "figure.placeholder"), nullptr);

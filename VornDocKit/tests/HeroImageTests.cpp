@@ -60,24 +60,29 @@ protected:
 
 TEST_F(HeroImageDocument, PicturesFitTheWidthAndWhatWillNotLoadEndsInTheMissingCard)
 {
-    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
     QString markup;
-    for (const char* path : {"/wide.png", "/tall.png", "/gone.png", "/garbage.png", "/huge.png", "/stall.png"})
+    for (const char* path : {"/wide.png", "/tall.png", "/gone.png", "/garbage.png", "/huge.png"})
         markup += QStringLiteral("::hero-image[src=\"%1\" alt=\"The stage\"]\n::\n\n").arg(server.url(QString::fromLatin1(path)).toString());
     markup += QStringLiteral("::hero-image[src=/img/hero.png]\n::\n\n::hero-image[src=\"\" alt=\"  \"]\n::\n");
     drawDocument(markup);
-    const QList<HeroImageBlockView*> shown = banners();
-    ASSERT_EQ(shown.size(), 8);
+    ASSERT_EQ(banners().size(), 7);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (int i = 0; i < 6; ++i)
-            if (shown[i]->currentPhase() == HeroPhase::loading) return false;
+        for (int i = 0; i < 5; ++i)
+            if (banners()[i]->currentPhase() == HeroPhase::loading) return false;
         return true;
     }, 20'000));
+    // A stall past the loader's deadline: the deadline is made short only once the others have had
+    // theirs, so a busy machine's slow answer is never taken for a stall.
+    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
+    drawDocument(markup + QStringLiteral("\n\n::hero-image[src=\"%1\" alt=\"The stage\"]\n::\n").arg(server.url(QStringLiteral("/stall.png")).toString()));
+    const QList<HeroImageBlockView*> shown = banners();
+    ASSERT_EQ(shown.size(), 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown[7]->currentPhase() != HeroPhase::loading; }, 20'000));
     Platform::ViewKit::Testing::settleEvents();
     EXPECT_EQ(shown[0]->currentPhase(), HeroPhase::loaded);
     EXPECT_EQ(shown[0]->height(), qRound(shown[0]->width() / 4.0)) << "landscape: full width, never cropped";
     EXPECT_EQ(shown[1]->height(), shown[1]->width() * 3) << "portrait: allowed to be tall";
-    for (int i = 2; i <= 5; ++i) {
+    for (int i : {2, 3, 4, 7}) {
         EXPECT_EQ(shown[i]->currentPhase(), HeroPhase::missing) << i;
         ASSERT_NE(shown[i]->shown(), nullptr);
         EXPECT_EQ(shown[i]->shown()->height(), 220) << i;
@@ -86,16 +91,17 @@ TEST_F(HeroImageDocument, PicturesFitTheWidthAndWhatWillNotLoadEndsInTheMissingC
         EXPECT_EQ(static_cast<VornDocLineLimitedText*>(card->caption())->text(), "The stage");
     }
     // A relative source without a base, and a blank one, resolve to no address: no fetch, the card at once.
-    for (int i = 6; i <= 7; ++i) {
+    for (int i = 5; i <= 6; ++i) {
         EXPECT_EQ(shown[i]->image(), nullptr) << i;
         EXPECT_EQ(shown[i]->currentPhase(), HeroPhase::missing) << i;
     }
-    EXPECT_EQ(static_cast<VornHeroImageMissingCard*>(shown[6]->shown())->caption(), nullptr);
-    EXPECT_NE(static_cast<VornHeroImageMissingCard*>(shown[7]->shown())->caption(), nullptr) << "blanks are an alt";
+    EXPECT_EQ(static_cast<VornHeroImageMissingCard*>(shown[5]->shown())->caption(), nullptr);
+    EXPECT_NE(static_cast<VornHeroImageMissingCard*>(shown[6]->shown())->caption(), nullptr) << "blanks are an alt";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0])->text(QAccessible::Name), "The stage");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[6])->text(QAccessible::Name), "Hero image");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[7])->text(QAccessible::Name), "  ");
-    // Only the six served sources were asked for; none carried a cookie or credentials.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[5])->text(QAccessible::Name), "Hero image");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[6])->text(QAccessible::Name), "  ");
+    // Only the six served sources were asked for, each once across the re-parse; none carried a cookie
+    // or credentials.
     QStringList paths;
     for (const LoopbackRequest& request : server.requests) {
         paths << QString::fromLatin1(request.path);
@@ -130,38 +136,43 @@ TEST_F(HeroImageDocument, TheLoadingBandBreathesBetweenFullAndHalf)
 
 TEST_F(HeroImageDocument, TheHeroSlotKeepsItsPlaceholderUntilAPictureLoads)
 {
-    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
     QString markup;
-    for (const char* path : {"/wide.png", "/stall.png", "/gone.png", "/garbage.png", "/huge.png"})
+    for (const char* path : {"/wide.png", "/gone.png", "/garbage.png", "/huge.png"})
         markup += QStringLiteral("::hero[image=\"%1\"]\n# Slot\n::\n\n").arg(server.url(QString::fromLatin1(path)).toString());
     markup += QStringLiteral("::hero[image=/img/hero.png]\n# No base\n::\n");
     drawDocument(markup);
-    const QList<HeroBlockView*> heroes = renderer->findChildren<HeroBlockView*>();
-    ASSERT_EQ(heroes.size(), 6);
+    ASSERT_EQ(renderer->findChildren<HeroBlockView*>().size(), 5);
     const auto slotPart = [](HeroBlockView* hero) {
         const auto parts = hero->imageSlot()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         return parts.isEmpty() ? nullptr : parts.last();
     };
-    // While the stalled answer is awaited, the slot is the 160-pt placeholder.
-    ASSERT_NE(slotPart(heroes[1]), nullptr);
-    EXPECT_EQ(slotPart(heroes[1])->objectName(), "vorndoc.hero.image.placeholder");
-    EXPECT_EQ(slotPart(heroes[1])->height(), 160);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (int i = 0; i < 5; ++i)
+    const auto settled = [](const QList<HeroBlockView*>& heroes, std::initializer_list<int> which) {
+        for (int i : which)
             if (heroes[i]->imageSlot()->phase().kind == AsyncImagePhase::Kind::empty) return false;
         return true;
-    }, 20'000));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(renderer->findChildren<HeroBlockView*>(), {0, 1, 2, 3}); }, 20'000));
+    // A stalled answer, with a deadline made short only now that the others have had theirs: while it is
+    // awaited the slot is the 160-pt placeholder.
+    VornImageFetch::limits().deadline = std::chrono::milliseconds(400);
+    drawDocument(markup + QStringLiteral("\n::hero[image=\"%1\"]\n# Stall\n::\n").arg(server.url(QStringLiteral("/stall.png")).toString()));
+    const QList<HeroBlockView*> heroes = renderer->findChildren<HeroBlockView*>();
+    ASSERT_EQ(heroes.size(), 6);
+    ASSERT_NE(slotPart(heroes[5]), nullptr);
+    EXPECT_EQ(slotPart(heroes[5])->objectName(), "vorndoc.hero.image.placeholder");
+    EXPECT_EQ(slotPart(heroes[5])->height(), 160);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(heroes, {5}); }, 20'000));
     Platform::ViewKit::Testing::settleEvents();
     EXPECT_EQ(heroes[0]->imageSlot()->phase().kind, AsyncImagePhase::Kind::success);
     EXPECT_EQ(slotPart(heroes[0])->objectName(), "vorndoc.hero.image.picture");
     EXPECT_EQ(slotPart(heroes[0])->height(), qRound(slotPart(heroes[0])->width() / 4.0));
-    // A stall past the loader's deadline, a 404, garbage and a picture too large to decode keep the placeholder.
-    for (int i = 1; i < 5; ++i) {
+    // A 404, garbage, a picture too large to decode and a stall past the deadline keep the placeholder.
+    for (int i : {1, 2, 3, 5}) {
         EXPECT_EQ(heroes[i]->imageSlot()->phase().kind, AsyncImagePhase::Kind::failure) << i;
         EXPECT_EQ(slotPart(heroes[i])->objectName(), "vorndoc.hero.image.placeholder") << i;
         EXPECT_EQ(slotPart(heroes[i])->height(), 160) << i;
     }
-    EXPECT_EQ(heroes[5]->imageSlot()->url(), std::nullopt) << "a relative source without a base asks nothing";
+    EXPECT_EQ(heroes[4]->imageSlot()->url(), std::nullopt) << "a relative source without a base asks nothing";
     EXPECT_EQ(server.requests.size(), 5);
     for (const LoopbackRequest& request : server.requests) {
         EXPECT_FALSE(request.headers.contains("cookie"));
