@@ -24,40 +24,15 @@ using Platform::ViewKit::Shape;
 
 // --- placeholder, picture, missing card ---
 
-VornFigurePlaceholder::VornFigurePlaceholder(QWidget* parent) : QWidget(parent)
+VornFigurePlaceholder::VornFigurePlaceholder(QWidget* parent)
+    : VornDocPulsingBand(FigureM::placeholderHeight, FigureM::pulseDuration, FigureM::pulseOpacity, parent)
 {
     setObjectName(QStringLiteral("figure.placeholder"));
-    setFixedHeight(static_cast<int>(FigureM::placeholderHeight));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    tick_.setInterval(33);
-    connect(&tick_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    repaintOnSchemeChange(this);
 }
 
-QSize VornFigurePlaceholder::sizeHint() const { return {0, static_cast<int>(FigureM::placeholderHeight)}; }
-
-double VornFigurePlaceholder::opacity() const
+void VornFigurePlaceholder::fillBand(QPainter& painter, const QRectF& rect)
 {
-    if (!pulseStart_) return 1;
-    return Platform::ViewKit::swing(AnimationClock::current().now() - *pulseStart_, FigureM::pulseDuration, 1.0,
-                                    FigureM::pulseOpacity);
-}
-
-void VornFigurePlaceholder::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (pulseStart_) return;
-    // The pulse starts once, when the placeholder first comes on screen, and never stops while it shows.
-    pulseStart_ = AnimationClock::current().now();
-    if (!AnimationClock::isManual()) tick_.start();
-}
-
-void VornFigurePlaceholder::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(opacity());
-    Shape::rounded(FigureM::cornerRadius).fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
+    Shape::rounded(FigureM::cornerRadius).fill(painter, rect, vornSecondaryBackground.resolve(this));
 }
 
 VornFigureImage::VornFigureImage(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image))
@@ -87,39 +62,15 @@ void VornFigureImage::paintEvent(QPaintEvent*)
     painter.drawImage(box, image_);
 }
 
-VornFigureMissingCard::VornFigureMissingCard(std::optional<QString> alt, QWidget* parent) : QWidget(parent)
+VornFigureMissingCard::VornFigureMissingCard(std::optional<QString> alt, QWidget* parent)
+    : VornDocMissingPicture(QStringLiteral("figure.missing"), FigureM::placeholderHeight, FigureM::missingSpacing,
+                            alt && !alt->isEmpty() ? alt : std::nullopt, parent)
 {
-    setObjectName(QStringLiteral("figure.missing"));
-    setFixedHeight(static_cast<int>(FigureM::placeholderHeight));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(static_cast<int>(FigureM::missingSpacing));
-    column->addStretch(1);
-    const int side = static_cast<int>(textStyleSize(TextStyle::largeTitle));
-    symbol_ = new QWidget;
-    symbol_->setObjectName(QStringLiteral("figure.missing.symbol"));
-    symbol_->setFixedSize(side, side);
-    column->addWidget(symbol_, 0, Qt::AlignHCenter);
-    if (alt && !alt->isEmpty()) {
-        auto* line = new VornDocLineLimitedText(*alt, textStyleFont(TextStyle::caption2), 3, Ink::tertiary);
-        line->setObjectName(QStringLiteral("figure.missing.alt"));
-        column->addWidget(line, 0, Qt::AlignHCenter);
-        alt_ = line;
-    }
-    column->addStretch(1);
-    repaintOnSchemeChange(this);
 }
 
-QSize VornFigureMissingCard::sizeHint() const { return {0, static_cast<int>(FigureM::placeholderHeight)}; }
-
-void VornFigureMissingCard::paintEvent(QPaintEvent*)
+void VornFigureMissingCard::fillCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment& environment)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    Shape::rounded(FigureM::cornerRadius).fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(environment));
-    Platform::ViewKit::Symbols::draw(painter, QRectF(symbol_->geometry()), QStringLiteral("photo"), inkColor(Ink::tertiary, environment));
+    Shape::rounded(FigureM::cornerRadius).fill(painter, rect, vornSecondaryBackground.resolve(environment));
 }
 
 VornFigureArea::VornFigureArea(QString label, QWidget* parent) : QWidget(parent), label_(std::move(label))

@@ -5,6 +5,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/Figure/VornFigureStyle.h"
 #include "VornDocKit/Images/VornRemoteImage.h"
+#include "VornDocKit/Primitives/VornDocPictureStandIns.h"
 
 #include <QImage>
 #include <QTimer>
@@ -15,20 +16,12 @@ namespace VornDocKit {
 class VornDocProseText;
 
 // The placeholder while the picture loads: the card colour, pulsing between full and half opacity.
-class VornFigurePlaceholder final : public QWidget {
+class VornFigurePlaceholder final : public VornDocPulsingBand {
 public:
     explicit VornFigurePlaceholder(QWidget* parent = nullptr);
-    // The opacity now, by the animation clock; full until the placeholder is first shown.
-    double opacity() const;
-    QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::optional<double> pulseStart_;
-    QTimer tick_;
+    void fillBand(QPainter& painter, const QRectF& rect) override;
 };
 
 // The picture, scaled to the width it gets at its own aspect, in rounded corners.
@@ -48,18 +41,13 @@ private:
 };
 
 // In place of a picture that will not load: the photo symbol over the alt text.
-class VornFigureMissingCard final : public QWidget {
+class VornFigureMissingCard final : public VornDocMissingPicture {
 public:
     VornFigureMissingCard(std::optional<QString> alt, QWidget* parent = nullptr);
-    QWidget* altLine() const { return alt_; }
-    QSize sizeHint() const override;
+    QWidget* altLine() const { return caption(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QWidget* symbol_;  // where the symbol is painted
-    QWidget* alt_ = nullptr;
+    void fillCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment& environment) override;
 };
 
 // The picture's place: what is read aloud for the figure, whatever the phase.

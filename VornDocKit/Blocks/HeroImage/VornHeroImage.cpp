@@ -36,67 +36,23 @@ QColor cardColour(const QWidget* widget)
 
 } // namespace
 
-VornHeroImagePlaceholder::VornHeroImagePlaceholder(QWidget* parent) : QWidget(parent)
+VornHeroImagePlaceholder::VornHeroImagePlaceholder(QWidget* parent)
+    : VornDocPulsingBand(HeroImageM::placeholderHeight, HeroImageM::pulseDuration, HeroImageM::pulseOpacity, parent)
 {
     setObjectName(QStringLiteral("heroImage.loading"));
-    setFixedHeight(static_cast<int>(HeroImageM::placeholderHeight));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    tick_.setInterval(33);
-    connect(&tick_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
-double VornHeroImagePlaceholder::opacity() const
+void VornHeroImagePlaceholder::fillBand(QPainter& painter, const QRectF& rect) { bannerShape().fill(painter, rect, cardColour(this)); }
+
+VornHeroImageMissingCard::VornHeroImageMissingCard(const std::optional<QString>& alt, QWidget* parent)
+    : VornDocMissingPicture(QStringLiteral("heroImage.missing"), HeroImageM::placeholderHeight, HeroImageM::missingSpacing,
+                            VornHeroImageStyle::resolve(Phase::missing, alt).showsMissingCaption ? alt : std::nullopt, parent)
 {
-    if (!pulseStart_) return 1;
-    return Platform::ViewKit::swing(AnimationClock::current().now() - *pulseStart_, HeroImageM::pulseDuration, 1.0, HeroImageM::pulseOpacity);
 }
 
-void VornHeroImagePlaceholder::showEvent(QShowEvent* event)
+void VornHeroImageMissingCard::fillCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment&)
 {
-    QWidget::showEvent(event);
-    if (pulseStart_) return;
-    // The band starts breathing when it first comes on screen and keeps on while it shows.
-    pulseStart_ = AnimationClock::current().now();
-    if (!AnimationClock::isManual()) tick_.start();
-}
-
-void VornHeroImagePlaceholder::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(opacity());
-    bannerShape().fill(painter, QRectF(rect()), cardColour(this));
-}
-
-VornHeroImageMissingCard::VornHeroImageMissingCard(const std::optional<QString>& alt, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("heroImage.missing"));
-    setFixedHeight(static_cast<int>(HeroImageM::placeholderHeight));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(static_cast<int>(HeroImageM::missingSpacing));
-    column->addStretch(1);
-    const int side = static_cast<int>(textStyleSize(TextStyle::largeTitle));
-    symbol_ = new QWidget(this);
-    symbol_->setFixedSize(side, side);
-    column->addWidget(symbol_, 0, Qt::AlignHCenter);
-    if (VornHeroImageStyle::resolve(Phase::missing, alt).showsMissingCaption) {
-        auto* line = new VornDocLineLimitedText(*alt, textStyleFont(TextStyle::caption2), 3, Ink::tertiary);
-        line->setObjectName(QStringLiteral("heroImage.missing.alt"));
-        column->addWidget(line, 0, Qt::AlignHCenter);
-        caption_ = line;
-    }
-    column->addStretch(1);
-}
-
-void VornHeroImageMissingCard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    bannerShape().fill(painter, QRectF(rect()), cardColour(this));
-    Platform::ViewKit::Symbols::draw(painter, QRectF(symbol_->geometry()), QStringLiteral("photo"),
-                                     inkColor(Ink::tertiary, VornDocEnvironment::of(this)));
+    bannerShape().fill(painter, rect, cardColour(this));
 }
 
 VornHeroImage::VornHeroImage(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))

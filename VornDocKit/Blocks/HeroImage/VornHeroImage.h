@@ -5,6 +5,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/HeroImage/VornHeroImageStyle.h"
 #include "VornDocKit/Images/VornRemoteImage.h"
+#include "VornDocKit/Primitives/VornDocPictureStandIns.h"
 
 #include <QImage>
 #include <QTimer>
@@ -13,33 +14,21 @@
 namespace VornDocKit {
 
 // The band while the picture loads: the card colour, pulsing from the moment it first shows.
-class VornHeroImagePlaceholder final : public QWidget {
+class VornHeroImagePlaceholder final : public VornDocPulsingBand {
 public:
     explicit VornHeroImagePlaceholder(QWidget* parent = nullptr);
-    // The band's opacity now, by the animation clock; full until it first shows.
-    double opacity() const;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::optional<double> pulseStart_;
-    QTimer tick_;
+    void fillBand(QPainter& painter, const QRectF& rect) override;
 };
 
 // In place of a picture: the photo mark, and under it the alt text when there is one.
-class VornHeroImageMissingCard final : public QWidget {
+class VornHeroImageMissingCard final : public VornDocMissingPicture {
 public:
     explicit VornHeroImageMissingCard(const std::optional<QString>& alt, QWidget* parent = nullptr);
-    QWidget* caption() const { return caption_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QWidget* symbol_;
-    QWidget* caption_ = nullptr;
+    void fillCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment& environment) override;
 };
 
 class VornHeroImage : public QWidget, public Platform::ViewKit::AccessibleControl {
