@@ -10,12 +10,14 @@
 #include "VornDocKit/Blocks/Auth/AuthBlockView.h"
 #include "VornDocKit/Blocks/Badge/BadgeBlockView.h"
 #include "VornDocKit/Blocks/Banner/BannerBlockView.h"
+#include "VornDocKit/Blocks/BeforeAfter/BeforeAfterBlockView.h"
 #include "VornDocKit/Blocks/Bibliography/BibliographyBlockView.h"
 #include "VornDocKit/Blocks/Binding/BindingBlockView.h"
 #include "VornDocKit/Blocks/BlockEditor/BlockEditorBlockView.h"
 #include "VornDocKit/Blocks/Board/BoardBlockView.h"
 #include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
+#include "VornDocKit/Blocks/Carousel/CarouselBlockView.h"
 #include "VornDocKit/Blocks/ChatInput/ChatInputSimpleBlockView.h"
 #include "VornDocKit/Blocks/ChipInput/ChipInputBlockView.h"
 #include "VornDocKit/Blocks/ChatThread/ChatThreadBlockView.h"
@@ -26,6 +28,7 @@
 #include "VornDocKit/Blocks/CodeEditor/CodeEditorBlockView.h"
 #include "VornDocKit/Blocks/AppShell/AppShellBlockView.h"
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
+#include "VornDocKit/Blocks/Comparison/ComparisonBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
 #include "VornDocKit/Blocks/Cta/CtaBlockView.h"
 #include "VornDocKit/Blocks/Crates/CratesBlockView.h"
@@ -43,7 +46,9 @@
 #include "VornDocKit/Blocks/Drawer/DrawerBlockView.h"
 #include "VornDocKit/Blocks/DropdownSelect/DropdownSelectBlockView.h"
 #include "VornDocKit/Blocks/EditorMount/EditorMountBlockView.h"
+#include "VornDocKit/Blocks/Embed/EmbedBlockView.h"
 #include "VornDocKit/Blocks/EnvGroup/EnvGroupBlockView.h"
+#include "VornDocKit/Blocks/Faq/FaqBlockView.h"
 #include "VornDocKit/Blocks/Features/FeaturesBlockView.h"
 #include "VornDocKit/Blocks/Feed/FeedBlockView.h"
 #include "VornDocKit/Blocks/FieldModuleBlockViews.h"
@@ -178,6 +183,11 @@ void registerKitBlockViews(BlockRegistry& registry)
     HeroImageBlockView::registerIn(registry);
     BannerBlockView::registerIn(registry);
     CtaBlockView::registerIn(registry);
+    EmbedBlockView::registerIn(registry);
+    ComparisonBlockView::registerIn(registry);
+    FaqBlockView::registerIn(registry);
+    CarouselBlockView::registerIn(registry);
+    BeforeAfterBlockView::registerIn(registry);
     FooterBlockView::registerIn(registry);
     ProductCardBlockView::registerIn(registry);
     ProductGridBlockView::registerIn(registry);

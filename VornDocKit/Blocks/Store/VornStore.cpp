@@ -8,6 +8,7 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPainter>
 
 #include <cmath>

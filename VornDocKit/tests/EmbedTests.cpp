@@ -1,0 +1,220 @@
+#include "CatalogChecks.h"
+#include "FakeOpener.h"
+#include "GalleryPictures.h"
+#include "KitDocumentWindow.h"
+#include "LoopbackImageServer.h"
+#include "Platform/ViewKit/RecordingLinkService.h"
+#include "VornDocKit/Blocks/Embed/EmbedBlockView.h"
+#include "VornDocKit/Blocks/Embed/VornEmbedCatalog.h"
+#include "VornDocKit/Primitives/VornDocLineLimitedText.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
+#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+namespace Catalog = VornDocKit::VornBlockCatalog;
+
+namespace {
+
+TEST(EmbedStyle, KindWordTitleAndSourceDecideTheCard)
+{
+    struct Case {
+        std::optional<QString> type, title;
+        QString src;
+        VornEmbedStyle style;
+    };
+    const QString web = QStringLiteral("https://embed.example.com/demo");
+    const Case cases[] = {
+        {"generic", "Demo", web, {VornEmbedKind::generic, "rectangle.on.rectangle", "Demo", true, true, true}},
+        {"generic", std::nullopt, web, {VornEmbedKind::generic, "rectangle.on.rectangle", "Embedded Content", false, true, true}},
+        {"map", std::nullopt, web, {VornEmbedKind::map, "map.fill", "Embedded Map", false, true, true}},
+        {"video", "Launch film", web, {VornEmbedKind::video, "play.rectangle.fill", "Launch film", true, true, true}},
+        {"audio", std::nullopt, web, {VornEmbedKind::audio, "speaker.wave.2.fill", "Embedded Audio", false, true, true}},
+        {"map", "Coming soon", "", {VornEmbedKind::map, "map.fill", "Coming soon", true, false, false}},
+        {" \tVIDEO  ", std::nullopt, web, {VornEmbedKind::video, "play.rectangle.fill", "Embedded Video", false, true, true}},
+        // Line breaks are not trimmed from the kind word.
+        {"video\n", std::nullopt, web, {VornEmbedKind::generic, "rectangle.on.rectangle", "Embedded Content", false, true, true}},
+        {"iframe", std::nullopt, web, {VornEmbedKind::generic, "rectangle.on.rectangle", "Embedded Content", false, true, true}},
+        {std::nullopt, "   ", web, {VornEmbedKind::generic, "rectangle.on.rectangle", "Embedded Content", false, true, true}},
+        {"audio", "\t Side A \t", " \t ", {VornEmbedKind::audio, "speaker.wave.2.fill", "Side A", true, false, false}},
+        // Any text that is not blank shows the line and the button, even one the link rule will not follow.
+        {"generic", std::nullopt, "  media:clip_01", {VornEmbedKind::generic, "rectangle.on.rectangle", "Embedded Content", false, true, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VornEmbedStyle::resolve(c.type, c.title, c.src), c.style) << c.type.value_or("(none)").toStdString() << " / " << c.src.toStdString();
+    for (const VornEmbedKind kind : VornEmbedKinds::all) EXPECT_EQ(VornEmbedKinds::fromRaw(VornEmbedKinds::rawValue(kind)), kind);
+    EXPECT_EQ(VornEmbedKinds::fromRaw(u"Map"), std::nullopt) << "the raw value is exact";
+}
+
+class EmbedDocument : public KitDocumentWindow {
+protected:
+    EmbedDocument() : KitDocumentWindow(520, 900) {}
+};
+
+TEST_F(EmbedDocument, TheCardItsHintAndWhereOpenLeads)
+{
+    auto recording = std::make_shared<Platform::ViewKit::RecordingLinkService>();
+    Platform::ViewKit::ScopedLinkService scoped(recording);
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    const QString longSource = QStringLiteral("https://video.example.com/") + QStringLiteral("segment/").repeated(40) + QStringLiteral("end.html");
+    drawDocument(QStringLiteral("::embed[src=\"https://embed.example.com/demo\" type=generic title=\"Demo\"]\n::\n\n"
+                                "::embed[src=\"  /download\" type=map]\n::\n\n"
+                                "::embed[src=\"media:clip_01\" type=generic title=\"Clip\"]\n::\n\n"
+                                "::embed[src=\"javascript:x\" type=audio]\n::\n\n"
+                                "::embed[src=\"file:///etc/passwd\" type=iframe]\n::\n\n"
+                                "::embed[src=\"\" type=map title=\"Coming soon\"]\n::\n\n"
+                                "::embed[src=\"%1\" type=map]\n::\n")
+                     .arg(longSource));
+    const QList<EmbedBlockView*> shown = renderer->findChildren<EmbedBlockView*>();
+    ASSERT_EQ(shown.size(), 7);
+    const QStringList hints{"Opens https://embed.example.com/demo", "Navigates to /download", "", "", "", "", "Opens " + longSource};
+    const QStringList marks{"rectangle.on.rectangle", "map.fill", "rectangle.on.rectangle", "speaker.wave.2.fill", "rectangle.on.rectangle",
+                            "map.fill", "map.fill"};
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[i])->text(QAccessible::Description), hints[i]) << i;
+        EXPECT_EQ(shown[i]->mark()->symbol(), marks[i]) << i;
+        EXPECT_EQ(shown[i]->width(), renderer->findChildren<EmbedBlockView*>()[0]->width()) << "every card spans the column";
+    }
+    EXPECT_EQ(shown[0]->headlineLabel()->text(), "Demo");
+    EXPECT_EQ(shown[1]->headlineLabel()->text(), "Embedded Map");
+    EXPECT_EQ(shown[1]->sourceLine()->text(), "  /download") << "the source shows as authored";
+    ASSERT_EQ(shown[5]->sourceLine(), nullptr);
+    EXPECT_EQ(shown[5]->openButton(), nullptr);
+    // An inert source still draws the button; a script or file address the parser has already emptied.
+    ASSERT_NE(shown[2]->openButton(), nullptr);
+    for (int i : {3, 4}) EXPECT_EQ(shown[i]->props().src, "") << i;
+    // One line, its middle cut: both ends of the address stay readable.
+    const QStringList lines = shown[6]->sourceLine()->lines(shown[6]->sourceLine()->width());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("https://")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("end.html")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QChar(0x2026)));
+    // The card is padded 12 pt: the button sits inside the padding at the trailing edge.
+    const QRect open = shown[0]->openButton()->geometry();
+    EXPECT_EQ(shown[0]->width() - open.right() - 1, 12);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0]->openButton())->role(), QAccessible::Button);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0]->openButton())->text(QAccessible::Name), "Open");
+
+    for (EmbedBlockView* embed : shown)
+        if (embed->openButton()) QTest::mouseClick(embed->openButton(), Qt::LeftButton);
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_EQ(navigations.size(), 1);
+    EXPECT_EQ(navigations[0][0].toString(), "/download");
+    EXPECT_EQ(recording->opened, (QList<QUrl>{QUrl("https://embed.example.com/demo"), QUrl(longSource)}));
+    grabOnSchemeGround(*window, "vorndockit-embed", "document");
+}
+
+TEST_F(EmbedDocument, OnlyAWebAddressReachesTheDesktopOpener)
+{
+    FakeOpener opener;
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    // (A playable video source would come out of the parser as a video block: these are generic.)
+    drawDocument(QStringLiteral("::embed[src=\"/download\" type=generic]\n::\n\n::embed[src=\"media:clip_01\" type=generic]\n::\n\n"
+                                "::embed[src=\"javascript:x\" type=generic]\n::\n\n::embed[src=\"file:///\" type=generic]\n::\n\n"
+                                "::embed[src=\"https://embed.example.com/demo\" type=generic]\n::\n"));
+    const QList<EmbedBlockView*> shown = renderer->findChildren<EmbedBlockView*>();
+    ASSERT_EQ(shown.size(), 5);
+    for (qsizetype i = 0; i < 4; ++i)
+        if (shown[i]->openButton()) QTest::mouseClick(shown[i]->openButton(), Qt::LeftButton);
+    ASSERT_NE(shown[1]->openButton(), nullptr) << "the media reference keeps its inert button";
+    ASSERT_EQ(navigations.size(), 1);
+    EXPECT_EQ(navigations[0][0].toString(), "/download");
+    QTest::mouseClick(shown[4]->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 20'000));
+    // Give a wrongly opened address the time to arrive too, then check there is exactly one.
+    QTest::qWait(200);
+    EXPECT_EQ(opener.opened(), QStringList{"https://embed.example.com/demo"});
+}
+
+TEST_F(EmbedDocument, DrawingACardAThousandTimesSendsNothing)
+{
+    LoopbackImageServer server;
+    server.script = [](const QByteArray&) { return LoopbackAnswer{}; };
+    const QString src = server.url(QStringLiteral("/player")).toString();
+    QString markup;
+    for (int i = 0; i < 1000; ++i) markup += QStringLiteral("::embed[src=\"%1\" type=video title=\"Take %2\"]\n::\n\n").arg(src).arg(i);
+    drawDocument(markup);
+    const QList<EmbedBlockView*> shown = renderer->findChildren<EmbedBlockView*>();
+    ASSERT_EQ(shown.size(), 1000);
+    for (EmbedBlockView* embed : shown) embed->grab();
+    // A loopback answer would have arrived by now; nothing may have asked.
+    QTest::qWait(100);
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST_F(EmbedDocument, ARefreshKeepsTheCardAndAnEditReplacesItsContent)
+{
+    drawDocument(QStringLiteral("::embed[src=\"/a\" title=\"One\"]\n::\n"));
+    EmbedBlockView* first = renderer->findChild<EmbedBlockView*>();
+    ASSERT_NE(first, nullptr);
+    QPointer<VornEmbedOpenButton> button = first->openButton();
+    drawDocument(QStringLiteral("::embed[src=\"/a\" title=\"One\"]\n::\n"));
+    EXPECT_EQ(renderer->findChild<EmbedBlockView*>(), first);
+    EXPECT_EQ(first->openButton(), button.data()) << "an equal block changes nothing drawn";
+    drawDocument(QStringLiteral("::embed[src=\"https://embed.example.com/b\" title=\"Two\"]\n::\n"));
+    EmbedBlockView* edited = renderer->findChild<EmbedBlockView*>();
+    EXPECT_EQ(edited->headlineLabel()->text(), "Two");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edited)->text(QAccessible::Description), "Opens https://embed.example.com/b");
+}
+
+TEST(EmbedGallery, TheEntry)
+{
+    kitTestApp();
+    const VornBlockEntry& entry = Catalog::embed();
+    EXPECT_EQ(entry.glyph, "link");
+    EXPECT_EQ(entry.folder, "Blocks/Embed");
+    EXPECT_EQ(entry.vornUsage, "::embed[src=\"https://embed.example.com/demo\" type=generic title=\"Demo\"]\n::");
+    EXPECT_EQ(entry.codeUsage, HOST_CODE(VornEmbed({.src = "https://embed.example.com/demo", .title = "Demo", .kind = "generic"})));
+    EXPECT_EQ(entry.examples[1].code, HOST_CODE(VornEmbed({.src = "https://maps.example.com/v1", .kind = "map"})));
+    for (const VornBlockExample& example : entry.examples) EXPECT_EQ(example.width, 460);
+    expectStateTable(entry, {"kind", "symbol", "headline", "titled", "showsSource", "isOpenable"},
+                     {{"titled generic", {"generic", "rectangle.on.rectangle", "Demo", "true", "true", "true"}},
+                      {"generic, untitled", {"generic", "rectangle.on.rectangle", "Embedded Content", "false", "true", "true"}},
+                      {"map, untitled", {"map", "map.fill", "Embedded Map", "false", "true", "true"}},
+                      {"video", {"video", "play.rectangle.fill", "Launch film", "true", "true", "true"}},
+                      {"audio", {"audio", "speaker.wave.2.fill", "Embedded Audio", "false", "true", "true"}},
+                      {"no source, nothing to open", {"map", "map.fill", "Coming soon", "true", "false", "false"}}});
+    QWidget host;
+    for (const VornBlockState& state : entry.states) {
+        std::unique_ptr<QWidget> view(state.view(&host));
+        EXPECT_EQ(Catalog::embedStateValues(static_cast<VornEmbed*>(view.get())->style()), state.values) << state.name.toStdString();
+    }
+    EXPECT_EQ(metricWords(entry), (QStringList{"padding=12 pt", "cornerRadius=10 pt", "rowSpacing=10 pt", "titleSpacing=2 pt"}));
+
+    const VornBlockKnobs& panel = *entry.knobs;
+    const VornBlockKnobValues defaults = VornBlockKnobValues::defaults(panel.knobs);
+    EXPECT_EQ(panel.code(defaults), entry.codeUsage);
+    EXPECT_EQ(panel.code(knobs({{"title", true}, {"src", false}}, {{"kind", "generic"}})),
+              HOST_CODE(VornEmbed({.src = "", .title = "Demo", .kind = "generic"})));
+    EXPECT_EQ(panel.code(knobs({{"title", false}, {"src", true}}, {{"kind", "audio"}})),
+              HOST_CODE(VornEmbed({.src = "https://embed.example.com/demo", .kind = "audio"})));
+    EXPECT_EQ(panel.code(knobs({{"title", true}, {"src", true}})),
+              HOST_CODE(VornEmbed({.src = "https://embed.example.com/demo", .title = "Demo", .kind = ""})));
+    struct Drawn {
+        VornBlockKnobValues values;
+        QString headline;
+        bool source;
+    };
+    const Drawn drawn[] = {
+        {defaults, "Demo", true},
+        {knobs({{"title", true}, {"src", false}}, {{"kind", "generic"}}), "Demo", false},
+        {knobs({{"title", false}, {"src", true}}, {{"kind", "audio"}}), "Embedded Audio", true},
+        {knobs({{"title", false}, {"src", true}}), "Embedded Content", true},
+    };
+    for (const Drawn& d : drawn) {
+        std::unique_ptr<QWidget> live(panel.view(d.values, &host));
+        auto* embed = static_cast<VornEmbed*>(live.get());
+        EXPECT_EQ(embed->headlineLabel()->text(), d.headline);
+        EXPECT_EQ(embed->sourceLine() != nullptr, d.source);
+        EXPECT_EQ(embed->openButton() != nullptr, d.source);
+    }
+    grabGalleryPictures(entry, Catalog::embedExampleWidth, false);
+}
+
+} // namespace
