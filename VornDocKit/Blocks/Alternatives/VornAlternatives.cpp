@@ -1,7 +1,6 @@
 #include "VornDocKit/Blocks/Alternatives/VornAlternatives.h"
 
 #include "Platform/ViewKit/Shapes.h"
-#include "VornDocKit/Blocks/Alternatives/VornAlternativesAccessible.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace VornDocKit {
@@ -200,12 +200,36 @@ VornAlternatives::VornAlternatives(Props props, QWidget* parent) : QWidget(paren
     grid_->setAutoFillBackground(false);
     column->addWidget(strip_);
     outline_ = new AlternativesOutline(this);
-    installAlternativesAccessibility();
+    installPaintedTableAccessibility();
     refresh();
     repaintOnSchemeChange(this);
 }
 
 VornAlternatives::VornAlternatives(QWidget* parent) : VornAlternatives(Props{}, parent) {}
+
+int VornAlternatives::tableRowCount() const { return static_cast<int>(std::min<qsizetype>(grid_->resolved().rows.size(), std::numeric_limits<int>::max())); }
+
+qsizetype VornAlternatives::tableCellCount(int row) const
+{
+    const VornAlternativesStyle& style = grid_->resolved();
+    if (row < 0) return style.headers.size();
+    return row < style.rows.size() ? style.rows[row].size() : 0;
+}
+
+QString VornAlternatives::tableCellName(int row, qsizetype column) const
+{
+    const VornAlternativesStyle& style = grid_->resolved();
+    const QStringList* cells = row < 0 ? &style.headers : (row < style.rows.size() ? &style.rows[row] : nullptr);
+    if (!cells || column >= cells->size()) return {};
+    const QString& cell = (*cells)[column];
+    return cell.isNull() ? QStringLiteral("") : cell;
+}
+
+QRect VornAlternatives::tableCellRect(int row, qsizetype column) const
+{
+    const QRect box = grid_->cellRect(row, column).toAlignedRect();
+    return QRect(grid_->mapToGlobal(box.topLeft()), box.size());
+}
 
 void VornAlternatives::setProps(Props props)
 {

@@ -4,6 +4,7 @@
 // once over the cells the table holds, so a table's memory and time follow its size, however ragged it
 // is. A table wider than its place scrolls sideways; one narrower is stretched to it.
 #include "VornDocKit/Blocks/Alternatives/VornAlternativesStyle.h"
+#include "VornDocKit/Primitives/VornDocPaintedTable.h"
 
 #include <QWidget>
 
@@ -51,7 +52,7 @@ private:
     QFont semibold_;
 };
 
-class VornAlternatives : public QWidget {
+class VornAlternatives : public QWidget, public VornDocPaintedTable {
     Q_OBJECT
 public:
     struct Props {
@@ -73,10 +74,17 @@ public:
     VornDocChromeEmptyState* placard() const { return placard_; }
 
     // The table's spoken summary; a screen reader meets the table as one table of this name whose cells
-    // are its children (VornAlternativesAccessible.h).
+    // are its children, each read as its display text.
     const QString& accessibleLabel() const { return label_; }
+
+    bool tableShown() const override { return !placard_; }
+    QString tableName() const override { return label_; }
+    int tableRowCount() const override;
+    qsizetype tableCellCount(int row) const override;
+    QString tableCellName(int row, qsizetype column) const override;
+    QRect tableCellRect(int row, qsizetype column) const override;
     // Counts every change of the contents, so cells made for a reader follow the contents they read.
-    quint64 contentsGeneration() const { return generation_; }
+    quint64 tableGeneration() const override { return generation_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
-#include "VornDocKit/Blocks/Comparison/VornComparisonAccessible.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
@@ -333,7 +332,7 @@ void VornComparisonPlacard::paintEvent(QPaintEvent*)
 VornComparison::VornComparison(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.comparison"));
-    installComparisonAccessibility();
+    installPaintedTableAccessibility();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -355,6 +354,29 @@ void VornComparison::setProps(Props props)
     if (props == props_) return;
     props_ = std::move(props);
     rebuild();
+}
+
+qsizetype VornComparison::tableCellCount(int row) const
+{
+    if (row < 0) return props_.headers.size();
+    return row < props_.rows.size() ? std::max(props_.rows[row].size(), props_.headers.size()) : 0;
+}
+
+QString VornComparison::tableCellName(int row, qsizetype column) const
+{
+    // An empty cell still reads (as nothing); only a cell that is gone is null.
+    const auto present = [](const QString& text) { return text.isNull() ? QStringLiteral("") : text; };
+    if (row < 0) return column < props_.headers.size() ? present(props_.headers[column]) : QString();
+    if (row >= props_.rows.size() || column >= tableCellCount(row)) return {};
+    const QStringList& cells = props_.rows[row];
+    return resolved_.accessibilityLabel(column, column < cells.size() ? present(cells[column]) : QStringLiteral(""), props_.headers);
+}
+
+QRect VornComparison::tableCellRect(int row, qsizetype column) const
+{
+    if (!grid_) return {};
+    const QRect box = grid_->cellRect(row, column).toAlignedRect();
+    return QRect(grid_->mapToGlobal(box.topLeft()), box.size());
 }
 
 VornDocAttributedText VornComparison::attributed(const QString& text) { return VornDocProseText::reflowedInline(text); }

@@ -6,6 +6,7 @@
 // Without rows it draws a short line of text instead.
 #include "VornDocKit/Blocks/Comparison/VornComparisonStyle.h"
 #include "VornDocKit/Primitives/VornDocGridOverflow.h"
+#include "VornDocKit/Primitives/VornDocPaintedTable.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QFont>
@@ -82,7 +83,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-class VornComparison : public QWidget {
+class VornComparison : public QWidget, public VornDocPaintedTable {
     Q_OBJECT
 public:
     struct Props {
@@ -112,8 +113,15 @@ public:
     VornComparisonPlacard* placard() const { return placard_; }
     // The style as of the last reload: what the grid draws.
     const VornComparisonStyle& resolved() const { return resolved_; }
-    // Counts every change of the cells, so cells made for a reader follow what they read.
-    quint64 contentsGeneration() const { return generation_; }
+
+    // Read as one table: the header cells, then every row padded to the headers; a cell of the picked
+    // column says so.
+    bool tableShown() const override { return grid_ != nullptr; }
+    int tableRowCount() const override { return resolved_.rowCount; }
+    qsizetype tableCellCount(int row) const override;
+    QString tableCellName(int row, qsizetype column) const override;
+    QRect tableCellRect(int row, qsizetype column) const override;
+    quint64 tableGeneration() const override { return generation_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
