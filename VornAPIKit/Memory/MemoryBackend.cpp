@@ -4,6 +4,7 @@
 #include "VornAPIKit/Memory/MemoryAppDataService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryBillingService.h"
+#include "VornAPIKit/Memory/MemoryDeliveryService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
 #include "VornAPIKit/Memory/MemoryEmailService.h"
@@ -140,7 +141,10 @@ std::shared_ptr<SitesService> MemoryBackend::sites() const
     return std::make_shared<MemorySitesService>(state_, credentials_, MemorySitesService::originFromSettings());
 }
 
-std::shared_ptr<DeliveryService> MemoryBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
+std::shared_ptr<DeliveryService> MemoryBackend::delivery() const
+{
+    return std::make_shared<MemoryDeliveryService>(state_, credentials_);
+}
 
 std::shared_ptr<GameCatalogService> MemoryBackend::games() const
 {

@@ -124,6 +124,29 @@ public:
         static AppShare shareOut(const MemoryShareRow &row, bool withToken);
         // The stored rule of a base branch, else the default one.
         BranchRule rule(const QString &app, const QString &branch) const;
+        // An app's code. The file map of a ref: a made branch's own files, else the app's files on
+        // "main" (a ref of "main" or none reads those), else nothing.
+        std::map<QString, QString> tree(const QString &app, const std::optional<QString> &ref) const;
+        // A new commit at the front of the ref's log, numbered by the state's counter; its sha.
+        QString recordCommit(const QString &app, const QString &ref, const QString &subject);
+        // A branch forked from `from` ("main" when none), with a copy of its files and its log;
+        // false, changing nothing, when the app already has a branch of that name.
+        bool addBranch(const QString &app, const QString &name, const std::optional<QString> &from);
+        // The newest commit of a ref ("main" when none), else the app's root.
+        QString head(const QString &app, const std::optional<QString> &ref) const;
+        // Writes and removes files on a branch (made from "main" first when it does not exist) and
+        // records one commit; its sha.
+        QString commitFiles(const QString &app, const QString &branch, const QString &message,
+                            const QList<CodeCommitFile> &files, const QStringList &deletes);
+        // The head's changes: against its fork snapshot when it has one, else against the base.
+        QList<CodeFileDiff> changes(const QString &app, const QString &base, const QString &head) const;
+        // A pull request of head into base with its queued check runs and "pr.opened"
+        // (400 "bad_branch", 400 "no_changes").
+        OpenedPR openPR(const QString &app, const QString &base, const QString &head, const std::optional<QString> &title);
+        // Head's changed paths written onto base behind the pull request's gates, or behind the
+        // base's stored rule when no pull request is named; see MemoryStateCode.cpp.
+        MergeOutcome merge(const VornApp &app, const QString &base, const QString &head, std::optional<int> prNumber);
+
         // Advances an existing check run; a change of status or conclusion rolls the branch's
         // required checks up again and emits "check.updated". Runs are never made here.
         void setCheck(const QString &app, int pr, const QString &name, const QString &status,
@@ -167,6 +190,14 @@ public:
         EventsFrame emitFrame(EventsFrame frame);
         MemoryState &state_;
     };
+
+    // What a per-app store keeps for one app, or nothing, without adding the app to the store.
+    template<typename T>
+    static QList<T> entriesOf(const std::map<QString, QList<T>> &store, const QString &app)
+    {
+        const auto found = store.find(app);
+        return found == store.end() ? QList<T>{} : found->second;
+    }
 
     static std::shared_ptr<MemoryState> create(MemorySeed seed);
 

@@ -28,6 +28,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryAccountService.h"
 #include "VornAPIKit/Memory/MemoryBillingService.h"
+#include "VornAPIKit/Memory/MemoryDeliveryService.h"
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Memory/MemoryWorkspacesService.h"
@@ -130,7 +131,8 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &media = name<UnavailableMediaService>(),
                                   const std::string &appData = name<UnavailableAppDataService>(),
                                   const std::string &search = name<UnavailableSearchService>(),
-                                  const std::string &email = name<UnavailableEmailService>())
+                                  const std::string &email = name<UnavailableEmailService>(),
+                                  const std::string &delivery = name<UnavailableDeliveryService>())
 {
     return {auth,                                         docs,      name<UnavailableTasksService>(),
             name<UnavailableAppsService>(),        files,                               messages,
@@ -138,7 +140,7 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
             notifications,                         events,                              search,
             devices,                               name<UnavailableAgentService>(),     account,
             billing,                               name<UnavailableDomainsService>(),   sites,
-            name<UnavailableDeliveryService>(),    games,                               posts,
+            delivery,                              games,                               posts,
             email,                                 folders,                             presentations,
             styles,                                tutorial,                            handoffs,
             appData,                               permissions,                         access,
@@ -165,7 +167,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
                        name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
-                       name<MemorySearchService>(), name<MemoryEmailService>()));
+                       name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
