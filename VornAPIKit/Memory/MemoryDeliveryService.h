@@ -21,6 +21,7 @@ public:
     {
     }
 
+    using DeliveryService::commits;
     QCoro::Task<CodeCommitPage> commits(QString app, std::optional<QString> ref, int page) override;
     QCoro::Task<CodeDiff> diff(QString app, std::optional<QString> base, QString head) override;
     QCoro::Task<CodeCommit> commit(QString app, QString branch, QString message, QList<CodeCommitFile> files, QList<QString> deletes, std::optional<QString> expectedBaseSha) override;

@@ -1,9 +1,23 @@
 #include "VornAPIKit/Services/DeliveryService.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Services/Refusals.h"
 #include "VornAPIKit/Models/CodeRecords.h"
 
 namespace VornAPIKit {
+
+QCoro::Task<CodeCommitPage> DeliveryService::commits(QString app, std::optional<QString> ref)
+{
+    return commits(std::move(app), std::move(ref), 1);
+}
+
+QCoro::Task<QString> DeliveryService::headSha(QString app, QString ref)
+{
+    const CodeCommitPage page = co_await commits(std::move(app), std::optional<QString>(std::move(ref)), 1);
+    if (page.commits.isEmpty() || page.commits.first().sha.isEmpty())
+        throw VornError::rejected(404, QStringLiteral("ref_not_found"));
+    co_return page.commits.first().sha;
+}
 
 QCoro::Task<CodeCommitPage> UnavailableDeliveryService::commits(QString, std::optional<QString>, int)
 {

@@ -35,11 +35,17 @@ public:
     virtual QCoro::Task<PRReview> review(QString app, int pr, PRReviewVerdict verdict, QString headSha, std::optional<QString> body) = 0;
     virtual QCoro::Task<PRChecks> checks(QString app, int pr, std::optional<QString> headSha) = 0;
     virtual QCoro::Task<BranchRule> branchRule(QString app, QString branch) = 0;
+
+    // Shorter forms on top of the full operations. Page 1 of a ref's log; and the sha of its first
+    // commit there, refused with 404 "ref_not_found" when the page holds none or that sha is empty.
+    QCoro::Task<CodeCommitPage> commits(QString app, std::optional<QString> ref);
+    QCoro::Task<QString> headSha(QString app, QString ref);
 };
 
 // Refuses every operation with status 404.
 class UnavailableDeliveryService final : public DeliveryService {
 public:
+    using DeliveryService::commits;
     QCoro::Task<CodeCommitPage> commits(QString app, std::optional<QString> ref, int page) override;
     QCoro::Task<CodeDiff> diff(QString app, std::optional<QString> base, QString head) override;
     QCoro::Task<CodeCommit> commit(QString app, QString branch, QString message, QList<CodeCommitFile> files, QList<QString> deletes, std::optional<QString> expectedBaseSha) override;

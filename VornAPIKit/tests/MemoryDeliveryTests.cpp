@@ -4,6 +4,7 @@
 #include "VornAPIKit/Memory/MemoryDeliveryService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 
+#include "ServiceFakes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +324,40 @@ TEST(MemoryDelivery, CommitLogsAndRules)
     EXPECT_EQ(run(w.delivery.branchRule("a-3", "dev")), defaultBranchRule("dev"));
     const PRChecks all = run(w.delivery.checks("a-3", 12, std::nullopt));
     EXPECT_FALSE(all.ciStatus);
+}
+
+TEST(DeliveryForms, HeadShaAsksPageOneAndNeedsAFirstSha)
+{
+    RecordingDeliveryService fake;
+    DeliveryService &delivery = fake;
+    run(delivery.commits("a", std::nullopt));
+    EXPECT_EQ(fake.log.last(), "commits(\"a\", none, 1)");
+
+    const CodeCommitInfo later = CodeCommitInfo::make(" sha-2 ", "me", "", "later");
+    const struct {
+        const char *name;
+        QList<CodeCommitInfo> commits;
+        std::optional<QString> sha; // none: refused as ref_not_found
+    } cases[] = {
+        {"an empty page", {}, std::nullopt},
+        {"an empty first sha before a real one", {CodeCommitInfo::make("", "me", "", "s"), later}, std::nullopt},
+        {"the first sha as it stands", {later, CodeCommitInfo::make("sha-1", "me", "", "s")}, QString(" sha-2 ")},
+    };
+    for (const auto &c : cases) {
+        fake.page.commits = c.commits;
+        if (c.sha) {
+            EXPECT_EQ(run(delivery.headSha("a", "dev")), *c.sha) << c.name;
+        } else {
+            const VornError error = errorOf(delivery.headSha("a", "dev"));
+            EXPECT_EQ(error.status(), 404) << c.name;
+            EXPECT_EQ(error.text(), "ref_not_found") << c.name;
+        }
+        EXPECT_EQ(fake.log.last(), "commits(\"a\", \"dev\", 1)") << c.name;
+    }
+
+    UnavailableDeliveryService unavailable;
+    for (const VornError &error : {errorOf(unavailable.headSha("", "main")), errorOf(unavailable.commits("a", QString("x")))}) {
+        EXPECT_EQ(error.kind(), VornError::Kind::http);
+        EXPECT_EQ(error.status(), 404);
+    }
 }

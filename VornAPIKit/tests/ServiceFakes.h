@@ -19,6 +19,7 @@
 #include "VornAPIKit/Models/TaskRecords.h"
 #include "VornAPIKit/Services/AccountService.h"
 #include "VornAPIKit/Services/AppsService.h"
+#include "VornAPIKit/Services/DeliveryService.h"
 #include "VornAPIKit/Services/DevicesService.h"
 #include "VornAPIKit/Services/DocsService.h"
 #include "VornAPIKit/Services/DomainsService.h"
@@ -532,6 +533,33 @@ public:
         log.note("exportURL", id);
         return {};
     }
+};
+
+// Answers its commit log with `page`; every other operation with empty values.
+class RecordingDeliveryService : public DeliveryService {
+public:
+    using DeliveryService::commits;
+    CallLog log;
+    CodeCommitPage page;
+    QCoro::Task<CodeCommitPage> commits(QString app, std::optional<QString> ref, int number) override
+    {
+        log.note("commits", app, ref, number);
+        co_return page;
+    }
+    QCoro::Task<CodeDiff> diff(QString, std::optional<QString>, QString) override { return answer<CodeDiff>(); }
+    QCoro::Task<CodeCommit> commit(QString, QString, QString, QList<CodeCommitFile>, QList<QString>, std::optional<QString>) override
+    {
+        return answer<CodeCommit>();
+    }
+    QCoro::Task<OpenedPR> openPR(QString, QString, QString, std::optional<QString>) override { return answer<OpenedPR>(); }
+    QCoro::Task<MergeOutcome> merge(QString, QString, QString, std::optional<int>) override { return answer<MergeOutcome>(); }
+    QCoro::Task<QList<PRReview>> reviews(QString, int, std::optional<QString>) override { return answer<QList<PRReview>>(); }
+    QCoro::Task<PRReview> review(QString, int, PRReviewVerdict, QString, std::optional<QString>) override
+    {
+        return answer<PRReview>();
+    }
+    QCoro::Task<PRChecks> checks(QString, int, std::optional<QString>) override { return answer<PRChecks>(); }
+    QCoro::Task<BranchRule> branchRule(QString, QString) override { return answer<BranchRule>(); }
 };
 
 class RecordingReposService : public ReposService {
