@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Models/DeviceRecords.h"
