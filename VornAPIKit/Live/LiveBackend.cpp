@@ -4,6 +4,7 @@
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveAccountService.h"
+#include "VornAPIKit/Live/LiveAgentService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveDevicesService.h"
@@ -111,7 +112,7 @@ std::shared_ptr<SearchService> LiveBackend::search() const { return std::make_sh
 
 std::shared_ptr<DevicesService> LiveBackend::devices() const { return std::make_shared<LiveDevicesService>(client_); }
 
-std::shared_ptr<AgentService> LiveBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
+std::shared_ptr<AgentService> LiveBackend::agent() const { return std::make_shared<LiveAgentService>(client_, streamTransport_); }
 
 std::shared_ptr<AccountService> LiveBackend::account() const { return std::make_shared<LiveAccountService>(client_); }
 

@@ -1,6 +1,7 @@
 #include "VornAPIKit/Memory/MemoryBackend.h"
 
 #include "VornAPIKit/Memory/MemoryAccountService.h"
+#include "VornAPIKit/Memory/MemoryAgentService.h"
 #include "VornAPIKit/Memory/MemoryAppDataService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryBillingService.h"
@@ -122,7 +123,7 @@ std::shared_ptr<DevicesService> MemoryBackend::devices() const
     return std::make_shared<MemoryDevicesService>(state_, credentials_);
 }
 
-std::shared_ptr<AgentService> MemoryBackend::agent() const { return std::make_shared<UnavailableAgentService>(); }
+std::shared_ptr<AgentService> MemoryBackend::agent() const { return std::make_shared<MemoryAgentService>(state_, credentials_); }
 
 std::shared_ptr<AccountService> MemoryBackend::account() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAPIKit/Core/JSONValue.h"
+#include "VornAPIKit/Models/AgentFrames.h"
 #include "VornAPIKit/Models/ServiceEnums.h"
 
 #include <QList>
@@ -95,21 +96,6 @@ struct TaskTokenCost {
     bool operator==(const TaskTokenCost &) const = default;
 };
 
-// One frame of the agent's wire, as a script plays it back.
-struct AgentWireFrame {
-    QString event;
-    JSONValue data;
-    bool operator==(const AgentWireFrame &) const = default;
-};
-
-// The refusal the agent gives a request it will not run.
-struct AgentRejection {
-    int status = 0;
-    QString code;
-    QString message;
-    bool operator==(const AgentRejection &) const = default;
-};
-
 // One message of an agent chat's conversation. The role is free text; image references pass
 // through unread, and an empty list is still written.
 struct AgentChatMessage {
@@ -167,13 +153,6 @@ struct AgentRequestBody {
     // "messages" first, then "strategy", then the rest in field order: the platform's own order.
     nlohmann::ordered_json toWire() const;
     bool operator==(const AgentRequestBody &) const = default;
-};
-
-// One event of the agent's streamed answer.
-struct AgentStreamEvent {
-    QString event;
-    JSONValue data;
-    bool operator==(const AgentStreamEvent &) const = default;
 };
 
 } // namespace VornAPIKit

@@ -1,6 +1,6 @@
 #include "VornAPIKit/Services/AgentService.h"
 
-#include "VornAPIKit/Services/Refusals.h"
+#include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Models/TaskRecords.h"
 
 namespace VornAPIKit {
@@ -8,8 +8,14 @@ namespace VornAPIKit {
 AsyncStream<AgentStreamEvent> UnavailableAgentService::run(AgentRequestBody)
 {
     auto [stream, continuation] = AsyncStream<AgentStreamEvent>::make();
-    continuation.fail(std::make_exception_ptr(notFound()));
+    continuation.yield(AgentStreamEvent::rejected(AgentRejection::Http{404}));
+    continuation.finish();
     return stream;
+}
+
+std::shared_ptr<HTTPTransport> AgentTransport::longTurn(double requestTimeout, double resourceTimeout)
+{
+    return URLSessionTransport::longTurn(requestTimeout, resourceTimeout);
 }
 
 } // namespace VornAPIKit

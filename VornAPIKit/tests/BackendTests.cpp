@@ -76,6 +76,8 @@
 #include "VornAPIKit/Services/SitesService.h"
 #include "VornAPIKit/Services/StylesService.h"
 #include "VornAPIKit/Services/TasksService.h"
+#include "VornAPIKit/Memory/MemoryAgentService.h"
+#include "VornAPIKit/Live/LiveAgentService.h"
 #include "VornAPIKit/Services/TutorialService.h"
 #include "VornAPIKit/Services/WorkspacesService.h"
 
@@ -132,13 +134,15 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &appData = name<UnavailableAppDataService>(),
                                   const std::string &search = name<UnavailableSearchService>(),
                                   const std::string &email = name<UnavailableEmailService>(),
-                                  const std::string &delivery = name<UnavailableDeliveryService>())
+                                  const std::string &delivery = name<UnavailableDeliveryService>(),
+                                  const std::string &agent = name<UnavailableAgentService>(),
+                                  const std::string &tasks = name<UnavailableTasksService>())
 {
-    return {auth,                                         docs,      name<UnavailableTasksService>(),
+    return {auth,                                         docs,      tasks,
             name<UnavailableAppsService>(),        files,                               messages,
             members,                               workspaces,                          name<UnavailableReposService>(),
             notifications,                         events,                              search,
-            devices,                               name<UnavailableAgentService>(),     account,
+            devices,                               agent,                               account,
             billing,                               name<UnavailableDomainsService>(),   sites,
             delivery,                              games,                               posts,
             email,                                 folders,                             presentations,
@@ -167,7 +171,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
                        name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
-                       name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>()));
+                       name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>(),
+                       name<MemoryAgentService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -275,7 +280,8 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<UnavailableSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
                        name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
                        name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>(),
-                       name<LiveSearchService>(), name<LiveEmailService>()));
+                       name<LiveSearchService>(), name<LiveEmailService>(), name<UnavailableDeliveryService>(),
+                       name<LiveAgentService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());

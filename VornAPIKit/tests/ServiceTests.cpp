@@ -1,6 +1,7 @@
 #include "CallLog.h"
 #include "RefusalCases.h"
 #include "ServiceFakes.h"
+#include "LiveTestSupport.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Models/AccessAsk.h"
@@ -406,10 +407,7 @@ TEST(ServiceStubs, ImmediateOperationsAnswerWithoutFailing)
     UnavailableAppDataService appData;
     EXPECT_EQ(appData.site(QUrl("https://shop.example"))->origin(), QUrl("https://shop.example"));
     UnavailableAgentService agent;
-    auto first = [](AsyncStream<AgentStreamEvent> stream) -> QCoro::Task<std::optional<AgentStreamEvent>> {
-        co_return co_await stream.next();
-    };
-    EXPECT_EQ(errorOf(first(agent.run({}))), notFound());
+    EXPECT_EQ(take(agent.run({})), std::vector{AgentStreamEvent::rejected(AgentRejection::Http{404})});
 }
 
 namespace {

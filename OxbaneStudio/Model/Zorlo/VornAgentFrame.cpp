@@ -3,6 +3,8 @@
 #include "OxbaneStudio/Model/Zorlo/VornAgentWireJSON.h"
 
 #include "VornAPIKit/Core/VornError.h"
+#include "VornAPIKit/Models/AgentFrames.h"
+#include "VornAPIKit/Services/AgentStreamDecoder.h"
 
 #include <QCoroTask>
 
@@ -97,46 +99,13 @@ std::optional<Frame> frameOf(const JSONDecoder &raw)
     return std::nullopt;
 }
 
-// The text member `key` of a 402 body, when it is text (and, with `nonEmpty`, not empty).
-std::optional<QString> bodyText(const nlohmann::json &body, const char *key, bool nonEmpty)
-{
-    const auto it = body.find(key);
-    if (it == body.end() || !it->is_string())
-        return std::nullopt;
-    const QString value = text(*it);
-    if (nonEmpty && value.isEmpty())
-        return std::nullopt;
-    return value;
-}
-
-constexpr qsizetype refusalBodyLimit = 4096;
-
-QCoro::Task<QByteArray> refusalBody(AsyncStream<QByteArray> lines)
-{
-    QByteArray body;
-    try {
-        while (body.size() < refusalBodyLimit) {
-            std::optional<QByteArray> line = co_await lines.next();
-            if (!line)
-                break;
-            body += *line;
-            body += '\n';
-        }
-    } catch (...) {
-        // A failed read keeps what was read.
-    }
-    if (!body.isValidUtf8())
-        body = QString::fromUtf8(body).toUtf8(); // ill-formed bytes read as replacement characters
-    co_return body;
-}
-
 QCoro::Task<> produce(HTTPEventStreamResponse response, VornAgentFrameDecode decode,
                       AsyncStream<VornAgentStreamEvent>::Continuation feed, std::shared_ptr<std::atomic<bool>> cancelled)
 {
     if (!isSuccessStatus(response.status)) {
         std::optional<QByteArray> body;
         if (response.status == 402) {
-            auto reading = refusalBody(response.lines);
+            auto reading = AgentStreamDecoder::refusalBody(response.lines);
             body = co_await reading;
         }
         response.close();
@@ -205,7 +174,7 @@ std::optional<VornAgentWireFrame> VornAgentWireFrame::parse(const QByteArray &by
 
 std::optional<VornAgentWireFrame> VornAgentWireFrame::decode(const SSEFrame &frame)
 {
-    if (frame.data == "[DONE]")
+    if (AgentWireFrame::isDoneMarker(frame.data))
         return VornAgentWireFrame(Done{std::nullopt, std::nullopt, QString()});
     return parse(frame.wellFormedData());
 }
@@ -227,20 +196,12 @@ VornAgentRejection VornAgentRejection::classify(int status, const std::optional<
         return AuthExpired{};
     if (status != 402)
         return Http{status};
-    if (!body || body->isEmpty())
-        return OutOfCredits{};
-    nlohmann::json json;
-    try {
-        json = JSONDecoder::parseBytes(*body);
-    } catch (const std::exception &) {
-        return OutOfCredits{};
-    }
-    if (!json.is_object())
-        return OutOfCredits{};
-    const std::optional<QString> code = bodyText(json, "error", false) ? bodyText(json, "error", false) : bodyText(json, "code", false);
-    const std::optional<QString> upgrade = bodyText(json, "upgrade_url", true);
-    if (code == u"standard_tier_locked")
-        return StandardTierLocked{bodyText(json, "message", true), upgrade};
+    // The platform's payment refusals read as the kit reads them; the studio also keeps the
+    // upgrade address and knows no app limit.
+    const AgentPaymentRefusal refusal = AgentPaymentRefusal::read(body);
+    const std::optional<QString> upgrade = refusal.text(QStringLiteral("upgrade_url"));
+    if (refusal.code == u"standard_tier_locked")
+        return StandardTierLocked{refusal.message, upgrade};
     return OutOfCredits{upgrade};
 }
 
