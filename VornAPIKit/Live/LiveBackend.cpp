@@ -5,6 +5,7 @@
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAgentService.h"
+#include "VornAPIKit/Live/LiveTasksService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveDevicesService.h"
@@ -84,7 +85,7 @@ std::shared_ptr<AuthService> LiveBackend::auth() const { return std::make_shared
 
 std::shared_ptr<DocsService> LiveBackend::docs() const { return std::make_shared<LiveDocsService>(client_); }
 
-std::shared_ptr<TasksService> LiveBackend::tasks() const { return std::make_shared<UnavailableTasksService>(); }
+std::shared_ptr<TasksService> LiveBackend::tasks() const { return std::make_shared<LiveTasksService>(client_); }
 
 std::shared_ptr<AppsService> LiveBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
 

@@ -23,6 +23,7 @@
 #include "VornAPIKit/Memory/MemorySearchService.h"
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
+#include "VornAPIKit/Memory/MemoryTasksService.h"
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -77,7 +78,7 @@ std::shared_ptr<DocsService> MemoryBackend::docs() const
     return std::make_shared<MemoryDocsService>(state_, credentials_);
 }
 
-std::shared_ptr<TasksService> MemoryBackend::tasks() const { return std::make_shared<UnavailableTasksService>(); }
+std::shared_ptr<TasksService> MemoryBackend::tasks() const { return std::make_shared<MemoryTasksService>(state_, credentials_); }
 
 std::shared_ptr<AppsService> MemoryBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
 

@@ -68,7 +68,7 @@ QCoro::Task<QList<SearchHit>> MemorySearchService::search(QString query, std::op
         if (wanted.contains(SearchHit::Kind::task))
             for (const VornTask &task : seed.tasks)
                 if (!full() && holds(task.name))
-                    add(SearchHit::Kind::task, task.id, task.name, task.status);
+                    add(SearchHit::Kind::task, task.id, task.name, task.status.value_or(QString()));
         if (wanted.contains(SearchHit::Kind::app))
             for (const VornApp &app : seed.apps)
                 if (!full()

@@ -134,14 +134,14 @@ void fillTasks(MemorySeed &seed)
          QStringLiteral("2026-09-12 18:00")},
     };
     TaskTimeInStatus time;
-    time.todo = 3600;
-    time.research = 1800;
-    time.plan = 2400;
-    time.build = 93600;
-    time.verify = 5400;
-    time.deploy = 7200;
-    time.totalSec = time.todo + time.research + time.plan + time.design + time.breakdown + time.build + time.verify +
-                    time.deploy + time.done;
+    time.todoSec = 3600;
+    time.researchSec = 1800;
+    time.planSec = 2400;
+    time.buildSec = 93600;
+    time.verifySec = 5400;
+    time.deploySec = 7200;
+    time.totalSec = time.todoSec + time.researchSec + time.planSec + time.designSec + time.breakdownSec + time.buildSec +
+                    time.verifySec + time.deploySec + time.doneSec;
     seed.taskTime[agentTask] = time;
     TaskTokenCost tokens;
     tokens.plan = 4900;
@@ -150,7 +150,7 @@ void fillTasks(MemorySeed &seed)
     tokens.tokensOut = 1200;
     tokens.total = tokens.tokensIn + tokens.tokensOut;
     tokens.estimated = 8000;
-    tokens.variance = tokens.total - tokens.estimated;
+    tokens.variance = tokens.total - *tokens.estimated;
     tokens.costMicroUsd = 41000;
     seed.taskTokens[agentTask] = tokens;
 

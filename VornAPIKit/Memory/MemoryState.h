@@ -67,6 +67,7 @@ public:
         std::function<QDateTime()> workspacesClock; // what workspaces and invites stamp and expire by; likewise
         std::function<QDateTime()> filesClock; // what file share links are made, revoked and expire by; likewise
         std::function<QDateTime()> appDataClock; // what app rows and app-site end users are stamped with; likewise
+        std::function<QDateTime()> tasksClock; // when a task's door is confirmed; likewise
     };
 
     // The moves of a post's approval flow besides a change of its content.
@@ -79,6 +80,10 @@ public:
 
         QString nextId(const QString &prefix);
         UserProfile profile() const;
+        // A comment by the signed-in user (named as the workspace lists them, else by e-mail),
+        // trimmed, at the end of the task's comments; the task itself is not looked for.
+        void appendTaskComment(const QString &taskId, const QString &body);
+        QDateTime tasksNow() const;
         VornTokens mintTokens();
         void insertNotification(VornNotification notification);
         // Marks the notification with this id read, or every one when there is no id, and emits
@@ -216,6 +221,10 @@ public:
     void setDocsClock(std::function<QDateTime()> clock);
     void setWorkspacesClock(std::function<QDateTime()> clock);
     void setFilesClock(std::function<QDateTime()> clock);
+    void setTasksClock(std::function<QDateTime()> clock);
+    // A reminder as the board stores it: the instant in UTC with whole seconds, or the text as it
+    // stands when it is no instant.
+    static QString wireInstant(const QString &text);
     // The display time of now: "MMM d, yyyy HH:mm" in the C locale and the local time zone.
     static QString stamp();
     // A wire time: UTC, whole seconds, a trailing "Z"; comparing two as text orders them in time.

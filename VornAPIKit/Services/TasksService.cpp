@@ -41,17 +41,7 @@ QCoro::Task<VornTask> TasksService::unassign(QString id) { return update(std::mo
 
 QString TasksService::snoozedReminder(const std::optional<QString> &from, const QDateTime &now)
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    QDateTime base = now;
-    if (from) {
-        // Qt's ISO reader takes the text with or without fractional seconds.
-        const QDateTime parsed = QDateTime::fromString(*from, Qt::ISODate).isValid()
-                                     ? QDateTime::fromString(*from, Qt::ISODate)
-                                     : QDateTime::fromString(*from, Qt::ISODateWithMs);
-        if (parsed.isValid() && parsed > now)
-            base = parsed;
-    }
-    return base.addSecs(3600).toTimeZone(zone).toString(Qt::ISODate);
+    return VornTask::snoozedInstant(from, now, 3600, QTimeZone::systemTimeZone());
 }
 
 QCoro::Task<VornTask> TasksService::snoozeReminder(QString id, std::optional<QString> from, QDateTime now)

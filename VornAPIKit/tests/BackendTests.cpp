@@ -77,6 +77,8 @@
 #include "VornAPIKit/Services/StylesService.h"
 #include "VornAPIKit/Services/TasksService.h"
 #include "VornAPIKit/Memory/MemoryAgentService.h"
+#include "VornAPIKit/Memory/MemoryTasksService.h"
+#include "VornAPIKit/Live/LiveTasksService.h"
 #include "VornAPIKit/Live/LiveAgentService.h"
 #include "VornAPIKit/Services/TutorialService.h"
 #include "VornAPIKit/Services/WorkspacesService.h"
@@ -172,7 +174,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
                        name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
                        name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>(),
-                       name<MemoryAgentService>()));
+                       name<MemoryAgentService>(), name<MemoryTasksService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -281,7 +283,7 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
                        name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>(),
                        name<LiveSearchService>(), name<LiveEmailService>(), name<UnavailableDeliveryService>(),
-                       name<LiveAgentService>()));
+                       name<LiveAgentService>(), name<LiveTasksService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());

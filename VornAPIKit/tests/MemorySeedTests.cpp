@@ -170,14 +170,14 @@ TEST(MemorySeed, TheBoardHasOneTaskPerStageButBuildAndTheAgentOnOne)
     int blocked = 0;
     QStringList agents;
     for (const VornTask &task : seed.tasks) {
-        ++stages[task.status];
-        blocked += task.blocked;
+        ++stages[task.status.value_or(QString())];
+        blocked += task.blocked.value_or(false);
         if (task.assigneeKind == "agent")
             agents << task.id;
     }
     EXPECT_EQ(stages, (std::map<QString, int>{{"todo", 1}, {"plan", 1}, {"build", 2}, {"verify", 1}, {"deploy", 1}, {"done", 1}}));
     EXPECT_EQ(blocked, 1);
-    EXPECT_TRUE(seed.tasks[3].blocked);
+    EXPECT_EQ(seed.tasks[3].blocked, true);
     EXPECT_EQ(agents, QStringList{"t-6"});
 
     const TaskTimeInStatus &time = seed.taskTime.at("t-6");
@@ -185,8 +185,8 @@ TEST(MemorySeed, TheBoardHasOneTaskPerStageButBuildAndTheAgentOnOne)
     const TaskTokenCost &tokens = seed.taskTokens.at("t-6");
     int64_t in = 0, out = 0;
     for (const TaskRun &run : seed.taskRuns.at("t-6")) {
-        in += run.tokensIn;
-        out += run.tokensOut;
+        in += run.tokensIn.value_or(0);
+        out += run.tokensOut.value_or(0);
     }
     EXPECT_EQ(in, tokens.tokensIn);
     EXPECT_EQ(out, tokens.tokensOut);
