@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <qcorotask.h>
 
@@ -88,6 +89,31 @@ inline void resetPeak()
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (reset.open(QIODevice::WriteOnly))
         reset.write("5");
+}
+
+// What curl measures of one answer, body thrown away as it arrives: `-w` format words such as
+// "%{speed_download}" or "%{size_download}". `extra` goes before the address (a method, a body).
+inline double curlFigure(const QUrl &url, const char *figure, const QStringList &extra = {})
+{
+    QProcess curl;
+    QStringList arguments{QStringLiteral("-sN"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
+                          QString::fromLatin1(figure)};
+    arguments << extra << url.toString();
+    curl.start(QStringLiteral("curl"), arguments);
+    curl.waitForFinished(-1);
+    return curl.readAllStandardOutput().trimmed().toDouble();
+}
+
+// curl's own bytes per second for the answer.
+inline double curlBytesPerSecond(const QUrl &url, const QStringList &extra = {})
+{
+    return curlFigure(url, "%{speed_download}", extra);
+}
+
+// The answer's body size as curl read it.
+inline qint64 curlBytes(const QUrl &url, const QStringList &extra = {})
+{
+    return qint64(curlFigure(url, "%{size_download}", extra));
 }
 
 } // namespace VornBench

@@ -54,16 +54,6 @@ long pageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-// curl's own bytes per second for the same answer, body thrown away as it arrives.
-double curlBytesPerSecond(const QUrl &url)
-{
-    QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-sN"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                        QStringLiteral("-w"), QStringLiteral("%{speed_download}"), url.toString()});
-    curl.waitForFinished(-1);
-    return curl.readAllStandardOutput().trimmed().toDouble();
-}
-
 void sseAgainstCurl(benchmark::State &state, int count, int size)
 {
     const QUrl url(scriptedOrigin() + QStringLiteral("/sse-gen?count=%1&size=%2").arg(count).arg(size));
@@ -73,7 +63,7 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     transport->setMaximumEventSize(64 * 1024 * 1024);
     // The server makes each shape's body on its first request: that first request (curl's, untimed
     // here) must not fall to our reader alone.
-    curlBytesPerSecond(url);
+    VornBench::curlBytesPerSecond(url);
     double curlTotal = 0;
     double cpuTotal = 0;
     long faultsTotal = 0;
@@ -90,7 +80,7 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
         if (read.frames != count)
             state.SkipWithError("frames went missing");
         bytes = read.bytes;
-        curlTotal += curlBytesPerSecond(url);
+        curlTotal += VornBench::curlBytesPerSecond(url);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.counters["curl_MBps"] = curlTotal / double(state.iterations()) / 1e6;

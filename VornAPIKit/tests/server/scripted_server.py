@@ -187,6 +187,27 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, {"method": self.command, "path": self.path,
                                      "headers": [[k, v] for k, v in self.headers.items()],
                                      "body": base64.b64encode(data).decode()})
+        agent_deltas = script("agent_deltas")
+        if path == "/api/chat/dyra/agent" and agent_deltas:
+            # One agent turn of that many delta frames and its done frame, made once per count and
+            # sent in large writes, so that sending is not what a reader's speed is measured against.
+            count = int(agent_deltas)
+            with lock:
+                body = generated.get(("agent", count))
+                if body is None:
+                    body = generated[("agent", count)] = (b'data: {"type":"delta","text":"riff "}\n\n' * count +
+                                                          b'data: {"type":"done","output_tokens":%d,"strategy":"bench"}\n\n' % count)
+            self.send_response(200)
+            self.send_header("Content-Type", "text/event-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            view = memoryview(body)
+            try:
+                for start in range(0, len(body), 1 << 20):
+                    self.wfile.write(view[start:start + (1 << 20)])
+            except OSError:
+                pass
+            return
         if path == "/sse-gen":
             # "count" events of "size" bytes of data each, with a declared length, in large writes.
             # Made once per shape, so that sending, not making, is what a reader's speed is measured against.
