@@ -6,10 +6,12 @@
 #include "VornAPIKit/Live/LiveAccountService.h"
 #include "VornAPIKit/Live/LiveAgentService.h"
 #include "VornAPIKit/Live/LiveTasksService.h"
+#include "VornAPIKit/Live/LiveAppsService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
 #include "VornAPIKit/Live/LiveDevicesService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
+#include "VornAPIKit/Live/LiveDomainsService.h"
 #include "VornAPIKit/Live/LiveEmailService.h"
 #include "VornAPIKit/Live/LiveEventsService.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
@@ -87,7 +89,7 @@ std::shared_ptr<DocsService> LiveBackend::docs() const { return std::make_shared
 
 std::shared_ptr<TasksService> LiveBackend::tasks() const { return std::make_shared<LiveTasksService>(client_); }
 
-std::shared_ptr<AppsService> LiveBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
+std::shared_ptr<AppsService> LiveBackend::apps() const { return std::make_shared<LiveAppsService>(client_); }
 
 std::shared_ptr<FilesService> LiveBackend::files() const { return std::make_shared<LiveFilesService>(client_); }
 
@@ -119,9 +121,9 @@ std::shared_ptr<AccountService> LiveBackend::account() const { return std::make_
 
 std::shared_ptr<BillingService> LiveBackend::billing() const { return std::make_shared<LiveBillingService>(client_); }
 
-std::shared_ptr<DomainsService> LiveBackend::domains() const { return std::make_shared<UnavailableDomainsService>(); }
+std::shared_ptr<DomainsService> LiveBackend::domains() const { return std::make_shared<LiveDomainsService>(client_); }
 
-std::shared_ptr<SitesService> LiveBackend::sites() const { return std::make_shared<UnavailableSitesService>(); }
+std::shared_ptr<SitesService> LiveBackend::sites() const { return std::make_shared<LiveSitesService>(client_); }
 
 std::shared_ptr<DeliveryService> LiveBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
 

@@ -127,6 +127,7 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 state["log"] = []
                 state["refresh_count"] = 0
+                state["hits"] = {}
                 state["script"] = json.loads(data or b"{}")
             return self.answer(200, {})
         entry = {
@@ -169,6 +170,13 @@ class Handler(BaseHTTPRequestHandler):
         routes = script("routes", {})
         if path in routes:
             route = routes[path]
+            # A route with "then" answers its later hits from that list in turn, the last one
+            # repeating: a run of writes to one path can fail part way.
+            with lock:
+                hit = state.setdefault("hits", {}).get(path, 0)
+                state["hits"][path] = hit + 1
+            turns = [route] + route.get("then", [])
+            route = dict(turns[min(hit, len(turns) - 1)], **{k: route[k] for k in ("bearer",) if k in route})
             # A route that takes only one bearer token refuses any other as an expired session.
             if "bearer" in route and self.headers.get("Authorization") != "Bearer " + route["bearer"]:
                 return self.answer(401, {"error": "token_expired"})
