@@ -3,6 +3,7 @@
 #include "VornAPIKit/Memory/MemoryAccountService.h"
 #include "VornAPIKit/Memory/MemoryAgentService.h"
 #include "VornAPIKit/Memory/MemoryAppDataService.h"
+#include "VornAPIKit/Memory/MemoryAppsService.h"
 #include "VornAPIKit/Memory/MemoryAuthService.h"
 #include "VornAPIKit/Memory/MemoryBillingService.h"
 #include "VornAPIKit/Memory/MemoryDeliveryService.h"
@@ -80,7 +81,7 @@ std::shared_ptr<DocsService> MemoryBackend::docs() const
 
 std::shared_ptr<TasksService> MemoryBackend::tasks() const { return std::make_shared<MemoryTasksService>(state_, credentials_); }
 
-std::shared_ptr<AppsService> MemoryBackend::apps() const { return std::make_shared<UnavailableAppsService>(); }
+std::shared_ptr<AppsService> MemoryBackend::apps() const { return std::make_shared<MemoryAppsService>(state_, credentials_); }
 
 std::shared_ptr<FilesService> MemoryBackend::files() const
 {

@@ -18,6 +18,8 @@
 #include <optional>
 #include <utility>
 
+class QSettings;
+
 namespace VornAPIKit {
 
 // The one mutable state of the in-memory platform. Every operation takes the one lock, runs whole
@@ -27,8 +29,10 @@ namespace VornAPIKit {
 class MemoryState : public std::enable_shared_from_this<MemoryState> {
 public:
     static constexpr size_t ringCapacity = 500;
-    // Where visitors open app share links.
-    static inline const QString appShareHost = QStringLiteral("https://apps.vorn.example.com");
+    // Where visitors open app share links: the setting of that name, else the platform's app host.
+    static inline const QString appShareHostKey = QStringLiteral("VornAppShareHost");
+    static inline const QString defaultAppShareHost = QStringLiteral("https://apps.vorn.example.com");
+    static QString appShareHostFromSettings(const QSettings *settings = nullptr);
 
     struct UnreadTotals {
         int64_t total = 0;
@@ -68,6 +72,8 @@ public:
         std::function<QDateTime()> filesClock; // what file share links are made, revoked and expire by; likewise
         std::function<QDateTime()> appDataClock; // what app rows and app-site end users are stamped with; likewise
         std::function<QDateTime()> tasksClock; // when a task's door is confirmed; likewise
+        std::function<QDateTime()> sharesClock; // what app share links are made, revoked, opened and expire by; likewise
+        QString appShareHost{appShareHostFromSettings()}; // without a closing "/"
     };
 
     // The moves of a post's approval flow besides a change of its content.
@@ -124,9 +130,19 @@ public:
         // What app rows, end users and backends are stamped with now: UTC, whole seconds, "Z".
         QString appDataStamp() const;
 
+        // An app's share links in the active workspace, newest first, without their tokens; 404
+        // "not_found" for an app (id or slug) the active workspace does not have.
+        QList<AppShare> shares(const QString &app) const;
+        // A new link with its token and address: 404 "not_found", 403 "admin_role_required", then
+        // 400 "invalid_expiry" for a lifetime outside 1 to 365 days (30 when none is given).
+        AppShare createShare(const QString &app, AppShareRole role, std::optional<int64_t> expiresInDays);
+        // The link revoked, keeping the first revocation's time: 404 "not_found" for the app, 403
+        // "admin_role_required", then 404 "not_found" for a link of another app or workspace.
+        AppShare revokeShare(const QString &app, const QString &shareId);
         // A visitor opening an app's share link: only an active link counts, and opens it once more.
         std::optional<AppShare> openShare(const QString &token);
-        static AppShare shareOut(const MemoryShareRow &row, bool withToken);
+        AppShare shareOut(const MemoryShareRow &row, bool withToken) const;
+        QDateTime sharesNow() const;
         // The stored rule of a base branch, else the default one.
         BranchRule rule(const QString &app, const QString &branch) const;
         // An app's code. The file map of a ref: a made branch's own files, else the app's files on
@@ -225,6 +241,7 @@ public:
     // A reminder as the board stores it: the instant in UTC with whole seconds, or the text as it
     // stands when it is no instant.
     static QString wireInstant(const QString &text);
+    void setSharesClock(std::function<QDateTime()> clock);
     // The display time of now: "MMM d, yyyy HH:mm" in the C locale and the local time zone.
     static QString stamp();
     // A wire time: UTC, whole seconds, a trailing "Z"; comparing two as text orders them in time.

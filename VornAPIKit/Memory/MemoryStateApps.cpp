@@ -5,16 +5,11 @@
 #include <algorithm>
 
 // The state's own operations on apps that the host's hooks reach: the app lists of workspaces,
-// share links opened by visitors, and check runs and deployments advanced from outside.
+// and check runs and deployments advanced from outside.
 
 namespace VornAPIKit {
 
 namespace {
-
-std::optional<QString> isoSecondsIfAny(const std::optional<QDateTime> &time)
-{
-    return time ? std::optional<QString>(MemoryState::isoSeconds(*time)) : std::nullopt;
-}
 
 bool finishing(const QString &status)
 {
@@ -29,40 +24,6 @@ QList<VornApp> MemoryState::Turn::appsIn(const QString &workspace) const
         return fields.seed.apps;
     const auto found = fields.seed.otherApps.find(workspace);
     return found == fields.seed.otherApps.end() ? QList<VornApp>{} : found->second;
-}
-
-AppShare MemoryState::Turn::shareOut(const MemoryShareRow &row, bool withToken)
-{
-    AppShare share;
-    share.id = row.id;
-    share.appId = row.appId;
-    share.role = row.role;
-    share.status = row.status(QDateTime::currentDateTimeUtc());
-    share.createdBy = row.createdBy;
-    share.createdAt = MemoryState::isoSeconds(row.created);
-    share.expiresAt = isoSeconds(row.expires);
-    share.revokedAt = isoSecondsIfAny(row.revoked);
-    share.lastOpenedAt = isoSecondsIfAny(row.lastOpened);
-    share.opens = row.opens;
-    if (withToken) {
-        share.token = row.token;
-        share.url = appShareHost + QStringLiteral("/a/") + row.token;
-    }
-    return share;
-}
-
-std::optional<AppShare> MemoryState::Turn::openShare(const QString &token)
-{
-    QList<MemoryShareRow> &shares = fields.seed.appShares;
-    const auto row = std::find_if(shares.begin(), shares.end(), [&](const MemoryShareRow &r) { return r.token == token; });
-    if (row == shares.end())
-        return std::nullopt;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (row->status(now) != u"active")
-        return std::nullopt;
-    ++row->opens;
-    row->lastOpened = now;
-    return shareOut(*row, false);
 }
 
 BranchRule MemoryState::Turn::rule(const QString &app, const QString &branch) const
