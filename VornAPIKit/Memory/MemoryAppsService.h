@@ -61,6 +61,14 @@ public:
     // The site header holds the line "accent-locked: true".
     static bool accentLocked(const QString &source);
 
+    // The site header's accent line set to `accent` (every copy of the first one replaced, else one
+    // added as the header's last line); none without a header.
+    static std::optional<QString> withAccent(const QString &source, const QString &accent);
+    // The first bytes are those of a PNG, JPEG, GIF or WebP picture.
+    static bool sniffsAsRaster(const QByteArray &bytes);
+    // The palettes a site may take.
+    static const QStringList &palettes();
+
     QCoro::Task<QList<VornApp>> list(AppListOrder order) override;
     // The stored app with its open pull requests, the recorded deployments before its own, and the
     // repository name of a provisioned repository.
@@ -80,6 +88,20 @@ public:
     QCoro::Task<AppSiteBlockEdited> editBlock(QString id, std::optional<QString> blockID, DocBlockEdit edit) override;
     // The whole source, with CR LF line ends made LF; the same source again is "unchanged".
     QCoro::Task<AppSiteSaved> saveSite(QString id, QString content, std::optional<int> expectedVersion) override;
+    // 400 "nothing_to_set", 400 "invalid_identity" for a colour not offered, then 404 "not_found"
+    // (by id alone); a new colour recolours the site's accent unless the site locks it.
+    QCoro::Task<AppIdentityResult> setIdentity(QString id, std::optional<QString> icon, std::optional<QString> color,
+                                               std::optional<QString> title) override;
+    // 400 "missing_file", 415 "bad_image" for bytes that are no picture, then 404 "not_found".
+    QCoro::Task<AppIconResult> uploadIcon(QString id, QString filename, QString contentType, QByteArray data) override;
+    QCoro::Task<AppIconResult> removeIcon(QString id) override;
+    // Marks the repository made and writes the site's source into the app's files: "created" the
+    // first time, "exists" after.
+    QCoro::Task<AppRepoCreated> createRepo(QString id) override;
+    QCoro::Task<AppStyle> style(QString id) override;
+    // 400 "nothing_to_set", 404 "not_found", 400 "invalid_style" (look, then palette), 409
+    // "style_locked" for a look on a locked site; the row and the site's look line change together.
+    QCoro::Task<AppStyleResult> setStyle(QString id, std::optional<QString> style, std::optional<QString> palette) override;
     QCoro::Task<TransferReport> transferPreview(QString id, QString to, std::optional<QString> newName) override;
     QCoro::Task<TransferReport> transfer(QString id, QString to, std::optional<QString> newName) override;
     QCoro::Task<std::optional<HandoffOffer>> handoff(QString id) override;

@@ -25,6 +25,7 @@
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Memory/MemoryTasksService.h"
+#include "VornAPIKit/Memory/MemoryStyles.h"
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -174,7 +175,7 @@ std::shared_ptr<PresentationsService> MemoryBackend::presentations() const
     return std::make_shared<MemoryPresentationsService>(state_, credentials_);
 }
 
-std::shared_ptr<StylesService> MemoryBackend::styles() const { return std::make_shared<UnavailableStylesService>(); }
+std::shared_ptr<StylesService> MemoryBackend::styles() const { return std::make_shared<MemoryStylesService>(state_, credentials_); }
 
 std::shared_ptr<TutorialService> MemoryBackend::tutorial() const
 {

@@ -1,6 +1,9 @@
 #include "VornAPIKit/Memory/MemoryStyles.h"
 
 #include "VornAPIKit/Core/TextRules.h"
+#include "VornAPIKit/Memory/MemoryGate.h"
+#include "VornAPIKit/Memory/MemoryState.h"
+#include "VornAPIKit/Models/AppRecords.h"
 
 namespace VornAPIKit {
 
@@ -81,5 +84,13 @@ std::optional<QString> with(const QString &source, const QString &key)
 }
 
 } // namespace MemorySiteStyle
+
+QCoro::Task<StyleRegistry> MemoryStylesService::list()
+{
+    MemoryGate{credentials}.require();
+    StyleRegistry registry;
+    registry.styles = state->transact([](MemoryState::Turn &turn) { return turn.fields.seed.styles; });
+    co_return registry;
+}
 
 } // namespace VornAPIKit

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "VornAPIKit/Services/StylesService.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace VornAPIKit {
@@ -34,5 +37,22 @@ bool locked(const QString &source);
 // after the first "accent:" line, else one at the header's end; none without a header.
 std::optional<QString> with(const QString &source, const QString &key);
 } // namespace MemorySiteStyle
+
+class CredentialStore;
+class MemoryState;
+
+// The looks the in-memory platform offers, in the seed's order.
+class MemoryStylesService final : public StylesService {
+public:
+    MemoryStylesService(std::shared_ptr<MemoryState> state, std::shared_ptr<CredentialStore> credentials)
+        : state(std::move(state)), credentials(std::move(credentials))
+    {
+    }
+
+    QCoro::Task<StyleRegistry> list() override;
+
+    std::shared_ptr<MemoryState> state;
+    std::shared_ptr<CredentialStore> credentials;
+};
 
 } // namespace VornAPIKit
