@@ -1,5 +1,6 @@
 #include "VornAPIKit/Live/LiveAppsService.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/ResourcePath.h"
 #include "VornAPIKit/Models/AppBackendRecords.h"

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryAppsService.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemoryOfferStore.h"
 #include "VornAPIKit/Memory/MemorySeedParts.h"

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryAppsService.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Memory/MemoryDocStore.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
@@ -25,7 +26,7 @@ namespace {
 const QString defaultLook = QStringLiteral("vorn");
 
 // A text with its spaces and tabs trimmed, none when nothing is left.
-std::optional<QString> givenText(const std::optional<QString> &text)
+std::optional<QString> identityText(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
@@ -112,9 +113,9 @@ QCoro::Task<AppIdentityResult> MemoryAppsService::setIdentity(QString id, std::o
                                                               std::optional<QString> color, std::optional<QString> title)
 {
     MemoryGate{credentials}.require();
-    const std::optional<QString> iconWord = givenText(icon);
-    const std::optional<QString> colorName = givenText(color);
-    const std::optional<QString> shownTitle = givenText(title);
+    const std::optional<QString> iconWord = identityText(icon);
+    const std::optional<QString> colorName = identityText(color);
+    const std::optional<QString> shownTitle = identityText(title);
     if (!iconWord && !colorName && !shownTitle)
         throw VornError::rejected(400, QStringLiteral("nothing_to_set"));
     if (colorName && !AppIntake::colors().contains(*colorName))
@@ -229,8 +230,8 @@ QCoro::Task<AppStyle> MemoryAppsService::style(QString id)
 QCoro::Task<AppStyleResult> MemoryAppsService::setStyle(QString id, std::optional<QString> style, std::optional<QString> palette)
 {
     MemoryGate{credentials}.require();
-    const std::optional<QString> look = givenText(style);
-    const std::optional<QString> colours = givenText(palette);
+    const std::optional<QString> look = identityText(style);
+    const std::optional<QString> colours = identityText(palette);
     if (!look && !colours)
         throw VornError::rejected(400, QStringLiteral("nothing_to_set"));
     const VornApp app = row(id);

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryAppsService.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Memory/MemoryBlockEdits.h"
 #include "VornAPIKit/Memory/MemoryDocStore.h"

@@ -1,5 +1,6 @@
 #include "VornAPIKit/Memory/MemoryStyles.h"
 
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Core/TextRules.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemoryState.h"

@@ -53,6 +53,10 @@
 #include "VornAPIKit/Services/AccountService.h"
 #include "VornAPIKit/Services/AgentService.h"
 #include "VornAPIKit/Services/AppDataService.h"
+#include "VornAPIKit/Live/LiveAppsService.h"
+#include "VornAPIKit/Live/LiveDomainsService.h"
+#include "VornAPIKit/Memory/MemoryAppsService.h"
+#include "VornAPIKit/Memory/MemoryStyles.h"
 #include "VornAPIKit/Services/AppsService.h"
 #include "VornAPIKit/Services/AuthService.h"
 #include "VornAPIKit/Services/BillingService.h"
@@ -138,14 +142,16 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &email = name<UnavailableEmailService>(),
                                   const std::string &delivery = name<UnavailableDeliveryService>(),
                                   const std::string &agent = name<UnavailableAgentService>(),
-                                  const std::string &tasks = name<UnavailableTasksService>())
+                                  const std::string &tasks = name<UnavailableTasksService>(),
+                                  const std::string &apps = name<UnavailableAppsService>(),
+                                  const std::string &domains = name<UnavailableDomainsService>())
 {
     return {auth,                                         docs,      tasks,
-            name<UnavailableAppsService>(),        files,                               messages,
+            apps,                                  files,                               messages,
             members,                               workspaces,                          name<UnavailableReposService>(),
             notifications,                         events,                              search,
             devices,                               agent,                               account,
-            billing,                               name<UnavailableDomainsService>(),   sites,
+            billing,                               domains,                             sites,
             delivery,                              games,                               posts,
             email,                                 folders,                             presentations,
             styles,                                tutorial,                            handoffs,
@@ -168,13 +174,13 @@ TEST(MemoryBackend, AnswersAll32Properties)
               standIns(name<MemoryMembersService>(), name<MemoryEventsService>(), "https://harbex.test",
                        name<MemoryDevicesService>(), name<MemoryNotificationsService>(), name<MemoryMessagesService>(),
                        name<MemoryAuthService>(), name<MemoryPostsService>(), name<MemoryFoldersService>(),
-                       name<MemoryPresentationsService>(), name<UnavailableStylesService>(), name<MemoryDocsService>(),
+                       name<MemoryPresentationsService>(), name<MemoryStylesService>(), name<MemoryDocsService>(),
                        name<MemoryAccountService>(), name<MemoryBillingService>(), name<MemorySitesService>(),
                        name<MemoryTutorialService>(), name<MemoryWorkspacesService>(), name<MemoryHandoffsService>(),
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
                        name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
                        name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>(),
-                       name<MemoryAgentService>(), name<MemoryTasksService>()));
+                       name<MemoryAgentService>(), name<MemoryTasksService>(), name<MemoryAppsService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
@@ -279,11 +285,11 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<LiveMessagesService>(), name<LiveAuthService>(), name<LivePostsService>(),
                        name<LiveFoldersService>(), name<LivePresentationsService>(), name<LiveStylesService>(),
                        name<LiveDocsService>(), name<LiveAccountService>(), name<LiveBillingService>(),
-                       name<UnavailableSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
+                       name<LiveSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
                        name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
                        name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>(),
                        name<LiveSearchService>(), name<LiveEmailService>(), name<UnavailableDeliveryService>(),
-                       name<LiveAgentService>(), name<LiveTasksService>()));
+                       name<LiveAgentService>(), name<LiveTasksService>(), name<LiveAppsService>(), name<LiveDomainsService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());

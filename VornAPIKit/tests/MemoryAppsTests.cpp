@@ -19,15 +19,15 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-const QDateTime builtAt = QDateTime::fromString("2026-10-01T12:00:00Z", Qt::ISODate);
+const QDateTime appsBuiltAt = QDateTime::fromString("2026-10-01T12:00:00Z", Qt::ISODate);
 
-VornError refusal(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
+VornError appsRefusal(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
 
 // One in-memory state on a hand-stepped share clock.
 struct AppsWorld {
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1});
-    std::shared_ptr<MemoryState> state = MemoryState::create(MemorySeed::makeDefault(DemoSecrets{}, builtAt));
-    QDateTime clock = builtAt;
+    std::shared_ptr<MemoryState> state = MemoryState::create(MemorySeed::makeDefault(DemoSecrets{}, appsBuiltAt));
+    QDateTime clock = appsBuiltAt;
     MemoryAppsService apps{state, store};
 
     AppsWorld()
@@ -123,7 +123,7 @@ TEST(MemoryApps, ListsSortCopiesAndGetReadsTheHomeListWithItsRepository)
     const VornApp unprovisioned = run(world.apps.get("a-4"));
     EXPECT_FALSE(unprovisioned.repoFullName);
     EXPECT_EQ(unprovisioned.defaultBranch, "");
-    EXPECT_EQ(errorOf(world.apps.get("a-404")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.get("a-404")), appsRefusal(404, "not_found"));
 
     // Another workspace active: its list shows, while get still reads only the home list.
     world.edit([](MemoryState::Fields &f) { f.activeWorkspaceId = QStringLiteral("ws-elsewhere"); });
@@ -139,14 +139,14 @@ TEST(MemoryApps, VisibilityIsCheckedInOrderAndKeepsTheWorkspaceAccess)
         const char *word;
         VornError error;
     } refused[] = {
-        {"a-404", "Public", refusal(400, "invalid_visibility")},
-        {"a-1", " public", refusal(400, "invalid_visibility")},
-        {"a-404", "public", refusal(404, "not_found")},
+        {"a-404", "Public", appsRefusal(400, "invalid_visibility")},
+        {"a-1", " public", appsRefusal(400, "invalid_visibility")},
+        {"a-404", "public", appsRefusal(404, "not_found")},
     };
     world.edit([](MemoryState::Fields &f) { f.seed.apps[0].slug = QStringLiteral("portal"); });
     for (const auto &c : refused)
         EXPECT_EQ(errorOf(world.apps.setVisibility(c.id, c.word)), c.error) << c.id << " " << c.word;
-    EXPECT_EQ(errorOf(world.apps.setVisibility("portal", "public")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.setVisibility("portal", "public")), appsRefusal(404, "not_found"));
 
     world.edit([](MemoryState::Fields &f) { f.seed.apps[0].permissions.workspaceAccess = PermissionsAccess::view; });
     const VornApp changed = run(world.apps.setVisibility("a-1", "private"));
@@ -157,7 +157,7 @@ TEST(MemoryApps, VisibilityIsCheckedInOrderAndKeepsTheWorkspaceAccess)
 
     world.demote();
     const QList<VornApp> before = world.fields().seed.apps;
-    EXPECT_EQ(errorOf(world.apps.setVisibility("a-1", "public")), refusal(403, "admin_role_required"));
+    EXPECT_EQ(errorOf(world.apps.setVisibility("a-1", "public")), appsRefusal(403, "admin_role_required"));
     EXPECT_EQ(world.fields().seed.apps, before);
 }
 
@@ -176,7 +176,7 @@ TEST(MemoryApps, APreviewMovesNothingAndTheMoveThenMovesTheApp)
     const TransferReport moved = run(world.apps.transfer("a-4", target));
     EXPECT_EQ(moved.to, preview.to);
     EXPECT_FALSE(world.ids(world.fields().seed.apps).contains("a-4"));
-    EXPECT_EQ(errorOf(world.apps.get("a-4")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.get("a-4")), appsRefusal(404, "not_found"));
 }
 
 TEST(MemoryApps, ShareLinksAreMadeListedRevokedAndOpenedByTheClock)
@@ -188,10 +188,10 @@ TEST(MemoryApps, ShareLinksAreMadeListedRevokedAndOpenedByTheClock)
         std::optional<int> days;
         VornError error;
     } refused[] = {
-        {"a-404", 0, refusal(404, "not_found")},
-        {"a-1", 0, refusal(400, "invalid_expiry")},
-        {"a-1", 366, refusal(400, "invalid_expiry")},
-        {"a-1", -3, refusal(400, "invalid_expiry")},
+        {"a-404", 0, appsRefusal(404, "not_found")},
+        {"a-1", 0, appsRefusal(400, "invalid_expiry")},
+        {"a-1", 366, appsRefusal(400, "invalid_expiry")},
+        {"a-1", -3, appsRefusal(400, "invalid_expiry")},
     };
     for (const auto &c : refused)
         EXPECT_EQ(errorOf(world.apps.createShare(c.app, AppShareRole::viewer, c.days)), c.error) << c.app;
@@ -221,38 +221,38 @@ TEST(MemoryApps, ShareLinksAreMadeListedRevokedAndOpenedByTheClock)
 
     // Opening counts only while the link is active; its expiry instant is already expired.
     EXPECT_EQ(world.state->transact([](MemoryState::Turn &t) { return t.openShare("share-token-102"); })->opens, 1);
-    world.clock = builtAt.addSecs(60);
+    world.clock = appsBuiltAt.addSecs(60);
     const std::optional<AppShare> again = world.state->transact([](MemoryState::Turn &t) { return t.openShare("share-token-102"); });
     ASSERT_TRUE(again);
     EXPECT_EQ(again->opens, 2);
     EXPECT_EQ(again->lastOpenedAt, "2026-10-01T12:01:00Z");
-    world.clock = builtAt.addDays(1);
+    world.clock = appsBuiltAt.addDays(1);
     EXPECT_EQ(run(world.apps.shares("a-1"))[1].status, "expired");
     EXPECT_FALSE(world.state->transact([](MemoryState::Turn &t) { return t.openShare("share-token-104"); }));
 
     // Revoking twice keeps the first time; an expired link is revoked all the same.
     EXPECT_EQ(run(world.apps.revokeShare("a-1", "share-103")).revokedAt, "2026-10-02T12:00:00Z");
-    world.clock = builtAt.addDays(2);
+    world.clock = appsBuiltAt.addDays(2);
     const AppShare twice = run(world.apps.revokeShare("a-1", "share-103"));
     EXPECT_EQ(twice.status, "revoked");
     EXPECT_EQ(twice.revokedAt, "2026-10-02T12:00:00Z");
     EXPECT_EQ(run(world.apps.revokeShare("a-1", "share-101")).status, "revoked");
     EXPECT_FALSE(world.state->transact([](MemoryState::Turn &t) { return t.openShare("share-token-102"); }));
     EXPECT_EQ(world.fields().seed.appShares[0].opens, 2);
-    EXPECT_EQ(errorOf(world.apps.revokeShare("a-2", "share-105")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.revokeShare("a-2", "share-105")), appsRefusal(404, "not_found"));
 
     // Links of another workspace are neither listed nor revocable, but their tokens still open.
     world.edit([](MemoryState::Fields &f) { f.seed.appShares[2].workspaceId = QStringLiteral("ws-other"); });
     EXPECT_EQ(run(world.apps.shares("a-1")).size(), 2);
-    EXPECT_EQ(errorOf(world.apps.revokeShare("a-1", "share-105")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.revokeShare("a-1", "share-105")), appsRefusal(404, "not_found"));
     EXPECT_TRUE(world.state->transact([](MemoryState::Turn &t) { return t.openShare("share-token-106"); }));
 
     // Without the admin right: listing still works, changes are refused after the app lookup.
     world.demote();
     EXPECT_EQ(run(world.apps.shares("a-1")).size(), 2);
-    EXPECT_EQ(errorOf(world.apps.createShare("a-1", AppShareRole::viewer)), refusal(403, "admin_role_required"));
-    EXPECT_EQ(errorOf(world.apps.revokeShare("a-1", "share-101")), refusal(403, "admin_role_required"));
-    EXPECT_EQ(errorOf(world.apps.createShare("a-404", AppShareRole::viewer)), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.createShare("a-1", AppShareRole::viewer)), appsRefusal(403, "admin_role_required"));
+    EXPECT_EQ(errorOf(world.apps.revokeShare("a-1", "share-101")), appsRefusal(403, "admin_role_required"));
+    EXPECT_EQ(errorOf(world.apps.createShare("a-404", AppShareRole::viewer)), appsRefusal(404, "not_found"));
 }
 
 TEST(MemoryApps, TheBackendIsReadAndPagedFromTheStoredOne)
@@ -263,7 +263,7 @@ TEST(MemoryApps, TheBackendIsReadAndPagedFromTheStoredOne)
     ASSERT_EQ(backend.models.size(), 2);
     EXPECT_EQ(backend.models[0].name, "Report");
     EXPECT_EQ(run(world.apps.backend("a-1")), AppBackend{});
-    EXPECT_EQ(errorOf(world.apps.backend("a-404")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.backend("a-404")), appsRefusal(404, "not_found"));
     EXPECT_EQ(run(world.apps.backendUsers("a-3")).size(), 2);
     EXPECT_TRUE(run(world.apps.backendSchedules("a-1")).isEmpty());
 
@@ -283,10 +283,10 @@ TEST(MemoryApps, TheBackendIsReadAndPagedFromTheStoredOne)
         std::optional<int> limit;
         VornError error;
     } refused[] = {
-        {"a-404", "report", {}, refusal(404, "not_found")},
-        {"a-1", "report", {}, refusal(404, "not_found")},
-        {"a-3", "reports", {}, refusal(404, "not_found")},
-        {"a-3", "report", 201, refusal(400, "invalid_limit")},
+        {"a-404", "report", {}, appsRefusal(404, "not_found")},
+        {"a-1", "report", {}, appsRefusal(404, "not_found")},
+        {"a-3", "reports", {}, appsRefusal(404, "not_found")},
+        {"a-3", "report", 201, appsRefusal(400, "invalid_limit")},
     };
     for (const auto &c : refused)
         EXPECT_EQ(errorOf(world.apps.queryModel(c.app, c.model, {}, {}, c.limit, {})), c.error) << c.app << " " << c.model;

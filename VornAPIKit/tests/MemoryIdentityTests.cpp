@@ -28,7 +28,7 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-VornError refused(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
+VornError identityRefused(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
 
 struct IdentityWorld {
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1});
@@ -71,10 +71,10 @@ TEST(MemoryIdentity, IdentityIsCheckedThenSetAndRecoloursAnUnlockedSite)
         std::optional<QString> icon, color, title;
         VornError error;
     } refusals[] = {
-        {"a-404", QString(" \t"), QString::fromUtf16(u"\u3000"), std::nullopt, refused(400, "nothing_to_set")},
-        {"a-404", std::nullopt, QString("Teal-Green"), std::nullopt, refused(400, "invalid_identity")},
-        {"a-404", std::nullopt, QString("teal-green"), std::nullopt, refused(404, "not_found")},
-        {"beach-report", QString("waves"), std::nullopt, std::nullopt, refused(404, "not_found")},
+        {"a-404", QString(" \t"), QString::fromUtf16(u"\u3000"), std::nullopt, identityRefused(400, "nothing_to_set")},
+        {"a-404", std::nullopt, QString("Teal-Green"), std::nullopt, identityRefused(400, "invalid_identity")},
+        {"a-404", std::nullopt, QString("teal-green"), std::nullopt, identityRefused(404, "not_found")},
+        {"beach-report", QString("waves"), std::nullopt, std::nullopt, identityRefused(404, "not_found")},
     };
     for (const auto &c : refusals)
         EXPECT_EQ(errorOf(world.apps.setIdentity(c.id, c.icon, c.color, c.title)), c.error) << c.error.text().toStdString();
@@ -202,14 +202,14 @@ TEST(MemoryIdentity, IconsAreCheckedByTheirHeadAndRepositoriesMarkedOnce)
 {
     IdentityWorld world;
     const QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    EXPECT_EQ(errorOf(world.apps.uploadIcon("a-404", "x.png", "image/png", {})), refused(400, "missing_file"));
-    EXPECT_EQ(errorOf(world.apps.uploadIcon("a-404", "x.png", "image/png", "hello")), refused(415, "bad_image"));
-    EXPECT_EQ(errorOf(world.apps.uploadIcon("a-404", "x.png", "image/png", png)), refused(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.uploadIcon("a-404", "x.png", "image/png", {})), identityRefused(400, "missing_file"));
+    EXPECT_EQ(errorOf(world.apps.uploadIcon("a-404", "x.png", "image/png", "hello")), identityRefused(415, "bad_image"));
+    EXPECT_EQ(errorOf(world.apps.uploadIcon("a-404", "x.png", "image/png", png)), identityRefused(404, "not_found"));
     EXPECT_EQ(run(world.apps.uploadIcon("a-2", "x", "text/plain", png)).iconUrl, "/images/mem-icon-a-2/file");
     EXPECT_EQ(world.seed().apps[1].iconUrl, "/images/mem-icon-a-2/file");
     EXPECT_EQ(run(world.apps.removeIcon("a-2")), (AppIconResult{"a-2", std::nullopt}));
     EXPECT_EQ(run(world.apps.removeIcon("a-2")), (AppIconResult{"a-2", std::nullopt}));
-    EXPECT_EQ(errorOf(world.apps.removeIcon("my-repair-app")), refused(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.removeIcon("my-repair-app")), identityRefused(404, "not_found"));
 
     const AppRepoCreated first = run(world.apps.createRepo("zephyr-notes"));
     EXPECT_EQ(first.appId, "a-4");
@@ -255,10 +255,10 @@ TEST(MemoryIdentity, LooksAndPalettesAreOfferedCheckedAndLocked)
         std::optional<QString> look, palette;
         VornError error;
     } refusals[] = {
-        {"a-404", QString(" "), QString("\t"), refused(400, "nothing_to_set")},
-        {"a-404", QString("comic"), std::nullopt, refused(404, "not_found")},
-        {"a-3", QString("Comic"), std::nullopt, refused(400, "invalid_style")},
-        {"a-3", std::nullopt, QString("sunset"), refused(400, "invalid_style")},
+        {"a-404", QString(" "), QString("\t"), identityRefused(400, "nothing_to_set")},
+        {"a-404", QString("comic"), std::nullopt, identityRefused(404, "not_found")},
+        {"a-3", QString("Comic"), std::nullopt, identityRefused(400, "invalid_style")},
+        {"a-3", std::nullopt, QString("sunset"), identityRefused(400, "invalid_style")},
     };
     for (const auto &c : refusals)
         EXPECT_EQ(errorOf(world.apps.setStyle(c.id, c.look, c.palette)), c.error) << c.error.text().toStdString();
@@ -276,7 +276,7 @@ TEST(MemoryIdentity, LooksAndPalettesAreOfferedCheckedAndLocked)
     EXPECT_EQ(run(world.apps.setStyle("a-3", QString("novus"), std::nullopt)).siteUpdated, false);
 
     world.setSource("a-2", lockedSite);
-    EXPECT_EQ(errorOf(world.apps.setStyle("a-2", QString("plain"), QString("forest"))), refused(409, "style_locked"));
+    EXPECT_EQ(errorOf(world.apps.setStyle("a-2", QString("plain"), QString("forest"))), identityRefused(409, "style_locked"));
     EXPECT_FALSE(world.seed().appStyleRows.contains("a-2"));
     EXPECT_EQ(run(world.apps.setStyle("a-2", std::nullopt, QString("forest"))), (AppStyleResult{"a-2", "vorn", "forest", false, std::nullopt}));
     const AppStyle lockedRead = run(world.apps.style("a-2"));

@@ -16,7 +16,7 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-struct SiteWorld {
+struct SiteDocWorld {
     std::shared_ptr<MemoryCredentialStore> store = std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1});
     std::shared_ptr<MemoryState> state = MemoryState::create(MemorySeed::makeDefault(DemoSecrets{}));
     MemoryAppsService apps{state, store};
@@ -47,7 +47,7 @@ QStringList kinds(const QList<AppSiteBlock> &blocks)
 
 TEST(MemorySiteDoc, TheSiteDocIsMadeOnceAtTheFrontWithItsFirstVersion)
 {
-    SiteWorld world;
+    SiteDocWorld world;
     world.editApp("a-4", [](VornApp &app) {
         app.description.reset();
         app.color = QStringLiteral("no-such-colour");
@@ -166,7 +166,7 @@ TEST(MemorySiteDoc, HitsTellWhereTheTextSitsAndTheResolutionWhichOneIsMeant)
 
 TEST(MemorySiteDoc, FindingTextNeedsAnAppThenText)
 {
-    SiteWorld world;
+    SiteDocWorld world;
     EXPECT_EQ(errorOf(world.apps.findText("a-404", " ")), VornError::rejected(404, "not_found"));
     const qsizetype docsBefore = world.seed().docs.size();
     EXPECT_EQ(errorOf(world.apps.findText("a-2", " \n\t")), VornError::rejected(400, "text_required"));

@@ -41,7 +41,7 @@ struct EditWorld {
     }
 };
 
-VornError refusal(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
+VornError editRefusal(int status, const char *code) { return VornError::rejected(status, QString::fromLatin1(code)); }
 
 } // namespace
 
@@ -55,14 +55,14 @@ TEST(MemorySiteEdits, RefusalsComeInOrderAndLeaveOnlyTheSiteDocBehind)
         VornError error;
     } cases[] = {
         {"a-404", QString("hero"), DocBlockEdit::make(DocBlockOp::setText, {}, {}, {}, {}, {}, {}, {}, {}, {}),
-         refusal(400, "invalid_block_edit")},
-        {"a-404", std::nullopt, DocBlockEdit::remove(std::nullopt), refusal(400, "id_required")},
-        {"a-404", QString(" \t "), DocBlockEdit::setText("x", std::nullopt), refusal(400, "id_required")},
-        {"a-404", QString("hero"), DocBlockEdit::remove(std::nullopt), refusal(404, "not_found")},
-        {"a-3", QString("hero"), DocBlockEdit::setText("x", std::nullopt).expecting(2), refusal(409, "version_moved")},
-        {"a-3", QString("nope"), DocBlockEdit::remove(std::nullopt), refusal(404, "block_not_found")},
-        {"a-3", std::nullopt, DocBlockEdit::replaceText("monsoon", "sea", std::nullopt), refusal(400, "text_not_found")},
-        {"a-3", QString("hero"), DocBlockEdit::moveBefore("hero", std::nullopt), refusal(400, "invalid_block_edit")},
+         editRefusal(400, "invalid_block_edit")},
+        {"a-404", std::nullopt, DocBlockEdit::remove(std::nullopt), editRefusal(400, "id_required")},
+        {"a-404", QString(" \t "), DocBlockEdit::setText("x", std::nullopt), editRefusal(400, "id_required")},
+        {"a-404", QString("hero"), DocBlockEdit::remove(std::nullopt), editRefusal(404, "not_found")},
+        {"a-3", QString("hero"), DocBlockEdit::setText("x", std::nullopt).expecting(2), editRefusal(409, "version_moved")},
+        {"a-3", QString("nope"), DocBlockEdit::remove(std::nullopt), editRefusal(404, "block_not_found")},
+        {"a-3", std::nullopt, DocBlockEdit::replaceText("monsoon", "sea", std::nullopt), editRefusal(400, "text_not_found")},
+        {"a-3", QString("hero"), DocBlockEdit::moveBefore("hero", std::nullopt), editRefusal(400, "invalid_block_edit")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(errorOf(world.apps.editBlock(c.app, c.block, c.edit)), c.error) << c.error.text().toStdString();
@@ -74,14 +74,14 @@ TEST(MemorySiteEdits, RefusalsComeInOrderAndLeaveOnlyTheSiteDocBehind)
         std::optional<int> expected;
         VornError error;
     } saves[] = {
-        {"not a site", 0, refusal(409, "version_moved")},
-        {"", std::nullopt, refusal(400, "invalid_site_source")},
-        {" ::site\n::page\n::", std::nullopt, refusal(400, "invalid_site_source")},
-        {"::page\n::", 1, refusal(400, "invalid_site_source")},
+        {"not a site", 0, editRefusal(409, "version_moved")},
+        {"", std::nullopt, editRefusal(400, "invalid_site_source")},
+        {" ::site\n::page\n::", std::nullopt, editRefusal(400, "invalid_site_source")},
+        {"::page\n::", 1, editRefusal(400, "invalid_site_source")},
     };
     for (const auto &s : saves)
         EXPECT_EQ(errorOf(world.apps.saveSite("a-3", s.content, s.expected)), s.error) << s.content.toStdString();
-    EXPECT_EQ(errorOf(world.apps.saveSite("a-404", "::site\n::")), refusal(404, "not_found"));
+    EXPECT_EQ(errorOf(world.apps.saveSite("a-404", "::site\n::")), editRefusal(404, "not_found"));
     EXPECT_EQ(world.content("a-3"), MemorySeed::beachReportSite());
     world.store->clear();
     EXPECT_EQ(errorOf(world.apps.saveSite("a-3", "::site\n::")).kind(), VornError::Kind::unauthorized);
@@ -107,7 +107,7 @@ TEST(MemorySiteEdits, EditsChangeOneBlockCountVersionsAndAnnounceThem)
     EXPECT_EQ(replaced.label, "hero \u203A " + AppTextHit::slotWords(*replaced.slot));
     EXPECT_TRUE(world.content("a-3").contains("Run by surfers"));
     EXPECT_EQ(errorOf(world.apps.editBlock("a-3", QString("hero"), DocBlockEdit::replaceText("Run by", "x", std::nullopt))),
-              refusal(400, "text_not_found"));
+              editRefusal(400, "text_not_found"));
 
     const AppSiteBlockEdited removed = run(world.apps.editBlock("beach-report", QString("features"), DocBlockEdit::remove(QString("/"))));
     EXPECT_EQ(removed.version, 3);
@@ -156,7 +156,7 @@ TEST(MemorySiteEdits, SavesNormaliseLineEndsAndAnswerUnchangedForTheSameSource)
     EXPECT_EQ(world.content("a-4"), "::sites-of-ours\n::page[route=\"/x\"]\n::");
     const AppSiteSaved second = run(world.apps.saveSite("a-4", "::site\n::", 2));
     EXPECT_EQ(second.version, 3);
-    EXPECT_EQ(errorOf(world.apps.saveSite("a-4", "::site\n::", 2)), refusal(409, "version_moved"));
+    EXPECT_EQ(errorOf(world.apps.saveSite("a-4", "::site\n::", 2)), editRefusal(409, "version_moved"));
 
     const QList<EventsChange> changes = world.changes();
     ASSERT_EQ(changes.size(), 2);
