@@ -64,6 +64,9 @@
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
 #include "VornDocKit/Blocks/InfraDatabase/InfraDatabaseBlockView.h"
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
+#include "VornDocKit/Blocks/Logo/LogoBlockView.h"
+#include "VornDocKit/Blocks/LogoCloud/LogoCloudBlockView.h"
+#include "VornDocKit/Blocks/PostGrid/PostGridBlockView.h"
 #include "VornDocKit/Blocks/PricingTable/PricingTableBlockView.h"
 #include "VornDocKit/Blocks/ProductCard/ProductCardBlockView.h"
 #include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
@@ -99,6 +102,7 @@
 #include "VornDocKit/Blocks/Stats/StatsBlockView.h"
 #include "VornDocKit/Blocks/Steps/StepsBlockView.h"
 #include "VornDocKit/Blocks/Store/StoreBlockView.h"
+#include "VornDocKit/Blocks/Subscribe/SubscribeBlockView.h"
 #include "VornDocKit/Blocks/SuggestionChips/SuggestionChipsBlockView.h"
 #include "VornDocKit/Blocks/Summary/SummaryBlockView.h"
 #include "VornDocKit/Blocks/TabBar/TabBarBlockView.h"
@@ -193,6 +197,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     ProductGridBlockView::registerIn(registry);
     StoreBlockView::registerIn(registry);
     PricingTableBlockView::registerIn(registry);
+    PostGridBlockView::registerIn(registry);
+    SubscribeBlockView::registerIn(registry);
+    LogoBlockView::registerIn(registry);
+    LogoCloudBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);

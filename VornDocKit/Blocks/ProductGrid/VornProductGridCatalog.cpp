@@ -3,6 +3,8 @@
 #include "VornDocKit/Catalog/CatalogWords.h"
 #include "VornDocKit/Renderer/MeasuredSizeClass.h"
 
+#include <QBoxLayout>
+
 namespace VornDocKit::VornBlockCatalog {
 
 namespace {
