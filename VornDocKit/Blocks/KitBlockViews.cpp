@@ -66,10 +66,12 @@
 #include "VornDocKit/Blocks/Kernel/KernelBlockView.h"
 #include "VornDocKit/Blocks/Logo/LogoBlockView.h"
 #include "VornDocKit/Blocks/LogoCloud/LogoCloudBlockView.h"
+#include "VornDocKit/Blocks/Marquee/MarqueeBlockView.h"
 #include "VornDocKit/Blocks/PostGrid/PostGridBlockView.h"
 #include "VornDocKit/Blocks/PricingTable/PricingTableBlockView.h"
 #include "VornDocKit/Blocks/ProductCard/ProductCardBlockView.h"
 #include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
+#include "VornDocKit/Blocks/Quote/QuoteBlockView.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/Schema/SchemaBlockView.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
@@ -109,10 +111,12 @@
 #include "VornDocKit/Blocks/TabContent/TabContentBlockView.h"
 #include "VornDocKit/Blocks/Tabs/TabsBlockView.h"
 #include "VornDocKit/Blocks/Tasks/TasksBlockView.h"
+#include "VornDocKit/Blocks/Testimonial/TestimonialBlockView.h"
 #include "VornDocKit/Blocks/Timeline/TimelineBlockView.h"
 #include "VornDocKit/Blocks/Toc/TocBlockView.h"
 #include "VornDocKit/Blocks/Toolbar/ToolbarBlockView.h"
 #include "VornDocKit/Blocks/Turn/TurnBlockView.h"
+#include "VornDocKit/Blocks/VideoBlockView.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
 #include <mutex>
@@ -201,6 +205,10 @@ void registerKitBlockViews(BlockRegistry& registry)
     SubscribeBlockView::registerIn(registry);
     LogoBlockView::registerIn(registry);
     LogoCloudBlockView::registerIn(registry);
+    MarqueeBlockView::registerIn(registry);
+    QuoteBlockView::registerIn(registry);
+    TestimonialBlockView::registerIn(registry);
+    VideoBlockView::registerIn(registry);
     InfraDatabaseBlockView::registerIn(registry);
     DeployBlockView::registerIn(registry);
     BuildBlockView::registerIn(registry);

@@ -7,7 +7,7 @@ namespace VornDocKit::VornBlockCatalog {
 namespace {
 
 namespace LogoM = VornLogoMetrics;
-using Phase = VornLogoStyle::Phase;
+using LogoPhase = VornLogoStyle::Phase;
 
 QString logoCode(const VornLogo::Props& props)
 {
@@ -91,19 +91,19 @@ const QList<VornBlockState>& logoStates()
     static const QList<VornBlockState> states = [] {
         const QString alt = logoKnobAlt();
         VornLogoStyle bare;
-        bare.phase = Phase::missing;
+        bare.phase = LogoPhase::missing;
         return QList<VornBlockState>{
-            logoState(QStringLiteral("no size= — the default square"), VornLogoStyle::resolve(Phase::loading, alt, std::nullopt),
+            logoState(QStringLiteral("no size= — the default square"), VornLogoStyle::resolve(LogoPhase::loading, alt, std::nullopt),
                       {corpusLogoSrc(), alt, std::nullopt}),
-            logoState(QStringLiteral("size=8 — clamped to the floor"), VornLogoStyle::resolve(Phase::loading, alt, 8), {corpusLogoSrc(), alt, 8}),
-            logoState(QStringLiteral("size=9600 — clamped to the ceiling"), VornLogoStyle::resolve(Phase::loading, alt, 9600),
+            logoState(QStringLiteral("size=8 — clamped to the floor"), VornLogoStyle::resolve(LogoPhase::loading, alt, 8), {corpusLogoSrc(), alt, 8}),
+            logoState(QStringLiteral("size=9600 — clamped to the ceiling"), VornLogoStyle::resolve(LogoPhase::loading, alt, 9600),
                       {corpusLogoSrc(), alt, 9600}),
-            logoState(QStringLiteral("missing, with alt — the caption fits"), VornLogoStyle::resolve(Phase::missing, alt, std::nullopt),
+            logoState(QStringLiteral("missing, with alt — the caption fits"), VornLogoStyle::resolve(LogoPhase::missing, alt, std::nullopt),
                       {QString(), alt, std::nullopt}),
-            logoState(QStringLiteral("missing, with alt on a small square — the mark alone"), VornLogoStyle::resolve(Phase::missing, alt, 32),
+            logoState(QStringLiteral("missing, with alt on a small square — the mark alone"), VornLogoStyle::resolve(LogoPhase::missing, alt, 32),
                       {QString(), alt, 32}),
             logoState(QStringLiteral("missing, no alt"), bare, {QString(), std::nullopt, std::nullopt}),
-            logoState(QStringLiteral("loaded"), VornLogoStyle::resolve(Phase::loaded, alt, std::nullopt), {loadedLogoSrc(), alt, std::nullopt}),
+            logoState(QStringLiteral("loaded"), VornLogoStyle::resolve(LogoPhase::loaded, alt, std::nullopt), {loadedLogoSrc(), alt, std::nullopt}),
         };
     }();
     return states;

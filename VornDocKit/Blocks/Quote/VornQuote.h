@@ -1,13 +1,19 @@
 #pragma once
-// The pull quote other kinds' gallery samples hold: the quoted words in italics beside an accent bar,
-// with the attribution under them when there is one.
+// A pull quote: the quoted words verbatim in italics, selectable and wrapped, with the attribution under
+// them after an em dash. No accent bar and no inset: the quote sits at the column's leading edge. It
+// follows the document's reading style.
+#include "VornDocKit/Blocks/Quote/VornQuoteStyle.h"
+
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace VornDocKit {
+
+class VornDocProseText;
 
 class VornQuote : public QWidget {
     Q_OBJECT
@@ -19,18 +25,28 @@ public:
     };
 
     explicit VornQuote(Props props, QWidget* parent = nullptr);
+    void setProps(Props props);
     const Props& props() const { return props_; }
-    QLabel* contentLabel() const { return content_; }
 
-    static constexpr double barWidth = 3;
-    static constexpr double barGap = 11;
+    // Evaluated afresh from the props and the reading style in force.
+    VornQuoteStyle style() const;
+    VornDocProseText* contentText() const { return content_; }
+    QLabel* attributionLabel() const { return attribution_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void rebuild();
+
     Props props_;
-    QLabel* content_;
+    VornDocReadingStyle reading_ = VornDocReadingStyle::standard;
+    QVBoxLayout* column_;
+    VornDocProseText* content_ = nullptr;
+    QLabel* attribution_ = nullptr;
 };
 
 } // namespace VornDocKit
