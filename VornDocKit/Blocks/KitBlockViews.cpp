@@ -57,6 +57,7 @@
 #include "VornDocKit/Blocks/Footnote/FootnoteBlockView.h"
 #include "VornDocKit/Blocks/Footer/FooterBlockView.h"
 #include "VornDocKit/Blocks/Form/FormBlockView.h"
+#include "VornDocKit/Blocks/Gallery/GalleryBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/HealthCheck/HealthCheckBlockView.h"
 #include "VornDocKit/Blocks/Hero/HeroBlockView.h"
@@ -133,6 +134,7 @@ void registerKitBlockViews(BlockRegistry& registry)
     CodeEditorBlockView::registerIn(registry);
     registerFieldModuleBlockViews(registry);
     GateBlockView::registerIn(registry);
+    GalleryBlockView::registerIn(registry);
     RowBlockView::registerIn(registry);
     NavBlockView::registerIn(registry);
     BadgeBlockView::registerIn(registry);

@@ -25,13 +25,6 @@ QString featureCardsCode(const QList<VornFeatureCard>& cards)
     return codeList(written);
 }
 
-QString perClassColumnsCode(const VornPerClassColumns& columns)
-{
-    if (columns.mobile == columns.tablet && columns.tablet == columns.desktop)
-        return QStringLiteral("VornPerClassColumns(%1)").arg(columns.mobile);
-    return QStringLiteral("VornPerClassColumns(%1, %2, %3)").arg(columns.mobile).arg(columns.tablet).arg(columns.desktop);
-}
-
 QString featuresCode(const VornFeatures::Props& props)
 {
     QList<CodeArgument> arguments{{QStringLiteral("cards"), featureCardsCode(props.cards)}};
@@ -61,6 +54,13 @@ VornBlockState featuresState(QString name, VornFeatures::Props props, std::optio
 }
 
 } // namespace
+
+QString perClassColumnsCode(const VornPerClassColumns& columns)
+{
+    if (columns.mobile == columns.tablet && columns.tablet == columns.desktop)
+        return QStringLiteral("VornPerClassColumns(%1)").arg(columns.mobile);
+    return QStringLiteral("VornPerClassColumns(%1, %2, %3)").arg(columns.mobile).arg(columns.tablet).arg(columns.desktop);
+}
 
 const QList<VornFeatureCard>& corpusFeatureCards()
 {

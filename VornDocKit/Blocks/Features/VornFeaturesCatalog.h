@@ -14,6 +14,9 @@ struct FeaturesKnobProps {
 
 inline constexpr double featuresExampleWidth = 480;
 
+// Host code of a count per class: "VornPerClassColumns(2)" when all three agree, else all three.
+QString perClassColumnsCode(const VornPerClassColumns& columns);
+
 const QList<VornFeatureCard>& corpusFeatureCards();
 const QList<VornFeatureCard>& siteFeatureCards();
 
