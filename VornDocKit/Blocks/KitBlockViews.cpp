@@ -15,6 +15,7 @@
 #include "VornDocKit/Blocks/Binding/BindingBlockView.h"
 #include "VornDocKit/Blocks/BlockEditor/BlockEditorBlockView.h"
 #include "VornDocKit/Blocks/Board/BoardBlockView.h"
+#include "VornDocKit/Blocks/Booking/BookingBlockView.h"
 #include "VornDocKit/Blocks/Build/BuildBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/Carousel/CarouselBlockView.h"
@@ -30,6 +31,7 @@
 #include "VornDocKit/Blocks/CommandPalette/CommandPaletteBlockView.h"
 #include "VornDocKit/Blocks/Comparison/ComparisonBlockView.h"
 #include "VornDocKit/Blocks/Concurrency/ConcurrencyBlockView.h"
+#include "VornDocKit/Blocks/Countdown/CountdownBlockView.h"
 #include "VornDocKit/Blocks/Cta/CtaBlockView.h"
 #include "VornDocKit/Blocks/Crates/CratesBlockView.h"
 #include "VornDocKit/Blocks/Css/CssBlockView.h"
@@ -60,6 +62,7 @@
 #include "VornDocKit/Blocks/Gallery/GalleryBlockView.h"
 #include "VornDocKit/Blocks/Gate/GateBlockView.h"
 #include "VornDocKit/Blocks/HealthCheck/HealthCheckBlockView.h"
+#include "VornDocKit/Blocks/Hours/HoursBlockView.h"
 #include "VornDocKit/Blocks/Hero/HeroBlockView.h"
 #include "VornDocKit/Blocks/HeroImage/HeroImageBlockView.h"
 #include "VornDocKit/Blocks/InfoCard/InfoCardBlockView.h"
@@ -135,6 +138,9 @@ void registerKitBlockViews(BlockRegistry& registry)
     registerFieldModuleBlockViews(registry);
     GateBlockView::registerIn(registry);
     GalleryBlockView::registerIn(registry);
+    BookingBlockView::registerIn(registry);
+    CountdownBlockView::registerIn(registry);
+    HoursBlockView::registerIn(registry);
     RowBlockView::registerIn(registry);
     NavBlockView::registerIn(registry);
     BadgeBlockView::registerIn(registry);

@@ -32,6 +32,13 @@ void VornDocSelectableLine::setFullText(QString text)
     updateGeometry();
 }
 
+void VornDocSelectableLine::setElideMode(Qt::TextElideMode mode)
+{
+    if (mode == mode_) return;
+    mode_ = mode;
+    elide();
+}
+
 QSize VornDocSelectableLine::sizeHint() const
 {
     const QFontMetricsF metrics(font());
@@ -53,7 +60,7 @@ void VornDocSelectableLine::elide()
 {
     const QFontMetricsF metrics(font());
     const qreal room = width() > 0 ? width() : metrics.horizontalAdvance(full_) + 1;
-    const QString shown = metrics.elidedText(full_, Qt::ElideMiddle, room);
+    const QString shown = metrics.elidedText(full_, mode_, room);
     elided_ = shown != full_;
     head_ = tail_ = 0;
     if (elided_) {
