@@ -2,11 +2,15 @@
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/Badge/VornBadgeCatalog.h"
+#include "VornDocKit/Blocks/Booking/VornBookingCatalog.h"
+#include "VornDocKit/Blocks/Countdown/VornCountdownCatalog.h"
 #include "VornDocKit/Blocks/DropdownSelect/VornDropdownSelectCatalog.h"
 #include "VornDocKit/Blocks/FilterBar/VornFilterBarCatalog.h"
 #include "VornDocKit/Blocks/Form/VornForm.h"
 #include "VornDocKit/Blocks/Form/VornFormCatalog.h"
+#include "VornDocKit/Blocks/Gallery/VornGalleryCatalog.h"
 #include "VornDocKit/Blocks/Gate/VornGateCatalog.h"
+#include "VornDocKit/Blocks/Hours/VornHoursCatalog.h"
 #include "VornDocKit/Blocks/NavTree/VornNavTreeCatalog.h"
 #include "VornDocKit/Blocks/Search/VornSearchCatalog.h"
 #include "VornDocKit/Blocks/SegmentedControl/VornSegmentedControlCatalog.h"
@@ -386,6 +390,16 @@ TEST_F(GalleryPictures, WholePagesOnEachUsageTab)
     picturePage(Catalog::form(), VornBlockPage::UsageTab::vornDoc, "form-page-vorndoc");
     picturePage(Catalog::gate(), VornBlockPage::UsageTab::code, "gate-page-code");
     picturePage(Catalog::gate(), VornBlockPage::UsageTab::vornDoc, "gate-page-vorndoc");
+}
+
+TEST_F(GalleryPictures, SiteWidgetPagesOnEachUsageTab)
+{
+    const std::pair<const VornBlockEntry&, const char*> entries[] = {
+        {Catalog::gallery(), "gallery"}, {Catalog::booking(), "booking"}, {Catalog::countdown(), "countdown"}, {Catalog::hours(), "hours"}};
+    for (const auto& [entry, name] : entries) {
+        picturePage(entry, VornBlockPage::UsageTab::code, std::string(name) + "-page-code");
+        picturePage(entry, VornBlockPage::UsageTab::vornDoc, std::string(name) + "-page-vorndoc");
+    }
 }
 
 } // namespace
