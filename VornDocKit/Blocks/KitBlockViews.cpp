@@ -76,9 +76,15 @@
 #include "VornDocKit/Blocks/ProductCard/ProductCardBlockView.h"
 #include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
 #include "VornDocKit/Blocks/Quote/QuoteBlockView.h"
+#include "VornDocKit/Blocks/Pipeline/PipelineBlockView.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/Schema/SchemaBlockView.h"
+#include "VornDocKit/Blocks/Site/SiteBlockView.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
+#include "VornDocKit/Blocks/Style/StyleBlockView.h"
+#include "VornDocKit/Blocks/Terminal/TerminalBlockView.h"
+#include "VornDocKit/Blocks/Use/UseBlockView.h"
+#include "VornDocKit/Blocks/Volumes/VolumesBlockView.h"
 #include "VornDocKit/Blocks/List/ListBlockView.h"
 #include "VornDocKit/Blocks/LogStream/LogStreamBlockView.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
@@ -246,6 +252,12 @@ void registerKitBlockViews(BlockRegistry& registry)
     RouteBlockView::registerIn(registry);
     SmokeChecksBlockView::registerIn(registry);
     SchemaBlockView::registerIn(registry);
+    PipelineBlockView::registerIn(registry);
+    TerminalBlockView::registerIn(registry);
+    SiteBlockView::registerIn(registry);
+    StyleBlockView::registerIn(registry);
+    UseBlockView::registerIn(registry);
+    VolumesBlockView::registerIn(registry);
     ModalBlockView::registerIn(registry);
     SidebarBlockView::registerIn(registry);
     SplitPaneBlockView::registerIn(registry);

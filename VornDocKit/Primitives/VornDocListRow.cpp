@@ -98,38 +98,51 @@ void VornDocPillRun::paintEvent(QPaintEvent*)
     }
 }
 
-VornDocListRow::VornDocListRow(const QString& name, const std::optional<QString>& detail, const QStringList& pills, double lineSpacing,
-                               const VornDocPillLook& pillLook, const std::optional<VornDocListRowBadge>& badge, QWidget* parent)
+VornDocListRow::VornDocListRow(const VornDocListRowContent& content, double lineSpacing, const VornDocPillLook& pillLook, QWidget* parent)
     : VornDocAccessibleGroup(Reading::combined, parent)
 {
+    const std::optional<QString>& detail = content.detail;
+    const QStringList& pills = content.pills;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(lineSpacing));
-    name_ = new ListRowName(name);
+    name_ = new ListRowName(content.name);
     name_->setObjectName(QStringLiteral("row.name"));
     setInk(name_, Ink::primary);
-    QStringList spoken{name};
-    if (badge) {
+    QStringList spoken{content.name};
+    if (content.badge || content.aside) {
         auto* line = new QHBoxLayout;
-        line->setSpacing(qRound(badge->spacing));
         line->addWidget(name_, 0, Qt::AlignBaseline);
-        QFont font = VornDocTypography::meta();
-        font.setWeight(QFont::DemiBold);
-        const double alpha = badge->look.tintAlpha;
-        badge_ = new VornDocChip(badge->word,
-                                 {font, badge->look.paddingHorizontal, badge->look.paddingVertical,
-                                  [alpha](const VornDocEnvironment& environment) {
-                                      QColor wash = environment.vornTheme.accent;
-                                      wash.setAlphaF(wash.alphaF() * alpha);
-                                      return wash;
-                                  },
-                                  [](const VornDocEnvironment& environment) { return environment.vornTheme.accent; },
-                                  badge->look.cornerRadius});
-        badge_->setObjectName(QStringLiteral("row.badge"));
-        line->addWidget(badge_, 0, Qt::AlignVCenter);
+        if (const auto& badge = content.badge) {
+            line->setSpacing(qRound(badge->spacing));
+            QFont font = VornDocTypography::meta();
+            font.setWeight(QFont::DemiBold);
+            const double alpha = badge->look.tintAlpha;
+            badge_ = new VornDocChip(badge->word,
+                                     {font, badge->look.paddingHorizontal, badge->look.paddingVertical,
+                                      [alpha](const VornDocEnvironment& environment) {
+                                          QColor wash = environment.vornTheme.accent;
+                                          wash.setAlphaF(wash.alphaF() * alpha);
+                                          return wash;
+                                      },
+                                      [](const VornDocEnvironment& environment) { return environment.vornTheme.accent; },
+                                      badge->look.cornerRadius});
+            badge_->setObjectName(QStringLiteral("row.badge"));
+            line->addWidget(badge_, 0, Qt::AlignVCenter);
+            spoken << badge->word;
+        } else {
+            line->setSpacing(qRound(content.asideSpacing));
+        }
+        if (content.aside) {
+            aside_ = new ListRowName(*content.aside);
+            aside_->setObjectName(QStringLiteral("row.aside"));
+            aside_->setFont(VornDocTypography::monospaced(VornDocTypography::meta()));
+            setInk(aside_, Ink::secondary);
+            line->addWidget(aside_, 0, Qt::AlignBaseline);
+            spoken << *content.aside;
+        }
         line->addStretch(1);
         column->addLayout(line);
-        spoken << badge->word;
     } else {
         column->addWidget(name_);
     }
@@ -163,7 +176,7 @@ VornDocListRows::VornDocListRows(const QList<VornDocListRowContent>& rows, doubl
     column->setSpacing(qRound(rowSpacing));
     rows_.reserve(rows.size());
     for (const VornDocListRowContent& row : rows) {
-        auto* view = new VornDocListRow(row.name, row.detail, row.pills, lineSpacing, pillLook, row.badge, this);
+        auto* view = new VornDocListRow(row, lineSpacing, pillLook, this);
         rows_.append(view);
         column->addWidget(view);
     }

@@ -49,19 +49,22 @@ struct VornDocListRowBadge {
     double spacing = 8;
 };
 
+struct VornDocListRowContent;
+
 class VornDocListRow final : public VornDocAccessibleGroup {
 public:
-    VornDocListRow(const QString& name, const std::optional<QString>& detail, const QStringList& pills, double lineSpacing,
-                   const VornDocPillLook& pillLook = {}, const std::optional<VornDocListRowBadge>& badge = std::nullopt,
+    VornDocListRow(const VornDocListRowContent& content, double lineSpacing, const VornDocPillLook& pillLook = {},
                    QWidget* parent = nullptr);
     QLabel* name() const { return name_; }
     VornDocChip* badge() const { return badge_; }
+    QLabel* aside() const { return aside_; }
     QLabel* detail() const { return detail_; }
     VornDocPillRun* pills() const { return pills_; }
 
 private:
     QLabel* name_ = nullptr;
     VornDocChip* badge_ = nullptr;
+    QLabel* aside_ = nullptr;
     QLabel* detail_ = nullptr;
     VornDocPillRun* pills_ = nullptr;
 };
@@ -72,6 +75,9 @@ struct VornDocListRowContent {
     std::optional<QString> detail;
     QStringList pills;
     std::optional<VornDocListRowBadge> badge;
+    // A quiet monospaced word beside the name (a version), on the name's baseline.
+    std::optional<QString> aside;
+    double asideSpacing = 6;
 };
 
 class VornDocListRows final : public QWidget {
