@@ -435,6 +435,21 @@ TEST_F(DeveloperCardView, TenThousandSmokeChecksDrawInBoundedTime)
     EXPECT_LT(clock.elapsed(), 60000);
 }
 
+TEST_F(DeveloperCardView, AMegabyteHandlerDrawsInBoundedTime)
+{
+    QString handler;
+    for (int i = 0; handler.size() < 1024 * 1024; ++i) handler += QStringLiteral("    let value_%1 = db::fetch(%1).await?; // <b>%1</b>\n").arg(i);
+    QElapsedTimer clock;
+    clock.start();
+    drawDocument(QStringLiteral("::route[method=GET path=/api/big]\n```rust\n") + handler + QStringLiteral("```\n::\n"));
+    auto* view = window->findChild<RouteBlockView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->card()->handler(), nullptr);
+    EXPECT_EQ(view->card()->handler()->props().source.size(), handler.size() - 1) << "the whole listing, as written";
+    EXPECT_FALSE(view->card()->grab(QRect(0, 0, 200, 200)).isNull());
+    EXPECT_LT(clock.elapsed(), 60000);
+}
+
 TEST_F(DeveloperCardView, GalleryPictures)
 {
     grabCardPictures(Catalog::route(), Catalog::routeExampleWidth);
