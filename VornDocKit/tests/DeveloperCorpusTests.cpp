@@ -190,6 +190,7 @@ TEST_F(DeveloperCorpus, ASecondReaderOfTheFallbackFindsWhatTheCardsDraw)
 // touches none of the paths the cards name (the smoke script, the working directory, the mounts).
 TEST(DeveloperCorpusTrace, DrawingOpensNoSocketRunsNothingAndTouchesNoAuthoredPath)
 {
+    kitTestApp();
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
     QTemporaryDir dir;

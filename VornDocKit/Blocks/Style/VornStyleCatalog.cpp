@@ -9,7 +9,7 @@ namespace {
 
 using StyleViewProps = VornStyle::Props;
 
-QString styleCode(const QList<VornStyleProperty>& properties)
+QString styleTableCode(const QList<VornStyleProperty>& properties)
 {
     if (properties.isEmpty()) return codeCall(QStringLiteral("VornStyle"), {});
     QStringList items;
@@ -22,7 +22,7 @@ QString styleCode(const QList<VornStyleProperty>& properties)
 VornBlockExample styleExample(QString title, QList<VornStyleProperty> properties)
 {
     return cardExample<VornStyle>(
-        std::move(title), styleExampleWidth, [](const StyleViewProps& p) { return styleCode(p.properties); }, StyleViewProps{std::move(properties)});
+        std::move(title), styleExampleWidth, [](const StyleViewProps& p) { return styleTableCode(p.properties); }, StyleViewProps{std::move(properties)});
 }
 
 VornBlockState styleState(QString name, QList<VornStyleProperty> properties)
@@ -155,7 +155,7 @@ QList<VornStyleProperty> styleKnobProps(const VornBlockKnobValues& values)
     return properties;
 }
 
-QString styleKnobCode(const VornBlockKnobValues& values) { return styleCode(styleKnobProps(values)); }
+QString styleKnobCode(const VornBlockKnobValues& values) { return styleTableCode(styleKnobProps(values)); }
 
 const VornBlockKnobs& styleKnobs()
 {
