@@ -63,7 +63,6 @@ QColor inkColor(Ink ink, const VornDocEnvironment& environment)
     case Ink::tertiary: return SystemChrome::tertiaryForeground(scheme);
     case Ink::red: return VornDocColorWords::color(VornDocColorWord::red, scheme);
     case Ink::orange: return VornDocColorWords::color(VornDocColorWord::orange, scheme);
-    case Ink::green: return VornDocColorWords::color(VornDocColorWord::green, scheme);
     case Ink::accent: return environment.vornTheme.accent;
     case Ink::onAccent: return environment.vornTheme.onAccent;
     }

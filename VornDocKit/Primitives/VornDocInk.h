@@ -12,8 +12,8 @@ namespace VornDocKit {
 
 struct VornDocEnvironment;
 
-// The platform's label levels, its red, orange and green, and the theme's two accent colours.
-enum class Ink { primary, secondary, tertiary, red, orange, green, accent, onAccent };
+// The platform's label levels, its red and orange, and the theme's two accent colours.
+enum class Ink { primary, secondary, tertiary, red, orange, accent, onAccent };
 
 QColor inkColor(Ink ink, const VornDocEnvironment& environment);
 

@@ -517,7 +517,7 @@ TEST_F(SettingsCardView, TerminalFromMarkup)
     const QImage picture = overWhite(card);
     const QColor ground = picture.pixelColor(card->width() - 4, card->height() / 2);
     expectBlend(ground, Qt::black, 0.85, Qt::white);
-    const QList<QColor> dots = VornTerminal::dotColors(Platform::ViewKit::Scheme::light);
+    const QList<QColor> dots = VornTerminal::dotColors();
     for (int i = 0; i < 3; ++i) {
         const QPoint centre = card->dots()->mapTo(card, QPoint(4 + i * 15, 4));
         expectBlend(picture.pixelColor(centre), dots[i], 0.8, ground);

@@ -4,6 +4,7 @@
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -27,7 +28,6 @@ public:
     {
         setObjectName(QStringLiteral("terminal.dots"));
         setFixedSize(int(std::ceil(3 * TerminalM::dotSize + 2 * TerminalM::dotSpacing)), int(TerminalM::dotSize));
-        repaintOnSchemeChange(this);
     }
 
 protected:
@@ -35,7 +35,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QList<QColor> colors = VornTerminal::dotColors(VornDocEnvironment::of(this).scheme());
+        const QList<QColor> colors = VornTerminal::dotColors();
         for (qsizetype i = 0; i < colors.size(); ++i) {
             QColor color = colors[i];
             color.setAlphaF(float(color.alphaF() * TerminalM::dotAlpha));
@@ -45,12 +45,17 @@ protected:
     }
 };
 
-QLabel* terminalText(const QString& text, const QFont& font, Ink ink, QWidget* parent)
+// The window is near-black in either appearance, so its texts take the dark appearance's colours.
+constexpr auto terminalScheme = Platform::ViewKit::Scheme::dark;
+
+QLabel* terminalText(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    setInk(label, ink);
+    QPalette palette = label->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, QPalette::WindowText, color);
+    label->setPalette(palette);
     return label;
 }
 
@@ -65,10 +70,10 @@ VornTerminal::VornTerminal(Props props, QWidget* parent) : VornDocAccessibleGrou
 
 VornTerminal::VornTerminal(QWidget* parent) : VornTerminal(Props{}, parent) {}
 
-QList<QColor> VornTerminal::dotColors(Platform::ViewKit::Scheme scheme)
+QList<QColor> VornTerminal::dotColors()
 {
-    return {VornDocColorWords::color(VornDocColorWord::red, scheme), VornDocColorWords::color(VornDocColorWord::yellow, scheme),
-            VornDocColorWords::color(VornDocColorWord::green, scheme)};
+    return {VornDocColorWords::color(VornDocColorWord::red, terminalScheme), VornDocColorWords::color(VornDocColorWord::yellow, terminalScheme),
+            VornDocColorWords::color(VornDocColorWord::green, terminalScheme)};
 }
 
 void VornTerminal::setProps(Props props)
@@ -107,12 +112,13 @@ void VornTerminal::refresh()
     title->addWidget(dots_, 0, Qt::AlignVCenter);
     title->addStretch(1);
     if (resolved.showsShellChip && resolved.shell) {
-        shell_ = terminalText(*resolved.shell, textStyleMonoFont(TextStyle::caption2), Ink::secondary, this);
+        shell_ = terminalText(*resolved.shell, textStyleMonoFont(TextStyle::caption2), SystemChrome::secondaryForeground(terminalScheme), this);
         shell_->setObjectName(QStringLiteral("terminal.shell"));
         title->addWidget(shell_, 0, Qt::AlignVCenter);
     }
     column->addLayout(title);
-    prompt_ = terminalText(resolved.promptText, textStyleMonoFont(TextStyle::callout), Ink::green, this);
+    prompt_ = terminalText(resolved.promptText, textStyleMonoFont(TextStyle::callout),
+                           VornDocColorWords::color(VornDocColorWord::green, terminalScheme), this);
     prompt_->setObjectName(QStringLiteral("terminal.prompt"));
     prompt_->setWordWrap(true);
     prompt_->setContentsMargins(0, int(TerminalM::promptTopInset), 0, 0);

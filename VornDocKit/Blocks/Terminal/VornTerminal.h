@@ -1,8 +1,8 @@
 #pragma once
 // The terminal card: where a host would mount a shell, drawn as a read-only prompt on a near-black
 // window: three window dots, the shell's name on the title row when one was authored, and the prompt
-// line in green monospaced type. It runs nothing and takes no input; its colours are its own and do not
-// follow the document theme. With neither a shell nor a directory it is the kit's placard. Either way
+// line in green monospaced type. It runs nothing and takes no input; its colours are its own, the dark
+// appearance's in either appearance, and do not follow the document theme. With neither a shell nor a directory it is the kit's placard. Either way
 // the card is one element reading its label.
 #include "VornDocKit/Blocks/Terminal/VornTerminalStyle.h"
 #include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
@@ -32,8 +32,8 @@ public:
     const Props& props() const { return props_; }
     VornTerminalStyle style() const { return VornTerminalStyle::resolve(props_.shell, props_.cwd); }
 
-    // Red, yellow and green, as the system draws them in `scheme`.
-    static QList<QColor> dotColors(Platform::ViewKit::Scheme scheme);
+    // Red, yellow and green, as the system draws them in the dark appearance, which the window always has.
+    static QList<QColor> dotColors();
 
     VornDocChromeEmptyState* placard() const { return placard_; }
     QWidget* dots() const { return dots_; }
