@@ -6,16 +6,16 @@ namespace VornDocKit {
 
 namespace {
 
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+bool siteValuePresent(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 // Spaces, tabs and the other space characters, but not line breaks.
-bool isSpaceNotBreak(QChar c) { return c != u'\n' && c != u'\r' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator && c.isSpace(); }
+bool isSiteKeySpace(QChar c) { return c != u'\n' && c != u'\r' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator && c.isSpace(); }
 
-QString trimmedKey(QStringView key)
+QString siteTrimmedKey(QStringView key)
 {
     qsizetype start = 0, end = key.size();
-    while (start < end && isSpaceNotBreak(key[start])) ++start;
-    while (end > start && isSpaceNotBreak(key[end - 1])) --end;
+    while (start < end && isSiteKeySpace(key[start])) ++start;
+    while (end > start && isSiteKeySpace(key[end - 1])) --end;
     return key.mid(start, end - start).toString();
 }
 
@@ -26,14 +26,14 @@ QList<VornSiteConfigRow> VornSiteConfigStyle::configRows(const std::optional<QSt
                                                          const QStringList& extras)
 {
     QList<VornSiteConfigRow> rows;
-    if (present(name)) rows.append({QStringLiteral("name"), *name, false});
-    if (present(accent)) rows.append({QStringLiteral("accent"), *accent, true});
-    if (present(font)) rows.append({QStringLiteral("font"), *font, false});
-    if (present(domain)) rows.append({QStringLiteral("domain"), *domain, false});
+    if (siteValuePresent(name)) rows.append({QStringLiteral("name"), *name, false});
+    if (siteValuePresent(accent)) rows.append({QStringLiteral("accent"), *accent, true});
+    if (siteValuePresent(font)) rows.append({QStringLiteral("font"), *font, false});
+    if (siteValuePresent(domain)) rows.append({QStringLiteral("domain"), *domain, false});
     for (const QString& extra : extras) {
         const qsizetype equals = extra.indexOf(u'=');
         if (equals < 0) continue;
-        const QString key = trimmedKey(QStringView(extra).first(equals));
+        const QString key = siteTrimmedKey(QStringView(extra).first(equals));
         if (key.isEmpty()) continue;
         if (std::any_of(rows.cbegin(), rows.cend(), [&key](const VornSiteConfigRow& row) { return row.label == key; })) continue;
         rows.append({key, extra.mid(equals + 1), false});
@@ -47,7 +47,7 @@ VornSiteConfigStyle VornSiteConfigStyle::resolve(const std::optional<QString>& d
 {
     VornSiteConfigStyle style;
     style.rows = configRows(name, accent, font, domain, extras);
-    style.drawsTagline = present(description);
+    style.drawsTagline = siteValuePresent(description);
     style.drawsConfig = showsConfig && !style.rows.isEmpty();
     return style;
 }
