@@ -1,6 +1,7 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "KitDocumentWindow.h"
+#include "ResidentMemory.h"
 #include "VornDocKit/Blocks/DataTable/DataTableBlockView.h"
 #include "VornDocKit/Blocks/DataTable/DataTablePreview.h"
 #include "VornDocKit/Blocks/DataTable/TableGridLayout.h"
@@ -10,7 +11,6 @@
 #include "VornDocKit/VornDocFonts.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -363,10 +363,10 @@ TEST_F(DataTableDocument, AMegabyteBlockDrawsItsPreviewInBoundedTimeAndMemory)
     for (int i = 0; i < 100000; ++i) markup += QStringLiteral("|row %1|\n").arg(i);
     markup += QStringLiteral("::\n");
     const long before = rssMiB("VmRSS:");
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time, not the wall clock: a loaded machine stretches the second, never the first.
+    const qint64 cpuBefore = processCpuMs();
     DataTableBlockView* view = draw(markup);
-    const qint64 drawnMs = timer.elapsed();
+    const qint64 drawnMs = processCpuMs() - cpuBefore;
     ASSERT_NE(view, nullptr);
     VornDataTable* table = view->table();
     EXPECT_EQ(table->props().headers.size(), 100000u);
@@ -375,7 +375,7 @@ TEST_F(DataTableDocument, AMegabyteBlockDrawsItsPreviewInBoundedTimeAndMemory)
     EXPECT_TRUE(table->grid()->scrolls());
     table->grid()->grab();
     const long grown = rssMiB("VmRSS:") - before;
-    std::printf("[ measured ] 1 MB ::data block (%lld chars): parsed and drawn in %lld ms, RSS grew %ld MiB\n",
+    std::printf("[ measured ] 1 MB ::data block (%lld chars): parsed and drawn in %lld ms of processor time, RSS grew %ld MiB\n",
                 static_cast<long long>(markup.size()), static_cast<long long>(drawnMs), grown);
     EXPECT_LT(drawnMs, 20000);
     EXPECT_LT(grown, 600);
