@@ -3,6 +3,8 @@
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QPainter>
+
 namespace VornDocKit {
 
 using Platform::ViewKit::Scheme;
@@ -179,6 +181,14 @@ size_t qHash(VornChromeColorStyle style, size_t seed)
                                 ? rawValue(VornChromeRole(style.source.index))
                                 : rawValue(VornChromeSlot(style.source.index));
     return qHashMulti(seed, quint8(style.source.kind), payload);
+}
+
+void paintChromeCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment& environment)
+{
+    const Platform::ViewKit::Shape shape = environment.vornTheme.cardShape();
+    shape.fill(painter, rect, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
+    shape.strokeInside(painter, rect, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::separator)}.resolve(environment),
+                       environment.vornTheme.borderW);
 }
 
 } // namespace VornDocKit

@@ -5,6 +5,7 @@
 #include "VornDocKit/VornChromePalette.h"
 
 #include <QBrush>
+#include <QRectF>
 #include <QColor>
 #include <QHashFunctions>
 #include <QString>
@@ -13,6 +14,8 @@
 #include <optional>
 
 class QWidget;
+
+class QPainter;
 
 namespace VornDocKit {
 
@@ -108,5 +111,9 @@ struct VornChromeColorStyle {
 };
 size_t qHash(VornChromeStyle style, size_t seed = 0);
 size_t qHash(VornChromeColorStyle style, size_t seed = 0);
+
+// A card on the chrome: the theme's card shape filled with the card role and outlined inside with the
+// separator role at the theme's border width.
+void paintChromeCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment& environment);
 
 } // namespace VornDocKit

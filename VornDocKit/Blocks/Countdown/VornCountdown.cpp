@@ -112,11 +112,7 @@ void VornCountdown::paintEvent(QPaintEvent*)
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Shape shape = environment.vornTheme.cardShape();
-    const QRect frame = card_->geometry();
-    shape.fill(painter, frame, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
-    shape.strokeInside(painter, frame, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::separator)}.resolve(environment),
-                       environment.vornTheme.borderW);
+    paintChromeCard(painter, QRectF(card_->geometry()), environment);
 }
 
 } // namespace VornDocKit

@@ -175,12 +175,9 @@ void VornGate::refresh()
 
 void VornGate::paintEvent(QPaintEvent*)
 {
-    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Shape card = theme.cardShape();
-    card.fill(painter, rect(), roleColor(VornChromeRole::docCard, this));
-    card.strokeInside(painter, rect(), roleColor(VornChromeRole::separator, this), theme.borderW);
+    paintChromeCard(painter, QRectF(rect()), VornDocEnvironment::of(this));
 }
 
 } // namespace VornDocKit

@@ -136,10 +136,7 @@ void VornHours::paintEvent(QPaintEvent*)
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Shape shape = environment.vornTheme.cardShape();
-    shape.fill(painter, rect(), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
-    shape.strokeInside(painter, rect(), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::separator)}.resolve(environment),
-                       environment.vornTheme.borderW);
+    paintChromeCard(painter, QRectF(rect()), environment);
 }
 
 } // namespace VornDocKit
