@@ -146,7 +146,10 @@ QCoro::Task<> CaptureSession::follow(int64_t end, std::function<bool(int64_t)> e
         each(p);
         co_return;
     }
-    while (engine_->position() < end) {
+    // One reading of the position a round, both reported and tested against the end: reading it again
+    // for the test could find the end passed after a report short of it, and the last report would
+    // never reach the end.
+    for (;;) {
         auto pause = clock.sleep(0.04, token);
         co_await pause;
         const int64_t p = engine_->position();
@@ -157,7 +160,7 @@ QCoro::Task<> CaptureSession::follow(int64_t end, std::function<bool(int64_t)> e
             lastPosition = p;
             lastMoved = clock.now();
         }
-        if (each(p))
+        if (each(p) || p >= end)
             break;
     }
 }
