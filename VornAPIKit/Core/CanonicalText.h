@@ -13,23 +13,9 @@ namespace VornAPIKit {
 // Texts that differ only in how accented letters are composed ("é" as one code point or as "e"
 // plus a combining accent) are the same text to a person, so records that compare by meaning use
 // these rather than QString's code-unit equality.
-// Text whose every code unit lies below U+0300 holds no combining mark and no character that
-// composition changes, so it is already its own canonical form.
-inline bool isBelowCombiningMarks(const QString &text)
-{
-    for (const QChar unit : text)
-        if (unit.unicode() >= 0x300)
-            return false;
-    return true;
-}
-
 inline bool canonicallyEqual(const QString &a, const QString &b)
 {
-    if (a == b)
-        return true;
-    if (isBelowCombiningMarks(a) && isBelowCombiningMarks(b))
-        return false;
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
 inline bool canonicallyEqual(const std::optional<QString> &a, const std::optional<QString> &b)
