@@ -51,7 +51,8 @@ VornDocSwatchRow::VornDocSwatchRow(const QString& key, const QString& value, con
     setInk(value_, Ink::primary);
     row->addWidget(value_, 0, Qt::AlignBaseline);
     row->addStretch(1);
-    setAccessibleLabel(key + QStringLiteral(": ") + value);
+    // Read as its two texts, the row adds no name of its own: a reader would hear the line twice.
+    if (reading == Reading::combined) setAccessibleLabel(key + QStringLiteral(": ") + value);
 }
 
 } // namespace VornDocKit

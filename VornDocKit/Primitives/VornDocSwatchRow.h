@@ -2,7 +2,7 @@
 // One key-and-value line of the settings cards (a site's configuration, a document's style overrides):
 // the key in a fixed column so the values line up, a small colour swatch when the value is a colour,
 // then the value monospaced, all on one first baseline. The swatch is never read; the row is read as
-// one "key: value" element or as its two texts, as the card asks.
+// one "key: value" element or as its two texts (with no name of its own), as the card asks.
 #include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
 
 #include <QColor>

@@ -3,22 +3,14 @@
 // parsed through the C boundary and drawn by the renderer: each block is its own adapter, none a
 // placeholder, and an edit keeps every widget. md4c, a second reader, reads the parser's Markdown
 // fallback of the same blocks and finds the rows, mounts, dependencies and handler the cards draw.
+#include "CardFamilies.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Code/VornCode.h"
-#include "VornDocKit/Blocks/Pipeline/VornPipelineCatalog.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
-#include "VornDocKit/Blocks/Route/VornRouteCatalog.h"
-#include "VornDocKit/Blocks/Schema/VornSchemaCatalog.h"
-#include "VornDocKit/Blocks/Site/VornSiteConfigCatalog.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
-#include "VornDocKit/Blocks/SmokeChecks/VornSmokeChecksCatalog.h"
-#include "VornDocKit/Blocks/Style/VornStyleCatalog.h"
 #include "VornDocKit/Blocks/Terminal/TerminalBlockView.h"
-#include "VornDocKit/Blocks/Terminal/VornTerminalCatalog.h"
 #include "VornDocKit/Blocks/Use/UseBlockView.h"
-#include "VornDocKit/Blocks/Use/VornUseCatalog.h"
 #include "VornDocKit/Blocks/Volumes/VolumesBlockView.h"
-#include "VornDocKit/Blocks/Volumes/VornVolumesCatalog.h"
 #include "VornDocKit/Primitives/VornDocListRow.h"
 
 #include <QAccessible>
@@ -39,15 +31,8 @@ std::string parserMarkdownFallback(const std::string& markup);
 } // namespace OxbaneBench
 
 using namespace VornDocKit;
-namespace Catalog = VornDocKit::VornBlockCatalog;
 
 namespace {
-
-QList<const VornBlockEntry*> developerEntries()
-{
-    return {&Catalog::route(), &Catalog::smokeChecks(), &Catalog::schema(), &Catalog::pipeline(), &Catalog::terminal(),
-            &Catalog::site(),  &Catalog::style(),       &Catalog::use(),    &Catalog::volumes()};
-}
 
 QString developerCorpus()
 {

@@ -1,46 +1,19 @@
 // One document holding every manifest and infrastructure kind, written as the gallery's markup samples,
 // parsed through the C boundary and drawn by the renderer: each block is its own adapter (the app's
 // children inside its band), none a placeholder, and editing one block keeps every widget.
+#include "CardFamilies.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/App/AppBlockView.h"
-#include "VornDocKit/Blocks/App/VornAppManifestCatalog.h"
-#include "VornDocKit/Blocks/AppDeploy/VornAppDeployCatalog.h"
-#include "VornDocKit/Blocks/AppEnv/VornAppEnvCatalog.h"
-#include "VornDocKit/Blocks/Auth/VornAuthConfigCatalog.h"
-#include "VornDocKit/Blocks/Build/VornBuildConfigCatalog.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
-#include "VornDocKit/Blocks/Cicd/VornCicdCatalog.h"
-#include "VornDocKit/Blocks/Concurrency/VornConcurrencyCatalog.h"
-#include "VornDocKit/Blocks/Crates/VornCratesCatalog.h"
-#include "VornDocKit/Blocks/Css/VornCssCatalog.h"
-#include "VornDocKit/Blocks/Deploy/VornDeployCatalog.h"
-#include "VornDocKit/Blocks/DeployUrls/VornDeployUrlsCatalog.h"
-#include "VornDocKit/Blocks/Domains/VornDomainsCatalog.h"
-#include "VornDocKit/Blocks/EnvGroup/VornEnvGroupCatalog.h"
-#include "VornDocKit/Blocks/HealthCheck/VornHealthCheckCatalog.h"
-#include "VornDocKit/Blocks/InfraDatabase/VornInfraDatabaseCatalog.h"
-#include "VornDocKit/Blocks/Kernel/VornKernelCatalog.h"
-#include "VornDocKit/Blocks/LogStream/VornLogStreamCatalog.h"
 #include "VornDocKit/Blocks/Model/ModelBlockView.h"
-#include "VornDocKit/Blocks/Model/VornModelCatalog.h"
-#include "VornDocKit/Blocks/Output/VornOutputCatalog.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
-namespace Catalog = VornDocKit::VornBlockCatalog;
 
 namespace {
-
-QList<const VornBlockEntry*> infraEntries()
-{
-    return {&Catalog::infraDatabase(), &Catalog::deploy(),   &Catalog::build(),     &Catalog::kernel(),     &Catalog::cicd(),
-            &Catalog::auth(),          &Catalog::envGroup(), &Catalog::model(),     &Catalog::concurrency(), &Catalog::healthCheck(),
-            &Catalog::output(),        &Catalog::deployUrls(), &Catalog::domains(), &Catalog::crates(),     &Catalog::css(),
-            &Catalog::logStream(),     &Catalog::appDeploy(), &Catalog::appEnv(),   &Catalog::app()};
-}
 
 class InfraCorpus : public KitDocumentWindow {
 protected:

@@ -1,19 +1,20 @@
 #pragma once
-// One QApplication for the document kit's widget tests: offscreen, the Fusion style, test-mode paths and
-// settings in the test folder, so nothing reads or writes the user's own.
+// One QApplication for the document kit's widget tests: offscreen (or the platform a test program that
+// needs a real display names), the Fusion style, test-mode paths and settings in the test folder, so
+// nothing reads or writes the user's own.
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <unistd.h>
 
-inline QApplication& kitTestApp()
+inline QApplication& kitTestApp(const char* platform = "offscreen")
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
     static int argc = 1;
     static char name[] = "vorndockit-tests";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("OxbaneTests"));
     QCoreApplication::setApplicationName(QStringLiteral("vorndockit-tests"));

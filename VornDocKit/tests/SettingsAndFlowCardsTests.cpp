@@ -564,6 +564,13 @@ TEST_F(SettingsCardView, SiteFromMarkup)
     EXPECT_EQ(site->rows()[0]->swatch(), nullptr);
     EXPECT_EQ(site->rows()[1]->key()->width(), 76);
     EXPECT_EQ(site->rows()[0]->geometry().topLeft(), QPoint(12, 12));
+    // Each label and value is read as the text it is; the row around them says nothing itself.
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(site->rows()[0]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), QString());
+    QStringList texts;
+    for (int index = 0; index < row->childCount(); ++index) texts << row->child(index)->text(QAccessible::Name);
+    EXPECT_EQ(texts, (QStringList{"name", "Corvid Labs"}));
     // Three digits make a swatch; a colour word or eight digits do not.
     const struct {
         const char* accent;

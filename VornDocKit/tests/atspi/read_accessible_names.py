@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Reads an application's accessible elements the way a screen reader does: through the AT-SPI
+registry on the accessibility bus, with pyatspi. Finds the application by its process id (waiting
+for it to join the registry), walks every element under it and prints one JSON array of
+{"name", "role", "visible", "depth"} in tree order on standard output.
+
+Usage: read_accessible_names.py <pid> [<seconds to wait for the application>]
+"""
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+
+def application_of(desktop, pid):
+    for index in range(desktop.childCount):
+        try:
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.GError:
+            # An application that left the registry between the count and the read.
+            continue
+    return None
+
+
+def wait_for_application(pid, seconds):
+    """The application joins the registry once its toolkit has found the accessibility bus. Each
+    announcement on the main context (or a tenth of a second without one) is a reason to look again,
+    until the deadline."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() <= deadline:
+        desktop.clear_cache()
+        app = application_of(desktop, pid)
+        if app is not None:
+            return app
+        wake = GLib.timeout_add(100, lambda: False)
+        context.iteration(True)
+        if context.find_source_by_id(wake) is not None:
+            GLib.source_remove(wake)
+    return None
+
+
+def walk(node, depth, out):
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        states = child.getState()
+        out.append({
+            "name": child.name or "",
+            "role": child.getRoleName(),
+            "visible": states.contains(pyatspi.STATE_VISIBLE),
+            "depth": depth,
+        })
+        walk(child, depth + 1, out)
+
+
+def main():
+    pid = int(sys.argv[1])
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 120.0
+    app = wait_for_application(pid, seconds)
+    if app is None:
+        print(f"process {pid} never joined the accessibility registry", file=sys.stderr)
+        return 2
+    elements = []
+    walk(app, 0, elements)
+    json.dump(elements, sys.stdout, ensure_ascii=False)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
