@@ -27,12 +27,6 @@ const T *firstById(const QList<T> &items, const QString &key)
     return found == items.end() ? nullptr : &*found;
 }
 
-template<typename T>
-QCoro::Task<T> codeUnavailable()
-{
-    return refuse<T>(unavailable(QStringLiteral("code_unavailable")));
-}
-
 } // namespace
 
 VornApp MemoryAppsService::row(const QString &key) const
@@ -81,30 +75,6 @@ QCoro::Task<VornApp> MemoryAppsService::get(QString id)
         app.defaultBranch.clear();
     }
     co_return app;
-}
-
-QCoro::Task<CodeTree> MemoryAppsService::codeTree(QString, std::optional<QString>, QString)
-{
-    return codeUnavailable<CodeTree>();
-}
-
-QCoro::Task<CodeBlob> MemoryAppsService::codeBlob(QString, std::optional<QString>, QString)
-{
-    return codeUnavailable<CodeBlob>();
-}
-
-QCoro::Task<CodeSummary> MemoryAppsService::codeSummary(QString) { return codeUnavailable<CodeSummary>(); }
-
-QCoro::Task<QList<AppPR>> MemoryAppsService::prs(QString, std::optional<AppPRState>) { return codeUnavailable<QList<AppPR>>(); }
-
-QCoro::Task<CodeBranch> MemoryAppsService::createBranch(QString, QString, std::optional<QString>)
-{
-    return codeUnavailable<CodeBranch>();
-}
-
-QCoro::Task<CodeCommit> MemoryAppsService::commit(QString, QString, QString, QList<CodeCommitFile>)
-{
-    return codeUnavailable<CodeCommit>();
 }
 
 QCoro::Task<TransferReport> MemoryAppsService::transferPreview(QString id, QString to, std::optional<QString> newName)

@@ -21,6 +21,7 @@
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPermissionsService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
+#include "VornAPIKit/Memory/MemoryReposService.h"
 #include "VornAPIKit/Memory/MemorySearchService.h"
 #include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
@@ -104,7 +105,10 @@ std::shared_ptr<WorkspacesService> MemoryBackend::workspaces() const
     return std::make_shared<MemoryWorkspacesService>(state_, credentials_, webOrigin_);
 }
 
-std::shared_ptr<ReposService> MemoryBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
+std::shared_ptr<ReposService> MemoryBackend::repos() const
+{
+    return std::make_shared<MemoryReposService>(state_, credentials_);
+}
 
 std::shared_ptr<NotificationsService> MemoryBackend::notifications() const
 {

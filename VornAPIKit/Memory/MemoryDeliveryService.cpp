@@ -14,17 +14,6 @@ namespace {
 
 const QString deliveryMain = QStringLiteral("main");
 
-const VornApp &repoApp(const MemoryState::Turn &turn, const QString &app)
-{
-    const QList<VornApp> &apps = turn.fields.seed.apps;
-    const auto found = std::find_if(apps.begin(), apps.end(), [&](const VornApp &a) { return a.id == app || a.slug == app; });
-    if (found == apps.end())
-        throw VornError::rejected(404, QStringLiteral("not_found"));
-    if (!found->repoProvisioned || !turn.fields.seed.appCode.contains(found->id))
-        throw VornError::rejected(404, QStringLiteral("repo_not_provisioned"));
-    return *found;
-}
-
 // The reviews at one head, the newest of each reviewer.
 QList<PRReview> currentReviews(const QList<PRReview> &reviews)
 {
@@ -44,7 +33,7 @@ template<typename F>
 auto MemoryDeliveryService::withApp(const QString &app, F &&work)
 {
     MemoryGate{credentials}.require();
-    return state->transact([&](MemoryState::Turn &turn) { return work(turn, repoApp(turn, app)); });
+    return state->transact([&](MemoryState::Turn &turn) { return work(turn, turn.codeApp(app)); });
 }
 
 QCoro::Task<CodeCommitPage> MemoryDeliveryService::commits(QString app, std::optional<QString> ref, int page)

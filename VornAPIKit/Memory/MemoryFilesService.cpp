@@ -1,5 +1,7 @@
 #include "VornAPIKit/Memory/MemoryFilesService.h"
 
+#include "VornAPIKit/Core/VornError.h"
+
 #include "VornAPIKit/Memory/MemoryFileStore.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemorySettings.h"

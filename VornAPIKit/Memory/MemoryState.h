@@ -145,6 +145,9 @@ public:
         QDateTime sharesNow() const;
         // The stored rule of a base branch, else the default one.
         BranchRule rule(const QString &app, const QString &branch) const;
+        // The app whose code is asked for, by id or slug: 404 "not_found" for none, 404
+        // "repo_not_provisioned" when it has no repository or no files.
+        const VornApp &codeApp(const QString &key) const;
         // An app's code. The file map of a ref: a made branch's own files, else the app's files on
         // "main" (a ref of "main" or none reads those), else nothing.
         std::map<QString, QString> tree(const QString &app, const std::optional<QString> &ref) const;

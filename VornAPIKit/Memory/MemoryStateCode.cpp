@@ -47,6 +47,17 @@ JSONValue prHint(const QString &app, int64_t number)
 
 } // namespace
 
+const VornApp &MemoryState::Turn::codeApp(const QString &key) const
+{
+    const QList<VornApp> &apps = fields.seed.apps;
+    const auto found = std::find_if(apps.begin(), apps.end(), [&](const VornApp &a) { return a.id == key || a.slug == key; });
+    if (found == apps.end())
+        refuse(404, "not_found");
+    if (!found->repoProvisioned || !fields.seed.appCode.contains(found->id))
+        refuse(404, "repo_not_provisioned");
+    return *found;
+}
+
 FileMap MemoryState::Turn::tree(const QString &app, const std::optional<QString> &ref) const
 {
     if (ref)

@@ -46,6 +46,7 @@
 #include "VornAPIKit/Memory/MemorySearchService.h"
 #include "VornAPIKit/Memory/MemoryMessagesService.h"
 #include "VornAPIKit/Memory/MemoryPostsService.h"
+#include "VornAPIKit/Memory/MemoryReposService.h"
 #include "VornAPIKit/Memory/MemoryNotificationsService.h"
 #include "VornAPIKit/Memory/MemoryPermissionsService.h"
 #include "VornAPIKit/Memory/MemoryState.h"
@@ -144,11 +145,12 @@ std::vector<std::string> standIns(const std::string &members, const std::string 
                                   const std::string &agent = name<UnavailableAgentService>(),
                                   const std::string &tasks = name<UnavailableTasksService>(),
                                   const std::string &apps = name<UnavailableAppsService>(),
-                                  const std::string &domains = name<UnavailableDomainsService>())
+                                  const std::string &domains = name<UnavailableDomainsService>(),
+                                  const std::string &repos = name<UnavailableReposService>())
 {
     return {auth,                                         docs,      tasks,
             apps,                                  files,                               messages,
-            members,                               workspaces,                          name<UnavailableReposService>(),
+            members,                               workspaces,                          repos,
             notifications,                         events,                              search,
             devices,                               agent,                               account,
             billing,                               domains,                             sites,
@@ -180,7 +182,8 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryPermissionsService>(), name<MemoryAccessService>(), name<MemoryFilesService>(),
                        name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
                        name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>(),
-                       name<MemoryAgentService>(), name<MemoryTasksService>(), name<MemoryAppsService>()));
+                       name<MemoryAgentService>(), name<MemoryTasksService>(), name<MemoryAppsService>(),
+                       name<UnavailableDomainsService>(), name<MemoryReposService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
