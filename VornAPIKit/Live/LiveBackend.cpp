@@ -9,6 +9,7 @@
 #include "VornAPIKit/Live/LiveAppsService.h"
 #include "VornAPIKit/Live/LiveAuthService.h"
 #include "VornAPIKit/Live/LiveBillingService.h"
+#include "VornAPIKit/Live/LiveDeliveryService.h"
 #include "VornAPIKit/Live/LiveDevicesService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveDomainsService.h"
@@ -23,6 +24,7 @@
 #include "VornAPIKit/Live/LiveMessagesService.h"
 #include "VornAPIKit/Live/LivePermissionsService.h"
 #include "VornAPIKit/Live/LivePostsService.h"
+#include "VornAPIKit/Live/LiveReposService.h"
 #include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Live/LiveWorkspacesService.h"
 #include "VornAPIKit/Services/AccessService.h"
@@ -99,7 +101,7 @@ std::shared_ptr<MembersService> LiveBackend::members() const { return std::make_
 
 std::shared_ptr<WorkspacesService> LiveBackend::workspaces() const { return std::make_shared<LiveWorkspacesService>(client_); }
 
-std::shared_ptr<ReposService> LiveBackend::repos() const { return std::make_shared<UnavailableReposService>(); }
+std::shared_ptr<ReposService> LiveBackend::repos() const { return std::make_shared<LiveReposService>(client_); }
 
 std::shared_ptr<NotificationsService> LiveBackend::notifications() const
 {
@@ -125,7 +127,7 @@ std::shared_ptr<DomainsService> LiveBackend::domains() const { return std::make_
 
 std::shared_ptr<SitesService> LiveBackend::sites() const { return std::make_shared<LiveSitesService>(client_); }
 
-std::shared_ptr<DeliveryService> LiveBackend::delivery() const { return std::make_shared<UnavailableDeliveryService>(); }
+std::shared_ptr<DeliveryService> LiveBackend::delivery() const { return std::make_shared<LiveDeliveryService>(client_); }
 
 std::shared_ptr<GameCatalogService> LiveBackend::games() const { return std::make_shared<LiveGameCatalogService>(client_); }
 

@@ -10,6 +10,7 @@
 #include "VornAPIKit/Live/LiveTutorialService.h"
 #include "VornAPIKit/Live/LiveAppDataService.h"
 #include "VornAPIKit/Live/LiveBackend.h"
+#include "VornAPIKit/Live/LiveDeliveryService.h"
 #include "VornAPIKit/Live/LiveDevicesService.h"
 #include "VornAPIKit/Live/LiveDocsService.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
@@ -24,6 +25,7 @@
 #include "VornAPIKit/Live/LiveEmailService.h"
 #include "VornAPIKit/Live/LiveMessagesService.h"
 #include "VornAPIKit/Live/LivePostsService.h"
+#include "VornAPIKit/Live/LiveReposService.h"
 #include "VornAPIKit/Memory/MemoryAppDataService.h"
 #include "VornAPIKit/Memory/MemoryBackend.h"
 #include "VornAPIKit/Memory/MemoryAccountService.h"
@@ -291,8 +293,9 @@ TEST_F(LiveBackendTest, LiveKeepsTheCallersTimeOutsOffTheStreamTransport)
                        name<LiveSitesService>(), name<LiveTutorialService>(), name<LiveWorkspacesService>(),
                        name<LiveHandoffsService>(), name<LivePermissionsService>(), name<LiveAccessService>(),
                        name<LiveFilesService>(), name<LiveGameCatalogService>(), name<LiveMediaService>(), name<LiveAppDataService>(),
-                       name<LiveSearchService>(), name<LiveEmailService>(), name<UnavailableDeliveryService>(),
-                       name<LiveAgentService>(), name<LiveTasksService>(), name<LiveAppsService>(), name<LiveDomainsService>()));
+                       name<LiveSearchService>(), name<LiveEmailService>(), name<LiveDeliveryService>(),
+                       name<LiveAgentService>(), name<LiveTasksService>(), name<LiveAppsService>(), name<LiveDomainsService>(),
+                       name<LiveReposService>()));
 
     answerMembers(JSONValue::object({{"members", JSONValue::Array{}}}));
     EXPECT_TRUE(run(backend->members()->workspaceMembers()).isEmpty());
