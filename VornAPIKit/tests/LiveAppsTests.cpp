@@ -19,26 +19,6 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-template<typename S>
-struct Call {
-    std::function<QCoro::Task<>(S &)> run;
-    QString route;
-    QByteArray answer;
-    QString sent; // "METHOD path body"
-};
-
-template<typename S, typename T, typename F>
-std::function<QCoro::Task<>(S &)> callOf(F call)
-{
-    return [call](S &s) { return awaitedFor<T>(call(s)); };
-}
-
-template<typename T>
-QByteArray wireOf(const T &record = T{})
-{
-    return QByteArray::fromStdString(record.toWire().dump());
-}
-
 JSONValue::Object row(const char *text) { return *JSONValue::parse(QByteArray(text)).objectValue(); }
 
 // The backend the seeding tests read: one model with a required field, found by name or table.
@@ -50,23 +30,6 @@ QByteArray reportBackend()
 
 class LiveAppsTest : public ScriptedServerTest {
 protected:
-    template<typename S>
-    void expectSent(S &service, const Call<S> &call)
-    {
-        SCOPED_TRACE(call.sent.toStdString());
-        scriptRoutes(*server, {{call.route, {200, call.answer}}});
-        run(call.run(service));
-        EXPECT_EQ(sentLines(*server), QStringList{call.sent});
-        for (const JSONValue &request : server->requests()) {
-            EXPECT_EQ(loggedHeader(request, "Authorization"), "Bearer a");
-            EXPECT_EQ(loggedHeader(request, "Accept"), "application/json");
-            // Only a request with a body says what the body is.
-            const bool hasBody = !fromBase64(*request[QStringLiteral("body")]).isEmpty();
-            EXPECT_EQ(loggedHeader(request, "Content-Type"),
-                      hasBody ? std::optional<QString>("application/json") : std::nullopt);
-        }
-    }
-
     std::shared_ptr<LiveBackend> backend = liveBackend();
     std::shared_ptr<AppsService> apps = backend->apps();
     std::shared_ptr<DomainsService> domains = backend->domains();

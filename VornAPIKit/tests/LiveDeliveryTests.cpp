@@ -17,41 +17,8 @@ using namespace VornAPIKit::Test;
 
 namespace {
 
-template<typename S>
-struct Sent {
-    std::function<QCoro::Task<>(S &)> run;
-    QString route;
-    QByteArray answer;
-    QString line; // "METHOD path body"
-};
-
-template<typename S, typename T, typename F>
-std::function<QCoro::Task<>(S &)> awaiting(F call)
-{
-    return [call](S &s) { return awaitedFor<T>(call(s)); };
-}
-
-template<typename T>
-QByteArray answerOf(const T &record = T{})
-{
-    return QByteArray::fromStdString(record.toWire().dump());
-}
-
 class LiveDeliveryTest : public ScriptedServerTest {
 protected:
-    template<typename S>
-    void expectSent(S &service, const Sent<S> &call)
-    {
-        SCOPED_TRACE(call.line.toStdString());
-        scriptRoutes(*server, {{call.route, {200, call.answer}}});
-        run(call.run(service));
-        EXPECT_EQ(sentLines(*server), QStringList{call.line});
-        for (const JSONValue &request : server->requests()) {
-            EXPECT_EQ(loggedHeader(request, "Authorization"), "Bearer a");
-            EXPECT_EQ(loggedHeader(request, "Accept"), "application/json");
-        }
-    }
-
     // The failure of a call made once the route answers so; the call starts its request at once.
     template<typename F>
     VornError refusalOf(const QString &route, int status, const QByteArray &body, F call)
@@ -65,18 +32,18 @@ protected:
     std::shared_ptr<ReposService> repos = backend->repos();
 };
 
-using DeliveryCall = Sent<DeliveryService>;
+using DeliveryCall = Call<DeliveryService>;
 template<typename T, typename F>
 std::function<QCoro::Task<>(DeliveryService &)> deliver(F call)
 {
-    return awaiting<DeliveryService, T>(call);
+    return callOf<DeliveryService, T>(call);
 }
 
-using ReposCall = Sent<ReposService>;
+using ReposCall = Call<ReposService>;
 template<typename T, typename F>
 std::function<QCoro::Task<>(ReposService &)> repo(F call)
 {
-    return awaiting<ReposService, T>(call);
+    return callOf<ReposService, T>(call);
 }
 
 const QByteArray reviewAnswer = R"({"review": {"id": "r-1", "pr_number": 3, "reviewer_id": "u-1", "state": "approved", "head_sha": "s"}})";
@@ -94,23 +61,23 @@ TEST_F(LiveDeliveryTest, EveryDeliveryOperationSendsOneRequestShapedAsThePlatfor
         {deliver<CodeCommitPage>([](DeliveryService &s) { return s.commits("a-1._~", std::nullopt); }), "/api/apps/a-1._~/code/commits",
          page, "GET /api/apps/a-1._~/code/commits "},
         {deliver<CodeDiff>([](DeliveryService &s) { return s.diff("a-1", std::nullopt, "dev"); }), "/api/apps/a-1/code/diff",
-         answerOf<CodeDiff>(), "GET /api/apps/a-1/code/diff?head=dev "},
+         wireOf<CodeDiff>(), "GET /api/apps/a-1/code/diff?head=dev "},
         {deliver<CodeDiff>([](DeliveryService &s) { return s.diff("a-1", QString("main"), "a b"); }), "/api/apps/a-1/code/diff",
-         answerOf<CodeDiff>(), "GET /api/apps/a-1/code/diff?base=main&head=a%20b "},
+         wireOf<CodeDiff>(), "GET /api/apps/a-1/code/diff?base=main&head=a%20b "},
         {deliver<CodeCommit>([](DeliveryService &s) { return s.commit("a-1", "dev", "Fix", {{"b", "2"}, {"a", "1"}}, {}, QString()); }),
-         "/api/apps/a-1/code/commit", answerOf<CodeCommit>(),
+         "/api/apps/a-1/code/commit", wireOf<CodeCommit>(),
          R"(POST /api/apps/a-1/code/commit {"branch":"dev","files":[{"content":"2","path":"b"},{"content":"1","path":"a"}],"message":"Fix"})"},
         {deliver<CodeCommit>([](DeliveryService &s) { return s.commit("a-1", "dev", "", {}, {"x", "y"}, QString(" s ")); }),
-         "/api/apps/a-1/code/commit", answerOf<CodeCommit>(),
+         "/api/apps/a-1/code/commit", wireOf<CodeCommit>(),
          R"(POST /api/apps/a-1/code/commit {"branch":"dev","deletes":["x","y"],"expected_base_sha":" s ","files":[],"message":""})"},
         {deliver<OpenedPR>([](DeliveryService &s) { return s.openPR("a-1", "main", "dev", QString(" \n ")); }), "/api/apps/a-1/code/pr",
-         answerOf<OpenedPR>(), R"(POST /api/apps/a-1/code/pr {"base":"main","head":"dev"})"},
+         wireOf<OpenedPR>(), R"(POST /api/apps/a-1/code/pr {"base":"main","head":"dev"})"},
         {deliver<OpenedPR>([](DeliveryService &s) { return s.openPR("a-1", "main", "dev", QString(" Tide\n")); }), "/api/apps/a-1/code/pr",
-         answerOf<OpenedPR>(), R"(POST /api/apps/a-1/code/pr {"base":"main","head":"dev","title":"Tide"})"},
+         wireOf<OpenedPR>(), R"(POST /api/apps/a-1/code/pr {"base":"main","head":"dev","title":"Tide"})"},
         {deliver<MergeOutcome>([](DeliveryService &s) { return s.merge("a-1", "main", "dev", std::nullopt); }), "/api/apps/a-1/code/merge",
-         answerOf<MergeOutcome>(), R"(POST /api/apps/a-1/code/merge {"base":"main","head":"dev"})"},
+         wireOf<MergeOutcome>(), R"(POST /api/apps/a-1/code/merge {"base":"main","head":"dev"})"},
         {deliver<MergeOutcome>([](DeliveryService &s) { return s.merge("a-1", "main", "dev", 12); }), "/api/apps/a-1/code/merge",
-         answerOf<MergeOutcome>(), R"(POST /api/apps/a-1/code/merge {"base":"main","head":"dev","pr_number":12})"},
+         wireOf<MergeOutcome>(), R"(POST /api/apps/a-1/code/merge {"base":"main","head":"dev","pr_number":12})"},
         {deliver<QList<PRReview>>([](DeliveryService &s) { return s.reviews("a-1", 3, QString()); }), "/api/apps/a-1/prs/3/reviews",
          R"({"reviews": []})", "GET /api/apps/a-1/prs/3/reviews "},
         {deliver<QList<PRReview>>([](DeliveryService &s) { return s.reviews("a-1", 3, QString("s 1")); }), "/api/apps/a-1/prs/3/reviews",
@@ -175,7 +142,7 @@ TEST_F(LiveDeliveryTest, FlaggedConflictsAndTheDefaultRule)
         EXPECT_EQ(run(delivery->branchRule("a-1", "dev")), fallback) << body.toStdString();
     }
     const BranchRule stored{"main", {"unit"}, true, false, {"admin"}, true};
-    scriptRoutes(*server, {{"/api/apps/a-1/branch-rules", {200, "{\"effective\": " + answerOf(stored) + "}"}}});
+    scriptRoutes(*server, {{"/api/apps/a-1/branch-rules", {200, "{\"effective\": " + wireOf(stored) + "}"}}});
     EXPECT_EQ(run(delivery->branchRule("a-1", "main")), stored);
 }
 
@@ -199,13 +166,13 @@ TEST_F(LiveDeliveryTest, EveryRepositoryOperationSendsOneRequestShapedAsThePlatf
         {repo<GitHubStatus>([](ReposService &s) { return s.githubStatus(); }), "/api/github/status", "{}", "GET /api/github/status "},
         {repo<QList<GitHubRepo>>([](ReposService &s) { return s.githubRepos(); }), "/api/github/repos", R"({"repos": []})",
          "GET /api/github/repos "},
-        {repo<CodeTree>([](ReposService &s) { return s.tree("a 1", std::nullopt, ""); }), "/api/apps/a%201/code/tree", answerOf<CodeTree>(),
+        {repo<CodeTree>([](ReposService &s) { return s.tree("a 1", std::nullopt, ""); }), "/api/apps/a%201/code/tree", wireOf<CodeTree>(),
          "GET /api/apps/a%201/code/tree?path= "},
-        {repo<CodeTree>([](ReposService &s) { return s.tree("a-1", QString(""), "src"); }), "/api/apps/a-1/code/tree", answerOf<CodeTree>(),
+        {repo<CodeTree>([](ReposService &s) { return s.tree("a-1", QString(""), "src"); }), "/api/apps/a-1/code/tree", wireOf<CodeTree>(),
          "GET /api/apps/a-1/code/tree?path=src "},
         {repo<CodeBlob>([](ReposService &s) { return s.blob("a-1", QString("dev"), "a.md"); }), "/api/apps/a-1/code/blob",
-         answerOf<CodeBlob>(), "GET /api/apps/a-1/code/blob?ref=dev&path=a.md "},
-        {repo<CodeSummary>([](ReposService &s) { return s.summary("a-1"); }), "/api/apps/a-1/code/summary", answerOf<CodeSummary>(),
+         wireOf<CodeBlob>(), "GET /api/apps/a-1/code/blob?ref=dev&path=a.md "},
+        {repo<CodeSummary>([](ReposService &s) { return s.summary("a-1"); }), "/api/apps/a-1/code/summary", wireOf<CodeSummary>(),
          "GET /api/apps/a-1/code/summary "},
         {repo<CodeCommitPage>([](ReposService &s) { return s.commits("a-1", std::nullopt, 0); }), "/api/apps/a-1/code/commits", page,
          "GET /api/apps/a-1/code/commits "},

@@ -74,6 +74,30 @@ QStringList sentLines(ScriptedServer &server);
 // The live server's counters (GET /__state).
 JSONValue serverState(const ScriptedServer &server);
 
+// One call of a service and the one request it must send: the route is scripted to answer
+// `answer`, and `sent` is the request as "METHOD path body".
+template<typename S>
+struct Call {
+    std::function<QCoro::Task<>(S &)> run;
+    QString route;
+    QByteArray answer;
+    QString sent;
+};
+
+// A call whose answer of type T is awaited and dropped.
+template<typename S, typename T, typename F>
+std::function<QCoro::Task<>(S &)> callOf(F call)
+{
+    return [call](S &s) { return awaitedFor<T>(call(s)); };
+}
+
+// A record as the platform writes it, the default one when none is given.
+template<typename T>
+QByteArray wireOf(const T &record = T{})
+{
+    return QByteArray::fromStdString(record.toWire().dump());
+}
+
 // A suite sharing one scripted server, started before its first test and stopped after its last.
 class ScriptedServerTest : public ::testing::Test {
 protected:
@@ -84,6 +108,24 @@ protected:
         server = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(server->isRunning()) << "the scripted server did not start"; }
+
+    // Runs the call and checks it sent exactly its one request, with the bearer token, asking for
+    // JSON, and saying what the body is only when it has one.
+    template<typename S>
+    static void expectSent(S &service, const Call<S> &call)
+    {
+        SCOPED_TRACE(call.sent.toStdString());
+        scriptRoutes(*server, {{call.route, {200, call.answer}}});
+        run(call.run(service));
+        EXPECT_EQ(sentLines(*server), QStringList{call.sent});
+        for (const JSONValue &request : server->requests()) {
+            EXPECT_EQ(loggedHeader(request, "Authorization"), "Bearer a");
+            EXPECT_EQ(loggedHeader(request, "Accept"), "application/json");
+            const bool hasBody = !fromBase64(*request[QStringLiteral("body")]).isEmpty();
+            EXPECT_EQ(loggedHeader(request, "Content-Type"),
+                      hasBody ? std::optional<QString>("application/json") : std::nullopt);
+        }
+    }
 
     // A live backend on the server, with these tokens stored (none: signed out).
     static std::shared_ptr<LiveBackend> liveBackend(std::optional<VornTokens> tokens = VornTokens{"a", "r", 1})
