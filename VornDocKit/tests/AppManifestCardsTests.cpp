@@ -288,6 +288,34 @@ TEST_F(AppGalleryPage, TheSinglePresetShowsPortAlone)
               HOST_CODE(VornAppEnv({.vars = VornBlockCatalog::appEnvOneVar()})));
 }
 
+// Framed to the gallery's height, the band still gives each child the height its text needs at the width
+// it is laid out at: the sample callout's second line is never cut, and a band that fits keeps the frame.
+TEST_F(AppManifestView, FramedChildrenGetTheHeightTheirWidthNeeds)
+{
+    for (const VornBlockExample& example : Catalog::appExamples()) {
+        QWidget frame;
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        QWidget* framed = example.view(&frame);
+        column->addWidget(framed);
+        column->addStretch(1);
+        frame.setFixedWidth(static_cast<int>(*example.width));
+        frame.show();
+        Platform::ViewKit::Testing::settleEvents();
+        // As the gallery's page and pictures lay it out: the height the frame's content needs at its width.
+        frame.setFixedHeight(column->totalHeightForWidth(frame.width()));
+        Platform::ViewKit::Testing::settleEvents();
+        auto* manifest = frame.findChild<VornAppManifest*>();
+        ASSERT_NE(manifest, nullptr);
+        EXPECT_GE(manifest->height(), manifest->heightForWidth(manifest->width())) << example.title.toStdString();
+        for (QWidget* child : manifest->findChild<QWidget*>(QStringLiteral("appManifest.children"))->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->hasHeightForWidth())
+                EXPECT_GE(child->height(), child->heightForWidth(child->width())) << example.title.toStdString();
+        const int least = example.title.startsWith(QStringLiteral("The manifest's children")) ? 440 : 240;
+        EXPECT_EQ(framed->height(), std::max(least, manifest->heightForWidth(manifest->width()))) << example.title.toStdString();
+    }
+}
+
 TEST_F(AppManifestView, GalleryPictures)
 {
     grabCardPictures(Catalog::appDeploy(), Catalog::appDeployExampleWidth);

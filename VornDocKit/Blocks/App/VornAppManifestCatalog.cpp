@@ -123,7 +123,7 @@ VornBlockViewBuilder appFramed(VornBlockViewBuilder view, double height)
 {
     return [view = std::move(view), height](QWidget* parent) -> QWidget* {
         auto* frame = new QWidget(parent);
-        frame->setFixedHeight(qRound(height));
+        frame->setMinimumHeight(qRound(height));
         auto* column = new QVBoxLayout(frame);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(view(frame));

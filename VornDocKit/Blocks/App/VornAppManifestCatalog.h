@@ -35,7 +35,9 @@ const QString& appManifestContent();
 QList<QWidget*> appManifestChildren();
 // A build card, an app deploy card and a deploy card.
 QList<QWidget*> appStructuralChildren();
-// `view` in a frame of `height`, its content at the top; the width is the one offered.
+// `view` in a frame of `height`, its content at the top; the width is the one offered. A view that needs
+// more height at that width (a child's text wrapping to one more line) makes the frame taller rather than
+// being squeezed until its text is cut.
 VornBlockViewBuilder appFramed(VornBlockViewBuilder view, double height = appExampleHeight);
 
 const QList<VornBlockExample>& appExamples();
