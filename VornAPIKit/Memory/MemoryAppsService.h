@@ -69,6 +69,15 @@ public:
     // The palettes a site may take.
     static const QStringList &palettes();
 
+    // The suggestion the fixed word rules read off a trimmed sentence: a quoted title, else the
+    // capitalised words after "called ", "named " or "for ", else the first three words that are
+    // not stop words; the first colour and icon keyword found anywhere.
+    static AppIntake intakeFromWords(const QString &text);
+    // Lower-case letters and numbers of any script joined by single hyphens; "app" when none.
+    static QString slug(const QString &text);
+    // The first app made on a profile whose onboarding is still open completes it with the app.
+    static void noteAppCreated(MemoryState::Turn &turn, const QString &appId);
+
     QCoro::Task<QList<VornApp>> list(AppListOrder order) override;
     // The stored app with its open pull requests, the recorded deployments before its own, and the
     // repository name of a provisioned repository.
@@ -80,6 +89,12 @@ public:
     QCoro::Task<CodeBranch> createBranch(QString id, QString name, std::optional<QString> from) override;
     QCoro::Task<CodeCommit> commit(QString id, QString branch, QString message, QList<CodeCommitFile> files) override;
     QCoro::Task<AppSiteDoc> site(QString id) override;
+    // 400 "text_required" for a sentence blank once trimmed; changes nothing.
+    QCoro::Task<AppIntake> intake(QString text) override;
+    // 400 "create_failed" for a blank title or a colour not offered; an app of the same name is
+    // answered as it stands. The lookup, the new id, the app, its site and the onboarding are one
+    // step of the state, so apps made at once never share an id.
+    QCoro::Task<AppSiteCreated> createSite(AppIntake intake, std::optional<QString> template_) override;
     // 400 "text_required" for a text blank once trimmed, after the app lookup; the site document
     // may have been made on the way all the same.
     QCoro::Task<AppFindText> findText(QString id, QString text, std::optional<QString> route) override;
