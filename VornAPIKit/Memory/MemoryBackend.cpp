@@ -9,6 +9,7 @@
 #include "VornAPIKit/Memory/MemoryDeliveryService.h"
 #include "VornAPIKit/Memory/MemoryDevicesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryDomainsService.h"
 #include "VornAPIKit/Memory/MemoryEmailService.h"
 #include "VornAPIKit/Memory/MemoryEventsService.h"
 #include "VornAPIKit/Memory/MemoryFilesService.h"
@@ -142,7 +143,10 @@ std::shared_ptr<BillingService> MemoryBackend::billing() const
     return std::make_shared<MemoryBillingService>(state_, credentials_);
 }
 
-std::shared_ptr<DomainsService> MemoryBackend::domains() const { return std::make_shared<UnavailableDomainsService>(); }
+std::shared_ptr<DomainsService> MemoryBackend::domains() const
+{
+    return std::make_shared<MemoryDomainsService>(state_, credentials_, MemoryDnsTargets::fromSettings());
+}
 
 std::shared_ptr<SitesService> MemoryBackend::sites() const
 {

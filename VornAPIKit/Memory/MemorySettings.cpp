@@ -11,12 +11,17 @@ QString withoutClosingSlash(QString origin)
     return origin;
 }
 
-QString originSetting(const QString &key, const QString &fallback, const QSettings *settings)
+QString textSetting(const QString &key, const QString &fallback, const QSettings *settings)
 {
     QSettings application;
     const QSettings &source = settings ? *settings : application;
-    const QString origin = source.value(key).toString().trimmed();
-    return withoutClosingSlash(origin.isEmpty() ? fallback : origin);
+    const QString text = source.value(key).toString().trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+QString originSetting(const QString &key, const QString &fallback, const QSettings *settings)
+{
+    return withoutClosingSlash(textSetting(key, fallback, settings));
 }
 
 } // namespace VornAPIKit

@@ -416,6 +416,7 @@ struct VornDomainStatus {
     bool isConnected() const;
 
     static VornDomainStatus decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const VornDomainStatus &) const = default;
 };
 
@@ -484,6 +485,7 @@ struct VornDomainDetail {
 
     // Only the domain and its status can fail a detail; every other field falls back.
     static VornDomainDetail decode(const JSONDecoder &decoder);
+    nlohmann::ordered_json toWire() const;
     bool operator==(const VornDomainDetail &) const = default;
 };
 

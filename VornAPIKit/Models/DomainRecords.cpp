@@ -113,6 +113,28 @@ VornDomainStatus VornDomainStatus::decode(const JSONDecoder &decoder)
     return status;
 }
 
+// The domain's own keys first, then the DNS view beside them in one object.
+nlohmann::ordered_json VornDomainStatus::toWire() const
+{
+    nlohmann::ordered_json dns = WireWriter()
+                                     .records("expected", expected)
+                                     .records("observed", observed)
+                                     .flag("verified", verified)
+                                     .text("checked_at", checkedAt)
+                                     .done();
+    return WireWriter()
+        .merge(domain.toWire())
+        .text("kind", kind)
+        .value("dns", std::move(dns))
+        .text("registrar_guess", registrarGuess)
+        .text("next_check_at", nextCheckAt)
+        .text("last_error", lastError)
+        .flag("cert_arm_enabled", certArmEnabled)
+        .text("created_at", createdAt)
+        .flag("paused", paused)
+        .done();
+}
+
 DomainsEnvelope DomainsEnvelope::decode(const JSONDecoder &decoder)
 {
     return {WireReader(decoder).list<VornDomain>("domains")};
@@ -201,6 +223,24 @@ VornDomainDetail VornDomainDetail::decode(const JSONDecoder &decoder)
     return make(std::move(status), r.lenientText("state"), r.tolerantRecord<VornDomainApp>("app"),
                 WireReader(dnsDecoder).lenientText("verified_at"), r.tolerantRecord<VornDomainCert>("cert"),
                 r.lenientText("created_by"), r.tolerantRecord<VornDomainCheck>("check"), permissions);
+}
+
+// The status's object with the detail's keys added; "verified_at" joins the "dns" object, and the
+// detail's permissions stand in the one "permissions" key the domain's own share.
+nlohmann::ordered_json VornDomainDetail::toWire() const
+{
+    nlohmann::ordered_json object = status.toWire();
+    if (dnsVerifiedAt)
+        object["dns"]["verified_at"] = dnsVerifiedAt->toStdString();
+    return WireWriter()
+        .merge(object)
+        .text("state", state)
+        .record("app", app)
+        .record("cert", cert)
+        .text("created_by", createdBy)
+        .record("check", check)
+        .value("permissions", permissionsWire(permissions))
+        .done();
 }
 
 // --- Sites ---

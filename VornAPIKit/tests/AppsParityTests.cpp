@@ -3,6 +3,8 @@
 #include "LiveTestSupport.h"
 
 #include "VornAPIKit/Memory/MemoryAppsService.h"
+#include "VornAPIKit/Memory/MemoryDomainsService.h"
+#include "VornAPIKit/Memory/MemorySitesService.h"
 #include "VornAPIKit/Memory/MemorySeed.h"
 #include "VornAPIKit/Memory/MemorySeedParts.h"
 #include "VornAPIKit/Memory/MemoryState.h"
@@ -23,8 +25,13 @@ protected:
     template<typename T, typename Call>
     T overHttp(const QString &route, const QByteArray &answer, Call call)
     {
+        return overHttpOn<T>(*live, route, answer, call);
+    }
+    template<typename T, typename Service, typename Call>
+    T overHttpOn(Service &service, const QString &route, const QByteArray &answer, Call call)
+    {
         scriptRoutes(*server, {{route, {200, answer}}});
-        return run(call(*live));
+        return run(call(service));
     }
     template<typename T>
     static QByteArray wire(const T &record)
@@ -95,4 +102,58 @@ TEST_F(AppsParityTest, MemoryAnswersSurviveTheWire)
     const AppModelPage page = run(memory.queryModel("a-3", "Report", {}, QString("-date"), 1, {}));
     EXPECT_EQ(overHttp<AppModelPage>("/api/apps/a-3/data/Report", wire(page), [](AppsService &s) { return s.queryModel("a-3", "Report"); }),
               page);
+}
+
+TEST_F(AppsParityTest, AnAppMadeFromASentenceSurvivesTheWire)
+{
+    const AppIntake intake = run(memory.intake("a booking page called Tide Times, in teal"));
+    EXPECT_EQ(overHttp<AppIntake>("/api/apps/intake", wire(intake), [](AppsService &s) { return s.intake("x"); }), intake);
+    const AppSiteCreated made = run(memory.createSite(intake, QString("blog")));
+    EXPECT_EQ(overHttp<AppSiteCreated>("/api/apps/create-site", wire(made), [&](AppsService &s) { return s.createSite(intake); }),
+              made);
+    const AppSiteCreated again = run(memory.createSite(intake));
+    EXPECT_EQ(overHttp<AppSiteCreated>("/api/apps/create-site", wire(again), [&](AppsService &s) { return s.createSite(intake); }),
+              again);
+}
+
+TEST_F(AppsParityTest, DomainAndSiteAnswersSurviveTheWire)
+{
+    MemoryDomainsService domains{state, store};
+    const std::shared_ptr<DomainsService> liveService = backend->domains();
+    DomainsService &liveDomains = *liveService;
+
+    const QList<VornDomain> connected = run(domains.connect("blog.surf.example", QString("a-3")));
+    EXPECT_EQ(overHttpOn<QList<VornDomain>>(liveDomains, "/api/domains", wireList("domains", connected),
+                                                           [](DomainsService &s) { return s.list(); }),
+              connected);
+    const QString id = connected.last().id;
+    const VornDomainStatus pending = run(domains.get(id));
+    EXPECT_EQ(overHttpOn<VornDomainStatus>(liveDomains, "/api/domains/" + id, wire(pending),
+                                                          [&](DomainsService &s) { return s.get(id); }),
+              pending);
+    const VornDomainStatus verified = run(domains.verify("dom-1"));
+    EXPECT_EQ(overHttpOn<VornDomainStatus>(liveDomains, "/api/domains/dom-1/verify", wire(verified),
+                                                          [](DomainsService &s) { return s.verify("dom-1"); }),
+              verified);
+    // A detail with an app and a check result, one with a verified time and a site, one with neither.
+    for (const VornDomainDetail &detail : {run(domains.check(id)), run(domains.detail("dom-1")), run(domains.detail("dom-2"))}) {
+        SCOPED_TRACE(detail.id().toStdString());
+        EXPECT_EQ(overHttpOn<VornDomainDetail>(liveDomains, "/api/domains/" + detail.id(), wire(detail),
+                                                              [&](DomainsService &s) { return s.detail(detail.id()); }),
+                  detail);
+    }
+
+    MemorySitesService sites{state, store};
+    const std::shared_ptr<SitesService> liveSites = backend->sites();
+    const SiteUrls published = run(sites.publish("site-2"));
+    EXPECT_EQ(overHttpOn<SiteUrls>(*liveSites, "/api/sites/site-2/publish", wire(published),
+                                   [](SitesService &s) { return s.publish("site-2"); }),
+              published);
+    const SitePublishState off = run(sites.unpublish("site-1"));
+    EXPECT_EQ(overHttpOn<SitePublishState>(*liveSites, "/api/sites/site-1/unpublish", wire(off),
+                                           [](SitesService &s) { return s.unpublish("site-1"); }),
+              off);
+    const QList<VornSite> listed = run(sites.list());
+    EXPECT_EQ(overHttpOn<QList<VornSite>>(*liveSites, "/api/sites", wireList("sites", listed), [](SitesService &s) { return s.list(); }),
+              listed);
 }

@@ -35,6 +35,7 @@
 #include "VornAPIKit/Memory/MemoryTutorialService.h"
 #include "VornAPIKit/Memory/MemoryWorkspacesService.h"
 #include "VornAPIKit/Memory/MemoryDocsService.h"
+#include "VornAPIKit/Memory/MemoryDomainsService.h"
 #include "VornAPIKit/Memory/MemoryFilesService.h"
 #include "VornAPIKit/Memory/MemoryFoldersService.h"
 #include "VornAPIKit/Memory/MemoryGameCatalogService.h"
@@ -185,7 +186,7 @@ TEST(MemoryBackend, AnswersAll32Properties)
                        name<MemoryGameCatalogService>(), name<MemoryMediaService>(), name<MemoryAppDataService>(),
                        name<MemorySearchService>(), name<MemoryEmailService>(), name<MemoryDeliveryService>(),
                        name<MemoryAgentService>(), name<MemoryTasksService>(), name<MemoryAppsService>(),
-                       name<UnavailableDomainsService>(), name<MemoryReposService>()));
+                       name<MemoryDomainsService>(), name<MemoryReposService>()));
     EXPECT_NE(backend->docs(), backend->docs());
 }
 
