@@ -191,7 +191,7 @@ QCoro::Task<AppRepoCreated> MemoryAppsService::createRepo(QString id)
             throw noSuchApp();
         const bool existed = stored->repoProvisioned;
         stored->repoProvisioned = true;
-        stored->cloneUrl = demoCloneUrl(stored->name);
+        stored->cloneUrl = turn.fields.seed.cloneUrl(stored->name);
         auto &files = turn.fields.seed.appCode;
         if (!files.contains(stored->id))
             files[stored->id] = {{QStringLiteral("README.md"), QStringLiteral("# ") + stored->name + u'\n'}};

@@ -46,7 +46,7 @@ VornApp scaffoldRepo(MemoryState::Turn &turn, const QString &slug, const QString
     app.slug = slug;
     app.provider = provider;
     app.repoProvisioned = true;
-    app.cloneUrl = demoCloneUrl(slug);
+    app.cloneUrl = turn.fields.seed.cloneUrl(slug);
     app.createdAt = MemoryReposService::repoStamp(QDateTime::currentDateTime());
     turn.fields.seed.appCode[app.id] = {{QStringLiteral("README.md"), readmeOf(slug)}};
     turn.fields.seed.apps.append(app);
@@ -95,7 +95,7 @@ VornApp linkRepo(MemoryState::Turn &turn, const QString &fullName, const std::op
             refuseRepo(404, "not_found");
         if (!found->repoProvisioned) {
             found->repoProvisioned = true;
-            found->cloneUrl = demoCloneUrl(found->name);
+            found->cloneUrl = turn.fields.seed.cloneUrl(found->name);
             if (!turn.fields.seed.appCode.contains(found->id))
                 turn.fields.seed.appCode[found->id] = {{QStringLiteral("README.md"), readmeOf(found->name)}};
         }
@@ -279,7 +279,7 @@ QCoro::Task<CloneGrant> MemoryReposService::cloneGrant(QString id)
     const VornApp app = repoApp(id);
     co_return state->transact([&](MemoryState::Turn &turn) {
         // Each grant carries the counter value taken for it, so no two are alike.
-        return CloneGrant{app.cloneUrl.value_or(demoCloneUrl(app.name)), QStringLiteral("vorn"), turn.nextId(QStringLiteral("vg_clone"))};
+        return CloneGrant{app.cloneUrl.value_or(turn.fields.seed.cloneUrl(app.name)), QStringLiteral("vorn"), turn.nextId(QStringLiteral("vg_clone"))};
     });
 }
 

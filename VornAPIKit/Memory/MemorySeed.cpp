@@ -2,6 +2,7 @@
 
 #include "VornAPIKit/Memory/MemorySeedFill.h"
 #include "VornAPIKit/Memory/MemorySeedParts.h"
+#include "VornAPIKit/Memory/MemorySettings.h"
 
 #include <algorithm>
 
@@ -47,10 +48,16 @@ WorkspaceMember member(const QString &id, const QString &name, const QString &em
 
 MemorySeed MemorySeed::makeDefault() { return makeDefault(DemoSecrets::fromSettings()); }
 
+QString MemorySeed::codeOriginFromSettings(const QSettings *settings)
+{
+    return originSetting(codeOriginKey, defaultCodeOrigin, settings);
+}
+
 MemorySeed MemorySeed::makeDefault(const DemoSecrets &secrets, const QDateTime &now)
 {
     using namespace DemoPeople;
     MemorySeed seed;
+    seed.codeOrigin = codeOriginFromSettings();
     seed.accounts = {{userEmail, secrets.password}};
     seed.profile = demoProfile();
     seed.workspaces = demoWorkspaces();
@@ -97,7 +104,7 @@ MemorySeed MemorySeed::asHandoffRecipient(const DemoSecrets &secrets, const QDat
     seed.workspaceDetails[recipientWorkspace] = {std::nullopt, QStringLiteral("personal"), recipientId, 1,
                                                  QStringLiteral("free"), QStringLiteral("2026-09-21T15:30:00Z"),
                                                  std::nullopt, std::nullopt};
-    seed.otherApps[MemoryWorkspacesSeed::teamId].append(MemoryTransferSeed::teamApp());
+    seed.otherApps[MemoryWorkspacesSeed::teamId].append(MemoryTransferSeed::teamApp(seed));
     seed.appOffers = {MemoryTransferSeed::offer(now)};
     seed.apps.clear();
     return seed;
@@ -116,7 +123,7 @@ MemorySeed MemorySeed::withTeamWorkspace(const DemoSecrets &secrets, const QDate
                                      QStringLiteral("ADMIN"), std::nullopt, true};
     home.isPersonal = true;
     seed.workspaces = {home, MemoryWorkspacesSeed::teamRow()};
-    seed.otherApps[MemoryWorkspacesSeed::teamId] = {MemoryTransferSeed::teamApp()};
+    seed.otherApps[MemoryWorkspacesSeed::teamId] = {MemoryTransferSeed::teamApp(seed)};
     seed.profile.teamId = home.id;
     seed.profile.workspaceName = home.name;
     return seed;

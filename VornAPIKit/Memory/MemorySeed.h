@@ -25,6 +25,8 @@
 #include <set>
 #include <utility>
 
+class QSettings;
+
 namespace VornAPIKit {
 
 // An account that may sign in with a password.
@@ -48,6 +50,7 @@ struct MemorySeed {
     std::map<QString, QList<MemoryInviteRow>> workspaceInvites;
     std::map<QString, MemoryRepoRow> repoRows;
     std::optional<MemoryGitHubGrant> githubGrant;
+    QString codeOrigin = defaultCodeOrigin; // where apps' repositories are cloned from; no closing "/"
     std::map<QString, QList<VornApp>> otherApps; // by workspace id
     QList<MemoryOfferRow> appOffers;
     QList<MemoryShareRow> appShares;
@@ -130,6 +133,14 @@ struct MemorySeed {
     static MemorySeed withGitHubGrant();
     static MemorySeed withGitHubGrant(const DemoSecrets &secrets, const QDateTime &now = QDateTime::currentDateTimeUtc());
 
+    // The platform's code host: the setting of that name, else the platform's own origin. The demo
+    // seeds read it; a default-made seed keeps the default.
+    static inline const QString codeOriginKey = QStringLiteral("VornCodeOrigin");
+    static inline const QString defaultCodeOrigin = QStringLiteral("https://vorn.example.com");
+    static QString codeOriginFromSettings(const QSettings *settings = nullptr);
+    // The clone address of an app's repository on the code host.
+    QString cloneUrl(const QString &name) const { return codeOrigin + QStringLiteral("/code/") + name + QStringLiteral(".git"); }
+
     // Site markup for apps.
     // The seeded site of "a-3".
     static const QString &beachReportSite();
@@ -163,16 +174,12 @@ inline const QString recipientName = QStringLiteral("Juno Park");
 inline const QString recipientEmail = QStringLiteral("juno@example.org");
 inline const QString recipientLogin = QStringLiteral("juno");
 inline const QString recipientWorkspace = QStringLiteral("ws-juno-personal");
-// The company's own domain, the platform's code address and the machines of the demo.
+// The company's own domain and the machines of the demo.
 inline const QString companyDomain = QStringLiteral("harbex.io");
-inline const QString codeOrigin = QStringLiteral("https://vorn.example.com");
 inline const QString miniHost = QStringLiteral("mini-1");
 inline const QString laptopHost = QStringLiteral("maras-mbp");
 inline const QString gx10Host = QStringLiteral("gx10-1");
 inline const QString airHost = QStringLiteral("maras-air");
 } // namespace DemoPeople
-
-// The clone address of an app on the platform's code host.
-inline QString demoCloneUrl(const QString &name) { return DemoPeople::codeOrigin + QStringLiteral("/code/") + name + QStringLiteral(".git"); }
 
 } // namespace VornAPIKit

@@ -19,8 +19,6 @@ VornApp app(const QString &id, const QString &name, bool provisioned, const QStr
     row.slug = name;
     row.provider = QStringLiteral("vorn");
     row.repoProvisioned = provisioned;
-    if (provisioned)
-        row.cloneUrl = demoCloneUrl(name);
     row.createdAt = createdAt;
     return row;
 }
@@ -44,6 +42,9 @@ void fillApps(MemorySeed &seed)
 
     VornApp notes = app(QStringLiteral("a-4"), QStringLiteral("zephyr-notes"), false, QStringLiteral("2026-06-04 08:10"));
     seed.apps = {portal, repair, beach, notes};
+    for (VornApp &row : seed.apps)
+        if (row.repoProvisioned)
+            row.cloneUrl = seed.cloneUrl(row.name);
 
     seed.appCode[portal.id] = {
         {QStringLiteral("README.md"), QStringLiteral("# art-show-portal\n\nGallery submissions.\n")},

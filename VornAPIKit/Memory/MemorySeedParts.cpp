@@ -50,7 +50,7 @@ std::map<QString, QList<MemoryInviteRow>> invites(const QDateTime &now)
 
 namespace MemoryTransferSeed {
 
-VornApp teamApp()
+VornApp teamApp(const MemorySeed &seed)
 {
     VornApp app;
     app.id = teamAppId;
@@ -59,7 +59,7 @@ VornApp teamApp()
     app.provider = QStringLiteral("vorn");
     app.description = QStringLiteral("The team's one app");
     app.repoProvisioned = true;
-    app.cloneUrl = demoCloneUrl(app.name);
+    app.cloneUrl = seed.cloneUrl(app.name);
     app.createdAt = QStringLiteral("2026-09-21 09:00");
     app.icon = QStringLiteral("flag");
     app.color = QStringLiteral("teal-green");

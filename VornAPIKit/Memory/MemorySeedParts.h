@@ -16,6 +16,8 @@
 
 namespace VornAPIKit {
 
+struct MemorySeed;
+
 // The workspaces beyond the user's own list: the details of every seeded workspace, and the team
 // workspace "ws-team" with its roster and one open invitation.
 namespace MemoryWorkspacesSeed {
@@ -42,7 +44,7 @@ inline const QString offerToken = QStringLiteral("transit-pass-crews");
 inline constexpr int resendWindow = 600;
 inline constexpr int childTables = 15;
 
-VornApp teamApp();
+VornApp teamApp(const MemorySeed &seed);
 // Made a day before `now`, pending for six days after it.
 MemoryOfferRow offer(const QDateTime &now);
 } // namespace MemoryTransferSeed

@@ -134,7 +134,7 @@ TransferReport MemoryTransferStore::runTransfer(const QString &appId, const QStr
         throw transferRefusal(409, "name_taken");
     const int64_t domains = std::count_if(seed().domains.begin(), seed().domains.end(),
                                           [&](const VornDomain &d) { return d.appId == app.id; });
-    const std::optional<QString> cloneUrl = app.repoProvisioned ? std::optional(demoCloneUrl(name)) : std::nullopt;
+    const std::optional<QString> cloneUrl = app.repoProvisioned ? std::optional(seed().cloneUrl(name)) : std::nullopt;
 
     TransferReport report;
     report.appId = app.id;

@@ -246,7 +246,7 @@ TEST(MemoryTransfers, AMoveReportsWhatGoesAndPutsTheAppFirst)
     EXPECT_EQ(report.moved, (TransferMoved{1, 1, 2, 15}));
     EXPECT_EQ(report.unlinked, TransferUnlinked{});
     EXPECT_EQ(report.stays, TransferStays{});
-    EXPECT_EQ(report.cloneUrl, demoCloneUrl("team-app"));
+    EXPECT_EQ(report.cloneUrl, world.seed().cloneUrl("team-app"));
     TransferReport dry = preview;
     dry.executed = true;
     EXPECT_EQ(dry, report);
@@ -262,12 +262,12 @@ TEST(MemoryTransfers, AMoveReportsWhatGoesAndPutsTheAppFirst)
     // Out of the home workspace under a new name: a new address, shared as a new app.
     const TransferReport renamed = world.move(teamApp, "ws-personal", teamWs, QString(" crew-app\n"));
     EXPECT_EQ(renamed.nameAfter, "crew-app");
-    EXPECT_EQ(renamed.cloneUrl, demoCloneUrl("crew-app"));
+    EXPECT_EQ(renamed.cloneUrl, world.seed().cloneUrl("crew-app"));
     EXPECT_EQ(world.appIds("ws-personal"), homeBefore);
     const VornApp moved = world.appsIn(teamWs).first();
     EXPECT_EQ(moved.name, "crew-app");
     EXPECT_EQ(moved.slug, "crew-app");
-    EXPECT_EQ(moved.cloneUrl, demoCloneUrl("crew-app"));
+    EXPECT_EQ(moved.cloneUrl, world.seed().cloneUrl("crew-app"));
     EXPECT_EQ(moved.visibility, std::nullopt);
     EXPECT_EQ(moved.permissions, Permissions{});
     EXPECT_EQ(moved.displayName, "Team App");
@@ -339,7 +339,7 @@ TEST(MemoryHandoffs, AcceptingMovesTheAppAndSpendsTheLink)
     EXPECT_EQ(report.from, (TransferWorkspaceRef{teamWs, "The walk's team"}));
     EXPECT_EQ(report.to, (TransferWorkspaceRef{juno, "Personal"}));
     EXPECT_EQ(report.moved, (TransferMoved{0, 0, 0, 15}));
-    EXPECT_EQ(report.cloneUrl, demoCloneUrl("team-app"));
+    EXPECT_EQ(report.cloneUrl, world.seed().cloneUrl("team-app"));
     EXPECT_EQ(world.appIds(juno), QStringList{teamApp});
     EXPECT_TRUE(world.appsIn(teamWs).isEmpty());
     const MemoryOfferRow row = world.offerRow(MemoryTransferSeed::offerId);
@@ -585,7 +585,7 @@ TEST(MemoryHandoffs, EightThreadsKeepTheMemberLimitUniqueIdsAndOnePendingOfferPe
     MemorySeed seed = seedOf(Start::team);
     QStringList apps{teamApp};
     for (int i = 1; i < 4; ++i) {
-        VornApp app = MemoryTransferSeed::teamApp();
+        VornApp app = MemoryTransferSeed::teamApp(seed);
         app.id = teamApp + QString::number(i);
         app.name = app.slug = QStringLiteral("team-app-%1").arg(i);
         seed.otherApps[teamWs].append(app);

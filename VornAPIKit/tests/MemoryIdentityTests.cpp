@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -215,7 +216,7 @@ TEST(MemoryIdentity, IconsAreCheckedByTheirHeadAndRepositoriesMarkedOnce)
     EXPECT_EQ(first.appId, "a-4");
     EXPECT_EQ(first.status, "created");
     EXPECT_TRUE(first.repoProvisioned);
-    EXPECT_EQ(first.cloneUrl, demoCloneUrl("zephyr-notes"));
+    EXPECT_EQ(first.cloneUrl, world.seed().cloneUrl("zephyr-notes"));
     ASSERT_TRUE(first.exportSha);
     EXPECT_TRUE(first.exportSha->startsWith("mem-"));
     const std::map<QString, QString> files = world.seed().appCode["a-4"];
@@ -233,6 +234,23 @@ TEST(MemoryIdentity, IconsAreCheckedByTheirHeadAndRepositoriesMarkedOnce)
     std::map<QString, QString> expected = seeded;
     expected["site/index.vorn"] = MemorySeed::beachReportSite();
     EXPECT_EQ(world.seed().appCode["a-3"], expected);
+}
+
+TEST(MemoryIdentity, RepositoriesAreClonedFromTheCodeOriginSetting)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QSettings settings(folder.filePath("code.ini"), QSettings::IniFormat);
+    EXPECT_EQ(MemorySeed::codeOriginFromSettings(&settings), "https://vorn.example.com");
+    settings.setValue(MemorySeed::codeOriginKey, " https://git.example.net/ ");
+    EXPECT_EQ(MemorySeed::codeOriginFromSettings(&settings), "https://git.example.net");
+
+    MemorySeed seed = MemorySeed::makeDefault(DemoSecrets{});
+    EXPECT_EQ(seed.apps[0].cloneUrl, seed.codeOrigin + "/code/art-show-portal.git");
+    seed.codeOrigin = "https://git.example.net";
+    const auto state = MemoryState::create(seed);
+    MemoryAppsService apps{state, std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1})};
+    EXPECT_EQ(run(apps.createRepo("a-4")).cloneUrl, "https://git.example.net/code/zephyr-notes.git");
 }
 
 TEST(MemoryIdentity, LooksAndPalettesAreOfferedCheckedAndLocked)

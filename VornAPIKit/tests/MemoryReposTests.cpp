@@ -29,6 +29,10 @@ struct ReposWorld {
     MemoryBackend backend;
     std::shared_ptr<ReposService> repos = backend.repos();
     MemoryState &state() { return *backend.state(); }
+    QString cloneUrl(const QString &name)
+    {
+        return state().transact([&](MemoryState::Turn &turn) { return turn.fields.seed.cloneUrl(name); });
+    }
 
     // What creating and linking may write, with the counter's next value.
     auto written()
@@ -89,7 +93,7 @@ TEST(MemoryRepos, RecordsComeFromTheAppsAndTheirRows)
     EXPECT_TRUE(beach.mirrorEnabled);
     EXPECT_EQ(beach.mirrorStatus, "ok");
     EXPECT_EQ(beach.displayName, "Beach Report");
-    EXPECT_EQ(beach.cloneUrl, demoCloneUrl("beach-report"));
+    EXPECT_EQ(beach.cloneUrl, w.cloneUrl("beach-report"));
     const Repo &repair = repos[0];
     EXPECT_FALSE(repair.hasSite);
     EXPECT_EQ(repair.webDocId, std::nullopt);
@@ -147,7 +151,7 @@ TEST(MemoryRepos, LinkProvisionsOrMakesTheApp)
     w.state().transact([](MemoryState::Turn &turn) { turn.fields.seed.repoRows["a-4"] = {true, std::nullopt, std::nullopt, std::nullopt}; });
     const Repo notes = run(w.repos->link("owner/notes", QString("a-4")));
     EXPECT_EQ(notes.id, "a-4");
-    EXPECT_EQ(notes.cloneUrl, demoCloneUrl("zephyr-notes"));
+    EXPECT_EQ(notes.cloneUrl, w.cloneUrl("zephyr-notes"));
     EXPECT_TRUE(notes.hasSite);
     EXPECT_EQ(notes.fullName, "owner/notes");
     EXPECT_EQ(run(w.repos->blob("zephyr-notes", std::nullopt, "README.md")).text, "# zephyr-notes\n");
@@ -233,7 +237,7 @@ TEST(MemoryRepos, ReadsNeedAProvisionedAppAndHandOnById)
 
     const CloneGrant first = run(w.repos->cloneGrant("beach-report"));
     const CloneGrant second = run(w.repos->cloneGrant("a-3"));
-    EXPECT_EQ(first.cloneUrl, demoCloneUrl("beach-report"));
+    EXPECT_EQ(first.cloneUrl, w.cloneUrl("beach-report"));
     EXPECT_EQ(first.username, "vorn");
     EXPECT_EQ(second.cloneUrl, first.cloneUrl);
     EXPECT_NE(second.token, first.token);

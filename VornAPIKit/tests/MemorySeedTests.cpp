@@ -267,7 +267,7 @@ TEST(MemorySeed, TeamWorkspaceAndGitHubGrantVariants)
     ASSERT_EQ(team.workspaces.size(), 2);
     EXPECT_EQ(team.workspaces[0].id, "ws-personal");
     EXPECT_EQ(team.workspaces[1], MemoryWorkspacesSeed::teamRow());
-    EXPECT_EQ(team.otherApps.at("ws-team"), QList<VornApp>{MemoryTransferSeed::teamApp()});
+    EXPECT_EQ(team.otherApps.at("ws-team"), QList<VornApp>{MemoryTransferSeed::teamApp(team)});
     EXPECT_EQ(team.profile.teamId, "ws-personal");
     EXPECT_EQ(team.apps, base.apps);
     EXPECT_EQ(MemoryState::create(team)->profile().workspaceName, "Personal");
