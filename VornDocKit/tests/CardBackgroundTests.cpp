@@ -126,4 +126,36 @@ TEST_F(CardGround, TheShadowLiesAtItsOffsetInPixels)
     EXPECT_EQ(stage.card->graphicsEffect(), nullptr);
 }
 
+// The ground and its shadow are drawn from a picture kept for cards of one size and look: a card that
+// grows, or one beside it with another fill or border ink, never shows another card's picture.
+TEST_F(CardGround, EveryCardDrawsTheGroundAndShadowOfItsOwnSizeAndLook)
+{
+    const VornTheme::ShadowSpec shadow{4, 0, 0, QColor(255, 0, 0)};
+    Stage stage(themeWith(2, shadow));
+    stage.setFixedSize(220, 240);
+    auto* other = new QWidget(&stage);
+    other->setGeometry(Stage::cardFrame.translated(0, 100));
+    vornCard(other, QColor(20, 160, 60));
+    other->show();
+    Grab::settleEvents();
+    const QRect f = Stage::cardFrame;
+    QImage image = stage.grab().toImage();
+    EXPECT_TRUE(near(image.pixel(f.center()), fill));
+    EXPECT_TRUE(near(image.pixel(other->geometry().center()), qRgb(20, 160, 60)));
+    EXPECT_TRUE(near(image.pixel(f.right() + 3, f.center().y()), qRgb(255, 0, 0)));
+
+    stage.card->resize(f.width() + 30, f.height());
+    Grab::settleEvents();
+    image = stage.grab().toImage();
+    EXPECT_TRUE(near(image.pixel(f.right() + 20, f.center().y()), fill));
+    EXPECT_TRUE(near(image.pixel(f.right() + 33, f.center().y()), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(f.right() + 35, f.center().y()), qRgb(255, 255, 255)));
+
+    // The two-point border takes the ink of the scheme in force.
+    const int edge = image.pixel(f.left(), f.center().y());
+    ColorScheme::shared().force(Scheme::dark);
+    Grab::settleEvents();
+    EXPECT_GT(qRed(stage.grab().toImage().pixel(f.left(), f.center().y())), qRed(edge) + 100);
+}
+
 } // namespace
