@@ -77,10 +77,12 @@ qreal VornDocProseText::layOut(qreal width) const
             if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush))
                 range.format.setForeground(palette().color(QPalette::Link));
         layout_->setFormats(formats);
+        // The text is shaped once; a new width only breaks its lines again.
         layout_->setCacheEnabled(true);
     }
     layout_->beginLayout();
     qreal y = 0;
+    qreal natural = 0;
     bool first = true;
     while (true) {
         QTextLine line = layout_->createLine();
@@ -90,35 +92,50 @@ qreal VornDocProseText::layOut(qreal width) const
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
+        natural = std::max(natural, line.naturalTextWidth());
     }
     layout_->endLayout();
     laidOutWidth_ = width;
     laidOutHeight_ = y;
+    rememberHeight(width, y);
+    // Lines no wider than the longest one the text holds: the text's natural width is known.
+    if (width >= unboundedWidth) naturalWidth_ = natural;
     return y;
+}
+
+void VornDocProseText::rememberHeight(qreal width, qreal height) const
+{
+    heights_[nextHeight_] = {width, height};
+    nextHeight_ = (nextHeight_ + 1) % heights_.size();
+}
+
+qreal VornDocProseText::heightAt(qreal width) const
+{
+    // A layout asks for the same few widths over and over (its own, the size hint's); each is broken
+    // into lines once.
+    width = std::max<qreal>(width, 1);
+    if (layout_ && laidOutWidth_ == width) return laidOutHeight_;
+    for (const auto& [seenWidth, seenHeight] : heights_)
+        if (seenWidth == width) return seenHeight;
+    return layOut(width);
 }
 
 int VornDocProseText::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
-    return static_cast<int>(std::ceil(layOut(width - m.left() - m.right()))) + m.top() + m.bottom();
+    return static_cast<int>(std::ceil(heightAt(width - m.left() - m.right()))) + m.top() + m.bottom();
 }
 
 QSize VornDocProseText::sizeHint() const
 {
     // As wide as the text's longest line, up to a reading width; as tall as it is there.
-    QTextLayout probe(layoutText(text_.text), style_.font);
-    probe.setFormats(text_.formats);
-    probe.beginLayout();
-    qreal natural = 0;
-    while (true) {
-        QTextLine line = probe.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(std::numeric_limits<int>::max() / 4);
-        natural = std::max(natural, line.naturalTextWidth());
+    if (naturalWidth_ < 0) {
+        const qreal shown = laidOutWidth_;
+        layOut(unboundedWidth);
+        if (shown > 0) layOut(shown);
     }
-    probe.endLayout();
     const QMargins m = contentsMargins();
-    const int width = static_cast<int>(std::ceil(std::min<qreal>(natural, 640))) + m.left() + m.right();
+    const int width = static_cast<int>(std::ceil(std::min<qreal>(naturalWidth_, 640))) + m.left() + m.right();
     return {width, heightForWidth(width)};
 }
 

@@ -9,7 +9,9 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace VornDocKit {
@@ -68,13 +70,22 @@ protected:
 private:
     // Lays the text out at `width` (content width) unless it already is; returns its height.
     qreal layOut(qreal width) const;
+    // The height at `width`, from the last widths measured when it is one of them.
+    qreal heightAt(qreal width) const;
+    void rememberHeight(qreal width, qreal height) const;
     int cursorAt(QPoint point) const;
+
+    // Wide enough for any line to hold the whole paragraph.
+    static constexpr qreal unboundedWidth = std::numeric_limits<int>::max() / 4;
 
     VornDocAttributedText text_;
     Style style_;
     mutable std::unique_ptr<QTextLayout> layout_;
     mutable qreal laidOutWidth_ = -1;
     mutable qreal laidOutHeight_ = 0;
+    mutable std::array<std::pair<qreal, qreal>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable std::size_t nextHeight_ = 0;
+    mutable qreal naturalWidth_ = -1;
     bool hasLinks_ = false;
     QString pressedLink_;
     int selectionStart_ = -1;
