@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include <atomic>
+
 namespace VornDocKit {
 
 QString rawValue(VornComponentKind kind)
@@ -54,6 +56,14 @@ const QList<VornBlockTier>& allBlockTiers()
     static const QList<VornBlockTier> tiers{VornBlockTier::content, VornBlockTier::site, VornBlockTier::chrome};
     return tiers;
 }
+
+namespace {
+std::atomic<int> entryBuilds{0};
+} // namespace
+
+VornBlockEntryBuilds::VornBlockEntryBuilds() noexcept { entryBuilds.fetch_add(1, std::memory_order_relaxed); }
+
+int VornBlockEntryBuilds::total() noexcept { return entryBuilds.load(std::memory_order_relaxed); }
 
 size_t qHash(const VornBlockState::Value& value, size_t seed) { return qHashMulti(seed, value.name, value.value); }
 

@@ -168,6 +168,17 @@ struct VornBlockKnobs {
     std::function<QString(const VornBlockKnobValues& values)> code;
 };
 
+// Counts the entries made from their fields (a copy is not a build), so a test can see that a first
+// read of a catalogue from many threads at once builds each entry exactly once.
+class VornBlockEntryBuilds {
+public:
+    VornBlockEntryBuilds() noexcept;
+    VornBlockEntryBuilds(const VornBlockEntryBuilds&) noexcept {}
+    VornBlockEntryBuilds& operator=(const VornBlockEntryBuilds&) noexcept { return *this; }
+    // Entries built so far in this process.
+    static int total() noexcept;
+};
+
 struct VornBlockEntry {
     QString block;       // the markup name after the two colons, or a profile's type word
     QString component;   // the view's type name
@@ -185,6 +196,8 @@ struct VornBlockEntry {
     QString vornUsage;   // the same sample as markup
     std::optional<VornBlockKnobs> knobs;
     VornComponentKind kind = VornComponentKind::block;
+    // Not a field of the record: left to its default, it counts the build.
+    [[no_unique_address]] VornBlockEntryBuilds builds{};
 
     const QString& id() const { return block; }
     // "::callout" for a block, "type: spreadsheet" for a profile.

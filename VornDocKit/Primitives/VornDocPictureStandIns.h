@@ -42,6 +42,10 @@ public:
                           QWidget* parent = nullptr);
     QWidget* caption() const { return caption_; }
     QSize sizeHint() const override;
+    // Its fixed height at every width, with a caption or without: a layout asks this of the card and
+    // would otherwise get the height of the mark and caption alone, or nothing at all without a caption.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return minimumHeight(); }
 
 protected:
     virtual void fillCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment& environment) = 0;

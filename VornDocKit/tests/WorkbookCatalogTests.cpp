@@ -3,6 +3,7 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "KitDocumentWindow.h"
+#include "VornDocKit/Catalog/VornProfileCatalog.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookCatalog.h"
 
 #include <QTest>

@@ -123,7 +123,7 @@ void VornPostGridCard::paintEvent(QPaintEvent*)
     shape.strokeInside(painter, QRectF(rect()), vornSeparator.resolve(this), theme.borderW);
 }
 
-VornPostGrid::VornPostGrid(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornPostGrid::VornPostGrid(Props props, QWidget* parent) : VornDocCollapsingView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("postgrid"));
     column_ = new QVBoxLayout(this);
@@ -152,7 +152,8 @@ void VornPostGrid::rebuild()
     heading_ = subtitle_ = nullptr;
     cards_.clear();
     const VornPostGridStyle resolved = style();
-    setVisible(!resolved.isEmpty);
+    // Hidden while it draws nothing, without ever showing a grid that has no parent yet as a window.
+    followContent();
     // One flat column with its gaps as spacings: every part is laid at the height its width gives it.
     if (resolved.showsTitle) {
         QFont bold = textStyleFont(TextStyle::title2, QFont::Bold);
@@ -188,7 +189,7 @@ bool VornPostGrid::event(QEvent* event)
             rebuild();
         }
     }
-    return QWidget::event(event);
+    return VornDocCollapsingView::event(event);
 }
 
 } // namespace VornDocKit

@@ -4,6 +4,7 @@
 // whose link leads somewhere is one button; any other card is plain. It takes plain values and actions.
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/PostGrid/VornPostGridStyle.h"
+#include "VornDocKit/Primitives/VornDocCollapsingView.h"
 
 #include <QList>
 #include <QUrl>
@@ -51,7 +52,7 @@ private:
     VornDocLineLimitedText* excerpt_ = nullptr;
 };
 
-class VornPostGrid : public QWidget {
+class VornPostGrid : public VornDocCollapsingView {
     Q_OBJECT
 public:
     struct Props {
@@ -77,6 +78,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool drawsNothing() const override { return style().isEmpty; }
 
 private:
     void rebuild();

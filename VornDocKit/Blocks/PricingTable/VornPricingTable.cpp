@@ -153,7 +153,7 @@ void VornPricingRow::paintEvent(QPaintEvent* event)
 
 // --- the table ---
 
-VornPricingTable::VornPricingTable(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornPricingTable::VornPricingTable(Props props, QWidget* parent) : VornDocCollapsingView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("pricing"));
     column_ = new QVBoxLayout(this);
@@ -182,7 +182,8 @@ void VornPricingTable::rebuild()
     header_ = nullptr;
     rows_.clear();
     const VornPricingTableStyle resolved = style();
-    setVisible(resolved.showsTable);
+    // Hidden while it draws nothing, without ever showing a table that has no parent yet as a window.
+    followContent();
     if (resolved.showsHeader) {
         header_ = new VornPricingRow(props_.headers, {true, false, false}, this);
         column_->addWidget(header_);

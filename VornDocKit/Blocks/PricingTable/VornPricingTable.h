@@ -4,6 +4,7 @@
 // "Current" capsule. Rows keep the cells they were written with. It draws only.
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/PricingTable/VornPricingTableStyle.h"
+#include "VornDocKit/Primitives/VornDocCollapsingView.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QTextLayout>
@@ -61,7 +62,7 @@ private:
     VornDocChip* mark_ = nullptr;
 };
 
-class VornPricingTable : public QWidget {
+class VornPricingTable : public VornDocCollapsingView {
     Q_OBJECT
 public:
     struct Props {
@@ -93,6 +94,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool drawsNothing() const override { return !style().showsTable; }
 
 private:
     void rebuild();

@@ -606,7 +606,8 @@ SheetGridScrollView::SheetGridScrollView() : grid_(new SheetGridView)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setViewport(grid_);
     grid_->scroller_ = this;
-    setFocusProxy(grid_);
+    // The viewport already hands its focus to the scroll view (QAbstractScrollArea does): a proxy back
+    // to it would close the chain, which Qt refuses.
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     setObjectName(QStringLiteral("sheet.scroll"));

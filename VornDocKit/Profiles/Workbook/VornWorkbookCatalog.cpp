@@ -377,10 +377,4 @@ const VornBlockEntry& workbook()
     return entry;
 }
 
-const QList<VornBlockEntry>& all()
-{
-    static const QList<VornBlockEntry> entries{workbook()};
-    return entries;
-}
-
 }  // namespace VornDocKit::VornProfileCatalog

@@ -49,8 +49,6 @@ private:
 };
 
 const VornBlockEntry& workbook();
-// The profiles the gallery lists: the workbook alone.
-const QList<VornBlockEntry>& all();
 const QList<VornBlockExample>& workbookExamples();
 const QList<VornBlockState>& workbookStates();
 QList<VornBlockState::Value> workbookStateValues(const VornWorkbookStyle& style);
