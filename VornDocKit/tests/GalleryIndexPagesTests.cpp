@@ -199,9 +199,15 @@ TEST_P(GalleryIndexPages, EveryPageOnBothTabsInBothAppearances)
                 EXPECT_FALSE(preview->model().blocks().empty());
             }
             Grab::settleEvents();
+            // The page grows until its whole content is in sight: views that make only what is in sight
+            // (a picture gallery's rows) draw everything, as they do for a reader who scrolls to them.
             QWidget* content = page.widget();
-            content->resize(1000, std::max(content->sizeHint().height(), content->heightForWidth(1000)));
-            Grab::settleEvents();
+            for (int pass = 0; pass < 4; ++pass) {
+                const int needed = std::max(content->sizeHint().height(), content->heightForWidth(page.viewport()->width()));
+                if (page.viewport()->height() >= needed) break;
+                page.resize(page.width(), page.height() + needed - page.viewport()->height());
+                Grab::settleEvents();
+            }
             const QStringList wrong = viewsWithoutSize(page);
             EXPECT_TRUE(wrong.isEmpty()) << tabWord(tab) << ": " << wrong.join(QStringLiteral("; ")).toStdString();
             QWidget* usage = page.findChild<QWidget*>(page.identifierPrefix() + QStringLiteral(".usage"));
