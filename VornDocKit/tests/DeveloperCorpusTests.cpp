@@ -5,6 +5,7 @@
 // fallback of the same blocks and finds the rows, mounts, dependencies and handler the cards draw.
 #include "CardFamilies.h"
 #include "KitDocumentWindow.h"
+#include "TracedRun.h"
 #include "VornDocKit/Blocks/Code/VornCode.h"
 #include "VornDocKit/Blocks/Route/RouteBlockView.h"
 #include "VornDocKit/Blocks/SmokeChecks/SmokeChecksBlockView.h"
@@ -14,11 +15,6 @@
 #include "VornDocKit/Primitives/VornDocListRow.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <md4c.h>
@@ -176,34 +172,8 @@ TEST_F(DeveloperCorpus, ASecondReaderOfTheFallbackFindsWhatTheCardsDraw)
 TEST(DeveloperCorpusTrace, DrawingOpensNoSocketRunsNothingAndTouchesNoAuthoredPath)
 {
     kitTestApp();
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString log = dir.filePath(QStringLiteral("trace.txt"));
-    QProcess traced;
-    traced.setProcessChannelMode(QProcess::MergedChannels);
-    traced.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
-                          QStringLiteral("trace=socket,connect,execve,execveat,open,openat,stat,newfstatat,statx,access,chdir"),
-                          QStringLiteral("-o"), log, QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=DeveloperCorpus.EveryKindDrawsItsOwnAdapter")});
-    ASSERT_TRUE(traced.waitForStarted());
-    // The traced run draws one document; a loaded machine may take its time, so wait on the process alone.
-    ASSERT_TRUE(traced.waitForFinished(-1));
-    const QString output = QString::fromLocal8Bit(traced.readAll());
-    ASSERT_EQ(traced.exitCode(), 0) << output.toStdString();
-    ASSERT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    int programs = 0;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        if (line.contains(QStringLiteral("execve"))) ++programs;
-        EXPECT_FALSE(line.contains(QStringLiteral("AF_INET"))) << line.toStdString();
-        for (const char* path : {"\"/smoke.sh\"", "\"~/code\"", "\"/data\"", "\"/var/cache\""})
-            EXPECT_FALSE(line.contains(QString::fromLatin1(path))) << line.toStdString();
-    }
-    EXPECT_EQ(programs, 1) << "only the test program itself is started";
+    expectNothingRan(traceOneTest(QStringLiteral("DeveloperCorpus.EveryKindDrawsItsOwnAdapter")),
+                     {QStringLiteral("/smoke.sh"), QStringLiteral("~/code"), QStringLiteral("/data"), QStringLiteral("/var/cache")});
 }
 
 } // namespace

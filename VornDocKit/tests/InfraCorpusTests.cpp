@@ -3,6 +3,7 @@
 // children inside its band), none a placeholder, and editing one block keeps every widget.
 #include "CardFamilies.h"
 #include "KitDocumentWindow.h"
+#include "TracedRun.h"
 #include "VornDocKit/Blocks/App/AppBlockView.h"
 #include "VornDocKit/Blocks/Callout/CalloutBlockView.h"
 #include "VornDocKit/Blocks/Model/ModelBlockView.h"
@@ -59,6 +60,16 @@ TEST_F(InfraCorpus, EditingOneBlockKeepsEveryWidget)
     drawDocument(after);
     EXPECT_EQ(drawnViews(), views);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(model->card()->head())->text(QAccessible::Name), QStringLiteral("Account — 4 fields"));
+}
+
+// Drawing every kind starts nothing, reaches no network (not even a name lookup) and touches none of
+// the paths, repositories and addresses the blocks name.
+TEST(InfraCorpusTrace, DrawingOpensNoSocketRunsNothingAndTouchesNoAuthoredPath)
+{
+    kitTestApp();
+    expectNothingRan(traceOneTest(QStringLiteral("InfraCorpus.EveryKindDrawsItsOwnAdapter")),
+                     {QStringLiteral("/healthz"), QStringLiteral("harbex/vorn-parse"), QStringLiteral("https://vorn.app"),
+                      QStringLiteral("/etc/resolv.conf"), QStringLiteral("/etc/hosts")});
 }
 
 } // namespace
