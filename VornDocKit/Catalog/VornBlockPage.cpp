@@ -268,8 +268,17 @@ QWidget* VornBlockPage::panel(QWidget* view, std::optional<double> width, const 
     if (!id.isEmpty()) panel->setObjectName(id);
     auto* inset = new QHBoxLayout(panel);
     inset->setContentsMargins(8, 8, 8, 8);
-    if (width) view->setFixedWidth(qRound(*width));
-    inset->addWidget(view, 0, Qt::AlignTop | Qt::AlignHCenter);
+    if (width) {
+        view->setFixedWidth(qRound(*width));
+        // Centred by stretches rather than aligned across: a layout measures an item aligned across at
+        // the whole width it could take, which would give a view whose height follows its width the
+        // height of a wider one and cut its last lines.
+        inset->addStretch(1);
+        inset->addWidget(view, 0, Qt::AlignTop);
+        inset->addStretch(1);
+    } else {
+        inset->addWidget(view, 0, Qt::AlignTop | Qt::AlignHCenter);
+    }
     panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return panel;
 }

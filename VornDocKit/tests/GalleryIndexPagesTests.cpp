@@ -66,8 +66,10 @@ private:
 // The live view a page panel frames: the only widget of its layout.
 QWidget* framedView(QWidget* panel)
 {
-    if (!panel || !panel->layout() || panel->layout()->count() == 0) return nullptr;
-    return panel->layout()->itemAt(0)->widget();
+    if (!panel || !panel->layout()) return nullptr;
+    for (int i = 0; i < panel->layout()->count(); ++i)
+        if (QWidget* view = panel->layout()->itemAt(i)->widget()) return view;
+    return nullptr;
 }
 
 QWidget* widgetAt(QWidget* owner, int index)

@@ -299,6 +299,30 @@ TEST_F(GalleryPage, AToggleWithoutValueShowsOffAndAPickWithoutValueMarksNothing)
     EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("block.page.form.knobs.fields"))->currentIndex(), -1);
 }
 
+TEST_F(GalleryPage, AViewAtTheExampleWidthGetsTheHeightOfThatWidth)
+{
+    // Wrapped text at a narrow example width: measured at the page's whole width it would be one line.
+    const QString words = QStringLiteral("A sample whose lines wrap at the example's narrow width and would be cut short at the page's.");
+    const VornBlockViewBuilder wrapped = [words](QWidget* parent) -> QWidget* {
+        auto* label = new QLabel(words, parent);
+        label->setWordWrap(true);
+        return label;
+    };
+    VornBlockEntry entry = Catalog::gate();
+    entry.examples = {{QStringLiteral("narrow"), 160, QStringLiteral("Sample()"), wrapped}};
+    entry.states = {{QStringLiteral("narrow state"), {}, wrapped}};
+    auto page = shown(entry, VornBlockPage::UsageTab::code);
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    int checked = 0;
+    for (QLabel* label : labels) {
+        if (label->text() != words) continue;
+        ++checked;
+        EXPECT_EQ(label->width(), 160);
+        EXPECT_GE(label->height(), label->heightForWidth(160));
+    }
+    EXPECT_EQ(checked, 2);
+}
+
 // Pictures: every example and state of both kinds, and both pages on each usage tab.
 class GalleryPictures : public GalleryPage {
 protected:
