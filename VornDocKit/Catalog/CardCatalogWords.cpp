@@ -1,8 +1,7 @@
 #include "VornDocKit/Catalog/CardCatalogWords.h"
 
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocMountCard.h"
-
-#include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
 
@@ -16,14 +15,52 @@ QString firstRowWord(const QList<VornDocLedgerRow>& rows)
     return rows.isEmpty() ? QStringLiteral("—") : rows.first().key + QStringLiteral(": ") + rows.first().value;
 }
 
-QString ledgerPropertiesCode(const QList<VornDocLedgerProperty>& properties, const QList<NamedProperties>& samples)
+QString rowsWord(const QList<VornDocLedgerRow>& rows)
 {
-    for (const auto& [name, sample] : samples)
-        if (*sample == properties) return codeMember(name);
-    QStringList pairs;
-    for (const VornDocLedgerProperty& property : properties)
-        pairs << codeList({codeString(property.key), codeString(property.value)});
-    return codeList(pairs);
+    QStringList written;
+    written.reserve(rows.size());
+    for (const VornDocLedgerRow& row : rows) written << row.key + QStringLiteral(": ") + row.value;
+    return written.isEmpty() ? QStringLiteral("—") : written.join(QStringLiteral(" · "));
+}
+
+QList<VornBlockState::Value> chipsOverRowsValues(const QList<VornDocFactChip>& chips, const QList<VornDocLedgerRow>& rows, bool isEmpty)
+{
+    return {{QStringLiteral("chips"), chipsWord(chips)}, {QStringLiteral("rows"), rowsWord(rows)}, {QStringLiteral("isEmpty"), flagWord(isEmpty)}};
+}
+
+QString ledgerPropertiesCode(const QList<VornDocLedgerProperty>& properties,
+                             std::initializer_list<NamedSample<QList<VornDocLedgerProperty>>> samples)
+{
+    return sampleListCode(properties, samples,
+                          [](const VornDocLedgerProperty& property) { return codeList({codeString(property.key), codeString(property.value)}); });
+}
+
+QList<VornBlockState::Value> boundPlacardValues(bool isBound, const std::optional<QString>& detail,
+                                                const std::optional<QString>& sourceLine, const QString& label)
+{
+    return {{QStringLiteral("isBound"), flagWord(isBound)},
+            {QStringLiteral("detail"), textWord(detail)},
+            {QStringLiteral("sourceLine"), textWord(sourceLine)},
+            {QStringLiteral("label"), label}};
+}
+
+QString sourceCode(const QString& callee, const std::optional<QString>& source)
+{
+    if (!source) return codeCall(callee, {});
+    return codeCall(callee, {{QStringLiteral("source"), codeString(*source)}});
+}
+
+const QList<VornBlockMetric>& placardMetrics()
+{
+    namespace M = VornDocChromeEmptyStateMetrics;
+    const QString pt = QStringLiteral("pt");
+    static const QList<VornBlockMetric> metrics{
+        {QStringLiteral("spacing"), M::spacing, pt},
+        {QStringLiteral("textSpacing"), M::textSpacing, pt},
+        {QStringLiteral("padding"), M::padding, pt},
+        {QStringLiteral("cornerRadius"), M::cornerRadius, pt},
+    };
+    return metrics;
 }
 
 const QList<VornBlockMetric>& mountMetrics()

@@ -56,6 +56,8 @@ QString codeString(QStringView text)
     return literal;
 }
 
+QString codeOptional(const std::optional<QString>& text) { return text ? codeString(*text) : QStringLiteral("std::nullopt"); }
+
 QString codeNumber(double number) { return VornBlockPage::format(number); }
 
 QString codeFlag(bool flag) { return flagWord(flag); }

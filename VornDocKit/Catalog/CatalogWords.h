@@ -39,6 +39,8 @@ struct CodeArgument {
 QString codeCall(const QString& callee, const QList<CodeArgument>& arguments);
 // A string literal: in double quotes, with backslashes, quotes and control characters escaped.
 QString codeString(QStringView text);
+// An optional text: its literal, or std::nullopt without one.
+QString codeOptional(const std::optional<QString>& text);
 QString codeNumber(double number);
 QString codeFlag(bool flag);
 // A braced list of values already written as code: "{a, b}".

@@ -1,3 +1,4 @@
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 #include "VornDocKit/Catalog/VornBlockEntry.h"
 #include "VornDocKit/Catalog/VornBlockPage.h"
@@ -211,8 +212,33 @@ TEST(GalleryWords, CodeRule)
         {Catalog::codeString(u"a \"quoted\" \\ word\nnext\t\x01"), R"("a \"quoted\" \\ word\nnext\t\x01")"},
         {Catalog::codeStrings({}), "{}"},
         {Catalog::codeNumber(0.08), "0.08"},
+        {Catalog::codeOptional(std::nullopt), "std::nullopt"},
+        {Catalog::codeOptional(QString()), R"("")"},
+        {Catalog::codeOptional(QStringLiteral("a \"b\"")), R"("a \"b\"")"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.code, QString::fromUtf8(c.expected));
+}
+
+// Sample data prints as the member that returns it; other data as it stands, item by item.
+TEST(GalleryWords, SampleDataByItsMember)
+{
+    const QStringList two{QStringLiteral("numpy"), QStringLiteral("pandas")};
+    const QStringList alsoTwo = two;
+    const QStringList one{QStringLiteral("numpy")};
+    const auto code = [&](const QStringList& list) {
+        return Catalog::sampleListCode(list, {{QStringLiteral("first"), &two}, {QStringLiteral("second"), &alsoTwo}, {QStringLiteral("one"), &one}},
+                                       [](const QString& item) { return Catalog::codeString(item); });
+    };
+    EXPECT_EQ(code(two), QStringLiteral("VornBlockCatalog::first()"));  // the first equal sample names it
+    EXPECT_EQ(code(one), QStringLiteral("VornBlockCatalog::one()"));
+    EXPECT_EQ(code({QStringLiteral("numpy"), QStringLiteral("polars")}), QStringLiteral(R"({"numpy", "polars"})"));
+    EXPECT_EQ(code({}), QStringLiteral("{}"));
+    EXPECT_EQ(Catalog::sampleMemberCode(QStringLiteral("x"), {{QStringLiteral("y"), &two.first()}}), std::nullopt);
+
+    const QList<VornDocLedgerProperty> settings{{QStringLiteral("deploy"), QStringLiteral("on \"push\"")}};
+    EXPECT_EQ(Catalog::ledgerPropertiesCode(settings, {}), QStringLiteral(R"({{"deploy", "on \"push\""}})"));
+    EXPECT_EQ(Catalog::ledgerPropertiesCode(settings, {{QStringLiteral("deploySettings"), &settings}}),
+              QStringLiteral("VornBlockCatalog::deploySettings()"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/AppEnv/VornAppEnvCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -12,18 +13,13 @@ using AppEnvViewProps = VornAppEnv::Props;
 QString appEnvCode(const AppEnvViewProps& props)
 {
     if (props.vars.isEmpty()) return codeCall(QStringLiteral("VornAppEnv"), {});
-    const std::pair<const char*, const QList<VornAppEnvVar>*> samples[] = {
-        {"appEnvServiceVars", &appEnvServiceVars()}, {"appEnvOneVar", &appEnvOneVar()}, {"appEnvRaggedVars", &appEnvRaggedVars()}};
-    QString vars;
-    for (const auto& [member, sample] : samples)
-        if (props.vars == *sample) vars = codeMember(QString::fromLatin1(member));
-    if (vars.isEmpty()) {
-        QStringList written;
-        for (const VornAppEnvVar& var : props.vars)
-            written << codeList({codeString(var.name), var.description ? codeString(*var.description) : QStringLiteral("std::nullopt"),
-                                 codeFlag(var.required)});
-        vars = codeList(written);
-    }
+    const QString vars = sampleListCode(props.vars,
+                                        {{QStringLiteral("appEnvServiceVars"), &appEnvServiceVars()},
+                                         {QStringLiteral("appEnvOneVar"), &appEnvOneVar()},
+                                         {QStringLiteral("appEnvRaggedVars"), &appEnvRaggedVars()}},
+                                        [](const VornAppEnvVar& var) {
+                                            return codeList({codeString(var.name), codeOptional(var.description), codeFlag(var.required)});
+                                        });
     return codeCall(QStringLiteral("VornAppEnv"), {{QStringLiteral("vars"), vars}});
 }
 

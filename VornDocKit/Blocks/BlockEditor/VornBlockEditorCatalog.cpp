@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/BlockEditor/VornBlockEditorCatalog.h"
 
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -11,11 +12,7 @@ VornBlockViewBuilder blockEditorView(std::optional<QString> source)
     return [source](QWidget* parent) -> QWidget* { return new VornBlockEditor({source}, parent); };
 }
 
-QString blockEditorCode(const std::optional<QString>& source)
-{
-    if (!source) return codeCall(QStringLiteral("VornBlockEditor"), {});
-    return codeCall(QStringLiteral("VornBlockEditor"), {{QStringLiteral("source"), codeString(*source)}});
-}
+QString blockEditorCode(const std::optional<QString>& source) { return sourceCode(QStringLiteral("VornBlockEditor"), source); }
 
 VornBlockState blockEditorState(QString name, const VornBlockEditorStyle& style, VornBlockViewBuilder view)
 {
@@ -52,10 +49,7 @@ const QList<VornBlockExample>& blockEditorExamples()
 
 QList<VornBlockState::Value> blockEditorStateValues(const VornBlockEditorStyle& style)
 {
-    return {{QStringLiteral("isBound"), flagWord(style.isBound)},
-            {QStringLiteral("detail"), textWord(style.detail)},
-            {QStringLiteral("sourceLine"), textWord(style.sourceLine)},
-            {QStringLiteral("label"), style.label}};
+    return boundPlacardValues(style.isBound, style.detail, style.sourceLine, style.label);
 }
 
 const QList<VornBlockState>& blockEditorStates()
@@ -78,19 +72,6 @@ const QList<VornBlockProp>& blockEditorProps()
                         "vorndoc-edit surface, a host's")},
     };
     return props;
-}
-
-const QList<VornBlockMetric>& blockEditorMetrics()
-{
-    namespace M = VornBlockEditorMetrics;
-    const QString pt = QStringLiteral("pt");
-    static const QList<VornBlockMetric> metrics{
-        {QStringLiteral("spacing"), M::spacing, pt},
-        {QStringLiteral("textSpacing"), M::textSpacing, pt},
-        {QStringLiteral("padding"), M::padding, pt},
-        {QStringLiteral("cornerRadius"), M::cornerRadius, pt},
-    };
-    return metrics;
 }
 
 BlockEditorKnobProps blockEditorKnobProps(const VornBlockKnobValues& values)
@@ -130,7 +111,7 @@ const VornBlockEntry& blockEditor()
         blockEditorExamples(),
         blockEditorStates(),
         blockEditorProps(),
-        blockEditorMetrics(),
+        placardMetrics(),
         blockEditorCode(QStringLiteral("doc")),
         QStringLiteral("::block-editor[source=doc]\n::"),
         blockEditorKnobs(),

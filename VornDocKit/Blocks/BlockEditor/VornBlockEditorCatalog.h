@@ -21,7 +21,6 @@ const QList<VornBlockExample>& blockEditorExamples();
 const QList<VornBlockState>& blockEditorStates();
 QList<VornBlockState::Value> blockEditorStateValues(const VornBlockEditorStyle& style);
 const QList<VornBlockProp>& blockEditorProps();
-const QList<VornBlockMetric>& blockEditorMetrics();
 const VornBlockKnobs& blockEditorKnobs();
 BlockEditorKnobProps blockEditorKnobProps(const VornBlockKnobValues& values);
 QString blockEditorKnobCode(const VornBlockKnobValues& values);

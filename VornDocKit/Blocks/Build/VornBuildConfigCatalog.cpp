@@ -91,11 +91,7 @@ const QList<VornBlockExample>& buildExamples()
 
 QList<VornBlockState::Value> buildStateValues(const VornBuildConfigStyle& style)
 {
-    QStringList rows;
-    for (const VornDocLedgerRow& row : style.rows) rows << row.key + QStringLiteral(": ") + row.value;
-    return {{QStringLiteral("chips"), chipsWord(style.chips)},
-            {QStringLiteral("rows"), rows.isEmpty() ? QStringLiteral("—") : rows.join(QStringLiteral(" · "))},
-            {QStringLiteral("isEmpty"), flagWord(style.isEmpty)}};
+    return chipsOverRowsValues(style.chips, style.rows, style.isEmpty);
 }
 
 const QList<VornBlockState>& buildStates()

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Crates/VornCratesCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -12,20 +13,15 @@ using CratesViewProps = VornCrates::Props;
 QString cratesCode(const CratesViewProps& props)
 {
     if (props.entries.isEmpty()) return codeCall(QStringLiteral("VornCrates"), {});
-    const std::pair<const char*, const QList<VornCrateEntry>*> samples[] = {
-        {"cratesWorkspaceEntries", &cratesWorkspaceEntries()}, {"cratesBareEntries", &cratesBareEntries()},
-        {"cratesOneEntry", &cratesOneEntry()},                 {"cratesRaggedEntries", &cratesRaggedEntries()},
-        {"cratesSpacedFeatures", &cratesSpacedFeatures()}};
-    QString entries;
-    for (const auto& [member, sample] : samples)
-        if (props.entries == *sample) entries = codeMember(QString::fromLatin1(member));
-    if (entries.isEmpty()) {
-        const auto optional = [](const std::optional<QString>& text) { return text ? codeString(*text) : QStringLiteral("std::nullopt"); };
-        QStringList written;
-        for (const VornCrateEntry& entry : props.entries)
-            written << codeList({codeString(entry.name), optional(entry.source), optional(entry.features)});
-        entries = codeList(written);
-    }
+    const QString entries = sampleListCode(props.entries,
+                                           {{QStringLiteral("cratesWorkspaceEntries"), &cratesWorkspaceEntries()},
+                                            {QStringLiteral("cratesBareEntries"), &cratesBareEntries()},
+                                            {QStringLiteral("cratesOneEntry"), &cratesOneEntry()},
+                                            {QStringLiteral("cratesRaggedEntries"), &cratesRaggedEntries()},
+                                            {QStringLiteral("cratesSpacedFeatures"), &cratesSpacedFeatures()}},
+                                           [](const VornCrateEntry& entry) {
+                                               return codeList({codeString(entry.name), codeOptional(entry.source), codeOptional(entry.features)});
+                                           });
     return codeCall(QStringLiteral("VornCrates"), {{QStringLiteral("entries"), entries}});
 }
 

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Css/VornCssCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -12,11 +13,11 @@ using CssViewProps = VornCss::Props;
 QString cssCode(const CssViewProps& props)
 {
     if (props.content.isEmpty()) return codeCall(QStringLiteral("VornCss"), {});
-    QString content = codeString(props.content);
-    const std::pair<const char*, const QString*> samples[] = {
-        {"cssThreeRules", &cssThreeRules()}, {"cssOneRule", &cssOneRule()}, {"cssNoRules", &cssNoRules()}, {"cssPaddedRule", &cssPaddedRule()}};
-    for (const auto& [member, sample] : samples)
-        if (props.content == *sample) content = codeMember(QString::fromLatin1(member));
+    const QString content = sampleMemberCode(props.content, {{QStringLiteral("cssThreeRules"), &cssThreeRules()},
+                                                             {QStringLiteral("cssOneRule"), &cssOneRule()},
+                                                             {QStringLiteral("cssNoRules"), &cssNoRules()},
+                                                             {QStringLiteral("cssPaddedRule"), &cssPaddedRule()}})
+                                .value_or(codeString(props.content));
     return codeCall(QStringLiteral("VornCss"), {{QStringLiteral("content"), content}});
 }
 

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Domains/VornDomainsCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -12,20 +13,15 @@ using DomainsViewProps = VornDomains::Props;
 QString domainsCode(const DomainsViewProps& props)
 {
     if (props.entries.isEmpty()) return codeCall(QStringLiteral("VornDomains"), {});
-    const std::pair<const char*, const QList<VornDomainEntry>*> samples[] = {{"domainsProductEntries", &domainsProductEntries()},
-                                                                             {"domainsBareEntries", &domainsBareEntries()},
-                                                                             {"domainsOneEntry", &domainsOneEntry()},
-                                                                             {"domainsRaggedEntries", &domainsRaggedEntries()}};
-    QString entries;
-    for (const auto& [member, sample] : samples)
-        if (props.entries == *sample) entries = codeMember(QString::fromLatin1(member));
-    if (entries.isEmpty()) {
-        QStringList written;
-        for (const VornDomainEntry& entry : props.entries)
-            written << (entry.description ? codeList({codeString(entry.domain), codeString(*entry.description)})
-                                          : codeList({codeString(entry.domain)}));
-        entries = codeList(written);
-    }
+    const QString entries = sampleListCode(props.entries,
+                                           {{QStringLiteral("domainsProductEntries"), &domainsProductEntries()},
+                                            {QStringLiteral("domainsBareEntries"), &domainsBareEntries()},
+                                            {QStringLiteral("domainsOneEntry"), &domainsOneEntry()},
+                                            {QStringLiteral("domainsRaggedEntries"), &domainsRaggedEntries()}},
+                                           [](const VornDomainEntry& entry) {
+                                               return entry.description ? codeList({codeString(entry.domain), codeString(*entry.description)})
+                                                                        : codeList({codeString(entry.domain)});
+                                           });
     return codeCall(QStringLiteral("VornDomains"), {{QStringLiteral("entries"), entries}});
 }
 

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/EnvGroup/VornEnvGroupCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -13,20 +14,16 @@ QString envGroupCode(const EnvGroupViewProps& props)
 {
     QList<CodeArgument> arguments;
     if (props.tier) arguments << CodeArgument{QStringLiteral("tier"), codeString(*props.tier)};
-    if (!props.entries.isEmpty()) {
-        QString entries;
-        if (props.entries == envGroupRequiredEntries()) entries = codeMember(QStringLiteral("envGroupRequiredEntries"));
-        else if (props.entries == envGroupOneEntry()) entries = codeMember(QStringLiteral("envGroupOneEntry"));
-        else if (props.entries == envGroupRaggedEntries()) entries = codeMember(QStringLiteral("envGroupRaggedEntries"));
-        else {
-            QStringList written;
-            for (const VornEnvGroupEntry& entry : props.entries)
-                written << (entry.defaultValue ? codeList({codeString(entry.name), codeString(*entry.defaultValue)})
-                                               : codeList({codeString(entry.name)}));
-            entries = codeList(written);
-        }
-        arguments << CodeArgument{QStringLiteral("entries"), entries};
-    }
+    if (!props.entries.isEmpty())
+        arguments << CodeArgument{QStringLiteral("entries"),
+                                  sampleListCode(props.entries,
+                                                 {{QStringLiteral("envGroupRequiredEntries"), &envGroupRequiredEntries()},
+                                                  {QStringLiteral("envGroupOneEntry"), &envGroupOneEntry()},
+                                                  {QStringLiteral("envGroupRaggedEntries"), &envGroupRaggedEntries()}},
+                                                 [](const VornEnvGroupEntry& entry) {
+                                                     return entry.defaultValue ? codeList({codeString(entry.name), codeString(*entry.defaultValue)})
+                                                                               : codeList({codeString(entry.name)});
+                                                 })};
     return codeCall(QStringLiteral("VornEnvGroup"), arguments);
 }
 

@@ -18,9 +18,9 @@ QString kernelCode(const KernelViewProps& props)
     if (props.runtime) arguments << CodeArgument{QStringLiteral("runtime"), codeString(*props.runtime)};
     if (!props.packages.isEmpty())
         arguments << CodeArgument{QStringLiteral("packages"),
-                                  props.packages == kernelPackages()         ? codeMember(QStringLiteral("kernelPackages"))
-                                  : props.packages == kernelRaggedPackages() ? codeMember(QStringLiteral("kernelRaggedPackages"))
-                                                                             : codeStrings(props.packages)};
+                                  sampleMemberCode(props.packages, {{QStringLiteral("kernelPackages"), &kernelPackages()},
+                                                                    {QStringLiteral("kernelRaggedPackages"), &kernelRaggedPackages()}})
+                                      .value_or(codeStrings(props.packages))};
     if (props.sandbox) arguments << CodeArgument{QStringLiteral("sandbox"), codeString(*props.sandbox)};
     if (!props.properties.isEmpty())
         arguments << CodeArgument{QStringLiteral("properties"),

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Model/VornModelCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -16,15 +17,15 @@ VornModelField modelField(const char* name, const char* type, QStringList constr
 
 QString modelFieldsCode(const QList<VornModelField>& fields)
 {
-    const std::pair<const char*, const QList<VornModelField>*> samples[] = {
-        {"modelUserFields", &modelUserFields()}, {"modelOrderFields", &modelOrderFields()}, {"modelOneField", &modelOneField()},
-        {"modelKeyFields", &modelKeyFields()},   {"modelRaggedFields", &modelRaggedFields()}};
-    for (const auto& [member, sample] : samples)
-        if (fields == *sample) return codeMember(QString::fromLatin1(member));
-    QStringList written;
-    for (const VornModelField& field : fields)
-        written << codeList({codeString(field.name), codeString(field.type), codeStrings(field.constraints)});
-    return codeList(written);
+    return sampleListCode(fields,
+                          {{QStringLiteral("modelUserFields"), &modelUserFields()},
+                           {QStringLiteral("modelOrderFields"), &modelOrderFields()},
+                           {QStringLiteral("modelOneField"), &modelOneField()},
+                           {QStringLiteral("modelKeyFields"), &modelKeyFields()},
+                           {QStringLiteral("modelRaggedFields"), &modelRaggedFields()}},
+                          [](const VornModelField& field) {
+                              return codeList({codeString(field.name), codeString(field.type), codeStrings(field.constraints)});
+                          });
 }
 
 QString modelCode(const ModelViewProps& props)

@@ -1,6 +1,7 @@
 #pragma once
 // The model card's display decisions: the trimmed name (or "Model"), the drawn field rows through the
-// shared schema rows, the count text and the sentence the head reads as. Pure, no environment.
+// shared schema rows, the count text and the sentence the head reads as. Pure, no environment. The schema
+// card resolves its fields the same way, under its own name.
 #include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocSchemaGrid.h"
 
@@ -8,7 +9,9 @@
 
 namespace VornDocKit {
 
-struct VornModelStyle {
+// A card of named fields: the trimmed name, else `fallbackName`; one row per named field (a blank type
+// reads "string"); the count and its sentence; the head read as the name and the count.
+struct VornFieldCardStyle {
     QString name;
     QList<VornModelRow> rows;
     bool isEmpty = true;
@@ -16,10 +19,18 @@ struct VornModelStyle {
     QString fieldCountLabel;
     QString accessibilityLabel;
 
-    static QString defaultName() { return QStringLiteral("Model"); }
     static QString defaultFieldType() { return QStringLiteral("string"); }
     static QString emptyCountLabel() { return QStringLiteral("No fields"); }
     static QString emptyDetail() { return QStringLiteral("no fields declared"); }
+
+    static VornFieldCardStyle resolve(const std::optional<QString>& name, const QList<VornModelField>& fields,
+                                      const QString& fallbackName);
+
+    friend bool operator==(const VornFieldCardStyle&, const VornFieldCardStyle&) = default;
+};
+
+struct VornModelStyle : VornFieldCardStyle {
+    static QString defaultName() { return QStringLiteral("Model"); }
     static QString headSymbol() { return QStringLiteral("cylinder.split.1x2"); }
 
     static VornModelStyle resolve(const std::optional<QString>& name, const QList<VornModelField>& fields);

@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/NavTree/VornNavTreeCatalog.h"
 
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -90,18 +91,6 @@ const QList<VornBlockProp>& navTreeProps()
     return props;
 }
 
-const QList<VornBlockMetric>& navTreeMetrics()
-{
-    namespace M = VornNavTreeMetrics;
-    static const QList<VornBlockMetric> metrics{
-        {QStringLiteral("spacing"), M::spacing, QStringLiteral("pt")},
-        {QStringLiteral("textSpacing"), M::textSpacing, QStringLiteral("pt")},
-        {QStringLiteral("padding"), M::padding, QStringLiteral("pt")},
-        {QStringLiteral("cornerRadius"), M::cornerRadius, QStringLiteral("pt")},
-    };
-    return metrics;
-}
-
 NavTreeKnobProps navTreeKnobProps(const VornBlockKnobValues& values)
 {
     NavTreeKnobProps props;
@@ -140,7 +129,7 @@ const VornBlockEntry& navTree()
         navTreeExamples(),
         navTreeStates(),
         navTreeProps(),
-        navTreeMetrics(),
+        placardMetrics(),
         navTreeCode(navTreeBoundSelect()),
         QStringLiteral("::nav-tree[source=workspace on-select=openDoc]\n::"),
         navTreeKnobs(),

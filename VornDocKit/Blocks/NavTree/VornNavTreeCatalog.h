@@ -15,7 +15,6 @@ const QList<VornBlockExample>& navTreeExamples();
 const QList<VornBlockState>& navTreeStates();
 QList<VornBlockState::Value> navTreeStateValues(const VornNavTreeStyle& style);
 const QList<VornBlockProp>& navTreeProps();
-const QList<VornBlockMetric>& navTreeMetrics();
 const VornBlockKnobs& navTreeKnobs();
 NavTreeKnobProps navTreeKnobProps(const VornBlockKnobValues& values);
 QString navTreeKnobCode(const VornBlockKnobValues& values);

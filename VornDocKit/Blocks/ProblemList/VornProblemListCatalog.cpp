@@ -1,16 +1,13 @@
 #include "VornDocKit/Blocks/ProblemList/VornProblemListCatalog.h"
 
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
 
 namespace {
 
-QString problemListCode(const std::optional<QString>& source)
-{
-    if (!source) return codeCall(QStringLiteral("VornProblemList"), {});
-    return codeCall(QStringLiteral("VornProblemList"), {{QStringLiteral("source"), codeString(*source)}});
-}
+QString problemListCode(const std::optional<QString>& source) { return sourceCode(QStringLiteral("VornProblemList"), source); }
 
 VornBlockViewBuilder problemListView(std::optional<QString> source)
 {
@@ -47,10 +44,7 @@ const QList<VornBlockExample>& problemListExamples()
 
 QList<VornBlockState::Value> problemListStateValues(const VornProblemListStyle& style)
 {
-    return {{QStringLiteral("isBound"), flagWord(style.isBound)},
-            {QStringLiteral("detail"), textWord(style.detail)},
-            {QStringLiteral("sourceLine"), textWord(style.sourceLine)},
-            {QStringLiteral("label"), style.label}};
+    return boundPlacardValues(style.isBound, style.detail, style.sourceLine, style.label);
 }
 
 const QList<VornBlockState>& problemListStates()
@@ -72,19 +66,6 @@ const QList<VornBlockProp>& problemListProps()
                         "reads the empty sentence instead")},
     };
     return props;
-}
-
-const QList<VornBlockMetric>& problemListMetrics()
-{
-    namespace M = VornProblemListMetrics;
-    const QString pt = QStringLiteral("pt");
-    static const QList<VornBlockMetric> metrics{
-        {QStringLiteral("spacing"), M::spacing, pt},
-        {QStringLiteral("textSpacing"), M::textSpacing, pt},
-        {QStringLiteral("padding"), M::padding, pt},
-        {QStringLiteral("cornerRadius"), M::cornerRadius, pt},
-    };
-    return metrics;
 }
 
 ProblemListKnobProps problemListKnobProps(const VornBlockKnobValues& values)
@@ -124,7 +105,7 @@ const VornBlockEntry& problemList()
         problemListExamples(),
         problemListStates(),
         problemListProps(),
-        problemListMetrics(),
+        placardMetrics(),
         problemListCode(QStringLiteral("diagnostics")),
         QStringLiteral("::problem-list[source=diagnostics]\n::"),
         problemListKnobs(),

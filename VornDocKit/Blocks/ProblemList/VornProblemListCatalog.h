@@ -21,7 +21,6 @@ const QList<VornBlockExample>& problemListExamples();
 const QList<VornBlockState>& problemListStates();
 QList<VornBlockState::Value> problemListStateValues(const VornProblemListStyle& style);
 const QList<VornBlockProp>& problemListProps();
-const QList<VornBlockMetric>& problemListMetrics();
 const VornBlockKnobs& problemListKnobs();
 ProblemListKnobProps problemListKnobProps(const VornBlockKnobValues& values);
 QString problemListKnobCode(const VornBlockKnobValues& values);

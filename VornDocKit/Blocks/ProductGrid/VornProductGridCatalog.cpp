@@ -45,14 +45,12 @@ QString gridCtaCode(const VornProductCta& cta)
     return codeCall(QStringLiteral("VornProductCta"), {{QStringLiteral("label"), codeString(cta.label)}, {QStringLiteral("hint"), codeString(cta.hint)}});
 }
 
-QString gridOptionalCode(const std::optional<QString>& text) { return text ? codeString(*text) : QStringLiteral("std::nullopt"); }
-
 QString gridItemCode(const VornProductItem& item)
 {
     QList<CodeArgument> arguments{{QStringLiteral("name"), codeString(item.name)},
-                                  {QStringLiteral("emblem"), gridOptionalCode(item.emblem)},
-                                  {QStringLiteral("tagline"), gridOptionalCode(item.tagline)},
-                                  {QStringLiteral("bg"), gridOptionalCode(item.bg)},
+                                  {QStringLiteral("emblem"), codeOptional(item.emblem)},
+                                  {QStringLiteral("tagline"), codeOptional(item.tagline)},
+                                  {QStringLiteral("bg"), codeOptional(item.bg)},
                                   {QStringLiteral("isLink"), codeFlag(item.isLink)},
                                   {QStringLiteral("hint"), codeString(item.hint)}};
     if (!item.ctas.empty()) {

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Schema/VornSchemaCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -13,13 +14,12 @@ QString schemaCode(const SchemaViewProps& props)
 {
     QList<CodeArgument> arguments;
     if (!props.name.isEmpty()) arguments << CodeArgument{QStringLiteral("name"), codeString(props.name)};
-    const std::pair<const char*, const QList<VornModelField>&> named[] = {{"schemaOrderFields", schemaOrderFields()},
-                                                                         {"schemaUserFields", schemaUserFields()},
-                                                                         {"schemaOneField", schemaOneField()},
-                                                                         {"schemaRaggedFields", schemaRaggedFields()}};
-    if (!props.fields.isEmpty())
-        for (const auto& [member, fields] : named)
-            if (props.fields == fields) arguments << CodeArgument{QStringLiteral("fields"), codeMember(QString::fromLatin1(member))};
+    if (props.fields.isEmpty()) return codeCall(QStringLiteral("VornSchema"), arguments);
+    if (std::optional<QString> fields = sampleMemberCode(props.fields, {{QStringLiteral("schemaOrderFields"), &schemaOrderFields()},
+                                                                        {QStringLiteral("schemaUserFields"), &schemaUserFields()},
+                                                                        {QStringLiteral("schemaOneField"), &schemaOneField()},
+                                                                        {QStringLiteral("schemaRaggedFields"), &schemaRaggedFields()}}))
+        arguments << CodeArgument{QStringLiteral("fields"), *fields};
     return codeCall(QStringLiteral("VornSchema"), arguments);
 }
 

@@ -6,12 +6,8 @@ namespace VornDocKit {
 
 VornSchemaStyle VornSchemaStyle::resolve(const std::optional<QString>& name, const QList<VornModelField>& fields)
 {
-    VornSchemaStyle style;
-    style.rows = VornModelRow::rows(fields, defaultFieldType());
-    style.name = VornDocCardWords::present(name).value_or(defaultName());
-    style.fieldCount = int(style.rows.size());
-    style.isEmpty = style.fieldCount == 0;
-    style.fieldCountLabel = VornDocCardWords::countSentence(style.fieldCount, QStringLiteral("field"), QStringLiteral("fields"));
+    VornSchemaStyle style{VornFieldCardStyle::resolve(name, fields, defaultName())};
+    // The head names its kind after the name: "Order schema — 4 fields".
     style.accessibilityLabel = style.name + u' ' + tag() + VornDocCardWords::spokenSeparator() + style.fieldCountLabel.toLower();
     return style;
 }

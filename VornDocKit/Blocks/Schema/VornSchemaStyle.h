@@ -6,23 +6,11 @@
 #include "VornDocKit/Primitives/VornDocCardMetrics.h"
 #include "VornDocKit/Primitives/VornDocSchemaGrid.h"
 
-#include <optional>
-
 namespace VornDocKit {
 
-struct VornSchemaStyle {
-    QString name;
-    QList<VornModelRow> rows;
-    bool isEmpty = true;
-    int fieldCount = 0;
-    QString fieldCountLabel;
-    QString accessibilityLabel;
-
+struct VornSchemaStyle : VornFieldCardStyle {
     static QString defaultName() { return QStringLiteral("Schema"); }
-    static QString defaultFieldType() { return QStringLiteral("string"); }
     static QString tag() { return QStringLiteral("schema"); }
-    static QString emptyCountLabel() { return QStringLiteral("No fields"); }
-    static QString emptyDetail() { return QStringLiteral("no fields declared"); }
     static QString headSymbol() { return QStringLiteral("square.3.layers.3d"); }
 
     static VornSchemaStyle resolve(const std::optional<QString>& name, const QList<VornModelField>& fields);

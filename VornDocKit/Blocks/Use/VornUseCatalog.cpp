@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Use/VornUseCatalog.h"
 
 #include "VornDocKit/Catalog/CardCatalog.h"
+#include "VornDocKit/Catalog/CardCatalogWords.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 
 namespace VornDocKit::VornBlockCatalog {
@@ -11,14 +12,13 @@ using UseViewProps = VornUse::Props;
 
 QString useCode(const QList<VornCrateDep>& crates)
 {
-    const std::pair<const char*, const QList<VornCrateDep>&> named[] = {{"useUsageCrates", useUsageCrates()},
-                                                                       {"useBareCrates", useBareCrates()},
-                                                                       {"useOneCrate", useOneCrate()},
-                                                                       {"useRaggedCrates", useRaggedCrates()}};
     QList<CodeArgument> arguments;
-    if (!crates.isEmpty())
-        for (const auto& [name, list] : named)
-            if (crates == list) arguments << CodeArgument{QStringLiteral("crates"), codeMember(QString::fromLatin1(name))};
+    if (crates.isEmpty()) return codeCall(QStringLiteral("VornUse"), arguments);
+    if (std::optional<QString> member = sampleMemberCode(crates, {{QStringLiteral("useUsageCrates"), &useUsageCrates()},
+                                                                  {QStringLiteral("useBareCrates"), &useBareCrates()},
+                                                                  {QStringLiteral("useOneCrate"), &useOneCrate()},
+                                                                  {QStringLiteral("useRaggedCrates"), &useRaggedCrates()}}))
+        arguments << CodeArgument{QStringLiteral("crates"), *member};
     return codeCall(QStringLiteral("VornUse"), arguments);
 }
 
