@@ -23,9 +23,11 @@ QString rowsWord(const QList<VornDocLedgerRow>& rows)
     return written.isEmpty() ? QStringLiteral("—") : written.join(QStringLiteral(" · "));
 }
 
-QList<VornBlockState::Value> chipsOverRowsValues(const QList<VornDocFactChip>& chips, const QList<VornDocLedgerRow>& rows, bool isEmpty)
+QList<VornBlockState::Value> factCardValues(const VornDocFactCardStyle& style)
 {
-    return {{QStringLiteral("chips"), chipsWord(chips)}, {QStringLiteral("rows"), rowsWord(rows)}, {QStringLiteral("isEmpty"), flagWord(isEmpty)}};
+    return {{QStringLiteral("chips"), chipsWord(style.chips)},
+            {QStringLiteral("rows"), rowsWord(style.rows)},
+            {QStringLiteral("isEmpty"), flagWord(style.isEmpty)}};
 }
 
 QString ledgerPropertiesCode(const QList<VornDocLedgerProperty>& properties,

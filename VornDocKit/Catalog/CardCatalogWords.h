@@ -4,6 +4,7 @@
 #include "VornDocKit/Catalog/CatalogWords.h"
 #include "VornDocKit/Catalog/VornBlockEntry.h"
 #include "VornDocKit/Primitives/VornDocCardWords.h"
+#include "VornDocKit/Primitives/VornDocFactCardStyle.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,7 @@ QString firstRowWord(const QList<VornDocLedgerRow>& rows);
 // Every row as key ": " value joined by " · ", or "—" without any.
 QString rowsWord(const QList<VornDocLedgerRow>& rows);
 // A card of fact chips over a ledger: its chips, its rows and whether it shows the placard.
-QList<VornBlockState::Value> chipsOverRowsValues(const QList<VornDocFactChip>& chips, const QList<VornDocLedgerRow>& rows, bool isEmpty);
+QList<VornBlockState::Value> factCardValues(const VornDocFactCardStyle& style);
 
 // A sample of the catalogue and the member function that returns it.
 template <class T>

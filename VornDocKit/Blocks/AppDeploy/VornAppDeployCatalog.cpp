@@ -84,7 +84,7 @@ const QList<VornBlockExample>& appDeployExamples()
 
 QList<VornBlockState::Value> appDeployStateValues(const VornAppDeployStyle& style)
 {
-    return chipsOverRowsValues(style.chips, style.rows, style.isEmpty);
+    return factCardValues(style);
 }
 
 const QList<VornBlockState>& appDeployStates()

@@ -13,17 +13,13 @@ VornAppDeployStyle VornAppDeployStyle::resolve(const std::optional<QString>& reg
                                                const QList<VornDocLedgerProperty>& properties)
 {
     using VornDocCardWords::word;
-    VornAppDeployStyle style;
     // Unlike the counts of the other cards, zero machines is a fact worth showing.
-    style.chips = VornDocCardWords::chips(chipOrder(), {{QStringLiteral("region"), word(region)},
-                                                        {QStringLiteral("scale"), scale ? QString::number(*scale) : QString()},
-                                                        {QStringLiteral("domain"), word(domain)},
-                                                        {QStringLiteral("memory"), word(memory)}});
-    style.rows = VornDocLedgerRow::rows(properties);
-    style.isEmpty = style.chips.isEmpty() && style.rows.isEmpty();
-    style.accessibilityLabel = VornDocCardWords::spokenLabel(
-        {title(), VornDocCardWords::chipTexts(style.chips, QStringLiteral(", ")), VornDocCardWords::rowTexts(style.rows)});
-    return style;
+    return {VornDocFactCardStyle::resolve(title(), chipOrder(),
+                                          {{QStringLiteral("region"), word(region)},
+                                           {QStringLiteral("scale"), scale ? QString::number(*scale) : QString()},
+                                           {QStringLiteral("domain"), word(domain)},
+                                           {QStringLiteral("memory"), word(memory)}},
+                                          properties)};
 }
 
 } // namespace VornDocKit

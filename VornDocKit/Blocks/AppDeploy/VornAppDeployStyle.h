@@ -3,7 +3,7 @@
 // scale of 0 is a chip: it says the app is scaled to nothing), the other settings as ledger rows, and the
 // one sentence the card reads as.
 #include "VornDocKit/Primitives/VornDocCardMetrics.h"
-#include "VornDocKit/Primitives/VornDocCardWords.h"
+#include "VornDocKit/Primitives/VornDocFactCardStyle.h"
 
 #include <optional>
 
@@ -11,12 +11,7 @@ namespace VornDocKit {
 
 using VornAppDeployChip = VornDocFactChip;
 
-struct VornAppDeployStyle {
-    QList<VornAppDeployChip> chips;
-    QList<VornDocLedgerRow> rows;
-    bool isEmpty = true;
-    QString accessibilityLabel;
-
+struct VornAppDeployStyle : VornDocFactCardStyle {
     static QString title() { return QStringLiteral("Deploy"); }
     static QString headSymbol() { return QStringLiteral("cloud"); }
     static QString emptyDetail() { return QStringLiteral("no deploy facts declared"); }

@@ -91,7 +91,7 @@ const QList<VornBlockExample>& buildExamples()
 
 QList<VornBlockState::Value> buildStateValues(const VornBuildConfigStyle& style)
 {
-    return chipsOverRowsValues(style.chips, style.rows, style.isEmpty);
+    return factCardValues(style);
 }
 
 const QList<VornBlockState>& buildStates()

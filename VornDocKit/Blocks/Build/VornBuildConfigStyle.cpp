@@ -12,15 +12,10 @@ VornBuildConfigStyle VornBuildConfigStyle::resolve(const std::optional<QString>&
                                                    const std::optional<QString>& edition, const QList<VornDocLedgerProperty>& properties)
 {
     using VornDocCardWords::word;
-    VornBuildConfigStyle style;
-    style.chips = VornDocCardWords::chips(chipOrder(), {{QStringLiteral("base"), word(base)},
-                                                        {QStringLiteral("runtime"), word(runtime)},
-                                                        {QStringLiteral("edition"), word(edition)}});
-    style.rows = VornDocLedgerRow::rows(properties);
-    style.isEmpty = style.chips.isEmpty() && style.rows.isEmpty();
-    style.accessibilityLabel = VornDocCardWords::spokenLabel(
-        {title(), VornDocCardWords::chipTexts(style.chips, QStringLiteral(", ")), VornDocCardWords::rowTexts(style.rows)});
-    return style;
+    return {VornDocFactCardStyle::resolve(
+        title(), chipOrder(),
+        {{QStringLiteral("base"), word(base)}, {QStringLiteral("runtime"), word(runtime)}, {QStringLiteral("edition"), word(edition)}},
+        properties)};
 }
 
 } // namespace VornDocKit

@@ -2,7 +2,7 @@
 // The build card's display decisions: base, runtime and edition as chips in that order, the ledger of the
 // other build settings, whether the placard shows inside the card, and the one sentence it reads as.
 #include "VornDocKit/Primitives/VornDocCardMetrics.h"
-#include "VornDocKit/Primitives/VornDocCardWords.h"
+#include "VornDocKit/Primitives/VornDocFactCardStyle.h"
 
 #include <optional>
 
@@ -10,12 +10,7 @@ namespace VornDocKit {
 
 using VornBuildConfigChip = VornDocFactChip;
 
-struct VornBuildConfigStyle {
-    QList<VornBuildConfigChip> chips;
-    QList<VornDocLedgerRow> rows;
-    bool isEmpty = true;
-    QString accessibilityLabel;
-
+struct VornBuildConfigStyle : VornDocFactCardStyle {
     static QString title() { return QStringLiteral("Build"); }
     static QString headSymbol() { return QStringLiteral("shippingbox"); }
     static QString emptyDetail() { return QStringLiteral("no build facts declared"); }

@@ -19,15 +19,11 @@ VornInfraDatabaseStyle VornInfraDatabaseStyle::resolve(const std::optional<QStri
                                                        std::optional<std::uint32_t> volumeGb,
                                                        const QList<VornDocLedgerProperty>& properties)
 {
-    VornInfraDatabaseStyle style;
-    style.chips = VornDocCardWords::chips(chipOrder(), {{QStringLiteral("name"), word(name)},
-                                                        {QStringLiteral("volume"), volumeWord(volumeGb).value_or(QString())},
-                                                        {QStringLiteral("auth"), sharedAuth ? sharedWord() : QString()}});
-    style.rows = VornDocLedgerRow::rows(properties);
-    style.isEmpty = style.chips.isEmpty() && style.rows.isEmpty();
-    style.accessibilityLabel = VornDocCardWords::spokenLabel(
-        {title(), VornDocCardWords::chipTexts(style.chips, QStringLiteral(", ")), VornDocCardWords::rowTexts(style.rows)});
-    return style;
+    return {VornDocFactCardStyle::resolve(title(), chipOrder(),
+                                          {{QStringLiteral("name"), word(name)},
+                                           {QStringLiteral("volume"), volumeWord(volumeGb).value_or(QString())},
+                                           {QStringLiteral("auth"), sharedAuth ? sharedWord() : QString()}},
+                                          properties)};
 }
 
 } // namespace VornDocKit

@@ -2,19 +2,14 @@
 // The database card's display decisions: the name, volume and shared-auth chips in their fixed order,
 // the ledger rows of the other settings, the empty arm and the one sentence the card reads as.
 #include "VornDocKit/Primitives/VornDocCardMetrics.h"
-#include "VornDocKit/Primitives/VornDocCardWords.h"
+#include "VornDocKit/Primitives/VornDocFactCardStyle.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace VornDocKit {
 
-struct VornInfraDatabaseStyle {
-    QList<VornDocFactChip> chips;
-    QList<VornDocLedgerRow> rows;
-    bool isEmpty = true;
-    QString accessibilityLabel;
-
+struct VornInfraDatabaseStyle : VornDocFactCardStyle {
     static QString title() { return QStringLiteral("Database"); }
     static QString glyph() { return QStringLiteral("database"); }
     static QString headSymbol() { return QStringLiteral("cylinder.split.1x2"); }
