@@ -14,9 +14,7 @@ void runCompressor(Record& r, const float* in, float* left, float* right, int32_
         const float x = in[i];
         const float T = -12.0f - 30.0f * u[0];
         const float slope = 1.0f - 1.0f / (2.0f + 10.0f * u[0]);
-        if (r.memo[1].stale(fs, u[1]))
-            r.memo[1].value[0] = timeG(0.001 * std::pow(50.0, double(u[1])), fs);
-        const float attackG = r.memo[1].value[0];
+        const float attackG = knobTime(r.memo[1], u[1], 0.001, 50.0, fs);
         const float e = follow(r.envelope[0], x, attackG, releaseG);
         const float over = 20.0f * std::log10(e + 1e-9f) - T;
         const float reduction = over > 0 ? slope * over : 0.0f;
@@ -73,9 +71,8 @@ void runGate(Record& r, const float* in, float* left, float* right, int32_t fram
         if (r.gateOpen)
             r.gateGain += openG * (1.0f - r.gateGain);
         else {
-            if (r.memo[1].stale(fs, u[1]))
-                r.memo[1].value[0] = timeG(0.02 * std::pow(50.0, double(u[1])), fs);
-            r.gateGain += r.memo[1].value[0] * (0.0f - r.gateGain);
+            const float closeG = knobTime(r.memo[1], u[1], 0.02, 50.0, fs);
+            r.gateGain += closeG * (0.0f - r.gateGain);
         }
         const float g = r.gateGain;
         if (g > 0.999f) {
@@ -180,9 +177,7 @@ void runTransient(Record& r, const float* in, float* left, float* right, int32_t
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[2].stale(fs, u[2]))
-            r.memo[2].value[0] = timeG(0.03 * std::pow(0.1, double(u[2])), fs);
-        const float speedG = r.memo[2].value[0];
+        const float speedG = knobTime(r.memo[2], u[2], 0.03, 0.1, fs);
         const float fast = follow(r.envelope[0], x, fastRise, speedG);
         const float slow = follow(r.envelope[1], x, speedG, slowFall);
         const float hit = std::clamp(20.0f * std::log10((fast + 1e-9f) / (slow + 1e-9f)), 0.0f, 18.0f) / 18.0f;

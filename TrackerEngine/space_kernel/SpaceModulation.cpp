@@ -13,9 +13,7 @@ void runChorus(Record& r, const float* in, float* left, float* right, int32_t fr
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[0].stale(fs, u[0]))
-            r.memo[0].wide[0] = 0.08 * std::pow(60.0, double(u[0]));
-        advance(r.phaseA, r.memo[0].wide[0], fs);
+        sweepRate(r, u[0], 0.08, 60.0, fs);
         if (r.driftCountdown < 2) {
             for (double& t : r.driftTarget)
                 t = r.uniformNoise();
@@ -32,9 +30,7 @@ void runChorus(Record& r, const float* in, float* left, float* right, int32_t fr
                              + kBase[v] * fs + 2.0;
             voice[v] = r.main.tap(d);
         }
-        if (r.memo[2].stale(fs, u[2]))
-            r.memo[2].value[0] = cornerG(900.0 * std::pow(14.0, double(u[2])), fs);
-        const float g = r.memo[2].value[0];
+        const float g = knobCorner(r.memo[2], u[2], 900.0, 14.0, fs);
         r.wet[0] += g * (0.6f * (voice[0] + voice[1]) - r.wet[0]);
         r.wet[1] += g * (0.6f * (voice[2] + voice[1]) - r.wet[1]);
         const float dry = (1.0f - 0.4f * u[3]) * x;
@@ -50,9 +46,7 @@ void runFlanger(Record& r, const float* in, float* left, float* right, int32_t f
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[0].stale(fs, u[0]))
-            r.memo[0].wide[0] = 0.04 * std::pow(100.0, double(u[0]));
-        advance(r.phaseA, r.memo[0].wide[0], fs);
+        sweepRate(r, u[0], 0.04, 100.0, fs);
         float tap[2];
         for (int side = 0; side < 2; ++side) {
             const double sweep = u[1] * (0.5 * osc(r.phaseA, side * 0.25) + 0.5);
@@ -74,9 +68,7 @@ void runVibrato(Record& r, const float* in, float* left, float* right, int32_t f
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[0].stale(fs, u[0]))
-            r.memo[0].wide[0] = 1.5 * std::pow(6.0, double(u[0]));
-        advance(r.phaseA, r.memo[0].wide[0], fs);
+        sweepRate(r, u[0], 1.5, 6.0, fs);
         float& fast = r.envelope[0];
         float& slow = r.envelope[1];
         fast += g60 * (std::fabs(x) - fast);
@@ -92,9 +84,8 @@ void runVibrato(Record& r, const float* in, float* left, float* right, int32_t f
         r.main.push(x);
         const double d = fs * 0.0018 * u[1] * rise * osc(r.phaseA) + 0.004 * fs + 2.0;
         const float tap = r.main.tap(d);
-        if (r.memo[3].stale(fs, u[3]))
-            r.memo[3].value[0] = cornerG(1200.0 * std::pow(12.0, double(u[3])), fs);
-        r.wet[0] += r.memo[3].value[0] * (tap - r.wet[0]);
+        const float toneG = knobCorner(r.memo[3], u[3], 1200.0, 12.0, fs);
+        r.wet[0] += toneG * (tap - r.wet[0]);
         left[i] = right[i] = r.wet[0];
     }
 }
@@ -106,9 +97,7 @@ void runPhaser(Record& r, const float* in, float* left, float* right, int32_t fr
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[0].stale(fs, u[0]))
-            r.memo[0].wide[0] = 0.05 * std::pow(120.0, double(u[0]));
-        advance(r.phaseA, r.memo[0].wide[0], fs);
+        sweepRate(r, u[0], 0.05, 120.0, fs);
         float* out[2] = {left + i, right + i};
         for (int side = 0; side < 2; ++side) {
             const double f = 220.0 * std::pow(9.0, 0.5 + 0.5 * u[1] * osc(r.phaseA, side * 0.25));
@@ -131,9 +120,7 @@ void runVibe(Record& r, const float* in, float* left, float* right, int32_t fram
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[0].stale(fs, u[0]))
-            r.memo[0].wide[0] = 0.6 * std::pow(14.0, double(u[0]));
-        advance(r.phaseA, r.memo[0].wide[0], fs);
+        sweepRate(r, u[0], 0.6, 14.0, fs);
         if (r.memo[2].stale(fs, u[2]))
             r.memo[2].value[0] = timeG(0.008 + 0.1 * u[2], fs); // Lean slows the lamp's cooling
         const float cool = r.memo[2].value[0];
@@ -159,9 +146,7 @@ void runTremolo(Record& r, const float* in, float* left, float* right, int32_t f
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[0].stale(fs, u[0]))
-            r.memo[0].wide[0] = 0.8 * std::pow(18.0, double(u[0]));
-        advance(r.phaseA, r.memo[0].wide[0], fs);
+        sweepRate(r, u[0], 0.8, 18.0, fs);
         r.crossover += g800 * (x - r.crossover);
         const float low = r.crossover;
         const float high = x - low;

@@ -133,6 +133,21 @@ inline float timeG(double seconds, double fs) { return float(1.0 - std::exp(-kTw
 // Glide with time constant T.
 inline float glideG(double seconds, double fs) { return float(1.0 - std::exp(-1.0 / (seconds * fs))); }
 
+// One-pole coefficients whose corner (in Hz) or time (in seconds) a knob sweeps from low to
+// low * span on a log scale, worked out again only when the knob or the rate moves.
+inline float knobCorner(KnobMemo& m, float u, double lowHz, double span, double fs)
+{
+    if (m.stale(fs, u))
+        m.value[0] = cornerG(lowHz * std::pow(span, double(u)), fs);
+    return m.value[0];
+}
+inline float knobTime(KnobMemo& m, float u, double lowSeconds, double span, double fs)
+{
+    if (m.stale(fs, u))
+        m.value[0] = timeG(lowSeconds * std::pow(span, double(u)), fs);
+    return m.value[0];
+}
+
 inline void advance(double& phase, double hz, double fs)
 {
     phase += hz / fs;
@@ -140,6 +155,14 @@ inline void advance(double& phase, double hz, double fs)
         phase -= 1.0;
 }
 inline float osc(double phase, double offset = 0.0) { return float(std::sin(kTwoPi * (phase + offset))); }
+// The modulation kinds' sweep: the first knob sets its rate from lowHz to lowHz * span on a log
+// scale (kept in that knob's memo), and phase A moves on by one frame at that rate.
+inline void sweepRate(Record& r, float u, double lowHz, double span, double fs)
+{
+    if (r.memo[0].stale(fs, u))
+        r.memo[0].wide[0] = lowHz * std::pow(span, double(u));
+    advance(r.phaseA, r.memo[0].wide[0], fs);
+}
 
 // First-order allpass coefficient for a corner; corners at or past Nyquist are held just under it
 // so low sample rates cannot flip the section's sign.

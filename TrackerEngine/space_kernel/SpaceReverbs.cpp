@@ -54,10 +54,9 @@ void runRoom(Record& r, const float* in, float* left, float* right, int32_t fram
         delay[5] = fs * kRoomMs[5] / 1000.0 + (osc(r.phaseB) + 1.0) * m;
         if (r.memo[0].stale(fs, u[0]))
             lineGains(r.memo[0].value, kRoomMs, 0.3 * std::pow(40.0, double(u[0])));
-        if (r.memo[1].stale(fs, u[1]))
-            r.memo[1].value[0] = cornerG(1200.0 * std::pow(10.0, double(u[1])), fs);
+        const float dampG = knobCorner(r.memo[1], u[1], 1200.0, 10.0, fs);
         float wetL, wetR;
-        network(r, z, delay, r.memo[0].value, r.memo[1].value[0], wetL, wetR);
+        network(r, z, delay, r.memo[0].value, dampG, wetL, wetR);
         left[i] = x + u[3] * wetL;
         right[i] = x + u[3] * wetR;
     }
@@ -74,19 +73,17 @@ void runPlate(Record& r, const float* in, float* left, float* right, int32_t fra
     for (int32_t i = 0; i < frames; ++i) {
         r.smoothKnobs(u);
         const float x = in[i];
-        if (r.memo[2].stale(fs, u[2]))
-            r.memo[2].value[0] = cornerG(60.0 * std::pow(12.0, double(u[2])), fs);
-        r.plateLowCut += r.memo[2].value[0] * (x - r.plateLowCut) + kGuard;
+        const float lowCutG = knobCorner(r.memo[2], u[2], 60.0, 12.0, fs);
+        r.plateLowCut += lowCutG * (x - r.plateLowCut) + kGuard;
         float z = x - r.plateLowCut;
         z = schroeder(r.shortLine, firstDelay, 0.7f, z);
         for (Line& d : r.diffuser)
             z = schroeder(d, double(d.length - 3), 0.7f, z);
         if (r.memo[0].stale(fs, u[0]))
             lineGains(r.memo[0].value, kPlateMs, 0.4 * std::pow(15.0, double(u[0])));
-        if (r.memo[1].stale(fs, u[1]))
-            r.memo[1].value[0] = cornerG(2500.0 * std::pow(6.4, double(u[1])), fs);
+        const float dampG = knobCorner(r.memo[1], u[1], 2500.0, 6.4, fs);
         float wetL, wetR;
-        network(r, z, delay, r.memo[0].value, r.memo[1].value[0], wetL, wetR);
+        network(r, z, delay, r.memo[0].value, dampG, wetL, wetR);
         left[i] = x + u[3] * wetL;
         right[i] = x + u[3] * wetR;
     }
@@ -110,9 +107,7 @@ void runSpring(Record& r, const float* in, float* left, float* right, int32_t fr
             for (int s = 0; s < 2; ++s)
                 r.memo[0].value[s] = float(std::pow(10.0, -3.0 * (kSpringMs[s] / 1000.0) / t60));
         }
-        if (r.memo[1].stale(fs, u[1]))
-            r.memo[1].value[0] = cornerG(1500.0 * std::pow(5.0, double(u[1])), fs);
-        const float toneG = r.memo[1].value[0];
+        const float toneG = knobCorner(r.memo[1], u[1], 1500.0, 5.0, fs);
         const float a = 0.25f + 0.5f * u[2];
         float w[2];
         for (int s = 0; s < 2; ++s) {
