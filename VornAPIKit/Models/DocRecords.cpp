@@ -101,6 +101,20 @@ DocKind docKindForDocType(const std::optional<QString> &docType)
     return DocKind::doc;
 }
 
+namespace {
+
+// The kind a record sends when this build knows the word; otherwise the one its document type
+// (or an older word standing in for it) reads as.
+DocKind sentKindOr(const std::optional<QString> &wireKind, const std::optional<QString> &docType)
+{
+    if (wireKind)
+        if (const std::optional<DocKind> sent = docKind(*wireKind))
+            return *sent;
+    return docKindForDocType(docType);
+}
+
+} // namespace
+
 // --- Notes ---
 
 QString NoteDoc::title(const QString &content)
@@ -159,13 +173,7 @@ DocSummary DocSummary::make(QString id, QString title, std::optional<QString> fo
     return s;
 }
 
-DocKind DocSummary::kind() const
-{
-    if (wireKind)
-        if (const std::optional<DocKind> sent = docKind(*wireKind))
-            return *sent;
-    return docKindForDocType(docType);
-}
+DocKind DocSummary::kind() const { return sentKindOr(wireKind, docType); }
 
 DocSummary DocSummary::decode(const JSONDecoder &decoder)
 {
@@ -451,13 +459,7 @@ DocSearchHit DocSearchHit::make(QString id, QString title, std::optional<QString
             permissions};
 }
 
-DocKind DocSearchHit::kind() const
-{
-    if (wireKind)
-        if (const std::optional<DocKind> sent = docKind(*wireKind))
-            return *sent;
-    return docKindForDocType(wireKind);
-}
+DocKind DocSearchHit::kind() const { return sentKindOr(wireKind, wireKind); }
 
 DocSearchHit DocSearchHit::decode(const JSONDecoder &decoder)
 {
