@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -122,6 +123,18 @@ TEST_F(PricingDocument, AThousandRowsOfFiftyCellsInBoundedTime)
     EXPECT_EQ(tables[0]->style().featuredRows, QList<int>{7});
     EXPECT_EQ(tables[0]->bodyRows()[0]->shownTexts().value(1), "<b>1</b>") << "tags are words";
     EXPECT_LT(clock.elapsed(), 60'000);
+}
+
+TEST(PricingTableLayout, AColumnHoldingATableNeedsNoMoreThanItsRows)
+{
+    kitTestApp();
+    // A table's height follows its width: a column around it must not be held open by the height the
+    // table would take at no width at all.
+    QWidget column;
+    auto* lines = new QVBoxLayout(&column);
+    auto* table = new VornPricingTable({.headers = {"Plan", "Price"}, .rows = {{"Free", "$0"}, {"Pro", "$12/mo"}}});
+    lines->addWidget(table);
+    EXPECT_LE(column.minimumSizeHint().height(), table->heightForWidth(460) + 2 * lines->contentsMargins().top());
 }
 
 TEST(PricingTableCatalog, EntryStatesKnobsAndPrintedCalls)

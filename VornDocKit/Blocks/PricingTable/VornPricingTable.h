@@ -91,6 +91,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // Its height follows its width: the layout's own minimum, the height at no width (a letter a line),
+    // would hold every column around the table open far below it.
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
