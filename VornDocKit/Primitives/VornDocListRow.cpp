@@ -1,4 +1,5 @@
 #include "VornDocKit/Primitives/VornDocListRow.h"
+#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocChip.h"
@@ -147,10 +148,8 @@ VornDocListRow::VornDocListRow(const VornDocListRowContent& content, double line
         column->addWidget(name_);
     }
     if (detail) {
-        detail_ = new QLabel(*detail);
+        detail_ = new VornDocWrappedLabel(*detail);
         detail_->setObjectName(QStringLiteral("row.detail"));
-        detail_->setTextFormat(Qt::PlainText);
-        detail_->setWordWrap(true);
         detail_->setFont(VornDocTypography::meta());
         setInk(detail_, Ink::secondary);
         column->addWidget(detail_);

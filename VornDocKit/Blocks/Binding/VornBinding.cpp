@@ -1,4 +1,5 @@
 #include "VornDocKit/Blocks/Binding/VornBinding.h"
+#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
@@ -20,9 +21,9 @@ namespace BindingM = VornBindingMetrics;
 
 namespace {
 
-QLabel* bindingText(const QString& text, const QFont& font, Ink ink, const char* name)
+QLabel* bindingText(const QString& text, const QFont& font, Ink ink, const char* name, bool wraps = false)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = wraps ? new VornDocWrappedLabel(text) : new QLabel(text);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
@@ -45,8 +46,7 @@ public:
         QLabel* event = bindingText(row.event, key, Ink::secondary, "binding.event");
         event->setFixedWidth(static_cast<int>(BindingM::keyWidth));
         layout->addWidget(event, 0, Qt::AlignTop);
-        QLabel* action = bindingText(row.action, VornDocTypography::monospaced(VornDocTypography::meta()), Ink::primary, "binding.action");
-        action->setWordWrap(true);
+        QLabel* action = bindingText(row.action, VornDocTypography::monospaced(VornDocTypography::meta()), Ink::primary, "binding.action", true);
         layout->addWidget(action, 1, Qt::AlignTop);
     }
 };

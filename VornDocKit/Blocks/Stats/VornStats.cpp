@@ -1,4 +1,5 @@
 #include "VornDocKit/Blocks/Stats/VornStats.h"
+#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
@@ -36,10 +37,8 @@ public:
                                               StatsM::valueMinimumScale, Qt::AlignHCenter});
         value->setObjectName(QStringLiteral("stats.value"));
         column->addWidget(value);
-        auto* label = new QLabel(item.label);
+        auto* label = new VornDocWrappedLabel(item.label);
         label->setObjectName(QStringLiteral("stats.label"));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setFont(textStyleFont(TextStyle::caption));
         setInk(label, Ink::secondary);

@@ -1,4 +1,5 @@
 #include "VornDocKit/Blocks/Steps/VornSteps.h"
+#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
@@ -80,10 +81,8 @@ VornStepRow::VornStepRow(VornStep step, VornStepsStyle style, QWidget* parent)
     column->setContentsMargins(0, 0, 0, static_cast<int>(style_.bottomPadding));
     auto* head = new QHBoxLayout;
     head->setSpacing(static_cast<int>(StepsM::titleTimeSpacing));
-    title_ = new QLabel(step_.title);
+    title_ = new VornDocWrappedLabel(step_.title);
     title_->setObjectName(QStringLiteral("steps.title"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
     title_->setFont(textStyleFont(TextStyle::headline));
     setInk(title_, Ink::primary);
     head->addWidget(title_, 1, Qt::AlignTop);

@@ -1,4 +1,5 @@
 #include "VornDocKit/Blocks/Timeline/VornTimeline.h"
+#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Shapes.h"
@@ -78,10 +79,8 @@ public:
         layout->addLayout(whenColumn);
         rail_ = new TimelineRail(row.isLast);
         layout->addWidget(rail_);
-        auto* label = new QLabel(row.label);
+        auto* label = new VornDocWrappedLabel(row.label);
         label->setObjectName(QStringLiteral("timeline.label"));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setFont(VornDocTypography::body());
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setInk(label, Ink::primary);
