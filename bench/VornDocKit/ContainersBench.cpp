@@ -78,8 +78,9 @@ void BM_StreamedContainers(benchmark::State& state)
         layout->setContentsMargins(0, 0, 0, 0);
         auto* renderer = new VornDocInlineRenderer(&transcript);
         layout->addWidget(renderer);
+        // Not shown, as in the other document benches: a shown window as tall as the whole answer would
+        // have the platform repaint every block at each step, where a transcript repaints its screenful.
         transcript.resize(OxbaneBench::documentBenchWidth, viewportHeight);
-        transcript.show();
         for (int step = 1; step <= chunkCount; ++step) {
             const QString prefix = chunk(answer.markup, step);
             QElapsedTimer clock;
