@@ -38,11 +38,11 @@ HTTPRequest turnRequest(const AgentTurn &turn, const std::optional<QString> &tok
 }
 
 // The answer's head, or nothing once the failure to send has been told (or the turn was cancelled).
-QCoro::Task<std::optional<HTTPStreamResponse>> openTurn(AgentTurn turn, std::optional<QString> token, Events::Continuation feed,
+QCoro::Task<std::optional<HTTPEventStreamResponse>> openTurn(AgentTurn turn, std::optional<QString> token, Events::Continuation feed,
                                                     CancellationToken cancel)
 {
     try {
-        auto sending = turn.transport->stream(turnRequest(turn, token), cancel);
+        auto sending = turn.transport->eventStream(turnRequest(turn, token), cancel);
         co_return co_await sending;
     } catch (...) {
         const VornError error = VornError::from(std::current_exception());
@@ -54,7 +54,7 @@ QCoro::Task<std::optional<HTTPStreamResponse>> openTurn(AgentTurn turn, std::opt
     co_return std::nullopt;
 }
 
-QCoro::Task<> relay(AgentTurn turn, Events::Continuation feed, CancellationToken cancel, std::shared_ptr<Events> decoding)
+QCoro::Task<> relay(AgentTurn turn, Events::Continuation feed, CancellationToken cancel, std::shared_ptr<HTTPEventStreamResponse> reading)
 {
     if (!turn.body) {
         feed.yield(AgentStreamEvent::rejected(AgentRejection::Transport{QStringLiteral("the request body did not encode")}));
@@ -63,10 +63,10 @@ QCoro::Task<> relay(AgentTurn turn, Events::Continuation feed, CancellationToken
     }
     const std::optional<VornTokens> tokens = turn.client->credentials()->load();
     auto opening = openTurn(turn, tokens ? std::optional(tokens->accessToken) : std::nullopt, feed, cancel);
-    std::optional<HTTPStreamResponse> response = co_await opening;
+    std::optional<HTTPEventStreamResponse> response = co_await opening;
     if (response && response->status == 401 && !cancel.isCancelled()) {
         // A 401's body is never read: the connection can go while the token is refreshed.
-        response->lines.close();
+        response->close();
         auto refreshing = turn.client->refreshedAccessToken();
         const std::optional<QString> refreshed = co_await refreshing;
         if (refreshed && !cancel.isCancelled()) {
@@ -76,20 +76,14 @@ QCoro::Task<> relay(AgentTurn turn, Events::Continuation feed, CancellationToken
     }
     if (!response || cancel.isCancelled()) {
         if (response)
-            response->lines.close();
+            response->close();
         feed.finish();
         co_return;
     }
-    Events events = AgentStreamDecoder::events(std::move(*response));
-    *decoding = events;
-    while (!cancel.isCancelled()) {
-        std::optional<AgentStreamEvent> event = co_await events.next();
-        if (!event || cancel.isCancelled())
-            break;
-        feed.yield(std::move(*event));
-    }
-    events.close();
-    feed.finish();
+    // The decoder feeds the turn's own events, so that a frame changes hands once on its way.
+    *reading = *response;
+    auto decoding = AgentStreamDecoder::decode(std::move(*response), feed);
+    co_await decoding;
 }
 
 } // namespace
@@ -108,13 +102,13 @@ AsyncStream<AgentStreamEvent> LiveAgentService::run(AgentRequestBody body)
     }
     auto [stream, feed] = Events::make();
     CancellationToken cancel;
-    auto decoding = std::make_shared<Events>();
+    auto reading = std::make_shared<HTTPEventStreamResponse>();
     // Letting go of the events cancels the request, or closes the answer being read.
-    feed.onTermination([cancel, decoding] {
+    feed.onTermination([cancel, reading] {
         cancel.cancel();
-        decoding->close();
+        reading->close();
     });
-    relay(std::move(turn), feed, cancel, decoding);
+    relay(std::move(turn), feed, cancel, reading);
     return stream;
 }
 

@@ -1,67 +1,62 @@
 #include "VornAPIKit/Services/AgentStreamDecoder.h"
 
-#include "VornAPIKit/Core/SSEFrameParser.h"
 #include "VornAPIKit/Core/VornError.h"
 
-#include <atomic>
-#include <memory>
+#include <vector>
 
 namespace VornAPIKit {
 
-namespace {
-
-using Cancelled = std::shared_ptr<std::atomic<bool>>;
-
-QCoro::Task<> decodeAgentAnswer(HTTPStreamResponse response, AsyncStream<AgentStreamEvent>::Continuation feed, Cancelled cancelled)
+QCoro::Task<> AgentStreamDecoder::decode(HTTPEventStreamResponse response, AsyncStream<AgentStreamEvent>::Continuation feed)
 {
     if (!isSuccessStatus(response.status)) {
         std::optional<QByteArray> body;
         if (response.status == 402) {
-            auto reading = AgentStreamDecoder::refusalBody(response.lines);
+            auto reading = refusalBody(response.lines);
             body = co_await reading;
         }
-        response.lines.close();
+        response.close();
         feed.yield(AgentStreamEvent::rejected(AgentRejection::classify(response.status, body)));
         feed.finish();
         co_return;
     }
-    SSEFrameParser parser;
+    // The frames decoded since the consumer last took some: handed over together whenever the
+    // read has to wait, not one lock and wake-up per frame.
+    std::vector<AgentStreamEvent> batch;
     try {
         while (true) {
-            std::optional<QByteArray> line = co_await response.lines.next();
-            if (*cancelled) {
-                feed.finish();
-                co_return;
-            }
-            if (!line)
-                break;
-            const std::optional<SSEFrame> event = parser.consume(std::move(*line));
+            auto next = response.frames.next();
+            if (!batch.empty() && !next.await_ready())
+                feed.yieldAll(batch);
+            std::optional<SSEFrame> event = co_await next;
             if (!event)
-                continue;
+                break;
             std::optional<AgentWireFrame> frame = AgentWireFrame::decode(*event);
             if (!frame)
                 continue;
             const bool last = frame->isTerminal();
-            feed.yield(AgentStreamEvent::frame(std::move(*frame)));
+            batch.push_back(AgentStreamEvent::frame(std::move(*frame)));
             if (last) {
-                response.lines.close();
+                feed.yieldAll(batch);
+                response.close();
                 feed.finish();
                 co_return;
             }
         }
-        feed.yield(AgentStreamEvent::interrupted());
+        feed.yieldAll(batch);
+        // The frames also end when the consumer let go: it is told nothing more.
+        if (!feed.isTerminated())
+            feed.yield(AgentStreamEvent::interrupted());
     } catch (...) {
+        feed.yieldAll(batch);
         const VornError error = VornError::from(std::current_exception());
-        if (!*cancelled && !error.isCancellation()) {
+        if (!feed.isTerminated() && !error.isCancellation()) {
             feed.yield(AgentStreamEvent::rejected(AgentRejection::Transport{error.errorDescription()}));
             feed.yield(AgentStreamEvent::interrupted());
         }
     }
-    response.lines.close();
+    response.close();
     feed.finish();
 }
-
-} // namespace
 
 QCoro::Task<QByteArray> AgentStreamDecoder::refusalBody(AsyncStream<QByteArray> lines)
 {
@@ -82,18 +77,19 @@ QCoro::Task<QByteArray> AgentStreamDecoder::refusalBody(AsyncStream<QByteArray> 
     co_return body;
 }
 
-AsyncStream<AgentStreamEvent> AgentStreamDecoder::events(HTTPStreamResponse response)
+AsyncStream<AgentStreamEvent> AgentStreamDecoder::events(HTTPEventStreamResponse response)
 {
     auto [stream, feed] = AsyncStream<AgentStreamEvent>::make();
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    // A consumer that lets go stops the read: closing the lines ends the wait on the network and
+    // A consumer that lets go stops the read: closing the answer ends the wait on the network and
     // lets the connection go.
-    feed.onTermination([cancelled, lines = response.lines] {
-        *cancelled = true;
-        lines.close();
-    });
-    decodeAgentAnswer(std::move(response), feed, cancelled);
+    feed.onTermination([response] { response.close(); });
+    decode(std::move(response), feed);
     return stream;
+}
+
+AsyncStream<AgentStreamEvent> AgentStreamDecoder::events(HTTPStreamResponse response)
+{
+    return events(HTTPEventStreamResponse::fromLines(std::move(response)));
 }
 
 } // namespace VornAPIKit

@@ -20,6 +20,12 @@ inline constexpr qsizetype maxErrorBodyBytes = 4096;
 // the lines end first, or with a transport rejection and `interrupted` when reading fails. Closing
 // the events stops the read and ends them without a closing event.
 AsyncStream<AgentStreamEvent> events(HTTPStreamResponse response);
+// The same for an answer whose transport has already parsed its events.
+AsyncStream<AgentStreamEvent> events(HTTPEventStreamResponse response);
+
+// The events of the answer into a stream the caller made, which it finishes. A consumer that lets
+// go must stop the read: the caller's termination callback closes `response`.
+QCoro::Task<> decode(HTTPEventStreamResponse response, AsyncStream<AgentStreamEvent>::Continuation feed);
 
 // The body of a refusal: each line and a line feed, until the lines end or fail or the body
 // holds maxErrorBodyBytes; ill-formed UTF-8 is read as replacement characters.

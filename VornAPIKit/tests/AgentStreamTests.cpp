@@ -136,6 +136,26 @@ TEST(AgentWireFrames, EachTypeReadsAsItsFrameAndMistypedKeysAreNoFrame)
         {R"({"type":"doc_ref","title":"Plan"})", Frame(Frame::DocRef{"", "", "", "", QString("Plan"), ""})},
         {R"({"type":"conversation_id"})", Frame(Frame::ConversationId{""})},
         {R"({"type":"delta","text":"a","unknown":{"x":[1]}})", Frame(Frame::Delta{"a"})},
+        // Text as JSON writes it: escapes (a surrogate pair as one character), space anywhere
+        // between tokens, an escaped name, the last of a repeated member winning.
+        {R"({"type":"delta","text":"a\"b\\\/\n\t\u00e9\ud83c\udfb8"})", Frame(Frame::Delta{QString::fromUtf8("a\"b\\/\n\t\u00e9\U0001F3B8")})},
+        {" {\r\n \"type\" : \"delta\" ,\t\"text\" : \"w\" } \n", Frame(Frame::Delta{"w"})},
+        {R"({"\u0074ype":"delta","text":"k"})", Frame(Frame::Delta{"k"})},
+        {R"({"type":"delta","text":7,"text":"b"})", Frame(Frame::Delta{"b"})},
+        {R"({"type":"done","input_tokens":1e2,"output_tokens":-0})", Frame(Frame::Done{100, 0, ""})},
+        {R"({"type":"done","input_tokens":9223372036854775807})", Frame(Frame::Done{INT64_MAX, {}, ""})},
+        {R"({"type":"done","input_tokens":-9223372036854775808})", Frame(Frame::Done{INT64_MIN, {}, ""})},
+        // No frame: text that is not JSON (a lone surrogate, a raw control character, a leading
+        // zero, anything after the object), a number past 64 bits, a repeat of the wrong type.
+        {R"({"type":"delta","text":"\ud83c"})", std::nullopt},
+        {R"({"type":"delta","text":"\udfb8\ud83c"})", std::nullopt},
+        {"{\"type\":\"delta\",\"text\":\"a\tb\"}", std::nullopt},
+        {R"({"type":"done","input_tokens":01})", std::nullopt},
+        {R"({"type":"delta"} x)", std::nullopt},
+        {R"({"type":"delta"}{})", std::nullopt},
+        {R"({"type":"delta",})", std::nullopt},
+        {R"({"type":"done","input_tokens":18446744073709551615})", std::nullopt},
+        {R"({"type":"delta","text":"b","text":7})", std::nullopt},
         // No frame: a mistyped key anywhere in the table, whatever the frame's type uses.
         {R"({"type":"done","input_tokens":"5"})", std::nullopt},
         {R"({"type":"done","input_tokens":1.5})", std::nullopt},
@@ -159,6 +179,10 @@ TEST(AgentWireFrames, EachTypeReadsAsItsFrameAndMistypedKeysAreNoFrame)
             EXPECT_EQ(Frame::parse(QByteArray(c.data)), c.frame) << c.data;
     }
     EXPECT_FALSE(Frame::parse("[DONE]")) << "the marker is an event's, not a JSON object";
+    // Ill-formed UTF-8 is no JSON text; the event's data is repaired before it is read.
+    const QByteArray illFormed = "{\"type\":\"delta\",\"text\":\"a\xff\"}";
+    EXPECT_FALSE(Frame::parse(illFormed));
+    EXPECT_EQ(Frame::decode(SSEFrame{"message", illFormed}), Frame(Frame::Delta{QStringLiteral("a\uFFFD")}));
     EXPECT_TRUE(Frame(Frame::Done{}).isTerminal());
     EXPECT_TRUE(Frame(Frame::Error{}).isTerminal());
     EXPECT_FALSE(Frame(Frame::ConversationId{}).isTerminal());
