@@ -180,6 +180,29 @@ QCoro::Task<QList<TaskRun>> MemoryTasksService::runs(QString id)
     });
 }
 
+MemoryTasksService::DoorConfirmation MemoryTasksService::doorConfirmation(const QList<TaskRun> &runs, const QString &runId,
+                                                                        const QString &doorId, const QDateTime &now,
+                                                                        const QString &userId)
+{
+    const auto found = std::find_if(runs.begin(), runs.end(), [&](const TaskRun &run) { return run.id == runId; });
+    if (found == runs.end() || !found->door || found->door->id != doorId)
+        throw taskRefusal(404, "not_found");
+    if (!found->door->isOpen() && !found->door->isConfirmed())
+        throw taskRefusal(409, "door_closed");
+    TaskRunDoor door = *found->door;
+    door.state = QStringLiteral("confirmed");
+    if (!door.confirmedAt)
+        door.confirmedAt = VornTask::rfc3339(now, QTimeZone::utc());
+    if (!door.confirmedBy)
+        door.confirmedBy = userId;
+    door.closedAt.reset();
+    door.closedReason.reset();
+    TaskRun run = *found;
+    run.door = door;
+    run.stage = door.kind == u"release" ? QStringLiteral("release") : QStringLiteral("land");
+    return {qsizetype(found - runs.begin()), TaskRunDoorConfirmation{door, run, false, std::nullopt}};
+}
+
 QCoro::Task<TaskRunDoorConfirmation> MemoryTasksService::confirmDoor(QString id, QString runId, QString doorId)
 {
     gate();
@@ -192,26 +215,11 @@ QCoro::Task<TaskRunDoorConfirmation> MemoryTasksService::confirmDoor(QString id,
         if (listed == turn.fields.seed.taskRuns.end())
             throw taskRefusal(404, "not_found");
         QList<TaskRun> &runs = listed->second;
-        const auto found = std::find_if(runs.begin(), runs.end(), [&](const TaskRun &run) { return run.id == runId; });
-        if (found == runs.end() || !found->door || found->door->id != doorId)
-            throw taskRefusal(404, "not_found");
-        if (!found->door->isOpen() && !found->door->isConfirmed())
-            throw taskRefusal(409, "door_closed");
-        TaskRunDoor door = *found->door;
-        door.state = QStringLiteral("confirmed");
-        if (!door.confirmedAt)
-            door.confirmedAt = VornTask::rfc3339(turn.tasksNow(), QTimeZone::utc());
-        if (!door.confirmedBy)
-            door.confirmedBy = turn.profile().userId;
-        door.closedAt.reset();
-        door.closedReason.reset();
-        TaskRun run = *found;
-        run.door = door;
-        run.stage = door.kind == u"release" ? QStringLiteral("release") : QStringLiteral("land");
+        const DoorConfirmation confirmed = doorConfirmation(runs, runId, doorId, turn.tasksNow(), turn.profile().userId);
         // Tokens removed while the call ran store nothing.
         gate();
-        *found = run;
-        return TaskRunDoorConfirmation{door, run, false, std::nullopt};
+        runs[confirmed.position] = confirmed.confirmation.run;
+        return confirmed.confirmation;
     });
 }
 

@@ -15,7 +15,13 @@
 #include "VornAPIKit/Models/TaskRecords.h"
 #include "VornAPIKit/Services/AgentStreamDecoder.h"
 
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -323,6 +329,83 @@ TEST_F(AgentStreamLive, AnAnswerReadInSmallPiecesAndADroppedConnection)
     EXPECT_EQ(dropped[0], E::frame(Frame::Delta{"a"}));
     EXPECT_TRUE(dropped[1].asRejection() && dropped[1].asRejection()->as<R::Transport>());
     EXPECT_TRUE(dropped[2].isInterrupted());
+}
+
+// A loopback server that answers any request with an event stream's head and one delta, and then
+// holds the answer open; it watches its side of the connection.
+class HeldAnswerServer {
+public:
+    HeldAnswerServer()
+    {
+        listener_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = listener_.nextPendingConnection();
+            served_ = socket;
+            QObject::connect(socket, &QTcpSocket::disconnected, [this] { closed_ = true; });
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+                request_ += socket->readAll();
+                if (answered_ || !request_.contains("\r\n\r\n"))
+                    return;
+                answered_ = true;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nTransfer-Encoding: chunked\r\n\r\n");
+                const QByteArray frame = "data: {\"type\":\"delta\",\"text\":\"a\"}\n\n";
+                socket->write(QByteArray::number(frame.size(), 16) + "\r\n" + frame + "\r\n");
+            });
+        });
+    }
+
+    QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(listener_.serverPort()).arg(path)); }
+    bool answered() const { return answered_; }
+    // The server's side of the connection is still open.
+    bool holding() const { return served_ && served_->state() == QAbstractSocket::ConnectedState && !closed_; }
+    bool closed() const { return closed_; }
+
+private:
+    QTcpServer listener_;
+    QPointer<QTcpSocket> served_;
+    QByteArray request_;
+    bool answered_ = false;
+    bool closed_ = false;
+};
+
+TEST(AgentStreamSocket, AConsumerThatStopsClosesTheServersSocket)
+{
+    using Transport = std::shared_ptr<URLSessionTransport>;
+    struct Case {
+        const char *what;
+        std::function<AsyncStream<E>(const HeldAnswerServer &, const Transport &)> turn;
+    };
+    const auto request = [](const HeldAnswerServer &server) {
+        return HTTPRequest{QStringLiteral("GET"), server.url("/turn"), {}, {}, std::nullopt};
+    };
+    const std::vector<Case> cases{
+        {"the decoder over the answer's lines",
+         [&](const HeldAnswerServer &server, const Transport &transport) {
+             return AgentStreamDecoder::events(run(transport->stream(request(server))));
+         }},
+        {"the decoder over the answer's events",
+         [&](const HeldAnswerServer &server, const Transport &transport) {
+             return AgentStreamDecoder::events(run(transport->eventStream(request(server))));
+         }},
+        {"the live agent's turn",
+         [](const HeldAnswerServer &server, const Transport &transport) {
+             LiveBackend backend(VornEnvironment{server.url({}), QUrl("https://web.example.com")}, transport, transport,
+                                 std::make_shared<MemoryCredentialStore>(VornTokens{"tok", "ref", 1}));
+             return backend.agent()->run({});
+         }},
+    };
+    for (const Case &c : cases) {
+        HeldAnswerServer server;
+        // Kept for the whole case, and waiting far longer for data than the case waits for the
+        // close: a pool that went away, or gave up on a quiet answer, would close the socket itself.
+        const Transport transport = URLSessionTransport::longTurn(600, 600);
+        AsyncStream<E> events = c.turn(server, transport);
+        EXPECT_EQ(take(events, 1), std::vector{E::frame(Frame::Delta{"a"})}) << c.what;
+        ASSERT_TRUE(server.holding()) << c.what << ": the answer is still open before the consumer stops";
+        events.close();
+        EXPECT_TRUE(waitUntil([&] { return server.closed(); })) << c.what << ": the server's socket stays open";
+        EXPECT_EQ(take(events), std::vector<E>()) << c.what << ": no interrupted";
+    }
 }
 
 // The live service against the scripted server.

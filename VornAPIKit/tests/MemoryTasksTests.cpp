@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
 #include <functional>
 #include <thread>
 
@@ -323,36 +325,65 @@ TEST(MemoryTasks, DoorsAreConfirmedOnceAndClosedOnesRefused)
     }
 }
 
+// A confirmation in two turns of the state: the task's runs read in one, the door confirmed on
+// that copy, and the whole list written back in a later one. Every thread reads before any writes.
+void confirmInTwoTurns(Board &board, const QString &runId, std::barrier<> &readsDone)
+{
+    QList<TaskRun> runs = board.state->transact([](MemoryState::Turn &turn) { return turn.fields.seed.taskRuns.at("t-6"); });
+    readsDone.arrive_and_wait();
+    const auto confirmed = MemoryTasksService::doorConfirmation(runs, runId, "door-" + runId, confirmedAt, DemoPeople::userId);
+    runs[confirmed.position] = confirmed.confirmation.run;
+    board.state->transact([&](MemoryState::Turn &turn) { turn.fields.seed.taskRuns["t-6"] = runs; });
+}
+
 TEST(MemoryTasks, EightThreadsConfirmingDoorsOfOneTaskLoseNone)
 {
-    // Every thread confirms the door of its own run of the same task; a confirmation that wrote
-    // back a run list read earlier would undo the others made in between.
+    // Every thread confirms the door of its own run of the same task. Written back in a later turn,
+    // each run list undoes the confirmations made since it was read, and the last one written
+    // keeps only its own: the board's confirmation, one turn, loses none.
     constexpr int threadCount = 8;
     constexpr int rounds = 500;
-    Board board(seedWithDoors(threadCount));
-    const QList<TaskRun> open = board.seed().taskRuns.at("t-6");
-    int lost = 0;
-    for (int round = 0; round < rounds; ++round) {
-        board.state->transact([&](MemoryState::Turn &turn) { turn.fields.seed.taskRuns["t-6"] = open; });
-        std::atomic<int> failed{0};
-        std::vector<std::thread> threads;
-        for (int i = 0; i < threadCount; ++i) {
-            threads.emplace_back([&, i] {
-                const QString runId = QStringLiteral("run-d%1").arg(i);
-                try {
-                    run(board.tasks.confirmDoor("t-6", runId, "door-" + runId));
-                } catch (...) {
-                    ++failed;
-                }
-            });
+    struct Case {
+        const char *what;
+        bool inTwoTurns;
+        int lost;
+    };
+    const Case cases[] = {
+        {"read in one turn, written back in another", true, (threadCount - 1) * rounds},
+        {"confirmed by the board", false, 0},
+    };
+    for (const Case &c : cases) {
+        Board board(seedWithDoors(threadCount));
+        const QList<TaskRun> open = board.seed().taskRuns.at("t-6");
+        int lost = 0;
+        for (int round = 0; round < rounds; ++round) {
+            board.state->transact([&](MemoryState::Turn &turn) { turn.fields.seed.taskRuns["t-6"] = open; });
+            std::barrier<> start(threadCount);
+            std::barrier<> readsDone(threadCount);
+            std::atomic<int> failed{0};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < threadCount; ++i) {
+                threads.emplace_back([&, i] {
+                    const QString runId = QStringLiteral("run-d%1").arg(i);
+                    start.arrive_and_wait();
+                    try {
+                        if (c.inTwoTurns)
+                            confirmInTwoTurns(board, runId, readsDone);
+                        else
+                            run(board.tasks.confirmDoor("t-6", runId, "door-" + runId));
+                    } catch (...) {
+                        ++failed;
+                    }
+                });
+            }
+            for (std::thread &thread : threads)
+                thread.join();
+            ASSERT_EQ(failed, 0) << c.what << ", round " << round;
+            for (const TaskRun &run : board.seed().taskRuns.at("t-6"))
+                lost += run.door->isConfirmed() ? 0 : 1;
         }
-        for (std::thread &thread : threads)
-            thread.join();
-        ASSERT_EQ(failed, 0) << "round " << round;
-        for (const TaskRun &run : board.seed().taskRuns.at("t-6"))
-            lost += run.door->isConfirmed() ? 0 : 1;
+        EXPECT_EQ(lost, c.lost) << c.what;
     }
-    EXPECT_EQ(lost, 0);
 }
 
 TEST(MemoryTasks, TheBackendsTasksRunOnItsState)
