@@ -76,6 +76,15 @@ bool takesNewReadingStyle(const QEvent* event, const QWidget* widget, VornDocRea
     return true;
 }
 
+bool takesNewSiteBase(const QEvent* event, const QWidget* widget, std::optional<QUrl>& held)
+{
+    if (event->type() != Platform::ViewKit::Environment::changeEventType() && event->type() != QEvent::ParentChange) return false;
+    std::optional<QUrl> now = VornDocEnvironment::of(widget).vornDocSiteBase;
+    if (now == held) return false;
+    held = std::move(now);
+    return true;
+}
+
 void repaintOnSchemeChange(QWidget* widget)
 {
     QObject::connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, widget,

@@ -62,6 +62,10 @@ void setVornDocReadingStyle(QWidget* widget, VornDocReadingStyle style);
 // For a view that follows the reading style: true when `event` is an environment change that brings
 // `widget` a reading style other than `held`, which then takes the new one.
 bool takesNewReadingStyle(const QEvent* event, const QWidget* widget, VornDocReadingStyle& held);
+// For a view that resolves pictures under the site base: true when `event` is an environment change or a
+// move to another parent that brings `widget` a site base other than `held`, which then takes the new one
+// (a view built before it was placed has read no host's base yet).
+bool takesNewSiteBase(const QEvent* event, const QWidget* widget, std::optional<QUrl>& held);
 
 // Repaints `widget` (and what it covers) whenever the application's colour scheme changes, so colours
 // resolved at paint time follow it without the view being rebuilt.

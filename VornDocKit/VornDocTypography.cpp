@@ -50,6 +50,7 @@ QFont bodyItalic() {
 QFont bodyCode() { return textStyleMonoFont(bodyTextStyle); }
 
 QFont meta() { return textStyleFont(TextStyle::caption); }
+QFont meta(QFont::Weight weight) { return textStyleFont(TextStyle::caption, weight); }
 
 QFont monospaced(QFont font) {
     VornDocFonts::registerBundledFonts();

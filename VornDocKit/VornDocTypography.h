@@ -31,6 +31,8 @@ QFont body();
 QFont bodyItalic();
 QFont bodyCode();
 QFont meta();
+// The meta line at `weight` (the semibold names and badges of tiles and chips).
+QFont meta(QFont::Weight weight);
 // `font` in the monospaced design, its size and weight kept.
 QFont monospaced(QFont font);
 

@@ -138,7 +138,9 @@ VornDocCard::VornDocCard(Reading reading, QWidget* parent) : QWidget(parent), re
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    column_->setAlignment(Qt::AlignTop);
+    // The parts sit at the top through a trailing stretch, not the layout's own top alignment: an aligned
+    // layout takes its size hint's height, which is short of what wrapped text needs in a narrow host.
+    column_->addStretch(1);
     followScheme(this);
     repaintOnSchemeChange(this);
     install();
@@ -150,6 +152,7 @@ void VornDocCard::clear()
         delete item->widget();
         delete item;
     }
+    column_->addStretch(1);
     placard_ = nullptr;
     framed_ = false;
 }
@@ -159,7 +162,7 @@ VornDocChromeEmptyState* VornDocCard::showPlacard(const QString& icon, const QSt
     clear();
     column_->setContentsMargins(0, 0, 0, 0);
     placard_ = new VornDocChromeEmptyState(icon, title, detail, this);
-    column_->addWidget(placard_);
+    add(placard_);
     update();
     return placard_;
 }
@@ -177,7 +180,8 @@ void VornDocCard::showFrame(double spacing, double padding)
 void VornDocCard::add(QWidget* widget)
 {
     widget->setParent(this);
-    column_->addWidget(widget);
+    // The stretch stays last.
+    column_->insertWidget(column_->count() - 1, widget);
 }
 
 VornDocCardHead* VornDocCard::addHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look)

@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "VornDocKit/Blocks/FilterBar/VornFilterBarFlow.h"
@@ -92,6 +92,7 @@ TEST(LogoCloudCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"a blank title is none", {"—", "2 logos", "1", "false", "halvory ← assets/logos/halvory.svg"}},
                       {"nothing authored — the placard arm", {"—", "No logos", "0", "true", "—"}}});
     grabGalleryPictures(entry, Catalog::logoCloudExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "PictureBytes.h"
@@ -129,6 +129,7 @@ TEST(LogoCatalog, EntryStatesKnobsAndPrintedCalls)
     host.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<VornLogo*>(loaded.get())->shownPhase() == Phase::loaded; }, 20'000));
     grabGalleryPictures(entry, Catalog::logoExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

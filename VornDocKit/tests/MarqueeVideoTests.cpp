@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "PictureBytes.h"
@@ -109,6 +109,7 @@ TEST(MarqueeCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"one item", {"1", "Open late", "0", "false", "Open late"}},
                       {"only blanks — the placard arm", {"0", "—", "0", "true", "—"}}});
     grabGalleryPictures(entry, Catalog::marqueeExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "CatalogChecks.h"
 #include "FakeOpener.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "PictureBytes.h"
@@ -139,6 +139,7 @@ TEST(PostGridCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"a card with no href — a plain card, not a button", {"true", "true", "false", "1", "false"}}});
     EXPECT_EQ(metricWords(entry)[8], "excerptLineLimit=3 lines");
     grabGalleryPictures(entry, Catalog::postGridExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/PricingTable/PricingTableBlockView.h"
 #include "VornDocKit/Blocks/PricingTable/VornPricingTableCatalog.h"
@@ -158,6 +158,7 @@ TEST(PricingTableCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"nothing authored", {"false", "false", "0", "—", "—"}}});
     EXPECT_EQ(metricWords(entry)[4], "featuredFillOpacity=0.08 alpha");
     grabGalleryPictures(entry, Catalog::pricingTableExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

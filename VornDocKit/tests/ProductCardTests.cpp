@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/Hero/VornHero.h"
@@ -203,6 +203,7 @@ TEST(ProductCardCatalog, EntryStatesKnobsAndPrintedCalls)
     EXPECT_EQ(metricWords(entry)[6], "badgeFillOpacity=0.15 alpha");
 
     grabGalleryPictures(entry, Catalog::productCardExampleWidth, true);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
+#include "ResidentMemory.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace VornDocKit;
 namespace Catalog = VornDocKit::VornBlockCatalog;
@@ -228,6 +231,39 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
     grabOnSchemeGround(*window, "vorndockit-product-grid", "document");
 }
 
+TEST_F(ProductGridDocument, TwoThousandTilesDrawInBoundedTimeAndMemoryWithTheirTagsAsWords)
+{
+    QString markup = QStringLiteral("::product-grid[tiles]\n");
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 100 == 0) markup += QStringLiteral("### <b>Shelf %1</b> {cols=3}\n").arg(i / 100);
+        const char* ground = i % 2 ? "gradient:linear-gradient(135deg, #f97316 0%, #ec4899 100%)" : "color:#2e8ad8 dark";
+        markup += QStringLiteral("- <i>Tile %1</i> | icon:star | /tiles/%1 | A tagline that runs onto a second line <script>x</script> | %2 | "
+                                 "[Try it](/try/%1)\n")
+                      .arg(i)
+                      .arg(QLatin1String(ground));
+    }
+    markup += QStringLiteral("::\n");
+    const qint64 residentBefore = residentBytes();
+    const qint64 cpuBefore = processCpuMs();
+    drawDocument(markup);
+    window->grab();
+    const qint64 cpuMs = processCpuMs() - cpuBefore;
+    const qint64 grown = residentBytes() - residentBefore;
+    std::cout << "2,000 product tiles: " << cpuMs << " ms of processor time, " << grown / (1 << 20) << " MiB more resident\n";
+    auto* grid = renderer->findChild<ProductGridBlockView*>();
+    ASSERT_NE(grid, nullptr);
+    const QList<VornProductItemView*> items = grid->itemViews();
+    ASSERT_EQ(items.size(), 2000);
+    EXPECT_EQ(grid->headings().size(), 20);
+    EXPECT_EQ(grid->headings()[0]->text(), "<b>Shelf 0</b>");
+    EXPECT_EQ(grid->headings()[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(items[1999]->item().name, "<i>Tile 1999</i>");
+    EXPECT_TRUE(items[1999]->isTile());
+    EXPECT_EQ(items[1999]->ctaButtons().size(), 2) << "the tile's own and its [Try it]";
+    EXPECT_LT(cpuMs, 60'000);
+    EXPECT_LT(grown, qint64(1) << 30);
+}
+
 TEST(ProductGridCatalog, EntryStatesKnobsAndPrintedCalls)
 {
     kitTestApp();
@@ -281,6 +317,7 @@ TEST(ProductGridCatalog, EntryStatesKnobsAndPrintedCalls)
     }
 
     grabGalleryPictures(entry, Catalog::productGridExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

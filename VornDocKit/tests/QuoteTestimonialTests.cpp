@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Blocks/Quote/QuoteBlockView.h"
@@ -122,6 +122,7 @@ TEST(QuoteCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"a blank attribution draws no line", {"false", "—", "false", "nil", "3"}}});
     EXPECT_EQ(metricWords(entry), (QStringList{"spacing=6 pt", "paddingVertical=6 pt", "leadingInset=0 pt", "accentBarWidth=0 pt", "dorIduBodySize=14 pt"}));
     grabGalleryPictures(entry, Catalog::quoteExampleWidth, true);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 TEST(TestimonialCatalog, EntryStatesKnobsAndPrintedCalls)
@@ -142,6 +143,7 @@ TEST(TestimonialCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"role and company, no name", {"— Engineer at Halvory", "true"}},
                       {"quote alone", {"—", "false"}}});
     grabGalleryPictures(entry, Catalog::testimonialExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

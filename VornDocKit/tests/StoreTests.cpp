@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Store/StoreBlockView.h"
 #include "VornDocKit/Blocks/Store/VornStoreCatalog.h"
@@ -102,8 +102,23 @@ TEST_F(StoreDocument, ChipsFilterAndAReparseKeepsWhatStillExists)
     ASSERT_EQ(shop->chips().size(), 3);
     EXPECT_EQ(tileNames(*shop), (QStringList{"Longboard", "Fish", "Cold water wax"}));
     EXPECT_EQ(shop->tiles()[0]->priceText(), "$480");
-    EXPECT_EQ(shop->tiles()[0]->nameWidth(200), 200 - 24 - 72) << "room kept beside the name for the badge";
+    {
+        // At least 72 pt beside the name for the badge, and never less than the capsule covers.
+        VornStoreTile* longboard = shop->tiles()[0];
+        EXPECT_LE(longboard->nameWidth(200), 200 - 24 - 72) << "room kept beside the name for the badge";
+        EXPECT_LE(12 + longboard->nameWidth(longboard->width()) + 4, longboard->badgeRect().left());
+        const VornStoreTile shortMark({"Longboard", "480", std::nullopt, "New", std::nullopt}, "$");
+        EXPECT_EQ(shortMark.nameWidth(200), 200 - 24 - 72);
+    }
     EXPECT_EQ(shop->tiles()[1]->nameWidth(200), 200 - 24);
+    {
+        // A name one word longer than the room beside its badge breaks inside the word instead of running
+        // under the badge; the same tile without a badge keeps it on one line.
+        const VornStoreTile badged({"Longboard", "480", std::nullopt, "Bestseller", std::nullopt}, "$");
+        const VornStoreTile bare({"Longboard", "480", std::nullopt, std::nullopt, std::nullopt}, "$");
+        EXPECT_GT(badged.heightForWidth(140), bare.heightForWidth(140));
+        EXPECT_EQ(bare.heightForWidth(140), bare.heightForWidth(400));
+    }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(shop->tiles()[0])->text(QAccessible::Name),
               "Longboard, $480, Nine feet of glide, Bestseller");
     EXPECT_TRUE(shop->chips()[0]->isSelected());
@@ -194,6 +209,7 @@ TEST(StoreCatalog, EntryStatesKnobsAndPrintedCalls)
     EXPECT_EQ(metricWords(entry).size(), 16);
     EXPECT_EQ(metricWords(entry)[8], "columns=2 ");
     grabGalleryPictures(entry, Catalog::storeExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

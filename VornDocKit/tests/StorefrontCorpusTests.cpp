@@ -2,6 +2,17 @@
 // by the renderer: each block is its own adapter, none a placeholder, and a re-parse that changes one
 // block keeps every widget and what the reader picked and typed.
 #include "KitDocumentWindow.h"
+#include "VornDocKit/Blocks/Logo/VornLogoCatalog.h"
+#include "VornDocKit/Blocks/LogoCloud/VornLogoCloudCatalog.h"
+#include "VornDocKit/Blocks/Marquee/VornMarqueeCatalog.h"
+#include "VornDocKit/Blocks/PostGrid/VornPostGridCatalog.h"
+#include "VornDocKit/Blocks/PricingTable/VornPricingTableCatalog.h"
+#include "VornDocKit/Blocks/ProductCard/VornProductCardCatalog.h"
+#include "VornDocKit/Blocks/ProductGrid/VornProductGridCatalog.h"
+#include "VornDocKit/Blocks/Quote/VornQuoteCatalog.h"
+#include "VornDocKit/Blocks/Store/VornStoreCatalog.h"
+#include "VornDocKit/Blocks/Subscribe/VornSubscribeCatalog.h"
+#include "VornDocKit/Blocks/Testimonial/VornTestimonialCatalog.h"
 #include "VornDocKit/Blocks/Logo/LogoBlockView.h"
 #include "VornDocKit/Blocks/LogoCloud/LogoCloudBlockView.h"
 #include "VornDocKit/Blocks/Marquee/MarqueeBlockView.h"
@@ -18,6 +29,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,6 +88,51 @@ TEST_F(StorefrontCorpus, EveryKindIsItsAdapterAndAReparseKeepsThePickAndTheText)
     EXPECT_EQ(drawnViews(), views) << "every widget kept";
     EXPECT_EQ(store->activeCategory(), "Wax");
     EXPECT_EQ(subscribe->email(), "a@b.c");
+}
+
+// A host column (the gallery's, a sidebar's) gives a view the height it asks for at its width: every part
+// of every example and state then lies inside its parent, at a phone's width and at a desktop page's, so
+// nothing is cut where the text wraps.
+TEST(StorefrontKinds, NoPartIsCutInAHostColumn)
+{
+    kitTestApp();
+    namespace Catalog = VornBlockCatalog;
+    const VornBlockEntry* entries[] = {&Catalog::productCard(), &Catalog::productGrid(), &Catalog::store(),    &Catalog::pricingTable(),
+                                       &Catalog::postGrid(),    &Catalog::subscribe(),   &Catalog::logo(),     &Catalog::logoCloud(),
+                                       &Catalog::marquee(),     &Catalog::quote(),       &Catalog::testimonial()};
+    const auto cutParts = [](QWidget& frame) {
+        QStringList cut;
+        for (QWidget* part : frame.findChildren<QWidget*>()) {
+            QWidget* parent = part->parentWidget();
+            if (!part->isVisibleTo(&frame) || qobject_cast<QScrollArea*>(parent ? parent->parentWidget() : nullptr)) continue;
+            if (part->geometry().bottom() >= parent->height())
+                cut << part->objectName() + QStringLiteral(" ends at %1 in %2 of %3")
+                                               .arg(part->geometry().bottom() + 1)
+                                               .arg(parent->objectName())
+                                               .arg(parent->height());
+        }
+        return cut;
+    };
+    for (const VornBlockEntry* entry : entries) {
+        QList<QPair<QString, VornBlockViewBuilder>> views;
+        for (const VornBlockExample& example : entry->examples) views.append({example.title, example.view});
+        for (const VornBlockState& state : entry->states) views.append({state.name, state.view});
+        for (const auto& [name, build] : views) {
+            for (const int width : {300, 1000}) {
+                QWidget frame;
+                auto* column = new QVBoxLayout(&frame);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(build(&frame));
+                frame.setFixedWidth(width);
+                frame.show();
+                Platform::ViewKit::Testing::settleEvents();
+                const int height = column->totalHeightForWidth(width);
+                frame.setFixedHeight(height > 0 ? height : column->totalSizeHint().height());
+                Platform::ViewKit::Testing::settleEvents();
+                EXPECT_EQ(cutParts(frame).join(QStringLiteral("; ")).toStdString(), "") << entry->block.toStdString() << " " << name.toStdString() << " at " << width;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "CatalogChecks.h"
-#include "GalleryPictures.h"
+#include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
@@ -142,6 +142,7 @@ TEST(SubscribeCatalog, EntryStatesKnobsAndPrintedCalls)
                       {"nothing authored — the placard arm", {"—", "no action", fallback, "true", "—", "true"}}});
     EXPECT_EQ(metricWords(entry).last(), "disabledAlpha=0.45 alpha");
     grabGalleryPictures(entry, Catalog::subscribeExampleWidth, false);
+    grabMobileAndDesktopCardPictures(entry);
 }
 
 } // namespace

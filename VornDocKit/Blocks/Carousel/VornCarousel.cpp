@@ -117,13 +117,7 @@ void VornCarousel::rebuild()
 bool VornCarousel::event(QEvent* event)
 {
     // A new site base resolves relative pictures afresh; anything else the cards follow on their own.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType()) {
-        const std::optional<QUrl> base = VornDocEnvironment::of(this).vornDocSiteBase;
-        if (base != siteBase_) {
-            siteBase_ = base;
-            rebuild();
-        }
-    }
+    if (takesNewSiteBase(event, this, siteBase_)) rebuild();
     return QWidget::event(event);
 }
 

@@ -6,6 +6,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -43,25 +44,6 @@ QString cellLayoutText(QString text)
 {
     text.replace(u'\n', QChar::LineSeparator);
     return text;
-}
-
-// Lays `text` out at `width` from the top left; returns its height.
-qreal layOutCell(QTextLayout& layout, qreal width)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(std::max<qreal>(width, 1));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    return y;
 }
 
 // A hairline outline over the table, above whatever scrolls under it.
@@ -154,7 +136,7 @@ double VornComparisonGrid::cellHeight(int row, qsizetype column, double textWidt
     const VornDocAttributedText text = cellText(row, column);
     QTextLayout layout(cellLayoutText(text.text), font);
     layout.setFormats(text.formats);
-    const qreal height = layOutCell(layout, textWidth);
+    const qreal height = layOutWrapped(layout, textWidth);
     return std::max(height, QFontMetricsF(font).height());
 }
 
@@ -220,7 +202,7 @@ QString VornComparisonGrid::linkAt(QPoint point) const
     const QRectF box = cellRect(cell->first, cell->second);
     QTextLayout layout(cellLayoutText(text.text), cellFont(cell->first));
     layout.setFormats(text.formats);
-    layOutCell(layout, box.width() - 2 * CompM::cellPaddingHorizontal);
+    layOutWrapped(layout, box.width() - 2 * CompM::cellPaddingHorizontal);
     const QPointF local = QPointF(point) - box.topLeft() - QPointF(CompM::cellPaddingHorizontal, CompM::cellPaddingVertical);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -301,7 +283,7 @@ void VornComparisonGrid::paintEvent(QPaintEvent* event)
             for (QTextLayout::FormatRange& range : formats)
                 if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush)) range.format.setForeground(link);
             layout.setFormats(formats);
-            layOutCell(layout, columnW - 2 * CompM::cellPaddingHorizontal);
+            layOutWrapped(layout, columnW - 2 * CompM::cellPaddingHorizontal);
             layout.draw(&painter, QPointF(left + CompM::cellPaddingHorizontal, top + CompM::cellPaddingVertical));
         }
     }

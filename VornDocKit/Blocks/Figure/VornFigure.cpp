@@ -147,13 +147,7 @@ void VornFigure::rebuild()
 bool VornFigure::event(QEvent* event)
 {
     // A new site base resolves the source again.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType()) {
-        const std::optional<QUrl> base = VornDocEnvironment::of(this).vornDocSiteBase;
-        if (base != siteBase_) {
-            siteBase_ = base;
-            rebuild();
-        }
-    }
+    if (takesNewSiteBase(event, this, siteBase_)) rebuild();
     return QWidget::event(event);
 }
 

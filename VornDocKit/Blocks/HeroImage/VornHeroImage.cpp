@@ -128,13 +128,7 @@ void VornHeroImage::rebuild()
 bool VornHeroImage::event(QEvent* event)
 {
     // A new site base resolves the source again.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType()) {
-        const std::optional<QUrl> base = VornDocEnvironment::of(this).vornDocSiteBase;
-        if (base != siteBase_) {
-            siteBase_ = base;
-            rebuild();
-        }
-    }
+    if (takesNewSiteBase(event, this, siteBase_)) rebuild();
     return QWidget::event(event);
 }
 

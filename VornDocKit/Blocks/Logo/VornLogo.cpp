@@ -155,13 +155,8 @@ void VornLogo::resizeEvent(QResizeEvent*)
 
 bool VornLogo::event(QEvent* event)
 {
-    if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
-        const std::optional<QUrl> base = VornDocEnvironment::of(this).vornDocSiteBase;
-        if (base != siteBase_) {
-            siteBase_ = base;
-            rebuild();
-        }
-    }
+    // A relative source resolves under the site a host shows: a new one loads the mark from there.
+    if (takesNewSiteBase(event, this, siteBase_)) rebuild();
     return QWidget::event(event);
 }
 

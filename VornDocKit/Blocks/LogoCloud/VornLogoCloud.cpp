@@ -16,18 +16,7 @@ namespace VornDocKit {
 
 namespace CloudM = VornLogoCloudMetrics;
 
-namespace {
-
-QFont logoCloudFont()
-{
-    QFont font = VornDocTypography::meta();
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-} // namespace
-
-VornLogoTileView::VornLogoTileView(VornLogoTile tile, QWidget* parent) : QWidget(parent), tile_(std::move(tile)), font_(logoCloudFont())
+VornLogoTileView::VornLogoTileView(VornLogoTile tile, QWidget* parent) : QWidget(parent), tile_(std::move(tile)), font_(VornDocTypography::meta(QFont::DemiBold))
 {
     install();
     setObjectName(QStringLiteral("logocloud.tile"));
@@ -86,7 +75,7 @@ void VornLogoCloud::rebuild()
         title_->setTextFormat(Qt::PlainText);
         title_->setWordWrap(true);
         title_->setAlignment(Qt::AlignHCenter);
-        title_->setFont(logoCloudFont());
+        title_->setFont(VornDocTypography::meta(QFont::DemiBold));
         setInk(title_, Ink::secondary);
         add(title_);
     }

@@ -18,9 +18,28 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace VornDocKit {
 
 namespace PostM = VornPostGridMetrics;
+
+namespace {
+
+// The title asks for its one-line width, so in a wide card the arrow follows its last word and the title
+// wraps only where the row is narrower than that line.
+class VornPostGridTitle final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        const int line = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
+        return {line + margins.left() + margins.right(), QLabel::sizeHint().height()};
+    }
+};
+
+} // namespace
 
 VornPostGridCard::VornPostGridCard(const VornPostItem& item, const std::optional<QUrl>& siteBase, QWidget* parent)
     : QWidget(parent), item_(item)
@@ -55,7 +74,7 @@ VornPostGridCard::VornPostGridCard(const VornPostItem& item, const std::optional
     }
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(qRound(PostM::titleSpacing));
-    title_ = new QLabel(item_.title, this);
+    title_ = new VornPostGridTitle(item_.title, this);
     title_->setObjectName(QStringLiteral("postgrid.title"));
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
@@ -129,7 +148,6 @@ VornPostGrid::VornPostGrid(Props props, QWidget* parent) : VornDocCollapsingView
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    column_->setAlignment(Qt::AlignTop);
     siteBase_ = VornDocEnvironment::of(this).vornDocSiteBase;
     rebuild();
     followScheme(this);
@@ -175,6 +193,7 @@ void VornPostGrid::rebuild()
         column_->addWidget(card);
         cards_ << card;
     }
+    column_->addStretch(1);
     applyScheme(this);
     updateGeometry();
 }
@@ -182,13 +201,7 @@ void VornPostGrid::rebuild()
 bool VornPostGrid::event(QEvent* event)
 {
     // Covers resolve under the site a host shows: a new one loads them from there.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
-        const std::optional<QUrl> base = VornDocEnvironment::of(this).vornDocSiteBase;
-        if (base != siteBase_) {
-            siteBase_ = base;
-            rebuild();
-        }
-    }
+    if (takesNewSiteBase(event, this, siteBase_)) rebuild();
     return VornDocCollapsingView::event(event);
 }
 

@@ -4,6 +4,7 @@
 #include "VornDocKit/Primitives/VornDocChip.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -86,22 +87,10 @@ double VornPricingRow::layOut(Cell& cell, double width) const
     if (cell.layout && cell.laidOutWidth == width) return cell.height;
     if (!cell.layout) {
         cell.layout = std::make_unique<QTextLayout>(cell.text.text, cell.font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        cell.layout->setTextOption(option);
         cell.layout->setFormats(cell.text.formats);
         cell.layout->setCacheEnabled(true);
     }
-    cell.layout->beginLayout();
-    double y = 0;
-    while (true) {
-        QTextLine line = cell.layout->createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    cell.layout->endLayout();
+    const double y = layOutWrapped(*cell.layout, width);
     cell.laidOutWidth = width;
     cell.height = std::max(y, QFontMetricsF(cell.font).height());
     return cell.height;
@@ -159,7 +148,6 @@ VornPricingTable::VornPricingTable(Props props, QWidget* parent) : VornDocCollap
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    column_->setAlignment(Qt::AlignTop);
     rebuild();
     repaintOnSchemeChange(this);
 }
@@ -193,6 +181,7 @@ void VornPricingTable::rebuild()
         column_->addWidget(row);
         rows_ << row;
     }
+    column_->addStretch(1);
     updateGeometry();
     update();
 }

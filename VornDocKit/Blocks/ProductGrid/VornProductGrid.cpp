@@ -269,7 +269,6 @@ VornProductGrid::VornProductGrid(Props props, QWidget* parent) : QWidget(parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(qRound(GridM::groupSpacing));
-    column_->setAlignment(Qt::AlignTop);
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     drawnFor_ = environment.sizeClass;
     siteBase_ = environment.vornDocSiteBase;
@@ -340,6 +339,7 @@ void VornProductGrid::rebuild()
         grids_ << grid;
         column_->addWidget(section);
     }
+    column_->addStretch(1);
     applyColumns();
     applyScheme(this);
     updateGeometry();
@@ -358,14 +358,12 @@ void VornProductGrid::applyColumns()
 bool VornProductGrid::event(QEvent* event)
 {
     // A new size class forms the columns again; a new site base loads the pictures from there.
-    if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        if (environment.vornDocSiteBase != siteBase_) {
-            siteBase_ = environment.vornDocSiteBase;
-            drawnFor_ = environment.sizeClass;
-            rebuild();
-        } else if (environment.sizeClass != drawnFor_) {
-            drawnFor_ = environment.sizeClass;
+    if (takesNewSiteBase(event, this, siteBase_)) {
+        drawnFor_ = VornDocEnvironment::of(this).sizeClass;
+        rebuild();
+    } else if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
+        if (const VornDocSizeClass now = VornDocEnvironment::of(this).sizeClass; now != drawnFor_) {
+            drawnFor_ = now;
             applyColumns();
             updateGeometry();
         }

@@ -4,12 +4,14 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocPressable.h"
 #include "VornDocKit/Primitives/VornDocScrollStrip.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -33,17 +35,10 @@ QFont storePriceFont()
     return font;
 }
 
-QFont storeBadgeFont()
-{
-    QFont font = VornDocTypography::meta();
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 double wrappedHeight(const QFont& font, double width, const QString& text)
 {
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), Qt::TextWordWrap, text);
-    return std::max(bounds.height(), QFontMetricsF(font).height());
+    QTextLayout layout(text, font);
+    return std::max(layOutWrapped(layout, width), QFontMetricsF(font).height());
 }
 
 QColor storeAlpha(QColor color, double alpha)
@@ -109,7 +104,18 @@ VornStoreTile::VornStoreTile(VornStoreItem item, QString currency, QWidget* pare
 
 double VornStoreTile::nameWidth(double width) const
 {
-    return width - 2 * StoreM::tilePadding - (item_.badge ? StoreM::badgeReserve : 0);
+    if (!item_.badge) return width - 2 * StoreM::tilePadding;
+    // The reserve, or more where the badge's words reach further in (a wider face, a longer mark), so the
+    // name never runs under it.
+    const double badgeReach = badgeWidth(width) + StoreM::badgeInset - StoreM::tilePadding + StoreM::badgeNameGap;
+    return width - 2 * StoreM::tilePadding - std::max(StoreM::badgeReserve, badgeReach);
+}
+
+double VornStoreTile::badgeWidth(double width) const
+{
+    const QFontMetricsF metrics(VornDocTypography::meta(QFont::DemiBold));
+    return std::min(metrics.horizontalAdvance(item_.badge.value_or(QString())) + 2 * StoreM::badgePaddingHorizontal,
+                    width - 2 * StoreM::badgeInset);
 }
 
 int VornStoreTile::heightForWidth(int width) const
@@ -126,9 +132,8 @@ QSize VornStoreTile::sizeHint() const { return {200, heightForWidth(200)}; }
 QRectF VornStoreTile::badgeRect() const
 {
     if (!item_.badge) return {};
-    const QFontMetricsF metrics(storeBadgeFont());
-    const double w = std::min(metrics.horizontalAdvance(*item_.badge) + 2 * StoreM::badgePaddingHorizontal, width() - 2 * StoreM::badgeInset);
-    const double h = metrics.height() + 2 * StoreM::badgePaddingVertical;
+    const double w = badgeWidth(width());
+    const double h = QFontMetricsF(VornDocTypography::meta(QFont::DemiBold)).height() + 2 * StoreM::badgePaddingVertical;
     return {width() - StoreM::badgeInset - w, StoreM::badgeInset, w, h};
 }
 
@@ -152,9 +157,15 @@ void VornStoreTile::paintEvent(QPaintEvent*)
     const auto text = [&](const QFont& font, Ink ink, const QColor* colour, double wrapWidth, const QString& words, bool wraps) {
         painter.setFont(font);
         painter.setPen(colour ? *colour : inkColor(ink, environment));
-        const double h = wraps ? wrappedHeight(font, wrapWidth, words) : QFontMetricsF(font).height();
-        painter.drawText(QRectF(StoreM::tilePadding, y, wrapWidth, h), Qt::AlignLeft | Qt::AlignTop | (wraps ? Qt::TextWordWrap : 0),
-                         wraps ? words : QFontMetricsF(font).elidedText(words, Qt::ElideRight, wrapWidth));
+        double h = QFontMetricsF(font).height();
+        if (wraps) {
+            QTextLayout layout(words, font);
+            h = std::max(layOutWrapped(layout, wrapWidth), h);
+            layout.draw(&painter, QPointF(StoreM::tilePadding, y));
+        } else {
+            painter.drawText(QRectF(StoreM::tilePadding, y, wrapWidth, h), Qt::AlignLeft | Qt::AlignTop,
+                             QFontMetricsF(font).elidedText(words, Qt::ElideRight, wrapWidth));
+        }
         y += h + StoreM::tileStackSpacing;
     };
     text(storeNameFont(), Ink::primary, nullptr, nameWidth(width()), item_.name, true);
@@ -165,11 +176,11 @@ void VornStoreTile::paintEvent(QPaintEvent*)
     if (item_.badge) {
         const QRectF badge = badgeRect();
         Platform::ViewKit::Shape::capsule().fill(painter, badge, accent);
-        painter.setFont(storeBadgeFont());
+        painter.setFont(VornDocTypography::meta(QFont::DemiBold));
         painter.setPen(Qt::white);
         const QRectF words = badge.adjusted(StoreM::badgePaddingHorizontal, 0, -StoreM::badgePaddingHorizontal, 0);
         painter.drawText(words, Qt::AlignCenter | Qt::TextSingleLine,
-                         QFontMetricsF(storeBadgeFont()).elidedText(*item_.badge, Qt::ElideRight, words.width() + 1));
+                         QFontMetricsF(VornDocTypography::meta(QFont::DemiBold)).elidedText(*item_.badge, Qt::ElideRight, words.width() + 1));
     }
 }
 

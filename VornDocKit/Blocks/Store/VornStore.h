@@ -43,6 +43,7 @@ public:
     QRectF badgeRect() const;
     // How wide the name may wrap inside the tile at `width`.
     double nameWidth(double width) const;
+    double badgeWidth(double width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -29,6 +29,8 @@ inline constexpr double badgePaddingHorizontal = 7;
 inline constexpr double badgePaddingVertical = 2;
 inline constexpr double badgeInset = 8;
 inline constexpr double badgeReserve = 72;
+// The least room between the end of a name and its badge's capsule.
+inline constexpr double badgeNameGap = 4;
 } // namespace VornStoreMetrics
 
 struct VornStoreItem {

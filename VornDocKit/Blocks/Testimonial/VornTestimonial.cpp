@@ -24,7 +24,6 @@ VornTestimonial::VornTestimonial(Props props, QWidget* parent) : QWidget(parent)
     const int padding = qRound(TestimonialM::padding);
     column_->setContentsMargins(padding, padding, padding, padding);
     column_->setSpacing(qRound(TestimonialM::spacing));
-    column_->setAlignment(Qt::AlignTop);
     rebuild();
     followScheme(this);
     repaintOnSchemeChange(this);
@@ -78,6 +77,7 @@ void VornTestimonial::rebuild()
         setInk(attribution_, Ink::secondary);
         column_->addWidget(attribution_);
     }
+    column_->addStretch(1);
     applyScheme(this);
     updateGeometry();
 }
