@@ -866,8 +866,9 @@ TEST_F(AppShellDocument, AHostReplacingTheDocumentFromACallback)
     });
     QTest::mouseClick(palette->chip(), Qt::LeftButton);
     Platform::ViewKit::Testing::settleEvents();
-    ASSERT_EQ(palette->sheetRows().size(), 1);
-    QTest::mouseClick(palette->sheetRows()[0], Qt::LeftButton);
+    const QList<QModelIndex> rows = palette->sheetList()->commandRows();
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(palette->sheetList()->viewport(), Qt::LeftButton, {}, palette->sheetList()->visualRect(rows[0]).center());
     Platform::ViewKit::Testing::settleEvents();
     QObject::disconnect(connection);
     EXPECT_EQ(renderer->findChild<VornCommandPalette*>(), nullptr);

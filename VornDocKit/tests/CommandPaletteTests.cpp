@@ -83,6 +83,36 @@ TEST(CommandPaletteStyle, SearchGroupingAndSummary)
     EXPECT_EQ(none.accessibilityLabel, QStringLiteral("Commands. 0 of 0"));
 }
 
+// Matching is the lower-cased text holding the lower-cased query, whether the texts are plain ASCII
+// (searched as they stand) or not (lower-cased whole).
+TEST(CommandPaletteStyle, MatchesAsLowerCasedTextHoldsTheQuery)
+{
+    const struct {
+        const char* label;
+        const char* description;
+        const char* query;
+        bool matches;
+    } cases[] = {
+        {"Open Settings", nullptr, "SETTINGS", true},
+        {"Open", "Workspace PREFERENCES", "prefer", true},
+        {"Open", nullptr, "open now", false},
+        {"a[b", nullptr, "{", false},       // '[' is not an upper-case letter
+        {"A@Z", nullptr, "a@z", true},
+        {"ÉCRIRE un mot", nullptr, "écr", true},
+        {"Kelvin", nullptr, "\u212A", true},  // the Kelvin sign lower-cases to k
+        {"İstanbul", nullptr, "i\u0307s", true},
+        {"Straße", nullptr, "STRASSE", false},
+        {"Plain", "naïve", "ÏV", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const QList<VornCommandItem> items{{"0", QString::fromUtf8(c.label),
+                                            c.description ? std::optional(QString::fromUtf8(c.description)) : std::nullopt, std::nullopt,
+                                            std::nullopt, std::nullopt}};
+        EXPECT_EQ(PaletteStyle::matches(items, QString::fromUtf8(c.query)).size(), c.matches ? 1 : 0);
+    }
+}
+
 TEST(CommandPaletteStyle, GroupsKeepAuthoredNamesAndCase)
 {
     const QList<VornCommandItem> items{{"0", "a", {}, {}, {}, QStringLiteral("Create")}, {"1", "b", {}, {}, {}, QStringLiteral("create")},
@@ -141,7 +171,20 @@ protected:
 
 QString readName(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
 
-QString titleOf(QWidget* row) { return row->findChild<QLabel*>(QStringLiteral("palette.row.title"))->text(); }
+// The titles of the open sheet's command rows, in order.
+QStringList sheetTitles(const VornCommandPalette& palette)
+{
+    QStringList titles;
+    for (const QModelIndex& row : palette.sheetList()->commandRows()) titles << palette.sheetList()->commandAt(row)->label;
+    return titles;
+}
+
+void clickSheetRow(const VornCommandPalette& palette, const QString& title)
+{
+    VornCommandPaletteSheetList* list = palette.sheetList();
+    for (const QModelIndex& row : list->commandRows())
+        if (list->commandAt(row)->label == title) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+}
 
 // The block draws only the chip; the sheet lists the commands grouped, narrows as one types, and a chosen
 // command posts its route when its action is one and nothing otherwise.
@@ -169,24 +212,31 @@ TEST_F(PaletteDocument, TheChipOpensASearchableSheetWhoseRoutesNavigate)
     EXPECT_GE(palette->sheet()->width(), 480);
     EXPECT_GE(palette->sheet()->height(), 360);
     EXPECT_EQ(palette->searchField()->placeholderText(), QStringLiteral("Type a command…"));
-    QStringList titles;
-    for (QWidget* row : palette->sheetRows()) titles << titleOf(row);
-    EXPECT_EQ(titles, (QStringList{"Open settings", "New document", "New folder"}));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(palette->sheetRows()[0])->text(QAccessible::Description),
-              QStringLiteral("Runs invoke · /settings"));
+    EXPECT_EQ(sheetTitles(*palette), (QStringList{"Open settings", "New document", "New folder"}));
+    // Rows read as buttons named by their command, the group's head as text; a reader's press chooses.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette->sheetList());
+    ASSERT_EQ(list->childCount(), 4);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::Button);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("Open settings"));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Description), QStringLiteral("Runs invoke · /settings"));
+    EXPECT_EQ(list->child(1)->role(), QAccessible::StaticText);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Create"));
+    EXPECT_EQ(list->indexOfChild(list->child(2)), 2);
+    EXPECT_EQ(list->child(2)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(list->child(1)->actionInterface(), nullptr);
     grabOnSchemeGround(*palette->sheet(), "vorndockit-command-palette", "document-sheet-open");
 
     QTest::keyClicks(palette->searchField(), QStringLiteral("zzz"));
     Platform::ViewKit::Testing::settleEvents();
-    EXPECT_TRUE(palette->sheetRows().isEmpty());
+    EXPECT_TRUE(sheetTitles(*palette).isEmpty());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(palette->chip())->text(QAccessible::Description), QStringLiteral("Commands. 0 of 3"));
     palette->searchField()->clear();
     QTest::keyClicks(palette->searchField(), QStringLiteral("new"));
     Platform::ViewKit::Testing::settleEvents();
-    ASSERT_EQ(palette->sheetRows().size(), 2);
+    ASSERT_EQ(sheetTitles(*palette), (QStringList{"New document", "New folder"}));
 
     QSignalSpy routes(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
-    QTest::mouseClick(palette->sheetRows()[0], Qt::LeftButton);
+    clickSheetRow(*palette, QStringLiteral("New document"));
     Platform::ViewKit::Testing::settleEvents();
     EXPECT_FALSE(palette->isPresented());
     EXPECT_FALSE(palette->sheet()->isVisible());
@@ -198,21 +248,39 @@ TEST_F(PaletteDocument, TheChipOpensASearchableSheetWhoseRoutesNavigate)
     palette->searchField()->clear();
     QTest::keyClick(palette->searchField(), Qt::Key_S);
     Platform::ViewKit::Testing::settleEvents();
-    QWidget* settings = nullptr;
-    for (QWidget* row : palette->sheetRows())
-        if (titleOf(row) == QStringLiteral("Open settings")) settings = row;
-    ASSERT_NE(settings, nullptr);
-    QTest::mouseClick(settings, Qt::LeftButton);
+    ASSERT_TRUE(sheetTitles(*palette).contains(QStringLiteral("Open settings")));
+    clickSheetRow(*palette, QStringLiteral("Open settings"));
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_EQ(routes.size(), 1);
     EXPECT_EQ(routes[0][0].toString(), QStringLiteral("/settings"));
+    EXPECT_FALSE(palette->isPresented());
+
+    // A screen reader's press on a row chooses it as a click does.
+    QTest::mouseClick(palette->chip(), Qt::LeftButton);
+    Platform::ViewKit::Testing::settleEvents();
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(palette->sheetList());
+    for (int at = 0; at < rows->childCount(); ++at)
+        if (rows->child(at)->text(QAccessible::Name) == QStringLiteral("Open settings"))
+            rows->child(at)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(routes.size(), 2);
+    EXPECT_FALSE(palette->isPresented());
+    // So does Return on the current row.
+    QTest::mouseClick(palette->chip(), Qt::LeftButton);
+    Platform::ViewKit::Testing::settleEvents();
+    VornCommandPaletteSheetList* sheetList = palette->sheetList();
+    for (const QModelIndex& row : sheetList->commandRows())
+        if (sheetList->commandAt(row)->label == QStringLiteral("Open settings")) sheetList->setCurrentIndex(row);
+    QTest::keyClick(sheetList, Qt::Key_Return);
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(routes.size(), 3);
     EXPECT_FALSE(palette->isPresented());
 
     QTest::mouseClick(palette->chip(), Qt::LeftButton);
     Platform::ViewKit::Testing::settleEvents();
     QTest::mouseClick(palette->sheet()->findChild<QPushButton*>(QStringLiteral("palette.sheet.close")), Qt::LeftButton);
     EXPECT_FALSE(palette->isPresented());
-    EXPECT_EQ(routes.size(), 1);
+    EXPECT_EQ(routes.size(), 3);
 }
 
 TEST(CommandPaletteAdapter, ItemsAndRoutesByPosition)

@@ -21,8 +21,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace VornDocKit {
@@ -170,21 +168,19 @@ void VornCommandPalette::setTyped(const QString& text)
 {
     if (text == typed_) return;
     typed_ = text;
-    redraw();
+    const VornCommandPaletteStyle resolved = style();
+    if (resolved.drawsList) {
+        redraw();
+        return;
+    }
+    // A keystroke changes only what the chip says to a screen reader and the rows of the open sheet.
+    static_cast<PaletteTile*>(chip_)->readAs(QAccessible::Button, PaletteStyle::openLabel, resolved.accessibilityLabel);
+    if (sheet_) buildSheet(resolved);
 }
 
 QList<QWidget*> VornCommandPalette::rows() const
 {
     return list_ ? list_->findChildren<QWidget*>(QStringLiteral("palette.row")) : QList<QWidget*>();
-}
-
-QList<QWidget*> VornCommandPalette::sheetRows() const
-{
-    QList<QWidget*> shown;
-    if (!sheetList_) return shown;
-    for (QWidget* row : sheetList_->findChildren<QWidget*>(QStringLiteral("palette.row")))
-        if (row->isVisibleTo(sheetList_)) shown << row;
-    return shown;
 }
 
 void VornCommandPalette::redraw()
@@ -228,22 +224,20 @@ void VornCommandPalette::redraw()
         auto* groups = new QVBoxLayout(list_);
         groups->setContentsMargins(0, 0, 0, 0);
         groups->setSpacing(points(PaletteM::groupSpacing));
-        fillList(list_, groups, false);
+        fillList(list_, groups, resolved);
         column->addWidget(list_);
     }
-    if (sheet_) buildSheet();
+    if (sheet_) buildSheet(resolved);
     applyScheme(this);
     updateGeometry();
 }
 
-void VornCommandPalette::fillList(QWidget* holder, QVBoxLayout* column, bool inSheet)
+void VornCommandPalette::fillList(QWidget* holder, QVBoxLayout* column, const VornCommandPaletteStyle& resolved)
 {
-    const VornCommandPaletteStyle resolved = style();
-    if (!inSheet && resolved.groups.isEmpty()) {
+    if (resolved.groups.isEmpty()) {
         column->addWidget(new VornDocChromeEmptyState(PaletteStyle::glyph, PaletteStyle::chipTitle, resolved.emptyDetail, holder));
         return;
     }
-    const bool buttons = inSheet || resolved.rowsAreInteractive;
     for (const VornCommandGroup& group : resolved.groups) {
         auto* block = new QVBoxLayout;
         block->setSpacing(points(PaletteM::groupHeadSpacing));
@@ -253,7 +247,7 @@ void VornCommandPalette::fillList(QWidget* holder, QVBoxLayout* column, bool inS
         for (const VornCommandItem& item : group.items) {
             PaletteTile* row = commandRow(item, holder);
             row->setObjectName(QStringLiteral("palette.row"));
-            if (buttons) {
+            if (resolved.rowsAreInteractive) {
                 row->readAs(QAccessible::Button, item.label, PaletteStyle::hint(item));
                 new VornDocPressable(row, [this, item] { choose(item); });
             }
@@ -264,7 +258,7 @@ void VornCommandPalette::fillList(QWidget* holder, QVBoxLayout* column, bool inS
     }
 }
 
-void VornCommandPalette::buildSheet()
+void VornCommandPalette::buildSheet(const VornCommandPaletteStyle& resolved)
 {
     if (!sheet_) {
         sheet_ = new Platform::ViewKit::Sheet(window());
@@ -291,93 +285,20 @@ void VornCommandPalette::buildSheet()
         search_->setClearButtonEnabled(true);
         connect(search_, &QLineEdit::textEdited, this, &VornCommandPalette::setTyped);
         column->addWidget(search_);
-        auto* scroll = new QScrollArea(sheet_);
-        scroll->setObjectName(QStringLiteral("palette.sheet.scroll"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        column->addWidget(scroll, 1);
+        sheetList_ = new VornCommandPaletteSheetList(sheet_);
+        // Chosen from the event loop's click handling; the sheet closes before the host hears of it.
+        connect(sheetList_, &VornCommandPaletteSheetList::chosen, this, &VornCommandPalette::choose);
+        column->addWidget(sheetList_, 1);
         followScheme(sheet_);
     }
     if (search_->text() != typed_) search_->setText(typed_);
-    // A keystroke narrows the rows already built: only a new set of commands, or a search that orders
-    // the groups otherwise than the whole list does, builds the list again.
-    const VornCommandPaletteStyle resolved = style();
-    if (sheetList_ && sheetItems_ == props_.items && narrowSheet(resolved)) return;
-    auto* scroll = sheet_->findChild<QScrollArea*>(QStringLiteral("palette.sheet.scroll"));
-    sheetList_ = new QWidget;
-    sheetList_->setObjectName(QStringLiteral("palette.sheet.list"));
-    auto* sections = new VornDocTopColumn(sheetList_);
-    sections->setSpacing(points(PaletteM::groupSpacing));
-    sheetItems_ = props_.items;
-    sheetGroups_.clear();
-    const bool whole = narrowsWholeList(resolved);
-    const QList<VornCommandGroup> groups = whole ? PaletteStyle::groupsOf(props_.items) : resolved.groups;
-    for (const VornCommandGroup& group : groups) {
-        auto* block = new QWidget(sheetList_);
-        auto* rows = new QVBoxLayout(block);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(points(PaletteM::rowGap));
-        if (group.name) {
-            rows->addWidget(groupHead(*group.name, block));
-            rows->addSpacing(points(PaletteM::groupHeadSpacing) - points(PaletteM::rowGap));
-        }
-        SheetGroup built{group.name, block, {}};
-        for (const VornCommandItem& item : group.items) {
-            PaletteTile* row = commandRow(item, block);
-            row->setObjectName(QStringLiteral("palette.row"));
-            row->readAs(QAccessible::Button, item.label, PaletteStyle::hint(item));
-            new VornDocPressable(row, [this, item] { choose(item); });
-            rows->addWidget(row);
-            built.rows.push_back({item.id, row});
-        }
-        sections->addWidget(block);
-        sheetGroups_.push_back(std::move(built));
-    }
-    delete scroll->takeWidget();
-    scroll->setWidget(sheetList_);
-    if (whole) narrowSheet(resolved);
-    applyScheme(sheet_);
-}
-
-bool VornCommandPalette::narrowsWholeList(const VornCommandPaletteStyle& resolved) const
-{
-    // The groups of the matches must stand in the order the whole list gives them.
-    const QList<VornCommandGroup> all = PaletteStyle::groupsOf(props_.items);
-    qsizetype at = 0;
-    for (const VornCommandGroup& group : resolved.groups) {
-        while (at < all.size() && all[at].name != group.name) ++at;
-        if (at == all.size()) return false;
-        ++at;
-    }
-    return true;
-}
-
-bool VornCommandPalette::narrowSheet(const VornCommandPaletteStyle& resolved)
-{
-    QSet<QString> shown;
-    for (const VornCommandGroup& group : resolved.groups)
-        for (const VornCommandItem& item : group.items) shown.insert(item.id);
-    // Rows are keyed by id; a list built from the matches alone cannot show rows it never built.
-    qsizetype built = 0;
-    for (const SheetGroup& group : sheetGroups_) built += qsizetype(group.rows.size());
-    if (built < props_.items.size()) return false;
-    if (!narrowsWholeList(resolved)) return false;
-    for (SheetGroup& group : sheetGroups_) {
-        bool any = false;
-        for (const auto& [id, row] : group.rows) {
-            const bool visible = shown.contains(id);
-            if (row->isHidden() == visible) row->setVisible(visible);
-            any = any || visible;
-        }
-        if (group.block->isHidden() == any) group.block->setVisible(any);
-    }
-    return true;
+    sheetList_->setGroups(resolved.groups);
 }
 
 void VornCommandPalette::present()
 {
     presented_ = true;
-    buildSheet();
+    buildSheet(style());
     sheet_->present();
     search_->setFocus();
 }

@@ -4,6 +4,7 @@
 // opens a modal sheet with a live search field over the grouped list; inline the list is drawn under a
 // static chip, narrowed by the authored query. Choosing a row hands the command to the host; the palette
 // runs nothing itself.
+#include "VornDocKit/Blocks/CommandPalette/VornCommandPaletteSheetList.h"
 #include "VornDocKit/Blocks/CommandPalette/VornCommandPaletteStyle.h"
 
 #include "Platform/ViewKit/Layout.h"
@@ -52,17 +53,15 @@ public:
     QWidget* list() const { return list_; }
     Platform::ViewKit::Sheet* sheet() const { return sheet_; }
     QLineEdit* searchField() const { return search_; }
-    // The rows drawn inline, or in the open sheet, in group order.
+    // The rows drawn inline, in group order.
     QList<QWidget*> rows() const;
-    QList<QWidget*> sheetRows() const;
+    // The open sheet's list of heads and commands, made with the sheet.
+    VornCommandPaletteSheetList* sheetList() const { return sheetList_; }
 
 private:
     void redraw();
-    void fillList(QWidget* holder, QVBoxLayout* column, bool inSheet);
-    void buildSheet();
-    bool narrowsWholeList(const VornCommandPaletteStyle& resolved) const;
-    // Shows the rows and groups of `resolved` in the list already built; false when it cannot.
-    bool narrowSheet(const VornCommandPaletteStyle& resolved);
+    void fillList(QWidget* holder, QVBoxLayout* column, const VornCommandPaletteStyle& resolved);
+    void buildSheet(const VornCommandPaletteStyle& resolved);
     void choose(const VornCommandItem& item);
 
     Props props_;
@@ -73,15 +72,7 @@ private:
     // A child of the window the palette is in, which may go first.
     QPointer<Platform::ViewKit::Sheet> sheet_;
     QLineEdit* search_ = nullptr;
-    QWidget* sheetList_ = nullptr;
-    // What the sheet's list was built from, and its groups with their rows by command id.
-    struct SheetGroup {
-        std::optional<QString> name;
-        QWidget* block = nullptr;
-        std::vector<std::pair<QString, QWidget*>> rows;
-    };
-    QList<VornCommandItem> sheetItems_;
-    std::vector<SheetGroup> sheetGroups_;
+    QPointer<VornCommandPaletteSheetList> sheetList_;
 };
 
 } // namespace VornDocKit

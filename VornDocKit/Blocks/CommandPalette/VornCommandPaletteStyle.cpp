@@ -36,13 +36,41 @@ std::optional<QString> VornCommandPaletteStyle::named(const std::optional<QStrin
     return trimmed;
 }
 
+namespace {
+
+bool paletteIsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether `text` lower-cased holds `needle` (already lower-cased). Where both are ASCII, lower-casing is
+// the ASCII letters' alone and the text is searched as it stands, without a lower-cased copy of every
+// command per keystroke; anything else is lower-cased whole, as Unicode lower-cases it.
+bool paletteLowerContains(const QString& text, const QString& needle, bool needleIsAscii)
+{
+    if (!needleIsAscii || !paletteIsAscii(text)) return text.toLower().contains(needle);
+    const qsizetype last = text.size() - needle.size();
+    const auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    for (qsizetype at = 0; at <= last; ++at) {
+        qsizetype matched = 0;
+        while (matched < needle.size() && lower(text[at + matched]) == needle[matched]) ++matched;
+        if (matched == needle.size()) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QList<VornCommandItem> VornCommandPaletteStyle::matches(const QList<VornCommandItem>& items, const QString& query)
 {
     const QString needle = normalise(query);
     if (needle.isEmpty()) return items;
+    const bool needleIsAscii = paletteIsAscii(needle);
     QList<VornCommandItem> found;
     for (const VornCommandItem& item : items)
-        if (item.label.toLower().contains(needle) || item.description.value_or(QString()).toLower().contains(needle)) found << item;
+        if (paletteLowerContains(item.label, needle, needleIsAscii) ||
+            (item.description && paletteLowerContains(*item.description, needle, needleIsAscii)))
+            found << item;
     return found;
 }
 
