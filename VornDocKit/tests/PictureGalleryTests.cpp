@@ -14,7 +14,9 @@
 #include "VornDocKit/Images/ThumbnailImage.h"
 #include "VornDocKit/Images/VornImageFetch.h"
 #include "VornDocKit/Images/VornRemoteImage.h"
+#include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/Renderer/MeasuredSizeClass.h"
+#include "VornDocKit/VornDocTypography.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -313,6 +315,48 @@ TEST_F(GalleryView, ColumnsBySizeClass)
     setVornDocSizeClass(gallery.get(), VornDocSizeClass::desktop);
     Grab::settleEvents();
     EXPECT_EQ(gallery->grid()->columns(), 3);
+}
+
+// A row is as tall as its square, the gap and the lines its caption breaks into at the column's width
+// (two at most), whether the caption fits, only just fits, only just does not or hangs blanks past the end.
+TEST_F(GalleryView, RowsTakeTheLinesTheirCaptionsBreakInto)
+{
+    const QFont font = textStyleFont(TextStyle::caption2);
+    const QFontMetricsF metrics(font);
+    const QString harbour = QStringLiteral("Harbour at dawn");
+    const double advance = metrics.horizontalAdvance(harbour);
+    const struct {
+        QString caption;
+        int width;
+        int lines;
+    } cases[] = {
+        {harbour, static_cast<int>(std::ceil(advance)) + 2, 1},
+        {harbour, static_cast<int>(std::ceil(advance)), 1},
+        {harbour, static_cast<int>(std::floor(advance)), 2},
+        {harbour, static_cast<int>(std::floor(advance)) - 3, 2},
+        {harbour + QStringLiteral("        "), static_cast<int>(std::ceil(advance)) + 1, 1},
+        {QStringLiteral("A caption long enough to need more than the two lines it may take"), 60, 2},
+        {QStringLiteral("Unbreakablecaptionword"), 40, 2},
+        {QStringLiteral("  "), 40, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString() + " at " + std::to_string(c.width));
+        // The lines the caption's own view draws at that width.
+        ASSERT_EQ(VornDocLineLimitedText(c.caption, font, 2, Ink::secondary, Qt::ElideRight).lines(c.width).size(), c.lines);
+        auto gallery = shown({{{QStringLiteral("/a.png"), c.caption, std::nullopt, std::nullopt}}, VornPerClassColumns(1), {}, {}},
+                             VornDocSizeClass::desktop, c.width);
+        const QRect cell = gallery->grid()->cellRect(0);
+        ASSERT_EQ(cell.width(), c.width);
+        EXPECT_EQ(cell.height(), c.width + 4 + static_cast<int>(std::ceil(c.lines * metrics.lineSpacing())));
+    }
+    // New pictures are measured again: a caption that grew past the line takes its second line.
+    const int width = static_cast<int>(std::ceil(advance)) + 2;
+    auto gallery = shown({{{QStringLiteral("/a.png"), harbour, std::nullopt, std::nullopt}}, VornPerClassColumns(1), {}, {}},
+                         VornDocSizeClass::desktop, width);
+    const int oneLine = gallery->grid()->cellRect(0).height();
+    gallery->setProps({{{QStringLiteral("/a.png"), harbour + QStringLiteral(" and dusk"), std::nullopt, std::nullopt}}, VornPerClassColumns(1), {}, {}});
+    EXPECT_EQ(gallery->grid()->cellRect(0).height(), oneLine + static_cast<int>(std::ceil(2 * metrics.lineSpacing())) -
+                                                         static_cast<int>(std::ceil(metrics.lineSpacing())));
 }
 
 TEST_F(GalleryView, CellsCarryLabelsCaptionsAndPlaceholders)

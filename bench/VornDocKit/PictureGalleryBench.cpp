@@ -86,11 +86,13 @@ std::size_t galleryOnce()
 QStandardItemModel& listModel()
 {
     static QStandardItemModel* model = [] {
+        // The pictures' list starts the application a pixmap needs.
+        const QList<VornDocKit::VornGalleryItem>& items = pictures();
         auto* made = new QStandardItemModel;
         QPixmap picture(200, 200);
         picture.fill(QColor(0x3b, 0x82, 0xf6));
         const QIcon icon(picture);
-        for (const VornDocKit::VornGalleryItem& item : pictures()) made->appendRow(new QStandardItem(icon, *item.caption));
+        for (const VornDocKit::VornGalleryItem& item : items) made->appendRow(new QStandardItem(icon, *item.caption));
         return made;
     }();
     return *model;

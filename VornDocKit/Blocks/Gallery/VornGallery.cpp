@@ -41,12 +41,11 @@ QFont captionFont() { return textStyleFont(TextStyle::caption2); }
 
 bool drawsCaption(const VornGalleryItem& item) { return item.caption && !item.caption->isEmpty(); }
 
-// Lines the caption takes at `width`, at most the limit: one when it fits on a line as it stands, else
-// as the text layout breaks it (the same breaking the caption's own view draws with).
-int captionLines(const QString& text, const QFont& font, double width)
+// Lines the caption takes at `width`, at most the limit, as the text layout breaks it (the same
+// breaking the caption's own view draws with).
+int captionLinesLaidOut(const QString& text, const QFont& font, double width)
 {
     const int limit = static_cast<int>(GalleryM::captionLineLimit);
-    if (!text.contains(u'\n') && QFontMetricsF(font).horizontalAdvance(text) <= width) return 1;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -150,7 +149,7 @@ void GalleryGrid::setContent(const QList<VornGalleryItem>* items, QList<int> vis
     items_ = items;
     visible_ = std::move(visible);
     columns_ = std::max(1, columns);
-    rows_.width = -1;
+    for (Rows& kept : rows_) kept.width = -1;
     // Cells are made again from the new items: their texts and sources may have changed.
     qDeleteAll(cells_);
     cells_.clear();
@@ -159,26 +158,66 @@ void GalleryGrid::setContent(const QList<VornGalleryItem>* items, QList<int> vis
     update();
 }
 
+double GalleryGrid::captionAdvance(int authored) const
+{
+    double& advance = advances_[authored];
+    if (advance == unmeasured) {
+        const VornGalleryItem& item = (*items_)[authored];
+        // A caption with a line break of its own is always broken by the layout.
+        if (!drawsCaption(item)) advance = noCaption;
+        else if (item.caption->contains(u'\n')) advance = breaksItself;
+        else {
+            // Trailing blanks may hang past the line's end, as the layout lets them.
+            QStringView text(*item.caption);
+            while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+            advance = captionMetrics_->horizontalAdvance(text.toString());
+        }
+    }
+    return advance;
+}
+
+int GalleryGrid::captionLines(int authored, double width) const
+{
+    const double advance = captionAdvance(authored);
+    const int limit = static_cast<int>(GalleryM::captionLineLimit);
+    // Half a point of slack either way; a caption that only just fits or only just does not is left to
+    // the layout.
+    if (advance != breaksItself) {
+        if (advance <= width - 0.5) return 1;
+        if (advance > width + 0.5 && limit <= 2) return limit;  // it breaks, so it takes at least two lines
+    }
+    return captionLinesLaidOut(*(*items_)[authored].caption, captionFont(), width);
+}
+
 const GalleryGrid::Rows& GalleryGrid::rowsAt(int width) const
 {
-    if (rows_.width == width) return rows_;
+    // A layout asks for several widths in turn (the least, the offered, the one left by a scroll bar):
+    // the last few are kept, so none of them lays out every caption again.
+    for (const Rows& kept : rows_)
+        if (kept.width == width) return kept;
+    if (!captionMetrics_) captionMetrics_.emplace(captionFont());
+    if (measuredItems_ != *items_) {
+        // New pictures: their captions are measured again, each when first needed.
+        measuredItems_ = *items_;
+        advances_.fill(unmeasured, items_->size());
+    }
     Rows rows;
     rows.width = width;
     const double spacing = GalleryM::cellSpacing;
     // Equal flexible columns, none narrower than 10 points.
     rows.columnWidth = std::max(10.0, (width - (columns_ - 1) * spacing) / columns_);
     const int side = static_cast<int>(std::floor(rows.columnWidth));
-    const QFont font = captionFont();
-    const double lineSpacing = QFontMetricsF(font).lineSpacing();
+    const double lineSpacing = captionMetrics_->lineSpacing();
     int top = 0;
     const qsizetype count = visible_.size();
+    rows.tops.reserve(count / columns_ + 2);
+    rows.heights.reserve(count / columns_ + 1);
     for (qsizetype first = 0; first < count; first += columns_) {
         if (first > 0) top += static_cast<int>(spacing);
         int height = side;
         for (qsizetype at = first; at < std::min<qsizetype>(count, first + columns_); ++at) {
-            const VornGalleryItem& item = (*items_)[visible_[at]];
-            if (!drawsCaption(item)) continue;
-            const int lines = captionLines(*item.caption, font, side);
+            if (captionAdvance(visible_[at]) == noCaption) continue;
+            const int lines = captionLines(visible_[at], side);
             height = std::max(height, side + static_cast<int>(GalleryM::captionSpacing) + static_cast<int>(std::ceil(lines * lineSpacing)));
         }
         rows.tops << top;
@@ -186,8 +225,18 @@ const GalleryGrid::Rows& GalleryGrid::rowsAt(int width) const
         top += height;
     }
     rows.tops << top;
-    rows_ = std::move(rows);
-    return rows_;
+    // The oldest goes; the others stay where they are, as do references to them.
+    Rows& slot = rows_[nextRows_];
+    nextRows_ = (nextRows_ + 1) % rows_.size();
+    slot = std::move(rows);
+    return slot;
+}
+
+int GalleryGrid::shownPosition(int authored) const
+{
+    // The shown positions are authored positions in their order.
+    const auto found = std::lower_bound(visible_.cbegin(), visible_.cend(), authored);
+    return found != visible_.cend() && *found == authored ? static_cast<int>(found - visible_.cbegin()) : -1;
 }
 
 int GalleryGrid::heightForWidth(int width) const { return items_ ? rowsAt(width).tops.last() : 0; }
@@ -231,8 +280,7 @@ void GalleryGrid::materialize()
     };
     const int keepFirst = rowAt(sight.top() - reach), keepLast = rowAt(sight.bottom() + reach);
     for (auto it = cells_.begin(); it != cells_.end();) {
-        const int shown = static_cast<int>(visible_.indexOf(it.key()));
-        const int row = shown / columns_;
+        const int row = shownPosition(it.key()) / columns_;
         if (sight.isEmpty() || row < keepFirst || row > keepLast) {
             delete it.value();
             it = cells_.erase(it);
@@ -262,7 +310,7 @@ void GalleryGrid::resizeEvent(QResizeEvent* event)
     const Rows& rows = rowsAt(width());
     const int side = static_cast<int>(std::floor(rows.columnWidth));
     for (auto it = cells_.begin(); it != cells_.end(); ++it)
-        static_cast<PictureGridCell*>(it.value())->place(cellRect(static_cast<int>(visible_.indexOf(it.key()))), side);
+        static_cast<PictureGridCell*>(it.value())->place(cellRect(shownPosition(it.key())), side);
     materialize();
 }
 

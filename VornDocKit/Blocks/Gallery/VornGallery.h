@@ -9,10 +9,12 @@
 #include "VornDocKit/Blocks/Gallery/VornGalleryLightbox.h"
 #include "Platform/ViewKit/Layout.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -111,6 +113,10 @@ private:
         double columnWidth = 0;
     };
     const Rows& rowsAt(int width) const;
+    // A caption's width on one line (measured once per picture list), or one of the two marks below.
+    double captionAdvance(int authoredIndex) const;
+    int captionLines(int authoredIndex, double width) const;
+    int shownPosition(int authoredIndex) const;
     void watchScrollAreas();
     QAbstractButton* makeCell(int shownPosition);
 
@@ -118,7 +124,12 @@ private:
     const QList<VornGalleryItem>* items_ = nullptr;
     QList<int> visible_;
     int columns_ = 1;
-    mutable Rows rows_;
+    mutable std::array<Rows, 4> rows_;
+    mutable std::size_t nextRows_ = 0;
+    static constexpr double unmeasured = -1, noCaption = -2, breaksItself = -3;
+    mutable QList<VornGalleryItem> measuredItems_;
+    mutable QList<double> advances_;
+    mutable std::optional<QFontMetricsF> captionMetrics_;
     QHash<int, QAbstractButton*> cells_;
     QList<QPointer<QObject>> watched_;
     bool pending_ = false;
