@@ -7,6 +7,12 @@
 
 namespace VornDocKit {
 
+QString withLineSeparators(QString text)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
 double layOutWrapped(QTextLayout& layout, double width)
 {
     QTextOption option = layout.textOption();

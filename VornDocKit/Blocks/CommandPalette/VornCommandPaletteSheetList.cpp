@@ -4,6 +4,7 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -48,26 +49,6 @@ QFont paletteSheetActionFont() { return VornDocTypography::monospaced(VornDocTyp
 
 int paletteSheetLength(double points) { return static_cast<int>(points); }
 
-// QTextLayout breaks lines only at the line separator.
-QString paletteSheetLayoutText(QString text) { return text.replace(u'\n', QChar::LineSeparator); }
-
-// Lays `layout` out in lines of `width` from the top; returns its height.
-qreal paletteSheetWrap(QTextLayout& layout, qreal width)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    return y;
-}
-
 // What of a command row does not depend on the width: its texts as laid out, how wide each is on one
 // line and how tall one line is. Measured once per command; a new width then costs arithmetic for the
 // rows whose texts fit on one line, and a line break only for those that do not.
@@ -80,13 +61,13 @@ struct PaletteSheetRowText {
     // The row's height at the last two widths asked for (with and without the scroll bar).
     mutable std::pair<int, int> heights[2] = {{-1, 0}, {-1, 0}};
 
-    PaletteSheetRowText(const VornCommandItem& item, const QFont& titleFont) : title(paletteSheetLayoutText(item.label))
+    PaletteSheetRowText(const VornCommandItem& item, const QFont& titleFont) : title(withLineSeparators(item.label))
     {
         std::tie(titleNatural, titleLine) = natural(title, {}, titleFont);
         titleBreaks = title.contains(QChar::LineSeparator);
         if (item.description && !item.description->isEmpty()) {
             VornDocAttributedText text = VornDocProseText::reflowedInline(*item.description);
-            text.text = paletteSheetLayoutText(text.text);
+            text.text = withLineSeparators(text.text);
             std::tie(descriptionNatural, descriptionLine) = natural(text.text, text.formats, VornDocTypography::meta());
             descriptionBreaks = text.text.contains(QChar::LineSeparator);
             description = std::move(text);
@@ -147,7 +128,7 @@ private:
     {
         QTextLayout layout(text, font);
         layout.setFormats(formats);
-        return paletteSheetWrap(layout, width);
+        return layOutWrapped(layout, width);
     }
 };
 
@@ -161,11 +142,11 @@ struct PaletteSheetRowLayout {
     PaletteSheetRowLayout(const PaletteSheetRowText& text, int width, const QFont& titleFont) : title(text.title, titleFont)
     {
         const qreal textWidth = text.textWidth(width);
-        titleHeight = textHeight = paletteSheetWrap(title, textWidth);
+        titleHeight = textHeight = layOutWrapped(title, textWidth);
         if (text.description) {
             description = std::make_unique<QTextLayout>(text.description->text, VornDocTypography::meta());
             description->setFormats(text.description->formats);
-            textHeight += SheetM::textSpacing + paletteSheetWrap(*description, textWidth);
+            textHeight += SheetM::textSpacing + layOutWrapped(*description, textWidth);
         }
         if (!text.action.isEmpty()) {
             actionWidth = text.actionWidth(width);

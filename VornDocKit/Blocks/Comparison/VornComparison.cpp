@@ -40,12 +40,6 @@ bool mayCarryMarks(const QString& text)
     return false;
 }
 
-QString cellLayoutText(QString text)
-{
-    text.replace(u'\n', QChar::LineSeparator);
-    return text;
-}
-
 // A hairline outline over the table, above whatever scrolls under it.
 class ComparisonOutline final : public QWidget {
 public:
@@ -134,7 +128,7 @@ double VornComparisonGrid::cellHeight(int row, qsizetype column, double textWidt
         if (metrics.horizontalAdvance(raw) <= textWidth) return metrics.height();
     }
     const VornDocAttributedText text = cellText(row, column);
-    QTextLayout layout(cellLayoutText(text.text), font);
+    QTextLayout layout(withLineSeparators(text.text), font);
     layout.setFormats(text.formats);
     const qreal height = layOutWrapped(layout, textWidth);
     return std::max(height, QFontMetricsF(font).height());
@@ -200,7 +194,7 @@ QString VornComparisonGrid::linkAt(QPoint point) const
     if (!cell || !mayCarryMarks(rawCell(cell->first, cell->second))) return {};
     const VornDocAttributedText text = cellText(cell->first, cell->second);
     const QRectF box = cellRect(cell->first, cell->second);
-    QTextLayout layout(cellLayoutText(text.text), cellFont(cell->first));
+    QTextLayout layout(withLineSeparators(text.text), cellFont(cell->first));
     layout.setFormats(text.formats);
     layOutWrapped(layout, box.width() - 2 * CompM::cellPaddingHorizontal);
     const QPointF local = QPointF(point) - box.topLeft() - QPointF(CompM::cellPaddingHorizontal, CompM::cellPaddingVertical);
@@ -278,7 +272,7 @@ void VornComparisonGrid::paintEvent(QPaintEvent* event)
             if (left > exposed.right()) break;
             const VornDocAttributedText text = cellText(row, column);
             if (text.text.isEmpty()) continue;
-            QTextLayout layout(cellLayoutText(text.text), cellFont(row));
+            QTextLayout layout(withLineSeparators(text.text), cellFont(row));
             QList<QTextLayout::FormatRange> formats = text.formats;
             for (QTextLayout::FormatRange& range : formats)
                 if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush)) range.format.setForeground(link);
