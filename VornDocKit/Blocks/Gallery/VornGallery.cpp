@@ -380,7 +380,11 @@ VornGallery::VornGallery(Props props, QWidget* parent) : QWidget(parent), props_
     refresh();
 }
 
-VornGallery::~VornGallery() { delete sheet_; }
+VornGallery::~VornGallery()
+{
+    if (watchedSheet_) watchedSheet_->removeEventFilter(this);
+    delete sheet_;
+}
 
 void VornGallery::setProps(Props props)
 {
@@ -465,16 +469,20 @@ void VornGallery::open(int authoredIndex)
     }, sheet_);
     layout->addWidget(lightboxView_);
     sheet_->installEventFilter(this);
+    watchedSheet_ = sheet_;
     sheet_->present();
 }
 
 bool VornGallery::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == sheet_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+    // Compared as a plain object: the sheet may be part way through its own destruction (its window
+    // going first), when it is no longer a sheet to cast to.
+    if (watched == watchedSheet_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         // Closing the sheet forgets the open picture; nothing else runs.
         lightboxIndex_.reset();
-        sheet_->removeEventFilter(this);
-        sheet_->deleteLater();
+        watchedSheet_->removeEventFilter(this);
+        watchedSheet_->deleteLater();
+        watchedSheet_ = nullptr;
         sheet_ = nullptr;
     }
     return QWidget::eventFilter(watched, event);

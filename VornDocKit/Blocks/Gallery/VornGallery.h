@@ -75,6 +75,8 @@ private:
     QList<QAbstractButton*> chips_;
     GalleryGrid* grid_;
     QPointer<Platform::ViewKit::Sheet> sheet_;
+    // The same sheet, as the object its events come from.
+    QPointer<QObject> watchedSheet_;
     QPointer<VornGalleryLightbox> lightboxView_;
 };
 
