@@ -1,9 +1,12 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "PictureBytes.h"
+#include "UsageSamples.h"
+#include "VornDocKit/Blocks/Hero/HeroBlockView.h"
 #include "Platform/ViewKit/AnimationClock.h"
 #include "VornDocKit/Blocks/Banner/VornBannerCatalog.h"
 #include "VornDocKit/Blocks/Cta/VornCtaCatalog.h"
+#include "VornDocKit/Blocks/Features/VornFeaturesCatalog.h"
 #include "VornDocKit/Blocks/Footer/VornFooterCatalog.h"
 #include "VornDocKit/Blocks/Hero/VornHeroCatalog.h"
 #include "VornDocKit/Blocks/HeroImage/VornHeroImageCatalog.h"
@@ -48,8 +51,19 @@ TEST(SiteGallery, TheHeroEntry)
     EXPECT_EQ(entry.block, "hero");
     EXPECT_EQ(entry.folder, "Blocks/Hero");
     EXPECT_EQ(entry.tier, VornBlockTier::site);
-    EXPECT_EQ(entry.vornUsage,
-              "::hero\nheadline: Build once, render everywhere\nsubtitle: The web, macOS and Linux from one source\nbadge: NEW\n::");
+    // The markup sample is what the parser reads: the corpus headline, subtitle and badge, nothing else.
+    EXPECT_EQ(entry.vornUsage, "::hero[badge=NEW]\n# Build once, render everywhere\nThe web, macOS and Linux from one source\n::");
+    const auto parsed = DefaultVornDocParser().parseVornDoc(entry.vornUsage);
+    ASSERT_EQ(parsed.size(), 1u);
+    const auto* sample = parsed[0].get_if<VorndocRender::block::Hero>();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->headline, Catalog::heroCorpusHeadline);
+    EXPECT_EQ(sample->subtitle, Catalog::heroCorpusSubtitle);
+    EXPECT_EQ(sample->badge, "NEW");
+    EXPECT_TRUE(sample->buttons.empty());
+    EXPECT_TRUE(sample->content.isEmpty());
+    grabFramedView([&](QWidget* parent) -> QWidget* { return new HeroBlockView(*sample, parent); }, Catalog::heroExampleWidth,
+                   "vorndockit-hero", "usage-vorndoc", VornDocReadingStyle::standard);
     EXPECT_EQ(entry.codeUsage,
               HOST_CODE(VornHero({.headline = "Build once, render everywhere", .subtitle = "The web, macOS and Linux from one source", .badge = "NEW"})));
     EXPECT_EQ(entry.examples[1].code,
@@ -102,6 +116,18 @@ TEST(SiteGallery, TheHeroEntry)
     EXPECT_EQ(hero->imageSlot()->phaseHistory().first(), AsyncImagePhase::Kind::empty);
 
     grabGalleryPictures(entry, Catalog::heroExampleWidth, false);
+}
+
+TEST(SiteGallery, EveryMarkupSampleReadsAsItsOwnKind)
+{
+    kitTestApp();
+    using Case = VorndocRender::NativeBlock::Case;
+    const std::pair<const VornBlockEntry&, Case> entries[] = {
+        {Catalog::hero(), VorndocRender::block::Hero::kCase},         {Catalog::banner(), VorndocRender::block::Banner::kCase},
+        {Catalog::cta(), VorndocRender::block::Cta::kCase},           {Catalog::features(), VorndocRender::block::Features::kCase},
+        {Catalog::footer(), VorndocRender::block::Footer::kCase},     {Catalog::heroImage(), VorndocRender::block::HeroImage::kCase},
+    };
+    for (const auto& [entry, kind] : entries) expectUsageParsesToItsKind(entry, kind);
 }
 
 TEST(SiteGallery, TheBannerEntry)

@@ -133,15 +133,15 @@ const QList<VornBlockProp>& heroProps()
 {
     using P = VornBlockProp::Provenance;
     static const QList<VornBlockProp> props{
-        {QStringLiteral("headline"), QStringLiteral("String?"), P::body(QStringLiteral("the `headline:` line")), QStringLiteral("large title, bold")},
-        {QStringLiteral("subtitle"), QStringLiteral("String?"), P::body(QStringLiteral("the `subtitle:` line")),
+        {QStringLiteral("headline"), QStringLiteral("String?"), P::body(QStringLiteral("the `# ` line")), QStringLiteral("large title, bold")},
+        {QStringLiteral("subtitle"), QStringLiteral("String?"), P::body(QStringLiteral("the lines under the `# ` line, before any button")),
          QStringLiteral("title3, secondary; inline markdown")},
         {QStringLiteral("badge"), QStringLiteral("String?"), P::attribute(QStringLiteral("badge")), QStringLiteral("the pill above the headline, uppercased")},
         {QStringLiteral("align"), QStringLiteral("String"), P::attribute(QStringLiteral("align")),
          QStringLiteral("left · right · anything else centres; sets the text, the stack and each row together")},
         {QStringLiteral("image"), QStringLiteral("String?"), P::attribute(QStringLiteral("image")),
          QStringLiteral("a server-relative path or an absolute URL, resolved by ImageURLResolver; drawn above the text")},
-        {QStringLiteral("buttons"), QStringLiteral("[VornHeroButton]"), P::body(QStringLiteral("the `::cta` lines")),
+        {QStringLiteral("buttons"), QStringLiteral("[VornHeroButton]"), P::body(QStringLiteral("the `[Label](/href) {primary}` lines")),
          QStringLiteral("label and primary come from the block; `href=` is wired by the adapter to the navigate / open verb, so the "
                         "component takes an action")},
         {QStringLiteral("text"), QStringLiteral("String"), P::body(QStringLiteral("the remaining body")),
@@ -230,8 +230,8 @@ const VornBlockEntry& hero()
         heroProps(),
         heroMetrics(),
         heroExamples().first().code,
-        QStringLiteral("::hero\nheadline: ") + heroCorpusHeadline + QStringLiteral("\nsubtitle: ") + heroCorpusSubtitle +
-            QStringLiteral("\nbadge: NEW\n::"),
+        // The badge is an attribute, the headline its "# " line and the lines under it the subtitle.
+        QStringLiteral("::hero[badge=NEW]\n# ") + heroCorpusHeadline + u'\n' + heroCorpusSubtitle + QStringLiteral("\n::"),
         heroKnobs(),
         VornComponentKind::block,
     };
