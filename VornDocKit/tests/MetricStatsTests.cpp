@@ -129,20 +129,22 @@ TEST_F(MetricTile, KnobsDrawTheRedChipAndTheGauge)
     tile->resize(420, tile->sizeHint().height());
     tile->show();
     Platform::ViewKit::Testing::settleEvents();
-    ASSERT_TRUE(tile->trendChip()->isVisible());
-    ASSERT_TRUE(tile->gauge()->isVisible());
+    ASSERT_FALSE(tile->chipRect().isEmpty());
+    ASSERT_FALSE(tile->gaugeRect().isEmpty());
     const QImage picture = tile->grab().toImage();
-    const QPoint chipCentre = tile->trendChip()->geometry().topLeft() + QPoint(4, tile->trendChip()->height() / 2);
-    const QColor red = VornDocColorWords::color(VornDocColorWord::red, Scheme::light);
+    const QRect gauge = tile->gaugeRect();
+    const QPoint chipCentre = tile->chipRect().topLeft() + QPoint(4, tile->chipRect().height() / 2);
     const QColor chip = picture.pixelColor(chipCentre);
     // The chip is the red at 0.15 over the card.
     EXPECT_GT(chip.red(), chip.green() + 20) << chip.name().toStdString();
-    EXPECT_NEAR(tile->gaugeFillWidth(), 0.694 * tile->gauge()->width(), 1e-9);
-    const QPoint filled = tile->gauge()->geometry().topLeft() + QPoint(static_cast<int>(0.694 * tile->gauge()->width()) - 4, 3);
-    const QPoint empty = tile->gauge()->geometry().topLeft() + QPoint(static_cast<int>(0.694 * tile->gauge()->width()) + 4, 3);
+    EXPECT_NEAR(tile->gaugeFillWidth(), 0.694 * gauge.width(), 1e-9);
+    const QPoint filled = gauge.topLeft() + QPoint(static_cast<int>(0.694 * gauge.width()) - 4, 3);
+    const QPoint empty = gauge.topLeft() + QPoint(static_cast<int>(0.694 * gauge.width()) + 4, 3);
     EXPECT_EQ(picture.pixelColor(filled), SystemChrome::accent(Scheme::light));
     EXPECT_NE(picture.pixelColor(empty), SystemChrome::accent(Scheme::light));
-    (void)red;
+    // The chip sits right of the figure, centred on the caption and figure column, inside the padding.
+    EXPECT_EQ(tile->chipRect().right() + 1, 420 - 18);
+    EXPECT_LE(tile->valueRect().right(), tile->chipRect().left() - 16);
 }
 
 TEST_F(MetricTile, GaugeFillAndAccessibleReading)
@@ -152,16 +154,17 @@ TEST_F(MetricTile, GaugeFillAndAccessibleReading)
     tile.resize(420, tile.sizeHint().height());
     tile.show();
     Platform::ViewKit::Testing::settleEvents();
-    EXPECT_FALSE(tile.trendChip()->isVisible());
-    EXPECT_DOUBLE_EQ(tile.gaugeFillWidth(), 0.412 * tile.gauge()->width());
-    EXPECT_EQ(tile.gauge()->width(), 420 - 2 * 18);
-    QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(tile.gauge());
-    ASSERT_NE(gauge, nullptr);
-    EXPECT_EQ(gauge->text(QAccessible::Name), "41 percent of the authored maximum");
+    EXPECT_TRUE(tile.chipRect().isEmpty());
+    EXPECT_DOUBLE_EQ(tile.gaugeFillWidth(), 0.412 * tile.gaugeRect().width());
+    EXPECT_EQ(tile.gaugeRect().width(), 420 - 2 * 18);
+    // The gauge is read as part of the tile, the one element a reader meets.
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&tile);
     EXPECT_EQ(read->text(QAccessible::Name), "DISK USED, 412, GB, 41 percent of the authored maximum");
     EXPECT_EQ(read->childCount(), 0);
-    EXPECT_EQ(tile.caption()->text(), "DISK USED");
+    EXPECT_EQ(tile.captionText(), "DISK USED");
+    // The gauge lies under the figure line, the padding below it.
+    EXPECT_EQ(tile.gaugeRect().top(), tile.valueRect().bottom() + 1 + 10);
+    EXPECT_EQ(tile.gaugeRect().bottom() + 1 + 18, tile.height());
 
     // No ceiling: no gauge and no gap for it.
     VornMetric plain({QStringLiteral("Tests"), QStringLiteral("694")});

@@ -145,7 +145,7 @@ TEST_F(ProgressView, TheBarFillsThreeSeventhsAndReadsItsLabel)
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(progress.armView());
     EXPECT_EQ(read->text(QAccessible::Name), "Progress: 3 of 7, 43 percent");
     EXPECT_EQ(read->childCount(), 0);
-    EXPECT_EQ(progress.armView()->findChild<QLabel*>(QStringLiteral("progress.caption"))->text(), "3 of 7");
+    EXPECT_EQ(progress.barCaption(), "3 of 7");
 }
 
 // The gallery's knob: "overMax" draws a full bar captioned 140 of 100.
@@ -156,10 +156,10 @@ TEST_F(ProgressView, TheOverMaxKnobDrawsAFullBar)
     ASSERT_NE(progress, nullptr);
     lay(*progress, 420);
     EXPECT_EQ(progress->barFillWidth(), progress->barTrackWidth());
-    EXPECT_EQ(progress->armView()->findChild<QLabel*>(QStringLiteral("progress.caption"))->text(), "140 of 100");
+    EXPECT_EQ(progress->barCaption(), "140 of 100");
     const QImage picture = progress->grab().toImage();
-    const QWidget* track = progress->armView()->findChild<QWidget*>(QStringLiteral("progress.track"));
-    const QPoint end = track->mapTo(progress, QPoint(track->width() - 4, 3));
+    const QRect track = progress->barTrackRect();
+    const QPoint end = track.topLeft() + QPoint(track.width() - 4, 3);
     EXPECT_EQ(picture.pixelColor(end), VornDocEnvironment::of(progress).vornTheme.accent);
 }
 

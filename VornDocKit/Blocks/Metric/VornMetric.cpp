@@ -10,10 +10,7 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -28,149 +25,71 @@ QFont metricValueFont() { return VornDocFonts::systemFont(MetricM::valueSize, QF
 QFont metricUnitFont() { return textStyleFont(TextStyle::headline); }
 QFont metricChipFont() { return textStyleFont(TextStyle::caption, QFont::DemiBold); }
 
+// A plain one-line caption as tall as a label's text takes.
+int captionHeight(const QFont& font, const QString& text)
+{
+    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).height();
+}
+
+QFont metricCaptionFont() { return textStyleFont(TextStyle::caption, QFont::Medium); }
+int valueLineHeight() { return static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).height())); }
+double unitWidth(const std::optional<QString>& unit)
+{
+    return unit ? QFontMetricsF(metricUnitFont()).horizontalAdvance(*unit) + MetricM::valueUnitSpacing : 0;
+}
+
+QSize chipSize(const QString& text)
+{
+    const QFontMetricsF metrics(metricChipFont());
+    return {static_cast<int>(std::ceil(metrics.height() + MetricM::chipSpacing + metrics.horizontalAdvance(text) +
+                                       2 * MetricM::chipPaddingHorizontal)),
+            static_cast<int>(std::ceil(metrics.height() + 2 * MetricM::chipPaddingVertical))};
+}
+
 // The figure and its unit on one baseline: the figure shrinks (to 0.6 of its size) and then loses its
 // end before the unit gives up any room.
-class MetricValueLine final : public QWidget {
-public:
-    MetricValueLine()
-    {
-        setObjectName(QStringLiteral("metric.value"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).height())));
-        repaintOnSchemeChange(this);
-    }
-    void set(QString value, std::optional<QString> unit)
-    {
-        value_ = std::move(value);
-        unit_ = std::move(unit);
-        updateGeometry();
-        update();
-    }
-    QString unit() const { return unit_.value_or(QString()); }
-    double unitWidth() const
-    {
-        return unit_ ? QFontMetricsF(metricUnitFont()).horizontalAdvance(*unit_) + MetricM::valueUnitSpacing : 0;
-    }
-    QFont valueFont() const
-    {
-        return VornDocFittingText::fitted(value_, metricValueFont(), MetricM::valueMinimumScale, width() - unitWidth());
-    }
-    QSize sizeHint() const override
-    {
-        return {static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).horizontalAdvance(value_) + unitWidth())), height()};
-    }
-    QSize minimumSizeHint() const override { return {static_cast<int>(std::ceil(unitWidth())), height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        const double baseline = QFontMetricsF(metricValueFont()).ascent();
-        const QFont font = valueFont();
-        const QFontMetricsF metrics(font);
-        const QString shown = metrics.elidedText(value_, Qt::ElideRight, std::max(0.0, width() - unitWidth()));
-        painter.setFont(font);
-        painter.setPen(inkColor(Ink::primary, environment));
-        painter.drawText(QPointF(0, baseline), shown);
-        if (!unit_) return;
-        painter.setFont(metricUnitFont());
-        painter.setPen(inkColor(Ink::secondary, environment));
-        painter.drawText(QPointF(metrics.horizontalAdvance(shown) + MetricM::valueUnitSpacing, baseline), *unit_);
-    }
-
-private:
-    QString value_;
-    std::optional<QString> unit_;
-};
+void paintValueLine(QPainter& painter, const QRect& line, const QString& value, const std::optional<QString>& unit,
+                    const VornDocEnvironment& environment)
+{
+    const double baseline = line.top() + QFontMetricsF(metricValueFont()).ascent();
+    const double room = std::max(0.0, line.width() - unitWidth(unit));
+    const QFont font = VornDocFittingText::fitted(value, metricValueFont(), MetricM::valueMinimumScale, line.width() - unitWidth(unit));
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(value, Qt::ElideRight, room);
+    painter.setFont(font);
+    painter.setPen(inkColor(Ink::primary, environment));
+    painter.drawText(QPointF(line.left(), baseline), shown);
+    if (!unit) return;
+    painter.setFont(metricUnitFont());
+    painter.setPen(inkColor(Ink::secondary, environment));
+    painter.drawText(QPointF(line.left() + metrics.horizontalAdvance(shown) + MetricM::valueUnitSpacing, baseline), *unit);
+}
 
 // The trend's symbol and the authored trend text on a capsule of the trend's tint.
-class MetricTrendChip final : public QWidget {
-public:
-    MetricTrendChip()
-    {
-        setObjectName(QStringLiteral("metric.trend"));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
-    }
-    void set(VornMetricStyle::Trend trend, QString text)
-    {
-        trend_ = trend;
-        text_ = std::move(text);
-        updateGeometry();
-        update();
-    }
-    QColor tint() const { return VornMetricStyle::tint(trend_, VornDocEnvironment::of(this).scheme()); }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(metricChipFont());
-        const double symbol = metrics.height();
-        return {static_cast<int>(std::ceil(symbol + MetricM::chipSpacing + metrics.horizontalAdvance(text_) +
-                                           2 * MetricM::chipPaddingHorizontal)),
-                static_cast<int>(std::ceil(metrics.height() + 2 * MetricM::chipPaddingVertical))};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = tint();
-        QColor fill = ink;
-        fill.setAlphaF(static_cast<float>(MetricM::chipFillAlpha));
-        Shape::capsule().fill(painter, QRectF(rect()), fill);
-        const QFontMetricsF metrics(metricChipFont());
-        const double side = metrics.height();
-        const QRectF symbol(MetricM::chipPaddingHorizontal, (height() - side) / 2, side, side);
-        Platform::ViewKit::Symbols::draw(painter, symbol.adjusted(2, 2, -2, -2), VornMetricStyle::symbol(trend_), ink);
-        painter.setFont(metricChipFont());
-        painter.setPen(ink);
-        painter.drawText(QPointF(symbol.right() + MetricM::chipSpacing, (height() - metrics.height()) / 2 + metrics.ascent()),
-                         text_);
-    }
-
-private:
-    VornMetricStyle::Trend trend_ = VornMetricStyle::Trend::neutral;
-    QString text_;
-};
+void paintChip(QPainter& painter, const QRect& chip, VornMetricStyle::Trend trend, const QString& text, const VornDocEnvironment& environment)
+{
+    const QColor ink = VornMetricStyle::tint(trend, environment.scheme());
+    QColor fill = ink;
+    fill.setAlphaF(static_cast<float>(MetricM::chipFillAlpha));
+    Shape::capsule().fill(painter, QRectF(chip), fill);
+    const QFontMetricsF metrics(metricChipFont());
+    const double side = metrics.height();
+    const QRectF symbol(chip.left() + MetricM::chipPaddingHorizontal, chip.top() + (chip.height() - side) / 2, side, side);
+    Platform::ViewKit::Symbols::draw(painter, symbol.adjusted(2, 2, -2, -2), VornMetricStyle::symbol(trend), ink);
+    painter.setFont(metricChipFont());
+    painter.setPen(ink);
+    painter.drawText(QPointF(symbol.right() + MetricM::chipSpacing, chip.top() + (chip.height() - metrics.height()) / 2 + metrics.ascent()), text);
+}
 
 // The thin gauge: a track of the primary ink, filled from the leading edge in the platform's accent.
-class MetricGauge final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    MetricGauge()
-    {
-        setObjectName(QStringLiteral("metric.gauge"));
-        setFixedHeight(static_cast<int>(MetricM::gaugeHeight));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        install();
-        repaintOnSchemeChange(this);
-    }
-    void set(double fraction)
-    {
-        fraction_ = fraction;
-        update();
-    }
-    double fillWidth() const { return fraction_ * width(); }
-    QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
-    QString accessibleLabel() const override { return VornMetricStyle::gaugeAccessibilityLabel(fraction_); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        QColor track = inkColor(Ink::primary, environment);
-        track.setAlphaF(static_cast<float>(MetricM::gaugeTrackAlpha));
-        Shape::capsule().fill(painter, QRectF(rect()), track);
-        if (fillWidth() > 0)
-            Shape::capsule().fill(painter, QRectF(0, 0, fillWidth(), height()), SystemChrome::accent(environment.scheme()));
-    }
-
-private:
-    double fraction_ = 0;
-};
+void paintGauge(QPainter& painter, const QRect& gauge, double fraction, const VornDocEnvironment& environment)
+{
+    QColor track = inkColor(Ink::primary, environment);
+    track.setAlphaF(static_cast<float>(MetricM::gaugeTrackAlpha));
+    Shape::capsule().fill(painter, QRectF(gauge), track);
+    const double fill = fraction * gauge.width();
+    if (fill > 0) Shape::capsule().fill(painter, QRectF(gauge.left(), gauge.top(), fill, gauge.height()), SystemChrome::accent(environment.scheme()));
+}
 
 } // namespace
 
@@ -178,33 +97,8 @@ VornMetric::VornMetric(Props props, QWidget* parent) : QWidget(parent), props_(s
 {
     setObjectName(QStringLiteral("metric"));
     install();
-    auto* outer = new QVBoxLayout(this);
-    const int padding = static_cast<int>(MetricM::padding);
-    outer->setContentsMargins(padding, padding, padding, padding);
-    outer->setSpacing(0);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(static_cast<int>(MetricM::spacing));
-    auto* column = new QVBoxLayout;
-    column->setSpacing(static_cast<int>(MetricM::textSpacing));
-    caption_ = new QLabel;
-    caption_->setObjectName(QStringLiteral("metric.caption"));
-    caption_->setTextFormat(Qt::PlainText);
-    caption_->setFont(textStyleFont(TextStyle::caption, QFont::Medium));
-    setInk(caption_, Ink::secondary);
-    column->addWidget(caption_);
-    valueLine_ = new MetricValueLine;
-    column->addWidget(valueLine_);
-    row->addLayout(column, 1);
-    chip_ = new MetricTrendChip;
-    row->addWidget(chip_, 0, Qt::AlignVCenter);
-    outer->addLayout(row);
-
-    gauge_ = new MetricGauge;
-    outer->addSpacing(static_cast<int>(MetricM::gaugeTopPadding));
-    outer->addWidget(gauge_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     refresh();
-    followScheme(this);
     repaintOnSchemeChange(this);
 }
 
@@ -220,22 +114,51 @@ VornMetricStyle VornMetric::style() const
     return VornMetricStyle::resolve(props_.trend, props_.unit, props_.value, props_.minimum, props_.maximum);
 }
 
-double VornMetric::gaugeFillWidth() const { return static_cast<MetricGauge*>(gauge_)->fillWidth(); }
+VornMetric::Parts VornMetric::layOut(int width) const
+{
+    // The caption over the figure line on the left, the chip centred beside them, the gauge under both.
+    const int padding = static_cast<int>(MetricM::padding);
+    const int captionH = captionHeight(metricCaptionFont(), captionText());
+    const int columnH = captionH + static_cast<int>(MetricM::textSpacing) + valueLineHeight();
+    const QSize chip = style_.showsTrend() ? chipSize(*props_.trend) : QSize();
+    const int rowH = std::max(columnH, chip.height());
+    const int rowW = std::max(0, width - 2 * padding);
+    const int columnW = style_.showsTrend() ? std::max(0, rowW - static_cast<int>(MetricM::spacing) - chip.width()) : rowW;
+    Parts parts;
+    parts.caption = QRect(padding, padding, columnW, rowH - columnH + captionH);
+    parts.value = QRect(padding, parts.caption.bottom() + 1 + static_cast<int>(MetricM::textSpacing), columnW, valueLineHeight());
+    if (style_.showsTrend()) parts.chip = QRect(QPoint(padding + rowW - chip.width(), padding + (rowH - chip.height()) / 2), chip);
+    int bottom = padding + rowH;
+    if (style_.showsGauge()) {
+        parts.gauge = QRect(padding, bottom + static_cast<int>(MetricM::gaugeTopPadding), rowW, static_cast<int>(MetricM::gaugeHeight));
+        bottom = parts.gauge.bottom() + 1;
+    }
+    parts.height = bottom + padding;
+    return parts;
+}
+
+QSize VornMetric::sizeHint() const
+{
+    const int padding = static_cast<int>(MetricM::padding);
+    const QFontMetrics caption(metricCaptionFont());
+    const int figure = static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).horizontalAdvance(props_.value) +
+                                                  unitWidth(style_.showsUnit ? props_.unit : std::nullopt)));
+    int row = std::max(caption.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, captionText()).width(), figure);
+    if (style_.showsTrend()) row += static_cast<int>(MetricM::spacing) + chipSize(*props_.trend).width();
+    return {row + 2 * padding, layOut(row + 2 * padding).height};
+}
+
+QSize VornMetric::minimumSizeHint() const { return {2 * static_cast<int>(MetricM::padding), layOut(0).height}; }
+
+double VornMetric::gaugeFillWidth() const
+{
+    return style_.showsGauge() ? *style_.gaugeFraction * gaugeRect().width() : 0;
+}
 
 void VornMetric::refresh()
 {
-    const VornMetricStyle resolved = style();
-    caption_->setText(props_.label.toUpper());
-    static_cast<MetricValueLine*>(valueLine_)->set(props_.value, resolved.showsUnit ? props_.unit : std::nullopt);
-    if (resolved.trend) static_cast<MetricTrendChip*>(chip_)->set(*resolved.trend, *props_.trend);
-    chip_->setVisible(resolved.showsTrend());
-    static_cast<MetricGauge*>(gauge_)->set(resolved.gaugeFraction.value_or(0));
-    gauge_->setVisible(resolved.showsGauge());
-    // The gap above the gauge goes with it.
-    auto* outer = static_cast<QVBoxLayout*>(layout());
-    if (auto* gap = outer->itemAt(1)->spacerItem())
-        gap->changeSize(0, resolved.showsGauge() ? static_cast<int>(MetricM::gaugeTopPadding) : 0);
-    outer->invalidate();
+    style_ = style();
+    updateGeometry();
     update();
 }
 
@@ -254,8 +177,16 @@ void VornMetric::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
     Shape::rounded(MetricM::cornerRadius)
-        .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(this));
+        .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
+    const Parts parts = laidOut();
+    painter.setFont(metricCaptionFont());
+    painter.setPen(inkColor(Ink::secondary, environment));
+    painter.drawText(parts.caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, captionText());
+    paintValueLine(painter, parts.value, props_.value, style_.showsUnit ? props_.unit : std::nullopt, environment);
+    if (style_.trend) paintChip(painter, parts.chip, *style_.trend, *props_.trend, environment);
+    if (style_.gaugeFraction) paintGauge(painter, parts.gauge, *style_.gaugeFraction, environment);
 }
 
 } // namespace VornDocKit

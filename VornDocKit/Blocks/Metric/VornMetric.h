@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class QLabel;
-
 namespace VornDocKit {
 
 class VornMetric : public QWidget, public Platform::ViewKit::AccessibleControl {
@@ -32,13 +30,19 @@ public:
     const Props& props() const { return props_; }
     VornMetricStyle style() const;
 
-    QLabel* caption() const { return caption_; }
-    // The figure and unit line, the chip and the gauge (hidden when the style shows none).
-    QWidget* valueLine() const { return valueLine_; }
-    QWidget* trendChip() const { return chip_; }
-    QWidget* gauge() const { return gauge_; }
+    // The upper-cased caption as drawn.
+    QString captionText() const { return props_.label.toUpper(); }
+    // Where the caption, the figure and unit line, the chip and the gauge lie at the tile's width (the
+    // chip's and the gauge's empty when the style shows none).
+    QRect captionRect() const { return laidOut().caption; }
+    QRect valueRect() const { return laidOut().value; }
+    QRect chipRect() const { return laidOut().chip; }
+    QRect gaugeRect() const { return laidOut().gauge; }
     // The gauge's filled width at its current size.
     double gaugeFillWidth() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override;
@@ -48,13 +52,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The tile's parts at a width: its height does not depend on the width, only where they lie across.
+    struct Parts {
+        QRect caption, value, chip, gauge;
+        int height = 0;
+    };
+    Parts layOut(int width) const;
+    Parts laidOut() const { return layOut(width()); }
     void refresh();
 
     Props props_;
-    QLabel* caption_;
-    QWidget* valueLine_;
-    QWidget* chip_;
-    QWidget* gauge_;
+    VornMetricStyle style_;
 };
 
 } // namespace VornDocKit

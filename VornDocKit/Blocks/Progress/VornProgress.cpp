@@ -7,11 +7,9 @@
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -21,51 +19,6 @@ namespace ProgressM = VornProgressMetrics;
 using Platform::ViewKit::Shape;
 
 namespace {
-
-// The card the bar and the step list lie on: the chrome's card fill in the theme's card radius, read as
-// one element with the progress's spoken label.
-class ProgressCard final : public VornDocAccessibleGroup {
-public:
-    ProgressCard() : VornDocAccessibleGroup(Reading::combined) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        Shape::rounded(environment.vornTheme.radiusCard)
-            .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
-    }
-};
-
-class ProgressTrack final : public QWidget {
-public:
-    explicit ProgressTrack(double fraction) : fraction_(fraction)
-    {
-        setObjectName(QStringLiteral("progress.track"));
-        setFixedHeight(static_cast<int>(ProgressM::trackHeight));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
-    }
-    double fillWidth() const { return fraction_ * width(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        QColor track = inkColor(Ink::primary, environment);
-        track.setAlphaF(static_cast<float>(ProgressM::trackAlpha));
-        const Shape shape = Shape::rounded(ProgressM::trackCornerRadius);
-        shape.fill(painter, QRectF(rect()), track);
-        if (fillWidth() > 0) shape.fill(painter, QRectF(0, 0, fillWidth(), height()), environment.vornTheme.accent);
-    }
-
-private:
-    double fraction_;
-};
 
 QColor statusTint(VornProgressStatus status, const VornDocEnvironment& environment)
 {
@@ -77,52 +30,128 @@ QColor statusTint(VornProgressStatus status, const VornDocEnvironment& environme
     return {};
 }
 
-QWidget* barCard(const VornProgressStyle& style)
+// A plain one-line text as tall as a label's line takes.
+int lineHeight(const QFont& font, const QString& text)
 {
-    auto* card = new ProgressCard;
-    card->setObjectName(QStringLiteral("progress.bar"));
-    card->setAccessibleLabel(style.accessibilityLabel);
-    auto* column = new QVBoxLayout(card);
-    const int padding = static_cast<int>(ProgressM::padding);
-    column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(static_cast<int>(ProgressM::captionSpacing));
-    column->addWidget(new ProgressTrack(*style.fraction));
-    auto* caption = new QLabel(*style.caption);
-    caption->setObjectName(QStringLiteral("progress.caption"));
-    caption->setTextFormat(Qt::PlainText);
-    caption->setFont(VornDocTypography::meta());
-    setInk(caption, Ink::secondary);
-    column->addWidget(caption);
-    return card;
+    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).height();
 }
 
-QWidget* stepListCard(const VornProgressStyle& style)
+QFont stepFont(VornProgressStatus status)
 {
-    auto* card = new ProgressCard;
-    card->setObjectName(QStringLiteral("progress.steps"));
-    card->setAccessibleLabel(style.accessibilityLabel);
-    auto* column = new QVBoxLayout(card);
-    const int padding = static_cast<int>(ProgressM::padding);
-    column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(static_cast<int>(ProgressM::rowSpacing));
+    return VornProgressStatuses::isEmphasised(status) ? textStyleFont(TextStyle::subheadline, QFont::DemiBold)
+                                                      : textStyleFont(TextStyle::subheadline);
+}
+
+int stepIconSide()
+{
     const QFont regular = textStyleFont(TextStyle::subheadline);
-    for (const VornProgressStep& step : style.steps) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(static_cast<int>(ProgressM::spacing));
-        const VornProgressStatus status = step.status;
-        auto* icon = new VornDocSymbolMark(VornProgressStatuses::icon(status), regular.pixelSize() > 0 ? regular.pixelSize() + 2 : 17,
-                                           [status](const QWidget* mark) { return statusTint(status, VornDocEnvironment::of(mark)); });
-        icon->setObjectName(QStringLiteral("progress.step.icon"));
-        row->addWidget(icon, 0, Qt::AlignVCenter);
-        auto* label = new QLabel(step.label);
-        label->setObjectName(QStringLiteral("progress.step.label"));
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(VornProgressStatuses::isEmphasised(status) ? textStyleFont(TextStyle::subheadline, QFont::DemiBold) : regular);
-        setInk(label, VornProgressStatuses::isMuted(status) ? Ink::secondary : Ink::primary);
-        row->addWidget(label, 1, Qt::AlignVCenter);
-        column->addLayout(row);
+    return regular.pixelSize() > 0 ? regular.pixelSize() + 2 : 17;
+}
+
+// The card the bar or the step list lies on, drawn whole by itself: the chrome's card fill in the theme's
+// card radius, then the track and its caption, or one row per step (its status symbol and label). Read
+// as one element with the progress's spoken label. Its height does not depend on its width.
+class ProgressCard final : public VornDocAccessibleGroup {
+public:
+    explicit ProgressCard(const VornProgressStyle& style)
+        : VornDocAccessibleGroup(Reading::combined), bar_(style.arm.kind == VornProgressArm::Case::bar),
+          fraction_(style.fraction.value_or(0)), caption_(style.caption.value_or(QString())), steps_(style.steps)
+    {
+        setObjectName(bar_ ? QStringLiteral("progress.bar") : QStringLiteral("progress.steps"));
+        setAccessibleLabel(style.accessibilityLabel);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        const int padding = static_cast<int>(ProgressM::padding);
+        int y = padding;
+        if (bar_) {
+            y += static_cast<int>(ProgressM::trackHeight + ProgressM::captionSpacing) + lineHeight(VornDocTypography::meta(), caption_);
+        } else {
+            const int side = stepIconSide();
+            for (qsizetype i = 0; i < steps_.size(); ++i) {
+                if (i > 0) y += static_cast<int>(ProgressM::rowSpacing);
+                const int row = std::max(side, lineHeight(stepFont(steps_[i].status), steps_[i].label));
+                rowTops_ << y;
+                rowHeights_ << row;
+                y += row;
+            }
+        }
+        height_ = y + padding;
+        repaintOnSchemeChange(this);
     }
-    return card;
+
+    QRect trackRect() const
+    {
+        if (!bar_) return {};
+        const int padding = static_cast<int>(ProgressM::padding);
+        return {padding, padding, std::max(0, width() - 2 * padding), static_cast<int>(ProgressM::trackHeight)};
+    }
+    double fillWidth() const { return fraction_ * trackRect().width(); }
+    const QString& caption() const { return caption_; }
+
+    QSize sizeHint() const override
+    {
+        const int padding = static_cast<int>(ProgressM::padding);
+        int widest = 0;
+        if (bar_) widest = QFontMetrics(VornDocTypography::meta()).horizontalAdvance(caption_);
+        for (const VornProgressStep& step : steps_)
+            widest = std::max(widest, stepIconSide() + static_cast<int>(ProgressM::spacing) + QFontMetrics(stepFont(step.status)).horizontalAdvance(step.label));
+        return {widest + 2 * padding, height_};
+    }
+    QSize minimumSizeHint() const override { return {2 * static_cast<int>(ProgressM::padding), height_}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const VornDocEnvironment environment = VornDocEnvironment::of(this);
+        Shape::rounded(environment.vornTheme.radiusCard)
+            .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
+        const int padding = static_cast<int>(ProgressM::padding);
+        const int inner = std::max(0, width() - 2 * padding);
+        if (bar_) {
+            const QRect track = trackRect();
+            QColor ground = inkColor(Ink::primary, environment);
+            ground.setAlphaF(static_cast<float>(ProgressM::trackAlpha));
+            const Shape shape = Shape::rounded(ProgressM::trackCornerRadius);
+            shape.fill(painter, QRectF(track), ground);
+            if (fillWidth() > 0) shape.fill(painter, QRectF(track.left(), track.top(), fillWidth(), track.height()), environment.vornTheme.accent);
+            const QFont font = VornDocTypography::meta();
+            const QRect caption(padding, track.bottom() + 1 + static_cast<int>(ProgressM::captionSpacing), inner, lineHeight(font, caption_));
+            painter.setFont(font);
+            painter.setPen(inkColor(Ink::secondary, environment));
+            painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, caption_);
+            return;
+        }
+        const int side = stepIconSide();
+        const int labelLeft = padding + side + static_cast<int>(ProgressM::spacing);
+        for (qsizetype i = 0; i < steps_.size(); ++i) {
+            const VornProgressStep& step = steps_[i];
+            const int top = rowTops_[i], row = rowHeights_[i];
+            Platform::ViewKit::Symbols::draw(painter, QRectF(padding, top + (row - side) / 2, side, side), VornProgressStatuses::icon(step.status),
+                                             statusTint(step.status, environment));
+            const QFont font = stepFont(step.status);
+            const int labelH = lineHeight(font, step.label);
+            painter.setFont(font);
+            painter.setPen(inkColor(VornProgressStatuses::isMuted(step.status) ? Ink::secondary : Ink::primary, environment));
+            painter.drawText(QRect(labelLeft, top + (row - labelH) / 2, std::max(0, padding + inner - labelLeft), labelH),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, step.label);
+        }
+    }
+
+private:
+    bool bar_;
+    double fraction_;
+    QString caption_;
+    QList<VornProgressStep> steps_;
+    QList<int> rowTops_, rowHeights_;
+    int height_ = 0;
+};
+
+// The bar card `arm` is, or none.
+const ProgressCard* barOf(const QWidget* arm)
+{
+    const auto* card = dynamic_cast<const ProgressCard*>(arm);
+    return card && !card->trackRect().isNull() ? card : nullptr;
 }
 
 QWidget* placard(const VornProgressStyle& style)
@@ -161,14 +190,22 @@ VornProgressStyle VornProgress::style() const
 
 double VornProgress::barFillWidth() const
 {
-    const auto* track = arm_ ? arm_->findChild<ProgressTrack*>() : nullptr;
-    return track ? track->fillWidth() : 0;
+    const ProgressCard* card = barOf(arm_);
+    return card ? card->fillWidth() : 0;
 }
 
-double VornProgress::barTrackWidth() const
+double VornProgress::barTrackWidth() const { return barTrackRect().width(); }
+
+QRect VornProgress::barTrackRect() const
 {
-    const auto* track = arm_ ? arm_->findChild<ProgressTrack*>() : nullptr;
-    return track ? track->width() : 0;
+    const ProgressCard* card = barOf(arm_);
+    return card ? card->trackRect().translated(arm_->mapTo(this, QPoint())) : QRect();
+}
+
+QString VornProgress::barCaption() const
+{
+    const ProgressCard* card = barOf(arm_);
+    return card ? card->caption() : QString();
 }
 
 void VornProgress::refresh()
@@ -176,8 +213,8 @@ void VornProgress::refresh()
     const VornProgressStyle resolved = style();
     delete arm_;
     switch (resolved.arm.kind) {
-    case VornProgressArm::Case::bar: arm_ = barCard(resolved); break;
-    case VornProgressArm::Case::stepper: arm_ = stepListCard(resolved); break;
+    case VornProgressArm::Case::bar:
+    case VornProgressArm::Case::stepper: arm_ = new ProgressCard(resolved); break;
     case VornProgressArm::Case::placard: arm_ = placard(resolved); break;
     case VornProgressArm::Case::macStepper:
         arm_ = new VornProgressStageStepper(resolved.steps, resolved.arm.durations, resolved.accessibilityLabel);

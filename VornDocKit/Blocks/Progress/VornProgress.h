@@ -34,6 +34,9 @@ public:
     // The bar's filled width at its current size (0 without a bar).
     double barFillWidth() const;
     double barTrackWidth() const;
+    // The bar's track in this view's coordinates and its caption ("3 of 7"); empty without a bar.
+    QRect barTrackRect() const;
+    QString barCaption() const;
 
 protected:
     bool event(QEvent* event) override;
