@@ -1,13 +1,17 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
 #include "KitDocumentWindow.h"
+#include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/Features/FeaturesBlockView.h"
 #include "VornDocKit/Blocks/Features/VornFeaturesCatalog.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
 #include "VornDocKit/Renderer/MeasuredSizeClass.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -85,15 +89,14 @@ TEST_F(FeaturesDocument, ColumnsFollowTheMeasuredClassAndEqualTitlesBothShow)
     EXPECT_EQ(authored->cardViews()[0]->card(), (VornFeatureCard{"bolt", "Fast", "Parses **quickly**."}));
     EXPECT_EQ(authored->cardViews()[1]->card().title, "Fast");
     // Bold marks read as bold; the hard-wrapped body is one line of prose.
-    const VornDocAttributedText& body = authored->cardViews()[0]->body()->attributedText();
+    const VornDocAttributedText& body = authored->cardViews()[0]->body();
     EXPECT_EQ(body.text, "Parses quickly.");
     EXPECT_FALSE(body.formats.isEmpty());
-    EXPECT_EQ(authored->cardViews()[2]->body()->plainText(), "Style packs resolve once.");
+    EXPECT_EQ(authored->cardViews()[2]->body().text, "Style packs resolve once.");
     // An unknown or absent icon still draws its cell, with the resolver's neutral glyph.
-    const auto* glyph = static_cast<VornFeatureGlyphCell*>(authored->cardViews()[2]->findChild<QWidget*>(QStringLiteral("features.glyph")));
-    ASSERT_NE(glyph, nullptr);
-    EXPECT_EQ(glyph->glyph(), ResolvedGlyph::systemSymbol(QStringLiteral("circle.fill")));
-    EXPECT_EQ(glyph->size(), QSize(32, 32));
+    const VornFeatureCardView* unmarked = authored->cardViews()[2];
+    EXPECT_EQ(unmarked->glyph(), ResolvedGlyph::systemSymbol(QStringLiteral("circle.fill")));
+    EXPECT_EQ(unmarked->glyphRect(), QRectF(14, 14, 32, 32));
 
     const struct {
         int width;
@@ -120,6 +123,31 @@ TEST_F(FeaturesDocument, ColumnsFollowTheMeasuredClassAndEqualTitlesBothShow)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->text(QAccessible::Name), "Fast, Parses quickly.");
     EXPECT_EQ(card->childCount(), 0);
+}
+
+TEST_F(FeaturesDocument, ALinkInACardBodyPressesThroughTheLinkRule)
+{
+    auto recording = std::make_shared<Platform::ViewKit::RecordingLinkService>();
+    Platform::ViewKit::ScopedLinkService scoped(recording);
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    drawDocument(QStringLiteral("::features\n### Docs\n[Read](https://vorn.test/docs) on.\nMore.\n\n### Start\n[Begin](/start) here.\nMore.\n\n"
+                                "### Inert\n[Run](javascript:alert(1)) not.\nMore.\n::\n"));
+    const QList<VornFeatureCardView*> cards = blocks().at(0)->cardViews();
+    ASSERT_EQ(cards.size(), 3);
+    for (VornFeatureCardView* card : cards) {
+        const QPointF onLink = card->bodyRect().topLeft() + QPointF(4, card->bodyRect().height() / 2);
+        const QPointF pastText = card->bodyRect().topRight() + QPointF(-2, card->bodyRect().height() / 2);
+        EXPECT_FALSE(card->linkAt(onLink).isEmpty()) << card->card().title.toStdString();
+        EXPECT_TRUE(card->linkAt(pastText).isEmpty());
+        EXPECT_TRUE(card->linkAt(card->titleRect().center()).isEmpty()) << "the title holds no link";
+        QTest::mouseClick(card, Qt::LeftButton, {}, pastText.toPoint());
+        QTest::mouseClick(card, Qt::LeftButton, {}, onLink.toPoint());
+    }
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_EQ(navigations.size(), 1) << "only the route navigates";
+    EXPECT_EQ(navigations[0][0].toString(), "/start");
+    ASSERT_EQ(recording->opened.size(), 1) << "the web address opens once; javascript: stays inert";
+    EXPECT_EQ(recording->opened[0], QUrl("https://vorn.test/docs"));
 }
 
 TEST(FeaturesGrid, AdaptiveColumnsAtTheirLeastWidth)

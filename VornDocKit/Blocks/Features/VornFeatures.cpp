@@ -2,6 +2,9 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocHrefActivation.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
+#include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornCardBackground.h"
@@ -9,54 +12,146 @@
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
 
 namespace VornDocKit {
 
 namespace FeaturesM = VornFeaturesMetrics;
 
-VornFeatureGlyphCell::VornFeatureGlyphCell(const std::optional<QString>& icon, QWidget* parent)
-    : QWidget(parent), glyph_(VornDocIconResolver::resolved(icon))
+namespace {
+
+// Secondary prose: the primary ink faded, as the body's text style has it.
+constexpr double bodyInkAlpha = 0.6;
+
+QColor bodyInk(const VornDocEnvironment& environment)
 {
-    setObjectName(QStringLiteral("features.glyph"));
-    setFixedSize(static_cast<int>(FeaturesM::glyphCell), static_cast<int>(FeaturesM::glyphCell));
+    QColor ink = SystemChrome::palette(environment.scheme()).color(SystemChrome::primary);
+    ink.setAlphaF(ink.alphaF() * bodyInkAlpha);
+    return ink;
 }
 
-void VornFeatureGlyphCell::paintEvent(QPaintEvent*)
-{
-    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor wash = theme.accent;
-    wash.setAlphaF(static_cast<float>(FeaturesM::glyphAlpha));
-    theme.imageShape().fill(painter, QRectF(rect()), wash);
-    const double inset = (FeaturesM::glyphCell - FeaturesM::glyphSize) / 2;
-    drawGlyph(painter, QRectF(inset, inset, FeaturesM::glyphSize, FeaturesM::glyphSize), glyph_, theme.accent);
-}
+} // namespace
 
-VornFeatureCardView::VornFeatureCardView(VornFeatureCard card, QWidget* parent) : QWidget(parent), card_(std::move(card))
+// The card's painted parts and what they were laid out for: a width asked again finds its height kept,
+// and the texts are shaped once and only broken into lines anew at another width.
+struct VornFeatureCardView::Parts {
+    ResolvedGlyph glyph;
+    VornDocAttributedText body;
+    QFont titleFont = textStyleFont(TextStyle::headline);
+    QFont bodyFont = textStyleFont(TextStyle::footnote);
+    QTextLayout title;
+    QTextLayout bodyLayout;
+    bool hasLinks = false;
+    bool formatsSet = false;
+    double laidOutWidth = -1;
+    int titleHeight = 0;
+    int bodyHeight = 0;
+    std::array<std::pair<int, int>, 4> heights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    std::size_t nextHeight = 0;
+    int naturalWidth = -1;
+
+    // The texts' line breaks at a content width of `width`.
+    void layOut(double width, const QWidget* card)
+    {
+        width = std::max(1.0, width);
+        if (laidOutWidth == width) return;
+        if (!formatsSet) {
+            QList<QTextLayout::FormatRange> formats = body.formats;
+            // Links take the accent of their surroundings.
+            for (QTextLayout::FormatRange& range : formats)
+                if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush))
+                    range.format.setForeground(card->palette().color(QPalette::Link));
+            bodyLayout.setFormats(formats);
+            formatsSet = true;
+        }
+        // An empty title still holds its line, as a label does.
+        titleHeight = static_cast<int>(std::ceil(title.text().isEmpty() ? QFontMetricsF(titleFont).height() : layOutWrapped(title, width)));
+        bodyHeight = static_cast<int>(std::ceil(layOutWrapped(bodyLayout, width)));
+        laidOutWidth = width;
+    }
+
+    int cardHeight() const
+    {
+        return static_cast<int>(2 * FeaturesM::cardPadding + FeaturesM::glyphCell + 2 * FeaturesM::cardSpacing) + titleHeight + bodyHeight;
+    }
+};
+
+VornFeatureCardView::VornFeatureCardView(VornFeatureCard card, QWidget* parent)
+    : QWidget(parent), card_(std::move(card)), parts_(std::make_unique<Parts>())
 {
     setObjectName(QStringLiteral("features.card"));
     install();
-    auto* column = new QVBoxLayout(this);
-    const int padding = static_cast<int>(FeaturesM::cardPadding);
-    column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(static_cast<int>(FeaturesM::cardSpacing));
-    column->addWidget(new VornFeatureGlyphCell(card_.icon, this), 0, Qt::AlignLeading);
-    auto* title = new QLabel(card_.title, this);
-    title->setObjectName(QStringLiteral("features.title"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setFont(textStyleFont(TextStyle::headline));
-    setInk(title, Ink::primary);
-    column->addWidget(title);
-    body_ = new VornDocProseText(VornFeatures::attributed(card_.text), {textStyleFont(TextStyle::footnote), VornDocProseText::Ink::secondary},
-                                 this);
-    body_->setObjectName(QStringLiteral("features.body"));
-    column->addWidget(body_);
-    column->addStretch(1);
+    parts_->glyph = VornDocIconResolver::resolved(card_.icon);
+    parts_->body = VornFeatures::attributed(card_.text);
+    parts_->title.setText(withLineSeparators(card_.title));
+    parts_->title.setFont(parts_->titleFont);
+    parts_->title.setCacheEnabled(true);
+    parts_->bodyLayout.setText(withLineSeparators(parts_->body.text));
+    parts_->bodyLayout.setFont(parts_->bodyFont);
+    parts_->bodyLayout.setCacheEnabled(true);
+    for (const QTextLayout::FormatRange& range : parts_->body.formats)
+        if (range.format.isAnchor()) parts_->hasLinks = true;
+    if (parts_->hasLinks) setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+VornFeatureCardView::~VornFeatureCardView() = default;
+
+const VornDocAttributedText& VornFeatureCardView::body() const { return parts_->body; }
+
+const ResolvedGlyph& VornFeatureCardView::glyph() const { return parts_->glyph; }
+
+QRectF VornFeatureCardView::glyphRect() const
+{
+    return {FeaturesM::cardPadding, FeaturesM::cardPadding, FeaturesM::glyphCell, FeaturesM::glyphCell};
+}
+
+QRectF VornFeatureCardView::titleRect() const
+{
+    parts_->layOut(width() - 2 * FeaturesM::cardPadding, this);
+    return {FeaturesM::cardPadding, FeaturesM::cardPadding + FeaturesM::glyphCell + FeaturesM::cardSpacing,
+            width() - 2 * FeaturesM::cardPadding, static_cast<double>(parts_->titleHeight)};
+}
+
+QRectF VornFeatureCardView::bodyRect() const
+{
+    const QRectF title = titleRect();
+    return {title.left(), title.bottom() + FeaturesM::cardSpacing, title.width(), static_cast<double>(parts_->bodyHeight)};
+}
+
+int VornFeatureCardView::heightForWidth(int width) const
+{
+    for (const auto& [seen, height] : parts_->heights)
+        if (seen == width) return height;
+    parts_->layOut(width - 2 * FeaturesM::cardPadding, this);
+    const int height = parts_->cardHeight();
+    parts_->heights[parts_->nextHeight] = {width, height};
+    parts_->nextHeight = (parts_->nextHeight + 1) % parts_->heights.size();
+    return height;
+}
+
+QSize VornFeatureCardView::sizeHint() const
+{
+    // As wide as the longer text's one line, up to a reading width, or the glyph's square.
+    if (parts_->naturalWidth < 0) {
+        const auto natural = [](const QString& text, const QFont& font) {
+            double widest = 0;
+            for (const QString& line : text.split(u'\n')) widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(line));
+            return std::min(widest, 640.0);
+        };
+        parts_->naturalWidth = static_cast<int>(std::ceil(
+            std::max({FeaturesM::glyphCell, natural(card_.title, parts_->titleFont), natural(parts_->body.text, parts_->bodyFont)})));
+    }
+    const int width = parts_->naturalWidth + static_cast<int>(2 * FeaturesM::cardPadding);
+    return {width, heightForWidth(width)};
 }
 
 QString VornFeatureCardView::accessibleLabel() const
@@ -64,17 +159,77 @@ QString VornFeatureCardView::accessibleLabel() const
     // The card reads as one element: its title, then its body as read.
     QStringList parts;
     if (!card_.title.isEmpty()) parts << card_.title;
-    if (!body_->plainText().isEmpty()) parts << body_->plainText();
+    if (!parts_->body.text.isEmpty()) parts << parts_->body.text;
     return parts.join(QStringLiteral(", "));
+}
+
+QString VornFeatureCardView::linkAt(QPointF point) const
+{
+    if (!parts_->hasLinks) return {};
+    const QRectF box = bodyRect();
+    const QPointF local = point - box.topLeft();
+    const QTextLayout& layout = parts_->bodyLayout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
+        if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return {};
+        const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+        for (const QTextLayout::FormatRange& range : parts_->body.formats)
+            if (range.format.isAnchor() && position >= range.start && position < range.start + range.length) return range.format.anchorHref();
+        return {};
+    }
+    return {};
 }
 
 void VornFeatureCardView::paintEvent(QPaintEvent*)
 {
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const VornTheme& theme = environment.vornTheme;
     QPainter painter(this);
     VornCardBackground::paint(painter, QRectF(rect()),
-                              VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment),
-                              environment.vornTheme, inkColor(Ink::primary, environment));
+                              VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment), theme,
+                              inkColor(Ink::primary, environment));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor wash = theme.accent;
+    wash.setAlphaF(static_cast<float>(FeaturesM::glyphAlpha));
+    const QRectF square = glyphRect();
+    theme.imageShape().fill(painter, square, wash);
+    const double inset = (FeaturesM::glyphCell - FeaturesM::glyphSize) / 2;
+    drawGlyph(painter, QRectF(square.left() + inset, square.top() + inset, FeaturesM::glyphSize, FeaturesM::glyphSize), parts_->glyph, theme.accent);
+    const QRectF title = titleRect();
+    painter.setPen(inkColor(Ink::primary, environment));
+    parts_->title.draw(&painter, title.topLeft());
+    painter.setPen(bodyInk(environment));
+    parts_->bodyLayout.draw(&painter, bodyRect().topLeft());
+}
+
+void VornFeatureCardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressedLink_ = linkAt(event->position());
+    event->accept();
+}
+
+void VornFeatureCardView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (parts_->hasLinks) setCursor(linkAt(event->position()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void VornFeatureCardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const QString link = linkAt(event->position());
+    // Routes go to the host, web and mail addresses through the link service, anything else nowhere.
+    if (!pressedLink_.isEmpty() && link == pressedLink_) VornDocHrefActivation::activate(link);
+    pressedLink_.clear();
+    event->accept();
+}
+
+void VornFeatureCardView::leaveEvent(QEvent* event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
 }
 
 VornFeatures::VornFeatures(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))

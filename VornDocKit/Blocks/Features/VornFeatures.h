@@ -10,12 +10,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace VornDocKit {
 
 class VornDocAdaptiveGrid;
-class VornDocProseText;
 struct VornDocAttributedText;
 
 struct VornFeatureCard {
@@ -25,25 +25,28 @@ struct VornFeatureCard {
     friend bool operator==(const VornFeatureCard&, const VornFeatureCard&) = default;
 };
 
-// The glyph cell: the resolved glyph in the accent, centred on a square of the accent at 0.12.
-class VornFeatureGlyphCell final : public QWidget {
-public:
-    VornFeatureGlyphCell(const std::optional<QString>& icon, QWidget* parent = nullptr);
-    const ResolvedGlyph& glyph() const { return glyph_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    ResolvedGlyph glyph_;
-};
-
-// One card on the document card ground, read as one element.
+// One card on the document card ground, read as one element: the glyph on its accent-tinted square, the
+// title and the body are painted by the card itself, each laid out once per width it is asked for. Links
+// in the body press through the kit's one link rule and show the pointing hand.
 class VornFeatureCardView final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     explicit VornFeatureCardView(VornFeatureCard card, QWidget* parent = nullptr);
+    ~VornFeatureCardView() override;
     const VornFeatureCard& card() const { return card_; }
-    VornDocProseText* body() const { return body_; }
+    // The body as read: hard-wrapped lines joined, inline Markdown applied.
+    const VornDocAttributedText& body() const;
+    const ResolvedGlyph& glyph() const;
+    // Where the glyph's square, the title and the body lie at the card's width.
+    QRectF glyphRect() const;
+    QRectF titleRect() const;
+    QRectF bodyRect() const;
+    // The href of the body link at `point`, empty where there is none.
+    QString linkAt(QPointF point) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override;
@@ -51,10 +54,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    struct Parts;
     VornFeatureCard card_;
-    VornDocProseText* body_;
+    std::unique_ptr<Parts> parts_;
+    QString pressedLink_;
 };
 
 class VornFeatures : public QWidget {
