@@ -1,0 +1,378 @@
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+
+#include "VornDocKit/Primitives/VornDocHrefActivation.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
+#include "VornDocKit/Primitives/VornPointingHand.h"
+
+#include <QAccessibleEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace VornDocKit {
+
+namespace {
+
+// The focus ring: the highlight colour, 1.5 points wide, just outside the focused part, as the kit's
+// other drawn buttons show it.
+constexpr double paintedRingWidth = 1.5;
+
+QRectF paintedRingRect(const VornDocPaintedItem& item)
+{
+    return item.rect.adjusted(-paintedRingWidth, -paintedRingWidth, paintedRingWidth, paintedRingWidth);
+}
+
+} // namespace
+
+QTextLayout& VornDocPaintedLayout::keepText(const QString& text, const QFont& font) { return texts_.emplace_back(text, font); }
+
+const QTextLayout& VornDocPaintedLayout::wrapText(const QString& text, const QFont& font, double width, double* height)
+{
+    QTextLayout& layout = keepText(withLineSeparators(text), font);
+    const double laid = layOutWrapped(layout, width);
+    if (height) *height = laid;
+    return layout;
+}
+
+VornDocPaintedView::VornDocPaintedView(QWidget* parent) : QWidget(parent), hand_(new VornPointingHand(this))
+{
+    installPaintedAccessibility();
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+VornDocPaintedView::~VornDocPaintedView() = default;
+
+std::shared_ptr<const VornDocPaintedLayout> VornDocPaintedView::layoutAt(int width) const
+{
+    width = std::max(1, width);
+    for (Kept& kept : kept_)
+        if (kept.width == width && kept.layout) {
+            kept.used = ++uses_;
+            return kept.layout;
+        }
+    Kept& oldest = *std::min_element(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    std::unique_ptr<VornDocPaintedLayout> made = layOut(width);
+    if (!made) made = std::make_unique<VornDocPaintedLayout>();
+    made->read_.clear();
+    for (qsizetype index = 0; index < qsizetype(made->items.size()); ++index) {
+        VornDocPaintedItem& item = made->items[size_t(index)];
+        if (!item.href.isEmpty() && VornDocHrefActivation::verb(item.href).isLink()) item.pressable = true;
+        if (item.role != QAccessible::NoRole) made->read_.push_back(index);
+    }
+    oldest = {width, std::shared_ptr<VornDocPaintedLayout>(std::move(made)), ++uses_};
+    return oldest.layout;
+}
+
+const VornDocPaintedLayout& VornDocPaintedView::laidOut() const
+{
+    const std::shared_ptr<const VornDocPaintedLayout> layout = layoutAt(width());
+    // A width that changes which items read is new contents to a screen reader.
+    const qsizetype read = qsizetype(layout->read_.size());
+    if (read != readCount_) {
+        if (readCount_ >= 0) ++generation_;
+        readCount_ = read;
+    }
+    return *layout;
+}
+
+void VornDocPaintedView::contentsChanged()
+{
+    for (Kept& kept : kept_) kept = {};
+    ++generation_;
+    readCount_ = -1;
+    const qsizetype items = isVisible() ? qsizetype(laidOut().items.size()) : 0;
+    if (hovered_ >= items) setHovered(-1);
+    if (pressed_ >= items) pressed_ = -1;
+    if (focused_ >= items) focused_ = -1;
+    if (isVisible()) refreshFocusPolicy();
+    updateGeometry();
+    update();
+}
+
+qsizetype VornDocPaintedView::pressableAt(QPointF point) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    for (qsizetype index = qsizetype(layout.items.size()) - 1; index >= 0; --index) {
+        const VornDocPaintedItem& item = layout.items[size_t(index)];
+        if (item.pressable && item.rect.contains(point)) return index;
+    }
+    return -1;
+}
+
+bool VornDocPaintedView::handShown() const { return hand_->pushed(); }
+
+int VornDocPaintedView::heightForWidth(int width) const { return layoutAt(width)->height; }
+
+QSize VornDocPaintedView::sizeHint() const
+{
+    const int width = std::max(1, preferredWidth());
+    return {width, heightForWidth(width)};
+}
+
+QSize VornDocPaintedView::minimumSizeHint() const { return {leastWidth(), heightForWidth(width())}; }
+
+qsizetype VornDocPaintedView::accessibleItemCount() const { return qsizetype(laidOut().read_.size()); }
+
+QAccessible::Role VornDocPaintedView::accessibleItemRole(qsizetype item) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    return layout.items[size_t(layout.read_[size_t(item)])].role;
+}
+
+QString VornDocPaintedView::accessibleItemText(qsizetype item, QAccessible::Text text) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    if (item < 0 || item >= qsizetype(layout.read_.size())) return {};
+    const VornDocPaintedItem& read = layout.items[size_t(layout.read_[size_t(item)])];
+    switch (text) {
+    // Held items always have a name, if only the empty one.
+    case QAccessible::Name: return read.name.isNull() ? QStringLiteral("") : read.name;
+    case QAccessible::Description: return read.description;
+    case QAccessible::Value: return read.value;
+    default: return {};
+    }
+}
+
+QRect VornDocPaintedView::accessibleItemRect(qsizetype item) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    return layout.items[size_t(layout.read_[size_t(item)])].rect.toAlignedRect();
+}
+
+QAccessible::State VornDocPaintedView::accessibleItemState(qsizetype item) const
+{
+    QAccessible::State state = VornDocPaintedAccessibility::accessibleItemState(item);
+    const VornDocPaintedLayout& layout = laidOut();
+    const qsizetype index = layout.read_[size_t(item)];
+    if (!layout.items[size_t(index)].href.isEmpty()) state.linked = true;
+    if (focusedItem() == index) state.focused = true;
+    if (!isEnabled()) state.disabled = true;
+    return state;
+}
+
+bool VornDocPaintedView::accessibleItemPressable(qsizetype item) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    return layout.items[size_t(layout.read_[size_t(item)])].pressable;
+}
+
+void VornDocPaintedView::accessibleItemPress(qsizetype item) { press(laidOut().read_[size_t(item)]); }
+
+void VornDocPaintedView::accessibleItemFocus(qsizetype item)
+{
+    const qsizetype index = laidOut().read_[size_t(item)];
+    setFocus(Qt::OtherFocusReason);
+    moveFocus(index);
+}
+
+void VornDocPaintedView::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    if (item.fill.isValid() && item.fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(item.fill);
+        if (item.radius > 0)
+            painter.drawRoundedRect(item.rect, item.radius, item.radius);
+        else
+            painter.drawRect(item.rect);
+    }
+    if (item.text) {
+        painter.setPen(item.ink);
+        item.text->draw(&painter, item.rect.topLeft());
+    }
+}
+
+void VornDocPaintedView::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    const QString& href = layout.items[size_t(index)].href;
+    if (!href.isEmpty()) VornDocHrefActivation::activate(href);
+}
+
+void VornDocPaintedView::press(qsizetype item)
+{
+    // The layout is held through the press: a press may bring new contents, which drop the kept layouts.
+    const std::shared_ptr<const VornDocPaintedLayout> layout = layoutAt(width());
+    if (item < 0 || item >= qsizetype(layout->items.size()) || !layout->items[size_t(item)].pressable || !isEnabled()) return;
+    pressItem(*layout, item);
+}
+
+void VornDocPaintedView::paintEvent(QPaintEvent* event)
+{
+    const std::shared_ptr<const VornDocPaintedLayout> layout = layoutAt(width());
+    const QRect exposed = event->rect();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGround(painter, *layout, exposed);
+    const qsizetype focused = focusedItem();
+    for (qsizetype index = 0; index < qsizetype(layout->items.size()); ++index) {
+        const VornDocPaintedItem& item = layout->items[size_t(index)];
+        // The focus ring reaches just past its item.
+        if (!paintedRingRect(item).intersects(exposed)) continue;
+        paintItem(painter, *layout, index, {index == hovered_, index == pressed_, index == focused});
+    }
+    if (focused >= 0 && focused < qsizetype(layout->items.size())) {
+        const VornDocPaintedItem& item = layout->items[size_t(focused)];
+        const QRectF ring = item.rect.adjusted(-paintedRingWidth / 2, -paintedRingWidth / 2, paintedRingWidth / 2, paintedRingWidth / 2);
+        const double radius = item.radius > 0 ? item.radius + paintedRingWidth / 2 : 0;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), paintedRingWidth));
+        painter.drawRoundedRect(ring, radius, radius);
+    }
+}
+
+void VornDocPaintedView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshFocusPolicy();
+}
+
+void VornDocPaintedView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshFocusPolicy();
+}
+
+void VornDocPaintedView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        hand_->setWanted(isEnabled() && hovered_ >= 0);
+        update();
+    }
+}
+
+void VornDocPaintedView::refreshFocusPolicy()
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    const bool pressable = std::any_of(layout.items.begin(), layout.items.end(), [](const VornDocPaintedItem& item) { return item.pressable; });
+    const Qt::FocusPolicy wanted = pressable ? Qt::TabFocus : Qt::NoFocus;
+    if (focusPolicy() != wanted) setFocusPolicy(wanted);
+}
+
+void VornDocPaintedView::repaintItem(qsizetype item)
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    if (item >= 0 && item < qsizetype(layout.items.size())) update(paintedRingRect(layout.items[size_t(item)]).toAlignedRect());
+}
+
+void VornDocPaintedView::setHovered(qsizetype item)
+{
+    if (item != hovered_) {
+        repaintItem(hovered_);
+        hovered_ = item;
+        repaintItem(hovered_);
+    }
+    hand_->setWanted(VornPointingHand::wanted(hovered_ >= 0, isEnabled()));
+}
+
+void VornDocPaintedView::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(pressableAt(event->position()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void VornDocPaintedView::leaveEvent(QEvent* event)
+{
+    setHovered(-1);
+    QWidget::leaveEvent(event);
+}
+
+void VornDocPaintedView::mousePressEvent(QMouseEvent* event)
+{
+    const qsizetype item = event->button() == Qt::LeftButton ? pressableAt(event->position()) : -1;
+    if (item < 0) return QWidget::mousePressEvent(event);
+    pressed_ = item;
+    repaintItem(item);
+    event->accept();
+}
+
+void VornDocPaintedView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || pressed_ < 0) return QWidget::mouseReleaseEvent(event);
+    const qsizetype began = std::exchange(pressed_, -1);
+    repaintItem(began);
+    event->accept();
+    // Released away from where it began, a press is let go.
+    if (pressableAt(event->position()) == began) press(began);
+}
+
+void VornDocPaintedView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && focusedItem() >= 0) {
+        event->accept();
+        press(focused_);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+qsizetype VornDocPaintedView::nextPressable(qsizetype from, bool forward) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    const qsizetype count = qsizetype(layout.items.size());
+    for (qsizetype index = forward ? from + 1 : (from < 0 ? count : from) - 1; index >= 0 && index < count; index += forward ? 1 : -1)
+        if (layout.items[size_t(index)].pressable) return index;
+    return -1;
+}
+
+void VornDocPaintedView::moveFocus(qsizetype item)
+{
+    if (item == focused_) return repaintItem(item);
+    repaintItem(focused_);
+    focused_ = item;
+    repaintItem(focused_);
+    if (item < 0 || !hasFocus() || !QAccessible::isActive()) return;
+    const std::vector<qsizetype>& read = laidOut().read_;
+    const auto found = std::find(read.begin(), read.end(), item);
+    if (found == read.end()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(int(found - read.begin()));
+    QAccessible::updateAccessibility(&focus);
+}
+
+void VornDocPaintedView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason)
+        moveFocus(nextPressable(-1, true));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        moveFocus(nextPressable(-1, false));
+    else if (focused_ < 0 || !laidOut().items[size_t(focused_)].pressable)
+        moveFocus(nextPressable(-1, true));
+    else
+        repaintItem(focused_);
+}
+
+void VornDocPaintedView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    repaintItem(focused_);
+}
+
+bool VornDocPaintedView::focusNextPrevChild(bool next)
+{
+    if (hasFocus()) {
+        if (const qsizetype item = nextPressable(focused_, next); item >= 0) {
+            moveFocus(item);
+            return true;
+        }
+        // The only tab stop in its window gets the focus back unannounced: it starts again from its end.
+        const bool moved = QWidget::focusNextPrevChild(next);
+        if (hasFocus()) moveFocus(nextPressable(-1, next));
+        return moved;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+} // namespace VornDocKit

@@ -1,0 +1,268 @@
+// The painted-view base through a small view of its own: a wrapping title that reads as text, a row of
+// pressable buttons and a drawn rule that is never read.
+#include "KitTestApp.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/VornDocFonts.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace VornDocKit;
+
+namespace {
+
+class ButtonsView final : public VornDocPaintedView {
+public:
+    static constexpr int margin = 8;
+    static constexpr int buttonHeight = 24;
+    static inline const QColor buttonFill{0x20, 0x60, 0xc0};
+
+    QString title = QStringLiteral("Every painted part stays a part a person can read and press");
+    QStringList buttons{QStringLiteral("Open"), QStringLiteral("Share"), QStringLiteral("Delete")};
+    mutable int layOuts = 0;
+    mutable std::vector<qsizetype> painted;
+    std::vector<qsizetype> presses;
+
+    // Items in drawing order: 0 the title, 1 the rule, then the buttons.
+    static qsizetype button(qsizetype index) { return 2 + index; }
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override
+    {
+        ++layOuts;
+        auto layout = std::make_unique<VornDocPaintedLayout>();
+        const double inner = width - 2 * margin;
+        double titleHeight = 0;
+        VornDocPaintedItem& heading = layout->items.emplace_back();
+        heading.text = &layout->wrapText(title, font(), inner, &titleHeight);
+        heading.rect = QRectF(margin, margin, inner, titleHeight);
+        heading.ink = Qt::black;
+        heading.role = QAccessible::StaticText;
+        heading.name = title;
+        double y = margin + titleHeight + margin;
+        VornDocPaintedItem& rule = layout->items.emplace_back();
+        rule.rect = QRectF(margin, y, inner, 1);
+        rule.fill = Qt::gray;
+        y += 1 + margin;
+        for (const QString& name : buttons) {
+            VornDocPaintedItem& button = layout->items.emplace_back();
+            button.rect = QRectF(margin, y, inner, buttonHeight);
+            button.fill = buttonFill;
+            button.radius = 4;
+            button.role = QAccessible::Button;
+            button.name = name;
+            button.description = QStringLiteral("Presses ") + name;
+            button.pressable = true;
+            y += buttonHeight + margin;
+        }
+        layout->height = int(std::ceil(y));
+        return layout;
+    }
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override
+    {
+        painted.push_back(index);
+        VornDocPaintedView::paintItem(painter, layout, index, state);
+    }
+    void pressItem(const VornDocPaintedLayout&, qsizetype index) override { presses.push_back(index); }
+};
+
+class PaintedView : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        kitTestApp();
+        VornDocFonts::registerBundledFonts();
+    }
+
+    // The view between two fields, in a shown window, so focus has somewhere to come from and go to.
+    void SetUp() override
+    {
+        auto* column = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        view = new ButtonsView;
+        view->setParent(&window);
+        after = new QLineEdit(&window);
+        column->addWidget(before);
+        column->addWidget(view);
+        column->addWidget(after);
+        column->addStretch();
+        window.resize(320, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Platform::ViewKit::Testing::settleEvents();
+    }
+
+    QPoint centre(qsizetype item) const { return view->laidOut().items[size_t(item)].rect.center().toPoint(); }
+
+    QWidget window;
+    QLineEdit* before = nullptr;
+    ButtonsView* view = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+TEST_F(PaintedView, LaysOutOncePerWidthAndKeepsTheLastFour)
+{
+    // A narrower width wraps the title into more lines.
+    EXPECT_GT(view->heightForWidth(120), view->heightForWidth(400));
+    EXPECT_EQ(view->sizeHint(), QSize(view->width(), view->heightForWidth(view->width())));
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width()));
+
+    const int made = view->layOuts;
+    for (int width : {120, 400, 120, 400, 200}) view->heightForWidth(width);
+    EXPECT_EQ(view->layOuts, made + 1) << "120 and 400 were kept";
+    for (int width : {101, 102, 103, 104}) view->heightForWidth(width);
+    const int four = view->layOuts;
+    view->heightForWidth(101);
+    EXPECT_EQ(view->layOuts, four) << "the last four widths are kept";
+    view->heightForWidth(120);
+    EXPECT_EQ(view->layOuts, four + 1) << "an older width is laid out anew";
+
+    // New contents drop every kept layout: a longer title is measured, not the old one's height reused.
+    const int shortHeight = view->heightForWidth(120);
+    view->title += QStringLiteral(" and goes on long enough to wrap into a few more lines at this width");
+    view->contentsChanged();
+    EXPECT_GT(view->heightForWidth(120), shortHeight);
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(view->height(), view->heightForWidth(view->width())) << "the window's layout took the new height";
+}
+
+TEST_F(PaintedView, PaintsOnlyTheItemsCrossingTheExposedRectangle)
+{
+    const QRect second = view->laidOut().items[size_t(ButtonsView::button(1))].rect.toAlignedRect();
+    QImage picture(view->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    view->painted.clear();
+    // The exposed part lands where it stands in the view.
+    const QRect exposed = second.adjusted(4, 4, -4, -4);
+    view->render(&picture, exposed.topLeft(), QRegion(exposed), QWidget::DrawChildren);
+    EXPECT_EQ(view->painted, std::vector<qsizetype>{ButtonsView::button(1)});
+    EXPECT_EQ(picture.pixelColor(second.center()), ButtonsView::buttonFill);
+    EXPECT_EQ(picture.pixelColor(centre(ButtonsView::button(0))), QColor(Qt::white)) << "the first button was not drawn";
+
+    view->painted.clear();
+    picture.fill(Qt::white);
+    view->render(&picture);
+    EXPECT_EQ(view->painted.size(), view->laidOut().items.size());
+    for (qsizetype index = 0; index < 3; ++index) EXPECT_EQ(picture.pixelColor(centre(ButtonsView::button(index))), ButtonsView::buttonFill);
+}
+
+TEST_F(PaintedView, PressesHoverAndThePointingHand)
+{
+    QTest::mouseMove(view, centre(ButtonsView::button(1)));
+    EXPECT_EQ(view->hoveredItem(), ButtonsView::button(1));
+    EXPECT_TRUE(view->handShown());
+    QTest::mouseMove(view, centre(0));
+    EXPECT_EQ(view->hoveredItem(), -1) << "the title is not pressable";
+    EXPECT_FALSE(view->handShown());
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(ButtonsView::button(2)));
+    EXPECT_EQ(view->presses, std::vector<qsizetype>{ButtonsView::button(2)});
+    // A press let go over another button, or outside any, presses nothing.
+    QTest::mousePress(view, Qt::LeftButton, {}, centre(ButtonsView::button(0)));
+    EXPECT_EQ(view->pressedItem(), ButtonsView::button(0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre(ButtonsView::button(1)));
+    QTest::mousePress(view, Qt::LeftButton, {}, centre(ButtonsView::button(0)));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre(0));
+    QTest::mouseClick(view, Qt::RightButton, {}, centre(ButtonsView::button(0)));
+    EXPECT_EQ(view->presses, std::vector<qsizetype>{ButtonsView::button(2)});
+    EXPECT_EQ(view->pressedItem(), -1);
+
+    // A disabled view promises nothing.
+    view->setEnabled(false);
+    QTest::mouseMove(view, centre(ButtonsView::button(1)));
+    EXPECT_FALSE(view->handShown());
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(ButtonsView::button(1)));
+    EXPECT_EQ(view->presses.size(), 1u);
+}
+
+TEST_F(PaintedView, TabWalksThePressableItemsAndSpaceOrReturnPresses)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(before->hasFocus());
+    ASSERT_EQ(view->focusPolicy(), Qt::TabFocus);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(view->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(view->focusedItem(), ButtonsView::button(0));
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->focusedItem(), ButtonsView::button(1));
+
+    // The ring: the highlight colour just outside the focused button, nothing around the others.
+    const QImage picture = view->grab().toImage();
+    const QRectF focused = view->laidOut().items[size_t(ButtonsView::button(1))].rect;
+    const QRectF other = view->laidOut().items[size_t(ButtonsView::button(2))].rect;
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    const auto ringAt = [&](const QRectF& box) { return picture.pixelColor(QPointF(box.center().x(), box.top() - 1).toPoint()); };
+    EXPECT_EQ(ringAt(focused), highlight);
+    EXPECT_NE(ringAt(other), highlight);
+    Platform::ViewKit::Testing::grabBothAppearances(*view, "vorndockit-painted-view", "focused-second-button");
+
+    QTest::keyClick(view, Qt::Key_Space);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->presses, (std::vector<qsizetype>{ButtonsView::button(1), ButtonsView::button(1)}));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "past its last button, Tab leaves the view";
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->focusedItem(), ButtonsView::button(2)) << "Backtab comes back onto the last button";
+    QTest::keyClick(view, Qt::Key_Backtab);
+    QTest::keyClick(view, Qt::Key_Backtab);
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+
+    // Without a pressable item the view is no tab stop.
+    view->buttons.clear();
+    view->contentsChanged();
+    EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(PaintedView, ReadsItsItemsAsChildrenAndFollowsNewContents)
+{
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Grouping);
+    ASSERT_EQ(reader->childCount(), 4) << "the title and three buttons; the rule is drawn only";
+    EXPECT_EQ(reader->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(reader->child(0)->text(QAccessible::Name), view->title);
+    EXPECT_TRUE(reader->child(0)->state().readOnly);
+    QAccessibleInterface* share = reader->child(2);
+    EXPECT_EQ(share->role(), QAccessible::Button);
+    EXPECT_EQ(share->text(QAccessible::Name), QStringLiteral("Share"));
+    EXPECT_EQ(share->text(QAccessible::Description), QStringLiteral("Presses Share"));
+    EXPECT_EQ(share->parent(), reader);
+    EXPECT_EQ(reader->indexOfChild(share), 2);
+    EXPECT_TRUE(share->state().focusable);
+    const QRect box = view->laidOut().items[size_t(ButtonsView::button(1))].rect.toAlignedRect();
+    EXPECT_EQ(share->rect(), QRect(view->mapToGlobal(box.topLeft()), box.size()));
+    EXPECT_EQ(reader->childAt(share->rect().center().x(), share->rect().center().y()), share);
+
+    QAccessibleActionInterface* actions = share->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(view->presses, std::vector<qsizetype>{ButtonsView::button(1)});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(view->focusedItem(), ButtonsView::button(1));
+    EXPECT_TRUE(share->state().focused);
+    EXPECT_EQ(reader->child(0)->actionInterface(), nullptr) << "a text has nothing to press";
+
+    // New contents: the readers made for the old ones go, and the new parts are read.
+    const QAccessible::Id deleteId = QAccessible::uniqueId(reader->child(3));
+    view->buttons = QStringList{QStringLiteral("Keep")};
+    view->contentsChanged();
+    ASSERT_EQ(reader->childCount(), 2);
+    EXPECT_EQ(QAccessible::accessibleInterface(deleteId), nullptr);
+    EXPECT_EQ(reader->child(1)->text(QAccessible::Name), QStringLiteral("Keep"));
+    EXPECT_EQ(reader->child(2), nullptr);
+}
+
+} // namespace
