@@ -74,20 +74,27 @@ QSize VornDocFittingText::sizeHint() const
 
 QSize VornDocFittingText::minimumSizeHint() const { return {0, height()}; }
 
+void VornDocFittingText::paint(QPainter& painter, const QRectF& box, const QString& text, const Look& look, const QColor& ink)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFont font = fitted(text, look.font, look.minimumScale, box.width());
+    painter.setFont(font);
+    painter.setPen(ink);
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    const double advance = metrics.horizontalAdvance(shown);
+    double x = box.left();
+    if (look.alignment & Qt::AlignHCenter) x += (box.width() - advance) / 2;
+    else if (look.alignment & Qt::AlignRight) x += box.width() - advance;
+    // A shrunk line keeps the full line's baseline.
+    const QFontMetricsF full(look.font);
+    painter.drawText(QPointF(x, box.top() + (box.height() - full.height()) / 2 + full.ascent()), shown);
+}
+
 void VornDocFittingText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QFont font = drawnFont();
-    painter.setFont(font);
-    painter.setPen(look_.ink(this));
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text_, Qt::ElideRight, width());
-    const double advance = metrics.horizontalAdvance(shown);
-    double x = 0;
-    if (look_.alignment & Qt::AlignHCenter) x = (width() - advance) / 2;
-    else if (look_.alignment & Qt::AlignRight) x = width() - advance;
-    painter.drawText(QPointF(x, baseline()), shown);
+    paint(painter, QRectF(rect()), text_, look_, look_.ink(this));
 }
 
 } // namespace VornDocKit

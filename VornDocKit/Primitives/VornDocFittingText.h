@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace VornDocKit {
 
 class VornDocFittingText final : public QWidget {
@@ -36,6 +38,9 @@ public:
     QFont drawnFont() const { return fitted(text_, look_.font, look_.minimumScale, width()); }
     // Where the line's baseline lies below the widget's top, in the font as drawn now.
     qreal baseline() const;
+    // Draws `text` as this view draws it, in `box` (a view that draws its parts itself); `look.ink` is
+    // not read, `ink` is the colour.
+    static void paint(QPainter& painter, const QRectF& box, const QString& text, const Look& look, const QColor& ink);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -78,7 +78,7 @@ TEST_F(MountView, SummaryDrawsNothingWhenBlankAndKeepsItsSpaces)
     auto* dorIdu = new VornSummary({QStringLiteral("one  \ntwo `x`")}, &reading);
     EXPECT_EQ(dorIdu->body()->plainText(), "one two x");
     EXPECT_EQ(dorIdu->body()->style().lineSpacing, 6.074999999999999);
-    EXPECT_EQ(dorIdu->titleLabel()->look().font, VornDocFonts::systemFont(13, QFont::DemiBold));
+    EXPECT_EQ(dorIdu->titleFont(), VornDocFonts::systemFont(13, QFont::DemiBold));
 }
 
 TEST_F(MountView, SummaryLinksGoThroughTheLinkRule)

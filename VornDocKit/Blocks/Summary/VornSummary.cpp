@@ -5,13 +5,11 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -23,6 +21,8 @@ namespace {
 
 QColor summaryAccent(const QWidget* widget) { return SystemChrome::accent(VornDocEnvironment::of(widget).scheme()); }
 
+int symbolSide() { return static_cast<int>(std::ceil(QFontMetricsF(textStyleFont(TextStyle::subheadline, QFont::DemiBold)).height())); }
+
 } // namespace
 
 VornSummary::VornSummary(Props props, QWidget* parent) : VornDocCollapsingView(parent), text_(std::move(props.text))
@@ -33,19 +33,8 @@ VornSummary::VornSummary(Props props, QWidget* parent) : VornDocCollapsingView(p
     const int padding = static_cast<int>(SummaryM::padding);
     layout_->setContentsMargins(padding, padding, padding, padding);
     layout_->setSpacing(static_cast<int>(SummaryM::spacing));
-    auto* head = new QHBoxLayout;
-    head->setSpacing(static_cast<int>(SummaryM::headSpacing));
-    const QFont symbolFont = textStyleFont(TextStyle::subheadline, QFont::DemiBold);
-    symbol_ = new VornDocSymbolMark(QStringLiteral("text.book.closed.fill"), QFontMetricsF(symbolFont).height(),
-                                    [](const QWidget* mark) { return summaryAccent(mark); });
-    symbol_->setObjectName(QStringLiteral("summary.symbol"));
-    head->addWidget(symbol_, 0, Qt::AlignVCenter);
-    // In the platform's accent, not the theme's.
-    title_ = new VornDocFittingText(QStringLiteral("Summary"), {VornSummaryStyle().titleFont(),
-                                                                [](const QWidget* text) { return summaryAccent(text); }});
-    title_->setObjectName(QStringLiteral("summary.title"));
-    head->addWidget(title_, 1, Qt::AlignVCenter);
-    layout_->addLayout(head);
+    // The head is drawn by the card; the layout keeps its room above the body.
+    layout_->addSpacing(0);
     drawnWith_ = VornDocEnvironment::of(this);
     refresh();
     followScheme(this);
@@ -67,7 +56,10 @@ VornDocAttributedText VornSummary::attributed(const QString& text, const VornSum
 void VornSummary::refresh()
 {
     const VornSummaryStyle resolved = VornSummaryStyle::resolve(drawnWith_.readingStyle);
-    title_->setLook({resolved.titleFont(), title_->look().ink});
+    // A box layout sets no spacing beside a spacer: the gap under the head is part of it.
+    if (auto* head = layout_->itemAt(0)->spacerItem())
+        head->changeSize(0, headHeight() + static_cast<int>(SummaryM::spacing), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout_->invalidate();
     if (body_) {
         layout_->removeWidget(body_);
         delete body_;
@@ -81,7 +73,27 @@ void VornSummary::refresh()
     update();
 }
 
-QString VornSummary::accessibleLabel() const { return title_->text() + QStringLiteral(", ") + body_->plainText(); }
+QString VornSummary::accessibleLabel() const { return title() + QStringLiteral(", ") + body_->plainText(); }
+
+int VornSummary::headHeight() const
+{
+    return std::max(symbolSide(), static_cast<int>(std::ceil(QFontMetricsF(titleFont()).height())));
+}
+
+QRect VornSummary::symbolRect() const
+{
+    const int padding = static_cast<int>(SummaryM::padding);
+    const int side = symbolSide();
+    return {padding, padding + (headHeight() - side) / 2, side, side};
+}
+
+QRect VornSummary::titleRect() const
+{
+    const int padding = static_cast<int>(SummaryM::padding);
+    const int left = symbolRect().right() + 1 + static_cast<int>(SummaryM::headSpacing);
+    const int line = static_cast<int>(std::ceil(QFontMetricsF(titleFont()).height()));
+    return {left, padding + (headHeight() - line) / 2, std::max(0, width() - padding - left), line};
+}
 
 bool VornSummary::event(QEvent* event)
 {
@@ -108,6 +120,9 @@ void VornSummary::paintEvent(QPaintEvent*)
     const auto card = Platform::ViewKit::Shape::rounded(SummaryM::cornerRadius);
     card.fill(painter, QRectF(rect()), fill);
     card.strokeInside(painter, QRectF(rect()), stroke, SummaryM::strokeWidth);
+    Platform::ViewKit::Symbols::draw(painter, QRectF(symbolRect()), symbol(), accent);
+    // In the platform's accent, not the theme's.
+    VornDocFittingText::paint(painter, titleRect(), title(), {titleFont(), {}, 1, Qt::AlignLeft}, accent);
 }
 
 } // namespace VornDocKit

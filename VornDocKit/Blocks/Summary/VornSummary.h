@@ -12,9 +12,7 @@ class QVBoxLayout;
 
 namespace VornDocKit {
 
-class VornDocFittingText;
 class VornDocProseText;
-class VornDocSymbolMark;
 
 class VornSummary : public VornDocCollapsingView, public Platform::ViewKit::AccessibleControl {
     Q_OBJECT
@@ -32,8 +30,12 @@ public:
     // The body as laid out: reflowed, read as inline Markdown and, under the dorIdu look, through its passes.
     static VornDocAttributedText attributed(const QString& text, const VornSummaryStyle& style, const VornDocEnvironment& environment);
 
-    VornDocSymbolMark* symbolMark() const { return symbol_; }
-    VornDocFittingText* titleLabel() const { return title_; }
+    static QString title() { return QStringLiteral("Summary"); }
+    static QString symbol() { return QStringLiteral("text.book.closed.fill"); }
+    // The head's symbol and title, drawn by the card itself, in its coordinates.
+    QRect symbolRect() const;
+    QRect titleRect() const;
+    QFont titleFont() const { return VornSummaryStyle::resolve(drawnWith_.readingStyle).titleFont(); }
     VornDocProseText* body() const { return body_; }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
@@ -48,10 +50,11 @@ protected:
 private:
     void refresh();
 
+    // The head's height in the title font drawn now: the taller of the symbol and the title line.
+    int headHeight() const;
+
     QString text_;
     VornDocEnvironment drawnWith_;
-    VornDocSymbolMark* symbol_;
-    VornDocFittingText* title_;
     VornDocProseText* body_ = nullptr;
     QVBoxLayout* layout_;
 };
