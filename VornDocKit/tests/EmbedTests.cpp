@@ -3,9 +3,11 @@
 #include "GalleryPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
+#include "PictureBytes.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/Embed/EmbedBlockView.h"
 #include "VornDocKit/Blocks/Embed/VornEmbedCatalog.h"
+#include "VornDocKit/Images/ThumbnailImage.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 #include "VornDocKit/Primitives/VornDocSymbolMark.h"
@@ -110,32 +112,56 @@ TEST_F(EmbedDocument, TheCardItsHintAndWhereOpenLeads)
     grabOnSchemeGround(*window, "vorndockit-embed", "document");
 }
 
+// Counts every address the kit hands to the one door out and passes it on to the desktop's own opener.
+class CountingDesktopDoor final : public Platform::ViewKit::LinkService {
+public:
+    explicit CountingDesktopDoor(Platform::ViewKit::LinkService& desktop) : desktop_(desktop) {}
+    void open(const QUrl& url) override
+    {
+        handed.append(url.toString());
+        desktop_.open(url);
+    }
+    QStringList handed;
+
+private:
+    Platform::ViewKit::LinkService& desktop_;
+};
+
 TEST_F(EmbedDocument, OnlyAWebAddressReachesTheDesktopOpener)
 {
     FakeOpener opener;
+    // The built-in service, taken before the counting one stands in front of it.
+    Platform::ViewKit::LinkService& desktop = Platform::ViewKit::LinkService::current();
+    auto door = std::make_shared<CountingDesktopDoor>(desktop);
+    Platform::ViewKit::ScopedLinkService scoped(door);
     QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
     // (A playable video source would come out of the parser as a video block: these are generic.)
     drawDocument(QStringLiteral("::embed[src=\"/download\" type=generic]\n::\n\n::embed[src=\"media:clip_01\" type=generic]\n::\n\n"
                                 "::embed[src=\"javascript:x\" type=generic]\n::\n\n::embed[src=\"file:///\" type=generic]\n::\n\n"
-                                "::embed[src=\"https://embed.example.com/demo\" type=generic]\n::\n"));
+                                "::embed[src=\"https://embed.example.com/demo\" type=generic]\n::\n\n"
+                                "::embed[src=\"https://embed.example.com/last\" type=generic]\n::\n"));
     const QList<EmbedBlockView*> shown = renderer->findChildren<EmbedBlockView*>();
-    ASSERT_EQ(shown.size(), 5);
+    ASSERT_EQ(shown.size(), 6);
     for (qsizetype i = 0; i < 4; ++i)
         if (shown[i]->openButton()) QTest::mouseClick(shown[i]->openButton(), Qt::LeftButton);
     ASSERT_NE(shown[1]->openButton(), nullptr) << "the media reference keeps its inert button";
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/download");
+    EXPECT_TRUE(door->handed.isEmpty()) << "no inert source reaches the door out";
     QTest::mouseClick(shown[4]->openButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 20'000));
-    // Give a wrongly opened address the time to arrive too, then check there is exactly one.
-    QTest::qWait(200);
-    EXPECT_EQ(opener.opened(), QStringList{"https://embed.example.com/demo"});
+    // The last card is a known-good open: once it has reached the opener, so has everything handed on before it.
+    QTest::mouseClick(shown[5]->openButton(), Qt::LeftButton);
+    EXPECT_EQ(door->handed, (QStringList{"https://embed.example.com/demo", "https://embed.example.com/last"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener.opened().size() >= 2; }, 20'000));
+    QStringList opened = opener.opened();
+    opened.sort();
+    EXPECT_EQ(opened, (QStringList{"https://embed.example.com/demo", "https://embed.example.com/last"})) << "each web address reaches the opener once";
 }
 
 TEST_F(EmbedDocument, DrawingACardAThousandTimesSendsNothing)
 {
     LoopbackImageServer server;
-    server.script = [](const QByteArray&) { return LoopbackAnswer{}; };
+    server.script = [](const QByteArray& path) { return path == "/probe" ? LoopbackAnswer{200, "image/png", png(8, 8, Qt::red)} : LoopbackAnswer{}; };
     const QString src = server.url(QStringLiteral("/player")).toString();
     QString markup;
     for (int i = 0; i < 1000; ++i) markup += QStringLiteral("::embed[src=\"%1\" type=video title=\"Take %2\"]\n::\n\n").arg(src).arg(i);
@@ -143,9 +169,14 @@ TEST_F(EmbedDocument, DrawingACardAThousandTimesSendsNothing)
     const QList<EmbedBlockView*> shown = renderer->findChildren<EmbedBlockView*>();
     ASSERT_EQ(shown.size(), 1000);
     for (EmbedBlockView* embed : shown) embed->grab();
-    // A loopback answer would have arrived by now; nothing may have asked.
-    QTest::qWait(100);
-    EXPECT_TRUE(server.requests.isEmpty());
+    // Last, one picture through the kit's own network client: a request any card had made would be on its
+    // way before this one, so once the picture has arrived the server has seen all there was.
+    ThumbnailImage probe(server.url(QStringLiteral("/probe")), 8);
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.image().has_value() || probe.failed(); }, 20'000));
+    ASSERT_TRUE(probe.image().has_value());
+    ASSERT_EQ(server.requests.size(), 1) << server.requests.value(0).path.toStdString();
+    EXPECT_EQ(server.requests[0].path, "/probe");
 }
 
 TEST_F(EmbedDocument, ARefreshKeepsTheCardAndAnEditReplacesItsContent)
