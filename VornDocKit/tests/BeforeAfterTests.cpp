@@ -5,10 +5,13 @@
 #include "VornDocKit/Blocks/BeforeAfter/VornBeforeAfterCatalog.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
 #include "VornDocKit/Renderer/MeasuredSizeClass.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -90,14 +93,15 @@ TEST_F(BeforeAfterDocument, StackedOnAPhoneSideBySideElsewhere)
         grabOnSchemeGround(*window, "vorndockit-before-after", e.sideBySide ? "side-by-side" : "stacked");
     }
     EXPECT_EQ(both->caption()->text(), "  after rewrite ") << "drawn as authored";
-    ASSERT_EQ(both->beforeCard()->labels().size(), 2);
-    EXPECT_EQ(both->beforeCard()->labels()[1]->text(), "WebView") << "equal labels both draw";
-    ASSERT_EQ(both->beforeCard()->details().size(), 1);
-    EXPECT_EQ(both->beforeCard()->details()[0]->plainText(), "JS round-trip per block.");
-    ASSERT_EQ(both->afterCard()->details().size(), 1);
+    ASSERT_EQ(both->beforeCard()->labelTexts().size(), 2);
+    EXPECT_EQ(both->beforeCard()->labelTexts()[1], "WebView") << "equal labels both draw";
+    ASSERT_EQ(both->beforeCard()->detailTexts().size(), 1);
+    EXPECT_EQ(both->beforeCard()->detailTexts()[0].text, "JS round-trip per block.");
+    ASSERT_EQ(both->afterCard()->detailTexts().size(), 1);
     VornBeforeAfter blank({{{"Label", "   "}}, {{"Other", ""}}, std::nullopt});
-    EXPECT_EQ(blank.beforeCard()->details().size(), 1) << "a detail of spaces still draws a line";
-    EXPECT_TRUE(blank.afterCard()->details().isEmpty());
+    EXPECT_EQ(blank.beforeCard()->detailTexts().size(), 1) << "a detail of spaces still draws a line";
+    EXPECT_TRUE(blank.beforeCard()->detailRect(0).height() > 0) << "and takes its line's height";
+    EXPECT_TRUE(blank.afterCard()->detailTexts().isEmpty());
     EXPECT_EQ(VornBeforeAfter::attributed("JS **round-trip**\nper block.").text, "JS round-trip per block.") << "hard-wrapped lines read as one";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(both->beforeCard())->text(QAccessible::Name), "Before, WebView, JS round-trip per block., WebView");
 
@@ -131,6 +135,31 @@ TEST_F(BeforeAfterDocument, RedAndGreenCardsAtTheirAlphas)
         EXPECT_GT(depth(edge), depth(over(tint, 0.05)) + 4) << "the border shows " << edge.name().toStdString();
         EXPECT_LE(depth(edge), depth(over(tint, 0.05 + 0.95 * 0.25)) + 3) << edge.name().toStdString();
     }
+}
+
+TEST_F(BeforeAfterDocument, ALinkInADetailGoesThroughTheLinkRule)
+{
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    drawDocument(QStringLiteral("::before-after\n### Before\n- Old | [Docs](/docs) were scattered, a long line that wraps once or twice at this width of card.\n"
+                                "- Plain | No link here.\n### After\n- New\n::\n"));
+    auto* view = renderer->findChild<BeforeAfterBlockView*>();
+    ASSERT_NE(view, nullptr);
+    VornBeforeAfterCard* card = view->beforeCard();
+    const QRectF linked = card->detailRect(0), plain = card->detailRect(1);
+    ASSERT_FALSE(linked.isEmpty());
+    EXPECT_GT(linked.top(), card->labelRect(0).bottom()) << "the detail under its label";
+    EXPECT_GT(plain.top(), linked.bottom()) << "the next item under the wrapped detail";
+    EXPECT_GT(card->height(), plain.bottom()) << "the card holds every line";
+    const QPoint onLink = linked.topLeft().toPoint() + QPoint(6, 6);
+    EXPECT_EQ(card->linkAt(onLink), "/docs");
+    EXPECT_EQ(card->linkAt(plain.topLeft().toPoint() + QPoint(6, 6)), "");
+    QTest::mouseMove(card, onLink);
+    EXPECT_EQ(card->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(card, Qt::LeftButton, {}, plain.topLeft().toPoint() + QPoint(6, 6));
+    EXPECT_EQ(navigations.size(), 0);
+    QTest::mouseClick(card, Qt::LeftButton, {}, onLink);
+    ASSERT_EQ(navigations.size(), 1);
+    EXPECT_EQ(navigations[0][0].toString(), "/docs");
 }
 
 TEST(BeforeAfterGallery, TheEntry)

@@ -10,36 +10,66 @@
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QColor>
+#include <QFont>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 class QLabel;
 
 namespace VornDocKit {
 
-class VornDocProseText;
-
-// One side's card, read as one element: its title, then every label and detail.
+// One side's card, read as one element: its title, then every label and detail. The card draws its header,
+// bullets, labels and details itself from text laid out once per width, rather than as a box of labels.
 class VornBeforeAfterCard final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
     enum class Side : quint8 { before, after };
     VornBeforeAfterCard(Side side, const QList<VornBeforeAfterItem>& items, QWidget* parent = nullptr);
+    ~VornBeforeAfterCard() override;
     Side side() const { return side_; }
     // The side's system colour in the scheme in force here.
     QColor tint() const;
-    QList<QLabel*> labels() const { return labels_; }
-    QList<VornDocProseText*> details() const { return details_; }
+    // Every item's label as drawn, and the detail lines that draw (an item without a detail has none).
+    QStringList labelTexts() const;
+    QList<VornDocAttributedText> detailTexts() const;
+    // Where an item's label and detail lie at the card's present width; an empty rect for no detail.
+    QRectF labelRect(qsizetype item) const;
+    QRectF detailRect(qsizetype item) const;
+    // The href of a detail's link at `point`, empty where there is none.
+    QString linkAt(QPointF point) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return spoken_; }
     bool accessibleChildrenHidden() const override { return true; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    struct Item;
+    // Lays every text out for a card `width` wide unless it already is; returns the card's height.
+    int layOut(int width) const;
+
     Side side_;
     QString spoken_;
-    QList<QLabel*> labels_;
-    QList<VornDocProseText*> details_;
+    QFont headerFont_;
+    std::vector<std::unique_ptr<Item>> items_;
+    bool hasLinks_ = false;
+    mutable int laidOutWidth_ = -1;
+    mutable int laidOutHeight_ = 0;
+    mutable std::array<std::pair<int, int>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable std::size_t nextHeight_ = 0;
+    QString pressedLink_;
 };
 
 class VornBeforeAfter : public VornDocCollapsingView {

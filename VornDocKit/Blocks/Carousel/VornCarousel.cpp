@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Carousel/VornCarousel.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/HeadingBlockView.h"
@@ -10,6 +11,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -70,11 +72,12 @@ VornCarouselCardView::VornCarouselCardView(const VornCarouselCard& card, const s
     repaintOnSchemeChange(this);
 }
 
-void VornCarouselCardView::paintEvent(QPaintEvent*)
+void VornCarouselCardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Shape::rounded(CarouselM::cornerRadius).fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
+    const QColor ground = vornSecondaryBackground.resolve(this);
+    Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] { Shape::rounded(CarouselM::cornerRadius).fill(painter, QRectF(rect()), ground); });
 }
 
 VornCarousel::VornCarousel(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))

@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Embed/VornEmbed.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
@@ -10,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -120,12 +122,13 @@ void VornEmbed::rebuild()
     updateGeometry();
 }
 
-void VornEmbed::paintEvent(QPaintEvent*)
+void VornEmbed::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Platform::ViewKit::Shape::rounded(EmbedM::cornerRadius)
-        .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(this));
+    const QColor ground = VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(this);
+    Platform::ViewKit::paintInBands(painter, event->rect() & rect(),
+                                    [&] { Platform::ViewKit::Shape::rounded(EmbedM::cornerRadius).fill(painter, QRectF(rect()), ground); });
 }
 
 } // namespace VornDocKit

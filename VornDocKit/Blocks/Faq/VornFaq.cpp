@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Faq/VornFaq.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -230,11 +232,13 @@ void VornFaq::refreshHands()
     for (VornFaqRow* row : rows_) row->question()->setHand(hovered_ == row->question()->key());
 }
 
-void VornFaq::paintEvent(QPaintEvent*)
+void VornFaq::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Platform::ViewKit::Shape::rounded(FaqM::cornerRadius).fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
+    const QColor ground = vornSecondaryBackground.resolve(this);
+    Platform::ViewKit::paintInBands(painter, event->rect() & rect(),
+                                    [&] { Platform::ViewKit::Shape::rounded(FaqM::cornerRadius).fill(painter, QRectF(rect()), ground); });
 }
 
 } // namespace VornDocKit

@@ -66,19 +66,8 @@ qreal VornDocProseText::layOut(qreal width) const
     width = std::max<qreal>(width, 1);
     if (layout_ && laidOutWidth_ == width) return laidOutHeight_;
     if (!layout_) {
-        layout_ = std::make_unique<QTextLayout>(layoutText(text_.text), style_.font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setAlignment(style_.alignment);
-        layout_->setTextOption(option);
-        QList<QTextLayout::FormatRange> formats = text_.formats;
-        // Links take the accent of their surroundings.
-        for (QTextLayout::FormatRange& range : formats)
-            if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush))
-                range.format.setForeground(palette().color(QPalette::Link));
-        layout_->setFormats(formats);
-        // The text is shaped once; a new width only breaks its lines again.
-        layout_->setCacheEnabled(true);
+        layout_ = std::make_unique<QTextLayout>();
+        prepareLayout(*layout_, text_, style_.font, style_.alignment, palette().color(QPalette::Link));
     }
     layout_->beginLayout();
     qreal y = 0;
@@ -151,12 +140,35 @@ qreal VornDocProseText::firstAscent() const
     return layout_->lineAt(0).ascent();
 }
 
+void VornDocProseText::prepareLayout(QTextLayout& layout, const VornDocAttributedText& text, const QFont& font, Qt::Alignment alignment,
+                                     const QColor& linkColor)
+{
+    layout.setText(layoutText(text.text));
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment);
+    layout.setTextOption(option);
+    QList<QTextLayout::FormatRange> formats = text.formats;
+    // Links take the accent of their surroundings.
+    for (QTextLayout::FormatRange& range : formats)
+        if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush)) range.format.setForeground(linkColor);
+    layout.setFormats(formats);
+    // The text is shaped once; a new width only breaks its lines again.
+    layout.setCacheEnabled(true);
+}
+
+QColor VornDocProseText::inkColor(Ink ink, const VornDocEnvironment& environment)
+{
+    QColor color = SystemChrome::palette(environment.scheme()).color(SystemChrome::primary);
+    if (ink == Ink::secondary) color.setAlphaF(color.alphaF() * secondaryAlpha);
+    return color;
+}
+
 QColor VornDocProseText::inkColor() const
 {
     if (style_.color) return style_.color(VornDocEnvironment::of(this));
-    QColor ink = SystemChrome::palette(VornDocEnvironment::of(this).scheme()).color(SystemChrome::primary);
-    if (style_.ink == Ink::secondary) ink.setAlphaF(ink.alphaF() * secondaryAlpha);
-    return ink;
+    return inkColor(style_.ink, VornDocEnvironment::of(this));
 }
 
 void VornDocProseText::paintEvent(QPaintEvent*)

@@ -58,6 +58,12 @@ public:
 
     // The ink colour in the scheme in force here.
     QColor inkColor() const;
+    // The colour of `ink` in `environment`, as prose draws it.
+    static QColor inkColor(Ink ink, const VornDocEnvironment& environment);
+    // Gives `layout` the text, its formats and the options prose lays out with, links in `linkColor` where
+    // they name no colour of their own; the text is shaped once however often its lines are broken again.
+    static void prepareLayout(QTextLayout& layout, const VornDocAttributedText& text, const QFont& font, Qt::Alignment alignment,
+                              const QColor& linkColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
