@@ -8,20 +8,17 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class RouteBlockView : public QWidget {
+class RouteBlockView : public VornRoute {
     Q_OBJECT
 public:
-    explicit RouteBlockView(VornRoute::Props props, QWidget* parent = nullptr);
+    explicit RouteBlockView(Props props, QWidget* parent = nullptr) : VornRoute(std::move(props), parent) {}
 
-    static VornRoute::Props props(const VorndocRender::block::Route& payload);
+    static Props propsFrom(const VorndocRender::block::Route& payload);
 
-    void setInputs(VornRoute::Props props) { card_->setProps(std::move(props)); }
-    VornRoute* card() const { return card_; }
+    // The adapter is its card.
+    VornRoute* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornRoute* card_;
 };
 
 } // namespace VornDocKit

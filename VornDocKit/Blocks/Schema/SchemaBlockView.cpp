@@ -2,19 +2,9 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
-
-SchemaBlockView::SchemaBlockView(VornSchema::Props props, QWidget* parent) : QWidget(parent)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornSchema(std::move(props), this);
-    layout->addWidget(card_);
-}
 
 VornModelField SchemaBlockView::field(const VorndocRender::NativeModelField& field)
 {
@@ -29,11 +19,11 @@ QList<VornModelField> SchemaBlockView::fields(const std::vector<VorndocRender::N
     return mapped;
 }
 
-VornSchema::Props SchemaBlockView::props(const block::Schema& payload) { return {payload.name, fields(payload.fields)}; }
+SchemaBlockView::Props SchemaBlockView::propsFrom(const block::Schema& payload) { return {payload.name, fields(payload.fields)}; }
 
 void SchemaBlockView::registerIn(BlockRegistry& registry)
 {
-    registerAdapter<block::Schema, SchemaBlockView>(registry, &SchemaBlockView::props);
+    registerPropsAdapter<block::Schema, SchemaBlockView>(registry, &SchemaBlockView::propsFrom);
 }
 
 } // namespace VornDocKit

@@ -8,22 +8,19 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class SchemaBlockView : public QWidget {
+class SchemaBlockView : public VornSchema {
     Q_OBJECT
 public:
-    explicit SchemaBlockView(VornSchema::Props props, QWidget* parent = nullptr);
+    explicit SchemaBlockView(Props props, QWidget* parent = nullptr) : VornSchema(std::move(props), parent) {}
 
     static VornModelField field(const VorndocRender::NativeModelField& field);
     static QList<VornModelField> fields(const std::vector<VorndocRender::NativeModelField>& fields);
-    static VornSchema::Props props(const VorndocRender::block::Schema& payload);
+    static Props propsFrom(const VorndocRender::block::Schema& payload);
 
-    void setInputs(VornSchema::Props props) { card_->setProps(std::move(props)); }
-    VornSchema* card() const { return card_; }
+    // The adapter is its card.
+    VornSchema* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornSchema* card_;
 };
 
 } // namespace VornDocKit

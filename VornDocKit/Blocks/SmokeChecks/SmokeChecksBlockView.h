@@ -8,22 +8,19 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class SmokeChecksBlockView : public QWidget {
+class SmokeChecksBlockView : public VornSmokeChecks {
     Q_OBJECT
 public:
-    explicit SmokeChecksBlockView(VornSmokeChecks::Props props, QWidget* parent = nullptr);
+    explicit SmokeChecksBlockView(Props props, QWidget* parent = nullptr) : VornSmokeChecks(std::move(props), parent) {}
 
     static VornSmokeCheck check(const VorndocRender::NativeSmokeCheck& check);
     static QList<VornSmokeCheck> checks(const std::vector<VorndocRender::NativeSmokeCheck>& checks);
-    static VornSmokeChecks::Props props(const VorndocRender::block::Smoke& payload);
+    static Props propsFrom(const VorndocRender::block::Smoke& payload);
 
-    void setInputs(VornSmokeChecks::Props props) { card_->setProps(std::move(props)); }
-    VornSmokeChecks* card() const { return card_; }
+    // The adapter is its card.
+    VornSmokeChecks* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornSmokeChecks* card_;
 };
 
 } // namespace VornDocKit

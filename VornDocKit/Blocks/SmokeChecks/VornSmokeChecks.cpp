@@ -31,27 +31,27 @@ QFont smokeMonoFont()
 class SmokeRow final : public QWidget {
 public:
     SmokeRow(VornSmokeChecksRow row, const VornSmokeChecks* card, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), card_(card)
+        : QWidget(parent), row_(std::move(row)), card_(card), geometry_(measure(row_))
     {
         setObjectName(QStringLiteral("smoke.row.%1").arg(row_.index));
         setAccessibleName(row_.method + QStringLiteral(", ") + row_.path + QStringLiteral(", ") + QString::number(row_.expected));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(geometryOf().height)));
+        setFixedHeight(int(std::ceil(geometry_.height)));
         repaintOnSchemeChange(this);
     }
 
     QSize sizeHint() const override
     {
-        const Geometry g = geometryOf();
+        const Geometry& g = geometry_;
         return {int(std::ceil(SmokeM::methodWidth + SmokeM::columnSpacing + g.pathWidth + SmokeM::columnSpacing + g.statusWidth)),
                 int(std::ceil(g.height))};
     }
-    QSize minimumSizeHint() const override { return {int(SmokeM::methodWidth), int(std::ceil(geometryOf().height))}; }
+    QSize minimumSizeHint() const override { return {int(SmokeM::methodWidth), int(std::ceil(geometry_.height))}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const Geometry g = geometryOf();
+        const Geometry& g = geometry_;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor tone = card_->methodColor(row_.methodTone);
@@ -82,16 +82,17 @@ private:
     struct Geometry {
         qreal pillWidth, pillHeight, pillAscent, pathWidth, statusWidth, baseline, height;
     };
-    Geometry geometryOf() const
+    // The fonts are fixed, so a row is measured once.
+    static Geometry measure(const VornSmokeChecksRow& row)
     {
         const QFontMetricsF mono(smokeMonoFont());
         const QFontMetricsF code(VornDocTypography::bodyCode());
         Geometry g{};
-        g.pillWidth = mono.horizontalAdvance(row_.method) + 2 * SmokeM::pillPaddingHorizontal;
+        g.pillWidth = mono.horizontalAdvance(row.method) + 2 * SmokeM::pillPaddingHorizontal;
         g.pillHeight = mono.height() + 2 * SmokeM::pillPaddingVertical;
         g.pillAscent = mono.ascent();
-        g.pathWidth = code.horizontalAdvance(row_.path);
-        g.statusWidth = mono.horizontalAdvance(QString::number(row_.expected));
+        g.pathWidth = code.horizontalAdvance(row.path);
+        g.statusWidth = mono.horizontalAdvance(QString::number(row.expected));
         g.baseline = std::max(SmokeM::pillPaddingVertical + mono.ascent(), code.ascent());
         g.height = std::max(g.baseline - mono.ascent() - SmokeM::pillPaddingVertical + g.pillHeight, g.baseline + code.descent());
         return g;
@@ -99,6 +100,7 @@ private:
 
     VornSmokeChecksRow row_;
     const VornSmokeChecks* card_;
+    Geometry geometry_;
 };
 
 }  // namespace

@@ -22,33 +22,33 @@ namespace {
 // cut in its middle to what is left. One widget and one spoken element per volume.
 class VolumeRow final : public VornDocAccessibleGroup {
 public:
-    VolumeRow(VornVolumesRow row, QWidget* parent) : VornDocAccessibleGroup(Reading::combined, parent), row_(std::move(row))
+    VolumeRow(VornVolumesRow row, QWidget* parent) : VornDocAccessibleGroup(Reading::combined, parent), row_(std::move(row)), geometry_(measure(row_))
     {
         setObjectName(QStringLiteral("volumes.row.%1").arg(row_.index));
         setAccessibleLabel(row_.name + QStringLiteral(", ") + row_.mount);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(geometryOf().height)));
+        setFixedHeight(int(std::ceil(geometry_.height)));
         repaintOnSchemeChange(this);
     }
 
     QSize sizeHint() const override
     {
-        const Geometry g = geometryOf();
-        return {int(std::ceil(g.mountX + QFontMetricsF(VornDocTypography::bodyCode()).horizontalAdvance(row_.mount))), int(std::ceil(g.height))};
+        const Geometry& g = geometry_;
+        return {int(std::ceil(g.mountX + g.mountWidth)), int(std::ceil(g.height))};
     }
-    QSize minimumSizeHint() const override { return {int(std::ceil(geometryOf().mountX)), int(std::ceil(geometryOf().height))}; }
+    QSize minimumSizeHint() const override { return {int(std::ceil(geometry_.mountX)), int(std::ceil(geometry_.height))}; }
 
     // What is drawn now, after cutting to the row's width.
-    QString shownName() const { return QFontMetricsF(VornDocTypography::body()).elidedText(row_.name, Qt::ElideRight, VolumesM::nameWidth); }
+    const QString& shownName() const { return geometry_.shownName; }
     QString shownMount() const
     {
-        return QFontMetricsF(VornDocTypography::bodyCode()).elidedText(row_.mount, Qt::ElideMiddle, std::max<qreal>(0, width() - geometryOf().mountX));
+        return QFontMetricsF(VornDocTypography::bodyCode()).elidedText(row_.mount, Qt::ElideMiddle, std::max<qreal>(0, width() - geometry_.mountX));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const Geometry g = geometryOf();
+        const Geometry& g = geometry_;
         const auto scheme = VornDocEnvironment::of(this).scheme();
         const QColor primary = SystemChrome::palette(scheme).color(SystemChrome::primary);
         QPainter painter(this);
@@ -65,19 +65,24 @@ protected:
 
 private:
     struct Geometry {
-        qreal baseline, height, mountX;
+        qreal baseline, height, mountX, mountWidth;
+        QString shownName;
     };
-    Geometry geometryOf() const
+    // The fonts and the name's column are fixed, so a row is measured once.
+    static Geometry measure(const VornVolumesRow& row)
     {
         const QFontMetricsF name(VornDocTypography::body()), arrow(VornDocTypography::meta()), mount(VornDocTypography::bodyCode());
         Geometry g{};
         g.baseline = std::max({name.ascent(), arrow.ascent(), mount.ascent()});
         g.height = g.baseline + std::max({name.descent(), arrow.descent(), mount.descent()});
         g.mountX = VolumesM::nameWidth + VolumesM::columnSpacing + arrow.horizontalAdvance(VornVolumesStyle::arrow()) + VolumesM::columnSpacing;
+        g.mountWidth = mount.horizontalAdvance(row.mount);
+        g.shownName = name.elidedText(row.name, Qt::ElideRight, VolumesM::nameWidth);
         return g;
     }
 
     VornVolumesRow row_;
+    Geometry geometry_;
 };
 
 }  // namespace
