@@ -181,8 +181,8 @@ TEST(TerminalCatalog, StatesKnobsAndCode)
     std::unique_ptr<QWidget> padded(entry.states[4].view(nullptr));
     auto* card = static_cast<VornTerminal*>(padded.get());
     EXPECT_EQ(card->props().shell, QStringLiteral("  fish  "));
-    EXPECT_EQ(card->shellName()->text(), QStringLiteral("fish"));
-    EXPECT_EQ(card->prompt()->text(), QStringLiteral("/var/log $"));
+    EXPECT_EQ(card->shownShell(), QStringLiteral("fish"));
+    EXPECT_EQ(card->shownPrompt(), QStringLiteral("/var/log $"));
     EXPECT_EQ(metricWords(entry).size(), 12);
     EXPECT_EQ(metricWords(entry).last(), QStringLiteral("placardCornerRadius=10 pt"));
 }
@@ -502,16 +502,19 @@ TEST_F(SettingsCardView, TerminalFromMarkup)
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
     EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Terminal, zsh, ~/<i>code</i> $"));
     EXPECT_EQ(spoken->childCount(), 0);
-    EXPECT_EQ(card->prompt()->text(), QStringLiteral("~/<i>code</i> $")) << "tags drawn literally";
-    EXPECT_EQ(card->prompt()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(card->shellName()->text(), QStringLiteral("zsh"));
-    EXPECT_EQ(card->dots()->x(), 12);
-    EXPECT_EQ(card->shellName()->y(), 12) << "the shell name is the title row's tallest part";
-    EXPECT_EQ(card->dots()->geometry().center().y(), card->shellName()->geometry().center().y());
-    EXPECT_EQ(card->dots()->size(), QSize(39, 9));
-    EXPECT_EQ(card->prompt()->y() - card->shellName()->geometry().bottom() - 1, 4) << "the title row 4 above the prompt line";
-    EXPECT_EQ(card->prompt()->contentsMargins().top(), 6);
-    EXPECT_EQ(card->height() - card->prompt()->geometry().bottom() - 1, 12);
+    EXPECT_EQ(card->shownPrompt(), QStringLiteral("~/<i>code</i> $")) << "tags drawn literally";
+    EXPECT_EQ(card->shownShell(), QStringLiteral("zsh"));
+    ASSERT_TRUE(card->shellRect());
+    const QRectF shell = *card->shellRect();
+    EXPECT_EQ(card->dotsRect().x(), 12);
+    EXPECT_EQ(shell.y(), 12) << "the shell name is the title row's tallest part";
+    EXPECT_EQ(shell.right(), card->width() - 12);
+    EXPECT_EQ(card->dotsRect().toRect().center().y(), shell.toRect().center().y());
+    EXPECT_EQ(card->dotsRect().size(), QSizeF(39, 9));
+    EXPECT_EQ(card->promptRect().top() - shell.bottom(), 4 + 6) << "the title row 4 above the prompt's line, the prompt 6 inside it";
+    EXPECT_EQ(card->promptRect().left(), 12);
+    EXPECT_EQ(card->height() - card->promptRect().bottom(), 12);
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
 
     // Black at 0.85 for the ground, each dot its colour at 0.8 over it.
     const QImage picture = overWhite(card);
@@ -519,7 +522,7 @@ TEST_F(SettingsCardView, TerminalFromMarkup)
     expectBlend(ground, Qt::black, 0.85, Qt::white);
     const QList<QColor> dots = VornTerminal::dotColors();
     for (int i = 0; i < 3; ++i) {
-        const QPoint centre = card->dots()->mapTo(card, QPoint(4 + i * 15, 4));
+        const QPoint centre = (card->dotsRect().topLeft() + QPointF(4 + i * 15, 4)).toPoint();
         expectBlend(picture.pixelColor(centre), dots[i], 0.8, ground);
     }
 
@@ -530,9 +533,19 @@ TEST_F(SettingsCardView, TerminalFromMarkup)
 
     drawDocument(QStringLiteral("::terminal[cwd=/srv/app]\n::\n\n::terminal[shell=bash]\n::\n"));
     EXPECT_EQ(window->findChildren<TerminalBlockView*>(), views);
-    EXPECT_EQ(views[0]->shellName(), nullptr);
+    EXPECT_EQ(views[0]->shownShell(), std::nullopt);
+    EXPECT_EQ(views[0]->shellRect(), std::nullopt);
     EXPECT_EQ(views[1]->placard(), nullptr);
-    EXPECT_EQ(views[1]->prompt()->text(), QStringLiteral("~ $"));
+    EXPECT_EQ(views[1]->shownPrompt(), QStringLiteral("~ $"));
+
+    // A directory wider than the window wraps inside the padding, and the card grows to hold it.
+    const QString deep = QStringLiteral("/srv/") + QString(QStringLiteral("nested/")).repeated(40);
+    const int oneLine = views[0]->height();
+    drawDocument(QStringLiteral("::terminal[cwd=") + deep + QStringLiteral("]\n::\n\n::terminal[shell=bash]\n::\n"));
+    EXPECT_GT(views[0]->promptRect().height(), 3 * (views[1]->promptRect().height() - 1));
+    EXPECT_LE(views[0]->promptRect().right(), views[0]->width() - 12);
+    EXPECT_EQ(views[0]->height(), views[0]->heightForWidth(views[0]->width()));
+    EXPECT_GT(views[0]->height(), oneLine);
 }
 
 TEST_F(SettingsCardView, SiteFromMarkup)

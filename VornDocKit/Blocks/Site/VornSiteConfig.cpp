@@ -4,9 +4,9 @@
 #include "VornDocKit/Primitives/VornDocCard.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocSwatchRow.h"
+#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace VornDocKit {
@@ -48,10 +48,9 @@ void VornSiteConfig::refresh()
     card_ = nullptr;
     rows_.clear();
     if (resolved.drawsTagline) {
-        tagline_ = new QLabel(*props_.description, this);
+        // Measured once per width: the layouts around a block ask the same few widths again and again.
+        tagline_ = new VornDocWrappedLabel(*props_.description, this);
         tagline_->setObjectName(QStringLiteral("site.tagline"));
-        tagline_->setTextFormat(Qt::PlainText);
-        tagline_->setWordWrap(true);
         tagline_->setFont(textStyleFont(TextStyle::callout));
         setInk(tagline_, Ink::secondary);
         column_->addWidget(tagline_);
