@@ -220,7 +220,7 @@ void VornDocPaintedView::paintEvent(QPaintEvent* event)
         if (!paintedRingRect(item).intersects(exposed)) continue;
         paintItem(painter, *layout, index, {index == hovered_, index == pressed_, index == focused});
     }
-    if (focused >= 0 && focused < qsizetype(layout->items.size())) {
+    if (ringShown_ && focused >= 0 && focused < qsizetype(layout->items.size())) {
         const VornDocPaintedItem& item = layout->items[size_t(focused)];
         const QRectF ring = item.rect.adjusted(-paintedRingWidth / 2, -paintedRingWidth / 2, paintedRingWidth / 2, paintedRingWidth / 2);
         const double radius = item.radius > 0 ? item.radius + paintedRingWidth / 2 : 0;
@@ -344,6 +344,9 @@ void VornDocPaintedView::moveFocus(qsizetype item)
 void VornDocPaintedView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // The ring shows where the keyboard or a reader put the focus, not where a window opening left it.
+    const Qt::FocusReason reason = event->reason();
+    ringShown_ = reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
     if (event->reason() == Qt::TabFocusReason)
         moveFocus(nextPressable(-1, true));
     else if (event->reason() == Qt::BacktabFocusReason)
@@ -363,6 +366,7 @@ void VornDocPaintedView::focusOutEvent(QFocusEvent* event)
 bool VornDocPaintedView::focusNextPrevChild(bool next)
 {
     if (hasFocus()) {
+        ringShown_ = true;
         if (const qsizetype item = nextPressable(focused_, next); item >= 0) {
             moveFocus(item);
             return true;

@@ -158,6 +158,8 @@ private:
     qsizetype hovered_ = -1;
     qsizetype pressed_ = -1;
     qsizetype focused_ = -1;
+    // Whether the focused item wears the focus ring: focus the keyboard or a reader gave.
+    bool ringShown_ = false;
     VornPointingHand* hand_;
 };
 

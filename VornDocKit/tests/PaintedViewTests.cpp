@@ -180,6 +180,24 @@ TEST_F(PaintedView, PressesHoverAndThePointingHand)
     EXPECT_EQ(view->presses.size(), 1u);
 }
 
+TEST_F(PaintedView, FocusAWindowLeavesWearsNoRingUntilTheKeyboardMovesIt)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->focusedItem(), ButtonsView::button(0)) << "Space still presses the first button";
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    const auto ringAt = [&](qsizetype item) {
+        const QRectF box = view->laidOut().items[size_t(item)].rect;
+        return view->grab().toImage().pixelColor(QPointF(box.center().x(), box.top() - 1).toPoint());
+    };
+    EXPECT_NE(ringAt(ButtonsView::button(0)), highlight) << "a window opening shows no ring";
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->focusedItem(), ButtonsView::button(1));
+    EXPECT_EQ(ringAt(ButtonsView::button(1)), highlight) << "the keyboard's move does";
+}
+
 TEST_F(PaintedView, TabWalksThePressableItemsAndSpaceOrReturnPresses)
 {
     window.activateWindow();
