@@ -5,7 +5,6 @@
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,27 +52,43 @@ TEST_F(FooterDocument, SectionsMarksAndTheCopyrightEachKeepTheirOwnAction)
     ASSERT_EQ(shown.size(), 2);
     VornFooter* footer = shown[0];
     EXPECT_EQ(footer->style(), (VornFooterStyle{true, 3, true, 3, true}));
-    const QList<VornFooterLinkView*> links = footer->linkViews();
+    using Part = VornFooter::Part;
+    const auto links = footer->items(Part::link);
     QStringList labels;
-    for (auto* link : links) labels << link->link().label;
+    for (const auto* link : links) labels << link->name;
     ASSERT_EQ(links.size(), 5) << labels.join(u'|').toStdString();
-    EXPECT_EQ(footer->sectionsColumn()->findChildren<QLabel*>(QStringLiteral("vorndoc.footer.heading")).size(), 3)
-        << "a section without links keeps its heading";
-    const QList<VornSocialMarkView*> marks = footer->socialViews();
+    EXPECT_EQ(labels, (QStringList{"Pricing", "Docs", "Docs", "Plain words", "Files"})) << "kept apart by position";
+    EXPECT_EQ(footer->items(Part::heading).size(), 3) << "a section without links keeps its heading";
+    const auto marks = footer->items(Part::social);
     ASSERT_EQ(marks.size(), 3);
-    EXPECT_EQ(marks[0]->symbol(), "chevron.left.forwardslash.chevron.right");
-    EXPECT_EQ(marks[2]->symbol(), "link");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(marks[1])->text(QAccessible::Name), "GitHub") << "read as authored";
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(links[0])->text(QAccessible::Name), "Pricing");
-    EXPECT_EQ(static_cast<QLabel*>(footer->copyrightLine())->text(), "© 2026 Harbex Audio");
-    // Rule, sections, marks, copyright: 16 pt apart, leading-aligned, under 16 pt of padding.
-    EXPECT_EQ(footer->rule()->y(), 16);
-    EXPECT_EQ(footer->sectionsColumn()->y(), 16 + 1 + 16);
-    EXPECT_EQ(footer->socialRow()->y(), footer->sectionsColumn()->geometry().bottom() + 1 + 16);
-    EXPECT_EQ(links[0]->mapTo(footer, QPoint()).x(), 0);
+    EXPECT_EQ(VornFooterStyle::socialSymbol(marks[0]->name), "chevron.left.forwardslash.chevron.right");
+    EXPECT_EQ(VornFooterStyle::socialSymbol(marks[2]->name), "link");
 
-    for (VornFooterLinkView* link : links) QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
-    for (VornSocialMarkView* mark : marks) QTest::mouseClick(mark, Qt::LeftButton, {}, QPoint(2, 2));
+    // A reader meets the headings and the copyright as text, and each link and mark as a button of its own.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(footer);
+    ASSERT_NE(reader, nullptr);
+    QStringList read;
+    for (int i = 0; i < reader->childCount(); ++i) {
+        QAccessibleInterface* child = reader->child(i);
+        read << QStringLiteral("%1:%2").arg(child->role() == QAccessible::Button ? "button" : child->role() == QAccessible::StaticText ? "text" : "other",
+                                           child->text(QAccessible::Name));
+    }
+    EXPECT_EQ(read, (QStringList{"text:Product", "button:Pricing", "button:Docs", "button:Docs", "button:Plain words", "text:Product",
+                                 "button:Files", "text:Empty", "button:github", "button:GitHub", "button:mastodon", "text:© 2026 Harbex Audio"}))
+        << read.join(u'|').toStdString();
+    EXPECT_EQ(reader->child(9)->text(QAccessible::Name), "GitHub") << "read as authored";
+
+    // Rule, sections, marks, copyright: 16 pt apart, leading-aligned, under 16 pt of padding.
+    const QRectF rule = footer->rects(Part::rule).value(0);
+    const QRectF sections = footer->rects(Part::sections).value(0);
+    EXPECT_EQ(rule, QRectF(0, 16, footer->width(), 1));
+    EXPECT_EQ(sections.top(), 16 + 1 + 16);
+    EXPECT_EQ(footer->rects(Part::socialRow).value(0).top(), sections.bottom() + 16);
+    EXPECT_EQ(footer->rects(Part::copyright).value(0).top(), footer->rects(Part::socialRow).value(0).bottom() + 16);
+    EXPECT_EQ(links[0]->rect.left(), 0);
+
+    for (const auto* link : links) QTest::mouseClick(footer, Qt::LeftButton, {}, (link->rect.topLeft() + QPointF(2, 2)).toPoint());
+    for (const auto* mark : marks) QTest::mouseClick(footer, Qt::LeftButton, {}, (mark->rect.topLeft() + QPointF(2, 2)).toPoint());
     Platform::ViewKit::Testing::settleEvents();
     QStringList routes;
     for (const auto& call : navigations) routes << call[0].toString();
@@ -82,22 +97,21 @@ TEST_F(FooterDocument, SectionsMarksAndTheCopyrightEachKeepTheirOwnAction)
 
     // Nothing authored: the rule alone, 16 pt above and below.
     EXPECT_EQ(shown[1]->height(), 33);
-    EXPECT_EQ(shown[1]->sectionsColumn(), nullptr);
-    EXPECT_EQ(shown[1]->copyrightLine(), nullptr);
+    EXPECT_TRUE(shown[1]->items(Part::sections).isEmpty());
+    EXPECT_TRUE(shown[1]->items(Part::copyright).isEmpty());
     grabOnSchemeGround(*window, "vorndockit-footer", "document");
 }
 
 TEST(FooterView, AnIconWordDrawsAMarkAndAnEmptyOneNoGap)
 {
     kitTestApp();
-    QWidget host;
-    VornFooterLinkView plain({QStringLiteral("Docs"), std::nullopt}, &host);
-    VornFooterLinkView empty({QStringLiteral("Docs"), QString()}, &host);
-    VornFooterLinkView marked({QStringLiteral("Docs"), QStringLiteral("book")}, &host);
-    EXPECT_FALSE(empty.drawsIcon());
-    EXPECT_EQ(empty.sizeHint().width(), plain.sizeHint().width());
-    EXPECT_TRUE(marked.drawsIcon());
-    EXPECT_EQ(marked.sizeHint().width(), plain.sizeHint().width() + 18);
+    const VornFooterLink plain{QStringLiteral("Docs"), std::nullopt};
+    const VornFooterLink empty{QStringLiteral("Docs"), QString()};
+    const VornFooterLink marked{QStringLiteral("Docs"), QStringLiteral("book")};
+    EXPECT_FALSE(VornFooter::drawsIcon(empty));
+    EXPECT_EQ(VornFooter::linkSize(empty).width(), VornFooter::linkSize(plain).width());
+    EXPECT_TRUE(VornFooter::drawsIcon(marked));
+    EXPECT_EQ(VornFooter::linkSize(marked).width(), VornFooter::linkSize(plain).width() + 18);
 }
 
 } // namespace

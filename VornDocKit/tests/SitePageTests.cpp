@@ -150,8 +150,9 @@ TEST_F(SitePage, LinksLeaveOnlyAsARouteOrAWebAddress)
     // The refused ones first: none may reach the opener.
     for (VornHeroButtonView* button : heroes[0]->buttonViews()) QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
     for (CtaBlockView* cta : renderer->findChildren<CtaBlockView*>()) QTest::mouseClick(cta->pill(), Qt::LeftButton, {}, QPoint(4, 4));
-    for (VornFooterLinkView* link : renderer->findChildren<FooterBlockView*>().value(0)->linkViews())
-        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+    FooterBlockView* footer = renderer->findChildren<FooterBlockView*>().value(0);
+    for (const VornDocPaintedItem* link : footer->items(VornFooter::Part::link))
+        QTest::mouseClick(footer, Qt::LeftButton, {}, (link->rect.topLeft() + QPointF(2, 2)).toPoint());
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/start") << "the route trimmed";
     QTest::mouseClick(heroes[1]->buttonViews().value(0), Qt::LeftButton, {}, QPoint(4, 4));
@@ -181,7 +182,7 @@ TEST_F(SitePage, HostileInputDrawsLiterallyInBoundedTimeAndMemory)
     EXPECT_EQ(heroes[0]->buttonViews().size(), 500);
     const auto footers = renderer->findChildren<FooterBlockView*>();
     ASSERT_EQ(footers.size(), 1);
-    EXPECT_EQ(footers[0]->linkViews().size(), 10'000) << "repeated labels each keep their own link";
+    EXPECT_EQ(footers[0]->items(VornFooter::Part::link).size(), 10'000) << "repeated labels each keep their own link";
     EXPECT_EQ(heroes[1]->headlineView()->plainText().size(), headline.trimmed().size());
     EXPECT_LT(elapsed, 60'000);
     EXPECT_LT(grown, qint64(1) << 30);

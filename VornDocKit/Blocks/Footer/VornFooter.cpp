@@ -1,15 +1,14 @@
 #include "VornDocKit/Blocks/Footer/VornFooter.h"
 
+#include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocPressable.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
-#include <QLabel>
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -17,106 +16,47 @@
 namespace VornDocKit {
 
 namespace FooterM = VornFooterMetrics;
+using Part = VornFooter::Part;
 
 namespace {
 
-// The divider at the top of the footer: one hairline in the separator colour.
-class FooterRule final : public QWidget {
-public:
-    FooterRule()
-    {
-        setObjectName(QStringLiteral("vorndoc.footer.rule"));
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+QFont headingFont() { return textStyleFont(TextStyle::subheadline, QFont::DemiBold); }
+QFont linkFont() { return textStyleFont(TextStyle::footnote); }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+int socialSide() { return static_cast<int>(std::ceil(textStyleSize(TextStyle::title3))); }
+
+// The footer's items and, for each pressable one, the action it performs and the link it draws (kept in
+// the props, which outlive every layout made from them).
+class FooterLayout final : public VornDocPaintedLayout {
+public:
+    std::vector<const std::function<void()>*> actions;
+    std::vector<std::optional<ResolvedGlyph>> marks;
+
+    VornDocPaintedItem& add(Part part, QRectF rect, const std::function<void()>* action = nullptr,
+                            std::optional<ResolvedGlyph> mark = std::nullopt)
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), vornHairline.resolve(this));
+        VornDocPaintedItem& item = items.emplace_back();
+        item.part = static_cast<int>(part);
+        item.rect = rect;
+        item.pressable = action != nullptr;
+        actions.push_back(action);
+        marks.push_back(std::move(mark));
+        return item;
     }
 };
 
-QWidget* footerStack(QBoxLayout::Direction direction, qreal spacing, const char* name, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QBoxLayout(direction, holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(static_cast<int>(spacing));
-    return holder;
-}
-
 } // namespace
 
-VornFooterLinkView::VornFooterLinkView(VornFooterLink link, QWidget* parent)
-    : QWidget(parent), link_(std::move(link)), font_(textStyleFont(TextStyle::footnote))
-{
-    setObjectName(QStringLiteral("vorndoc.footer.link"));
-    install();
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    new VornDocPressable(this, [action = link_.action] {
-        if (action) action();
-    });
-}
-
-QSize VornFooterLinkView::sizeHint() const
-{
-    const QFontMetricsF metrics(font_);
-    qreal width = metrics.horizontalAdvance(link_.label);
-    if (drawsIcon()) width += FooterM::markSize + FooterM::markSpacing;
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(std::max(metrics.height(), FooterM::markSize)))};
-}
-
-void VornFooterLinkView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = inkColor(Ink::secondary, VornDocEnvironment::of(this));
-    qreal x = 0;
-    if (drawsIcon()) {
-        drawGlyph(painter, QRectF(0, (height() - FooterM::markSize) / 2, FooterM::markSize, FooterM::markSize),
-                  VornDocIconResolver::resolved(link_.icon), ink);
-        x = FooterM::markSize + FooterM::markSpacing;
-    }
-    painter.setFont(font_);
-    painter.setPen(ink);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, link_.label);
-}
-
-VornSocialMarkView::VornSocialMarkView(VornSocialLink link, QWidget* parent) : QWidget(parent), link_(std::move(link))
-{
-    setObjectName(QStringLiteral("vorndoc.footer.social"));
-    install();
-    const int side = static_cast<int>(std::ceil(textStyleSize(TextStyle::title3)));
-    setFixedSize(side, side);
-    new VornDocPressable(this, [action = link_.action] {
-        if (action) action();
-    });
-}
-
-void VornSocialMarkView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Platform::ViewKit::Symbols::draw(painter, QRectF(rect()), symbol(), inkColor(Ink::secondary, VornDocEnvironment::of(this)));
-}
-
-VornFooter::VornFooter(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornFooter::VornFooter(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.footer"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, static_cast<int>(FooterM::paddingVertical), 0, static_cast<int>(FooterM::paddingVertical));
-    column_->setSpacing(static_cast<int>(FooterM::spacing));
-    rebuild();
     followScheme(this);
 }
 
 void VornFooter::setProps(Props props)
 {
     props_ = std::move(props);
-    rebuild();
+    contentsChanged();
 }
 
 VornFooterStyle VornFooter::style() const
@@ -124,77 +64,169 @@ VornFooterStyle VornFooter::style() const
     return VornFooterStyle::resolve(static_cast<int>(props_.sections.size()), static_cast<int>(props_.social.size()), props_.copyright);
 }
 
-namespace {
-
-// The parts carry no meta-object of their own, so they are found by name.
-template <class Part>
-QList<Part*> partsNamed(const QWidget* holder, const QString& name)
+QSizeF VornFooter::linkSize(const VornFooterLink& link)
 {
-    QList<Part*> parts;
-    if (!holder) return parts;
-    for (QWidget* widget : holder->findChildren<QWidget*>(name)) parts << static_cast<Part*>(widget);
-    return parts;
+    const QFontMetricsF metrics(linkFont());
+    qreal width = metrics.horizontalAdvance(link.label);
+    if (drawsIcon(link)) width += FooterM::markSize + FooterM::markSpacing;
+    return {std::ceil(width), std::ceil(std::max(metrics.height(), FooterM::markSize))};
 }
 
-} // namespace
-
-QList<VornFooterLinkView*> VornFooter::linkViews() const
+std::unique_ptr<VornDocPaintedLayout> VornFooter::layOut(int width) const
 {
-    return partsNamed<VornFooterLinkView>(sections_, QStringLiteral("vorndoc.footer.link"));
-}
-
-QList<VornSocialMarkView*> VornFooter::socialViews() const
-{
-    return partsNamed<VornSocialMarkView>(socialRow_, QStringLiteral("vorndoc.footer.social"));
-}
-
-void VornFooter::rebuild()
-{
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    sections_ = socialRow_ = copyright_ = nullptr;
+    auto layout = std::make_unique<FooterLayout>();
     const VornFooterStyle resolved = style();
-    rule_ = new FooterRule;
-    column_->addWidget(rule_);
+    double y = FooterM::paddingVertical;
+    layout->add(Part::rule, QRectF(0, y, width, 1));
+    y += 1;
     if (resolved.showsSections) {
-        sections_ = footerStack(QBoxLayout::TopToBottom, FooterM::sectionSpacing, "vorndoc.footer.sections", this);
-        // Sections and links are placed by position: a repeated heading or label is its own row.
+        y += FooterM::spacing;
+        const double top = y;
+        const qsizetype box = static_cast<qsizetype>(layout->items.size());
+        layout->add(Part::sections, {});
+        bool first = true;
+        // Sections and links are placed by position: a repeated heading or label is its own item.
         for (const VornFooterSectionModel& section : props_.sections) {
-            QWidget* block = footerStack(QBoxLayout::TopToBottom, FooterM::linkSpacing, "vorndoc.footer.section", sections_);
-            auto* heading = new QLabel(section.heading, block);
-            heading->setObjectName(QStringLiteral("vorndoc.footer.heading"));
-            heading->setTextFormat(Qt::PlainText);
-            heading->setFont(textStyleFont(TextStyle::subheadline, QFont::DemiBold));
-            setInk(heading, Ink::primary);
-            block->layout()->addWidget(heading);
-            for (const VornFooterLink& link : section.links)
-                static_cast<QBoxLayout*>(block->layout())->addWidget(new VornFooterLinkView(link, block), 0, Qt::AlignLeading);
-            sections_->layout()->addWidget(block);
+            if (!first) y += FooterM::sectionSpacing;
+            first = false;
+            double height = 0;
+            const QTextLayout& words = layout->wrapText(section.heading, headingFont(), width, &height);
+            VornDocPaintedItem& heading = layout->add(Part::heading, QRectF(0, y, width, std::ceil(height)));
+            heading.text = &words;
+            heading.role = QAccessible::StaticText;
+            heading.name = section.heading;
+            y += std::ceil(height);
+            for (const VornFooterLink& link : section.links) {
+                y += FooterM::linkSpacing;
+                const QSizeF size = linkSize(link);
+                QTextLayout& label = layout->keepText(link.label, linkFont());
+                // One line, however long: the item's box cuts what the column cannot hold.
+                label.beginLayout();
+                QTextLine line = label.createLine();
+                line.setLineWidth(std::max(size.width(), 1.0) * 4);
+                label.endLayout();
+                VornDocPaintedItem& item =
+                    layout->add(Part::link, QRectF(0, y, std::min<double>(size.width(), width), size.height()), &link.action,
+                                drawsIcon(link) ? std::optional(VornDocIconResolver::resolved(link.icon)) : std::nullopt);
+                item.text = &label;
+                item.role = QAccessible::Button;
+                item.name = link.label;
+                y += size.height();
+            }
         }
-        column_->addWidget(sections_);
+        layout->items[static_cast<size_t>(box)].rect = QRectF(0, top, width, y - top);
     }
     if (resolved.showsSocial) {
-        socialRow_ = footerStack(QBoxLayout::LeftToRight, FooterM::socialSpacing, "vorndoc.footer.socialRow", this);
-        auto* row = static_cast<QBoxLayout*>(socialRow_->layout());
-        for (const VornSocialLink& link : props_.social) row->addWidget(new VornSocialMarkView(link, socialRow_), 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        column_->addWidget(socialRow_);
+        y += FooterM::spacing;
+        const int side = socialSide();
+        layout->add(Part::socialRow, QRectF(0, y, width, side));
+        double x = 0;
+        for (const VornSocialLink& link : props_.social) {
+            VornDocPaintedItem& mark = layout->add(Part::social, QRectF(x, y, side, side), &link.action);
+            mark.role = QAccessible::Button;
+            mark.name = link.platform;
+            x += side + FooterM::socialSpacing;
+        }
+        y += side;
     }
     if (resolved.showsCopyright) {
+        y += FooterM::spacing;
         // As authored: leading spaces and all.
-        auto* line = new QLabel(*props_.copyright, this);
-        line->setObjectName(QStringLiteral("vorndoc.footer.copyright"));
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
-        line->setFont(textStyleFont(TextStyle::caption));
-        setInk(line, Ink::secondary);
-        column_->addWidget(line);
-        copyright_ = line;
+        double height = 0;
+        const QTextLayout& words = layout->wrapText(*props_.copyright, textStyleFont(TextStyle::caption), width, &height);
+        VornDocPaintedItem& line = layout->add(Part::copyright, QRectF(0, y, width, std::ceil(height)));
+        line.text = &words;
+        line.role = QAccessible::StaticText;
+        line.name = *props_.copyright;
+        y += std::ceil(height);
     }
-    applyScheme(this);
-    updateGeometry();
+    layout->height = static_cast<int>(std::ceil(y + FooterM::paddingVertical));
+    return layout;
+}
+
+void VornFooter::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<size_t>(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const QColor secondary = inkColor(Ink::secondary, environment);
+    switch (static_cast<Part>(item.part)) {
+    case Part::rule: painter.fillRect(item.rect, vornHairline.resolve(environment)); break;
+    case Part::sections:
+    case Part::socialRow: break;
+    case Part::heading:
+        painter.setPen(inkColor(Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case Part::copyright:
+        painter.setPen(secondary);
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case Part::link: {
+        double x = item.rect.left();
+        // The mark and its gap come first when the link has an icon word.
+        if (const auto& mark = static_cast<const FooterLayout&>(layout).marks[static_cast<size_t>(index)]) {
+            drawGlyph(painter, QRectF(x, item.rect.top() + (item.rect.height() - FooterM::markSize) / 2, FooterM::markSize, FooterM::markSize),
+                      *mark, secondary);
+            x += FooterM::markSize + FooterM::markSpacing;
+        }
+        painter.save();
+        painter.setClipRect(item.rect);
+        painter.setPen(secondary);
+        // Centred on the box by the font's own height, as a label's words are, the baseline on a whole pixel
+        // wherever the footer lies.
+        const QFontMetricsF metrics(linkFont());
+        const double baseline = std::floor((item.rect.height() - metrics.height()) / 2 + metrics.ascent() + 0.5);
+        item.text->draw(&painter, QPointF(x, item.rect.top() + baseline - item.text->lineAt(0).ascent()));
+        painter.restore();
+        break;
+    }
+    case Part::social:
+        Platform::ViewKit::Symbols::draw(painter, item.rect, VornFooterStyle::socialSymbol(item.name), secondary);
+        break;
+    }
+}
+
+void VornFooter::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    const std::function<void()>* action = static_cast<const FooterLayout&>(layout).actions[static_cast<size_t>(index)];
+    if (!action || !*action) return;
+    // A copy: the action may hand the footer new props.
+    const std::function<void()> perform = *action;
+    perform();
+}
+
+int VornFooter::preferredWidth() const
+{
+    double widest = 0;
+    for (const VornFooterSectionModel& section : props_.sections) {
+        widest = std::max(widest, QFontMetricsF(headingFont()).horizontalAdvance(section.heading));
+        for (const VornFooterLink& link : section.links) widest = std::max(widest, linkSize(link).width());
+    }
+    if (!props_.social.isEmpty())
+        widest = std::max(widest, props_.social.size() * (socialSide() + FooterM::socialSpacing) - FooterM::socialSpacing);
+    return std::max(1, static_cast<int>(std::ceil(widest)));
+}
+
+bool VornFooter::event(QEvent* event)
+{
+    // Another scheme or theme repaints in its colours.
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) update();
+    return VornDocPaintedView::event(event);
+}
+
+QList<const VornDocPaintedItem*> VornFooter::items(Part part) const
+{
+    QList<const VornDocPaintedItem*> found;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == static_cast<int>(part)) found << &item;
+    return found;
+}
+
+QList<QRectF> VornFooter::rects(Part part) const
+{
+    QList<QRectF> found;
+    for (const VornDocPaintedItem* item : items(part)) found << item->rect;
+    return found;
 }
 
 } // namespace VornDocKit

@@ -1,17 +1,15 @@
 #pragma once
 // The site footer: a rule, link sections under semibold headings, a row of social marks and the copyright
-// line, the same at every size class. Links and marks take actions; the block's adapter decides what each
-// href does. Repeated headings, labels and platform words are kept apart by position.
-#include "Platform/ViewKit/AccessibleControl.h"
+// line, the same at every size class, drawn by one painted view. Links and marks take actions; the
+// block's adapter decides what each href does. Repeated headings, labels and platform words are kept apart
+// by position: each is its own item, read and pressed on its own.
 #include "VornDocKit/Blocks/Footer/VornFooterStyle.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace VornDocKit {
 
@@ -31,44 +29,7 @@ struct VornSocialLink {
     std::function<void()> action = [] {};
 };
 
-// One link of a section: an optional icon and the words, in the secondary ink, with no chrome.
-class VornFooterLinkView final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    VornFooterLinkView(VornFooterLink link, QWidget* parent = nullptr);
-    const VornFooterLink& link() const { return link_; }
-    bool drawsIcon() const { return link_.icon && !link_.icon->isEmpty(); }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return link_.label; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    VornFooterLink link_;
-    QFont font_;
-};
-
-// One social mark: the platform's symbol, read as the platform word.
-class VornSocialMarkView final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    VornSocialMarkView(VornSocialLink link, QWidget* parent = nullptr);
-    const VornSocialLink& link() const { return link_; }
-    QString symbol() const { return VornFooterStyle::socialSymbol(link_.platform); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return link_.platform; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    VornSocialLink link_;
-};
-
-class VornFooter : public QWidget {
+class VornFooter : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -76,28 +37,32 @@ public:
         QList<VornFooterSectionModel> sections;
         QList<VornSocialLink> social;
     };
+    // What each painted item is.
+    enum class Part : int { rule, sections, heading, link, socialRow, social, copyright };
 
     explicit VornFooter(Props props = {}, QWidget* parent = nullptr);
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornFooterStyle style() const;
 
-    QWidget* rule() const { return rule_; }
-    QWidget* sectionsColumn() const { return sections_; }
-    QWidget* socialRow() const { return socialRow_; }
-    QWidget* copyrightLine() const { return copyright_; }
-    QList<VornFooterLinkView*> linkViews() const;
-    QList<VornSocialMarkView*> socialViews() const;
+    // A link's words with, when its icon word is not empty, the mark and its gap before them.
+    static bool drawsIcon(const VornFooterLink& link) { return link.icon && !link.icon->isEmpty(); }
+    static QSizeF linkSize(const VornFooterLink& link);
+
+    // The items of one part at the present width, in order (the sections' and the social row's one
+    // box each, when they show).
+    QList<const VornDocPaintedItem*> items(Part part) const;
+    QList<QRectF> rects(Part part) const;
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
+    bool event(QEvent* event) override;
 
 private:
-    void rebuild();
-
     Props props_;
-    QVBoxLayout* column_;
-    QWidget* rule_ = nullptr;
-    QWidget* sections_ = nullptr;
-    QWidget* socialRow_ = nullptr;
-    QWidget* copyright_ = nullptr;
 };
 
 } // namespace VornDocKit
