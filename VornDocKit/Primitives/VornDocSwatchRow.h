@@ -1,16 +1,16 @@
 #pragma once
-// One key-and-value line of the settings cards (a site's configuration, a document's style overrides):
+// The key-and-value lines of the settings cards (a site's configuration, a document's style overrides):
 // the key in a fixed column so the values line up, a small colour swatch when the value is a colour,
-// then the value monospaced, all on one first baseline. The swatch is never read; the row is read as
-// one "key: value" element or as its two texts (with no name of its own), as the card asks.
-#include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
+// then the value monospaced, each line centred on its tallest part. All the lines are painted by one
+// view. The swatch is never read; each line is read as one "key: value" element, or as its two texts
+// with no name of its own, as the card asks.
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 
 #include <optional>
-
-class QLabel;
 
 namespace VornDocKit {
 
@@ -23,32 +23,42 @@ struct VornDocSwatchRowLook {
     double swatchRadius = 3;
 };
 
-// A filled rounded square of one colour.
-class VornDocSwatch final : public QWidget {
-public:
-    VornDocSwatch(QColor color, double side, double radius, QWidget* parent = nullptr);
-    const QColor& color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor color_;
-    double radius_;
+struct VornDocSwatchRow {
+    QString key;
+    QString value;
+    std::optional<QColor> swatch;
 };
 
-class VornDocSwatchRow final : public VornDocAccessibleGroup {
+class VornDocSwatchRows final : public VornDocPaintedView {
 public:
-    VornDocSwatchRow(const QString& key, const QString& value, const std::optional<QColor>& swatch, const VornDocSwatchRowLook& look,
-                     Reading reading, QWidget* parent = nullptr);
-    QLabel* key() const { return key_; }
-    QLabel* value() const { return value_; }
-    VornDocSwatch* swatch() const { return swatch_; }
+    enum class Reading { combined, texts };
+
+    VornDocSwatchRows(QList<VornDocSwatchRow> rows, VornDocSwatchRowLook look, double rowSpacing, Reading reading,
+                      QWidget* parent = nullptr);
+
+    const QList<VornDocSwatchRow>& rows() const { return rows_; }
+    // Where line `index` draws at the present width, in the view: the line, its key's column, the
+    // swatch when it has one, and the value.
+    struct Boxes {
+        QRectF line;
+        QRectF key;
+        std::optional<QRectF> swatch;
+        QRectF value;
+    };
+    Boxes boxes(qsizetype index) const;
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
 
 private:
-    QLabel* key_;
-    QLabel* value_;
-    VornDocSwatch* swatch_ = nullptr;
+    enum Part { line, key, swatch, value };
+
+    QList<VornDocSwatchRow> rows_;
+    VornDocSwatchRowLook look_;
+    double rowSpacing_;
+    Reading reading_;
 };
 
 } // namespace VornDocKit

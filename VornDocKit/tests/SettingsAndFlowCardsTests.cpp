@@ -264,7 +264,7 @@ TEST(SiteConfigCatalog, StatesKnobsAndCode)
         auto* site = static_cast<VornSiteConfig*>(view.get());
         EXPECT_EQ(site->tagline() != nullptr, v.drawsTagline);
         EXPECT_EQ(site->card() != nullptr, v.drawsConfig);
-        EXPECT_EQ(site->rows().size(), v.rows);
+        EXPECT_EQ(site->rows() ? site->rows()->rows().size() : 0, v.rows);
     }
     EXPECT_EQ(metricWords(entry).size(), 8);
 }
@@ -569,21 +569,28 @@ TEST_F(SettingsCardView, SiteFromMarkup)
     site->setProps(props);
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_NE(site->card(), nullptr);
-    ASSERT_EQ(site->rows().size(), 4);
+    VornDocSwatchRows* lines = site->rows();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->rows().size(), 4);
     EXPECT_EQ(site->card()->y() - site->tagline()->geometry().bottom() - 1, 8);
-    ASSERT_NE(site->rows()[1]->swatch(), nullptr);
-    EXPECT_EQ(site->rows()[1]->swatch()->color(), QColor(0x10, 0xb9, 0x81));
-    EXPECT_EQ(drawnColor(site->rows()[1]->swatch(), QPoint(7, 7)), QColor(0x10, 0xb9, 0x81));
-    EXPECT_EQ(site->rows()[0]->swatch(), nullptr);
-    EXPECT_EQ(site->rows()[1]->key()->width(), 76);
-    EXPECT_EQ(site->rows()[0]->geometry().topLeft(), QPoint(12, 12));
-    // Each label and value is read as the text it is; the row around them says nothing itself.
-    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(site->rows()[0]);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(QAccessible::Name), QString());
+    ASSERT_TRUE(lines->boxes(1).swatch);
+    const QPoint swatchMiddle = (lines->boxes(1).swatch->topLeft() + QPointF(7, 7)).toPoint();
+    EXPECT_EQ(drawnColor(lines, swatchMiddle), QColor(0x10, 0xb9, 0x81));
+    EXPECT_EQ(lines->boxes(0).swatch, std::nullopt);
+    EXPECT_EQ(lines->boxes(1).key.width(), 76);
+    EXPECT_EQ(lines->mapTo(site->card(), lines->boxes(0).line.topLeft().toPoint()), QPoint(12, 12));
+    EXPECT_GT(lines->boxes(1).line.top(), lines->boxes(0).line.bottom()) << "one line under the other";
+    // Each label and value is read as the text it is; nothing around them says anything itself.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(lines);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), QString());
     QStringList texts;
-    for (int index = 0; index < row->childCount(); ++index) texts << row->child(index)->text(QAccessible::Name);
-    EXPECT_EQ(texts, (QStringList{"name", "Corvid Labs"}));
+    for (int index = 0; index < read->childCount(); ++index) {
+        EXPECT_EQ(read->child(index)->role(), QAccessible::StaticText);
+        texts << read->child(index)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(texts, (QStringList{"name", "Corvid Labs", "accent", "#10b981", site->style().rows[2].label, site->style().rows[2].value, "tagline",
+                                  "The golden corpus"}));
     // Three digits make a swatch; a colour word or eight digits do not.
     const struct {
         const char* accent;
@@ -591,8 +598,10 @@ TEST_F(SettingsCardView, SiteFromMarkup)
     } accents[] = {{"#f0a", QColor(0xff, 0x00, 0xaa)}, {"green", std::nullopt}, {"#0a84ff80", std::nullopt}};
     for (const auto& a : accents) {
         VornSiteConfig view({.accent = QString::fromUtf8(a.accent), .showsConfig = true});
-        ASSERT_EQ(view.rows().size(), 1);
-        EXPECT_EQ(view.rows()[0]->swatch() ? std::optional<QColor>(view.rows()[0]->swatch()->color()) : std::nullopt, a.swatch) << a.accent;
+        view.resize(view.sizeHint());
+        ASSERT_EQ(view.rows()->rows().size(), 1);
+        EXPECT_EQ(view.rows()->rows()[0].swatch, a.swatch) << a.accent;
+        EXPECT_EQ(view.rows()->boxes(0).swatch.has_value(), a.swatch.has_value()) << a.accent;
     }
 
     drawDocument(QStringLiteral("::site\ndescription: Now a tagline\n::\n\n::site\ndescription: Another\n::\n"));
@@ -613,16 +622,26 @@ TEST_F(SettingsCardView, StyleUseAndVolumesFromMarkup)
     EXPECT_EQ(styleSpoken->role(), QAccessible::Grouping);
     EXPECT_EQ(styleSpoken->text(QAccessible::Name), QString::fromUtf8("Presentation overrides — 3 overrides: accent, font, veil"));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(style->head())->state().invisible);
-    ASSERT_EQ(style->rows().size(), 3);
-    QAccessibleInterface* accentRow = QAccessible::queryAccessibleInterface(style->rows()[0]);
+    VornDocSwatchRows* overrides = style->rows();
+    ASSERT_NE(overrides, nullptr);
+    ASSERT_EQ(overrides->rows().size(), 3);
+    QAccessibleInterface* lines = QAccessible::queryAccessibleInterface(overrides);
+    ASSERT_EQ(lines->childCount(), 3);
+    QAccessibleInterface* accentRow = lines->child(0);
+    EXPECT_EQ(accentRow->role(), QAccessible::StaticText);
     EXPECT_EQ(accentRow->text(QAccessible::Name), QStringLiteral("accent: #0a84ff"));
     EXPECT_EQ(accentRow->childCount(), 0);
-    EXPECT_EQ(style->rows()[1]->value()->text(), QStringLiteral("<b>Inter</b>"));
-    EXPECT_EQ(style->rows()[1]->swatch(), nullptr);
-    EXPECT_EQ(drawnColor(style->rows()[0]->swatch(), QPoint(7, 7)), QColor(0x0a, 0x84, 0xff));
+    EXPECT_EQ(accentRow->rect(), QRect(overrides->mapToGlobal(QPoint()), overrides->boxes(0).line.size().toSize()));
+    EXPECT_EQ(lines->child(1)->text(QAccessible::Name), QStringLiteral("font: <b>Inter</b>")) << "tags stay text";
+    EXPECT_EQ(overrides->boxes(1).swatch, std::nullopt);
+    ASSERT_TRUE(overrides->boxes(0).swatch && overrides->boxes(2).swatch);
+    const QPoint blue = (overrides->boxes(0).swatch->topLeft() + QPointF(7, 7)).toPoint();
+    EXPECT_EQ(drawnColor(overrides, blue), QColor(0x0a, 0x84, 0xff));
     // The eight-digit swatch is the blue at 128/255 over what is under it.
-    expectBlend(overWhite(style->rows()[2]->swatch()).pixelColor(7, 7), QColor(0x0a, 0x84, 0xff), 128.0 / 255, Qt::white);
-    EXPECT_EQ(style->rows()[0]->key()->width(), 96);
+    const QPoint veil = (overrides->boxes(2).swatch->topLeft() + QPointF(7, 7)).toPoint();
+    expectBlend(overWhite(overrides).pixelColor(veil), QColor(0x0a, 0x84, 0xff), 128.0 / 255, Qt::white);
+    EXPECT_EQ(overrides->boxes(0).key.width(), 96);
+    EXPECT_EQ(overrides->boxes(0).value.left(), overrides->boxes(1).value.left() + 14 + 8) << "a swatch and its gap push the value along";
     EXPECT_EQ(style->head()->geometry().topLeft(), QPoint(12, 12));
     EXPECT_FALSE(style->strokeColor() == QColor() && false);
     ASSERT_NE(styles[1]->emptyLine(), nullptr);

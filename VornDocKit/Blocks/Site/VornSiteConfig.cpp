@@ -46,7 +46,7 @@ void VornSiteConfig::refresh()
     delete card_;
     tagline_ = nullptr;
     card_ = nullptr;
-    rows_.clear();
+    rows_ = nullptr;
     if (resolved.drawsTagline) {
         // Measured once per width: the layouts around a block ask the same few widths again and again.
         tagline_ = new VornDocWrappedLabel(*props_.description, this);
@@ -63,12 +63,12 @@ void VornSiteConfig::refresh()
         card_->showFrame(SiteM::rowSpacing, SiteM::cardPadding);
         const VornDocSwatchRowLook look{textStyleFont(TextStyle::caption, QFont::DemiBold), textStyleMonoFont(TextStyle::caption),
                                         SiteM::labelWidth, SiteM::rowLabelSpacing, SiteM::swatch, SiteM::swatchRadius};
-        for (const VornSiteConfigRow& row : resolved.rows) {
-            const std::optional<QColor> swatch = row.isAccent ? Color::hex(row.value) : std::nullopt;
-            auto* line = new VornDocSwatchRow(row.label, row.value, swatch, look, VornDocAccessibleGroup::Reading::container, card_);
-            card_->add(line);
-            rows_ << line;
-        }
+        QList<VornDocSwatchRow> rows;
+        for (const VornSiteConfigRow& row : resolved.rows)
+            rows.append({row.label, row.value, row.isAccent ? Color::hex(row.value) : std::nullopt});
+        rows_ = new VornDocSwatchRows(std::move(rows), look, SiteM::rowSpacing, VornDocSwatchRows::Reading::texts, card_);
+        rows_->setObjectName(QStringLiteral("site.rows"));
+        card_->add(rows_);
         card_->finish();
         column_->addWidget(card_);
     }

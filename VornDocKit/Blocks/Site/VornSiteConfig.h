@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace VornDocKit {
 
 class VornDocCard;
-class VornDocSwatchRow;
+class VornDocSwatchRows;
 
 class VornSiteConfig : public VornDocCollapsingView {
     Q_OBJECT
@@ -37,7 +37,8 @@ public:
 
     QLabel* tagline() const { return tagline_; }
     VornDocCard* card() const { return card_; }
-    const QList<VornDocSwatchRow*>& rows() const { return rows_; }
+    // The configuration's lines, while the card shows.
+    VornDocSwatchRows* rows() const { return rows_; }
 
 protected:
     bool drawsNothing() const override { return !style().drawsAnything(); }
@@ -49,7 +50,7 @@ private:
     QVBoxLayout* column_;
     QLabel* tagline_ = nullptr;
     VornDocCard* card_ = nullptr;
-    QList<VornDocSwatchRow*> rows_;
+    VornDocSwatchRows* rows_ = nullptr;
 };
 
 }  // namespace VornDocKit

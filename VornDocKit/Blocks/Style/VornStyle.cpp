@@ -30,7 +30,7 @@ void VornStyle::refresh()
 {
     const VornStyleTable resolved = table();
     empty_ = nullptr;
-    rows_.clear();
+    rows_ = nullptr;
     showFrame(StyleM::spacing, StyleM::cardPadding);
     head_ = addQuietHead(VornStyleTable::glyph(), VornStyleTable::title(), resolved.countSentence, StyleM::headGlyph, StyleM::headSpacing);
     setAccessibleLabel(resolved.accessibilityLabel);
@@ -44,21 +44,15 @@ void VornStyle::refresh()
         finish();
         return;
     }
-    auto* stack = new QWidget(this);
-    stack->setObjectName(QStringLiteral("style.rows"));
-    auto* column = new QVBoxLayout(stack);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(StyleM::rowSpacing));
-    VornDocSwatchRowLook look{cardTitleFont(), VornDocTypography::monospaced(VornDocTypography::meta()), StyleM::keyWidth,
-                              StyleM::rowLabelSpacing, StyleM::swatch, StyleM::swatchRadius};
-    for (const VornStyleRow& row : resolved.rows) {
-        const std::optional<QColor> swatch = row.swatch ? std::optional<QColor>(row.swatch->color()) : std::nullopt;
-        auto* line = new VornDocSwatchRow(row.key, row.value, swatch, look, VornDocAccessibleGroup::Reading::combined, stack);
-        line->setObjectName(QStringLiteral("style.row.") + row.id());
-        column->addWidget(line);
-        rows_ << line;
-    }
-    add(stack);
+    QList<VornDocSwatchRow> rows;
+    rows.reserve(resolved.rows.size());
+    for (const VornStyleRow& row : resolved.rows)
+        rows.append({row.key, row.value, row.swatch ? std::optional<QColor>(row.swatch->color()) : std::nullopt});
+    const VornDocSwatchRowLook look{cardTitleFont(), VornDocTypography::monospaced(VornDocTypography::meta()), StyleM::keyWidth,
+                                    StyleM::rowLabelSpacing, StyleM::swatch, StyleM::swatchRadius};
+    rows_ = new VornDocSwatchRows(std::move(rows), look, StyleM::rowSpacing, VornDocSwatchRows::Reading::combined, this);
+    rows_->setObjectName(QStringLiteral("style.rows"));
+    add(rows_);
     finish();
 }
 

@@ -8,7 +8,7 @@
 
 namespace VornDocKit {
 
-class VornDocSwatchRow;
+class VornDocSwatchRows;
 
 class VornStyle : public VornDocCard {
     Q_OBJECT
@@ -27,7 +27,8 @@ public:
 
     VornDocCardHead* head() const { return head_; }
     QLabel* emptyLine() const { return empty_; }
-    const QList<VornDocSwatchRow*>& rows() const { return rows_; }
+    // The overrides' lines, absent when none is authored.
+    VornDocSwatchRows* rows() const { return rows_; }
 
 private:
     void refresh();
@@ -35,7 +36,7 @@ private:
     Props props_;
     VornDocCardHead* head_ = nullptr;
     QLabel* empty_ = nullptr;
-    QList<VornDocSwatchRow*> rows_;
+    VornDocSwatchRows* rows_ = nullptr;
 };
 
 } // namespace VornDocKit
