@@ -1,7 +1,7 @@
 #include "CatalogChecks.h"
 #include "CardPictures.h"
 #include "KitDocumentWindow.h"
-#include "LoopbackImageServer.h"
+#include "LoopbackCanary.h"
 #include "VornDocKit/Blocks/FilterBar/VornFilterBarFlow.h"
 #include "VornDocKit/Blocks/LogoCloud/LogoCloudBlockView.h"
 #include "VornDocKit/Blocks/LogoCloud/VornLogoCloudCatalog.h"
@@ -67,11 +67,13 @@ TEST_F(LogoCloudDocument, TilesWrapCarryTheirSourcesAndNothingIsFetched)
     // The tiles wrap onto more than one row of at least 32 points, 8 apart.
     EXPECT_GT(cloud->flow()->rows(cloud->tiles()[0]->parentWidget()->width()).size(), 1u);
     EXPECT_EQ(cloud->tiles()[1]->x() - cloud->tiles()[0]->geometry().right() - 1, 8);
+    // Its least height is not the height of every tile on a row of its own: a host gives it the rows its
+    // width needs (a gallery page held open by that showed a tall empty band).
+    EXPECT_LE(cloud->minimumSizeHint().height(), cloud->heightForWidth(cloud->width()));
     ASSERT_NE(clouds[1]->placard(), nullptr);
     EXPECT_EQ(clouds[1]->placard()->label(), "Empty") << "a title with no tiles labels the placard";
     EXPECT_EQ(clouds[1]->placard()->detail(), "no logos");
-    QTest::qWait(300);
-    EXPECT_TRUE(server.requests.isEmpty()) << "no logo is fetched";
+    EXPECT_TRUE(requestsBeforeCanary(server).isEmpty()) << "no logo is fetched";
     grabOnSchemeGround(*window, "vorndockit-logo-cloud", "document");
 }
 

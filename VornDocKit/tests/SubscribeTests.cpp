@@ -1,7 +1,7 @@
 #include "CatalogChecks.h"
 #include "CardPictures.h"
 #include "KitDocumentWindow.h"
-#include "LoopbackImageServer.h"
+#include "LoopbackCanary.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Blocks/Subscribe/SubscribeBlockView.h"
 #include "VornDocKit/Blocks/Subscribe/VornSubscribeCatalog.h"
@@ -114,9 +114,7 @@ TEST_F(SubscribeDocument, ADocumentsCardPostsNothingAndKeepsItsTextAcrossARepars
     drawDocument(QString(markup).replace("notified", "told"));
     cards = renderer->findChildren<SubscribeBlockView*>();
     EXPECT_EQ(cards[0]->email(), "a@b.c") << "a re-parse keeps the typed address";
-    // Give a stray request every chance to arrive.
-    QTest::qWait(300);
-    EXPECT_TRUE(server.requests.isEmpty()) << "nothing reaches the action address";
+    EXPECT_TRUE(requestsBeforeCanary(server).isEmpty()) << "nothing reaches the action address";
     grabOnSchemeGround(*window, "vorndockit-subscribe", "document");
 }
 

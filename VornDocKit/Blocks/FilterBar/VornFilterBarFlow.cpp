@@ -60,11 +60,13 @@ QSize VornFilterBarFlow::sizeHint() const
 
 QSize VornFilterBarFlow::minimumSize() const
 {
-    // As narrow as the widest widget; its height follows the width it gets.
+    // As narrow as the widest widget, and one row tall: the rows a width needs come from heightForWidth.
+    // Giving the height at the narrowest width here would hold every host open that tall at any width,
+    // every widget on a row of its own.
     qreal widest = 0;
     for (QLayoutItem* item : items_) widest = std::max<qreal>(widest, item->sizeHint().width());
     const QMargins margins = contentsMargins();
-    return QSize(int(std::ceil(widest)), int(std::ceil(plan(widest).height))).grownBy(margins);
+    return QSize(int(std::ceil(widest)), int(std::ceil(plan(0).height))).grownBy(margins);
 }
 
 void VornFilterBarFlow::setGeometry(const QRect& rect)
