@@ -36,10 +36,13 @@ void VornDocLineLimitedText::setFont(const QFont& font)
     update();
 }
 
-QStringList VornDocLineLimitedText::lines(int width) const
+QStringList VornDocLineLimitedText::lines(int width) const { return linesOf(text_, font_, lineLimit_, elide_, width); }
+
+QStringList VornDocLineLimitedText::linesOf(const QString& text, const QFont& font, int lineLimit, Qt::TextElideMode elide, int width)
 {
-    if (text_.isEmpty() || width <= 0) return {};
-    QTextLayout layout(text_, font_);
+    lineLimit = std::max(1, lineLimit);
+    if (text.isEmpty() || width <= 0) return {};
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -47,13 +50,13 @@ QStringList VornDocLineLimitedText::lines(int width) const
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() + 1 == lineLimit_ && line.textStart() + line.textLength() < text_.size()) {
+        if (lines.size() + 1 == lineLimit && line.textStart() + line.textLength() < text.size()) {
             // The last line allowed takes the rest of the text, cut to the width.
-            lines << QFontMetricsF(font_).elidedText(text_.mid(line.textStart()), elide_, width);
+            lines << QFontMetricsF(font).elidedText(text.mid(line.textStart()), elide, width);
             break;
         }
-        lines << text_.mid(line.textStart(), line.textLength()).trimmed();
-        if (lines.size() == lineLimit_) break;
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        if (lines.size() == lineLimit) break;
     }
     layout.endLayout();
     return lines;

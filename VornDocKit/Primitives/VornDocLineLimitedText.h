@@ -21,6 +21,8 @@ public:
     const QString& text() const { return text_; }
     // The lines as drawn at `width`: at most the limit, the last one elided when text is left over.
     QStringList lines(int width) const;
+    // The same for any text, for views that paint such text themselves.
+    static QStringList linesOf(const QString& text, const QFont& font, int lineLimit, Qt::TextElideMode elide, int width);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

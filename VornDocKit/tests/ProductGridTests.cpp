@@ -160,18 +160,21 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
     EXPECT_EQ(classic->headings()[0]->text(), "Platforms");
     VornProductItemView* vornspace = classic->itemViews()[0];
     EXPECT_FALSE(vornspace->isTile());
-    EXPECT_NE(vornspace->arrow(), nullptr);
+    EXPECT_FALSE(vornspace->arrowRect().isEmpty());
+    EXPECT_GT(vornspace->arrowRect().left(), vornspace->nameRect().right()) << "the arrow trails the name";
+    EXPECT_EQ(vornspace->taglineText(), "One place") << "the tagline reads without its marks";
     ASSERT_NE(vornspace->emblem(), nullptr);
     EXPECT_EQ(vornspace->emblem()->emblem(), (Emblem{Emblem::Kind::image, "/img/globe.png"}));
     EXPECT_EQ(vornspace->emblem()->width(), 28);
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(vornspace);
     EXPECT_EQ(card->role(), QAccessible::Button);
     EXPECT_EQ(card->text(QAccessible::Description), "Navigates to /vornspace");
-    EXPECT_EQ(classic->itemViews()[1]->arrow(), nullptr) << "an href of - keeps the card static";
+    EXPECT_TRUE(classic->itemViews()[1]->arrowRect().isEmpty()) << "an href of - keeps the card static";
     EXPECT_EQ(classic->itemViews()[1]->emblem(), nullptr) << "the parser refuses an icon: word as a picture, so no emblem";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(classic->itemViews()[1])->text(QAccessible::Description), "");
-    EXPECT_EQ(classic->itemViews()[2]->arrow(), nullptr) << "a refused href is a plain card";
-    EXPECT_EQ(static_cast<QLabel*>(classic->itemViews()[2]->nameLabel())->text(), "<b>Tag</b>");
+    EXPECT_TRUE(classic->itemViews()[2]->arrowRect().isEmpty()) << "a refused href is a plain card";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(classic->itemViews()[2])->text(QAccessible::Name), "<b>Tag</b>, refused")
+        << "tags are words";
 
     ProductGridBlockView* promo = grids[1];
     ASSERT_EQ(promo->itemViews().size(), 2);
@@ -186,19 +189,30 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
     EXPECT_EQ(blue->titleColor(), QColor(Qt::white));
     EXPECT_EQ(blue->taglineColor().alphaF(), QColor(255, 255, 255, 204).alphaF());
     EXPECT_EQ(sunset->titleColor(), QColor(Qt::black));
-    // One authored call to action is the second: the item's own link comes first.
-    ASSERT_EQ(blue->ctaButtons().size(), 2);
-    EXPECT_EQ(blue->ctaButtons()[0]->cta().label, "Learn more");
-    EXPECT_EQ(blue->ctaButtons()[1]->cta().label, "Try it");
-    ASSERT_EQ(sunset->ctaButtons().size(), 1);
-    EXPECT_EQ(sunset->ctaButtons()[0]->cta().label, "Learn more");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sunset->ctaButtons()[0])->text(QAccessible::Description),
-              "Opens https://vorn.test/sunset");
+    // One authored call to action is the second: the item's own link comes first. The tile reads its
+    // name, its tagline and its calls to action as its parts.
+    const auto parts = [](VornProductItemView* view) {
+        QStringList read;
+        QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(view);
+        for (int i = 0; i < tile->childCount(); ++i) {
+            QAccessibleInterface* part = tile->child(i);
+            read << QStringLiteral("%1 %2 [%3]")
+                        .arg(part->role() == QAccessible::Button ? "button" : "text", part->text(QAccessible::Name),
+                             part->text(QAccessible::Description));
+        }
+        return read;
+    };
+    EXPECT_EQ(parts(blue), (QStringList{"text Blue []", "text Deep water []", "button Learn more [Navigates to /blue]",
+                                        "button Try it [Navigates to /signup]"}));
+    EXPECT_EQ(parts(sunset), (QStringList{"text Sunset []", "text Warm []", "button Learn more [Opens https://vorn.test/sunset]"}));
+    ASSERT_EQ(blue->ctaRects().size(), 2);
+    ASSERT_EQ(sunset->ctaRects().size(), 1);
+    EXPECT_EQ(blue->ctaRects()[0].center().y(), blue->ctaRects()[1].center().y()) << "the calls to action share a row";
+    EXPECT_GT(blue->ctaRects()[0].top(), blue->taglineRect().bottom());
     QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(blue);
     EXPECT_EQ(tile->role(), QAccessible::Link);
     EXPECT_EQ(tile->text(QAccessible::Name), "Blue");
     EXPECT_EQ(tile->text(QAccessible::Description), "Navigates to /blue");
-    EXPECT_GT(tile->childCount(), 0) << "the tile holds its calls to action";
 
     // Grounds: the colour flat; the gradient from the top-leading to the bottom-trailing corner.
     {
@@ -218,10 +232,13 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
 
     // The tile's ground and its call to action run their own actions.
     QTest::mouseClick(blue, Qt::LeftButton, {}, QPoint(6, 6));
-    QTest::mouseClick(blue->ctaButtons()[1], Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(blue, Qt::LeftButton, {}, blue->ctaRects()[1].center().toPoint());
     QTest::mouseClick(vornspace, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::mouseClick(classic->itemViews()[2], Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::mouseClick(sunset->ctaButtons()[0], Qt::LeftButton, {}, QPoint(2, 2));
+    // A screen reader's press of a call to action is that call's.
+    QAccessibleInterface* learnMore = QAccessible::queryAccessibleInterface(sunset)->child(2);
+    ASSERT_NE(learnMore->actionInterface(), nullptr);
+    learnMore->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     Platform::ViewKit::Testing::settleEvents();
     QStringList routes;
     for (const auto& call : navigations) routes << call[0].toString();
@@ -259,7 +276,7 @@ TEST_F(ProductGridDocument, TwoThousandTilesDrawInBoundedTimeAndMemoryWithTheirT
     EXPECT_EQ(grid->headings()[0]->textFormat(), Qt::PlainText);
     EXPECT_EQ(items[1999]->item().name, "<i>Tile 1999</i>");
     EXPECT_TRUE(items[1999]->isTile());
-    EXPECT_EQ(items[1999]->ctaButtons().size(), 2) << "the tile's own and its [Try it]";
+    EXPECT_EQ(items[1999]->ctaRects().size(), 2) << "the tile's own and its [Try it]";
     EXPECT_LT(cpuMs, 60'000);
     EXPECT_LT(grown, qint64(1) << 30);
 }
@@ -312,6 +329,7 @@ TEST(ProductGridCatalog, EntryStatesKnobsAndPrintedCalls)
         ASSERT_NE(tileView, nullptr);
         ASSERT_NE(tileView->media(), nullptr);
         view->resize(520, view->heightForWidth(520));
+        host.show();
         Platform::ViewKit::Testing::settleEvents();
         EXPECT_EQ(tileView->media()->y() == 0, bottom) << bottom;
     }

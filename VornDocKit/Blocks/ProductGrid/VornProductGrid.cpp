@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Images/ImageURLResolver.h"
 #include "VornDocKit/Images/ThumbnailImage.h"
@@ -9,8 +10,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
-#include "VornDocKit/Primitives/VornDocPressable.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -69,149 +70,235 @@ void VornProductEmblemView::paintEvent(QPaintEvent*)
               VornDocEnvironment::of(this).vornTheme.accent);
 }
 
-// --- call to action ---
-
-VornProductCtaButton::VornProductCtaButton(VornProductCta cta, QWidget* parent)
-    : QWidget(parent), cta_(std::move(cta)), font_(textStyleFont(TextStyle::subheadline, QFont::Medium))
-{
-    install();
-    setObjectName(QStringLiteral("productgrid.cta"));
-    setAccessibleDescription(cta_.hint);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    new VornDocPressable(this, [action = cta_.action] {
-        if (action) action();
-    });
-    repaintOnSchemeChange(this);
-}
-
-QSize VornProductCtaButton::sizeHint() const
-{
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(cta_.label))), static_cast<int>(std::ceil(metrics.height()))};
-}
-
-void VornProductCtaButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setFont(font_);
-    painter.setPen(VornDocEnvironment::of(this).vornTheme.accent);
-    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, cta_.label);
-}
-
 // --- one item ---
 
-VornProductItemView::VornProductItemView(const VornProductItem& item, bool tile, const std::optional<QUrl>& siteBase, QWidget* parent)
-    : QWidget(parent), item_(item), tile_(tile)
-{
-    install();
-    setObjectName(tile ? QStringLiteral("productgrid.tile") : QStringLiteral("productgrid.card"));
-    if (tile) buildTile(siteBase);
-    else buildCard(siteBase);
-    if (item_.isLink) {
-        setAccessibleDescription(item_.hint);
-        // A tile takes presses on its ground; a press on one of its calls to action is that button's.
-        new VornDocPressable(this, [action = item_.action] {
-            if (action) action();
-        });
+namespace {
+
+QFont productCardNameFont() { return textStyleFont(TextStyle::callout, QFont::Medium); }
+QFont productCardTaglineFont() { return textStyleFont(TextStyle::caption); }
+QFont productTileNameFont() { return textStyleFont(TextStyle::title3, QFont::DemiBold); }
+QFont productTileTaglineFont() { return textStyleFont(TextStyle::subheadline); }
+QFont productCtaFont() { return textStyleFont(TextStyle::subheadline, QFont::Medium); }
+double productArrowSide() { return QFontMetricsF(textStyleFont(TextStyle::caption, QFont::DemiBold)).height(); }
+
+} // namespace
+
+// An item's parts at one width: the items the base draws and reads, and where the widget parts go.
+class VornProductItemView::Laid final : public VornDocPaintedLayout {
+public:
+    QRectF emblem;
+    QRectF media;
+    // A card's tagline: its lines, at most the limit, the last one cut.
+    QStringList taglineLines;
+
+    // `text` in `font` wrapped at `width` with its lines aligned as asked; `height` receives their height.
+    const QTextLayout& text(const VornDocAttributedText& text, const QFont& font, double width, Qt::Alignment alignment, double& height)
+    {
+        QTextLayout& layout = keepText(withLineSeparators(text.text), font);
+        QTextOption option;
+        option.setAlignment(alignment);
+        layout.setTextOption(option);
+        layout.setFormats(text.formats);
+        height = layOutWrapped(layout, width);
+        return layout;
     }
-    followScheme(this);
+};
+
+VornProductItemView::VornProductItemView(const VornProductItem& item, bool tile, const std::optional<QUrl>& siteBase, QWidget* parent)
+    : VornDocPaintedView(parent), item_(item), tile_(tile)
+{
+    setObjectName(tile ? QStringLiteral("productgrid.tile") : QStringLiteral("productgrid.card"));
+    if (item_.tagline && !item_.tagline->isEmpty()) {
+        taglineRuns_ = VornDocProseText::reflowedInline(*item_.tagline);
+        taglineText_ = taglineRuns_.text;
+    }
+    const VornProductEmblem emblem = VornProductGridStyle::emblem(item_.emblem);
+    if (emblem.kind != VornProductEmblem::Kind::none)
+        emblem_ = new VornProductEmblemView(emblem, tile ? GridM::tileEmblemSide : GridM::cardEmblemSide, siteBase, this);
+    if (tile) {
+        background_ = VornProductGridStyle::background(item_.bg);
+        if (const std::optional<QString> band = background_.imageSource()) {
+            media_ = new ThumbnailImage(ImageURLResolver::resolve(*band, siteBase), GridM::tileImagePointSize, this);
+            media_->setObjectName(QStringLiteral("productgrid.media"));
+        }
+    }
+    if (item_.isLink) setAccessibleDescription(item_.hint);
     repaintOnSchemeChange(this);
 }
 
-void VornProductItemView::buildCard(const std::optional<QUrl>& siteBase)
+std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOut(int width) const { return tile_ ? layOutTile(width) : layOutCard(width); }
+
+std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutCard(int width) const
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(qRound(GridM::cardPaddingHorizontal), qRound(GridM::cardPaddingVertical), qRound(GridM::cardPaddingHorizontal),
-                            qRound(GridM::cardPaddingVertical));
-    row->setSpacing(qRound(GridM::cardRowSpacing));
-    const VornProductEmblem emblem = VornProductGridStyle::emblem(item_.emblem);
-    if (emblem.kind != VornProductEmblem::Kind::none) {
-        emblem_ = new VornProductEmblemView(emblem, GridM::cardEmblemSide, siteBase, this);
-        row->addWidget(emblem_, 0, Qt::AlignVCenter);
+    // A row: the emblem, the name over the tagline, the arrow of a link; each centred on the row's height.
+    auto laid = std::make_unique<Laid>();
+    double left = GridM::cardPaddingHorizontal;
+    double right = width - GridM::cardPaddingHorizontal;
+    if (emblem_) left += GridM::cardEmblemSide + GridM::cardRowSpacing;
+    const double arrowSide = item_.isLink ? productArrowSide() : 0;
+    if (item_.isLink) right -= arrowSide + GridM::cardRowSpacing;
+    const double textWidth = std::max(1.0, right - left);
+    const QFont taglineFont = productCardTaglineFont();
+    double nameHeight = 0;
+    const QTextLayout& nameText = laid->text({item_.name, {}}, productCardNameFont(), textWidth, Qt::AlignLeft, nameHeight);
+    double textHeight = nameHeight;
+    if (!taglineText_.isEmpty()) {
+        laid->taglineLines = VornDocLineLimitedText::linesOf(taglineText_, taglineFont, static_cast<int>(GridM::cardTaglineLineLimit),
+                                                             Qt::ElideRight, static_cast<int>(textWidth));
+        textHeight += GridM::cardTextSpacing + std::ceil(double(laid->taglineLines.size()) * QFontMetricsF(taglineFont).lineSpacing());
     }
-    auto* text = new QVBoxLayout;
-    text->setSpacing(qRound(GridM::cardTextSpacing));
-    auto* name = new QLabel(item_.name, this);
-    name->setObjectName(QStringLiteral("productgrid.name"));
-    name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
-    name->setFont(textStyleFont(TextStyle::callout, QFont::Medium));
-    setInk(name, Ink::primary);
-    name_ = name;
-    text->addWidget(name);
-    if (item_.tagline && !item_.tagline->isEmpty()) {
-        tagline_ = new VornDocLineLimitedText(VornDocProseText::reflowedInline(*item_.tagline).text, textStyleFont(TextStyle::caption),
-                                              static_cast<int>(GridM::cardTaglineLineLimit), Ink::secondary, Qt::ElideRight, this);
-        tagline_->setObjectName(QStringLiteral("productgrid.tagline"));
-        text->addWidget(tagline_);
-    }
-    row->addLayout(text, 1);
+    const double row = std::max({textHeight, emblem_ ? GridM::cardEmblemSide : 0.0, arrowSide});
+    const double top = GridM::cardPaddingVertical;
+    const double textTop = top + std::round((row - textHeight) / 2);
+    laid->height = static_cast<int>(std::ceil(row + 2 * GridM::cardPaddingVertical));
+    // The whole card is the press target of a link.
     if (item_.isLink) {
-        const QFont caption = textStyleFont(TextStyle::caption, QFont::DemiBold);
-        arrow_ = new VornDocSymbolMark(QStringLiteral("arrow.right"), QFontMetricsF(caption).height(),
-                                       [](const QWidget* w) { return inkColor(Ink::tertiary, VornDocEnvironment::of(w)); }, this);
-        arrow_->setObjectName(QStringLiteral("productgrid.arrow"));
-        row->addWidget(arrow_, 0, Qt::AlignVCenter);
+        VornDocPaintedItem& press = laid->items.emplace_back();
+        press.part = ground;
+        press.rect = QRectF(0, 0, width, laid->height);
+        press.radius = VornDocEnvironment::of(this).vornTheme.radiusCard;
+        press.pressable = true;
     }
+    VornDocPaintedItem& nameItem = laid->items.emplace_back();
+    nameItem.part = name;
+    nameItem.rect = QRectF(left, textTop, textWidth, nameHeight);
+    nameItem.text = &nameText;
+    if (!taglineText_.isEmpty()) {
+        VornDocPaintedItem& taglineItem = laid->items.emplace_back();
+        taglineItem.part = tagline;
+        taglineItem.rect = QRectF(left, textTop + nameHeight + GridM::cardTextSpacing, textWidth, textHeight - nameHeight - GridM::cardTextSpacing);
+    }
+    if (item_.isLink) {
+        VornDocPaintedItem& arrowItem = laid->items.emplace_back();
+        arrowItem.part = arrow;
+        arrowItem.rect = QRectF(right + GridM::cardRowSpacing, top + std::round((row - arrowSide) / 2), arrowSide, arrowSide);
+    }
+    if (emblem_)
+        laid->emblem = QRectF(GridM::cardPaddingHorizontal, top + std::round((row - GridM::cardEmblemSide) / 2), GridM::cardEmblemSide,
+                              GridM::cardEmblemSide);
+    return laid;
 }
 
-void VornProductItemView::buildTile(const std::optional<QUrl>& siteBase)
+std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutTile(int width) const
 {
-    background_ = VornProductGridStyle::background(item_.bg);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    const std::optional<QString> band = background_.imageSource();
-    if (band) {
-        media_ = new ThumbnailImage(ImageURLResolver::resolve(*band, siteBase), GridM::tileImagePointSize, this);
-        media_->setObjectName(QStringLiteral("productgrid.media"));
-        media_->setFixedHeight(static_cast<int>(GridM::tileImageHeight));
-        media_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A column: the picture band above or below the copy; the copy centred, emblem, name, tagline and the
+    // calls to action in one centred row.
+    auto laid = std::make_unique<Laid>();
+    double y = 0;
+    if (media_ && background_.copyBottom) {
+        laid->media = QRectF(0, 0, width, GridM::tileImageHeight);
+        y += GridM::tileImageHeight;
     }
-    if (media_ && background_.copyBottom) stack->addWidget(media_);
-
-    auto* copy = new QVBoxLayout;
-    copy->setContentsMargins(qRound(GridM::tilePaddingHorizontal), qRound(GridM::tilePaddingVertical), qRound(GridM::tilePaddingHorizontal),
-                             qRound(GridM::tilePaddingVertical));
-    copy->setSpacing(qRound(GridM::tileStackSpacing));
-    const VornProductEmblem emblem = VornProductGridStyle::emblem(item_.emblem);
-    if (emblem.kind != VornProductEmblem::Kind::none) {
-        emblem_ = new VornProductEmblemView(emblem, GridM::tileEmblemSide, siteBase, this);
-        copy->addWidget(emblem_, 0, Qt::AlignHCenter);
+    y += GridM::tilePaddingVertical;
+    const double inner = std::max(1.0, width - 2 * GridM::tilePaddingHorizontal);
+    const auto next = [&](double height) {
+        const double top = y;
+        y += height + GridM::tileStackSpacing;
+        return top;
+    };
+    // The ground is the press target of a link; its calls to action, drawn over it, take their own.
+    if (item_.isLink) {
+        VornDocPaintedItem& press = laid->items.emplace_back();
+        press.part = ground;
+        press.radius = VornDocEnvironment::of(this).vornTheme.radiusCard;
+        press.pressable = true;
     }
-    const VornDocTileBackground::Spec spec = background_;
-    VornDocProseText::Style nameStyle{textStyleFont(TextStyle::title3, QFont::DemiBold), VornDocProseText::Ink::primary, 0, false,
-                                      Qt::AlignHCenter,
-                                      [spec](const VornDocEnvironment& environment) {
-                                          return VornProductGridStyle::titleInk(spec, inkColor(Ink::primary, environment));
-                                      }};
-    name_ = new VornDocProseText({item_.name, {}}, nameStyle, this);
-    name_->setObjectName(QStringLiteral("productgrid.name"));
-    copy->addWidget(name_);
-    if (item_.tagline && !item_.tagline->isEmpty()) {
-        VornDocProseText::Style taglineStyle{textStyleFont(TextStyle::subheadline), VornDocProseText::Ink::secondary, 0, false,
-                                             Qt::AlignHCenter, [spec](const VornDocEnvironment& environment) {
-                                                 return VornProductGridStyle::taglineInk(spec, inkColor(Ink::secondary, environment));
-                                             }};
-        tagline_ = new VornDocProseText(VornDocProseText::reflowedInline(*item_.tagline), taglineStyle, this);
-        tagline_->setObjectName(QStringLiteral("productgrid.tagline"));
-        copy->addWidget(tagline_);
+    if (emblem_)
+        laid->emblem = QRectF(std::round((width - GridM::tileEmblemSide) / 2), next(GridM::tileEmblemSide), GridM::tileEmblemSide,
+                              GridM::tileEmblemSide);
+    double nameHeight = 0;
+    const QTextLayout& nameText = laid->text({item_.name, {}}, productTileNameFont(), inner, Qt::AlignHCenter, nameHeight);
+    VornDocPaintedItem& nameItem = laid->items.emplace_back();
+    nameItem.part = name;
+    nameItem.rect = QRectF(GridM::tilePaddingHorizontal, next(nameHeight), inner, nameHeight);
+    nameItem.text = &nameText;
+    nameItem.role = QAccessible::StaticText;
+    nameItem.name = item_.name;
+    if (!taglineText_.isEmpty()) {
+        double height = 0;
+        const QTextLayout& taglineText = laid->text(taglineRuns_, productTileTaglineFont(), inner, Qt::AlignHCenter, height);
+        VornDocPaintedItem& taglineItem = laid->items.emplace_back();
+        taglineItem.part = tagline;
+        taglineItem.rect = QRectF(GridM::tilePaddingHorizontal, next(height), inner, height);
+        taglineItem.text = &taglineText;
+        taglineItem.role = QAccessible::StaticText;
+        taglineItem.name = taglineText_;
     }
     if (!item_.ctas.empty()) {
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(0, qRound(GridM::ctaPaddingTop), 0, 0);
-        row->setSpacing(qRound(GridM::ctaSpacing));
-        row->addStretch(1);
-        for (const VornProductCta& cta : item_.ctas) {
-            auto* button = new VornProductCtaButton(cta, this);
-            ctas_ << button;
-            row->addWidget(button, 0, Qt::AlignVCenter);
+        const QFontMetricsF metrics(productCtaFont());
+        const double rowHeight = std::ceil(metrics.height());
+        double rowWidth = GridM::ctaSpacing * double(item_.ctas.size() - 1);
+        for (const VornProductCta& action : item_.ctas) rowWidth += std::ceil(metrics.horizontalAdvance(action.label));
+        const double top = next(GridM::ctaPaddingTop + rowHeight) + GridM::ctaPaddingTop;
+        double x = std::round((width - rowWidth) / 2);
+        for (std::size_t i = 0; i < item_.ctas.size(); ++i) {
+            const VornProductCta& action = item_.ctas[i];
+            const double labelWidth = std::ceil(metrics.horizontalAdvance(action.label));
+            VornDocPaintedItem& ctaItem = laid->items.emplace_back();
+            ctaItem.part = cta + static_cast<int>(i);
+            ctaItem.rect = QRectF(x, top, labelWidth, rowHeight);
+            ctaItem.text = &laid->wrapText(action.label, productCtaFont(), labelWidth + 1);
+            ctaItem.role = QAccessible::Button;
+            ctaItem.name = action.label;
+            ctaItem.description = action.hint;
+            ctaItem.pressable = true;
+            x += labelWidth + GridM::ctaSpacing;
         }
-        row->addStretch(1);
-        copy->addLayout(row);
     }
-    stack->addLayout(copy);
-    if (media_ && !background_.copyBottom) stack->addWidget(media_);
+    y += GridM::tilePaddingVertical - GridM::tileStackSpacing;
+    if (media_ && !background_.copyBottom) {
+        laid->media = QRectF(0, y, width, GridM::tileImageHeight);
+        y += GridM::tileImageHeight;
+    }
+    laid->height = static_cast<int>(std::ceil(y));
+    if (item_.isLink) laid->items.front().rect = QRectF(0, 0, width, laid->height);
+    return laid;
+}
+
+int VornProductItemView::preferredWidth() const
+{
+    // The name on one line with what sits beside it.
+    const QFontMetricsF metrics(tile_ ? productTileNameFont() : productCardNameFont());
+    double width = metrics.horizontalAdvance(item_.name);
+    if (tile_) width += 2 * GridM::tilePaddingHorizontal;
+    else {
+        width += 2 * GridM::cardPaddingHorizontal;
+        if (emblem_) width += GridM::cardEmblemSide + GridM::cardRowSpacing;
+        if (item_.isLink) width += productArrowSide() + GridM::cardRowSpacing;
+    }
+    return static_cast<int>(std::ceil(std::min(width, 480.0)));
+}
+
+QRectF VornProductItemView::partRect(Part part) const
+{
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == part) return item.rect;
+    return {};
+}
+
+QRectF VornProductItemView::nameRect() const { return partRect(name); }
+QRectF VornProductItemView::taglineRect() const { return partRect(tagline); }
+QRectF VornProductItemView::arrowRect() const { return partRect(arrow); }
+
+QList<QRectF> VornProductItemView::ctaRects() const
+{
+    QList<QRectF> rects;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part >= cta) rects << item.rect;
+    return rects;
+}
+
+void VornProductItemView::resizeEvent(QResizeEvent* event)
+{
+    VornDocPaintedView::resizeEvent(event);
+    const auto& laid = static_cast<const Laid&>(laidOut());
+    if (emblem_) emblem_->move(laid.emblem.topLeft().toPoint());
+    if (media_) {
+        media_->setGeometry(laid.media.toRect());
+        // The band follows the tile's corners.
+        const QRectF tile = QRectF(rect()).translated(-media_->pos());
+        media_->setMask(productGridRoundedRegion(tile, VornDocEnvironment::of(this).vornTheme.radiusCard) & QRegion(media_->rect()));
+    }
 }
 
 QColor VornProductItemView::titleColor() const
@@ -224,41 +311,75 @@ QColor VornProductItemView::taglineColor() const
     return VornProductGridStyle::taglineInk(background_, inkColor(Ink::secondary, VornDocEnvironment::of(this)));
 }
 
-QAccessible::Role VornProductItemView::accessibleRole() const
+QAccessible::Role VornProductItemView::accessibleViewRole() const
 {
     if (!item_.isLink) return tile_ ? QAccessible::Grouping : QAccessible::StaticText;
     return tile_ ? QAccessible::Link : QAccessible::Button;
 }
 
-QString VornProductItemView::accessibleLabel() const
+QString VornProductItemView::accessibleViewName() const
 {
-    if (tile_ || !tagline_) return item_.name;
-    return item_.name + QStringLiteral(", ") + static_cast<VornDocLineLimitedText*>(tagline_)->text();
+    if (tile_ || taglineText_.isEmpty()) return item_.name;
+    return item_.name + QStringLiteral(", ") + taglineText_;
 }
 
-void VornProductItemView::resizeEvent(QResizeEvent* event)
+void VornProductItemView::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
 {
-    QWidget::resizeEvent(event);
-    // The media band follows the tile's corners.
-    if (media_) {
-        const QRectF tile = QRectF(rect()).translated(-media_->pos());
-        media_->setMask(productGridRoundedRegion(tile, VornDocEnvironment::of(this).vornTheme.radiusCard) & QRegion(media_->rect()));
-    }
-}
-
-void VornProductItemView::paintEvent(QPaintEvent*)
-{
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    const Platform::ViewKit::Shape shape = environment.vornTheme.cardShape();
+    const Platform::ViewKit::Shape shape = VornDocEnvironment::of(this).vornTheme.cardShape();
     if (tile_ && background_.paintsFill()) {
+        painter.save();
         painter.setClipPath(shape.path(bounds));
         background_.fill(painter, bounds, layoutDirection());
+        painter.restore();
         return;
     }
     shape.fill(painter, bounds, vornSecondaryBackground.resolve(this));
+}
+
+void VornProductItemView::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    // Colours are read as the item is drawn, so a new scheme only repaints.
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (item.part) {
+    case ground: return;
+    case name:
+        painter.setPen(tile_ ? titleColor() : inkColor(Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        return;
+    case tagline:
+        if (tile_) {
+            painter.setPen(taglineColor());
+            item.text->draw(&painter, item.rect.topLeft());
+            return;
+        } else {
+            const QFont font = productCardTaglineFont();
+            const QFontMetricsF metrics(font);
+            painter.setFont(font);
+            painter.setPen(inkColor(Ink::secondary, environment));
+            double baseline = item.rect.top() + metrics.ascent();
+            for (const QString& line : static_cast<const Laid&>(layout).taglineLines) {
+                painter.drawText(QPointF(item.rect.left(), baseline), line);
+                baseline += metrics.lineSpacing();
+            }
+        }
+        return;
+    case arrow:
+        Platform::ViewKit::Symbols::draw(painter, item.rect, QStringLiteral("arrow.right"), inkColor(Ink::tertiary, environment));
+        return;
+    default:
+        // A call to action: its words in the accent on no chrome.
+        painter.setPen(environment.vornTheme.accent);
+        item.text->draw(&painter, item.rect.topLeft());
+    }
+}
+
+void VornProductItemView::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    const int part = layout.items[size_t(index)].part;
+    const std::function<void()> action = part == ground ? item_.action : item_.ctas.at(static_cast<std::size_t>(part - cta)).action;
+    if (action) action();
 }
 
 // --- the grid ---

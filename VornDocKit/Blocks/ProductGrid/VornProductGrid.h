@@ -5,10 +5,16 @@
 // values and actions; the adapter decides what a link does.
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/ProductGrid/VornProductGridStyle.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QList>
 #include <QUrl>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -35,65 +41,56 @@ private:
     ThumbnailImage* image_ = nullptr;
 };
 
-// A call to action: its words in the accent on no chrome, the pointing hand over it.
-class VornProductCtaButton final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    VornProductCtaButton(VornProductCta cta, QWidget* parent = nullptr);
-    const VornProductCta& cta() const { return cta_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return cta_.label; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    VornProductCta cta_;
-    QFont font_;
-};
-
-// One item: a classic card or a promo tile. A link is pressable (the whole card, or the tile's ground
-// around its calls to action) and says where it goes; a static item is neither.
-class VornProductItemView final : public QWidget, public Platform::ViewKit::AccessibleControl {
+// One item: a classic card or a promo tile, its texts, marks and calls to action painted. A link is
+// pressable (the whole card, or the tile's ground around its calls to action) and says where it goes; a
+// static item is neither. A card reads as one element; a tile is a link holding its name, its tagline
+// and its calls to action. Only a picture emblem and a picture band, which load, stay widgets.
+class VornProductItemView final : public VornDocPaintedView {
 public:
     VornProductItemView(const VornProductItem& item, bool tile, const std::optional<QUrl>& siteBase, QWidget* parent = nullptr);
     const VornProductItem& item() const { return item_; }
     bool isTile() const { return tile_; }
     const VornDocTileBackground::Spec& background() const { return background_; }
     VornProductEmblemView* emblem() const { return emblem_; }
-    QWidget* nameLabel() const { return name_; }
-    QWidget* tagline() const { return tagline_; }
-    QWidget* arrow() const { return arrow_; }
     ThumbnailImage* media() const { return media_; }
-    QList<VornProductCtaButton*> ctaButtons() const { return ctas_; }
+    // The tagline as read: inline Markdown's marks taken out.
+    const QString& taglineText() const { return taglineText_; }
+    // Where the parts lie at the present width: none for a part the item does not draw (the arrow of a
+    // tile or a static card, a missing tagline).
+    QRectF nameRect() const;
+    QRectF taglineRect() const;
+    QRectF arrowRect() const;
+    // A tile's calls to action, in order: the item's own link first.
+    QList<QRectF> ctaRects() const;
     // The colours the copy is drawn in now.
     QColor titleColor() const;
     QColor taglineColor() const;
 
-    QAccessible::Role accessibleRole() const override;
-    QString accessibleLabel() const override;
-    // A card reads as one button; a tile is a link that holds its calls to action.
-    bool accessibleChildrenHidden() const override { return !tile_; }
+    QAccessible::Role accessibleViewRole() const override;
+    QString accessibleViewName() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildCard(const std::optional<QUrl>& siteBase);
-    void buildTile(const std::optional<QUrl>& siteBase);
+    enum Part { ground, name, tagline, arrow, cta };
+    class Laid;
+    std::unique_ptr<VornDocPaintedLayout> layOutCard(int width) const;
+    std::unique_ptr<VornDocPaintedLayout> layOutTile(int width) const;
+    QRectF partRect(Part part) const;
 
     VornProductItem item_;
     bool tile_;
     VornDocTileBackground::Spec background_;
+    QString taglineText_;
+    VornDocAttributedText taglineRuns_;
     VornProductEmblemView* emblem_ = nullptr;
-    QWidget* name_ = nullptr;
-    QWidget* tagline_ = nullptr;
-    QWidget* arrow_ = nullptr;
     ThumbnailImage* media_ = nullptr;
-    QList<VornProductCtaButton*> ctas_;
 };
 
 class VornProductGrid : public QWidget {
