@@ -80,10 +80,13 @@ TEST_F(PostGridDocument, CardsCoversAndWhereTheirPressesGo)
     EXPECT_EQ(news->subtitleText()->plainText(), "What shipped");
     ASSERT_EQ(news->cards().size(), 4);
     VornPostGridCard* native = news->cards()[0];
-    EXPECT_EQ(native->kicker()->text(), "PRODUCT · JULY 2026");
-    EXPECT_NE(native->externalMark(), nullptr);
-    EXPECT_EQ(news->cards()[1]->externalMark(), nullptr);
-    EXPECT_EQ(news->cards()[1]->excerpt()->lines(news->cards()[1]->excerpt()->width()).size(), 3) << "an excerpt stops at three lines";
+    EXPECT_EQ(native->kickerText(), "PRODUCT · JULY 2026");
+    ASSERT_FALSE(native->externalMarkRect().isEmpty());
+    EXPECT_GE(native->externalMarkRect().left(), native->titleRect().right()) << "the arrow follows the title";
+    EXPECT_LT(native->externalMarkRect().right(), native->width() / 2) << "a short title keeps the arrow beside its last word";
+    EXPECT_TRUE(news->cards()[1]->externalMarkRect().isEmpty());
+    EXPECT_EQ(news->cards()[1]->excerptLines().size(), 3) << "an excerpt stops at three lines";
+    EXPECT_TRUE(news->cards()[1]->excerptLines().last().endsWith(QChar(0x2026))) << "its last line is cut";
     for (VornPostGridCard* each : news->cards()) EXPECT_GE(each->height(), each->heightForWidth(each->width())) << "a card is never cut";
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(native);
     EXPECT_EQ(card->role(), QAccessible::Button);
@@ -95,8 +98,8 @@ TEST_F(PostGridDocument, CardsCoversAndWhereTheirPressesGo)
         EXPECT_EQ(plain->role(), QAccessible::StaticText) << "a refused href is a plain card";
         EXPECT_EQ(plain->text(QAccessible::Description), "");
     }
-    ASSERT_NE(news->cards()[2]->excerpt(), nullptr);
-    EXPECT_EQ(news->cards()[2]->excerpt()->text(), "<b>tags</b>");
+    EXPECT_EQ(news->cards()[2]->excerptText(), "<b>tags</b>");
+    EXPECT_EQ(news->cards()[2]->excerptLines(), QStringList{"<b>tags</b>"}) << "tags are words";
     EXPECT_FALSE(grids[1]->isVisible()) << "nothing authored draws nothing";
     EXPECT_EQ(grids[1]->heightForWidth(520), 0);
 

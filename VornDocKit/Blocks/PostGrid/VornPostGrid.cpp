@@ -2,14 +2,13 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Images/ImageURLResolver.h"
 #include "VornDocKit/Images/ThumbnailImage.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
-#include "VornDocKit/Primitives/VornDocPressable.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -26,120 +25,182 @@ namespace PostM = VornPostGridMetrics;
 
 namespace {
 
-// The title asks for its one-line width, so in a wide card the arrow follows its last word and the title
-// wraps only where the row is narrower than that line.
-class VornPostGridTitle final : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override
-    {
-        const QMargins margins = contentsMargins();
-        const int line = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
-        return {line + margins.left() + margins.right(), QLabel::sizeHint().height()};
-    }
-};
+QFont postKickerFont()
+{
+    QFont kicker = textStyleFont(TextStyle::caption, QFont::Medium);
+    kicker.setLetterSpacing(QFont::AbsoluteSpacing, PostM::metaTracking);
+    return kicker;
+}
+QFont postTitleFont() { return textStyleFont(TextStyle::headline); }
+QFont postExcerptFont() { return textStyleFont(TextStyle::subheadline); }
+double postMarkSide() { return QFontMetricsF(textStyleFont(TextStyle::caption, QFont::DemiBold)).height(); }
 
 } // namespace
 
+class VornPostGridCard::Laid final : public VornDocPaintedLayout {
+public:
+    QRectF cover;
+    QStringList excerptLines;
+};
+
 VornPostGridCard::VornPostGridCard(const VornPostItem& item, const std::optional<QUrl>& siteBase, QWidget* parent)
-    : QWidget(parent), item_(item)
+    : VornDocPaintedView(parent), item_(item), look_(VornPostGridStyle::card(item_))
 {
-    install();
     setObjectName(QStringLiteral("postgrid.card"));
-    const VornPostGridStyle::Card look = VornPostGridStyle::card(item_);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    if (look.showsImage) {
+    if (look_.showsMeta) kicker_ = item_.meta->toUpper();
+    if (look_.showsExcerpt) excerpt_ = VornDocProseText::reflowedInline(*item_.excerpt).text;
+    if (look_.showsImage) {
         cover_ = new ThumbnailImage(ImageURLResolver::resolve(*item_.image, siteBase), PostM::imagePointSize, this);
         cover_->setObjectName(QStringLiteral("postgrid.cover"));
-        cover_->setFixedHeight(static_cast<int>(PostM::imageHeight));
-        cover_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        stack->addWidget(cover_);
     }
-    auto* text = new QVBoxLayout;
-    const int padding = qRound(PostM::cardPadding);
-    text->setContentsMargins(padding, padding, padding, padding);
-    text->setSpacing(qRound(PostM::cardTextSpacing));
-    if (look.showsMeta) {
-        QFont kicker = textStyleFont(TextStyle::caption, QFont::Medium);
-        kicker.setLetterSpacing(QFont::AbsoluteSpacing, PostM::metaTracking);
-        kicker_ = new QLabel(item_.meta->toUpper(), this);
-        kicker_->setObjectName(QStringLiteral("postgrid.kicker"));
-        kicker_->setTextFormat(Qt::PlainText);
-        kicker_->setWordWrap(true);
-        kicker_->setFont(kicker);
-        setInk(kicker_, Ink::accent);
-        text->addWidget(kicker_);
-    }
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(qRound(PostM::titleSpacing));
-    title_ = new VornPostGridTitle(item_.title, this);
-    title_->setObjectName(QStringLiteral("postgrid.title"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    title_->setFont(textStyleFont(TextStyle::headline));
-    setInk(title_, Ink::primary);
-    titleRow->addWidget(title_, 0, Qt::AlignBaseline);
-    if (look.showsExternalMark) {
-        const QFont caption = textStyleFont(TextStyle::caption, QFont::DemiBold);
-        mark_ = new VornDocSymbolMark(QStringLiteral("arrow.up.right"), QFontMetricsF(caption).height(),
-                                      [](const QWidget* w) { return inkColor(Ink::tertiary, VornDocEnvironment::of(w)); }, this);
-        mark_->setObjectName(QStringLiteral("postgrid.external"));
-        titleRow->addWidget(mark_, 0, Qt::AlignVCenter);
-    }
-    titleRow->addStretch(1);
-    text->addLayout(titleRow);
-    if (look.showsExcerpt) {
-        excerpt_ = new VornDocLineLimitedText(VornDocProseText::reflowedInline(*item_.excerpt).text, textStyleFont(TextStyle::subheadline),
-                                              static_cast<int>(PostM::excerptLineLimit), Ink::secondary, Qt::ElideRight, this);
-        excerpt_->setObjectName(QStringLiteral("postgrid.excerpt"));
-        text->addWidget(excerpt_);
-    }
-    stack->addLayout(text);
-    if (item_.isLink) {
-        setAccessibleDescription(item_.hint);
-        new VornDocPressable(this, [action = item_.action] {
-            if (action) action();
-        });
-    }
-    followScheme(this);
+    if (item_.isLink) setAccessibleDescription(item_.hint);
     repaintOnSchemeChange(this);
 }
 
-QString VornPostGridCard::accessibleLabel() const
+std::unique_ptr<VornDocPaintedLayout> VornPostGridCard::layOut(int width) const
 {
-    QStringList parts;
-    if (kicker_) parts << kicker_->text();
-    parts << item_.title;
-    if (excerpt_) parts << excerpt_->text();
-    return parts.join(QStringLiteral(", "));
+    auto laid = std::make_unique<Laid>();
+    // The whole card is the press target of a link.
+    if (item_.isLink) {
+        VornDocPaintedItem& target = laid->items.emplace_back();
+        target.part = press;
+        target.radius = VornDocEnvironment::of(this).vornTheme.radiusCard;
+        target.pressable = true;
+    }
+    double y = 0;
+    if (cover_) {
+        laid->cover = QRectF(0, 0, width, PostM::imageHeight);
+        y = PostM::imageHeight;
+    }
+    const double left = PostM::cardPadding;
+    const double inner = std::max(1.0, width - 2 * PostM::cardPadding);
+    y += PostM::cardPadding;
+    if (!kicker_.isEmpty()) {
+        double height = 0;
+        VornDocPaintedItem& kicker = laid->items.emplace_back();
+        kicker.part = kickerPart;
+        kicker.text = &laid->wrapText(kicker_, postKickerFont(), inner, &height);
+        kicker.rect = QRectF(left, y, inner, height);
+        y += height + PostM::cardTextSpacing;
+    }
+    {
+        // The title takes its one-line width when there is room, so the arrow follows its last word; it
+        // wraps only where the row is narrower than that line.
+        const double mark = look_.showsExternalMark ? postMarkSide() : 0;
+        const double room = std::max(1.0, inner - (look_.showsExternalMark ? mark + PostM::titleSpacing : 0));
+        const double line = std::ceil(QFontMetricsF(postTitleFont()).horizontalAdvance(item_.title)) + 1;
+        const double titleWidth = std::min(room, line);
+        double height = 0;
+        VornDocPaintedItem& title = laid->items.emplace_back();
+        title.part = titlePart;
+        title.text = &laid->wrapText(item_.title, postTitleFont(), titleWidth, &height);
+        title.rect = QRectF(left, y, titleWidth, height);
+        const double row = std::max(height, mark);
+        title.rect.moveTop(y + std::round((row - height) / 2));
+        if (look_.showsExternalMark) {
+            VornDocPaintedItem& arrow = laid->items.emplace_back();
+            arrow.part = markPart;
+            arrow.rect = QRectF(left + titleWidth + PostM::titleSpacing, y + std::round((row - mark) / 2), mark, mark);
+        }
+        y += row + PostM::cardTextSpacing;
+    }
+    if (!excerpt_.isEmpty()) {
+        const QFont font = postExcerptFont();
+        laid->excerptLines = VornDocLineLimitedText::linesOf(excerpt_, font, static_cast<int>(PostM::excerptLineLimit), Qt::ElideRight,
+                                                             static_cast<int>(inner));
+        const double height = std::ceil(double(laid->excerptLines.size()) * QFontMetricsF(font).lineSpacing());
+        VornDocPaintedItem& excerpt = laid->items.emplace_back();
+        excerpt.part = excerptPart;
+        excerpt.rect = QRectF(left, y, inner, height);
+        y += height + PostM::cardTextSpacing;
+    }
+    y += PostM::cardPadding - PostM::cardTextSpacing;
+    laid->height = static_cast<int>(std::ceil(y));
+    if (item_.isLink) laid->items.front().rect = QRectF(0, 0, width, laid->height);
+    return laid;
 }
 
-QSize VornPostGridCard::sizeHint() const
+int VornPostGridCard::preferredWidth() const
 {
-    const QSize natural = QWidget::sizeHint();
-    return width() > 0 ? QSize(natural.width(), std::max(natural.height(), heightForWidth(width()))) : natural;
+    const double title = QFontMetricsF(postTitleFont()).horizontalAdvance(item_.title) +
+                         (look_.showsExternalMark ? postMarkSide() + PostM::titleSpacing : 0);
+    return static_cast<int>(std::ceil(std::min(title + 2 * PostM::cardPadding, 480.0)));
+}
+
+QRectF VornPostGridCard::partRect(Part part) const
+{
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == part) return item.rect;
+    return {};
+}
+
+QRectF VornPostGridCard::titleRect() const { return partRect(titlePart); }
+QRectF VornPostGridCard::externalMarkRect() const { return partRect(markPart); }
+QStringList VornPostGridCard::excerptLines() const { return static_cast<const Laid&>(laidOut()).excerptLines; }
+
+QString VornPostGridCard::accessibleViewName() const
+{
+    QStringList parts;
+    if (!kicker_.isEmpty()) parts << kicker_;
+    parts << item_.title;
+    if (!excerpt_.isEmpty()) parts << excerpt_;
+    return parts.join(QStringLiteral(", "));
 }
 
 void VornPostGridCard::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    VornDocPaintedView::resizeEvent(event);
+    if (!cover_) return;
+    cover_->setGeometry(static_cast<const Laid&>(laidOut()).cover.toRect());
     // The cover takes the card's upper corners.
-    if (cover_) {
-        const QPainterPath card = VornDocEnvironment::of(this).vornTheme.cardShape().path(QRectF(rect()));
-        cover_->setMask(QRegion(card.toFillPolygon().toPolygon()) & QRegion(cover_->geometry()));
-    }
+    const QPainterPath card = VornDocEnvironment::of(this).vornTheme.cardShape().path(QRectF(rect()));
+    cover_->setMask(QRegion(card.toFillPolygon().toPolygon()) & QRegion(cover_->geometry()));
 }
 
-void VornPostGridCard::paintEvent(QPaintEvent*)
+void VornPostGridCard::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
 {
     const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const Platform::ViewKit::Shape shape = theme.cardShape();
     shape.fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
     shape.strokeInside(painter, QRectF(rect()), vornSeparator.resolve(this), theme.borderW);
+}
+
+void VornPostGridCard::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    // Colours are read as the item is drawn, so a new scheme only repaints.
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (item.part) {
+    case kickerPart:
+        painter.setPen(inkColor(Ink::accent, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        return;
+    case titlePart:
+        painter.setPen(inkColor(Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        return;
+    case markPart:
+        Platform::ViewKit::Symbols::draw(painter, item.rect, QStringLiteral("arrow.up.right"), inkColor(Ink::tertiary, environment));
+        return;
+    case excerptPart: {
+        const QFont font = postExcerptFont();
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(inkColor(Ink::secondary, environment));
+        double baseline = item.rect.top() + metrics.ascent();
+        for (const QString& line : static_cast<const Laid&>(layout).excerptLines) {
+            painter.drawText(QPointF(item.rect.left(), baseline), line);
+            baseline += metrics.lineSpacing();
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+void VornPostGridCard::pressItem(const VornDocPaintedLayout&, qsizetype)
+{
+    if (item_.action) item_.action();
 }
 
 VornPostGrid::VornPostGrid(Props props, QWidget* parent) : VornDocCollapsingView(parent), props_(std::move(props))

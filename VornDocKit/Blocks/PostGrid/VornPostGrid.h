@@ -2,7 +2,7 @@
 // Posts as a single column of cards under an optional head: a cover band, an upper-case kicker, the
 // title with an arrow for a post that lives elsewhere, and an excerpt of at most three lines. A card
 // whose link leads somewhere is one button; any other card is plain. It takes plain values and actions.
-#include "Platform/ViewKit/AccessibleControl.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Blocks/PostGrid/VornPostGridStyle.h"
 #include "VornDocKit/Primitives/VornDocCollapsingView.h"
 
@@ -21,35 +21,45 @@ class ThumbnailImage;
 class VornDocLineLimitedText;
 class VornDocProseText;
 
-class VornPostGridCard final : public QWidget, public Platform::ViewKit::AccessibleControl {
+// One post, painted: the cover band (a picture that loads, the one widget it holds), the kicker, the
+// title with the external arrow after its last word, and the excerpt. Read as one element.
+class VornPostGridCard final : public VornDocPaintedView {
 public:
     VornPostGridCard(const VornPostItem& item, const std::optional<QUrl>& siteBase, QWidget* parent = nullptr);
     const VornPostItem& item() const { return item_; }
     ThumbnailImage* cover() const { return cover_; }
-    QLabel* kicker() const { return kicker_; }
-    QLabel* titleLabel() const { return title_; }
-    QWidget* externalMark() const { return mark_; }
-    VornDocLineLimitedText* excerpt() const { return excerpt_; }
+    // The kicker as drawn, empty without one.
+    const QString& kickerText() const { return kicker_; }
+    // Where the parts lie at the present width: none for a part the card does not draw.
+    QRectF titleRect() const;
+    QRectF externalMarkRect() const;
+    // The excerpt's lines as drawn at the present width: at most three, the last one cut.
+    QStringList excerptLines() const;
+    // The excerpt as read, marks taken out; empty without one.
+    const QString& excerptText() const { return excerpt_; }
 
-    // As tall as its wrapped texts need at the width it has.
-    QSize sizeHint() const override;
-
-    QAccessible::Role accessibleRole() const override { return item_.isLink ? QAccessible::Button : QAccessible::StaticText; }
+    QAccessible::Role accessibleViewRole() const override { return item_.isLink ? QAccessible::Button : QAccessible::StaticText; }
     // The kicker, the title and the excerpt as read.
-    QString accessibleLabel() const override;
-    bool accessibleChildrenHidden() const override { return true; }
+    QString accessibleViewName() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    enum Part { press, kickerPart, titlePart, markPart, excerptPart };
+    class Laid;
+    QRectF partRect(Part part) const;
+
     VornPostItem item_;
+    VornPostGridStyle::Card look_;
+    QString kicker_;
+    QString excerpt_;
     ThumbnailImage* cover_ = nullptr;
-    QLabel* kicker_ = nullptr;
-    QLabel* title_ = nullptr;
-    QWidget* mark_ = nullptr;
-    VornDocLineLimitedText* excerpt_ = nullptr;
 };
 
 class VornPostGrid : public VornDocCollapsingView {
