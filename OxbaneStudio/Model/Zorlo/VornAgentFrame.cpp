@@ -1,101 +1,77 @@
 #include "OxbaneStudio/Model/Zorlo/VornAgentFrame.h"
 
-#include "OxbaneStudio/Model/Zorlo/VornAgentWireJSON.h"
-
 #include "VornAPIKit/Core/VornError.h"
+#include "VornAPIKit/Models/AgentFrameMembers.h"
 #include "VornAPIKit/Models/AgentFrames.h"
 #include "VornAPIKit/Services/AgentStreamDecoder.h"
 
 #include <QCoroTask>
 
+#include <array>
 #include <atomic>
+#include <string_view>
 
 using namespace VornAPIKit;
 
 namespace OxbaneStudio {
 
-using namespace ZorloWire;
-
 namespace {
 
-// A member the frame may leave out: absent, or null. Of the wrong type it makes the frame unreadable.
-QString textOr(const JSONDecoder &raw, const char *key, const QString &fallback = {})
-{
-    return optionalText(raw, key).value_or(fallback);
-}
+// The members the frames read, besides "type".
+enum class Slot : size_t {
+    text, id, name, clientApply, docId, title, message, verb, slug, url, appId, publicUrl, webDocId, conversationId,
+    inputTokens, outputTokens, strategy, suggestedName, suggestedSlug, prompt, clientExec, input, continuationId, toolUseIds, count
+};
 
-std::optional<int64_t> optionalInteger(const JSONDecoder &raw, const char *key)
-{
-    const auto member = raw.optionalMember(QString::fromLatin1(key));
-    return member ? std::optional<int64_t>(member->int64()) : std::nullopt;
-}
+using MemberType = AgentFrameMembers::Type;
 
-bool flag(const JSONDecoder &raw, const char *key)
-{
-    const auto member = raw.optionalMember(QString::fromLatin1(key));
-    return member && member->boolean();
-}
-
-QStringList textList(const JSONDecoder &raw, const char *key)
-{
-    QStringList list;
-    if (const auto member = raw.optionalMember(QString::fromLatin1(key))) {
-        for (size_t i = 0; i < member->count(); ++i)
-            list << member->element(i).string();
-    }
-    return list;
-}
-
-// Every member the frames use, read up front as the agent's record is: one member of the wrong
-// type makes the whole frame unreadable, even one this frame's type does not use.
-void checkMembers(const JSONDecoder &raw)
-{
-    for (const char *key : {"text", "id", "name", "doc_id", "title", "message", "verb", "slug", "url", "app_id", "public_url",
-                            "web_doc_id", "conversation_id", "strategy", "suggested_name", "suggested_slug", "prompt",
-                            "continuation_id"})
-        optionalText(raw, key);
-    for (const char *key : {"client_apply", "client_exec"})
-        flag(raw, key);
-    for (const char *key : {"input_tokens", "output_tokens"})
-        optionalInteger(raw, key);
-    textList(raw, "tool_use_ids");
-}
+constexpr std::array<AgentFrameMembers::Key, size_t(Slot::count)> frameKeys{{
+    {"text", MemberType::text},            {"id", MemberType::text},
+    {"name", MemberType::text},            {"client_apply", MemberType::boolean},
+    {"doc_id", MemberType::text},          {"title", MemberType::text},
+    {"message", MemberType::text},         {"verb", MemberType::text},
+    {"slug", MemberType::text},            {"url", MemberType::text},
+    {"app_id", MemberType::text},          {"public_url", MemberType::text},
+    {"web_doc_id", MemberType::text},      {"conversation_id", MemberType::text},
+    {"input_tokens", MemberType::integer}, {"output_tokens", MemberType::integer},
+    {"strategy", MemberType::text},        {"suggested_name", MemberType::text},
+    {"suggested_slug", MemberType::text},  {"prompt", MemberType::text},
+    {"client_exec", MemberType::boolean},  {"input", MemberType::json},
+    {"continuation_id", MemberType::text}, {"tool_use_ids", MemberType::textList},
+}};
+static_assert(frameKeys.size() <= AgentFrameMembers::maxKeys);
 
 using Frame = VornAgentWireFrame;
 
-std::optional<Frame> frameOf(const JSONDecoder &raw)
+std::optional<Frame> frameOf(const AgentFrameMembers &raw)
 {
-    checkMembers(raw);
-    const QString type = raw.member("type").string();
-    if (type == u"delta")
-        return Frame(Frame::Delta{textOr(raw, "text")});
-    if (type == u"tool_call") {
-        if (flag(raw, "client_apply"))
-            return Frame(Frame::ClientApply{textOr(raw, "id"), textOr(raw, "doc_id"), optionalText(raw, "title")});
-        if (flag(raw, "client_exec")) {
-            const auto input = raw.optionalMember("input");
-            return Frame(Frame::ClientExec{textOr(raw, "id"), textOr(raw, "name"),
-                                           Frame::inputText(input ? std::optional(JSONValue::fromNlohmann(input->json())) : std::nullopt)});
-        }
-        return Frame(Frame::ToolCall{textOr(raw, "id"), textOr(raw, "name")});
+    const std::string_view type = raw.type();
+    if (type == "delta")
+        return Frame(Frame::Delta{raw.text(Slot::text)});
+    if (type == "tool_call") {
+        if (raw.flag(Slot::clientApply))
+            return Frame(Frame::ClientApply{raw.text(Slot::id), raw.text(Slot::docId), raw.optional(Slot::title)});
+        if (raw.flag(Slot::clientExec))
+            return Frame(Frame::ClientExec{raw.text(Slot::id), raw.text(Slot::name), Frame::inputText(raw.json(Slot::input))});
+        return Frame(Frame::ToolCall{raw.text(Slot::id), raw.text(Slot::name)});
     }
-    if (type == u"await_tool_results")
-        return Frame(Frame::AwaitToolResults{textOr(raw, "continuation_id"), textList(raw, "tool_use_ids")});
-    if (type == u"progress")
-        return Frame(Frame::Progress{textOr(raw, "message")});
-    if (type == u"doc_ref")
-        return Frame(Frame::DocRef{textOr(raw, "verb"), textOr(raw, "slug"), optionalText(raw, "title"), textOr(raw, "url")});
-    if (type == u"app_ref" || type == u"app_ready")
-        return Frame(Frame::AppRef{textOr(raw, "app_id"), textOr(raw, "name"), optionalText(raw, "public_url"), optionalText(raw, "slug"),
-                                   optionalText(raw, "web_doc_id")});
-    if (type == u"app_proposal")
-        return Frame(Frame::AppProposal{textOr(raw, "suggested_name"), textOr(raw, "suggested_slug"), textOr(raw, "prompt")});
-    if (type == u"conversation_id")
-        return Frame(Frame::ConversationId{textOr(raw, "conversation_id")});
-    if (type == u"done")
-        return Frame(Frame::Done{optionalInteger(raw, "input_tokens"), optionalInteger(raw, "output_tokens"), textOr(raw, "strategy")});
-    if (type == u"error")
-        return Frame(Frame::Error{textOr(raw, "message", QStringLiteral("Unknown error"))});
+    if (type == "await_tool_results")
+        return Frame(Frame::AwaitToolResults{raw.text(Slot::continuationId), raw.texts(Slot::toolUseIds)});
+    if (type == "progress")
+        return Frame(Frame::Progress{raw.text(Slot::message)});
+    if (type == "doc_ref")
+        return Frame(Frame::DocRef{raw.text(Slot::verb), raw.text(Slot::slug), raw.optional(Slot::title), raw.text(Slot::url)});
+    if (type == "app_ref" || type == "app_ready")
+        return Frame(Frame::AppRef{raw.text(Slot::appId), raw.text(Slot::name), raw.optional(Slot::publicUrl), raw.optional(Slot::slug),
+                                   raw.optional(Slot::webDocId)});
+    if (type == "app_proposal")
+        return Frame(Frame::AppProposal{raw.text(Slot::suggestedName), raw.text(Slot::suggestedSlug), raw.text(Slot::prompt)});
+    if (type == "conversation_id")
+        return Frame(Frame::ConversationId{raw.text(Slot::conversationId)});
+    if (type == "done")
+        return Frame(Frame::Done{raw.integer(Slot::inputTokens), raw.integer(Slot::outputTokens), raw.text(Slot::strategy)});
+    if (type == "error")
+        return Frame(Frame::Error{raw.text(Slot::message, QStringLiteral("Unknown error"))});
     return std::nullopt;
 }
 
@@ -162,14 +138,7 @@ bool VornAgentWireFrame::endsTheStream() const
 
 std::optional<VornAgentWireFrame> VornAgentWireFrame::parse(const QByteArray &bytes)
 {
-    try {
-        const nlohmann::json json = JSONDecoder::parseBytes(bytes);
-        if (!json.is_object())
-            return std::nullopt;
-        return frameOf(JSONDecoder(json));
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    return AgentFrameMembers::frame<VornAgentWireFrame>(bytes, frameKeys, frameOf);
 }
 
 std::optional<VornAgentWireFrame> VornAgentWireFrame::decode(const SSEFrame &frame)

@@ -78,7 +78,10 @@ TEST(AgentFrames, EachTypeDecodesToItsFrame)
         {R"({"type":"tool_call","id":"t1","name":"n","client_exec":true,"input":"text"})", Frame(Frame::ClientExec{"t1", "n", "\"text\""})},
         {R"({"type":"tool_call","id":"t1","doc_id":"d","client_apply":true,"client_exec":true})", Frame(Frame::ClientApply{"t1", "d", {}})},
         {R"({"type":"tool_call","id":"t1","client_apply":false,"client_exec":false})", Frame(Frame::ToolCall{"t1", ""})},
+        {R"({"type":"tool_call","id":"t1","name":"n","client_exec":true,"input":null})", Frame(Frame::ClientExec{"t1", "n", "{}"})},
+        {R"({"type":"tool_call","id":"t1","name":"n","client_exec":true,"input":7})", Frame(Frame::ClientExec{"t1", "n", "7"})},
         {R"({"type":"await_tool_results","continuation_id":"k","tool_use_ids":["a","b"]})", Frame(Frame::AwaitToolResults{"k", {"a", "b"}})},
+        {R"({"type":"await_tool_results","continuation_id":"k","tool_use_ids":null})", Frame(Frame::AwaitToolResults{"k", {}})},
         {R"({"type":"progress","message":"Reading"})", Frame(Frame::Progress{"Reading"})},
         {R"({"type":"doc_ref","verb":"created","slug":"s","url":"https://x/s"})", Frame(Frame::DocRef{"created", "s", {}, "https://x/s"})},
         {R"({"type":"app_ready","app_id":"a1"})", Frame(Frame::AppRef{"a1", "", {}, {}, {}})},
@@ -95,6 +98,9 @@ TEST(AgentFrames, EachTypeDecodesToItsFrame)
         {R"({"type":"done","input_tokens":"12"})", std::nullopt},
         {R"({"type":"delta","text":"x","message":5})", std::nullopt},
         {R"({"type":"Delta","text":"x"})", std::nullopt},
+        {R"({"type":"await_tool_results","tool_use_ids":["a",2]})", std::nullopt},
+        {R"({"type":"await_tool_results","tool_use_ids":"a"})", std::nullopt},
+        {R"({"type":"delta","text":"x","client_exec":"yes"})", std::nullopt},
         {R"({"text":"x"})", std::nullopt},
     };
     for (const Case &c : cases)
