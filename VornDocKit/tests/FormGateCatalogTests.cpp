@@ -1,9 +1,18 @@
 #include "CatalogChecks.h"
 #include "KitTestApp.h"
+#include "VornDocKit/Blocks/Form/FormBlockView.h"
 #include "VornDocKit/Blocks/Form/VornForm.h"
 #include "VornDocKit/Blocks/Form/VornFormCatalog.h"
 #include "VornDocKit/Blocks/Gate/VornGateCatalog.h"
+#include "VornDocKit/Blocks/Gate/VornGate.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "VorndocRender/Operations.h"
+#include "VorndocRender/generated/NativeRecords.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -42,7 +51,7 @@ TEST(FormCatalog, Entry)
     EXPECT_EQ(entry.tier, VornBlockTier::site);
     EXPECT_EQ(entry.glyph, QStringLiteral("clipboard"));
     EXPECT_EQ(entry.kind, VornComponentKind::block);
-    EXPECT_EQ(entry.vornUsage, QStringLiteral("::form[submit=\"Send\"]\n- name text \"Your name\" required\n- email email \"Email\"\n::"));
+    EXPECT_EQ(entry.vornUsage, QStringLiteral("::form[submit=\"Send\"]\n- name (text, \"Your name\") *\n- email (email, \"Email\")\n::"));
     EXPECT_EQ(entry.codeUsage,
               HOST_CODE(VornForm({.fields = {VornFormField({.label = "name", .name = "name", .kind = VornFormField::Kind::text, .isRequired = true, .placeholder = "Your name"}), VornFormField({.label = "email", .name = "email", .kind = VornFormField::Kind::email, .placeholder = "Email"})}, .submitLabel = "Send"})));
     EXPECT_EQ(Catalog::corpusFormFields(),
@@ -130,7 +139,7 @@ TEST(FormCatalog, PropsAndMetrics)
 {
     const QList<VornBlockProp>& props = Catalog::formProps();
     ASSERT_EQ(props.size(), 3);
-    EXPECT_EQ(props[0].provenance.chip(), QStringLiteral("body · - name type \"hint\" required"));
+    EXPECT_EQ(props[0].provenance.chip(), QStringLiteral("body · - Label (type, \"hint\") *"));
     EXPECT_EQ(props[1].provenance.chip(), QStringLiteral("spec · submit="));
     EXPECT_EQ(props[1].note, QStringLiteral("blank draws \"Submit\""));
     EXPECT_EQ(props[2].provenance.chip(), QStringLiteral("wiring"));
@@ -265,6 +274,37 @@ TEST(GateCatalog, KnobsDecodeAndPrint)
         EXPECT_EQ(set.code(c.values), c.code);
         std::unique_ptr<QWidget> view(set.view(c.values, nullptr));
         EXPECT_EQ(dynamic_cast<VornGate*>(view.get())->props(), c.props);
+    }
+}
+
+// The page's live editor draws the sample through the real parser: each sample reads as the corpus its
+// first example draws (a line the form's grammar does not read would become a field labelled with the
+// whole line).
+TEST(FormGateCatalog, MarkupSamplesReadAsTheCorpusTheyStandFor)
+{
+    kitTestApp();
+    const auto form = DefaultVornDocParser().parseVornDoc(Catalog::form().vornUsage);
+    ASSERT_EQ(form.size(), 1u);
+    const auto* formBlock = form[0].get_if<VorndocRender::block::Form>();
+    ASSERT_NE(formBlock, nullptr);
+    EXPECT_EQ(FormBlockView::fields(formBlock->fields), Catalog::corpusFormFields());
+    EXPECT_EQ(formBlock->submitLabel, QStringLiteral("Send"));
+
+    const auto gate = DefaultVornDocParser().parseVornDoc(Catalog::gate().vornUsage);
+    ASSERT_EQ(gate.size(), 1u);
+    const auto* gateBlock = gate[0].get_if<VorndocRender::block::Gate>();
+    ASSERT_NE(gateBlock, nullptr);
+    std::unique_ptr<QWidget> drawn(Catalog::gateExamples().at(0).view(nullptr));
+    const VornGate::Props& corpus = dynamic_cast<VornGate&>(*drawn).props();
+    EXPECT_EQ((VornGate::Props{gateBlock->title, gateBlock->subtitle, gateBlock->action, gateBlock->fieldLabel,
+                               gateBlock->submitLabel, gateBlock->error}),
+              corpus);
+    for (const VornBlockEntry* entry : {&Catalog::form(), &Catalog::gate()}) {
+        const QString said = VorndocRender::vorndocDiagnostics(entry->vornUsage);
+        for (const QJsonValue& diagnostic : QJsonDocument::fromJson(said.toUtf8()).array()) {
+            const QString code = diagnostic[QStringLiteral("code")].toString();
+            EXPECT_TRUE(code == u"V001" || code == u"V002") << said.toStdString();
+        }
     }
 }
 

@@ -171,7 +171,7 @@ const QList<VornBlockProp>& formProps()
 {
     using P = VornBlockProp::Provenance;
     static const QList<VornBlockProp> props{
-        {QStringLiteral("fields"), QStringLiteral("QList<VornFormField>"), P::body(QStringLiteral("- name type \"hint\" required")),
+        {QStringLiteral("fields"), QStringLiteral("QList<VornFormField>"), P::body(QStringLiteral("- Label (type, \"hint\") *")),
          QStringLiteral("the thirteen types [blocks.form]'s purpose names, plus url; a `group: Label` line opens a fieldset "
                         "(the block's purpose line), which the adapter now passes through")},
         {QStringLiteral("submitLabel"), QStringLiteral("QString"), P::attribute(QStringLiteral("submit")),
@@ -267,7 +267,7 @@ const VornBlockEntry& form()
         formProps(),
         formMetrics(),
         corpusCode(),
-        QStringLiteral("::form[submit=\"Send\"]\n- name text \"Your name\" required\n- email email \"Email\"\n::"),
+        QStringLiteral("::form[submit=\"Send\"]\n- name (text, \"Your name\") *\n- email (email, \"Email\")\n::"),
         formKnobs(),
         VornComponentKind::block,
     };
