@@ -464,6 +464,50 @@ TEST_F(AppShellDocument, TheTabAssemblySelectsBadgesAndKeepsThePick)
     EXPECT_EQ(none->tabs()->selection(), QString());
 }
 
+// Host columns narrower than the blocks' one-line width: each column (the shell's own, and each tab's) gives
+// every block in it the height its text wraps to at the width it is given, not the height its size hint
+// was measured at, and holds it whole.
+TEST_F(AppShellDocument, BlocksInANarrowColumnAreAsTallAsTheyWrap)
+{
+    const QString prose = QStringLiteral("A paragraph long enough to wrap onto several lines in a narrow column, so that the "
+                                         "column must be taller than the one line its size hint was measured at.");
+    const struct {
+        const char* what;
+        int width;
+        QString markup;
+    } shells[] = {
+        {"a tab's column", 420, QStringLiteral("::::app-shell[layout=tabs]\n::tab-bar\n- a \"A\"\n::\n"
+                                          ":::tab-content[tab=a]\n%1\n\n::callout\n%1\n::\n:::\n::::\n")
+                               .arg(prose)},
+        {"the shell's columns", 900, QStringLiteral("::::app-shell[layout=sidebar-main-panel]\n%1\n\n::callout\n%1\n::\n"
+                                               ":::panel\n::callout\n%1\n::\n:::\n::::\n")
+                                    .arg(prose)},
+    };
+    for (const auto& shellCase : shells) {
+        SCOPED_TRACE(shellCase.what);
+        window->resize(shellCase.width, 900);
+        renderer->resize(shellCase.width, 900);
+        AppShellBlockView* shell = drawn(shellCase.markup);
+        ASSERT_NE(shell, nullptr);
+        QList<QWidget*> columns = shell->findChildren<QWidget*>(QStringLiteral("vorndoc.appShell.column"));
+        if (shell->tabs())
+            for (QScrollArea* page : shell->tabs()->findChildren<QScrollArea*>()) columns << page->widget();
+        int checked = 0;
+        for (QWidget* column : columns) {
+            if (!column->isVisibleTo(window.get()) || !column->layout()) continue;
+            for (int i = 0; i < column->layout()->count(); ++i) {
+                QWidget* block = column->layout()->itemAt(i)->widget();
+                if (!block || !block->hasHeightForWidth()) continue;
+                ++checked;
+                EXPECT_GE(block->height(), block->heightForWidth(block->width())) << "cut at " << block->width() << " wide";
+                EXPECT_LE(block->geometry().bottom(), column->height());
+            }
+        }
+        EXPECT_GE(checked, 1);
+        grabOnSchemeGround(*window, "vorndockit-app-shell", std::string("document-narrow-") + (shell->tabs() ? "tab" : "columns"));
+    }
+}
+
 // Shells nested a hundred deep stop at the dispatcher's depth card instead of recursing.
 TEST_F(AppShellDocument, NestedShellsStopAtTheDispatchLimit)
 {

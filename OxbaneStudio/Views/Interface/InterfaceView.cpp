@@ -56,7 +56,6 @@ InterfaceView::InterfaceView(AppModel& model, QWidget* parent) : QWidget(parent)
     column_ = new QVBoxLayout(page_);
     column_->setContentsMargins(24, 24, 24, 24);
     column_->setSpacing(14);
-    column_->setAlignment(Qt::AlignTop);
     scroll->setWidget(page_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -139,6 +138,7 @@ void InterfaceView::rebuild() {
     if (!shown) {
         column_->addWidget(new StudioText(QStringLiteral("Interface"), Fonts::system(20, QFont::DemiBold)));
         column_->addWidget(muted(QStringLiteral("No audio device with outputs was found.")));
+        column_->addStretch(1);
         return;
     }
     column_->addWidget(header(*shown, live));
@@ -175,6 +175,9 @@ void InterfaceView::rebuild() {
         stack->addWidget(panels);
     }
     column_->addWidget(body);
+    // The page sits at the top over a stretch: the layout's own top alignment would hold it to the
+    // height of its size hint and cut the panels when a narrower window wraps their texts taller.
+    column_->addStretch(1);
 }
 
 QWidget* InterfaceView::header(const AudioDeviceInfo& device, bool live) {

@@ -31,7 +31,10 @@ public:
         const int pad = int(ShellM::columnPadding);
         stack->setContentsMargins(pad, pad, pad, pad);
         stack->setSpacing(int(ShellM::columnSpacing));
-        stack->setAlignment(Qt::AlignTop);
+        // The blocks go in above this stretch, which keeps them at the top: the layout's own top
+        // alignment would hold them to the height of its size hint and cut blocks whose text wraps taller
+        // in a narrower column.
+        stack->addStretch(1);
         list_ = std::make_unique<BlockChildList>(stack, BlockChildList::Level::raised, 0, registry);
         if (scrolls) {
             scroll_ = new QScrollArea(this);

@@ -160,7 +160,6 @@ void TabBarAssemblyView::rebuild()
         page->stack = new QVBoxLayout(holder);
         page->stack->setContentsMargins(tabColumnPadding, tabColumnPadding, tabColumnPadding, tabColumnPadding);
         page->stack->setSpacing(tabColumnSpacing);
-        page->stack->setAlignment(Qt::AlignTop);
         for (const block::TabContent* pane : matching(tabContents_, item.id)) {
             BlockChildList* list = nullptr;
             const int depth = environment_.depth;
@@ -182,6 +181,10 @@ void TabBarAssemblyView::rebuild()
             page->lists.emplace_back(list);
             page->shapes.push_back(*pane);
         }
+        // The columns sit at the top over a stretch: the layout's own top alignment would hold them to
+        // the height of its size hint, measured at the width the hint asks for, and cut a column whose
+        // text wraps taller in a narrower tab.
+        page->stack->addStretch(1);
         page->scroll->setWidget(holder);
         const std::optional<QString> token = VornDocLayoutPlan::tabBarIconToken(item.icon, item.role);
         if (token) page->symbol = VornDocIconResolver::sfSymbol(token);
