@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -99,7 +100,7 @@ TEST_F(MetricsCorpus, EveryKindDrawsItsOwnView)
     EXPECT_TRUE(window->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^vorndoc\\.placeholder\\."))).isEmpty());
     auto* steps = window->findChild<VornSteps*>();
     ASSERT_NE(steps, nullptr);
-    EXPECT_EQ(steps->rows().size(), 3);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(steps)->childCount(), 3);
 }
 
 } // namespace

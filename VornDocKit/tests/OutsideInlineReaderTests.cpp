@@ -168,12 +168,12 @@ TEST_F(OutsideInlineReader, StepAndSummaryBodiesCarryTheMarksCmarkGfmReads)
     view.resize(460, 2000);
     view.show();
     Platform::ViewKit::Testing::settleEvents();
-    ASSERT_EQ(view.rows().size(), bodies().size());
+    ASSERT_EQ(view.steps().size(), bodies().size());
     for (qsizetype i = 0; i < bodies().size(); ++i) {
         const QString& body = bodies()[i];
         SCOPED_TRACE(body.toStdString());
         const QList<MarkedRun> expected = cmarkRuns(VornDocSoftWrap::reflow(body));
-        EXPECT_EQ(withSpacesForBreaks(drawnRuns(view.rows()[i]->body()->attributedText())), expected) << "step";
+        EXPECT_EQ(withSpacesForBreaks(drawnRuns(view.body(static_cast<int>(i))->attributedText())), expected) << "step";
 
         VornSummary summary({body});
         summary.resize(420, 400);

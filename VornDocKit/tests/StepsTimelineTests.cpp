@@ -9,6 +9,7 @@
 #include "VornDocKit/Blocks/Timeline/VornTimelineCatalog.h"
 #include "VornDocKit/Catalog/CatalogWords.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/SystemChrome.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -33,9 +34,9 @@ TEST(StepsStyle, RowsFollowTheirPosition)
                  {0, 3, true, {1, true, true, 14}},
                  {0, 1, false, {1, false, false, 0}}};
     for (const auto& c : cases) EXPECT_EQ(VornStepsStyle::resolve(c.index, c.count, c.hasTime), c.style) << c.index << "/" << c.count;
-    EXPECT_FALSE(VornStepRow::showsTime(QString()));
-    EXPECT_FALSE(VornStepRow::showsTime(std::nullopt));
-    EXPECT_TRUE(VornStepRow::showsTime(QStringLiteral("  ")));
+    EXPECT_FALSE(VornSteps::showsTime(QString()));
+    EXPECT_FALSE(VornSteps::showsTime(std::nullopt));
+    EXPECT_TRUE(VornSteps::showsTime(QStringLiteral("  ")));
 }
 
 TEST(StepsGallery, KnobsGrowAndPrintTheirCalls)
@@ -112,19 +113,33 @@ TEST_F(KitView, StepConnectorsMeetTheNextBadge)
     steps << steps.last();
     VornSteps view({steps});
     lay(view, 460);
-    const QList<VornStepRow*> rows = view.rows();
-    ASSERT_EQ(rows.size(), 4);
-    for (int i = 0; i + 1 < rows.size(); ++i) {
-        const QRectF line = rows[i]->connectorRect().translated(rows[i]->pos());
-        const QRectF next = rows[i + 1]->badgeRect().translated(rows[i + 1]->pos());
+    ASSERT_EQ(view.steps().size(), 4);
+    for (int i = 0; i + 1 < 4; ++i) {
+        const QRectF line = view.connectorRect(i);
+        const QRectF next = view.badgeRect(i + 1);
         EXPECT_DOUBLE_EQ(line.bottom(), next.top()) << i;
         EXPECT_DOUBLE_EQ(line.width(), 2);
         EXPECT_DOUBLE_EQ(line.center().x(), next.center().x());
+        // The connector runs past the body to the next badge.
+        EXPECT_GE(line.bottom(), view.body(i)->geometry().bottom() + 1) << i;
     }
-    EXPECT_TRUE(rows.last()->connectorRect().isNull());
-    // Equal titles both draw, numbered by position.
-    EXPECT_EQ(rows[3]->style().number, 4);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[0])->text(QAccessible::Name), "1, Write the doc, One source for every target.");
+    EXPECT_TRUE(view.connectorRect(3).isNull());
+    EXPECT_EQ(view.rowRect(3).bottom(), view.height());
+    // The accent badge and its connector are drawn where the view says.
+    const QImage picture = view.grab().toImage();
+    const QColor accent = SystemChrome::accent(Scheme::light);
+    EXPECT_EQ(picture.pixelColor(view.badgeRect(1).topLeft().toPoint() + QPoint(4, 14)), accent);
+    const QColor line = picture.pixelColor(view.connectorRect(0).center().toPoint());
+    EXPECT_NEAR(line.hue(), accent.hue(), 2);
+    EXPECT_LT(line.saturation(), accent.saturation());
+    // Equal titles both draw, numbered by position; each step reads as one element.
+    EXPECT_EQ(view.rowStyle(3).number, 4);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_EQ(read->childCount(), 4);
+    EXPECT_EQ(read->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->child(0)->text(QAccessible::Name), "1, Write the doc, One source for every target.");
+    EXPECT_EQ(read->child(3)->text(QAccessible::Name), "4, Ship the app, The same blocks draw natively.");
+    EXPECT_EQ(read->child(1)->rect(), QRect(view.mapToGlobal(view.rowRect(1).topLeft().toPoint()), view.rowRect(1).size().toSize()));
 }
 
 TEST_F(KitView, StepBodiesReadInlineMarkdownOnly)
@@ -135,9 +150,12 @@ TEST_F(KitView, StepBodiesReadInlineMarkdownOnly)
     EXPECT_EQ(body.text, QStringLiteral("# not a heading\nwrapped bold and code"));
     VornSteps view({{{QStringLiteral("Pick"), QStringLiteral("1m"), QStringLiteral("x")}}});
     lay(view, 460);
-    ASSERT_NE(view.rows()[0]->timeLabel(), nullptr);
-    EXPECT_EQ(view.rows()[0]->timeLabel()->text(), "1m");
-    EXPECT_EQ(view.rows()[0]->timeLabel()->font(), VornDocTypography::meta());
+    ASSERT_FALSE(view.timeRect(0).isNull());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&view)->child(0)->text(QAccessible::Name), "1, Pick, 1m, x");
+    EXPECT_EQ(VornSteps::timeFont(), VornDocTypography::meta());
+    // The time follows the title on its line, a little lower, on the title's baseline.
+    EXPECT_EQ(view.timeRect(0).left(), view.titleRect(0).right() + 1 + 8);
+    EXPECT_GT(view.timeRect(0).top(), view.titleRect(0).top());
 }
 
 // Links in a step or summary body open only through the kit's link rule: a web address once, a file or
@@ -150,8 +168,8 @@ TEST_F(KitView, StepBodyLinksGoThroughTheLinkRule)
                      {QStringLiteral("b"), std::nullopt, QStringLiteral("[script](javascript:alert(1))")},
                      {QStringLiteral("c"), std::nullopt, QStringLiteral("[web](https://example.com/a)")}}});
     lay(view, 460);
-    for (VornStepRow* row : view.rows()) {
-        VornDocProseText* body = row->body();
+    for (int i = 0; i < 3; ++i) {
+        VornDocProseText* body = view.body(i);
         const QPoint inside(3, body->height() / 2);
         EXPECT_FALSE(body->linkAt(inside).isEmpty());
         QTest::mouseClick(body, Qt::LeftButton, {}, inside);

@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocFonts.h"
@@ -24,12 +25,6 @@ namespace {
 QFont metricValueFont() { return VornDocFonts::systemFont(MetricM::valueSize, QFont::Bold); }
 QFont metricUnitFont() { return textStyleFont(TextStyle::headline); }
 QFont metricChipFont() { return textStyleFont(TextStyle::caption, QFont::DemiBold); }
-
-// A plain one-line caption as tall as a label's text takes.
-int captionHeight(const QFont& font, const QString& text)
-{
-    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).height();
-}
 
 QFont metricCaptionFont() { return textStyleFont(TextStyle::caption, QFont::Medium); }
 int valueLineHeight() { return static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).height())); }
@@ -118,7 +113,7 @@ VornMetric::Parts VornMetric::layOut(int width) const
 {
     // The caption over the figure line on the left, the chip centred beside them, the gauge under both.
     const int padding = static_cast<int>(MetricM::padding);
-    const int captionH = captionHeight(metricCaptionFont(), captionText());
+    const int captionH = captionHeight_;
     const int columnH = captionH + static_cast<int>(MetricM::textSpacing) + valueLineHeight();
     const QSize chip = style_.showsTrend() ? chipSize(*props_.trend) : QSize();
     const int rowH = std::max(columnH, chip.height());
@@ -140,10 +135,9 @@ VornMetric::Parts VornMetric::layOut(int width) const
 QSize VornMetric::sizeHint() const
 {
     const int padding = static_cast<int>(MetricM::padding);
-    const QFontMetrics caption(metricCaptionFont());
     const int figure = static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).horizontalAdvance(props_.value) +
                                                   unitWidth(style_.showsUnit ? props_.unit : std::nullopt)));
-    int row = std::max(caption.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, captionText()).width(), figure);
+    int row = std::max(VornDocLabelText{captionText(), metricCaptionFont()}.sizeHint().width(), figure);
     if (style_.showsTrend()) row += static_cast<int>(MetricM::spacing) + chipSize(*props_.trend).width();
     return {row + 2 * padding, layOut(row + 2 * padding).height};
 }
@@ -158,6 +152,7 @@ double VornMetric::gaugeFillWidth() const
 void VornMetric::refresh()
 {
     style_ = style();
+    captionHeight_ = VornDocLabelText{captionText(), metricCaptionFont()}.sizeHint().height();
     updateGeometry();
     update();
 }
@@ -181,9 +176,7 @@ void VornMetric::paintEvent(QPaintEvent*)
     Shape::rounded(MetricM::cornerRadius)
         .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
     const Parts parts = laidOut();
-    painter.setFont(metricCaptionFont());
-    painter.setPen(inkColor(Ink::secondary, environment));
-    painter.drawText(parts.caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, captionText());
+    VornDocLabelText{captionText(), metricCaptionFont()}.paint(painter, parts.caption, inkColor(Ink::secondary, environment));
     paintValueLine(painter, parts.value, props_.value, style_.showsUnit ? props_.unit : std::nullopt, environment);
     if (style_.trend) paintChip(painter, parts.chip, *style_.trend, *props_.trend, environment);
     if (style_.gaugeFraction) paintGauge(painter, parts.gauge, *style_.gaugeFraction, environment);

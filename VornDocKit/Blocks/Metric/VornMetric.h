@@ -63,6 +63,7 @@ private:
 
     Props props_;
     VornMetricStyle style_;
+    int captionHeight_ = 0;
 };
 
 } // namespace VornDocKit

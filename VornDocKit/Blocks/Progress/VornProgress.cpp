@@ -8,6 +8,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "Platform/ViewKit/Symbols.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QPainter>
@@ -31,10 +32,7 @@ QColor statusTint(VornProgressStatus status, const VornDocEnvironment& environme
 }
 
 // A plain one-line text as tall as a label's line takes.
-int lineHeight(const QFont& font, const QString& text)
-{
-    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).height();
-}
+int lineHeight(const QFont& font, const QString& text) { return VornDocLabelText{text, font}.sizeHint().height(); }
 
 QFont stepFont(VornProgressStatus status)
 {
@@ -63,7 +61,8 @@ public:
         const int padding = static_cast<int>(ProgressM::padding);
         int y = padding;
         if (bar_) {
-            y += static_cast<int>(ProgressM::trackHeight + ProgressM::captionSpacing) + lineHeight(VornDocTypography::meta(), caption_);
+            captionHeight_ = lineHeight(VornDocTypography::meta(), caption_);
+            y += static_cast<int>(ProgressM::trackHeight + ProgressM::captionSpacing) + captionHeight_;
         } else {
             const int side = stepIconSide();
             for (qsizetype i = 0; i < steps_.size(); ++i) {
@@ -71,6 +70,7 @@ public:
                 const int row = std::max(side, lineHeight(stepFont(steps_[i].status), steps_[i].label));
                 rowTops_ << y;
                 rowHeights_ << row;
+                labelHeights_ << lineHeight(stepFont(steps_[i].status), steps_[i].label);
                 y += row;
             }
         }
@@ -116,10 +116,8 @@ protected:
             shape.fill(painter, QRectF(track), ground);
             if (fillWidth() > 0) shape.fill(painter, QRectF(track.left(), track.top(), fillWidth(), track.height()), environment.vornTheme.accent);
             const QFont font = VornDocTypography::meta();
-            const QRect caption(padding, track.bottom() + 1 + static_cast<int>(ProgressM::captionSpacing), inner, lineHeight(font, caption_));
-            painter.setFont(font);
-            painter.setPen(inkColor(Ink::secondary, environment));
-            painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, caption_);
+            const QRect caption(padding, track.bottom() + 1 + static_cast<int>(ProgressM::captionSpacing), inner, captionHeight_);
+            VornDocLabelText{caption_, font}.paint(painter, caption, inkColor(Ink::secondary, environment));
             return;
         }
         const int side = stepIconSide();
@@ -130,11 +128,9 @@ protected:
             Platform::ViewKit::Symbols::draw(painter, QRectF(padding, top + (row - side) / 2, side, side), VornProgressStatuses::icon(step.status),
                                              statusTint(step.status, environment));
             const QFont font = stepFont(step.status);
-            const int labelH = lineHeight(font, step.label);
-            painter.setFont(font);
-            painter.setPen(inkColor(VornProgressStatuses::isMuted(step.status) ? Ink::secondary : Ink::primary, environment));
-            painter.drawText(QRect(labelLeft, top + (row - labelH) / 2, std::max(0, padding + inner - labelLeft), labelH),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, step.label);
+            const int labelH = labelHeights_[i];
+            VornDocLabelText{step.label, font}.paint(painter, QRect(labelLeft, top + (row - labelH) / 2, std::max(0, padding + inner - labelLeft), labelH),
+                                                     inkColor(VornProgressStatuses::isMuted(step.status) ? Ink::secondary : Ink::primary, environment));
         }
     }
 
@@ -143,7 +139,8 @@ private:
     double fraction_;
     QString caption_;
     QList<VornProgressStep> steps_;
-    QList<int> rowTops_, rowHeights_;
+    QList<int> rowTops_, rowHeights_, labelHeights_;
+    int captionHeight_ = 0;
     int height_ = 0;
 };
 

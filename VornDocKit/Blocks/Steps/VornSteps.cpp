@@ -1,18 +1,17 @@
 #include "VornDocKit/Blocks/Steps/VornSteps.h"
-#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace VornDocKit {
 
@@ -21,120 +20,44 @@ using Platform::ViewKit::Shape;
 
 namespace {
 
-// The badge with its number and, under it, the connector down to the next row's badge: the column
-// takes the row's whole height, which the text column's bottom padding extends to the next badge.
-class StepBadge final : public QWidget {
-public:
-    StepBadge(int number, bool connector) : number_(number), connector_(connector)
-    {
-        setObjectName(QStringLiteral("steps.badge"));
-        setFixedWidth(static_cast<int>(StepsM::badgeSize));
-        setMinimumHeight(static_cast<int>(StepsM::badgeSize));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        repaintOnSchemeChange(this);
-    }
-    QRectF circle() const { return {0, 0, StepsM::badgeSize, StepsM::badgeSize}; }
-    QRectF connector() const
-    {
-        if (!connector_) return {};
-        return {(StepsM::badgeSize - StepsM::connectorWidth) / 2, StepsM::badgeSize, StepsM::connectorWidth,
-                std::max(0.0, height() - StepsM::badgeSize)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor accent = SystemChrome::accent(VornDocEnvironment::of(this).scheme());
-        Shape::circle().fill(painter, circle(), accent);
-        painter.setFont(textStyleFont(TextStyle::footnote, QFont::Bold));
-        painter.setPen(Qt::white);
-        painter.drawText(circle(), Qt::AlignCenter, QString::number(number_));
-        if (connector_) {
-            QColor line = accent;
-            line.setAlphaF(static_cast<float>(StepsM::connectorAlpha));
-            painter.fillRect(connector(), line);
-        }
-    }
-
-private:
-    int number_;
-    bool connector_;
+// One row's parts at a width: the badge column on the left (the badge, the connector under it down to
+// the next badge), the title and time over the body on the right.
+struct StepGeometry {
+    QRectF row, badge, connector;
+    QRect title, time, body;
 };
+
+class StepsLayout final : public VornDocPaintedLayout {
+public:
+    std::vector<StepGeometry> rows;
+};
+
+int textColumnLeft() { return static_cast<int>(StepsM::badgeSize + StepsM::columnSpacing); }
+
+VornDocLabelText titleText(const VornStep& step) { return {step.title, VornSteps::titleFont(), Qt::AlignLeft | Qt::AlignVCenter, true}; }
+
+VornDocLabelText timeText(const VornStep& step) { return {step.time.value_or(QString()), VornSteps::timeFont()}; }
+
+// The time sits on the title's first baseline: the smaller face lower by the difference of the ascents.
+int timeDrop()
+{
+    return std::max(0, static_cast<int>(std::round(QFontMetricsF(VornSteps::titleFont()).ascent() - QFontMetricsF(VornSteps::timeFont()).ascent())));
+}
 
 } // namespace
 
-VornStepRow::VornStepRow(VornStep step, VornStepsStyle style, QWidget* parent)
-    : QWidget(parent), step_(std::move(step)), style_(style)
-{
-    setObjectName(QStringLiteral("steps.row"));
-    install();
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(static_cast<int>(StepsM::columnSpacing));
-    badge_ = new StepBadge(style_.number, style_.showsConnector);
-    row->addWidget(badge_);
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(static_cast<int>(StepsM::textSpacing));
-    column->setContentsMargins(0, 0, 0, static_cast<int>(style_.bottomPadding));
-    auto* head = new QHBoxLayout;
-    head->setSpacing(static_cast<int>(StepsM::titleTimeSpacing));
-    title_ = new VornDocWrappedLabel(step_.title);
-    title_->setObjectName(QStringLiteral("steps.title"));
-    title_->setFont(textStyleFont(TextStyle::headline));
-    setInk(title_, Ink::primary);
-    head->addWidget(title_, 1, Qt::AlignTop);
-    if (style_.showsTime && step_.time) {
-        time_ = new QLabel(*step_.time);
-        time_->setObjectName(QStringLiteral("steps.time"));
-        time_->setTextFormat(Qt::PlainText);
-        time_->setFont(VornDocTypography::meta());
-        setInk(time_, Ink::secondary);
-        // On the title's first baseline: the smaller face sits lower by the difference of the ascents.
-        const int drop = static_cast<int>(std::round(QFontMetricsF(title_->font()).ascent() - QFontMetricsF(time_->font()).ascent()));
-        time_->setContentsMargins(0, std::max(0, drop), 0, 0);
-        head->insertWidget(1, time_, 0, Qt::AlignTop);
-        head->setStretch(0, 0);
-        head->addStretch(1);
-    }
-    column->addLayout(head);
-    body_ = new VornDocProseText(VornSteps::attributed(step_.text),
-                                 {VornDocTypography::body(), VornDocProseText::Ink::secondary, VornDocTypography::bodyLineSpacing, true},
-                                 this);
-    body_->setObjectName(QStringLiteral("steps.body"));
-    column->addWidget(body_);
-    row->addLayout(column, 1);
-}
-
-bool VornStepRow::showsTime(const std::optional<QString>& time) { return time && !time->isEmpty(); }
-
-QRectF VornStepRow::badgeRect() const { return static_cast<StepBadge*>(badge_)->circle().translated(badge_->pos()); }
-
-QRectF VornStepRow::connectorRect() const
-{
-    const QRectF line = static_cast<StepBadge*>(badge_)->connector();
-    return line.isNull() ? QRectF() : line.translated(badge_->pos());
-}
-
-QString VornStepRow::accessibleLabel() const
-{
-    QStringList parts{QString::number(style_.number), step_.title};
-    if (time_) parts << *step_.time;
-    parts << body_->plainText();
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(", "));
-}
-
-VornSteps::VornSteps(Props props, QWidget* parent) : QWidget(parent), steps_(std::move(props.steps))
+VornSteps::VornSteps(Props props, QWidget* parent) : VornDocPaintedView(parent), steps_(std::move(props.steps))
 {
     setObjectName(QStringLiteral("steps"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
     refresh();
-    followScheme(this);
+    repaintOnSchemeChange(this);
+}
+
+VornSteps::VornSteps(VornStep step, VornStepsStyle style, QWidget* parent) : VornDocPaintedView(parent), steps_{std::move(step)}, pinned_(style)
+{
+    setObjectName(QStringLiteral("steps"));
+    refresh();
+    repaintOnSchemeChange(this);
 }
 
 void VornSteps::setProps(Props props)
@@ -146,16 +69,161 @@ void VornSteps::setProps(Props props)
 
 VornDocAttributedText VornSteps::attributed(const QString& text) { return VornDocProseText::reflowedInline(text); }
 
-QList<VornStepRow*> VornSteps::rows() const { return findChildren<VornStepRow*>(Qt::FindDirectChildrenOnly); }
+bool VornSteps::showsTime(const std::optional<QString>& time) { return time && !time->isEmpty(); }
+
+QFont VornSteps::titleFont() { return textStyleFont(TextStyle::headline); }
+
+QFont VornSteps::timeFont() { return VornDocTypography::meta(); }
+
+VornStepsStyle VornSteps::rowStyle(int index) const
+{
+    if (pinned_) return *pinned_;
+    return VornStepsStyle::resolve(index, static_cast<int>(steps_.size()), showsTime(steps_.value(index).time));
+}
 
 void VornSteps::refresh()
 {
-    for (VornStepRow* row : rows()) delete row;
-    const int count = static_cast<int>(steps_.size());
+    qDeleteAll(bodies_);
+    bodies_.clear();
     // Rows are placed by position: equal titles draw twice.
-    for (int i = 0; i < count; ++i)
-        column_->addWidget(new VornStepRow(steps_[i], VornStepsStyle::resolve(i, count, VornStepRow::showsTime(steps_[i].time)), this));
-    applyScheme(this);
+    for (const VornStep& step : steps_) {
+        auto* body = new VornDocProseText(attributed(step.text),
+                                          {VornDocTypography::body(), VornDocProseText::Ink::secondary, VornDocTypography::bodyLineSpacing, true},
+                                          this);
+        body->setObjectName(QStringLiteral("steps.body"));
+        if (isVisible()) body->show();
+        bodies_ << body;
+    }
+    contentsChanged();
+    // A view not yet given a size places its bodies when it gets one.
+    if (testAttribute(Qt::WA_Resized)) placeBodies();
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornSteps::layOut(int width) const
+{
+    auto layout = std::make_unique<StepsLayout>();
+    const int left = textColumnLeft();
+    const int column = std::max(0, width - left);
+    int top = 0;
+    for (int i = 0; i < steps_.size(); ++i) {
+        const VornStep& step = steps_[i];
+        const VornStepsStyle style = rowStyle(i);
+        const VornDocLabelText title = titleText(step);
+        StepGeometry geometry;
+        int head = 0;
+        if (style.showsTime && step.time) {
+            // The title takes the width it asks for and the time follows it; the rest of the line stays empty.
+            const VornDocLabelText time = timeText(step);
+            const QSize timeSize = time.sizeHint();
+            const int titleWidth = std::clamp(title.sizeHint().width(), 0, std::max(0, column - timeSize.width() - static_cast<int>(StepsM::titleTimeSpacing)));
+            geometry.title = QRect(left, top, titleWidth, title.heightForWidth(titleWidth));
+            geometry.time = QRect(geometry.title.right() + 1 + static_cast<int>(StepsM::titleTimeSpacing), top + timeDrop(), timeSize.width(), timeSize.height());
+            head = std::max(geometry.title.height(), timeSize.height() + timeDrop());
+        } else {
+            geometry.title = QRect(left, top, column, title.heightForWidth(column));
+            head = geometry.title.height();
+        }
+        const int bodyTop = top + head + static_cast<int>(StepsM::textSpacing);
+        geometry.body = QRect(left, bodyTop, column, bodies_[i]->heightForWidth(column));
+        const int height = std::max(static_cast<int>(StepsM::badgeSize), geometry.body.bottom() + 1 + static_cast<int>(style.bottomPadding) - top);
+        geometry.row = QRectF(0, top, width, height);
+        geometry.badge = QRectF(0, top, StepsM::badgeSize, StepsM::badgeSize);
+        if (style.showsConnector)
+            geometry.connector = QRectF((StepsM::badgeSize - StepsM::connectorWidth) / 2, top + StepsM::badgeSize, StepsM::connectorWidth,
+                                        std::max(0.0, height - StepsM::badgeSize));
+        VornDocPaintedItem& item = layout->items.emplace_back();
+        item.rect = geometry.row;
+        item.part = i;
+        item.role = QAccessible::StaticText;
+        item.name = rowLabel(i);
+        layout->rows.push_back(geometry);
+        top += height;
+    }
+    layout->height = top;
+    return layout;
+}
+
+void VornSteps::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const StepGeometry& row = static_cast<const StepsLayout&>(layout).rows[size_t(index)];
+    const VornStep& step = steps_[layout.items[size_t(index)].part];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const QColor accent = SystemChrome::accent(environment.scheme());
+    Shape::circle().fill(painter, row.badge, accent);
+    painter.setFont(textStyleFont(TextStyle::footnote, QFont::Bold));
+    painter.setPen(Qt::white);
+    painter.drawText(row.badge, Qt::AlignCenter, QString::number(rowStyle(layout.items[size_t(index)].part).number));
+    if (!row.connector.isNull()) {
+        QColor line = accent;
+        line.setAlphaF(static_cast<float>(StepsM::connectorAlpha));
+        painter.fillRect(row.connector, line);
+    }
+    titleText(step).paint(painter, row.title, inkColor(Ink::primary, environment));
+    if (!row.time.isNull())
+        timeText(step).paint(painter, row.time, inkColor(Ink::secondary, environment));
+}
+
+void VornSteps::resizeEvent(QResizeEvent* event)
+{
+    VornDocPaintedView::resizeEvent(event);
+    placeBodies();
+}
+
+void VornSteps::placeBodies()
+{
+    const auto& rows = static_cast<const StepsLayout&>(laidOut()).rows;
+    for (qsizetype i = 0; i < bodies_.size() && i < qsizetype(rows.size()); ++i) bodies_[i]->setGeometry(rows[size_t(i)].body);
+}
+
+int VornSteps::preferredWidth() const
+{
+    int widest = 0;
+    for (int i = 0; i < steps_.size(); ++i) {
+        int head = titleText(steps_[i]).sizeHint().width();
+        if (rowStyle(i).showsTime && steps_[i].time) head += static_cast<int>(StepsM::titleTimeSpacing) + timeText(steps_[i]).sizeHint().width();
+        widest = std::max({widest, head, bodies_[i]->sizeHint().width()});
+    }
+    return textColumnLeft() + widest;
+}
+
+QRectF VornSteps::rowRect(int index) const
+{
+    const auto& rows = static_cast<const StepsLayout&>(laidOut()).rows;
+    return index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].row : QRectF();
+}
+
+QRectF VornSteps::badgeRect(int index) const
+{
+    const auto& rows = static_cast<const StepsLayout&>(laidOut()).rows;
+    return index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].badge : QRectF();
+}
+
+QRectF VornSteps::connectorRect(int index) const
+{
+    const auto& rows = static_cast<const StepsLayout&>(laidOut()).rows;
+    return index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].connector : QRectF();
+}
+
+QRect VornSteps::titleRect(int index) const
+{
+    const auto& rows = static_cast<const StepsLayout&>(laidOut()).rows;
+    return index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].title : QRect();
+}
+
+QRect VornSteps::timeRect(int index) const
+{
+    const auto& rows = static_cast<const StepsLayout&>(laidOut()).rows;
+    return index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].time : QRect();
+}
+
+QString VornSteps::rowLabel(int index) const
+{
+    const VornStep& step = steps_[index];
+    QStringList parts{QString::number(rowStyle(index).number), step.title};
+    if (rowStyle(index).showsTime && step.time) parts << *step.time;
+    parts << bodies_[index]->plainText();
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace VornDocKit

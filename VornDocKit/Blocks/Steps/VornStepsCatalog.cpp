@@ -20,7 +20,7 @@ VornBlockState stepsState(QString name, const VornStepsStyle& style, VornBlockVi
 
 VornBlockState stepsRowState(QString name, const VornStep& step, VornStepsStyle style)
 {
-    return stepsState(std::move(name), style, [step, style](QWidget* parent) -> QWidget* { return new VornStepRow(step, style, parent); });
+    return stepsState(std::move(name), style, [step, style](QWidget* parent) -> QWidget* { return new VornSteps(step, style, parent); });
 }
 
 const VornStep gateStep{QStringLiteral("Run the gate"), QStringLiteral("8m"),
