@@ -138,15 +138,26 @@ TEST_F(MountView, BindingCardReadsItsRows)
     Platform::ViewKit::Testing::settleEvents();
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&card);
     EXPECT_EQ(read->text(QAccessible::Name), "Binding /api/tasks to task-list — 2 events");
-    const QList<QWidget*> rows = card.rows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[0])->text(QAccessible::Name), "change: refresh");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[1])->text(QAccessible::Name), "submit: post");
-    EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("binding.event"))->width(), 72);
+    // The head is not read on its own; each row reads as one element.
+    ASSERT_EQ(read->childCount(), 2);
+    EXPECT_EQ(read->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->child(0)->text(QAccessible::Name), "change: refresh");
+    EXPECT_EQ(read->child(1)->text(QAccessible::Name), "submit: post");
+    // The event column is 72 wide, the action follows it, and the rows stack under the head.
+    EXPECT_EQ(card.partRect(VornBinding::event).width(), 72);
+    EXPECT_EQ(card.partRect(VornBinding::action).left(), card.partRect(VornBinding::event).right() + 1 + 8);
+    EXPECT_GT(card.partRect(VornBinding::event, 1).top(), card.partRect(VornBinding::action).bottom() + 1);
+    EXPECT_LT(card.partRect(VornBinding::source).right(), card.partRect(VornBinding::arrow).left());
+    EXPECT_LT(card.partRect(VornBinding::arrow).right(), card.partRect(VornBinding::target).left());
 
     VornBinding empty;
-    EXPECT_EQ(empty.findChild<QLabel*>(QStringLiteral("binding.empty"))->text(), "No events");
-    EXPECT_EQ(empty.findChild<QLabel*>(QStringLiteral("binding.source"))->text(), "—");
+    empty.resize(420, empty.heightForWidth(420));
+    QAccessibleInterface* quiet = QAccessible::queryAccessibleInterface(&empty);
+    ASSERT_EQ(quiet->childCount(), 1);
+    EXPECT_EQ(quiet->child(0)->text(QAccessible::Name), "No events");
+    EXPECT_EQ(quiet->text(QAccessible::Name), "Binding — to — — no events");
+    EXPECT_FALSE(empty.partRect(VornBinding::empty).isNull());
+    EXPECT_TRUE(empty.partRect(VornBinding::event).isNull());
 }
 
 TEST(BindingGallery, StatesKnobsAndPrintedCalls)

@@ -1,19 +1,17 @@
 #include "VornDocKit/Blocks/Binding/VornBinding.h"
-#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
 #include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
-#include "VornDocKit/SystemChrome.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace VornDocKit {
 
@@ -21,47 +19,58 @@ namespace BindingM = VornBindingMetrics;
 
 namespace {
 
-QLabel* bindingText(const QString& text, const QFont& font, Ink ink, const char* name, bool wraps = false)
+struct BindingPart {
+    VornBinding::Part part;
+    QRect box;
+    QString text;
+};
+
+// Every drawn part with its text; the items point into it by position (`VornDocPaintedItem::part`).
+class BindingLayout final : public VornDocPaintedLayout {
+public:
+    std::vector<BindingPart> parts;
+    // Per item: the first and one past the last of its parts.
+    std::vector<std::pair<size_t, size_t>> drawn;
+};
+
+QFont endpointFont() { return VornDocTypography::bodyCode(); }
+QFont eventFont() { return VornDocTypography::meta(QFont::DemiBold); }
+QFont actionFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
+
+VornDocLabelText partText(const BindingPart& part)
 {
-    QLabel* label = wraps ? new VornDocWrappedLabel(text) : new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setInk(label, ink);
-    return label;
+    switch (part.part) {
+    case VornBinding::source:
+    case VornBinding::target: return {part.text, endpointFont()};
+    case VornBinding::event: return {part.text, eventFont()};
+    case VornBinding::action: return {part.text, actionFont(), Qt::AlignLeft | Qt::AlignVCenter, true};
+    case VornBinding::empty: return {part.text, VornDocTypography::meta()};
+    case VornBinding::glyph:
+    case VornBinding::arrow: break;
+    }
+    return {};
 }
 
-// A row read as "event: action"; its words are not read again on their own.
-class BindingRowView final : public VornDocAccessibleGroup {
-public:
-    explicit BindingRowView(const VornBindingRow& row) : VornDocAccessibleGroup(Reading::combined)
-    {
-        setObjectName(QStringLiteral("binding.row"));
-        setAccessibleLabel(row.event + QStringLiteral(": ") + row.action);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(static_cast<int>(BindingM::rowLabelSpacing));
-        QFont key = VornDocTypography::meta();
-        key.setWeight(QFont::DemiBold);
-        QLabel* event = bindingText(row.event, key, Ink::secondary, "binding.event");
-        event->setFixedWidth(static_cast<int>(BindingM::keyWidth));
-        layout->addWidget(event, 0, Qt::AlignTop);
-        QLabel* action = bindingText(row.action, VornDocTypography::monospaced(VornDocTypography::meta()), Ink::primary, "binding.action", true);
-        layout->addWidget(action, 1, Qt::AlignTop);
+Ink partInk(VornBinding::Part part)
+{
+    switch (part) {
+    case VornBinding::event: return Ink::secondary;
+    case VornBinding::empty: return Ink::tertiary;
+    case VornBinding::glyph: return Ink::accent;
+    case VornBinding::arrow: return Ink::secondary;
+    default: return Ink::primary;
     }
-};
+}
+
+int glyphSide() { return static_cast<int>(std::ceil(BindingM::headGlyph)); }
+int arrowSide() { return static_cast<int>(std::ceil(BindingM::arrowSize)); }
 
 } // namespace
 
-VornBinding::VornBinding(Props props, QWidget* parent) : VornDocAccessibleGroup(Reading::container, parent), props_(std::move(props))
+VornBinding::VornBinding(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("binding"));
-    auto* column = new QVBoxLayout(this);
-    const int padding = static_cast<int>(BindingM::padding);
-    column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(static_cast<int>(BindingM::spacing));
-    refresh();
-    followScheme(this);
+    style_ = VornBindingStyle::resolve(props_.source, props_.target, props_.events);
     repaintOnSchemeChange(this);
 }
 
@@ -69,62 +78,110 @@ void VornBinding::setProps(Props props)
 {
     if (props == props_) return;
     props_ = std::move(props);
-    refresh();
+    style_ = VornBindingStyle::resolve(props_.source, props_.target, props_.events);
+    contentsChanged();
 }
 
-QList<QWidget*> VornBinding::rows() const
+std::unique_ptr<VornDocPaintedLayout> VornBinding::layOut(int width) const
 {
-    QList<QWidget*> rows;
-    for (QWidget* row : findChildren<QWidget*>(QStringLiteral("binding.row"))) rows << row;
-    return rows;
-}
+    auto layout = std::make_unique<BindingLayout>();
+    const int padding = static_cast<int>(BindingM::padding);
+    const int inner = std::max(0, width - 2 * padding);
+    const auto item = [&layout](QRect box, QAccessible::Role role, QString name, size_t from) {
+        VornDocPaintedItem& made = layout->items.emplace_back();
+        made.rect = QRectF(box);
+        made.part = static_cast<int>(layout->drawn.size());
+        made.role = role;
+        made.name = std::move(name);
+        layout->drawn.emplace_back(from, layout->parts.size());
+    };
 
-void VornBinding::refresh()
-{
-    delete head_;
-    delete body_;
-    const VornBindingStyle resolved = style();
-    setAccessibleLabel(resolved.accessibilityLabel);
+    // The head: the link glyph, the source, the arrow and the target on one centred line. It is not
+    // read on its own: the card's label speaks for it.
+    const QSize sourceSize = VornDocLabelText{style_.sourceLabel, endpointFont()}.sizeHint();
+    const QSize targetSize = VornDocLabelText{style_.targetLabel, endpointFont()}.sizeHint();
+    const int head = std::max({glyphSide(), sourceSize.height(), arrowSide(), targetSize.height()});
+    const int spacing = static_cast<int>(BindingM::headSpacing);
+    int x = padding;
+    const auto place = [&](Part part, QSize size, QString text) {
+        layout->parts.push_back({part, QRect(QPoint(x, padding + (head - size.height()) / 2), size), std::move(text)});
+        x += size.width() + spacing;
+    };
+    place(glyph, QSize(glyphSide(), glyphSide()), {});
+    place(source, sourceSize, style_.sourceLabel);
+    place(arrow, QSize(arrowSide(), arrowSide()), {});
+    place(target, targetSize, style_.targetLabel);
+    item(QRect(padding, padding, inner, head), QAccessible::NoRole, {}, 0);
 
-    // The head is not read on its own: the card's label speaks for it.
-    auto* head = new VornDocAccessibleGroup(Reading::combined);
-    head->setObjectName(QStringLiteral("binding.head"));
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(static_cast<int>(BindingM::headSpacing));
-    auto* glyph = new VornDocGlyphView(VornBindingStyle::headSymbol(), BindingM::headGlyph, QFont::Medium);
-    glyph->setObjectName(QStringLiteral("binding.glyph"));
-    setInk(glyph, Ink::accent);
-    row->addWidget(glyph, 0, Qt::AlignVCenter);
-    row->addWidget(bindingText(resolved.sourceLabel, VornDocTypography::bodyCode(), Ink::primary, "binding.source"), 0, Qt::AlignVCenter);
-    auto* arrow = new VornDocSymbolMark(VornBindingStyle::arrowSymbol(), BindingM::arrowSize, [](const QWidget* mark) {
-        return inkColor(Ink::secondary, VornDocEnvironment::of(mark));
-    });
-    arrow->setObjectName(QStringLiteral("binding.arrow"));
-    row->addWidget(arrow, 0, Qt::AlignVCenter);
-    row->addWidget(bindingText(resolved.targetLabel, VornDocTypography::bodyCode(), Ink::primary, "binding.target"), 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    head_ = head;
-    layout()->addWidget(head_);
-
-    if (resolved.isEmpty) {
-        body_ = bindingText(resolved.countSentence, VornDocTypography::meta(), Ink::tertiary, "binding.empty");
+    int top = padding + head + static_cast<int>(BindingM::spacing);
+    if (style_.isEmpty) {
+        const size_t from = layout->parts.size();
+        const QRect box(padding, top, inner, VornDocLabelText{style_.countSentence, VornDocTypography::meta()}.sizeHint().height());
+        layout->parts.push_back({empty, box, style_.countSentence});
+        item(box, QAccessible::StaticText, style_.countSentence, from);
+        top = box.bottom() + 1;
     } else {
-        body_ = new QWidget;
-        auto* rows = new QVBoxLayout(body_);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(static_cast<int>(BindingM::rowSpacing));
-        for (const VornBindingRow& event : resolved.rows) rows->addWidget(new BindingRowView(event));
+        const int key = static_cast<int>(BindingM::keyWidth);
+        const int actionLeft = padding + key + static_cast<int>(BindingM::rowLabelSpacing);
+        const int actionWidth = std::max(0, padding + inner - actionLeft);
+        for (qsizetype i = 0; i < style_.rows.size(); ++i) {
+            const VornBindingRow& row = style_.rows[i];
+            if (i > 0) top += static_cast<int>(BindingM::rowSpacing);
+            const size_t from = layout->parts.size();
+            const QRect event(padding, top, key, VornDocLabelText{row.event, eventFont()}.sizeHint().height());
+            const QRect action(actionLeft, top, actionWidth, partText({VornBinding::action, {}, row.action}).heightForWidth(actionWidth));
+            layout->parts.push_back({VornBinding::event, event, row.event});
+            layout->parts.push_back({VornBinding::action, action, row.action});
+            const int height = std::max(event.height(), action.height());
+            // A row is read as "event: action"; its words are not read again on their own.
+            item(QRect(padding, top, inner, height), QAccessible::StaticText, row.event + QStringLiteral(": ") + row.action, from);
+            top += height;
+        }
     }
-    layout()->addWidget(body_);
-    applyScheme(this);
+    layout->height = top + padding;
+    return layout;
 }
 
-void VornBinding::paintEvent(QPaintEvent*)
+int VornBinding::preferredWidth() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const int padding = static_cast<int>(BindingM::padding);
+    const int spacing = static_cast<int>(BindingM::headSpacing);
+    int widest = glyphSide() + arrowSide() + 3 * spacing + VornDocLabelText{style_.sourceLabel, endpointFont()}.sizeHint().width() +
+                 VornDocLabelText{style_.targetLabel, endpointFont()}.sizeHint().width();
+    if (style_.isEmpty) widest = std::max(widest, VornDocLabelText{style_.countSentence, VornDocTypography::meta()}.sizeHint().width());
+    for (const VornBindingRow& row : style_.rows)
+        widest = std::max(widest, static_cast<int>(BindingM::keyWidth + BindingM::rowLabelSpacing) + partText({action, {}, row.action}).sizeHint().width());
+    return widest + 2 * padding;
+}
+
+QRect VornBinding::partRect(Part part, int occurrence) const
+{
+    for (const BindingPart& drawn : static_cast<const BindingLayout&>(laidOut()).parts)
+        if (drawn.part == part && occurrence-- == 0) return drawn.box;
+    return {};
+}
+
+void VornBinding::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
+{
     Platform::ViewKit::Shape::rounded(BindingM::cornerRadius).fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
+}
+
+void VornBinding::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const auto& binding = static_cast<const BindingLayout&>(layout);
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const auto [from, to] = binding.drawn[size_t(layout.items[size_t(index)].part)];
+    for (size_t i = from; i < to; ++i) {
+        const BindingPart& part = binding.parts[i];
+        const QColor ink = inkColor(partInk(part.part), environment);
+        if (part.part == glyph)
+            drawGlyph(painter, QRectF(part.box.topLeft(), QSizeF(BindingM::headGlyph, BindingM::headGlyph)),
+                      VornDocIconResolver::resolved(VornBindingStyle::headSymbol()), ink);
+        else if (part.part == arrow)
+            Platform::ViewKit::Symbols::draw(painter, QRectF(part.box), VornBindingStyle::arrowSymbol(), ink);
+        else
+            partText(part).paint(painter, part.box, ink);
+    }
 }
 
 } // namespace VornDocKit

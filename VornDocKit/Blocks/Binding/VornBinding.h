@@ -1,13 +1,14 @@
 #pragma once
 // The binding card: the source wired to the target in the head, one row per event and the action it
 // names, or "No events". Every row is state, nothing is a control. The card is a container labelled
-// "Binding <source> to <target> — <count>", each row an element of its own ("change: refresh").
+// "Binding <source> to <target> — <count>", each row an element of its own ("change: refresh"). The
+// card draws its head and rows itself.
 #include "VornDocKit/Blocks/Binding/VornBindingStyle.h"
-#include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 namespace VornDocKit {
 
-class VornBinding : public VornDocAccessibleGroup {
+class VornBinding : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -21,20 +22,24 @@ public:
 
     void setProps(Props props);
     const Props& props() const { return props_; }
-    VornBindingStyle style() const { return VornBindingStyle::resolve(props_.source, props_.target, props_.events); }
-    // The head ("binding.head") and the event rows ("binding.row") or the empty line ("binding.empty").
-    QWidget* head() const { return head_; }
-    QList<QWidget*> rows() const;
+    VornBindingStyle style() const { return style_; }
+
+    // The parts the card draws, and where they lie at its width.
+    enum Part { glyph, source, arrow, target, event, action, empty };
+    // The box of the `occurrence`-th part of kind `part` (rows count from 0), empty when there is none.
+    QRect partRect(Part part, int occurrence = 0) const;
+
+    QString accessibleViewName() const override { return style_.accessibilityLabel; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
 
 private:
-    void refresh();
-
     Props props_;
-    QWidget* head_ = nullptr;
-    QWidget* body_ = nullptr;
+    VornBindingStyle style_;
 };
 
 } // namespace VornDocKit
