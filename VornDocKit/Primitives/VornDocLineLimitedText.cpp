@@ -24,6 +24,7 @@ void VornDocLineLimitedText::setText(QString text)
 {
     if (text == text_) return;
     text_ = std::move(text);
+    forget();
     updateGeometry();
     update();
 }
@@ -32,11 +33,27 @@ void VornDocLineLimitedText::setFont(const QFont& font)
 {
     if (font == font_) return;
     font_ = font;
+    forget();
     updateGeometry();
     update();
 }
 
-QStringList VornDocLineLimitedText::lines(int width) const { return linesOf(text_, font_, lineLimit_, elide_, width); }
+void VornDocLineLimitedText::forget()
+{
+    kept_.fill({-1, {}});
+    advance_ = -1;
+}
+
+QStringList VornDocLineLimitedText::lines(int width) const
+{
+    if (text_.isEmpty() || width <= 0) return {};
+    for (const auto& [keptWidth, keptLines] : kept_)
+        if (keptWidth == width) return keptLines;
+    QStringList lines = linesOf(text_, font_, lineLimit_, elide_, width);
+    kept_[nextKept_] = {width, lines};
+    nextKept_ = (nextKept_ + 1) % kept_.size();
+    return lines;
+}
 
 QStringList VornDocLineLimitedText::linesOf(const QString& text, const QFont& font, int lineLimit, Qt::TextElideMode elide, int width)
 {
@@ -71,7 +88,8 @@ int VornDocLineLimitedText::heightForWidth(int width) const
 QSize VornDocLineLimitedText::sizeHint() const
 {
     const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), static_cast<int>(std::ceil(metrics.lineSpacing()))};
+    if (advance_ < 0) advance_ = metrics.horizontalAdvance(text_);
+    return {static_cast<int>(std::ceil(advance_)), static_cast<int>(std::ceil(metrics.lineSpacing()))};
 }
 
 QSize VornDocLineLimitedText::minimumSizeHint() const { return {0, sizeHint().height()}; }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+
 namespace VornDocKit {
 
 class VornDocLineLimitedText final : public QWidget {
@@ -33,11 +35,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Drops what was measured for the old text or font.
+    void forget();
+
     QString text_;
     QFont font_;
     int lineLimit_;
     Ink ink_;
     Qt::TextElideMode elide_;
+    // The lines at the last widths asked for: a layout pass asks the same few widths again and again, and
+    // the paint asks the last one once more.
+    mutable std::array<std::pair<int, QStringList>, 4> kept_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
+    mutable std::size_t nextKept_ = 0;
+    // The width of the text on one line, once measured.
+    mutable qreal advance_ = -1;
 };
 
 } // namespace VornDocKit

@@ -42,8 +42,17 @@ VornDocSelectableText::VornDocSelectableText(const QString& text, const QFont& f
 int VornDocSelectableText::heightForWidth(int width) const
 {
     QTextDocument* doc = document();
+    if (doc->revision() != revision_) {
+        heights_.fill({-1, 0});
+        revision_ = doc->revision();
+    }
+    for (const auto& [seenWidth, seenHeight] : heights_)
+        if (seenWidth == width) return seenHeight;
     if (doc->textWidth() != width) doc->setTextWidth(width);
-    return int(std::ceil(doc->size().height()));
+    const int height = int(std::ceil(doc->size().height()));
+    heights_[nextHeight_] = {width, height};
+    nextHeight_ = (nextHeight_ + 1) % heights_.size();
+    return height;
 }
 
 QSize VornDocSelectableText::sizeHint() const
@@ -53,6 +62,13 @@ QSize VornDocSelectableText::sizeHint() const
 }
 
 QSize VornDocSelectableText::minimumSizeHint() const { return {0, 0}; }
+
+void VornDocSelectableText::paintEvent(QPaintEvent* event)
+{
+    // A height asked at another width may have left the document laid out there; it is drawn at its own.
+    if (document()->textWidth() != viewport()->width()) document()->setTextWidth(viewport()->width());
+    QTextEdit::paintEvent(event);
+}
 
 void VornDocSelectableText::resizeEvent(QResizeEvent* event)
 {

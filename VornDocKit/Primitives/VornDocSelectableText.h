@@ -4,6 +4,8 @@
 // be selected and copied. It is never read as markup and never edited.
 #include <QTextEdit>
 
+#include <array>
+
 namespace VornDocKit {
 
 class VornDocSelectableText final : public QTextEdit {
@@ -19,6 +21,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The heights at the last widths asked for, for the document as of `revision_`: a layout pass asks the
+    // same few widths over and over, and each new width lays the whole document out again.
+    mutable std::array<std::pair<int, int>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable std::size_t nextHeight_ = 0;
+    mutable int revision_ = -1;
 };
 
 } // namespace VornDocKit

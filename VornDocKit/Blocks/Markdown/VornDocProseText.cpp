@@ -87,9 +87,17 @@ qreal VornDocProseText::layOut(qreal width) const
     laidOutWidth_ = width;
     laidOutHeight_ = y;
     rememberHeight(width, y);
-    // Lines no wider than the longest one the text holds: the text's natural width is known.
-    if (width >= unboundedWidth) naturalWidth_ = natural;
+    // Lines no wider than the longest one the text holds, or every paragraph on one line of its own (they
+    // would be the same lines at any greater width): the text's natural width is known without laying it
+    // out once more.
+    if (width >= unboundedWidth || layout_->lineCount() == paragraphCount()) naturalWidth_ = natural;
     return y;
+}
+
+qsizetype VornDocProseText::paragraphCount() const
+{
+    if (paragraphs_ < 0) paragraphs_ = text_.text.count(u'\n') + text_.text.count(QChar::LineSeparator) + 1;
+    return paragraphs_;
 }
 
 void VornDocProseText::rememberHeight(qreal width, qreal height) const

@@ -79,6 +79,8 @@ private:
     // The height at `width`, from the last widths measured when it is one of them.
     qreal heightAt(qreal width) const;
     void rememberHeight(qreal width, qreal height) const;
+    // Lines the text holds however wide it is laid out: one per paragraph.
+    qsizetype paragraphCount() const;
     int cursorAt(QPoint point) const;
 
     // Wide enough for any line to hold the whole paragraph.
@@ -92,6 +94,7 @@ private:
     mutable std::array<std::pair<qreal, qreal>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
     mutable std::size_t nextHeight_ = 0;
     mutable qreal naturalWidth_ = -1;
+    mutable qsizetype paragraphs_ = -1;
     bool hasLinks_ = false;
     QString pressedLink_;
     int selectionStart_ = -1;
