@@ -4,10 +4,11 @@
 #include "VornDocKit/Blocks/Faq/FaqBlockView.h"
 #include "VornDocKit/Blocks/Faq/VornFaqCatalog.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+#include "VornDocKit/Primitives/VornDocHrefActivation.h"
+#include "VornDocKit/Primitives/VornDocNavigator.h"
 
 #include <QAccessible>
-#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,7 +50,24 @@ protected:
     FaqDocument() : KitDocumentWindow(520, 900) {}
 };
 
-QString description(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description); }
+// The reader's element for row `row`'s question: the rows' view reads each question as a button, followed by
+// the open answer and its links.
+QAccessibleInterface* questionReader(VornFaq* faq, qsizetype row)
+{
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(faq->list());
+    qsizetype seen = -1;
+    for (int i = 0; rows && i < rows->childCount(); ++i)
+        if (QAccessibleInterface* child = rows->child(i); child && child->role() == QAccessible::Button && ++seen == row) return child;
+    return nullptr;
+}
+
+QString description(VornFaq* faq, qsizetype row)
+{
+    QAccessibleInterface* reader = questionReader(faq, row);
+    return reader ? reader->text(QAccessible::Description) : QStringLiteral("(no reader)");
+}
+
+void clickQuestion(VornFaq* faq, qsizetype row) { QTest::mouseClick(faq->list(), Qt::LeftButton, {}, faq->list()->questionRect(row).center().toPoint()); }
 
 TEST_F(FaqDocument, RowsOpenAndCloseOnTheirOwn)
 {
@@ -58,42 +76,60 @@ TEST_F(FaqDocument, RowsOpenAndCloseOnTheirOwn)
     const QList<FaqBlockView*> shown = renderer->findChildren<FaqBlockView*>();
     ASSERT_EQ(shown.size(), 3);
     FaqBlockView* faq = shown[0];
-    ASSERT_EQ(faq->rows().size(), 3);
-    EXPECT_EQ(faq->rules().size(), 2);
+    VornFaqList* list = faq->list();
+    ASSERT_EQ(list->rowCount(), 3);
+    ASSERT_EQ(list->ruleRects().size(), 2);
     // Dividers sit between rows, never after the last.
-    EXPECT_LT(faq->rules()[0]->y(), faq->rows()[1]->y());
-    EXPECT_GT(faq->rules()[1]->y(), faq->rows()[1]->y());
-    EXPECT_EQ(faq->rows()[2]->geometry().bottom(), faq->height() - 1);
-    EXPECT_EQ(shown[1]->rules().size(), 0);
+    EXPECT_LE(list->ruleRects()[0].bottom(), list->questionRect(1).top());
+    EXPECT_GE(list->ruleRects()[0].top(), list->questionRect(0).bottom());
+    EXPECT_GE(list->ruleRects()[1].top(), list->questionRect(1).bottom());
+    EXPECT_EQ(list->questionRect(2).bottom(), list->height()) << "the last row ends the card";
+    EXPECT_EQ(list->geometry().bottom(), faq->height() - 1);
+    EXPECT_EQ(shown[1]->list()->ruleRects().size(), 0);
     EXPECT_FALSE(shown[2]->isVisible()) << "nothing authored draws nothing";
 
-    for (VornFaqRow* row : faq->rows()) {
-        EXPECT_EQ(row->answer(), nullptr) << "every row starts closed";
-        EXPECT_EQ(description(row->question()), "Expand answer");
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(row->question())->role(), QAccessible::Button);
+    for (qsizetype row = 0; row < 3; ++row) {
+        EXPECT_FALSE(faq->answer(row).has_value()) << "every row starts closed";
+        EXPECT_TRUE(list->answerRect(row).isEmpty());
+        EXPECT_EQ(description(faq, row), "Expand answer");
+        ASSERT_NE(questionReader(faq, row), nullptr);
+        EXPECT_EQ(questionReader(faq, row)->text(QAccessible::Name), faq->props().items[row].question);
+        EXPECT_EQ(list->indicatorSymbol(row), "chevron.right");
     }
     const int closedHeight = faq->height();
-    QTest::mouseClick(faq->rows()[0]->question(), Qt::LeftButton);
+    clickQuestion(faq, 0);
     Platform::ViewKit::Testing::settleEvents();
-    EXPECT_TRUE(faq->rows()[0]->answer() && faq->rows()[0]->answer()->isVisible());
-    EXPECT_EQ(faq->rows()[2]->answer(), nullptr) << "the other row of the same question stays closed";
-    EXPECT_EQ(description(faq->rows()[0]->question()), "Collapse answer");
-    EXPECT_EQ(faq->rows()[0]->question()->indicator()->symbol(), "chevron.down");
+    EXPECT_TRUE(faq->answer(0).has_value());
+    EXPECT_GT(list->answerRect(0).height(), 0);
+    EXPECT_GE(list->answerRect(0).top(), list->questionRect(0).bottom()) << "the answer opens under its question";
+    EXPECT_FALSE(faq->answer(2).has_value()) << "the other row of the same question stays closed";
+    EXPECT_EQ(description(faq, 0), "Collapse answer");
+    EXPECT_EQ(list->indicatorSymbol(0), "chevron.down");
     EXPECT_GT(faq->height(), closedHeight);
-    QTest::mouseClick(faq->rows()[2]->question(), Qt::LeftButton);
-    QTest::mouseClick(faq->rows()[1]->question(), Qt::LeftButton);
+    clickQuestion(faq, 2);
+    clickQuestion(faq, 1);
     Platform::ViewKit::Testing::settleEvents();
     EXPECT_EQ(faq->expanded().size(), 3) << "several rows open at once";
-    EXPECT_EQ(faq->rows()[2]->answer()->plainText(), "Third answer.") << "hard-wrapped lines read as one paragraph";
-    ASSERT_EQ(faq->rows()[1]->answer()->attributedText().formats.size(), 1);
-    EXPECT_EQ(faq->rows()[1]->answer()->attributedText().formats[0].format.fontWeight(), QFont::Bold);
+    EXPECT_EQ(faq->answer(2)->text, "Third answer.") << "hard-wrapped lines read as one paragraph";
+    ASSERT_EQ(faq->answer(1)->formats.size(), 1);
+    EXPECT_EQ(faq->answer(1)->formats[0].format.fontWeight(), QFont::Bold);
+    EXPECT_NEAR(list->answerRect(2).bottom() + VornFaqMetrics::answerPaddingBottom, list->height(), 1) << "the card grows with its open answers";
     grabOnSchemeGround(*window, "vorndockit-faq", "document-open");
-    QTest::mouseClick(faq->rows()[0]->question(), Qt::LeftButton);
+    clickQuestion(faq, 0);
     Platform::ViewKit::Testing::settleEvents();
-    EXPECT_FALSE(faq->rows()[0]->answer()->isVisible());
-    EXPECT_TRUE(faq->rows()[2]->answer()->isVisible()) << "closing one leaves the other of the same question open";
-    QTest::keyClick(faq->rows()[0]->question(), Qt::Key_Space);
-    EXPECT_TRUE(faq->isExpanded(faq->rows()[0]->question()->key()));
+    EXPECT_FALSE(faq->answer(0).has_value());
+    EXPECT_TRUE(list->answerRect(0).isEmpty());
+    EXPECT_TRUE(faq->answer(2).has_value()) << "closing one leaves the other of the same question open";
+    // The keyboard: a reader's focus on the first question, then Space.
+    QAccessibleInterface* first = questionReader(faq, 0);
+    ASSERT_NE(first->actionInterface(), nullptr);
+    first->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(faq->isExpanded(faq->rowKey(0)));
+    // A reader's press toggles the row too.
+    questionReader(faq, 0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(faq->isExpanded(faq->rowKey(0)));
+    questionReader(faq, 0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
     // Editing another block keeps the rows the reader opened.
     const QSet<QString> open = faq->expanded();
@@ -102,14 +138,41 @@ TEST_F(FaqDocument, RowsOpenAndCloseOnTheirOwn)
     FaqBlockView* again = renderer->findChildren<FaqBlockView*>().value(0);
     EXPECT_EQ(again, faq);
     EXPECT_EQ(again->expanded(), open);
-    EXPECT_TRUE(again->rows()[2]->answer()->isVisible());
+    EXPECT_FALSE(again->list()->answerRect(2).isEmpty());
     // An edit of the block itself keeps every row still there by position and question.
     drawDocument(QStringLiteral("Above, edited.\n\n::faq\n### Same?\nFirst answer, edited.\n\n### Renamed\nx\n\n### Same?\nThird\nanswer.\n::\n\n"
                                 "::faq\n### Alone\nOnly row.\n::\n\n::faq\n::\n"));
     FaqBlockView* edited = renderer->findChildren<FaqBlockView*>().value(0);
     EXPECT_EQ(edited, faq);
     EXPECT_EQ(edited->expanded(), (QSet<QString>{VornFaqStyle::rowKey(0, {"Same?", ""}), VornFaqStyle::rowKey(2, {"Same?", ""})}));
-    EXPECT_EQ(edited->rows()[0]->answer()->plainText(), "First answer, edited.");
+    ASSERT_TRUE(edited->answer(0).has_value());
+    EXPECT_EQ(edited->answer(0)->text, "First answer, edited.");
+}
+
+TEST_F(FaqDocument, ALinkInAnAnswerGoesThroughTheLinkRule)
+{
+    QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
+    drawDocument(QStringLiteral("::faq\n### Where?\nSee [the guide](/guide) first.\n::\n"));
+    auto* faq = renderer->findChild<FaqBlockView*>();
+    ASSERT_NE(faq, nullptr);
+    clickQuestion(faq, 0);
+    Platform::ViewKit::Testing::settleEvents();
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(faq->list());
+    QAccessibleInterface* link = nullptr;
+    for (int i = 0; i < rows->childCount(); ++i)
+        if (rows->child(i)->role() == QAccessible::Link) link = rows->child(i);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(QAccessible::Name), "the guide");
+    EXPECT_EQ(link->text(QAccessible::Description), VornDocHrefActivation::hint("/guide"));
+    const QRect box = link->rect();
+    const QPoint onLink = faq->list()->mapFromGlobal(box.center());
+    EXPECT_TRUE(faq->list()->answerRect(0).contains(onLink));
+    QTest::mouseClick(faq->list(), Qt::LeftButton, {}, faq->list()->answerRect(0).topLeft().toPoint() + QPoint(3, 3));
+    EXPECT_EQ(navigations.size(), 0) << "the answer's plain words press nothing";
+    QTest::mouseClick(faq->list(), Qt::LeftButton, {}, onLink);
+    ASSERT_EQ(navigations.size(), 1);
+    EXPECT_EQ(navigations[0][0].toString(), "/guide");
+    EXPECT_TRUE(faq->isExpanded(faq->rowKey(0))) << "a link press leaves the row open";
 }
 
 TEST_F(FaqDocument, OnlyTheRowUnderThePointerWearsTheHand)
@@ -117,20 +180,22 @@ TEST_F(FaqDocument, OnlyTheRowUnderThePointerWearsTheHand)
     drawDocument(QStringLiteral("::faq\n### One\na\n\n### Two\nb\n::\n"));
     auto* faq = renderer->findChild<FaqBlockView*>();
     ASSERT_NE(faq, nullptr);
-    VornFaqQuestion* one = faq->rows()[0]->question();
-    VornFaqQuestion* two = faq->rows()[1]->question();
-    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
-    QCoreApplication::sendEvent(one, &enter);
-    EXPECT_TRUE(one->handPushed());
-    EXPECT_FALSE(two->handPushed());
-    // The next row's enter can arrive before the last row's leave: the hand moves and stays.
-    QCoreApplication::sendEvent(two, &enter);
-    QCoreApplication::sendEvent(one, &leave);
-    EXPECT_FALSE(one->handPushed());
-    EXPECT_TRUE(two->handPushed());
-    EXPECT_EQ(faq->hovered(), two->key());
-    QCoreApplication::sendEvent(two, &leave);
-    EXPECT_FALSE(two->handPushed());
+    VornFaqList* list = faq->list();
+    QTest::mouseMove(list, list->questionRect(0).center().toPoint());
+    EXPECT_TRUE(list->handShown());
+    EXPECT_EQ(faq->hovered(), faq->rowKey(0));
+    QTest::mouseMove(list, list->questionRect(1).center().toPoint());
+    EXPECT_TRUE(list->handShown());
+    EXPECT_EQ(faq->hovered(), faq->rowKey(1)) << "the hand moves with the pointer";
+    clickQuestion(faq, 1);
+    QTest::mouseMove(list, list->answerRect(1).center().toPoint());
+    EXPECT_FALSE(list->handShown()) << "an answer's words are no button";
+    EXPECT_EQ(faq->hovered(), std::nullopt);
+    QTest::mouseMove(list, list->questionRect(0).center().toPoint());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list, &leave);
+    EXPECT_FALSE(list->handShown());
+    EXPECT_EQ(faq->hovered(), std::nullopt);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -153,9 +218,9 @@ TEST(FaqGallery, TheEntry)
                                                "answerPaddingTop=6 pt", "answerPaddingBottom=12 pt"}));
     QWidget host;
     std::unique_ptr<QWidget> three(entry.states[1].view(&host));
-    EXPECT_EQ(static_cast<VornFaq*>(three.get())->rules().size(), 2);
+    EXPECT_EQ(static_cast<VornFaq*>(three.get())->list()->ruleRects().size(), 2);
     std::unique_ptr<QWidget> one(entry.states[2].view(&host));
-    EXPECT_EQ(static_cast<VornFaq*>(one.get())->rules().size(), 0);
+    EXPECT_EQ(static_cast<VornFaq*>(one.get())->list()->ruleRects().size(), 0);
 
     const VornBlockKnobs& panel = *entry.knobs;
     EXPECT_EQ(panel.code(VornBlockKnobValues::defaults(panel.knobs)), entry.codeUsage);
@@ -173,15 +238,15 @@ TEST(FaqGallery, TheEntry)
     for (const Pick& p : picks) {
         EXPECT_EQ(panel.code(knobs({}, {{"items", p.pick}})), p.code) << p.pick.toStdString();
         std::unique_ptr<QWidget> live(panel.view(knobs({}, {{"items", p.pick}}), &host));
-        EXPECT_EQ(static_cast<VornFaq*>(live.get())->rows().size(), p.rows);
+        EXPECT_EQ(static_cast<VornFaq*>(live.get())->list()->rowCount(), p.rows);
     }
     EXPECT_EQ(Catalog::faqKnobItems({}), Catalog::corpusFaqItems()) << "a missing pick draws the corpus";
     // The inline-markdown example shows its bold once opened.
     std::unique_ptr<QWidget> example(entry.examples[2].view(&host));
     auto* marked = static_cast<VornFaq*>(example.get());
-    marked->toggle(marked->rows()[0]->question()->key());
-    ASSERT_NE(marked->rows()[0]->answer(), nullptr);
-    EXPECT_EQ(marked->rows()[0]->answer()->plainText(), "In VornDocKit, one folder each.");
+    marked->toggle(marked->rowKey(0));
+    ASSERT_TRUE(marked->answer(0).has_value());
+    EXPECT_EQ(marked->answer(0)->text, "In VornDocKit, one folder each.");
     grabGalleryPictures(entry, Catalog::faqExampleWidth, false);
 }
 

@@ -89,7 +89,7 @@ TEST_F(LandingSections, EveryKindIsDrawnByItsOwnAdapter)
     EXPECT_EQ(comparison->props().headers, (QStringList{"Feature", "Oxbane", "A tape deck"}));
     EXPECT_EQ(comparison->props().rows.size(), 3);
     EXPECT_EQ(comparison->props().rows[2], QStringList{"Undo"}) << "the short row reaches the view as authored";
-    EXPECT_EQ(renderer->findChild<FaqBlockView*>()->rows().size(), 2);
+    EXPECT_EQ(renderer->findChild<FaqBlockView*>()->list()->rowCount(), 2);
     auto* carousel = renderer->findChild<CarouselBlockView*>();
     ASSERT_EQ(carousel->cards().size(), 2);
     EXPECT_EQ(carousel->style().accessibilityLabel, "Boards, Mixer");
@@ -164,10 +164,14 @@ TEST_F(LandingSections, HostileInputDrawsLiterallyInBoundedTimeAndMemory)
     EXPECT_NE(comparison->scrollArea(), nullptr) << "200 columns never fit";
     auto* faqView = renderer->findChild<FaqBlockView*>();
     ASSERT_NE(faqView, nullptr);
-    EXPECT_EQ(faqView->rows().size(), 5000);
-    EXPECT_EQ(faqView->rows()[0]->question()->label()->text(), "Question 0 <b>?</b>");
-    faqView->toggle(faqView->rows()[4999]->question()->key());
-    EXPECT_EQ(faqView->rows()[4999]->answer()->plainText(), "Answer 99.");
+    EXPECT_EQ(faqView->list()->rowCount(), 5000);
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(faqView->list());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->child(0)->text(QAccessible::Name), "Question 0 <b>?</b>") << "tags are words";
+    faqView->toggle(faqView->rowKey(4999));
+    ASSERT_TRUE(faqView->answer(4999).has_value());
+    EXPECT_EQ(faqView->answer(4999)->text, "Answer 99.");
+    EXPECT_FALSE(faqView->list()->answerRect(4999).isEmpty()) << "the open answer is laid out";
     auto* carousel = renderer->findChild<CarouselBlockView*>();
     ASSERT_NE(carousel, nullptr);
     EXPECT_EQ(carousel->cards().size(), 1000);

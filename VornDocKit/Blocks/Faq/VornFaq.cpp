@@ -2,24 +2,21 @@
 
 #include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/Primitives/VornDocHrefActivation.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace VornDocKit {
 
@@ -27,209 +24,256 @@ namespace FaqM = VornFaqMetrics;
 
 namespace {
 
-// The hairline between two rows.
-class FaqRule final : public QWidget {
-public:
-    explicit FaqRule(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("vorndoc.faq.rule"));
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), vornSeparator.resolve(this)); }
-};
+// What each item of the rows is, for painting.
+enum FaqPart : int { questionLine, questionText, indicator, answerText, answerLink, rule };
 
 } // namespace
 
-VornFaqQuestion::VornFaqQuestion(VornFaq* faq, QString key, const QString& question, QWidget* parent)
-    : QWidget(parent), faq_(faq), key_(std::move(key))
+class VornFaqList::Layout final : public VornDocPaintedLayout {
+public:
+    std::vector<RowItems> rows;
+};
+
+VornFaqList::VornFaqList(VornFaq* faq) : VornDocPaintedView(faq), faq_(faq)
 {
-    setObjectName(QStringLiteral("vorndoc.faq.question"));
-    install();
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    auto* line = new QHBoxLayout(this);
-    const int padding = static_cast<int>(FaqM::questionPaddingVertical);
-    line->setContentsMargins(0, padding, 0, padding);
-    line->setSpacing(static_cast<int>(FaqM::indicatorSpacing));
-    label_ = new QLabel(question, this);
-    label_->setObjectName(QStringLiteral("vorndoc.faq.questionText"));
-    // The question is shown as written: no markup is read in it.
-    label_->setTextFormat(Qt::PlainText);
-    label_->setWordWrap(true);
-    label_->setFont(textStyleFont(TextStyle::subheadline, QFont::DemiBold));
-    setInk(label_, Ink::primary);
-    line->addWidget(label_, 1);
-    indicator_ = new VornDocSymbolMark(QStringLiteral("chevron.right"), FaqM::indicatorSide,
-                                       [](const QWidget* mark) { return inkColor(Ink::secondary, VornDocEnvironment::of(mark)); }, this);
-    indicator_->setObjectName(QStringLiteral("vorndoc.faq.indicator"));
-    line->addWidget(indicator_, 0, Qt::AlignVCenter);
-    hand_ = new VornPointingHand(this);
-    setAccessibleDescription(VornFaqStyle::hint(false));
+    setObjectName(QStringLiteral("vorndoc.faq.rows"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    repaintOnSchemeChange(this);
 }
 
-QString VornFaqQuestion::accessibleLabel() const { return label_->text(); }
+const VornFaqList::Layout& VornFaqList::rows() const { return static_cast<const Layout&>(laidOut()); }
 
-void VornFaqQuestion::setExpanded(bool expanded)
+qsizetype VornFaqList::rowCount() const { return qsizetype(rows().rows.size()); }
+
+QRectF VornFaqList::questionRect(qsizetype row) const
 {
-    indicator_->setSymbol(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
-    setAccessibleDescription(VornFaqStyle::hint(expanded));
+    const Layout& layout = rows();
+    if (row < 0 || row >= qsizetype(layout.rows.size())) return {};
+    return layout.items[size_t(layout.rows[size_t(row)].question)].rect;
 }
 
-void VornFaqQuestion::setHand(bool wanted) { hand_->setWanted(wanted); }
-
-bool VornFaqQuestion::handPushed() const { return hand_->pushed(); }
-
-bool VornFaqQuestion::event(QEvent* event)
+QRectF VornFaqList::answerRect(qsizetype row) const
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::Enter: faq_->hoverEntered(key_); break;
-    case QEvent::HoverLeave:
-    case QEvent::Leave: faq_->hoverLeft(key_); break;
+    const Layout& layout = rows();
+    if (row < 0 || row >= qsizetype(layout.rows.size()) || layout.rows[size_t(row)].answer < 0) return {};
+    return layout.items[size_t(layout.rows[size_t(row)].answer)].rect;
+}
+
+QList<QRectF> VornFaqList::ruleRects() const
+{
+    const Layout& layout = rows();
+    QList<QRectF> rules;
+    for (const RowItems& row : layout.rows)
+        if (row.rule >= 0) rules << layout.items[size_t(row.rule)].rect;
+    return rules;
+}
+
+QString VornFaqList::indicatorSymbol(qsizetype row) const
+{
+    const Layout& layout = rows();
+    if (row < 0 || row >= qsizetype(layout.rows.size())) return {};
+    return layout.rows[size_t(row)].open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
+}
+
+qsizetype VornFaqList::hoveredRow() const
+{
+    const Layout& layout = rows();
+    const qsizetype item = hoveredItem();
+    for (qsizetype row = 0; row < qsizetype(layout.rows.size()); ++row)
+        if (layout.rows[size_t(row)].question == item) return row;
+    return -1;
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornFaqList::layOut(int width) const
+{
+    auto layout = std::make_unique<Layout>();
+    const VornFaqStyle resolved = faq_->style();
+    const QFont questionFont = textStyleFont(TextStyle::subheadline, QFont::DemiBold).resolve(font());
+    const QFont answerFont = textStyleFont(TextStyle::footnote);
+    // The question's words wrap beside the indicator and its gap.
+    const double textWidth = std::max(1.0, width - FaqM::indicatorSide - FaqM::indicatorSpacing);
+    const int questionLineHeight = QFontMetrics(questionFont).height();
+    const int indicatorPixels = static_cast<int>(std::ceil(FaqM::indicatorSide));
+    const QColor link = palette().color(QPalette::Link);
+    double y = 0;
+    for (qsizetype index = 0; index < faq_->props_.items.size(); ++index) {
+        const VornFaqItem& entry = faq_->props_.items[index];
+        const QString key = faq_->rowKey(index);
+        const bool open = faq_->isExpanded(key);
+        RowItems row;
+        row.open = open;
+        double textHeight = 0;
+        // The question is shown as written: no markup is read in it.
+        const QTextLayout& words = layout->wrapText(entry.question, questionFont, textWidth, &textHeight);
+        const double wordsBox = std::ceil(textHeight);
+        const double content = std::max<double>(wordsBox, indicatorPixels);
+        const double lineHeight = FaqM::questionPaddingVertical * 2 + content;
+
+        row.question = qsizetype(layout->items.size());
+        VornDocPaintedItem& line = layout->items.emplace_back();
+        line.part = questionLine;
+        line.rect = QRectF(0, y, width, lineHeight);
+        line.role = QAccessible::Button;
+        line.name = entry.question;
+        line.description = VornFaqStyle::hint(open);
+        line.pressable = true;
+
+        VornDocPaintedItem& text = layout->items.emplace_back();
+        text.part = questionText;
+        // Centred in its box by whole-pixel line heights, as a label sets its words.
+        const double offset = std::max(0.0, (wordsBox - words.lineCount() * questionLineHeight) / 2);
+        text.rect = QRectF(0, y + FaqM::questionPaddingVertical + (content - wordsBox) / 2 + offset, textWidth, textHeight);
+        text.text = &words;
+
+        row.indicator = qsizetype(layout->items.size());
+        VornDocPaintedItem& mark = layout->items.emplace_back();
+        mark.part = indicator;
+        mark.rect = QRectF(width - indicatorPixels, y + FaqM::questionPaddingVertical + std::floor((content - indicatorPixels) / 2), indicatorPixels,
+                           indicatorPixels);
+        y += lineHeight;
+
+        if (open) {
+            const auto kept = faq_->answers_.find(key);
+            const VornDocAttributedText& said =
+                kept != faq_->answers_.end() ? *kept : *faq_->answers_.insert(key, VornFaq::attributedAnswer(entry.answer));
+            QTextLayout& answer = layout->keepText({}, answerFont);
+            VornDocProseText::prepareLayout(answer, said, answerFont, Qt::AlignLeft, link);
+            const double answerHeight = layOutWrapped(answer, width);
+            const QPointF origin(0, y + FaqM::answerPaddingTop);
+            row.answer = qsizetype(layout->items.size());
+            VornDocPaintedItem& body = layout->items.emplace_back();
+            body.part = answerText;
+            body.rect = QRectF(origin, QSizeF(width, answerHeight));
+            body.text = &answer;
+            body.role = QAccessible::StaticText;
+            body.name = said.text;
+            // Each link's words, line by line, press through the link rule.
+            for (const QTextLayout::FormatRange& range : said.formats) {
+                if (!range.format.isAnchor()) continue;
+                for (int l = 0; l < answer.lineCount(); ++l) {
+                    const QTextLine piece = answer.lineAt(l);
+                    const int from = std::max(range.start, piece.textStart()), to = std::min(range.start + range.length, piece.textStart() + piece.textLength());
+                    if (from >= to) continue;
+                    const double left = piece.cursorToX(from), right = piece.cursorToX(to);
+                    VornDocPaintedItem& hit = layout->items.emplace_back();
+                    hit.part = answerLink;
+                    hit.rect = QRectF(origin.x() + std::min(left, right), origin.y() + piece.y(), std::abs(right - left), piece.height());
+                    hit.role = QAccessible::Link;
+                    hit.name = said.text.mid(range.start, range.length);
+                    hit.description = VornDocHrefActivation::hint(range.format.anchorHref());
+                    hit.href = range.format.anchorHref();
+                }
+            }
+            y += FaqM::answerPaddingTop + std::ceil(answerHeight) + FaqM::answerPaddingBottom;
+        }
+        if (resolved.showsRule(index)) {
+            row.rule = qsizetype(layout->items.size());
+            VornDocPaintedItem& hairline = layout->items.emplace_back();
+            hairline.part = rule;
+            hairline.rect = QRectF(0, y, width, 1);
+            y += 1;
+        }
+        layout->rows.push_back(row);
+    }
+    layout->height = static_cast<int>(std::ceil(y));
+    return layout;
+}
+
+void VornFaqList::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (item.part) {
+    case questionText:
+        painter.setPen(inkColor(Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case indicator: {
+        const Layout& rowsLayout = static_cast<const Layout&>(layout);
+        const auto row = std::find_if(rowsLayout.rows.begin(), rowsLayout.rows.end(), [index](const RowItems& r) { return r.indicator == index; });
+        const bool open = row != rowsLayout.rows.end() && row->open;
+        Platform::ViewKit::Symbols::draw(painter, item.rect, open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+                                         inkColor(Ink::secondary, environment));
+        break;
+    }
+    case answerText:
+        painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::secondary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case rule: painter.fillRect(item.rect, vornSeparator.resolve(this)); break;
     default: break;
     }
-    return QWidget::event(event);
 }
 
-void VornFaqQuestion::mousePressEvent(QMouseEvent* event)
+void VornFaqList::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 {
-    // Taken, so that the release comes back here.
-    if (event->button() == Qt::LeftButton) return event->accept();
-    QWidget::mousePressEvent(event);
-}
-
-void VornFaqQuestion::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        faq_->toggle(key_);
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void VornFaqQuestion::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        faq_->toggle(key_);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-VornFaqRow::VornFaqRow(VornFaq* faq, QString key, VornFaqItem item, QWidget* parent) : QWidget(parent), item_(std::move(item))
-{
-    setObjectName(QStringLiteral("vorndoc.faq.row"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    question_ = new VornFaqQuestion(faq, std::move(key), item_.question, this);
-    column->addWidget(question_);
-}
-
-void VornFaqRow::setExpanded(bool expanded)
-{
-    question_->setExpanded(expanded);
-    if (expanded && !content_) {
-        content_ = new QWidget(this);
-        content_->setObjectName(QStringLiteral("vorndoc.faq.answer"));
-        auto* inner = new QVBoxLayout(content_);
-        inner->setContentsMargins(0, static_cast<int>(FaqM::answerPaddingTop), 0, static_cast<int>(FaqM::answerPaddingBottom));
-        answer_ = new VornDocProseText(VornFaq::attributedAnswer(item_.answer), {textStyleFont(TextStyle::footnote), VornDocProseText::Ink::secondary},
-                                       content_);
-        inner->addWidget(answer_);
-        layout()->addWidget(content_);
-    }
-    if (content_) content_->setVisible(expanded);
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    if (item.part != questionLine) return VornDocPaintedView::pressItem(layout, index);
+    const Layout& rowsLayout = static_cast<const Layout&>(layout);
+    for (qsizetype row = 0; row < qsizetype(rowsLayout.rows.size()); ++row)
+        if (rowsLayout.rows[size_t(row)].question == index) return faq_->toggle(faq_->rowKey(row));
 }
 
 VornFaq::VornFaq(Props props, QWidget* parent) : VornDocCollapsingView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.faq"));
-    column_ = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
     const int side = static_cast<int>(FaqM::paddingHorizontal);
-    column_->setContentsMargins(side, 0, side, 0);
-    column_->setSpacing(0);
-    rebuild();
+    column->setContentsMargins(side, 0, side, 0);
+    column->setSpacing(0);
+    list_ = new VornFaqList(this);
+    column->addWidget(list_);
     followScheme(this);
     repaintOnSchemeChange(this);
+    followContent();
 }
 
 void VornFaq::setProps(Props props)
 {
     if (props == props_) return;
     props_ = std::move(props);
-    rebuild();
+    answers_.clear();
+    // Rows no longer there forget that they were open.
+    QSet<QString> kept;
+    for (qsizetype i = 0; i < props_.items.size(); ++i)
+        if (expanded_.contains(rowKey(i))) kept.insert(rowKey(i));
+    expanded_ = kept;
+    list_->contentsChanged();
+    followContent();
+    updateGeometry();
 }
 
 VornDocAttributedText VornFaq::attributedAnswer(const QString& answer) { return VornDocProseText::reflowedInline(answer); }
 
-void VornFaq::rebuild()
+std::optional<QString> VornFaq::hovered() const
 {
-    for (VornFaqRow* row : rows_) delete row;
-    for (QWidget* rule : rules_) delete rule;
-    rows_.clear();
-    rules_.clear();
-    const VornFaqStyle resolved = style();
-    QSet<QString> kept;
-    for (qsizetype i = 0; i < props_.items.size(); ++i) {
-        const QString key = VornFaqStyle::rowKey(i, props_.items[i]);
-        auto* row = new VornFaqRow(this, key, props_.items[i], this);
-        column_->addWidget(row);
-        rows_.append(row);
-        if (expanded_.contains(key)) {
-            kept.insert(key);
-            row->setExpanded(true);
-        }
-        if (resolved.showsRule(i)) {
-            auto* rule = new FaqRule(this);
-            column_->addWidget(rule);
-            rules_.append(rule);
-        }
-    }
-    // Rows no longer there forget that they were open.
-    expanded_ = kept;
-    if (hovered_ && !std::any_of(rows_.begin(), rows_.end(), [&](VornFaqRow* row) { return row->question()->key() == *hovered_; })) hovered_.reset();
-    refreshHands();
-    followContent();
-    applyScheme(this);
-    updateGeometry();
+    const qsizetype row = list_->hoveredRow();
+    if (row < 0) return std::nullopt;
+    return rowKey(row);
+}
+
+std::optional<VornDocAttributedText> VornFaq::answer(qsizetype index) const
+{
+    if (index < 0 || index >= props_.items.size() || !isExpanded(rowKey(index))) return std::nullopt;
+    const auto kept = answers_.find(rowKey(index));
+    if (kept != answers_.end()) return *kept;
+    return attributedAnswer(props_.items[index].answer);
 }
 
 void VornFaq::setExpanded(const QString& key, bool expanded)
 {
     if (expanded == expanded_.contains(key)) return;
-    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](VornFaqRow* r) { return r->question()->key() == key; });
-    if (row == rows_.end()) return;
+    qsizetype row = -1;
+    for (qsizetype i = 0; i < props_.items.size() && row < 0; ++i)
+        if (rowKey(i) == key) row = i;
+    if (row < 0) return;
     if (expanded) expanded_.insert(key);
     else expanded_.remove(key);
-    (*row)->setExpanded(expanded);
-    if (expanded) applyScheme(*row);
+    list_->contentsChanged();
     updateGeometry();
     emit expandedChanged(key, expanded);
-}
-
-void VornFaq::hoverEntered(const QString& key)
-{
-    hovered_ = key;
-    refreshHands();
-}
-
-void VornFaq::hoverLeft(const QString& key)
-{
-    // A late leave of the row just left must not take the hand from the row now under the pointer.
-    if (hovered_ == key) hovered_.reset();
-    refreshHands();
-}
-
-void VornFaq::refreshHands()
-{
-    for (VornFaqRow* row : rows_) row->question()->setHand(hovered_ == row->question()->key());
 }
 
 void VornFaq::paintEvent(QPaintEvent* event)

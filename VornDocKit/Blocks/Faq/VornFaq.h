@@ -3,67 +3,57 @@
 // never after the last. Rows start closed and open and close independently; several may be open. The
 // open rows are kept by position and question, so a new payload keeps every row it still has open.
 // An answer's text is laid out only once its row first opens.
-#include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/Faq/VornFaqStyle.h"
 #include "VornDocKit/Primitives/VornDocCollapsingView.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
 #include <optional>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace VornDocKit {
 
-class VornDocProseText;
-class VornDocSymbolMark;
 class VornFaq;
-class VornPointingHand;
 
-// The question line: the disclosure indicator and the question, pressed to open or close the row.
-class VornFaqQuestion final : public QWidget, public Platform::ViewKit::AccessibleControl {
+// The rows, drawn by one view: each question with its disclosure indicator, read as a button that opens
+// or closes its row, the answer under an open question (its links pressed through the kit's link rule),
+// and the rules between rows. Only what crosses the exposed rectangle is drawn.
+class VornFaqList final : public VornDocPaintedView {
 public:
-    VornFaqQuestion(VornFaq* faq, QString key, const QString& question, QWidget* parent);
-    const QString& key() const { return key_; }
-    QLabel* label() const { return label_; }
-    VornDocSymbolMark* indicator() const { return indicator_; }
-    void setExpanded(bool expanded);
-    void setHand(bool wanted);
-    bool handPushed() const;
+    explicit VornFaqList(VornFaq* faq);
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override;
+    qsizetype rowCount() const;
+    // At the present width: a row's question line (the part that presses), and every rule.
+    QRectF questionRect(qsizetype row) const;
+    QList<QRectF> ruleRects() const;
+    // Where the open row's answer lies, or an empty rect while it is closed.
+    QRectF answerRect(qsizetype row) const;
+    // The indicator the row shows: "chevron.right" closed, "chevron.down" open.
+    QString indicatorSymbol(qsizetype row) const;
+    // The row whose question is under the pointer, or -1.
+    qsizetype hoveredRow() const;
 
 protected:
-    bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
 
 private:
+    // The items of one row, by position in the layout.
+    struct RowItems {
+        qsizetype question = -1;
+        qsizetype indicator = -1;
+        qsizetype answer = -1;
+        qsizetype rule = -1;
+        bool open = false;
+    };
+    class Layout;
+    const Layout& rows() const;
+
     VornFaq* faq_;
-    QString key_;
-    VornDocSymbolMark* indicator_;
-    QLabel* label_;
-    VornPointingHand* hand_;
-};
-
-class VornFaqRow final : public QWidget {
-public:
-    VornFaqRow(VornFaq* faq, QString key, VornFaqItem item, QWidget* parent);
-    VornFaqQuestion* question() const { return question_; }
-    // Present once the row has been opened.
-    VornDocProseText* answer() const { return answer_; }
-    void setExpanded(bool expanded);
-
-private:
-    VornFaqItem item_;
-    VornFaqQuestion* question_;
-    QWidget* content_ = nullptr;
-    VornDocProseText* answer_ = nullptr;
 };
 
 class VornFaq : public VornDocCollapsingView {
@@ -87,13 +77,14 @@ public:
     bool isExpanded(const QString& key) const { return expanded_.contains(key); }
     void setExpanded(const QString& key, bool expanded);
     void toggle(const QString& key) { setExpanded(key, !isExpanded(key)); }
-    const std::optional<QString>& hovered() const { return hovered_; }
-    // The pointer entered or left a row's question: leaving clears only the row it names.
-    void hoverEntered(const QString& key);
-    void hoverLeft(const QString& key);
+    // The key of the row under the pointer, if any.
+    std::optional<QString> hovered() const;
+    // Row `index`'s key (its position and question).
+    QString rowKey(qsizetype index) const { return VornFaqStyle::rowKey(index, props_.items.value(index)); }
+    // An open row's answer as drawn; none while the row is closed.
+    std::optional<VornDocAttributedText> answer(qsizetype index) const;
 
-    QList<VornFaqRow*> rows() const { return rows_; }
-    QList<QWidget*> rules() const { return rules_; }
+    VornFaqList* list() const { return list_; }
 
 signals:
     void expandedChanged(const QString& key, bool expanded);
@@ -103,15 +94,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
-    void refreshHands();
+    friend class VornFaqList;
 
     Props props_;
     QSet<QString> expanded_;
-    std::optional<QString> hovered_;
-    QVBoxLayout* column_;
-    QList<VornFaqRow*> rows_;
-    QList<QWidget*> rules_;
+    // Every open row's answer, read once when the row first opens.
+    mutable QHash<QString, VornDocAttributedText> answers_;
+    VornFaqList* list_;
 };
 
 } // namespace VornDocKit
