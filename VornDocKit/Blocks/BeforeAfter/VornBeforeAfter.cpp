@@ -142,10 +142,8 @@ int VornBeforeAfterCard::heightForWidth(int width) const
     if (width == laidOutWidth_) return laidOutHeight_;
     for (const auto& [seen, height] : heights_)
         if (seen == width) return height;
-    const int shown = laidOutWidth_;
-    const int height = layOut(width);
-    if (shown > 0 && shown == this->width()) layOut(shown);
-    return height;
+    // The texts stay broken for this width until the card paints at its own.
+    return layOut(width);
 }
 
 QSize VornBeforeAfterCard::sizeHint() const
