@@ -49,36 +49,48 @@ int VornDocAdaptiveGrid::adaptiveColumns(double width, double columnMinimum, dou
     return std::max(1, static_cast<int>(std::floor((width + spacing) / (columnMinimum + spacing))));
 }
 
-int VornDocAdaptiveGrid::columnsAt(double width) const
+int VornDocAdaptiveGrid::columnsAt(const Look& look, double width)
 {
-    if (look_.fixedColumns > 0) return look_.fixedColumns;
-    return adaptiveColumns(width, look_.columnMinimum, look_.columnSpacing);
+    if (look.fixedColumns > 0) return look.fixedColumns;
+    return adaptiveColumns(width, look.columnMinimum, look.columnSpacing);
+}
+
+std::vector<QRect> VornDocAdaptiveGrid::boxes(const Look& look, qsizetype count, int width, const std::function<int(qsizetype, int)>& height,
+                                              int* total, bool placing)
+{
+    std::vector<QRect> boxes;
+    if (total) *total = 0;
+    if (count <= 0) return boxes;
+    if (placing) boxes.reserve(size_t(count));
+    const int columns = columnsAt(look, width);
+    const double spacing = look.columnSpacing;
+    const double columnWidth = std::max(look.cellMinimum, (width - (columns - 1) * spacing) / columns);
+    double top = 0;
+    for (qsizetype first = 0; first < count; first += columns) {
+        const qsizetype last = std::min<qsizetype>(first + columns, count);
+        int rowHeight = 0;
+        for (qsizetype i = first; i < last; ++i) rowHeight = std::max(rowHeight, height(i, static_cast<int>(columnWidth)));
+        for (qsizetype i = first; placing && i < last; ++i) {
+            const double left = double(i - first) * (columnWidth + spacing);
+            const int x = static_cast<int>(std::round(left));
+            const int right = static_cast<int>(std::round(left + columnWidth));
+            boxes.emplace_back(x, static_cast<int>(std::round(top)), right - x, height(i, right - x));
+        }
+        top += rowHeight;
+        if (last < count) top += look.rowSpacing;
+    }
+    if (total) *total = static_cast<int>(std::ceil(top));
+    return boxes;
 }
 
 int VornDocAdaptiveGrid::arrange(int width, bool place) const
 {
-    if (cells_.isEmpty()) return 0;
-    const int columns = columnsAt(width);
-    const double spacing = look_.columnSpacing;
-    const double columnWidth = std::max(look_.cellMinimum, (width - (columns - 1) * spacing) / columns);
-    double top = 0;
-    for (int first = 0; first < cells_.size(); first += columns) {
-        const int last = std::min<int>(first + columns, cells_.size());
-        int rowHeight = 0;
-        for (int i = first; i < last; ++i) rowHeight = std::max(rowHeight, cellHeight(cells_[i], static_cast<int>(columnWidth)));
-        if (place) {
-            for (int i = first; i < last; ++i) {
-                const double left = (i - first) * (columnWidth + spacing);
-                const int x = static_cast<int>(std::round(left));
-                const int right = static_cast<int>(std::round(left + columnWidth));
-                const int height = cellHeight(cells_[i], right - x);
-                cells_[i]->setGeometry(x, static_cast<int>(std::round(top)), right - x, height);
-            }
-        }
-        top += rowHeight;
-        if (last < cells_.size()) top += look_.rowSpacing;
-    }
-    return static_cast<int>(std::ceil(top));
+    int total = 0;
+    const std::vector<QRect> placed =
+        boxes(look_, cells_.size(), width, [this](qsizetype cell, int cellWidth) { return cellHeight(cells_[cell], cellWidth); }, &total, place);
+    if (place)
+        for (qsizetype i = 0; i < cells_.size(); ++i) cells_[i]->setGeometry(placed[size_t(i)]);
+    return total;
 }
 
 int VornDocAdaptiveGrid::heightForWidth(int width) const { return arrange(width, false); }

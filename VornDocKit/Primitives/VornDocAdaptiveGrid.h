@@ -4,7 +4,11 @@
 // more rows instead of overflowing. Each row is as tall as its tallest cell at the column width; cells
 // sit at the top of their row. The stat tiles, the stat band and the columns block lay out through it.
 #include <QList>
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 namespace VornDocKit {
 
@@ -31,7 +35,13 @@ public:
 
     // The largest n ≥ 1 with n columns of `columnMinimum` and their spacing within `width`.
     static int adaptiveColumns(double width, double columnMinimum, double spacing);
-    int columnsAt(double width) const;
+    static int columnsAt(const Look& look, double width);
+    int columnsAt(double width) const { return columnsAt(look_, width); }
+    // Where `count` cells lie at `width`, each as tall as `height(cell, its width)` and at the top of its
+    // row; `total` receives the grid's height. For views that draw their cells themselves. Without
+    // `placing`, only the rows' heights are measured and the boxes are left out.
+    static std::vector<QRect> boxes(const Look& look, qsizetype count, int width, const std::function<int(qsizetype, int)>& height,
+                                    int* total = nullptr, bool placing = true);
     int columns() const { return columnsAt(width()); }
 
     bool hasHeightForWidth() const override { return true; }

@@ -208,14 +208,20 @@ TEST_F(StatsView, ColumnsFollowTheWidthAndTilesWrap)
     stats.resize(460, stats.heightForWidth(460));
     stats.show();
     Platform::ViewKit::Testing::settleEvents();
-    const auto& tiles = stats.grid()->cells();
-    ASSERT_EQ(tiles.size(), 6);
+    QList<QRect> tiles;
+    for (int i = 0; i < 6; ++i) tiles << stats.tileRect(i);
+    EXPECT_TRUE(stats.tileRect(6).isNull());
     // Two rows of three, the columns sharing the width equally.
-    EXPECT_EQ(tiles[0]->y(), tiles[2]->y());
-    EXPECT_GT(tiles[3]->y(), tiles[2]->y());
-    EXPECT_EQ(tiles[3]->y(), tiles[0]->y() + tiles[0]->height() + 10);
-    EXPECT_NEAR(tiles[0]->width(), (460 - 20) / 3.0, 1);
-    EXPECT_EQ(tiles[2]->geometry().right() + 1, 460);
+    EXPECT_EQ(tiles[0].y(), tiles[2].y());
+    EXPECT_GT(tiles[3].y(), tiles[2].y());
+    EXPECT_EQ(tiles[3].y(), tiles[0].y() + tiles[0].height() + 10);
+    EXPECT_NEAR(tiles[0].width(), (460 - 20) / 3.0, 1);
+    EXPECT_EQ(tiles[2].right() + 1, 460);
+    EXPECT_EQ(stats.height(), tiles[5].bottom() + 1);
+    // The caption sits under the figure inside the tile's padding.
+    EXPECT_EQ(stats.valueRect(4).top(), tiles[4].top() + 14);
+    EXPECT_EQ(stats.captionRect(4).top(), stats.valueRect(4).bottom() + 1 + 4);
+    EXPECT_EQ(stats.captionRect(4).left(), tiles[4].left() + 10);
 
     const QColor expected[] = {VornDocColorWords::color(VornDocColorWord::green, Scheme::light),
                                VornDocColorWords::color(VornDocColorWord::orange, Scheme::light),
@@ -224,8 +230,12 @@ TEST_F(StatsView, ColumnsFollowTheWidthAndTilesWrap)
                                SystemChrome::secondaryForeground(Scheme::light), VornDocEnvironment::of(&stats).vornTheme.accent};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(stats.valueColor(Catalog::wordedStatItems()[i]), expected[i]) << i;
 
-    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(tiles[0]);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&stats);
+    ASSERT_EQ(read->childCount(), 6);
+    QAccessibleInterface* tile = read->child(0);
+    EXPECT_EQ(tile->role(), QAccessible::StaticText);
     EXPECT_EQ(tile->text(QAccessible::Name), "0, Failures");
+    EXPECT_EQ(tile->rect(), QRect(stats.mapToGlobal(tiles[0].topLeft()), tiles[0].size()));
 
     VornStats none({});
     EXPECT_EQ(none.heightForWidth(460), 0);

@@ -1,18 +1,18 @@
 #include "VornDocKit/Blocks/Stats/VornStats.h"
-#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
-#include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace VornDocKit {
 
@@ -20,68 +20,58 @@ namespace StatsM = VornStatsMetrics;
 
 namespace {
 
-// One tile: the figure over its caption on the themed card ground, read as one element.
-class StatTile final : public QWidget, public Platform::ViewKit::AccessibleControl {
+const VornDocAdaptiveGrid::Look statsGrid{StatsM::columnMinimum, 0, StatsM::gridSpacing, StatsM::gridSpacing, 0};
+
+QFont valueFont() { return textStyleFont(TextStyle::title, QFont::Bold); }
+int valueHeight() { return static_cast<int>(std::ceil(QFontMetricsF(valueFont()).height())); }
+
+VornDocLabelText captionText(const VornStatItem& item)
+{
+    return {item.label, textStyleFont(TextStyle::caption), Qt::AlignHCenter | Qt::AlignTop, true};
+}
+
+// One tile at its width: the figure over its caption inside the tile's padding.
+struct TileParts {
+    QRect value, caption;
+};
+
+TileParts tileParts(const VornStatItem& item, const QRect& tile)
+{
+    const int horizontal = static_cast<int>(StatsM::tilePaddingHorizontal);
+    const int vertical = static_cast<int>(StatsM::tilePaddingVertical);
+    const int inner = std::max(0, tile.width() - 2 * horizontal);
+    const QRect value(tile.left() + horizontal, tile.top() + vertical, inner, valueHeight());
+    const QRect caption(value.left(), value.bottom() + 1 + static_cast<int>(StatsM::tileSpacing), inner, captionText(item).heightForWidth(inner));
+    return {value, caption};
+}
+
+int tileHeight(const VornStatItem& item, int width)
+{
+    const int inner = std::max(0, width - 2 * static_cast<int>(StatsM::tilePaddingHorizontal));
+    return 2 * static_cast<int>(StatsM::tilePaddingVertical) + valueHeight() + static_cast<int>(StatsM::tileSpacing) +
+           captionText(item).heightForWidth(inner);
+}
+
+class StatsLayout final : public VornDocPaintedLayout {
 public:
-    StatTile(const VornStatItem& item, const VornStats* stats) : item_(item)
-    {
-        setObjectName(QStringLiteral("stats.tile"));
-        install();
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(StatsM::tilePaddingHorizontal, StatsM::tilePaddingVertical, StatsM::tilePaddingHorizontal,
-                                   StatsM::tilePaddingVertical);
-        column->setSpacing(static_cast<int>(StatsM::tileSpacing));
-        auto* value = new VornDocFittingText(item.value,
-                                             {textStyleFont(TextStyle::title, QFont::Bold),
-                                              [stats, item](const QWidget*) { return stats->valueColor(item); },
-                                              StatsM::valueMinimumScale, Qt::AlignHCenter});
-        value->setObjectName(QStringLiteral("stats.value"));
-        column->addWidget(value);
-        auto* label = new VornDocWrappedLabel(item.label);
-        label->setObjectName(QStringLiteral("stats.label"));
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setFont(textStyleFont(TextStyle::caption));
-        setInk(label, Ink::secondary);
-        column->addWidget(label);
-    }
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override { return item_.value + QStringLiteral(", ") + item_.label; }
-    bool accessibleChildrenHidden() const override { return true; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        VornCardBackground::paint(painter, QRectF(rect()),
-                                  VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment),
-                                  environment.vornTheme, inkColor(Ink::primary, environment));
-    }
-
-private:
-    VornStatItem item_;
+    std::vector<TileParts> tiles;
 };
 
 } // namespace
 
-VornStats::VornStats(Props props, QWidget* parent) : VornDocCollapsingView(parent), items_(std::move(props.items))
+VornStats::VornStats(Props props, QWidget* parent) : VornDocCollapsing<VornDocPaintedView>(parent), items_(std::move(props.items))
 {
     setObjectName(QStringLiteral("stats"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    grid_ = new VornDocAdaptiveGrid({StatsM::columnMinimum, 0, StatsM::gridSpacing, StatsM::gridSpacing, 0});
-    grid_->setObjectName(QStringLiteral("stats.grid"));
-    layout->addWidget(grid_);
-    refresh();
-    followScheme(this);
+    repaintOnSchemeChange(this);
+    followContent();
 }
 
 void VornStats::setProps(Props props)
 {
     if (props.items == items_) return;
     items_ = std::move(props.items);
-    refresh();
+    contentsChanged();
+    followContent();
 }
 
 QColor VornStats::valueColor(const VornStatItem& item) const
@@ -91,16 +81,67 @@ QColor VornStats::valueColor(const VornStatItem& item) const
     return environment.vornTheme.accent;
 }
 
-int VornStats::heightForWidth(int width) const { return items_.isEmpty() ? 0 : grid_->heightForWidth(width); }
-
-void VornStats::refresh()
+std::unique_ptr<VornDocPaintedLayout> VornStats::layOut(int width) const
 {
+    auto layout = std::make_unique<StatsLayout>();
     // Tiles are placed by position, so two items with the same label and value both draw.
-    QList<QWidget*> tiles;
-    for (const VornStatItem& item : items_) tiles << new StatTile(item, this);
-    grid_->setCells(tiles);
-    applyScheme(this);
-    followContent();
+    const std::vector<QRect> tiles = VornDocAdaptiveGrid::boxes(
+        statsGrid, items_.size(), width, [this](qsizetype item, int tileWidth) { return tileHeight(items_[item], tileWidth); }, &layout->height);
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        const VornStatItem& item = items_[i];
+        VornDocPaintedItem& tile = layout->items.emplace_back();
+        tile.rect = QRectF(tiles[size_t(i)]);
+        tile.part = static_cast<int>(i);
+        tile.role = QAccessible::StaticText;
+        tile.name = item.value + QStringLiteral(", ") + item.label;
+        layout->tiles.push_back(tileParts(item, tiles[size_t(i)]));
+    }
+    return layout;
+}
+
+void VornStats::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornStatItem& item = items_[layout.items[size_t(index)].part];
+    const TileParts& parts = static_cast<const StatsLayout&>(layout).tiles[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    // The figure over its caption on the themed card ground.
+    VornCardBackground::paint(painter, layout.items[size_t(index)].rect,
+                              VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment),
+                              environment.vornTheme, inkColor(Ink::primary, environment));
+    VornDocFittingText::paint(painter, QRectF(parts.value), item.value, {valueFont(), {}, StatsM::valueMinimumScale, Qt::AlignHCenter},
+                              valueColor(item));
+    captionText(item).paint(painter, parts.caption, inkColor(Ink::secondary, environment));
+}
+
+int VornStats::preferredWidth() const
+{
+    if (items_.isEmpty()) return 0;
+    // One row of tiles at their natural widths.
+    const int padding = 2 * static_cast<int>(StatsM::tilePaddingHorizontal);
+    int widest = 0;
+    for (const VornStatItem& item : items_)
+        widest = std::max({widest, static_cast<int>(std::ceil(QFontMetricsF(valueFont()).horizontalAdvance(item.value))) + padding,
+                           captionText(item).sizeHint().width() + padding});
+    const auto columns = static_cast<int>(items_.size());
+    return static_cast<int>(std::max<double>(widest, StatsM::columnMinimum)) * columns + static_cast<int>((columns - 1) * StatsM::gridSpacing);
+}
+
+QRect VornStats::tileRect(int index) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    return index >= 0 && index < qsizetype(layout.items.size()) ? layout.items[size_t(index)].rect.toRect() : QRect();
+}
+
+QRect VornStats::valueRect(int index) const
+{
+    const auto& tiles = static_cast<const StatsLayout&>(laidOut()).tiles;
+    return index >= 0 && index < qsizetype(tiles.size()) ? tiles[size_t(index)].value : QRect();
+}
+
+QRect VornStats::captionRect(int index) const
+{
+    const auto& tiles = static_cast<const StatsLayout&>(laidOut()).tiles;
+    return index >= 0 && index < qsizetype(tiles.size()) ? tiles[size_t(index)].caption : QRect();
 }
 
 } // namespace VornDocKit
