@@ -8,8 +8,9 @@
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QEvent>
+#include <QtMath>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -47,20 +48,51 @@ VornDocChipRows::VornDocChipRows(const QList<QList<VornDocFactChip>>& rows, cons
     : QWidget(parent), rowCount_(int(rows.size()))
 {
     setObjectName(QStringLiteral("card.chips"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(qRound(rowSpacing));
-    for (const QList<VornDocFactChip>& row : rows) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(qRound(chipSpacing));
-        for (const VornDocFactChip& chip : row) {
-            VornDocChip* view = makeFactChip(chip, look, this);
-            chips_.append(view);
-            line->addWidget(view, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    repaintOnSchemeChange(this);
+    // Each row is as high as its tallest chip, chips centred in it; rows stack `rowSpacing` apart.
+    const int across = qRound(chipSpacing);
+    const int down = qRound(rowSpacing);
+    int top = 0;
+    int widest = 0;
+    bool first = true;
+    for (int index = 0; index < rows.size(); ++index) {
+        // A row without chips takes no room, nor the spacing before it.
+        if (rows[index].isEmpty()) continue;
+        if (!first) top += down;
+        first = false;
+        const qsizetype start = chips_.size();
+        int left = 0;
+        int height = 0;
+        for (const VornDocFactChip& fact : rows[index]) {
+            VornDocChip::Look chipLook = cardChipLook(look, fact.isFallback ? Ink::secondary : Ink::accent);
+            VornDocTextLine text(fact.text(), chipLook.font, true);
+            const QSize size = VornDocChip::size(text, chipLook);
+            if (left > 0) left += across;
+            chips_.append({fact.key, std::move(text), std::move(chipLook), QRect(QPoint(left, 0), size), index});
+            left += size.width();
+            height = std::max(height, size.height());
         }
-        line->addStretch(1);
-        column->addLayout(line);
+        for (qsizetype chip = start; chip < chips_.size(); ++chip) {
+            QRect& box = chips_[chip].box;
+            box.moveTop(top + (height - box.height()) / 2);
+        }
+        widest = std::max(widest, left);
+        top += height;
     }
+    size_ = QSize(widest, top);
+}
+
+QColor VornDocChipRows::fillColor(const Chip& chip) const { return chip.look.fill(VornDocEnvironment::of(this)); }
+QColor VornDocChipRows::inkColor(const Chip& chip) const { return chip.look.ink(VornDocEnvironment::of(this)); }
+
+void VornDocChipRows::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const QRect exposed = event->rect();
+    for (const Chip& chip : chips_)
+        if (chip.box.intersects(exposed)) VornDocChip::paint(painter, QRectF(chip.box), chip.text, chip.look, environment);
 }
 
 QWidget* chipStrip(const QList<VornDocFactChip>& chips, const VornDocChipLook& look, double chipSpacing, VornDocChipRows** row,
@@ -88,19 +120,15 @@ VornDocCardHeadLook quietHeadLook(double glyphSize, double spacing)
 
 VornDocCardHead::VornDocCardHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look,
                                  QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), spacing_(qRound(look.spacing))
 {
     setObjectName(QStringLiteral("card.head"));
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(qRound(look.spacing));
-    auto* glyphView = new VornDocGlyphView(glyph, look.glyphSize, look.glyphWeight, this);
-    glyphView->setObjectName(QStringLiteral("card.glyph"));
-    setInk(glyphView, look.glyphInk);
-    row_->addWidget(glyphView, 0, Qt::AlignVCenter);
-    row_->addStretch(1);
-    title_ = addText(look.upperCaseTitle ? title.toUpper() : title, look.titleFont, look.titleInk);
-    title_->setObjectName(QStringLiteral("card.title"));
+    repaintOnSchemeChange(this);
+    Part mark{.kind = Part::Kind::glyph, .name = QStringLiteral("card.glyph"), .ink = look.glyphInk, .glyph = glyph,
+              .glyphSide = look.glyphSize};
+    const int side = qCeil(look.glyphSize);
+    append(std::move(mark), QSize(side, side));
+    addText(look.upperCaseTitle ? title.toUpper() : title, look.titleFont, look.titleInk).name = QStringLiteral("card.title");
     install();
 }
 
@@ -109,29 +137,134 @@ VornDocCardHead::VornDocCardHead(const QString& glyphWord, const QString& title,
 {
 }
 
+VornDocCardHead::Part& VornDocCardHead::append(Part part, QSize size)
+{
+    parts_.append(std::move(part));
+    sizes_.append(size);
+    place();
+    updateGeometry();
+    update();
+    return parts_.last();
+}
+
 void VornDocCardHead::add(QWidget* widget)
 {
     widget->setParent(this);
-    // The spacer stays last.
-    row_->insertWidget(row_->count() - 1, widget, 0, Qt::AlignVCenter);
+    widget->show();
+    append({.kind = Part::Kind::widget, .name = widget->objectName(), .widget = widget}, widget->sizeHint());
 }
 
-QLabel* VornDocCardHead::addText(const QString& text, const QFont& font, Ink ink)
+VornDocCardHead::Part& VornDocCardHead::addText(const QString& text, const QFont& font, Ink ink)
 {
     // Authored words are shown as written, never read as markup.
-    auto* label = new QLabel(text, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setInk(label, ink);
-    add(label);
-    return label;
+    VornDocTextLine line(text, font);
+    const QSize size = line.labelSize();
+    return append({.kind = Part::Kind::text, .text = std::move(line), .ink = ink}, size);
 }
 
-VornDocChip* VornDocCardHead::addChip(const QString& text, Ink tint, const VornDocChipLook& look)
+VornDocCardHead::Part& VornDocCardHead::addChip(const QString& text, Ink tint, const VornDocChipLook& look)
 {
-    VornDocChip* chip = makeCardChip(text, tint, look, this);
-    add(chip);
-    return chip;
+    return addChip(text, cardChipLook(look, tint));
+}
+
+VornDocCardHead::Part& VornDocCardHead::addChip(const QString& text, VornDocChip::Look look)
+{
+    VornDocTextLine line(text, look.font, true);
+    const QSize size = VornDocChip::size(line, look);
+    return append({.kind = Part::Kind::chip, .text = std::move(line), .chipLook = std::move(look)}, size);
+}
+
+const VornDocCardHead::Part* VornDocCardHead::part(const QString& name) const
+{
+    for (const Part& part : parts_)
+        if (part.name == name) return &part;
+    return nullptr;
+}
+
+QColor VornDocCardHead::inkColor(const Part& part) const
+{
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    return part.kind == Part::Kind::chip ? part.chipLook.ink(environment) : VornDocKit::inkColor(part.ink, environment);
+}
+
+QColor VornDocCardHead::fillColor(const Part& part) const
+{
+    return part.kind == Part::Kind::chip ? part.chipLook.fill(VornDocEnvironment::of(this)) : QColor();
+}
+
+QSize VornDocCardHead::sizeHint() const
+{
+    int width = 0, height = 0;
+    for (qsizetype index = 0; index < sizes_.size(); ++index) {
+        width += sizes_[index].width() + (index ? spacing_ : 0);
+        height = std::max(height, sizes_[index].height());
+    }
+    return {width, height};
+}
+
+QSize VornDocCardHead::minimumSizeHint() const
+{
+    QSize size = sizeHint();
+    for (const Part& part : parts_)
+        if (part.widget) size.rwidth() -= part.widget->sizeHint().width() - std::max(0, part.widget->minimumSizeHint().width());
+    return size;
+}
+
+void VornDocCardHead::place()
+{
+    const QSize natural = sizeHint();
+    int lacking = std::max(0, natural.width() - width());
+    int left = 0;
+    for (qsizetype index = 0; index < parts_.size(); ++index) {
+        Part& part = parts_[index];
+        QSize size = sizes_[index];
+        if (part.widget && lacking > 0) {
+            const int give = std::min(lacking, size.width() - std::max(0, part.widget->minimumSizeHint().width()));
+            size.rwidth() -= std::max(0, give);
+            lacking -= std::max(0, give);
+        }
+        if (index) left += spacing_;
+        // Centred on the row as a layout centres an item: the odd pixel goes below.
+        part.box = QRect(QPoint(left, (natural.height() - size.height()) / 2), size);
+        if (part.widget) part.widget->setGeometry(part.box);
+        left += size.width();
+    }
+}
+
+bool VornDocCardHead::event(QEvent* event)
+{
+    // An appended widget's size changed: measure it again.
+    if (event->type() == QEvent::LayoutRequest) {
+        for (qsizetype index = 0; index < parts_.size(); ++index)
+            if (parts_[index].widget) sizes_[index] = parts_[index].widget->sizeHint();
+        place();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+void VornDocCardHead::resizeEvent(QResizeEvent*) { place(); }
+
+void VornDocCardHead::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const QRect exposed = event->rect();
+    for (const Part& part : parts_) {
+        if (!part.box.intersects(exposed)) continue;
+        switch (part.kind) {
+        case Part::Kind::glyph:
+            drawGlyph(painter, QRectF(part.box.topLeft(), QSizeF(part.glyphSide, part.glyphSide)), part.glyph,
+                      VornDocKit::inkColor(part.ink, environment));
+            break;
+        case Part::Kind::text:
+            painter.setPen(VornDocKit::inkColor(part.ink, environment));
+            part.text.draw(painter, QRectF(part.box), Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case Part::Kind::chip: VornDocChip::paint(painter, QRectF(part.box), part.text, part.chipLook, environment); break;
+        case Part::Kind::widget: break;
+        }
+    }
 }
 
 VornDocCard::VornDocCard(Reading reading, QWidget* parent) : QWidget(parent), reading_(reading)
@@ -200,7 +333,7 @@ VornDocCardHead* VornDocCard::addQuietHead(const QString& glyphWord, const QStri
                                            double spacing)
 {
     VornDocCardHead* head = addHead(glyphWord, title, quietHeadLook(glyphSize, spacing));
-    head->addText(count, VornDocTypography::meta(), Ink::tertiary)->setObjectName(QStringLiteral("card.count"));
+    head->addText(count, VornDocTypography::meta(), Ink::tertiary).name = QStringLiteral("card.count");
     head->setAccessibleHidden(true);
     return head;
 }

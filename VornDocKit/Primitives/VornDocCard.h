@@ -9,6 +9,7 @@
 #include "VornDocKit/Primitives/VornDocCardWords.h"
 #include "VornDocKit/Primitives/VornDocChip.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 #include "VornDocKit/VornDocIconResolver.h"
 
 #include <QFont>
@@ -39,18 +40,39 @@ VornDocChip* makeCardChip(const QString& text, Ink tint, const VornDocChipLook& 
 // A fact chip: key=value in the theme's accent, or in the secondary colour when it shows a fallback.
 VornDocChip* makeFactChip(const VornDocFactChip& chip, const VornDocChipLook& look, QWidget* parent = nullptr);
 
-// Rows of chips, each row leading-aligned with a trailing spacer.
+// Rows of chips, each row leading-aligned, painted as one view: every chip's text is shaped once, when
+// the rows are built. The chips are never read one by one: each card speaks its facts in its own label.
 class VornDocChipRows final : public QWidget {
 public:
+    struct Chip {
+        // The fact's key: which chip this is.
+        QString key;
+        VornDocTextLine text;
+        VornDocChip::Look look;
+        // Where it is drawn, in the rows' coordinates.
+        QRect box;
+        int row = 0;
+    };
+
     VornDocChipRows(const QList<QList<VornDocFactChip>>& rows, const VornDocChipLook& look,
                     double chipSpacing = VornDocCardMetrics::chipSpacing,
                     double rowSpacing = VornDocCardMetrics::chipRowSpacing, QWidget* parent = nullptr);
-    const QList<VornDocChip*>& chips() const { return chips_; }
+    const QList<Chip>& chips() const { return chips_; }
     int rowCount() const { return rowCount_; }
+    // The colours a chip is drawn in now.
+    QColor fillColor(const Chip& chip) const;
+    QColor inkColor(const Chip& chip) const;
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<VornDocChip*> chips_;
+    QList<Chip> chips_;
     int rowCount_ = 0;
+    QSize size_;
 };
 
 // One row of chips that never wraps: at their own widths, scrolled sideways when the column is narrower.
@@ -74,35 +96,76 @@ struct VornDocCardHeadLook {
 // The quiet head of a list card: glyph and title in the secondary colour.
 VornDocCardHeadLook quietHeadLook(double glyphSize, double spacing);
 
-// The head row: a glyph in the accent, the title, then what the card appends, then a spacer. A card read
-// by its head alone gives the head its label.
+// The head row: a glyph in the accent, the title, then what the card appends, leading-aligned and each
+// centred on the row's height. It paints its glyph, texts and chips itself, each text shaped once when it
+// is added; a widget a card appends is placed in the row at its own size. A card read by its head alone
+// gives the head its label.
 class VornDocCardHead final : public QWidget, public Platform::ViewKit::AccessibleControl {
 public:
+    struct Part {
+        enum class Kind { glyph, text, chip, widget };
+        Kind kind = Kind::text;
+        // What the card calls the part, for finding it again.
+        QString name;
+        VornDocTextLine text;
+        Ink ink = Ink::primary;
+        // A glyph's symbol and side.
+        ResolvedGlyph glyph;
+        double glyphSide = 0;
+        // A chip's insets and colours.
+        VornDocChip::Look chipLook;
+        QWidget* widget = nullptr;
+        // Where it is drawn, in the head's coordinates.
+        QRect box;
+    };
+
     VornDocCardHead(const ResolvedGlyph& glyph, const QString& title, const VornDocCardHeadLook& look = {},
                     QWidget* parent = nullptr);
     // The glyph of an icon word, through the kit's icon resolver.
     VornDocCardHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look = {},
                     QWidget* parent = nullptr);
 
-    // Appends before the spacer.
+    // Appends a widget of the card's own, placed at its size hint.
     void add(QWidget* widget);
-    // Appends one line of plain text before the spacer.
-    QLabel* addText(const QString& text, const QFont& font, Ink ink);
-    // Appends a chip of `text` in `tint`.
-    VornDocChip* addChip(const QString& text, Ink tint, const VornDocChipLook& look);
+    // Appends one line of plain text; the part stays valid until the next append.
+    Part& addText(const QString& text, const QFont& font, Ink ink);
+    // Appends a chip of `text` in `tint`, or in a look of the card's own.
+    Part& addChip(const QString& text, Ink tint, const VornDocChipLook& look);
+    Part& addChip(const QString& text, VornDocChip::Look look);
     void setAccessibleLabel(QString label) { label_ = std::move(label); }
     // A head that repeats what its card says is not read at all.
     void setAccessibleHidden(bool hidden) { hidden_ = hidden; }
-    QLabel* title() const { return title_; }
+
+    const QList<Part>& parts() const { return parts_; }
+    // The part the card named so, or null.
+    const Part* part(const QString& name) const;
+    const Part& titlePart() const { return parts_[1]; }
+    const QString& titleText() const { return titlePart().text.text(); }
+    // The colours a part is drawn in now: its ink (a chip's text), and a chip's fill.
+    QColor inkColor(const Part& part) const;
+    QColor fillColor(const Part& part) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override { return label_; }
     bool accessibleChildrenHidden() const override { return true; }
     bool accessibleHidden() const override { return hidden_; }
 
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QHBoxLayout* row_;
-    QLabel* title_ = nullptr;
+    Part& append(Part part, QSize size);
+    // Places the parts at the head's width; a widget that may shrink gives up what the row lacks.
+    void place();
+
+    QList<Part> parts_;
+    QList<QSize> sizes_;
+    int spacing_ = 0;
     QString label_;
     bool hidden_ = false;
 };

@@ -11,7 +11,7 @@
 namespace VornDocKit {
 
 VornDocChip::VornDocChip(QString text, Look look, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), look_(std::move(look))
+    : QWidget(parent), text_(std::move(text), look.font, true), look_(std::move(look))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     install();
@@ -20,8 +20,8 @@ VornDocChip::VornDocChip(QString text, Look look, QWidget* parent)
 
 void VornDocChip::setText(QString text)
 {
-    if (text == text_) return;
-    text_ = std::move(text);
+    if (text == text_.text()) return;
+    text_ = VornDocTextLine(std::move(text), look_.font, true);
     updateGeometry();
     update();
 }
@@ -29,6 +29,7 @@ void VornDocChip::setText(QString text)
 void VornDocChip::setLook(Look look)
 {
     look_ = std::move(look);
+    text_ = VornDocTextLine(text_.text(), look_.font, true);
     updateGeometry();
     update();
 }
@@ -36,25 +37,31 @@ void VornDocChip::setLook(Look look)
 QColor VornDocChip::fillColor() const { return look_.fill(VornDocEnvironment::of(this)); }
 QColor VornDocChip::inkColor() const { return look_.ink(VornDocEnvironment::of(this)); }
 
-QSize VornDocChip::sizeHint() const
+QSize VornDocChip::size(const VornDocTextLine& text, const Look& look)
 {
-    const QFontMetricsF metrics(look_.font);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_) + 2 * look_.paddingHorizontal)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * look_.paddingVertical))};
+    return {static_cast<int>(std::ceil(text.advance() + 2 * look.paddingHorizontal)),
+            static_cast<int>(std::ceil(QFontMetricsF(look.font).height() + 2 * look.paddingVertical))};
 }
+
+void VornDocChip::paint(QPainter& painter, const QRectF& box, const VornDocTextLine& text, const Look& look,
+                        const VornDocEnvironment& environment)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto shape = look.cornerRadius ? Platform::ViewKit::Shape::rounded(*look.cornerRadius) : Platform::ViewKit::Shape::capsule();
+    shape.fill(painter, box, look.fill(environment));
+    painter.setPen(look.ink(environment));
+    text.draw(painter, box.adjusted(look.paddingHorizontal, look.paddingVertical, -look.paddingHorizontal, -look.paddingVertical),
+              Qt::AlignCenter);
+    painter.restore();
+}
+
+QSize VornDocChip::sizeHint() const { return size(text_, look_); }
 
 void VornDocChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    const auto shape = look_.cornerRadius ? Platform::ViewKit::Shape::rounded(*look_.cornerRadius) : Platform::ViewKit::Shape::capsule();
-    shape.fill(painter, QRectF(rect()), look_.fill(environment));
-    painter.setFont(look_.font);
-    painter.setPen(look_.ink(environment));
-    painter.drawText(QRectF(rect()).adjusted(look_.paddingHorizontal, look_.paddingVertical, -look_.paddingHorizontal,
-                                             -look_.paddingVertical),
-                     Qt::AlignCenter | Qt::TextSingleLine, text_);
+    paint(painter, QRectF(rect()), text_, look_, VornDocEnvironment::of(this));
 }
 
 } // namespace VornDocKit

@@ -172,7 +172,7 @@ TEST_F(AppManifestView, ChildrenDrawAsThemselvesInsideTheBand)
     EXPECT_EQ(band->childrenLayout()->itemAt(1)->widget()->y() - band->childrenLayout()->itemAt(0)->widget()->geometry().bottom() - 1, 10);
 
     QStringList chips;
-    for (VornDocChip* chip : deploy->card()->chipRows()->chips()) chips << chip->text();
+    for (const VornDocChipRows::Chip& chip : deploy->card()->chipRows()->chips()) chips << chip.text.text();
     EXPECT_EQ(chips, (QStringList{"region=sjc", "scale=0", "memory=1gb"}));
     EXPECT_EQ(bandSpoken(deploy->card()), QStringLiteral("Deploy — region=sjc, scale=0, memory=1gb — min_instances: 1"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(env->card())->text(QAccessible::Name),

@@ -358,7 +358,7 @@ TEST_F(DeveloperCardView, SmokeChecksFromMarkup)
     EXPECT_EQ(card->rows()[2]->accessibleName(), QStringLiteral("TRACE, <b>/debug</b>, 405")) << "authored tags stay text";
     EXPECT_EQ(card->rows()[3]->height(), card->rows()[0]->height()) << "a long path stays on one line";
     ASSERT_NE(card->scriptChip(), nullptr);
-    EXPECT_EQ(card->scriptChip()->text(), QStringLiteral("/smoke.sh"));
+    EXPECT_EQ(card->scriptChip()->text.text(), QStringLiteral("/smoke.sh"));
 
     // The read pill is the accent at 0.14 over the card's fill; the destructive one red.
     const QImage picture = card->grab().toImage();
@@ -400,7 +400,7 @@ TEST_F(DeveloperCardView, SchemaFromMarkup)
     EXPECT_EQ(card->grid()->rows().size(), 4);
     EXPECT_EQ(card->grid()->gridLayout(), VornSchema::gridLayout());
     EXPECT_EQ(card->grid()->gridLayout().nameColumnWidth, 132);
-    EXPECT_EQ(card->head()->title()->text(), QStringLiteral("Order"));
+    EXPECT_EQ(card->head()->titleText(), QStringLiteral("Order"));
     EXPECT_EQ(card->tag()->text(), QStringLiteral("schema"));
     EXPECT_EQ(card->tag()->fillColor(), vornTertiaryBackground.resolve(card));
     EXPECT_EQ(card->head()->geometry().topLeft(), QPoint(16, 16));

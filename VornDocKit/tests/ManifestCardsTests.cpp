@@ -414,15 +414,18 @@ protected:
     ManifestCardView() : KitDocumentWindow(480, 900) {}
 };
 
+// Where a painted chip or head part lies in its card.
+QRect inCard(VornDocCard* card, const QWidget* view, const QRect& box) { return {view->mapTo(card, box.topLeft()), box.size()}; }
+
 // The frame's fill, border and chip tint as drawn: the chip's straight left edge is the accent at the
 // chip's opacity over the card's fill.
-void expectCardPixels(VornDocCard* card, VornDocChip* chip, double tintAlpha)
+void expectCardPixels(VornDocCard* card, QRect chip, double tintAlpha)
 {
     const VornTheme theme = VornDocEnvironment::of(card).vornTheme;
     const QImage picture = card->grab().toImage();
     const QColor fill = card->fillColor();
     EXPECT_EQ(picture.pixelColor(card->width() / 2, card->height() - int(theme.borderW) - 2), fill);
-    const QPoint chipEdge = chip->mapTo(card, QPoint(1, chip->height() / 2));
+    const QPoint chipEdge = chip.topLeft() + QPoint(1, chip.height() / 2);
     const QColor drawn = picture.pixelColor(chipEdge);
     const QColor accent = theme.accent;
     const auto blend = [&](double over, double under) { return over * tintAlpha + under * (1 - tintAlpha); };
@@ -444,7 +447,7 @@ TEST_F(ManifestCardView, DatabaseFromMarkup)
     EXPECT_EQ(views[0]->objectName(), QStringLiteral("vorndoc.infraDatabase"));
     ASSERT_NE(card->chipRows(), nullptr);
     QStringList texts;
-    for (VornDocChip* chip : card->chipRows()->chips()) texts << chip->text();
+    for (const VornDocChipRows::Chip& chip : card->chipRows()->chips()) texts << chip.text.text();
     EXPECT_EQ(texts, (QStringList{"name=<b>main</b>", "volume=10 GB", "auth=shared"}));
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(card);
     ASSERT_NE(spoken, nullptr);
@@ -457,8 +460,8 @@ TEST_F(ManifestCardView, DatabaseFromMarkup)
     EXPECT_EQ(head->width(), card->width() - 32);
     ASSERT_NE(card->ledger(), nullptr);
     EXPECT_EQ(card->ledger()->geometry().bottom(), card->height() - 17);
-    EXPECT_EQ(card->chipRows()->chips()[0]->height() - QFontMetrics(VornDocTypography::monospaced(VornDocTypography::meta())).height(), 4);
-    expectCardPixels(card, card->chipRows()->chips()[0], VornInfraDatabaseMetrics::chipTintAlpha);
+    EXPECT_EQ(card->chipRows()->chips()[0].box.height() - QFontMetrics(VornDocTypography::monospaced(VornDocTypography::meta())).height(), 4);
+    expectCardPixels(card, inCard(card, card->chipRows(), card->chipRows()->chips()[0].box), VornInfraDatabaseMetrics::chipTintAlpha);
     EXPECT_EQ(card->fillColor(), vornSecondaryBackground.resolve(card));
 
     VornInfraDatabase* empty = views[1]->card();
@@ -484,17 +487,17 @@ TEST_F(ManifestCardView, DeployFromMarkup)
     ASSERT_NE(card->chipRows(), nullptr);
     EXPECT_EQ(card->chipRows()->rowCount(), 2);
     // The fallback title word is muted; an authored one is in the accent.
-    EXPECT_EQ(card->envLabel()->text(), QStringLiteral("unknown"));
-    EXPECT_EQ(card->envLabel()->palette().color(QPalette::WindowText), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
-    EXPECT_EQ(views[1]->card()->envLabel()->palette().color(QPalette::WindowText), VornTheme::vornSimple().accent);
+    EXPECT_EQ(card->envLabel()->text.text(), QStringLiteral("unknown"));
+    EXPECT_EQ(card->head()->inkColor(*card->envLabel()), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    EXPECT_EQ(views[1]->card()->head()->inkColor(*views[1]->card()->envLabel()), VornTheme::vornSimple().accent);
     EXPECT_EQ(views[1]->card()->style().accessibilityLabel, QStringLiteral("Deploy · production — memory=4294967295 MB"));
     // Chips of one row share a line; the second row starts under the first at 6 points.
     const auto chips = card->chipRows()->chips();
     ASSERT_EQ(chips.size(), 6);
-    EXPECT_EQ(chips[1]->x() - chips[0]->geometry().right() - 1, 6);
-    EXPECT_EQ(chips[3]->y() - chips[0]->geometry().bottom() - 1, 6);
-    EXPECT_EQ(chips[3]->x(), chips[0]->x());
-    expectCardPixels(card, chips[0], VornDeployMetrics::chipTintAlpha);
+    EXPECT_EQ(chips[1].box.x() - chips[0].box.right() - 1, 6);
+    EXPECT_EQ(chips[3].box.y() - chips[0].box.bottom() - 1, 6);
+    EXPECT_EQ(chips[3].box.x(), chips[0].box.x());
+    expectCardPixels(card, inCard(card, card->chipRows(), chips[0].box), VornDeployMetrics::chipTintAlpha);
 }
 
 TEST_F(ManifestCardView, BuildKeepsItsFrameAroundThePlacard)
@@ -503,7 +506,7 @@ TEST_F(ManifestCardView, BuildKeepsItsFrameAroundThePlacard)
     const auto views = window->findChildren<BuildBlockView*>();
     ASSERT_EQ(views.size(), 2);
     QStringList texts;
-    for (VornDocChip* chip : views[0]->card()->chipRows()->chips()) texts << chip->text();
+    for (const VornDocChipRows::Chip& chip : views[0]->card()->chipRows()->chips()) texts << chip.text.text();
     EXPECT_EQ(texts, (QStringList{"base=rust", "edition=2024"}));
     VornBuildConfig* empty = views[1]->card();
     EXPECT_TRUE(empty->showsFrame());
@@ -528,9 +531,9 @@ TEST_F(ManifestCardView, KernelSpeaksByItsHead)
     QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(card);
     EXPECT_EQ(whole->role(), QAccessible::Grouping);
     EXPECT_GE(whole->childCount(), 2);
-    EXPECT_EQ(card->head()->title()->text(), QStringLiteral("KERNEL"));
-    EXPECT_EQ(card->langChip()->inkColor(), VornTheme::vornSimple().accent);
-    EXPECT_EQ(card->envChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    EXPECT_EQ(card->head()->titleText(), QStringLiteral("KERNEL"));
+    EXPECT_EQ(card->head()->inkColor(*card->langChip()), VornTheme::vornSimple().accent);
+    EXPECT_EQ(card->head()->inkColor(*card->envChip()), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
     ASSERT_EQ(card->ledger()->rows().size(), 4);
     EXPECT_EQ(card->ledger()->rows()[3].key, QStringLiteral("memory"));
 }
@@ -540,15 +543,16 @@ TEST_F(ManifestCardView, CicdFallbackChipReadsMuted)
     drawDocument(QStringLiteral("::cicd\ndeploy: on push to main\n::\n\n::cicd[provider=github]\n::\n\n::cicd[provider=\"  \"]\n::\n"));
     const auto views = window->findChildren<CicdBlockView*>();
     ASSERT_EQ(views.size(), 3);
-    EXPECT_EQ(views[0]->card()->providerChip()->text(), QStringLiteral("CI/CD"));
-    EXPECT_EQ(views[0]->card()->providerChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(views[0])));
-    EXPECT_EQ(views[1]->card()->providerChip()->inkColor(), VornTheme::vornSimple().accent);
+    EXPECT_EQ(views[0]->card()->providerChip()->text.text(), QStringLiteral("CI/CD"));
+    EXPECT_EQ(views[0]->card()->head()->inkColor(*views[0]->card()->providerChip()), inkColor(Ink::secondary, VornDocEnvironment::of(views[0])));
+    EXPECT_EQ(views[1]->card()->head()->inkColor(*views[1]->card()->providerChip()), VornTheme::vornSimple().accent);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(views[1]->card()->head())->text(QAccessible::Name),
               QStringLiteral("CI/CD, github — no settings"));
     EXPECT_EQ(views[1]->card()->ledger(), nullptr);
     ASSERT_NE(views[2]->card()->placard(), nullptr);
     EXPECT_EQ(views[2]->card()->placard()->detail(), QStringLiteral("no provider, no settings"));
-    expectCardPixels(views[1]->card(), views[1]->card()->providerChip(), VornCicdMetrics::chipTintAlpha);
+    expectCardPixels(views[1]->card(), inCard(views[1]->card(), views[1]->card()->head(), views[1]->card()->providerChip()->box),
+                     VornCicdMetrics::chipTintAlpha);
 }
 
 TEST_F(ManifestCardView, AuthPillsAndQuietArm)
@@ -558,7 +562,7 @@ TEST_F(ManifestCardView, AuthPillsAndQuietArm)
     const auto views = window->findChildren<AuthBlockView*>();
     ASSERT_EQ(views.size(), 2);
     VornAuthConfig* card = views[0]->card();
-    EXPECT_EQ(card->providerChip()->text(), QStringLiteral("OAuth"));
+    EXPECT_EQ(card->providerChip()->text.text(), QStringLiteral("OAuth"));
     ASSERT_EQ(card->pills().size(), 3);
     const QColor accent = VornTheme::vornSimple().accent;
     EXPECT_EQ(card->pills()[1]->inkColor(), accent);
@@ -585,9 +589,9 @@ TEST_F(ManifestCardView, EnvGroupRowsAndSpokenHead)
     ASSERT_EQ(card->rows().size(), 3);
     EXPECT_EQ(card->rows()[1]->accessibleName(), QStringLiteral("PORT, default 8080"));
     EXPECT_EQ(card->rows()[0]->defaultColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
-    EXPECT_EQ(card->tierChip()->inkColor(), VornTheme::vornSimple().accent);
-    EXPECT_EQ(views[1]->card()->tierChip()->text(), QStringLiteral("env"));
-    EXPECT_EQ(views[1]->card()->tierChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    EXPECT_EQ(card->head()->inkColor(*card->tierChip()), VornTheme::vornSimple().accent);
+    EXPECT_EQ(views[1]->card()->tierChip()->text.text(), QStringLiteral("env"));
+    EXPECT_EQ(views[1]->card()->head()->inkColor(*views[1]->card()->tierChip()), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
     EXPECT_EQ(card->rows()[1]->y() - card->rows()[0]->geometry().bottom() - 1, 6);
 }
 
@@ -600,7 +604,7 @@ TEST_F(ManifestCardView, HostileSizesDrawWithinBounds)
     auto* group = window->findChild<EnvGroupBlockView*>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->card()->rows().size(), 20000);
-    EXPECT_EQ(group->card()->tierChip()->text(), QStringLiteral("<img src=x>"));
+    EXPECT_EQ(group->card()->tierChip()->text.text(), QStringLiteral("<img src=x>"));
     EXPECT_EQ(group->card()->rows()[7]->row().defaultLabel(), QStringLiteral("<b>7</b>"));
     auto* database = window->findChild<InfraDatabaseBlockView*>();
     ASSERT_NE(database, nullptr);
@@ -667,7 +671,7 @@ TEST_F(ManifestCardView, ConcurrencyAndHealthCards)
     ASSERT_NE(health->card()->path(), nullptr);
     EXPECT_EQ(health->card()->path()->text(), QStringLiteral("/healthz"));
     QStringList texts;
-    for (VornDocChip* chip : health->card()->chipRows()->chips()) texts << chip->text();
+    for (const VornDocChipRows::Chip& chip : health->card()->chipRows()->chips()) texts << chip.text.text();
     EXPECT_EQ(texts, (QStringList{"method=GET", "timeout=5s"}));
 }
 

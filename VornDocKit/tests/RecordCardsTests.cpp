@@ -227,7 +227,7 @@ TEST_F(RecordCardView, ModelGridAndHead)
     ASSERT_EQ(views.size(), 2);
     VornModel* card = views[0]->card();
     EXPECT_EQ(spoken(card->head()), QStringLiteral("User — 3 fields"));
-    EXPECT_EQ(card->countLabel()->text(), QStringLiteral("3 fields"));
+    EXPECT_EQ(card->countLabel()->text.text(), QStringLiteral("3 fields"));
     ASSERT_NE(card->grid(), nullptr);
     const auto lines = card->grid()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(lines.size(), 3);
@@ -315,7 +315,7 @@ TEST_F(RecordCardView, StylesheetAndLogStream)
     ASSERT_EQ(sheets.size(), 2);
     VornCss* css = sheets[0]->card();
     EXPECT_EQ(spoken(css->head()), QStringLiteral("CSS — 2 rules"));
-    EXPECT_EQ(css->countPill()->text(), QStringLiteral("2 rules"));
+    EXPECT_EQ(css->countPill()->text.text(), QStringLiteral("2 rules"));
     EXPECT_EQ(css->stylesheet()->text(), QStringLiteral(".a { color: red; }\n\n.b { }"));
     EXPECT_EQ(css->stylesheet()->mapTo(css->well(), QPoint()), QPoint(12, 12));
     EXPECT_TRUE(css->stylesheet()->textInteractionFlags() & Qt::TextSelectableByMouse);

@@ -181,8 +181,10 @@ TEST_F(StoreDocument, TenThousandItemsDrawInBoundedTime)
     ASSERT_EQ(stores.size(), 1);
     EXPECT_EQ(stores[0]->tiles().size(), 10'000);
     EXPECT_EQ(stores[0]->chips().size(), 21);
-    EXPECT_EQ(stores[0]->head()->title()->text(), "<b>Big</b>");
-    EXPECT_EQ(stores[0]->head()->title()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(stores[0]->head()->titleText(), "<b>Big</b>");
+    // Drawn as the literal text: as wide as its tags spelled out.
+    const VornDocCardHead::Part& title = stores[0]->head()->titlePart();
+    EXPECT_EQ(title.box.width(), qCeil(QFontMetricsF(title.text.font()).horizontalAdvance(QStringLiteral("<b>Big</b>"))));
     QTest::mouseClick(stores[0]->chips()[3], Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(stores[0]->tiles().size(), 500);
     EXPECT_LT(clock.elapsed(), 60'000);

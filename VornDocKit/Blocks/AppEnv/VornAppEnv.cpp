@@ -32,7 +32,7 @@ void VornAppEnv::refresh()
     showFrame(AppEnvM::spacing, AppEnvM::padding);
     head_ = addQuietHead(VornAppEnvStyle::glyph(), VornAppEnvStyle::title(), resolved.countSentence, AppEnvM::headGlyph, AppEnvM::headSpacing);
     if (resolved.requiredLabel)
-        head_->addText(*resolved.requiredLabel, VornDocTypography::meta(), Ink::tertiary)->setObjectName(QStringLiteral("appEnv.required"));
+        head_->addText(*resolved.requiredLabel, VornDocTypography::meta(), Ink::tertiary).name = QStringLiteral("appEnv.required");
     setAccessibleLabel(resolved.accessibilityLabel);
     if (resolved.isEmpty) {
         addPlacard(VornAppEnvStyle::headSymbol(), VornAppEnvStyle::title(), VornAppEnvStyle::emptyDetail());

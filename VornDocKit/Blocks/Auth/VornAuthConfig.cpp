@@ -100,7 +100,7 @@ void VornAuthConfig::setProps(Props props)
 void VornAuthConfig::refresh()
 {
     const VornAuthConfigStyle resolved = style();
-    providerChip_ = nullptr;
+    head_ = nullptr;
     pills_.clear();
     session_ = empty_ = nullptr;
     showFrame(AuthM::spacing, AuthM::padding);
@@ -108,16 +108,13 @@ void VornAuthConfig::refresh()
     look.titleFont = VornDocTypography::body();
     look.titleFont.setWeight(QFont::DemiBold);
     look.glyphWeight = QFont::Normal;
-    VornDocCardHead* head = addHead(ResolvedGlyph::systemSymbol(VornAuthConfigStyle::headSymbol()), VornAuthConfigStyle::title(), look);
-    VornDocChip* chip = head->addChip(resolved.providerLabel, Ink::accent,
-                                      {AuthM::chipPaddingHorizontal, AuthM::chipPaddingVertical, AuthM::chipCornerRadius, AuthM::chipTintAlpha});
+    head_ = addHead(ResolvedGlyph::systemSymbol(VornAuthConfigStyle::headSymbol()), VornAuthConfigStyle::title(), look);
     VornDocChip::Look chipLook = cardChipLook({AuthM::chipPaddingHorizontal, AuthM::chipPaddingVertical, AuthM::chipCornerRadius,
                                                AuthM::chipTintAlpha},
                                               Ink::accent);
     chipLook.font = VornDocTypography::meta();
     chipLook.font.setWeight(QFont::Medium);
-    chip->setLook(chipLook);
-    providerChip_ = chip;
+    head_->addChip(resolved.providerLabel, std::move(chipLook)).name = QStringLiteral("auth.provider");
     if (resolved.isEmpty) {
         empty_ = new QLabel(VornAuthConfigStyle::emptySentence());
         empty_->setFont(VornDocTypography::meta());

@@ -41,7 +41,8 @@ public:
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornAuthConfigStyle style() const { return VornAuthConfigStyle::resolve(props_.provider, props_.session, props_.roles, props_.defaultRole); }
-    VornDocChip* providerChip() const { return providerChip_; }
+    const VornDocCardHead::Part* providerChip() const { return head_ ? head_->part(QStringLiteral("auth.provider")) : nullptr; }
+    VornDocCardHead* head() const { return head_; }
     const QList<VornAuthRolePill*>& pills() const { return pills_; }
     QLabel* sessionValue() const { return session_; }
     QLabel* emptySentence() const { return empty_; }
@@ -50,7 +51,7 @@ private:
     void refresh();
 
     Props props_;
-    VornDocChip* providerChip_ = nullptr;
+    VornDocCardHead* head_ = nullptr;
     QList<VornAuthRolePill*> pills_;
     QLabel* session_ = nullptr;
     QLabel* empty_ = nullptr;

@@ -25,7 +25,6 @@ void VornCicd::refresh()
 {
     const VornCicdStyle resolved = style();
     head_ = nullptr;
-    providerChip_ = nullptr;
     ledger_ = nullptr;
     if (resolved.isEmpty) {
         showPlacard(VornCicdStyle::headSymbol(), VornCicdStyle::title(), VornCicdStyle::emptyDetail());
@@ -34,8 +33,9 @@ void VornCicd::refresh()
     }
     showFrame(CicdM::spacing, CicdM::padding);
     head_ = addHead(VornCicdStyle::glyph(), VornCicdStyle::title());
-    providerChip_ = head_->addChip(resolved.providerLabel, resolved.usesFallbackProvider ? Ink::secondary : Ink::accent,
-                                   {CicdM::chipPaddingHorizontal, CicdM::chipPaddingVertical, CicdM::chipCornerRadius, CicdM::chipTintAlpha});
+    head_->addChip(resolved.providerLabel, resolved.usesFallbackProvider ? Ink::secondary : Ink::accent,
+                   {CicdM::chipPaddingHorizontal, CicdM::chipPaddingVertical, CicdM::chipCornerRadius, CicdM::chipTintAlpha})
+        .name = QStringLiteral("cicd.provider");
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     head_->setAccessibleLabel(resolved.accessibilityLabel);
     if (!resolved.rows.isEmpty()) ledger_ = addLedger(resolved.rows, CicdM::keyWidth, CicdM::rowSpacing, CicdM::columnSpacing);

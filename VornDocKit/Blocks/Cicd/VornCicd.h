@@ -23,7 +23,7 @@ public:
     const Props& props() const { return props_; }
     VornCicdStyle style() const { return VornCicdStyle::resolve(props_.provider, props_.properties); }
     VornDocCardHead* head() const { return head_; }
-    VornDocChip* providerChip() const { return providerChip_; }
+    const VornDocCardHead::Part* providerChip() const { return head_ ? head_->part(QStringLiteral("cicd.provider")) : nullptr; }
     VornDocPropertiesLedger* ledger() const { return ledger_; }
 
 private:
@@ -31,7 +31,6 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    VornDocChip* providerChip_ = nullptr;
     VornDocPropertiesLedger* ledger_ = nullptr;
 };
 

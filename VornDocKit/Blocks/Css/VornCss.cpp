@@ -51,7 +51,6 @@ void VornCss::refresh()
 {
     const VornCssStyle resolved = style();
     head_ = nullptr;
-    count_ = nullptr;
     well_ = nullptr;
     text_ = nullptr;
     if (resolved.isEmpty) {
@@ -66,9 +65,7 @@ void VornCss::refresh()
                                            CssM::chipTintAlpha},
                                           Ink::secondary);
     look.font = VornDocTypography::meta();
-    count_ = new VornDocChip(resolved.countSentence, look);
-    count_->setObjectName(QStringLiteral("css.count"));
-    head_->add(count_);
+    head_->addChip(resolved.countSentence, std::move(look)).name = QStringLiteral("css.count");
     head_->setAccessibleLabel(resolved.accessibilityLabel);
 
     well_ = new CssWell;

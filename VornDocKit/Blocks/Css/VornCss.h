@@ -23,7 +23,7 @@ public:
     const Props& props() const { return props_; }
     VornCssStyle style() const { return VornCssStyle::resolve(props_.content); }
     VornDocCardHead* head() const { return head_; }
-    VornDocChip* countPill() const { return count_; }
+    const VornDocCardHead::Part* countPill() const { return head_ ? head_->part(QStringLiteral("css.count")) : nullptr; }
     VornDocSelectableText* stylesheet() const { return text_; }
     QWidget* well() const { return well_; }
 
@@ -32,7 +32,6 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    VornDocChip* count_ = nullptr;
     QWidget* well_ = nullptr;
     VornDocSelectableText* text_ = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
 
 namespace VornDocKit {
 
@@ -32,7 +31,7 @@ void VornDeploy::setProps(Props props)
 void VornDeploy::refresh()
 {
     const VornDeployStyle resolved = style();
-    envLabel_ = nullptr;
+    head_ = nullptr;
     chips_ = nullptr;
     ledger_ = nullptr;
     if (resolved.isEmpty) {
@@ -41,12 +40,11 @@ void VornDeploy::refresh()
         return;
     }
     showFrame(DeployM::spacing, DeployM::padding);
-    VornDocCardHead* head = addHead(VornDeployStyle::glyph(), VornDeployStyle::title());
-    head->addText(VornDeployStyle::separator(), VornDocTypography::meta(), Ink::secondary);
+    head_ = addHead(VornDeployStyle::glyph(), VornDeployStyle::title());
+    head_->addText(VornDeployStyle::separator(), VornDocTypography::meta(), Ink::secondary);
     QFont envFont = VornDocTypography::monospaced(VornDocTypography::meta());
     envFont.setWeight(QFont::DemiBold);
-    envLabel_ = head->addText(resolved.envLabel, envFont, resolved.usesFallbackEnv ? Ink::secondary : Ink::accent);
-    envLabel_->setObjectName(QStringLiteral("deploy.env"));
+    head_->addText(resolved.envLabel, envFont, resolved.usesFallbackEnv ? Ink::secondary : Ink::accent).name = QStringLiteral("deploy.env");
     if (!resolved.chipRows.isEmpty())
         chips_ = addChipRows(resolved.chipRows,
                              {DeployM::chipPaddingHorizontal, DeployM::chipPaddingVertical, DeployM::chipCornerRadius, DeployM::chipTintAlpha},

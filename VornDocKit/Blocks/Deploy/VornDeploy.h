@@ -28,7 +28,9 @@ public:
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornDeployStyle style() const;
-    QLabel* envLabel() const { return envLabel_; }
+    // The env in the head's title.
+    const VornDocCardHead::Part* envLabel() const { return head_ ? head_->part(QStringLiteral("deploy.env")) : nullptr; }
+    VornDocCardHead* head() const { return head_; }
     VornDocChipRows* chipRows() const { return chips_; }
     VornDocPropertiesLedger* ledger() const { return ledger_; }
 
@@ -36,7 +38,7 @@ private:
     void refresh();
 
     Props props_;
-    QLabel* envLabel_ = nullptr;
+    VornDocCardHead* head_ = nullptr;
     VornDocChipRows* chips_ = nullptr;
     VornDocPropertiesLedger* ledger_ = nullptr;
 };

@@ -76,7 +76,6 @@ void VornEnvGroup::refresh()
 {
     const VornEnvGroupStyle resolved = style();
     head_ = nullptr;
-    tierChip_ = nullptr;
     rows_.clear();
     if (resolved.isEmpty) {
         showPlacard(VornEnvGroupStyle::headSymbol(), VornEnvGroupStyle::title(), VornEnvGroupStyle::emptyDetail());
@@ -85,8 +84,9 @@ void VornEnvGroup::refresh()
     }
     showFrame(EnvM::spacing, EnvM::padding);
     head_ = addHead(VornEnvGroupStyle::glyph(), VornEnvGroupStyle::title());
-    tierChip_ = head_->addChip(resolved.tierLabel, resolved.usesFallbackTier ? Ink::secondary : Ink::accent,
-                               {EnvM::chipPaddingHorizontal, EnvM::chipPaddingVertical, EnvM::chipCornerRadius, EnvM::chipTintAlpha});
+    head_->addChip(resolved.tierLabel, resolved.usesFallbackTier ? Ink::secondary : Ink::accent,
+                               {EnvM::chipPaddingHorizontal, EnvM::chipPaddingVertical, EnvM::chipCornerRadius, EnvM::chipTintAlpha})
+        .name = QStringLiteral("env.tier");
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     head_->setAccessibleLabel(resolved.accessibilityLabel);
     if (!resolved.rows.isEmpty()) {

@@ -39,7 +39,7 @@ public:
     const Props& props() const { return props_; }
     VornEnvGroupStyle style() const { return VornEnvGroupStyle::resolve(props_.tier, props_.entries); }
     VornDocCardHead* head() const { return head_; }
-    VornDocChip* tierChip() const { return tierChip_; }
+    const VornDocCardHead::Part* tierChip() const { return head_ ? head_->part(QStringLiteral("env.tier")) : nullptr; }
     const QList<VornEnvGroupRowView*>& rows() const { return rows_; }
 
 private:
@@ -47,7 +47,6 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    VornDocChip* tierChip_ = nullptr;
     QList<VornEnvGroupRowView*> rows_;
 };
 

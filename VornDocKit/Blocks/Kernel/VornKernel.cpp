@@ -25,7 +25,6 @@ void VornKernel::refresh()
 {
     const VornKernelStyle resolved = style();
     head_ = nullptr;
-    langChip_ = envChip_ = nullptr;
     ledger_ = nullptr;
     if (resolved.isEmpty) {
         showPlacard(VornKernelStyle::headSymbol(), VornKernelStyle::title(), VornKernelStyle::emptyDetail());
@@ -38,8 +37,8 @@ void VornKernel::refresh()
     look.upperCaseTitle = true;
     head_ = addHead(VornKernelStyle::glyph(), VornKernelStyle::title(), look);
     const VornDocChipLook chip{KernelM::chipPaddingHorizontal, KernelM::chipPaddingVertical, KernelM::chipCornerRadius, KernelM::chipTintAlpha};
-    if (resolved.lang) langChip_ = head_->addChip(*resolved.lang, Ink::accent, chip);
-    if (resolved.env) envChip_ = head_->addChip(*resolved.env, Ink::secondary, chip);
+    if (resolved.lang) head_->addChip(*resolved.lang, Ink::accent, chip).name = QStringLiteral("kernel.lang");
+    if (resolved.env) head_->addChip(*resolved.env, Ink::secondary, chip).name = QStringLiteral("kernel.env");
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     head_->setAccessibleLabel(resolved.accessibilityLabel);
     if (!resolved.rows.isEmpty()) ledger_ = addLedger(resolved.rows, KernelM::keyWidth, KernelM::rowSpacing, KernelM::columnSpacing);

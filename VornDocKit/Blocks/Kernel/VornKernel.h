@@ -30,8 +30,8 @@ public:
         return VornKernelStyle::resolve(props_.lang, props_.env, props_.runtime, props_.packages, props_.sandbox, props_.properties);
     }
     VornDocCardHead* head() const { return head_; }
-    VornDocChip* langChip() const { return langChip_; }
-    VornDocChip* envChip() const { return envChip_; }
+    const VornDocCardHead::Part* langChip() const { return head_ ? head_->part(QStringLiteral("kernel.lang")) : nullptr; }
+    const VornDocCardHead::Part* envChip() const { return head_ ? head_->part(QStringLiteral("kernel.env")) : nullptr; }
     VornDocPropertiesLedger* ledger() const { return ledger_; }
 
 private:
@@ -39,8 +39,6 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    VornDocChip* langChip_ = nullptr;
-    VornDocChip* envChip_ = nullptr;
     VornDocPropertiesLedger* ledger_ = nullptr;
 };
 

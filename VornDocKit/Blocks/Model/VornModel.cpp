@@ -2,7 +2,6 @@
 
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
 
 namespace VornDocKit {
 
@@ -41,8 +40,7 @@ void VornModel::refresh()
     nameFont.setWeight(QFont::Bold);
     head_ = addHead(VornModelStyle::headSymbol(), resolved.name,
                     {.titleFont = nameFont, .glyphSize = ModelM::glyphSize, .glyphWeight = QFont::Normal, .spacing = ModelM::headSpacing});
-    count_ = head_->addText(resolved.fieldCountLabel, VornDocTypography::meta(), Ink::secondary);
-    count_->setObjectName(QStringLiteral("model.count"));
+    head_->addText(resolved.fieldCountLabel, VornDocTypography::meta(), Ink::secondary).name = QStringLiteral("model.count");
     head_->setAccessibleLabel(resolved.accessibilityLabel);
     if (resolved.isEmpty) {
         addPlacard(VornModelStyle::headSymbol(), resolved.name, VornModelStyle::emptyDetail());

@@ -25,7 +25,7 @@ public:
     static VornDocSchemaGrid::Layout gridLayout();
 
     VornDocCardHead* head() const { return head_; }
-    QLabel* countLabel() const { return count_; }
+    const VornDocCardHead::Part* countLabel() const { return head_ ? head_->part(QStringLiteral("model.count")) : nullptr; }
     VornDocSchemaGrid* grid() const { return grid_; }
 
 private:
@@ -33,7 +33,6 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    QLabel* count_ = nullptr;
     VornDocSchemaGrid* grid_ = nullptr;
 };
 

@@ -142,7 +142,6 @@ void VornSmokeChecks::refresh()
 {
     const VornSmokeChecksStyle resolved = style();
     head_ = nullptr;
-    chip_ = nullptr;
     rows_.clear();
     setAccessibleLabel(resolved.accessibilityLabel);
     if (resolved.isEmpty) {
@@ -155,8 +154,9 @@ void VornSmokeChecks::refresh()
     // The card's label says all the head does.
     head_->setAccessibleHidden(true);
     if (resolved.script)
-        chip_ = head_->addChip(*resolved.script, Ink::accent,
-                               {SmokeM::chipPaddingHorizontal, SmokeM::chipPaddingVertical, SmokeM::chipCornerRadius, SmokeM::chipTintAlpha});
+        head_->addChip(*resolved.script, Ink::accent,
+                       {SmokeM::chipPaddingHorizontal, SmokeM::chipPaddingVertical, SmokeM::chipCornerRadius, SmokeM::chipTintAlpha})
+            .name = QStringLiteral("smoke.script");
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     if (!resolved.rows.isEmpty()) {
         auto* stack = new QWidget(this);

@@ -25,7 +25,7 @@ public:
     VornSmokeChecksStyle style() const { return VornSmokeChecksStyle::resolve(props_.script, props_.checks); }
 
     VornDocCardHead* head() const { return head_; }
-    VornDocChip* scriptChip() const { return chip_; }
+    const VornDocCardHead::Part* scriptChip() const { return head_ ? head_->part(QStringLiteral("smoke.script")) : nullptr; }
     // One widget per drawn row, in order.
     const QList<QWidget*>& rows() const { return rows_; }
     // The tone colours as drawn here.
@@ -37,7 +37,6 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    VornDocChip* chip_ = nullptr;
     QList<QWidget*> rows_;
 };
 

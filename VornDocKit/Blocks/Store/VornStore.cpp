@@ -229,7 +229,7 @@ void VornStore::rebuild()
     look.glyphWeight = QFont::Normal;
     look.spacing = StoreM::headSpacing;
     head_ = addHead(VornStoreStyle::headSymbol, style_.title, look);
-    head_->addText(style_.countLabel, VornDocTypography::meta(), Ink::secondary)->setObjectName(QStringLiteral("store.count"));
+    head_->addText(style_.countLabel, VornDocTypography::meta(), Ink::secondary).name = QStringLiteral("store.count");
     head_->setAccessibleLabel(style_.accessibilityLabel);
     setAccessibleLabel(style_.title);
 
