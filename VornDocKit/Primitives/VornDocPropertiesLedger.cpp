@@ -1,5 +1,6 @@
 #include "VornDocKit/Primitives/VornDocPropertiesLedger.h"
 
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -7,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -38,94 +38,95 @@ QFont ledgerKeyFont()
 
 QFont ledgerValueFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
-// One ledger line: the key cut to its column, the value wrapping beside it, both on one first baseline.
-// Painted as one widget so that the line is one accessible element reading "key: value".
-class LedgerLine final : public QWidget {
-public:
-    LedgerLine(VornDocLedgerRow row, qreal keyWidth, qreal columnSpacing, QFont valueFont, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), keyWidth_(keyWidth), columnSpacing_(columnSpacing), valueFont_(std::move(valueFont))
-    {
-        setObjectName(row_.id());
-        setAccessibleName(row_.key + QStringLiteral(": ") + row_.value);
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        repaintOnSchemeChange(this);
-    }
+// What the ledger draws: per row a line (read as "key: value", drawn as nothing), its key and its value.
+enum LedgerPart { ledgerLine, ledgerKey, ledgerValue };
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(layoutFor(width).height)); }
-    QSize sizeHint() const override
-    {
-        const qreal width = keyWidth_ + columnSpacing_ + QFontMetricsF(valueFont_).horizontalAdvance(row_.value);
-        return QSize(int(std::ceil(width)), heightForWidth(int(std::ceil(width))));
-    }
-    QSize minimumSizeHint() const override { return QSize(int(std::ceil(keyWidth_ + columnSpacing_)), 0); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const auto scheme = VornDocEnvironment::of(this).scheme();
-        const Measured measured = layoutFor(width());
-        QPainter painter(this);
-        painter.setFont(ledgerKeyFont());
-        painter.setPen(SystemChrome::secondaryForeground(scheme));
-        const QFontMetricsF keyMetrics(ledgerKeyFont());
-        painter.drawText(QPointF(0, measured.baseline),
-                         keyMetrics.elidedText(row_.key, Qt::ElideRight, keyWidth_));
-        painter.setPen(SystemChrome::palette(scheme).color(SystemChrome::primary));
-        measured.value->draw(&painter, QPointF(keyWidth_ + columnSpacing_, measured.valueTop));
-    }
-
-private:
-    struct Measured {
-        std::shared_ptr<QTextLayout> value;
-        qreal baseline = 0;  // of the key, and of the value's first line
-        qreal valueTop = 0;
-        qreal height = 0;
-    };
-
-    Measured layoutFor(int width) const
-    {
-        Measured measured;
-        measured.value = std::make_shared<QTextLayout>(row_.value, valueFont_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        measured.value->setTextOption(option);
-        const qreal valueWidth = std::max<qreal>(1, width - keyWidth_ - columnSpacing_);
-        qreal y = 0;
-        measured.value->beginLayout();
-        for (QTextLine line = measured.value->createLine(); line.isValid(); line = measured.value->createLine()) {
-            line.setLineWidth(valueWidth);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        measured.value->endLayout();
-        const QFontMetricsF keyMetrics(ledgerKeyFont());
-        const qreal valueAscent = measured.value->lineCount() ? measured.value->lineAt(0).ascent() : 0;
-        measured.baseline = std::max(keyMetrics.ascent(), valueAscent);
-        measured.valueTop = measured.baseline - valueAscent;
-        measured.height = std::max(measured.baseline + keyMetrics.descent(), measured.valueTop + y);
-        return measured;
-    }
-
-    VornDocLedgerRow row_;
-    qreal keyWidth_;
-    qreal columnSpacing_;
-    QFont valueFont_;
-};
-
-}  // namespace
+} // namespace
 
 VornDocPropertiesLedger::VornDocPropertiesLedger(QList<VornDocLedgerRow> rows, qreal keyWidth, qreal rowSpacing,
                                                  qreal columnSpacing, QWidget* parent, std::optional<QFont> valueFont)
-    : QWidget(parent), rows_(std::move(rows))
+    : VornDocPaintedView(parent), rows_(std::move(rows)), keyWidth_(keyWidth), rowSpacing_(qRound(rowSpacing)),
+      columnSpacing_(columnSpacing), valueFont_(valueFont.value_or(ledgerValueFont()))
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(qRound(rowSpacing));
-    const QFont font = valueFont.value_or(ledgerValueFont());
-    for (const auto& row : rows_) stack->addWidget(new LedgerLine(row, keyWidth, columnSpacing, font, this));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    repaintOnSchemeChange(this);
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornDocPropertiesLedger::layOut(int width) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    layout->items.reserve(size_t(rows_.size()) * 3);
+    const QFont keyFont = ledgerKeyFont();
+    const QFontMetricsF keyMetrics(keyFont);
+    const double valueWidth = std::max<qreal>(1, width - keyWidth_ - columnSpacing_);
+    int top = 0;
+    for (qsizetype index = 0; index < rows_.size(); ++index) {
+        const VornDocLedgerRow& row = rows_[index];
+        if (index) top += rowSpacing_;
+        // The key cut to its column and the value wrapping beside it, both on one first baseline.
+        QTextLayout& value = layout->keepText(row.value, valueFont_);
+        const double valueHeight = layOutWrapped(value, valueWidth);
+        const double valueAscent = value.lineCount() ? value.lineAt(0).ascent() : 0;
+        const double baseline = std::max(keyMetrics.ascent(), valueAscent);
+        const double valueTop = baseline - valueAscent;
+        const int height = int(std::ceil(std::max(baseline + keyMetrics.descent(), valueTop + valueHeight)));
+
+        VornDocPaintedItem& line = layout->items.emplace_back();
+        line.part = ledgerLine;
+        line.rect = QRectF(0, top, width, height);
+        line.role = QAccessible::Client;
+        line.name = row.key + QStringLiteral(": ") + row.value;
+
+        QTextLayout& key = layout->keepText(keyMetrics.elidedText(row.key, Qt::ElideRight, keyWidth_), keyFont);
+        layOutWrapped(key, 0x01000000);
+        const double keyAscent = key.lineCount() ? key.lineAt(0).ascent() : keyMetrics.ascent();
+        VornDocPaintedItem& keyItem = layout->items.emplace_back();
+        keyItem.part = ledgerKey;
+        keyItem.text = &key;
+        keyItem.rect = QRectF(0, top + baseline - keyAscent, keyWidth_, key.boundingRect().height());
+
+        VornDocPaintedItem& valueItem = layout->items.emplace_back();
+        valueItem.part = ledgerValue;
+        valueItem.text = &value;
+        valueItem.rect = QRectF(keyWidth_ + columnSpacing_, top + valueTop, valueWidth, valueHeight);
+        top += height;
+    }
+    layout->height = top;
+    return layout;
+}
+
+void VornDocPropertiesLedger::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    if (!item.text) return;
+    const auto scheme = VornDocEnvironment::of(this).scheme();
+    painter.setPen(item.part == ledgerKey ? SystemChrome::secondaryForeground(scheme)
+                                           : SystemChrome::palette(scheme).color(SystemChrome::primary));
+    item.text->draw(&painter, item.rect.topLeft());
+}
+
+QRect VornDocPropertiesLedger::lineRect(qsizetype index) const
+{
+    return laidOut().items[size_t(index) * 3].rect.toAlignedRect();
+}
+
+int VornDocPropertiesLedger::preferredWidth() const
+{
+    // The widest line with its value on one line.
+    double widest = 0;
+    const QFontMetricsF metrics(valueFont_);
+    for (const VornDocLedgerRow& row : rows_) widest = std::max(widest, keyWidth_ + columnSpacing_ + metrics.horizontalAdvance(row.value));
+    return int(std::ceil(widest));
+}
+
+int VornDocPropertiesLedger::leastWidth() const { return int(std::ceil(keyWidth_ + columnSpacing_)); }
+
+QSize VornDocPropertiesLedger::minimumSizeHint() const
+{
+    // Each line may shrink to nothing but the gaps between them.
+    return {leastWidth(), rows_.isEmpty() ? 0 : rowSpacing_ * int(rows_.size() - 1)};
 }
 
 }  // namespace VornDocKit

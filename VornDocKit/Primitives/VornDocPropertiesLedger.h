@@ -1,9 +1,12 @@
 #pragma once
 // The key/value ledger the manifest and infrastructure cards draw under their chips: a fixed key column
-// and a value that wraps, one accessible line per row. The caller lays it out with its own metrics.
+// and a value that wraps, one accessible line per row reading "key: value". It paints every line itself
+// (VornDocPaintedView), each key and value shaped once per width. The caller lays it out with its own
+// metrics.
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+
 #include <QFont>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -27,15 +30,30 @@ struct VornDocLedgerRow {
     static QList<VornDocLedgerRow> rows(const QList<VornDocLedgerProperty>& properties);
 };
 
-class VornDocPropertiesLedger final : public QWidget {
+class VornDocPropertiesLedger final : public VornDocPaintedView {
 public:
     // Values are drawn in the monospaced meta face unless the card names another.
     VornDocPropertiesLedger(QList<VornDocLedgerRow> rows, qreal keyWidth, qreal rowSpacing, qreal columnSpacing,
                             QWidget* parent = nullptr, std::optional<QFont> valueFont = std::nullopt);
     const QList<VornDocLedgerRow>& rows() const { return rows_; }
+    // Row `index`'s line at the present width, in the ledger's coordinates.
+    QRect lineRect(qsizetype index) const;
+
+    QSize minimumSizeHint() const override;
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::Client; }
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
+    int leastWidth() const override;
 
 private:
     QList<VornDocLedgerRow> rows_;
+    qreal keyWidth_;
+    int rowSpacing_;
+    qreal columnSpacing_;
+    QFont valueFont_;
 };
 
 }  // namespace VornDocKit

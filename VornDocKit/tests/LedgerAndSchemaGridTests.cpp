@@ -6,6 +6,7 @@
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QVBoxLayout>
 
@@ -105,19 +106,23 @@ TEST(VornDocPropertiesLedger, KeysAreCutToTheirColumnAndValuesWrap)
     kitTestApp();
     Sheet sheet;
     Platform::ViewKit::Testing::grabBothAppearances(sheet.widget, "vorndockit-ledger", "ledger-and-schema-grid", applyKitScheme);
-    const auto lines = sheet.ledger->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0]->accessibleName(), QStringLiteral("region: eu-west-1"));
-    EXPECT_EQ(lines[1]->accessibleName(), QStringLiteral("a very long key that cannot fit: short"));
+    // One element a line, read from outside the ledger's own drawing.
+    QAccessibleInterface* ledger = QAccessible::queryAccessibleInterface(sheet.ledger);
+    ASSERT_EQ(ledger->childCount(), 3);
+    EXPECT_EQ(ledger->child(0)->text(QAccessible::Name), QStringLiteral("region: eu-west-1"));
+    EXPECT_EQ(ledger->child(1)->text(QAccessible::Name), QStringLiteral("a very long key that cannot fit: short"));
+    EXPECT_EQ(ledger->child(1)->role(), QAccessible::Client);
     // One text line for the cut key, several for the long value; the row gap between them.
-    EXPECT_EQ(lines[0]->height(), lines[1]->height());
-    EXPECT_GE(lines[2]->height(), 2 * lines[1]->height());
-    EXPECT_EQ(lines[1]->y() - lines[0]->geometry().bottom() - 1, 6);
+    const QRect first = sheet.ledger->lineRect(0), second = sheet.ledger->lineRect(1), third = sheet.ledger->lineRect(2);
+    EXPECT_EQ(first.height(), second.height());
+    EXPECT_GE(third.height(), 2 * second.height());
+    EXPECT_EQ(second.y() - first.bottom() - 1, 6);
+    EXPECT_EQ(third.bottom() + 1, sheet.ledger->height());
 
     // No key ink past the key column (80) in the second line: its key was cut, not spilled.
     applyKitScheme(sheet.widget, Scheme::light);
     Platform::ViewKit::Testing::settleEvents();
-    const QImage line = lines[1]->grab().toImage();
+    const QImage line = sheet.ledger->grab(second).toImage();
     const QColor ground = line.pixelColor(line.width() - 1, 0);
     int inkInGap = 0;
     for (int y = 0; y < line.height(); ++y)
