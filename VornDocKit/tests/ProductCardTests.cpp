@@ -102,59 +102,79 @@ TEST_F(ProductCardDocument, EveryPartItsHintAndItsPress)
         "::product-card[title=\"Blank link\" cta-label=\"Nothing\" cta-href=\"   \"]\n::\n\n"
         "::product-card[title=\"Script\" cta-label=\"Run\" cta-href=\"javascript:alert(1)\"]\n::\n\n"
         "::product-card[title=\"Hint only\" cta-href=\"/later\"]\n::\n\n"
-        "::product-card[title=\"<b>Free</b>\"]\n::\n"));
+        "::product-card[title=\"<b>Free</b>\"]\n::\n\n"
+        "::product-card[title=\"Links\"]\nSee the [terms](/terms).\n\n- Read [more](https://vorn.test/more)\n::\n"));
     const QList<ProductCardBlockView*> cards = renderer->findChildren<ProductCardBlockView*>();
-    ASSERT_EQ(cards.size(), 6);
+    ASSERT_EQ(cards.size(), 7);
     ProductCardBlockView* pro = cards[0];
-    EXPECT_EQ(pro->titleLabel()->text(), "Vorn Pro");
-    ASSERT_NE(pro->subtitleLabel(), nullptr);
-    EXPECT_EQ(pro->subtitleLabel()->text(), "For growing teams");
-    ASSERT_NE(pro->badgeChip(), nullptr);
-    EXPECT_EQ(pro->badgeChip()->text(), "Popular");
-    ASSERT_NE(pro->priceLine(), nullptr);
-    EXPECT_EQ(pro->priceLine()->price()->text(), "$12/seat");
-    EXPECT_EQ(pro->priceLine()->currency()->text(), "USD");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(pro->priceLine())->text(QAccessible::Name), "$12/seat USD");
-    ASSERT_NE(pro->proseText(), nullptr);
-    EXPECT_EQ(pro->proseText()->plainText(), "Billed monthly.");
-    // Equal lines both show.
-    ASSERT_EQ(pro->featureTexts().size(), 3);
-    EXPECT_EQ(pro->featureTexts()[2]->plainText(), "Same");
-    ASSERT_NE(pro->ctaButton(), nullptr);
-    EXPECT_EQ(pro->ctaButton()->width(), pro->width() - 32) << "the action spans the card inside its padding";
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(pro)->text(QAccessible::Description), "Navigates to /pricing/pro");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(pro->ctaButton())->text(QAccessible::Name), "Start free trial");
+    using Part = VornProductCard::Part;
+    EXPECT_EQ(pro->partTexts(Part::title), QStringList{"Vorn Pro"});
+    EXPECT_EQ(pro->partTexts(Part::subtitle), QStringList{"For growing teams"});
+    EXPECT_EQ(pro->partTexts(Part::badge), QStringList{"Popular"});
+    EXPECT_EQ(pro->partTexts(Part::price), QStringList{"$12/seat USD"});
+    EXPECT_EQ(pro->partTexts(Part::prose), QStringList{"Billed monthly."});
+    // Equal lines both show, each beside its mark.
+    EXPECT_EQ(pro->partTexts(Part::feature), (QStringList{"Unlimited workspaces", "Same", "Same"}));
+    ASSERT_EQ(pro->partRects(Part::featureMark).size(), 3);
+    ASSERT_EQ(pro->partRects(Part::cta).size(), 1);
+    EXPECT_EQ(pro->partRects(Part::cta)[0].width(), pro->width() - 32) << "the action spans the card inside its padding";
+    EXPECT_LT(pro->partRects(Part::badge)[0].right(), pro->width() - 15) << "the badge sits in the trailing corner";
+    EXPECT_GE(pro->partRects(Part::badge)[0].left() - pro->partRects(Part::title)[0].right(), 8);
+    // A screen reader meets the parts in order, the price as one element and the action as a button.
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(pro);
+    QStringList read;
+    for (int i = 0; i < card->childCount(); ++i)
+        read << QStringLiteral("%1:%2").arg(card->child(i)->role() == QAccessible::Button ? "button" : "text", card->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(read, (QStringList{"text:Vorn Pro", "text:For growing teams", "text:Popular", "text:$12/seat USD", "text:Billed monthly.",
+                                 "text:Unlimited workspaces", "text:Same", "text:Same", "button:Start free trial"}));
+    EXPECT_EQ(card->text(QAccessible::Description), "Navigates to /pricing/pro");
 
     // The badge's ground is green at 0.15 over the card.
     {
-        const QImage card = pro->grab().toImage();
-        QWidget* badge = pro->badgeChip();
-        const QPoint inside = badge->mapTo(pro, QPoint(badge->height() / 2 + 1, 1));
+        const QImage image = pro->grab().toImage();
+        const QRectF badge = pro->partRects(Part::badge)[0];
+        const QPoint inside = (badge.topLeft() + QPointF(badge.height() / 2 + 1, 1)).toPoint();
         const QColor ground = pro->fillColor();
         const QColor green = VornDocColorWords::color(Word::green, Platform::ViewKit::Scheme::light);
-        const QColor seen = card.pixelColor(inside * card.devicePixelRatio());
+        const QColor seen = image.pixelColor(inside * image.devicePixelRatio());
         const auto blend = [](double a, double b) { return int(std::lround(a * 0.15 + b * 0.85)); };
         EXPECT_NEAR(seen.red(), blend(green.red(), ground.red()), 3);
         EXPECT_NEAR(seen.green(), blend(green.green(), ground.green()), 3);
         EXPECT_NEAR(seen.blue(), blend(green.blue(), ground.blue()), 3);
     }
 
-    const QStringList hints{"Navigates to /pricing/pro", "Opens https://vorn.test/docs", "", "", "Navigates to /later", ""};
+    const QStringList hints{"Navigates to /pricing/pro", "Opens https://vorn.test/docs", "", "", "Navigates to /later", "", ""};
     for (qsizetype i = 0; i < cards.size(); ++i)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(cards[i])->text(QAccessible::Description), hints[i]) << i;
-    EXPECT_NE(cards[2]->ctaButton(), nullptr) << "an href of blanks still shows the button";
-    EXPECT_EQ(cards[4]->ctaButton(), nullptr) << "a link without a label draws no button";
-    EXPECT_EQ(cards[5]->titleLabel()->text(), "<b>Free</b>") << "tags are words";
-    EXPECT_EQ(cards[5]->titleLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(cards[5]->priceLine(), nullptr);
-    EXPECT_EQ(cards[5]->ctaButton(), nullptr);
+    EXPECT_EQ(cards[2]->partRects(Part::cta).size(), 1) << "an href of blanks still shows the button";
+    EXPECT_TRUE(cards[4]->partRects(Part::cta).isEmpty()) << "a link without a label draws no button";
+    EXPECT_EQ(cards[5]->partTexts(Part::title), QStringList{"<b>Free</b>"}) << "tags are words";
+    EXPECT_TRUE(cards[5]->partRects(Part::price).isEmpty());
+    EXPECT_TRUE(cards[5]->partRects(Part::cta).isEmpty());
 
-    for (ProductCardBlockView* card : cards)
-        if (card->ctaButton()) QTest::mouseClick(card->ctaButton(), Qt::LeftButton, {}, QPoint(6, 6));
+    for (ProductCardBlockView* each : cards)
+        if (!each->partRects(Part::cta).isEmpty()) QTest::mouseClick(each, Qt::LeftButton, {}, each->partRects(Part::cta)[0].topLeft().toPoint() + QPoint(6, 6));
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/pricing/pro");
     EXPECT_EQ(recording->opened, QList<QUrl>{QUrl("https://vorn.test/docs")}) << "the script and the blanks stay inert";
+
+    // A link in the prose or a feature is a part of its own: read as a link, pressed through the link rule.
+    ProductCardBlockView* links = cards[6];
+    EXPECT_EQ(links->partTexts(Part::proseLink), (QStringList{"terms", "more"}));
+    QAccessibleInterface* linked = QAccessible::queryAccessibleInterface(links);
+    QStringList roles;
+    for (int i = 0; i < linked->childCount(); ++i)
+        if (linked->child(i)->role() == QAccessible::Link) roles << linked->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(roles, (QStringList{"terms", "more"}));
+    const QList<QRectF> anchors = links->partRects(Part::proseLink);
+    EXPECT_TRUE(links->partRects(Part::prose)[0].contains(anchors[0])) << "the link lies on its words";
+    QTest::mouseClick(links, Qt::LeftButton, {}, anchors[0].center().toPoint());
+    QTest::mouseClick(links, Qt::LeftButton, {}, anchors[1].center().toPoint());
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_EQ(navigations.size(), 2);
+    EXPECT_EQ(navigations[1][0].toString(), "/terms");
+    EXPECT_EQ(recording->opened.value(1), QUrl("https://vorn.test/more"));
 
     grabOnSchemeGround(*window, "vorndockit-product-card", "document");
 }

@@ -1,14 +1,17 @@
 #include "VornDocKit/Blocks/ProductCard/VornProductCard.h"
 
-#include "VornDocKit/Blocks/Hero/VornHero.h"
+#include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
-#include "VornDocKit/Primitives/VornDocChip.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
-#include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace VornDocKit {
 
@@ -16,47 +19,51 @@ namespace ProductM = VornProductCardMetrics;
 
 namespace {
 
-QLabel* productCardLabel(const QString& text, const QFont& font, Ink ink, QWidget* parent)
+using Part = VornProductCard::Part;
+
+QFont productCardTitleFont() { return textStyleFont(TextStyle::title3, QFont::DemiBold); }
+QFont productSubtitleFont() { return textStyleFont(TextStyle::subheadline); }
+QFont productBadgeFont() { return textStyleFont(TextStyle::caption, QFont::DemiBold); }
+QFont productPriceFont() { return textStyleFont(TextStyle::title2, QFont::DemiBold); }
+QFont productCurrencyFont() { return textStyleFont(TextStyle::caption, QFont::DemiBold); }
+QFont productFeatureFont() { return textStyleFont(TextStyle::callout); }
+QFont productMarkFont() { return textStyleFont(TextStyle::footnote); }
+QFont productActionFont() { return textStyleFont(TextStyle::callout, QFont::DemiBold); }
+
+// Lines of `width` stacked from y = 0 with `spacing` between them, as prose breaks them; returns their height.
+double productProseLines(QTextLayout& layout, double width, double spacing)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    setInk(label, ink);
-    return label;
+    layout.beginLayout();
+    double y = 0;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (!first) y += spacing;
+        first = false;
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
 }
 
 } // namespace
 
-VornProductPriceLine::VornProductPriceLine(const VornProductCardStyle& style, QWidget* parent)
-    : QWidget(parent), label_(style.priceLabel())
-{
-    install();
-    setObjectName(QStringLiteral("productcard.price"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(qRound(ProductM::priceSpacing));
-    price_ = productCardLabel(style.price, textStyleFont(TextStyle::title2, QFont::DemiBold), Ink::primary, this);
-    price_->setWordWrap(false);
-    row->addWidget(price_, 0, Qt::AlignBaseline);
-    if (style.showsCurrency) {
-        currency_ = productCardLabel(style.currency, textStyleFont(TextStyle::caption, QFont::DemiBold), Ink::secondary, this);
-        currency_->setWordWrap(false);
-        row->addWidget(currency_, 0, Qt::AlignBaseline);
-    }
-    row->addStretch(1);
-}
-
-VornProductCard::VornProductCard(Props props, QWidget* parent) : VornDocCard(Reading::labelledGroup, parent), props_(std::move(props))
+VornProductCard::VornProductCard(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("productcard"));
-    rebuild();
+    setProps(std::move(props_));
+    repaintOnSchemeChange(this);
 }
 
 void VornProductCard::setProps(Props props)
 {
     props_ = std::move(props);
-    rebuild();
+    style_ = style();
+    prose_ = style_.showsProse ? attributed(props_.prose) : VornDocAttributedText{};
+    features_.clear();
+    for (const QString& feature : props_.features) features_ << attributed(feature);
+    contentsChanged();
 }
 
 VornProductCardStyle VornProductCard::style() const
@@ -72,99 +79,215 @@ QColor VornProductCard::tint(const VornProductCardStyle::BadgeTint& tint, const 
     return tint.word ? VornDocColorWords::color(*tint.word, scheme) : accent;
 }
 
-void VornProductCard::rebuild()
+QColor VornProductCard::fillColor() const { return vornSecondaryBackground.resolve(this); }
+QColor VornProductCard::strokeColor() const { return vornSeparator.resolve(this); }
+
+std::unique_ptr<VornDocPaintedLayout> VornProductCard::layOut(int width) const
 {
-    const VornProductCardStyle resolved = style();
-    showFrame(ProductM::contentSpacing, ProductM::padding);
-    title_ = subtitle_ = nullptr;
-    badge_ = nullptr;
-    priceLine_ = nullptr;
-    prose_ = nullptr;
-    features_.clear();
-    cta_ = nullptr;
+    auto laid = std::make_unique<VornDocPaintedLayout>();
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const double left = ProductM::padding;
+    const double inner = std::max(1.0, width - 2 * ProductM::padding);
+    const auto add = [&](Part part, QRectF rect, QAccessible::Role role, QString name) -> VornDocPaintedItem& {
+        VornDocPaintedItem& item = laid->items.emplace_back();
+        item.part = static_cast<int>(part);
+        item.rect = rect;
+        item.role = role;
+        item.name = std::move(name);
+        return item;
+    };
+    double y = ProductM::padding;
 
     // The head: the title column, at least 8 pt of room, the badge in the trailing corner.
-    auto* head = new QWidget;
-    head->setObjectName(QStringLiteral("productcard.head"));
-    auto* headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(qRound(ProductM::headSpacing));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(qRound(ProductM::titleSpacing));
-    title_ = productCardLabel(props_.title, textStyleFont(TextStyle::title3, QFont::DemiBold), Ink::primary, head);
-    title_->setObjectName(QStringLiteral("productcard.title"));
-    titles->addWidget(title_);
-    if (resolved.showsSubtitle) {
-        subtitle_ = productCardLabel(*props_.subtitle, textStyleFont(TextStyle::subheadline), Ink::secondary, head);
-        subtitle_->setObjectName(QStringLiteral("productcard.subtitle"));
-        titles->addWidget(subtitle_);
-    }
-    headRow->addLayout(titles, 1);
-    if (resolved.showsBadge) {
-        const VornProductCardStyle::BadgeTint badgeTint = resolved.badgeTint;
-        const auto colour = [badgeTint](const VornDocEnvironment& environment) {
-            return tint(badgeTint, environment.vornTheme.accent, environment.scheme());
-        };
-        VornDocChip::Look look{textStyleFont(TextStyle::caption, QFont::DemiBold), ProductM::badgePaddingHorizontal,
-                               ProductM::badgePaddingVertical,
-                               [colour](const VornDocEnvironment& environment) {
-                                   QColor fill = colour(environment);
-                                   fill.setAlphaF(static_cast<float>(ProductM::badgeFillOpacity));
-                                   return fill;
-                               },
-                               colour, std::nullopt};
-        badge_ = new VornDocChip(*props_.badge, std::move(look), head);
-        badge_->setObjectName(QStringLiteral("productcard.badge"));
-        headRow->addWidget(badge_, 0, Qt::AlignTop);
-    }
-    add(head);
-
-    if (resolved.showsPrice) {
-        priceLine_ = new VornProductPriceLine(resolved);
-        add(priceLine_);
-    }
-    if (resolved.showsProse) {
-        prose_ = new VornDocProseText(attributed(props_.prose),
-                                      {VornDocTypography::body(), VornDocProseText::Ink::primary, VornDocTypography::bodyLineSpacing, true});
-        prose_->setObjectName(QStringLiteral("productcard.prose"));
-        add(prose_);
-    }
-    if (resolved.featureCount > 0) {
-        auto* list = new QWidget;
-        list->setObjectName(QStringLiteral("productcard.features"));
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(qRound(ProductM::featureSpacing));
-        const QFont markFont = textStyleFont(TextStyle::footnote);
-        const QFont lineFont = textStyleFont(TextStyle::callout);
-        // Every line by its position: two equal lines both show, an empty one shows its mark alone.
-        for (const QString& feature : props_.features) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(qRound(ProductM::featureMarkSpacing));
-            auto* text = new VornDocProseText(attributed(feature), {lineFont, VornDocProseText::Ink::primary, 0, true}, list);
-            // The mark's square sits on the line's first baseline.
-            const QFontMetricsF markMetrics(markFont);
-            auto* mark = new VornDocSymbolMark(QStringLiteral("checkmark.circle.fill"), markMetrics.height(),
-                                               [](const QWidget* w) { return VornDocEnvironment::of(w).vornTheme.accent; }, list);
-            auto* markColumn = new QVBoxLayout;
-            markColumn->setContentsMargins(0, std::max(0, qRound(text->firstAscent() - markMetrics.ascent())), 0, 0);
-            markColumn->addWidget(mark);
-            markColumn->addStretch(1);
-            row->addLayout(markColumn);
-            row->addWidget(text, 1);
-            rows->addLayout(row);
-            features_ << text;
+    {
+        QSizeF badge;
+        if (style_.showsBadge) {
+            const QFontMetricsF metrics(productBadgeFont());
+            badge = QSizeF(std::ceil(metrics.horizontalAdvance(*props_.badge) + 2 * ProductM::badgePaddingHorizontal),
+                           std::ceil(metrics.height() + 2 * ProductM::badgePaddingVertical));
         }
-        add(list);
+        const double titles = std::max(1.0, inner - (style_.showsBadge ? badge.width() + ProductM::headSpacing : 0));
+        double titleHeight = 0;
+        const QTextLayout& title = laid->wrapText(props_.title, productCardTitleFont(), titles, &titleHeight);
+        add(Part::title, QRectF(left, y, titles, titleHeight), QAccessible::StaticText, props_.title).text = &title;
+        double column = titleHeight;
+        if (style_.showsSubtitle) {
+            double subtitleHeight = 0;
+            const QTextLayout& subtitle = laid->wrapText(*props_.subtitle, productSubtitleFont(), titles, &subtitleHeight);
+            add(Part::subtitle, QRectF(left, y + column + ProductM::titleSpacing, titles, subtitleHeight), QAccessible::StaticText,
+                *props_.subtitle)
+                .text = &subtitle;
+            column += ProductM::titleSpacing + subtitleHeight;
+        }
+        if (style_.showsBadge) {
+            VornDocPaintedItem& item = add(Part::badge, QRectF(QPointF(left + inner - badge.width(), y), badge), QAccessible::StaticText, *props_.badge);
+            item.radius = badge.height() / 2;
+        }
+        y += std::max(column, badge.height()) + ProductM::contentSpacing;
     }
-    if (resolved.showsCta && props_.ctaLabel) {
-        VornHeroButtonView::Look look{textStyleFont(TextStyle::callout, QFont::DemiBold), ProductM::ctaPaddingHorizontal,
-                                      ProductM::ctaPaddingVertical};
-        cta_ = new VornHeroButtonView({*props_.ctaLabel, true, props_.ctaAction}, true, std::move(look));
-        cta_->setObjectName(QStringLiteral("productcard.cta"));
-        add(cta_);
+    if (style_.showsPrice) {
+        // The price and its code on one baseline, read as one element.
+        const QFontMetricsF price(productPriceFont());
+        const QFontMetricsF code(productCurrencyFont());
+        double width = price.horizontalAdvance(style_.price);
+        if (style_.showsCurrency) width += ProductM::priceSpacing + code.horizontalAdvance(style_.currency);
+        const double ascent = std::max(price.ascent(), style_.showsCurrency ? code.ascent() : 0.0);
+        const double descent = std::max(price.descent(), style_.showsCurrency ? code.descent() : 0.0);
+        add(Part::price, QRectF(left, y, std::min(inner, std::ceil(width)), std::ceil(ascent + descent)), QAccessible::StaticText,
+            style_.priceLabel());
+        y += std::ceil(ascent + descent) + ProductM::contentSpacing;
     }
-    finish();
+    // Links inside a text are parts of their own: pressed through the kit's link rule, read as links.
+    const auto addLinks = [&](const QTextLayout& text, const VornDocAttributedText& runs, QPointF origin) {
+        for (const QTextLayout::FormatRange& range : runs.formats) {
+            if (!range.format.isAnchor()) continue;
+            for (int i = 0; i < text.lineCount(); ++i) {
+                const QTextLine line = text.lineAt(i);
+                const int start = std::max(range.start, line.textStart());
+                const int end = std::min(range.start + range.length, line.textStart() + line.textLength());
+                if (start >= end) continue;
+                const double x0 = line.cursorToX(start), x1 = line.cursorToX(end);
+                VornDocPaintedItem& link = add(Part::proseLink,
+                                               QRectF(origin.x() + std::min(x0, x1), origin.y() + line.y(), std::abs(x1 - x0), line.height()),
+                                               QAccessible::Link, runs.text.mid(range.start, range.length));
+                link.href = range.format.anchorHref();
+            }
+        }
+    };
+    const QColor link = palette().color(QPalette::Link);
+    if (style_.showsProse) {
+        QTextLayout& text = laid->keepText({}, VornDocTypography::body());
+        VornDocProseText::prepareLayout(text, prose_, VornDocTypography::body(), Qt::AlignLeft, link);
+        const double height = productProseLines(text, inner, VornDocTypography::bodyLineSpacing);
+        add(Part::prose, QRectF(left, y, inner, height), QAccessible::StaticText, prose_.text).text = &text;
+        addLinks(text, prose_, QPointF(left, y));
+        y += height + ProductM::contentSpacing;
+    }
+    if (!features_.isEmpty()) {
+        // Every line by its position: two equal lines both show, an empty one shows its mark alone. The mark's
+        // square sits on the line's first baseline.
+        const QFontMetricsF mark(productMarkFont());
+        const double side = std::ceil(mark.height());
+        const double textLeft = left + side + ProductM::featureMarkSpacing;
+        const double textWidth = std::max(1.0, inner - side - ProductM::featureMarkSpacing);
+        for (qsizetype i = 0; i < features_.size(); ++i) {
+            QTextLayout& text = laid->keepText({}, productFeatureFont());
+            VornDocProseText::prepareLayout(text, features_[i], productFeatureFont(), Qt::AlignLeft, link);
+            const double height = productProseLines(text, textWidth, 0);
+            const double ascent = text.lineCount() > 0 ? text.lineAt(0).ascent() : QFontMetricsF(productFeatureFont()).ascent();
+            const double markTop = std::max(0.0, std::round(ascent - mark.ascent()));
+            add(Part::featureMark, QRectF(left, y + markTop, side, side), QAccessible::NoRole, {});
+            add(Part::feature, QRectF(textLeft, y, textWidth, height), QAccessible::StaticText, features_[i].text).text = &text;
+            addLinks(text, features_[i], QPointF(textLeft, y));
+            y += std::max(height, markTop + side) + (i + 1 < features_.size() ? ProductM::featureSpacing : 0.0);
+        }
+        y += ProductM::contentSpacing;
+    }
+    if (style_.showsCta && props_.ctaLabel) {
+        const double height = std::ceil(QFontMetricsF(productActionFont()).height() + 2 * ProductM::ctaPaddingVertical);
+        VornDocPaintedItem& cta = add(Part::cta, QRectF(left, y, inner, height), QAccessible::Button, *props_.ctaLabel);
+        cta.text = &laid->wrapText(*props_.ctaLabel, productActionFont(), inner);
+        cta.radius = environment.vornTheme.radiusBtn;
+        cta.pressable = true;
+        y += height + ProductM::contentSpacing;
+    }
+    y += ProductM::padding - ProductM::contentSpacing;
+    laid->height = static_cast<int>(std::ceil(y));
+    return laid;
+}
+
+int VornProductCard::preferredWidth() const
+{
+    const double title = QFontMetricsF(productCardTitleFont()).horizontalAdvance(props_.title);
+    return static_cast<int>(std::ceil(std::min(std::max(title, 200.0) + 2 * ProductM::padding, 480.0)));
+}
+
+QList<QRectF> VornProductCard::partRects(Part part) const
+{
+    QList<QRectF> rects;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == static_cast<int>(part)) rects << item.rect;
+    return rects;
+}
+
+QStringList VornProductCard::partTexts(Part part) const
+{
+    QStringList texts;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == static_cast<int>(part)) texts << item.name;
+    return texts;
+}
+
+void VornProductCard::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
+{
+    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
+    const Platform::ViewKit::Shape card = theme.cardShape();
+    card.fill(painter, QRectF(rect()), fillColor());
+    card.strokeInside(painter, QRectF(rect()), strokeColor(), theme.borderW);
+}
+
+void VornProductCard::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    // Colours are read as the item is drawn, so a new scheme only repaints.
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const VornTheme& theme = environment.vornTheme;
+    switch (static_cast<Part>(item.part)) {
+    case Part::title:
+    case Part::prose:
+    case Part::feature:
+        painter.setPen(inkColor(Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        return;
+    case Part::subtitle:
+        painter.setPen(inkColor(Ink::secondary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        return;
+    case Part::badge: {
+        const QColor colour = tint(style_.badgeTint, theme.accent, environment.scheme());
+        QColor fill = colour;
+        fill.setAlphaF(static_cast<float>(ProductM::badgeFillOpacity));
+        Platform::ViewKit::Shape::capsule().fill(painter, item.rect, fill);
+        painter.setFont(productBadgeFont());
+        painter.setPen(colour);
+        painter.drawText(item.rect.adjusted(ProductM::badgePaddingHorizontal, ProductM::badgePaddingVertical, -ProductM::badgePaddingHorizontal,
+                                            -ProductM::badgePaddingVertical),
+                         Qt::AlignCenter | Qt::TextSingleLine, item.name);
+        return;
+    }
+    case Part::price: {
+        const QFont priceFont = productPriceFont();
+        const QFont codeFont = productCurrencyFont();
+        const QFontMetricsF price(priceFont);
+        const double baseline = item.rect.top() + std::max(price.ascent(), style_.showsCurrency ? QFontMetricsF(codeFont).ascent() : 0.0);
+        painter.setFont(priceFont);
+        painter.setPen(inkColor(Ink::primary, environment));
+        painter.drawText(QPointF(item.rect.left(), baseline), style_.price);
+        if (style_.showsCurrency) {
+            painter.setFont(codeFont);
+            painter.setPen(inkColor(Ink::secondary, environment));
+            painter.drawText(QPointF(item.rect.left() + price.horizontalAdvance(style_.price) + ProductM::priceSpacing, baseline), style_.currency);
+        }
+        return;
+    }
+    case Part::featureMark:
+        Platform::ViewKit::Symbols::draw(painter, item.rect, QStringLiteral("checkmark.circle.fill"), theme.accent);
+        return;
+    case Part::cta: {
+        theme.buttonShape().fill(painter, item.rect, theme.accent);
+        painter.setFont(productActionFont());
+        painter.setPen(theme.onAccent);
+        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, item.name);
+        return;
+    }
+    case Part::proseLink: return;
+    }
+}
+
+void VornProductCard::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    if (static_cast<Part>(layout.items[size_t(index)].part) != Part::cta) return VornDocPaintedView::pressItem(layout, index);
+    if (props_.ctaAction) props_.ctaAction();
 }
 
 } // namespace VornDocKit

@@ -1,9 +1,12 @@
 #pragma once
-// One priced offer on the document card: a head with the title, an optional subtitle and a badge tinted
-// by its own colour word; the price with its currency code; prose; checked features; and one full-width
-// action. It takes plain values and an action, never a link: the adapter decides what a press does.
+// One priced offer on the document card, painted as one view: a head with the title, an optional subtitle
+// and a badge tinted by its own colour word; the price with its currency code; prose; checked features;
+// and one full-width action. It takes plain values and an action, never a link: the adapter decides what
+// a press does. A screen reader meets its parts one by one: the texts, the price as one element
+// ("$12/seat USD"), a link inside the prose, and the action as a button.
 #include "VornDocKit/Blocks/ProductCard/VornProductCardStyle.h"
-#include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QList>
 #include <QString>
@@ -11,33 +14,9 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-
 namespace VornDocKit {
 
-class VornDocChip;
-class VornDocProseText;
-class VornHeroButtonView;
-struct VornDocAttributedText;
-
-// The price and its code read as one element, "$12/seat USD".
-class VornProductPriceLine final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    VornProductPriceLine(const VornProductCardStyle& style, QWidget* parent = nullptr);
-    QLabel* price() const { return price_; }
-    QLabel* currency() const { return currency_; }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override { return label_; }
-    bool accessibleChildrenHidden() const override { return true; }
-
-private:
-    QString label_;
-    QLabel* price_;
-    QLabel* currency_ = nullptr;
-};
-
-class VornProductCard : public VornDocCard {
+class VornProductCard : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -52,6 +31,8 @@ public:
         std::optional<QString> ctaLabel;
         std::function<void()> ctaAction = [] {};
     };
+    // The parts it draws, each once at most but the features.
+    enum class Part { title, subtitle, badge, price, prose, proseLink, featureMark, feature, cta };
 
     explicit VornProductCard(Props props, QWidget* parent = nullptr);
     void setProps(Props props);
@@ -64,25 +45,25 @@ public:
     // The tint's colour in `scheme`: a colour word's system colour (gray the secondary ink), or the accent.
     static QColor tint(const VornProductCardStyle::BadgeTint& tint, const QColor& accent, Platform::ViewKit::Scheme scheme);
 
-    QLabel* titleLabel() const { return title_; }
-    QLabel* subtitleLabel() const { return subtitle_; }
-    VornDocChip* badgeChip() const { return badge_; }
-    VornProductPriceLine* priceLine() const { return priceLine_; }
-    VornDocProseText* proseText() const { return prose_; }
-    QList<VornDocProseText*> featureTexts() const { return features_; }
-    VornHeroButtonView* ctaButton() const { return cta_; }
+    // Where each drawn part of `part` lies at the present width, in order, and the text it reads as.
+    QList<QRectF> partRects(Part part) const;
+    QStringList partTexts(Part part) const;
+    // The colours the frame is drawn in now.
+    QColor fillColor() const;
+    QColor strokeColor() const;
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
 
 private:
-    void rebuild();
-
     Props props_;
-    QLabel* title_ = nullptr;
-    QLabel* subtitle_ = nullptr;
-    VornDocChip* badge_ = nullptr;
-    VornProductPriceLine* priceLine_ = nullptr;
-    VornDocProseText* prose_ = nullptr;
-    QList<VornDocProseText*> features_;
-    VornHeroButtonView* cta_ = nullptr;
+    VornProductCardStyle style_;
+    VornDocAttributedText prose_;
+    QList<VornDocAttributedText> features_;
 };
 
 } // namespace VornDocKit
