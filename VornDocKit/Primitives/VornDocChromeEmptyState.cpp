@@ -100,24 +100,31 @@ VornDocMethodPill::VornDocMethodPill(VornDocHttpVerb verb, QWidget* parent) : QW
     repaintOnSchemeChange(this);
 }
 
-QSize VornDocMethodPill::sizeHint() const {
+QSize VornDocMethodPill::sizeHint() const { return size(verb_); }
+
+QSize VornDocMethodPill::size(VornDocHttpVerb verb) {
     const QFontMetricsF metrics(methodPillFont());
-    return QSizeF(metrics.horizontalAdvance(VornDocHttpVerbs::pill(verb_)) + 2 * methodPillPaddingH,
+    return QSizeF(metrics.horizontalAdvance(VornDocHttpVerbs::pill(verb)) + 2 * methodPillPaddingH,
                   metrics.height() + 2 * methodPillPaddingV)
         .toSize();
 }
 
-void VornDocMethodPill::paintEvent(QPaintEvent*) {
-    const auto scheme = VornDocEnvironment::of(this).scheme();
-    const QColor ink = VornDocColorWords::color(VornDocHttpVerbs::colorWord(verb_), scheme);
+void VornDocMethodPill::paint(QPainter& painter, const QRectF& box, VornDocHttpVerb verb, Platform::ViewKit::Scheme scheme) {
+    const QColor ink = VornDocColorWords::color(VornDocHttpVerbs::colorWord(verb), scheme);
     QColor wash = ink;
     wash.setAlphaF(methodPillWash);
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(Platform::ViewKit::Shape::rounded(methodPillRadius).path(rect()), wash);
+    painter.fillPath(Platform::ViewKit::Shape::rounded(methodPillRadius).path(box), wash);
     painter.setFont(methodPillFont());
     painter.setPen(ink);
-    painter.drawText(rect(), Qt::AlignCenter, VornDocHttpVerbs::pill(verb_));
+    painter.drawText(box, Qt::AlignCenter, VornDocHttpVerbs::pill(verb));
+    painter.restore();
+}
+
+void VornDocMethodPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), verb_, VornDocEnvironment::of(this).scheme());
 }
 
 }  // namespace VornDocKit

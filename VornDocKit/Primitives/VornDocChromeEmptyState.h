@@ -3,9 +3,12 @@
 // optional quieter detail (often the block's source path), on a soft card of the document chrome.
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace VornDocKit {
 
@@ -46,6 +49,10 @@ public:
     explicit VornDocMethodPill(VornDocHttpVerb verb, QWidget* parent = nullptr);
     VornDocHttpVerb verb() const { return verb_; }
     QSize sizeHint() const override;
+
+    // The pill as a view that paints it among other parts draws it: its size, and the pill in `box`.
+    static QSize size(VornDocHttpVerb verb);
+    static void paint(QPainter& painter, const QRectF& box, VornDocHttpVerb verb, Platform::ViewKit::Scheme scheme);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -313,7 +313,8 @@ TEST_F(DeveloperCardView, RouteFromMarkup)
 
     // The pill's wash: the verb's colour at 0.15 over the card's fill.
     const QImage picture = card->grab().toImage();
-    const QPoint inPill = card->pill()->mapTo(card, QPoint(2, card->pill()->height() / 2));
+    const QRectF pill = card->head()->pillRect();
+    const QPoint inPill = card->head()->mapTo(card, QPointF(pill.left() + 2, pill.center().y()).toPoint());
     const QColor fill = card->fillColor();
     const QColor verb = VornDocColorWords::color(VornDocColorWord::blue, Platform::ViewKit::Scheme::light);
     const QColor drawn = picture.pixelColor(inPill);
@@ -325,11 +326,23 @@ TEST_F(DeveloperCardView, RouteFromMarkup)
     // A route with nothing but a blank path is its head line alone, on the root.
     VornRoute* bare = views[1]->card();
     EXPECT_TRUE(bare->showsFrame());
-    EXPECT_EQ(bare->pathText()->plainText(), QStringLiteral("/"));
+    EXPECT_EQ(bare->head()->path(), QStringLiteral("/"));
+    EXPECT_EQ(bare->head()->pathRect().left(), bare->head()->pillRect().right() + 8) << "the path 8 after the pill";
     EXPECT_EQ(bare->ledger(), nullptr);
     EXPECT_EQ(bare->handler(), nullptr);
     EXPECT_EQ(bare->prose(), nullptr);
     EXPECT_EQ(bare->height(), bare->head()->height() + 28);
+    EXPECT_EQ(bare->head()->height(), bare->head()->heightForWidth(bare->head()->width()));
+    EXPECT_EQ(bare->head()->height(), int(bare->head()->pillRect().bottom()));
+
+    // A long path wraps beside the pill, under none of it, and the head grows to hold its lines.
+    const int oneLine = bare->head()->height();
+    drawDocument(QStringLiteral("::route[method=GET path=/api/") + QString(QStringLiteral("segment/")).repeated(30) +
+                 QStringLiteral("]\n::\n\n::route[path=/]\n::\n"));
+    VornRouteHead* wrapped = views[0]->card()->head();
+    EXPECT_GT(wrapped->pathRect().height(), 3 * oneLine);
+    EXPECT_GE(wrapped->pathRect().left(), wrapped->pillRect().right());
+    EXPECT_EQ(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
 
     // An edit re-parses; the widgets stay and take the new payload.
     drawDocument(QStringLiteral("::route[method=DELETE path=/api/tasks/1]\n::\n\n::route[path=/]\n::\n"));

@@ -7,8 +7,7 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -18,48 +17,72 @@ namespace RouteM = VornRouteMetrics;
 
 namespace {
 
-// The pill and the path: one spoken element reading "GET /api/tasks"; a long path wraps beside the pill.
-class RouteHead final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    RouteHead(const VornRouteStyle& style, QWidget* parent) : QWidget(parent), label_(style.accessibilityLabel)
-    {
-        setObjectName(QStringLiteral("route.head"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(qRound(RouteM::headSpacing));
-        pill = new VornDocMethodPill(style.verb, this);
-        path = new VornDocProseText({style.path, {}}, {VornDocTypography::bodyCode(), VornDocProseText::Ink::primary}, this);
-        path->setObjectName(QStringLiteral("route.path"));
-        QSizePolicy grows(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        grows.setHeightForWidth(true);
-        path->setSizePolicy(grows);
-        // The first baselines meet: whichever text sits higher is lowered to the other's.
-        QFont pillFont = VornDocTypography::meta();
-        pillFont.setWeight(QFont::Bold);
-        const qreal pillBaseline = RouteM::pillPaddingVertical + QFontMetricsF(pillFont).ascent();
-        const int lift = qRound(path->firstAscent() - pillBaseline);
-        auto* pillColumn = new QVBoxLayout;
-        pillColumn->setContentsMargins(0, std::max(0, lift), 0, 0);
-        pillColumn->addWidget(pill);
-        pillColumn->addStretch(1);
-        if (lift < 0) path->setContentsMargins(0, -lift, 0, 0);
-        row->addLayout(pillColumn);
-        row->addWidget(path, 1, Qt::AlignTop);
-        AccessibleControl::install();
-    }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override { return label_; }
-    bool accessibleChildrenHidden() const override { return true; }
-
-    VornDocMethodPill* pill = nullptr;
-    VornDocProseText* path = nullptr;
-
-private:
-    QString label_;
-};
+QFont routePillFont()
+{
+    QFont font = VornDocTypography::meta();
+    font.setWeight(QFont::Bold);
+    return font;
+}
 
 }  // namespace
+
+VornRouteHead::VornRouteHead(const VornRouteStyle& style, QWidget* parent)
+    : VornDocPaintedView(parent), verb_(style.verb), path_(style.path), label_(style.accessibilityLabel)
+{
+    setObjectName(QStringLiteral("route.head"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    repaintOnSchemeChange(this);
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornRouteHead::layOut(int width) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    layout->items.reserve(2);
+    const QSize pillSize = VornDocMethodPill::size(verb_);
+    const double pathLeft = pillSize.width() + qRound(RouteM::headSpacing);
+    double pathHeight = 0;
+    const QTextLayout& text = layout->wrapText(path_, VornDocTypography::bodyCode(), std::max(1.0, width - pathLeft), &pathHeight);
+    // The first baselines meet: whichever text sits higher is lowered to the other's.
+    const double pillBaseline = RouteM::pillPaddingVertical + QFontMetricsF(routePillFont()).ascent();
+    const double pathAscent = text.lineCount() ? text.lineAt(0).ascent() : QFontMetricsF(VornDocTypography::bodyCode()).ascent();
+    const int lift = qRound(pathAscent - pillBaseline);
+    VornDocPaintedItem& pillItem = layout->items.emplace_back();
+    pillItem.part = pill;
+    pillItem.rect = QRectF(QPointF(0, std::max(0, lift)), pillSize);
+    VornDocPaintedItem& pathItem = layout->items.emplace_back();
+    pathItem.part = pathText;
+    pathItem.text = &text;
+    pathItem.rect = QRectF(pathLeft, std::max(0, -lift), std::max(0.0, width - pathLeft), std::ceil(pathHeight));
+    layout->height = int(std::max(pillItem.rect.bottom(), pathItem.rect.bottom()));
+    return layout;
+}
+
+void VornRouteHead::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    if (item.part == pill) return VornDocMethodPill::paint(painter, item.rect, verb_, environment.scheme());
+    painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::primary, environment));
+    item.text->draw(&painter, item.rect.topLeft());
+}
+
+QRectF VornRouteHead::partRect(Part part) const
+{
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == part) return item.rect;
+    return {};
+}
+
+QRectF VornRouteHead::pillRect() const { return partRect(pill); }
+QRectF VornRouteHead::pathRect() const { return partRect(pathText); }
+
+int VornRouteHead::preferredWidth() const
+{
+    return int(std::ceil(VornDocMethodPill::size(verb_).width() + qRound(RouteM::headSpacing) +
+                         QFontMetricsF(VornDocTypography::bodyCode()).horizontalAdvance(path_)));
+}
+
+int VornRouteHead::leastWidth() const { return VornDocMethodPill::size(verb_).width() + qRound(RouteM::headSpacing); }
 
 VornRoute::VornRoute(Props props, QWidget* parent) : VornDocCard(Reading::headOnly, parent), props_(std::move(props))
 {
@@ -82,11 +105,8 @@ void VornRoute::refresh()
     prose_ = nullptr;
     showFrame(RouteM::spacing, RouteM::padding);
 
-    auto* head = new RouteHead(resolved, this);
-    head_ = head;
-    pill_ = head->pill;
-    path_ = head->path;
-    add(head);
+    head_ = new VornRouteHead(resolved, this);
+    add(head_);
 
     if (!resolved.metaRows.isEmpty()) {
         QList<VornDocLedgerRow> rows;

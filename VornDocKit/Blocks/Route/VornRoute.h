@@ -5,12 +5,43 @@
 // to press. There is no empty arm: with nothing but a method it is the head line alone.
 #include "VornDocKit/Blocks/Route/VornRouteStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 namespace VornDocKit {
 
 class VornCode;
-class VornDocMethodPill;
 class VornDocProseText;
+
+// The pill and the path, painted as one view and read as one element ("GET /api/tasks"); a long path
+// wraps beside the pill, the two first baselines level.
+class VornRouteHead final : public VornDocPaintedView {
+public:
+    explicit VornRouteHead(const VornRouteStyle& style, QWidget* parent = nullptr);
+
+    VornDocHttpVerb verb() const { return verb_; }
+    // The path as drawn: its characters as written, never read as markup.
+    const QString& path() const { return path_; }
+    // Where the pill and the path's lines are drawn at the present width.
+    QRectF pillRect() const;
+    QRectF pathRect() const;
+
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::StaticText; }
+    QString accessibleViewName() const override { return label_; }
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
+    int leastWidth() const override;
+
+private:
+    enum Part { pill, pathText };
+    QRectF partRect(Part part) const;
+
+    VornDocHttpVerb verb_;
+    QString path_;
+    QString label_;
+};
 
 class VornRoute : public VornDocCard {
     Q_OBJECT
@@ -37,9 +68,7 @@ public:
                                        props_.content);
     }
 
-    QWidget* head() const { return head_; }
-    VornDocMethodPill* pill() const { return pill_; }
-    VornDocProseText* pathText() const { return path_; }
+    VornRouteHead* head() const { return head_; }
     VornDocPropertiesLedger* ledger() const { return ledger_; }
     VornCode* handler() const { return handler_; }
     VornDocProseText* prose() const { return prose_; }
@@ -48,9 +77,7 @@ private:
     void refresh();
 
     Props props_;
-    QWidget* head_ = nullptr;
-    VornDocMethodPill* pill_ = nullptr;
-    VornDocProseText* path_ = nullptr;
+    VornRouteHead* head_ = nullptr;
     VornDocPropertiesLedger* ledger_ = nullptr;
     VornCode* handler_ = nullptr;
     VornDocProseText* prose_ = nullptr;
