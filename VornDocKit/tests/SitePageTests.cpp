@@ -108,13 +108,12 @@ TEST_F(SitePage, EveryBlockIsItsAdapterAtEveryWidth)
     for (const auto& row : widths) {
         resizeTo(row.width);
         SCOPED_TRACE(row.width);
-        ASSERT_NE(hero->buttonGroup(), nullptr);
-        EXPECT_EQ(hero->buttonGroup()->objectName(), row.group);
+        EXPECT_EQ(hero->buttonGroupName(), row.group);
         EXPECT_EQ(features[0]->grid()->columns(), row.columns);
-        const QList<VornHeroButtonView*> buttons = hero->buttonViews();
+        const QList<QRectF> buttons = hero->rects(VornHero::Part::button);
         ASSERT_EQ(buttons.size(), 2);
-        if (row.width == 400) EXPECT_EQ(buttons[0]->width(), hero->width() - 32) << "full width on a phone";
-        else EXPECT_EQ(buttons[0]->y(), buttons[1]->y());
+        if (row.width == 400) EXPECT_EQ(buttons[0].width(), hero->width() - 32) << "full width on a phone";
+        else EXPECT_EQ(buttons[0].top(), buttons[1].top());
         EXPECT_EQ(hero->imageSlot()->width(), hero->width() - 32);
         grabOnSchemeGround(*window, "vorndockit-sitepage", "corpus-" + std::to_string(row.width));
     }
@@ -148,14 +147,15 @@ TEST_F(SitePage, LinksLeaveOnlyAsARouteOrAWebAddress)
     const auto heroes = renderer->findChildren<HeroBlockView*>();
     ASSERT_EQ(heroes.size(), 2);
     // The refused ones first: none may reach the opener.
-    for (VornHeroButtonView* button : heroes[0]->buttonViews()) QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    for (const QRectF& button : heroes[0]->rects(VornHero::Part::button))
+        QTest::mouseClick(heroes[0], Qt::LeftButton, {}, (button.topLeft() + QPointF(4, 4)).toPoint());
     for (CtaBlockView* cta : renderer->findChildren<CtaBlockView*>()) QTest::mouseClick(cta->pill(), Qt::LeftButton, {}, QPoint(4, 4));
     FooterBlockView* footer = renderer->findChildren<FooterBlockView*>().value(0);
     for (const VornDocPaintedItem* link : footer->items(VornFooter::Part::link))
         QTest::mouseClick(footer, Qt::LeftButton, {}, (link->rect.topLeft() + QPointF(2, 2)).toPoint());
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/start") << "the route trimmed";
-    QTest::mouseClick(heroes[1]->buttonViews().value(0), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(heroes[1], Qt::LeftButton, {}, (heroes[1]->rects(VornHero::Part::button).value(0).topLeft() + QPointF(4, 4)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 20'000)) << "the web address reaches the opener";
     EXPECT_EQ(opener.opened(), QStringList{"https://vorn.test/manual"});
 }
@@ -178,12 +178,12 @@ TEST_F(SitePage, HostileInputDrawsLiterallyInBoundedTimeAndMemory)
     std::cout << "hostile site page: " << elapsed << " ms, " << grown / (1 << 20) << " MiB more resident\n";
     const auto heroes = renderer->findChildren<HeroBlockView*>();
     ASSERT_EQ(heroes.size(), 2);
-    EXPECT_EQ(heroes[0]->headlineView()->plainText(), "<script>alert(1)</script><b>bold?</b>") << "tags are words, drawn as written";
-    EXPECT_EQ(heroes[0]->buttonViews().size(), 500);
+    EXPECT_EQ(heroes[0]->items(VornHero::Part::headline).value(0)->name, "<script>alert(1)</script><b>bold?</b>") << "tags are words, drawn as written";
+    EXPECT_EQ(heroes[0]->items(VornHero::Part::button).size(), 500);
     const auto footers = renderer->findChildren<FooterBlockView*>();
     ASSERT_EQ(footers.size(), 1);
     EXPECT_EQ(footers[0]->items(VornFooter::Part::link).size(), 10'000) << "repeated labels each keep their own link";
-    EXPECT_EQ(heroes[1]->headlineView()->plainText().size(), headline.trimmed().size());
+    EXPECT_EQ(heroes[1]->items(VornHero::Part::headline).value(0)->name.size(), headline.trimmed().size());
     EXPECT_LT(elapsed, 60'000);
     EXPECT_LT(grown, qint64(1) << 30);
 }
@@ -195,15 +195,15 @@ TEST_F(SitePage, ARefreshThatLeavesABlockAsItWasKeepsWhatItDrew)
     HeroBlockView* hero = renderer->findChildren<HeroBlockView*>().value(0);
     BannerBlockView* banner = renderer->findChildren<BannerBlockView*>().value(0);
     ASSERT_TRUE(hero && banner);
-    const QWidget* button = hero->buttonViews().value(0);
+    const VornDocPaintedLayout* drawn = &hero->laidOut();
     const QWidget* bannerButton = banner->buttonViews().front();
     drawDocument(QString(page).replace(QStringLiteral("Try it free"), QStringLiteral("Try it now")));
     EXPECT_EQ(renderer->findChildren<HeroBlockView*>().value(0), hero);
-    EXPECT_EQ(hero->buttonViews().value(0), button) << "the unchanged hero was not built again";
+    EXPECT_EQ(&hero->laidOut(), drawn) << "the unchanged hero was not laid out again";
     EXPECT_EQ(banner->buttonViews().front(), bannerButton);
     EXPECT_EQ(renderer->findChildren<CtaBlockView*>().value(0)->props().label, "Try it now");
     drawDocument(QString(page).replace(QStringLiteral("Start recording"), QStringLiteral("Record now")));
-    EXPECT_EQ(hero->buttonViews().value(0)->button().label, "Record now");
+    EXPECT_EQ(hero->items(VornHero::Part::button).value(0)->name, "Record now");
 }
 
 } // namespace

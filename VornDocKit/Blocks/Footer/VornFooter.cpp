@@ -204,6 +204,10 @@ int VornFooter::preferredWidth() const
     }
     if (!props_.social.isEmpty())
         widest = std::max(widest, props_.social.size() * (socialSide() + FooterM::socialSpacing) - FooterM::socialSpacing);
+    // The copyright on one line, up to a reading width.
+    if (style().showsCopyright)
+        for (const QString& line : props_.copyright->split(u'\n'))
+            widest = std::max(widest, std::min(640.0, QFontMetricsF(textStyleFont(TextStyle::caption)).horizontalAdvance(line)));
     return std::max(1, static_cast<int>(std::ceil(widest)));
 }
 

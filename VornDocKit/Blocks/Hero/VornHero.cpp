@@ -7,14 +7,17 @@
 #include "VornDocKit/Images/VornFittedPicture.h"
 #include "VornDocKit/Images/VornRemoteImage.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 #include "VornDocKit/Primitives/VornDocPressable.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
+#include <QLayoutItem>
 
 #include <cmath>
 
@@ -40,38 +43,35 @@ QFont heroFont(const std::optional<QString>& stack, qreal size, QFont::Weight we
     return VornDocFonts::font(stack, size, weight);
 }
 
-// The badge: its words upper-cased and tracked, in the accent, on the theme's chip shape.
-class HeroBadge final : public QWidget {
+// The picture slot's height at `width`, as a column layout gives its widget.
+int slotHeight(QWidget* slot, int width)
+{
+    const QWidgetItem item(slot);
+    return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+}
+
+QFont badgeFont()
+{
+    QFont font = textStyleFont(TextStyle::caption, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, HeroM::badgeTracking);
+    return font;
+}
+
+// The hero's items and what its drawing needs beyond them: where the picture slot lies, and each item's
+// button when it is one.
+class HeroLayout final : public VornDocPaintedLayout {
 public:
-    HeroBadge(const QString& words, QWidget* parent) : QWidget(parent), words_(words.toUpper())
-    {
-        setObjectName(QStringLiteral("vorndoc.hero.badge"));
-        font_ = textStyleFont(TextStyle::caption, QFont::DemiBold);
-        font_.setLetterSpacing(QFont::AbsoluteSpacing, HeroM::badgeTracking);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font_);
-        return {static_cast<int>(std::ceil(metrics.horizontalAdvance(words_) + 2 * HeroM::badgePaddingHorizontal)),
-                static_cast<int>(std::ceil(metrics.height() + 2 * HeroM::badgePaddingVertical))};
-    }
+    QRectF image;
+    std::vector<const VornHeroButton*> buttons;
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    VornDocPaintedItem& add(VornHero::Part part, QRectF rect, const VornHeroButton* button = nullptr)
     {
-        const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        theme.chipShape().fill(painter, QRectF(rect()), heroAlpha(theme.accent, HeroM::badgeAlpha));
-        painter.setFont(font_);
-        painter.setPen(theme.accent);
-        painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, words_);
+        VornDocPaintedItem& item = items.emplace_back();
+        item.part = static_cast<int>(part);
+        item.rect = rect;
+        buttons.push_back(button);
+        return item;
     }
-
-private:
-    QString words_;
-    QFont font_;
 };
 
 // The picture slot's stand-in while there is no picture: a pale block of the secondary ink.
@@ -119,50 +119,55 @@ VornHeroButtonView::VornHeroButtonView(VornHeroButton button, bool fullWidth, Lo
         withHand);
 }
 
-QSize VornHeroButtonView::sizeHint() const
+QSize VornHeroButtonView::sizeFor(const QString& label, const Look& look)
 {
-    const QFontMetricsF metrics(look_.font);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(button_.label) + 2 * look_.paddingHorizontal)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * look_.paddingVertical))};
+    const QFontMetricsF metrics(look.font);
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(label) + 2 * look.paddingHorizontal)),
+            static_cast<int>(std::ceil(metrics.height() + 2 * look.paddingVertical))};
 }
+
+QSize VornHeroButtonView::sizeHint() const { return sizeFor(button_.label, look_); }
 
 QSize VornHeroButtonView::minimumSizeHint() const { return fullWidth_ ? QSize(0, sizeHint().height()) : sizeHint(); }
 
 qreal VornHeroButtonView::outlineWidth(const VornTheme& theme) { return std::max<qreal>(theme.borderW, HeroM::buttonStrokeWidth); }
 
-void VornHeroButtonView::paintEvent(QPaintEvent*)
+void VornHeroButtonView::paint(QPainter& painter, const QRectF& box, const VornHeroButton& button, const Look& look, const VornTheme& theme)
 {
-    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const Platform::ViewKit::Shape shape = theme.buttonShape();
-    if (button_.isPrimary) {
-        shape.fill(painter, QRectF(rect()), theme.accent);
+    if (button.isPrimary) {
+        shape.fill(painter, box, theme.accent);
         painter.setPen(theme.onAccent);
     } else {
         const qreal line = outlineWidth(theme);
         painter.setPen(QPen(theme.accent, line));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape.path(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2)));
+        painter.drawPath(shape.path(box.adjusted(line / 2, line / 2, -line / 2, -line / 2)));
         painter.setPen(theme.accent);
     }
-    painter.setFont(look_.font);
-    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, button_.label);
+    painter.setFont(look.font);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, button.label);
+    painter.restore();
+}
+
+void VornHeroButtonView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), button_, look_, VornDocEnvironment::of(this).vornTheme);
 }
 
 // --- the hero ---
 
-VornHero::VornHero(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornHero::VornHero(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.hero"));
-    install();
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(static_cast<int>(HeroM::paddingHorizontal), static_cast<int>(HeroM::paddingVertical),
-                                static_cast<int>(HeroM::paddingHorizontal), static_cast<int>(HeroM::paddingVertical));
-    column_->setSpacing(static_cast<int>(HeroM::spacing));
     rebuild();
     followScheme(this);
 }
+
+VornHero::~VornHero() = default;
 
 void VornHero::setProps(Props props)
 {
@@ -206,13 +211,190 @@ QFont VornHero::subtitleFont(const VornTheme& theme) { return heroFont(theme.fon
 
 QFont VornHero::bodyFont(const VornTheme& theme) { return heroFont(theme.fontBody, 17, QFont::Normal, TextStyle::body, std::nullopt); }
 
-QList<VornHeroButtonView*> VornHero::buttonViews() const
+QString VornHero::buttonGroupName() const
 {
-    QList<VornHeroButtonView*> views;
-    if (!group_) return views;
-    for (int i = 0; i < group_->layout()->count(); ++i)
-        if (auto* view = dynamic_cast<VornHeroButtonView*>(group_->layout()->itemAt(i)->widget())) views << view;
-    return views;
+    if (props_.buttons.empty()) return {};
+    return VornHeroStyle::stacksButtons(drawnFor_.sizeClass) ? QStringLiteral("vorndoc.hero.actions.stacked") : QStringLiteral("vorndoc.hero.actions.row");
+}
+
+QList<const VornDocPaintedItem*> VornHero::items(Part part) const
+{
+    QList<const VornDocPaintedItem*> found;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == static_cast<int>(part)) found << &item;
+    return found;
+}
+
+QList<QRectF> VornHero::rects(Part part) const
+{
+    QList<QRectF> found;
+    for (const VornDocPaintedItem* item : items(part)) found << item->rect;
+    return found;
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornHero::layOut(int width) const
+{
+    auto layout = std::make_unique<HeroLayout>();
+    const VornTheme& theme = drawnFor_.theme;
+    const VornHeroStyle resolved = style();
+    const Qt::Alignment along = VornHeroAligns::horizontal(resolved.align);
+    const double left = HeroM::paddingHorizontal;
+    const double room = std::max(0.0, width - 2 * HeroM::paddingHorizontal);
+    // Where a part of `size` wide sits on the hero's one alignment, on whole points as a layout places it.
+    const auto aligned = [&](double size) {
+        if (along & Qt::AlignHCenter) return left + std::floor((room - size) / 2);
+        if (along & Qt::AlignTrailing) return left + room - size;
+        return left;
+    };
+    double y = HeroM::paddingVertical;
+    bool first = true;
+    const auto gap = [&] {
+        if (!first) y += HeroM::spacing;
+        first = false;
+    };
+    if (image_) {
+        gap();
+        const double height = slotHeight(image_, static_cast<int>(room));
+        layout->image = QRectF(left, y, room, height);
+        y += height;
+    }
+    if (resolved.showsBadge) {
+        gap();
+        const QString words = props_.badge->toUpper();
+        const QFont font = badgeFont();
+        const QFontMetricsF metrics(font);
+        const QSizeF size(std::ceil(metrics.horizontalAdvance(words) + 2 * HeroM::badgePaddingHorizontal),
+                          std::ceil(metrics.height() + 2 * HeroM::badgePaddingVertical));
+        VornDocPaintedItem& badge = layout->add(Part::badge, QRectF(QPointF(aligned(size.width()), y), size));
+        badge.name = words;
+        y += size.height();
+    }
+    const QColor linkColor = palette().color(QPalette::Link);
+    const auto addText = [&](Part part, const VornDocAttributedText& text, const QFont& font) {
+        gap();
+        QTextLayout& laid = layout->keepText(QString(), font);
+        VornDocProseText::prepareLayout(laid, text, font, along, linkColor);
+        const double height = std::ceil(layOutWrapped(laid, room));
+        VornDocPaintedItem& item = layout->add(part, QRectF(left, y, room, height));
+        item.text = &laid;
+        item.role = QAccessible::StaticText;
+        item.name = text.text;
+        // Each line's piece of a link is pressed, and shows the hand, on its own.
+        for (const VornDocLinkPiece& piece : linkPieces(laid, text, QPointF(left, y))) {
+            VornDocPaintedItem& link = layout->add(Part::link, piece.rect);
+            link.href = piece.href;
+        }
+        y += height;
+    };
+    if (headline_) addText(Part::headline, *headline_, headlineFont(theme));
+    if (subtitle_) addText(Part::subtitle, *subtitle_, subtitleFont(theme));
+    if (body_) addText(Part::body, *body_, bodyFont(theme));
+    if (resolved.showsButtons()) {
+        gap();
+        y += HeroM::buttonsTopPadding;
+        const VornHeroButtonView::Look look = VornHeroButtonView::heroLook();
+        const bool stacked = VornHeroStyle::stacksButtons(drawnFor_.sizeClass);
+        const auto addButton = [&](const VornHeroButton& button, QRectF rect) {
+            VornDocPaintedItem& item = layout->add(Part::button, rect, &button);
+            item.role = QAccessible::Button;
+            item.name = button.label;
+            // Every button keeps the hand and its press, an inert link's included: the adapter decides what it does.
+            item.pressable = true;
+        };
+        if (stacked) {
+            bool firstButton = true;
+            for (const VornHeroButton& button : props_.buttons) {
+                if (!firstButton) y += HeroM::buttonsSpacing;
+                firstButton = false;
+                const double height = VornHeroButtonView::sizeFor(button.label, look).height();
+                addButton(button, QRectF(left, y, room, height));
+                y += height;
+            }
+        } else {
+            // A row on the hero's alignment; buttons that will not fit beside each other go on to a new row.
+            std::size_t next = 0;
+            bool firstRow = true;
+            while (next < props_.buttons.size()) {
+                if (!firstRow) y += HeroM::buttonsSpacing;
+                firstRow = false;
+                std::vector<QSizeF> row;
+                double used = 0;
+                for (std::size_t i = next; i < props_.buttons.size(); ++i) {
+                    const QSizeF size = VornHeroButtonView::sizeFor(props_.buttons[i].label, look);
+                    const double wanted = used + (row.empty() ? 0 : HeroM::buttonsSpacing) + size.width();
+                    if (!row.empty() && wanted > room) break;
+                    row.push_back(QSizeF(std::min(size.width(), room), size.height()));
+                    used = std::min(wanted, room);
+                }
+                double x = aligned(used);
+                double rowHeight = 0;
+                for (const QSizeF& size : row) {
+                    addButton(props_.buttons[next++], QRectF(QPointF(x, y), size));
+                    x += size.width() + HeroM::buttonsSpacing;
+                    rowHeight = std::max(rowHeight, size.height());
+                }
+                y += rowHeight;
+            }
+        }
+    }
+    layout->height = static_cast<int>(std::ceil(y + HeroM::paddingVertical));
+    return layout;
+}
+
+void VornHero::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<size_t>(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const VornTheme& theme = environment.vornTheme;
+    switch (static_cast<Part>(item.part)) {
+    case Part::badge:
+        // Its words upper-cased and tracked, in the accent, on the theme's chip shape.
+        theme.chipShape().fill(painter, item.rect, heroAlpha(theme.accent, HeroM::badgeAlpha));
+        painter.setFont(badgeFont());
+        painter.setPen(theme.accent);
+        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, item.name);
+        break;
+    case Part::headline:
+    case Part::body:
+    case Part::subtitle:
+        painter.setPen(VornDocProseText::inkColor(item.part == static_cast<int>(Part::subtitle) ? VornDocProseText::Ink::secondary
+                                                                                               : VornDocProseText::Ink::primary,
+                                                  environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case Part::link: break;
+    case Part::button:
+        if (const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttons[static_cast<size_t>(index)])
+            VornHeroButtonView::paint(painter, item.rect, *button, VornHeroButtonView::heroLook(), theme);
+        break;
+    }
+}
+
+void VornHero::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttons[static_cast<size_t>(index)];
+    if (!button) return VornDocPaintedView::pressItem(layout, index);
+    // A copy: the action may hand the hero new props.
+    const std::function<void()> action = button->action;
+    if (action) action();
+}
+
+int VornHero::preferredWidth() const
+{
+    // As wide as the widest part on one line, up to a reading width, in its padding.
+    double widest = 0;
+    const VornTheme& theme = drawnFor_.theme;
+    const auto line = [&](const std::optional<VornDocAttributedText>& text, const QFont& font) {
+        if (text) widest = std::max(widest, std::min(640.0, QFontMetricsF(font).horizontalAdvance(text->text)));
+    };
+    line(headline_, headlineFont(theme));
+    line(subtitle_, subtitleFont(theme));
+    line(body_, bodyFont(theme));
+    double row = 0;
+    for (const VornHeroButton& button : props_.buttons)
+        row += VornHeroButtonView::sizeFor(button.label, VornHeroButtonView::heroLook()).width() + (row > 0 ? HeroM::buttonsSpacing : 0);
+    widest = std::max(widest, std::min(640.0, row));
+    return static_cast<int>(std::ceil(widest + 2 * HeroM::paddingHorizontal));
 }
 
 bool VornHero::event(QEvent* event)
@@ -221,19 +403,31 @@ bool VornHero::event(QEvent* event)
     if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
         const VornDocEnvironment environment = VornDocEnvironment::of(this);
         if (DrawnFor{environment.vornTheme, environment.sizeClass, environment.vornDocSiteBase} != drawnFor_) rebuild();
+        else update();
+    } else if (event->type() == QEvent::LayoutRequest && image_) {
+        // The picture slot changed its phase (a placeholder became the picture): lay out again when its
+        // height moved.
+        const QRectF slot = static_cast<const HeroLayout&>(laidOut()).image;
+        if (slotHeight(image_, static_cast<int>(slot.width())) != slot.height()) contentsChanged();
+        placeImage();
     }
-    return QWidget::event(event);
+    return VornDocPaintedView::event(event);
+}
+
+void VornHero::resizeEvent(QResizeEvent* event)
+{
+    VornDocPaintedView::resizeEvent(event);
+    placeImage();
+}
+
+void VornHero::placeImage()
+{
+    // Before its first resize the hero has no width of its own worth laying out at.
+    if (image_ && testAttribute(Qt::WA_Resized)) image_->setGeometry(static_cast<const HeroLayout&>(laidOut()).image.toAlignedRect());
 }
 
 void VornHero::rebuild()
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    image_ = nullptr;
-    badge_ = group_ = nullptr;
-    headline_ = subtitle_ = body_ = nullptr;
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     drawnFor_ = {environment.vornTheme, environment.sizeClass, environment.vornDocSiteBase};
     const VornTheme& theme = environment.vornTheme;
@@ -241,10 +435,19 @@ void VornHero::rebuild()
     // The ground's fill follows the theme.
     delete card_;
     card_ = vornCard(this, surface(resolved, theme));
-    const Qt::Alignment along = VornHeroAligns::horizontal(resolved.align);
-
-    if (resolved.showsImage) {
-        image_ = new VornRemoteImage(ImageURLResolver::resolve(*props_.image, environment.vornDocSiteBase), [](const AsyncImagePhase& phase) -> QWidget* {
+    headline_.reset();
+    subtitle_.reset();
+    body_.reset();
+    if (resolved.showsHeadline) headline_ = attributed(*props_.headline);
+    if (resolved.showsSubtitle) subtitle_ = attributed(*props_.subtitle);
+    if (resolved.showsBody) body_ = attributed(props_.text);
+    const std::optional<QUrl> url = resolved.showsImage ? ImageURLResolver::resolve(*props_.image, environment.vornDocSiteBase) : std::nullopt;
+    if (!resolved.showsImage) {
+        delete image_;
+        image_ = nullptr;
+    } else if (!image_ || image_->url() != url) {
+        delete image_;
+        image_ = new VornRemoteImage(url, [](const AsyncImagePhase& phase) -> QWidget* {
             // The picture is decorative; loading, no address and a failure all keep the pale slot.
             if (phase.kind == AsyncImagePhase::Kind::success) {
                 auto* picture = new VornFittedPicture(phase.image, [](const QWidget* shown) { return VornDocEnvironment::of(shown).vornTheme.imageShape(); });
@@ -252,38 +455,12 @@ void VornHero::rebuild()
                 return picture;
             }
             return new HeroImagePlaceholder;
-        });
+        }, this);
         image_->setObjectName(QStringLiteral("vorndoc.hero.image"));
-        image_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        column_->addWidget(image_);
+        image_->show();
     }
-    if (resolved.showsBadge) {
-        badge_ = new HeroBadge(*props_.badge, this);
-        column_->addWidget(badge_, 0, along);
-    }
-    const auto addText = [&](const QString& text, const QFont& font, VornDocProseText::Ink ink, const char* name) {
-        auto* prose = new VornDocProseText(attributed(text), {font, ink, 0, false, along}, this);
-        prose->setObjectName(QString::fromLatin1(name));
-        column_->addWidget(prose);
-        return prose;
-    };
-    if (resolved.showsHeadline) headline_ = addText(*props_.headline, headlineFont(theme), VornDocProseText::Ink::primary, "vorndoc.hero.headline");
-    if (resolved.showsSubtitle) subtitle_ = addText(*props_.subtitle, subtitleFont(theme), VornDocProseText::Ink::secondary, "vorndoc.hero.subtitle");
-    if (resolved.showsBody) body_ = addText(props_.text, bodyFont(theme), VornDocProseText::Ink::primary, "vorndoc.hero.body");
-    if (resolved.showsButtons()) {
-        const bool stacked = VornHeroStyle::stacksButtons(environment.sizeClass);
-        group_ = new QWidget(this);
-        group_->setObjectName(stacked ? QStringLiteral("vorndoc.hero.actions.stacked") : QStringLiteral("vorndoc.hero.actions.row"));
-        auto* line = new QBoxLayout(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, group_);
-        line->setContentsMargins(0, static_cast<int>(HeroM::buttonsTopPadding), 0, 0);
-        line->setSpacing(static_cast<int>(HeroM::buttonsSpacing));
-        // Keyed by position: two buttons of one label both show, in order.
-        for (const VornHeroButton& button : props_.buttons) line->addWidget(new VornHeroButtonView(button, stacked, VornHeroButtonView::heroLook(), true, group_));
-        if (stacked) column_->addWidget(group_);
-        else column_->addWidget(group_, 0, along);
-    }
-    applyScheme(this);
-    updateGeometry();
+    contentsChanged();
+    placeImage();
 }
 
 } // namespace VornDocKit

@@ -4,6 +4,8 @@
 // the block's adapter decides what a button's link does.
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/Hero/VornHeroStyle.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
 #include "VornDocKit/VornTheme.h"
 
 #include <QBrush>
@@ -15,13 +17,11 @@
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
+class QPainter;
 
 namespace VornDocKit {
 
-class VornDocProseText;
 class VornRemoteImage;
-struct VornDocAttributedText;
 
 // One button of the hero or the banner: its words, filled or outlined, and what pressing it does.
 struct VornHeroButton {
@@ -50,6 +50,10 @@ public:
     QSize minimumSizeHint() const override;
     // A secondary button's outline: the theme's border, never thinner than a point and a half.
     static qreal outlineWidth(const VornTheme& theme);
+    // The size a button's words and padding take, and the button drawn in `box`: the theme's button
+    // shape, filled in the accent when primary, outlined in it otherwise, the words centred.
+    static QSize sizeFor(const QString& label, const Look& look);
+    static void paint(QPainter& painter, const QRectF& box, const VornHeroButton& button, const Look& look, const VornTheme& theme);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleLabel() const override { return button_.label; }
@@ -63,7 +67,9 @@ private:
     Look look_;
 };
 
-class VornHero : public QWidget, public Platform::ViewKit::AccessibleControl {
+// The hero as one painted view: the picture slot is the one widget it holds (it loads, pulses and fits
+// its picture itself); the badge, the texts and the buttons are items laid out once per width.
+class VornHero : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -75,8 +81,11 @@ public:
         std::vector<VornHeroButton> buttons;
         QString text;
     };
+    // What each painted item is: a link is one line's piece of a link in a text.
+    enum class Part : int { badge, headline, subtitle, body, link, button };
 
     explicit VornHero(Props props, QWidget* parent = nullptr);
+    ~VornHero() override;
     void setProps(Props props);
     const Props& props() const { return props_; }
 
@@ -99,24 +108,30 @@ public:
     static QFont bodyFont(const VornTheme& theme);
 
     VornRemoteImage* imageSlot() const { return image_; }
-    QWidget* badgeView() const { return badge_; }
-    VornDocProseText* headlineView() const { return headline_; }
-    VornDocProseText* subtitleView() const { return subtitle_; }
-    VornDocProseText* bodyView() const { return body_; }
-    QWidget* buttonGroup() const { return group_; }
-    QList<VornHeroButtonView*> buttonViews() const;
-
-    // A container of its parts with no words of its own.
-    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
-    QString accessibleLabel() const override { return {}; }
+    // The buttons' group: "vorndoc.hero.actions.stacked" (full width, one under another, on a phone) or
+    // "vorndoc.hero.actions.row"; empty without buttons.
+    QString buttonGroupName() const;
+    // The items of one part at the present width, in order.
+    QList<const VornDocPaintedItem*> items(Part part) const;
+    QList<QRectF> rects(Part part) const;
 
 protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    void placeImage();
 
     Props props_;
+    // The texts as read, made once per props.
+    std::optional<VornDocAttributedText> headline_;
+    std::optional<VornDocAttributedText> subtitle_;
+    std::optional<VornDocAttributedText> body_;
     // What the parts were laid out for: another theme, size class or site base lays them out again.
     struct DrawnFor {
         VornTheme theme;
@@ -125,14 +140,8 @@ private:
         friend bool operator==(const DrawnFor&, const DrawnFor&) = default;
     };
     DrawnFor drawnFor_;
-    QVBoxLayout* column_;
     QObject* card_ = nullptr;
     VornRemoteImage* image_ = nullptr;
-    QWidget* badge_ = nullptr;
-    VornDocProseText* headline_ = nullptr;
-    VornDocProseText* subtitle_ = nullptr;
-    VornDocProseText* body_ = nullptr;
-    QWidget* group_ = nullptr;
 };
 
 } // namespace VornDocKit
