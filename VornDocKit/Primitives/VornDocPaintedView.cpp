@@ -119,7 +119,9 @@ QSize VornDocPaintedView::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-QSize VornDocPaintedView::minimumSizeHint() const { return {leastWidth(), heightForWidth(width())}; }
+// The size hint's own width: a layout asks both hints before it places the view, and one kept layout
+// answers both.
+QSize VornDocPaintedView::minimumSizeHint() const { return {leastWidth(), heightForWidth(std::max(1, preferredWidth()))}; }
 
 qsizetype VornDocPaintedView::accessibleItemCount() const { return qsizetype(laidOut().read_.size()); }
 
