@@ -8,13 +8,9 @@
 #include "VornDocKit/Blocks/Embed/EmbedBlockView.h"
 #include "VornDocKit/Blocks/Embed/VornEmbedCatalog.h"
 #include "VornDocKit/Images/ThumbnailImage.h"
-#include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
 
 #include <QAccessible>
-#include <QLabel>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,6 +50,25 @@ TEST(EmbedStyle, KindWordTitleAndSourceDecideTheCard)
     EXPECT_EQ(VornEmbedKinds::fromRaw(u"Map"), std::nullopt) << "the raw value is exact";
 }
 
+// What a reader meets on the card: the headline's text and the Open button.
+QAccessibleInterface* readerChild(VornEmbed* embed, QAccessible::Role role)
+{
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(embed);
+    for (int i = 0; card && i < card->childCount(); ++i)
+        if (QAccessibleInterface* child = card->child(i); child && child->role() == role) return child;
+    return nullptr;
+}
+QString headlineRead(VornEmbed* embed)
+{
+    QAccessibleInterface* headline = readerChild(embed, QAccessible::StaticText);
+    return headline ? headline->text(QAccessible::Name) : QStringLiteral("(none)");
+}
+QAccessibleInterface* openReader(VornEmbed* embed) { return readerChild(embed, QAccessible::Button); }
+void clickOpen(VornEmbed* embed)
+{
+    if (!embed->openRect().isEmpty()) QTest::mouseClick(embed, Qt::LeftButton, {}, embed->openRect().center().toPoint());
+}
+
 class EmbedDocument : public KitDocumentWindow {
 protected:
     EmbedDocument() : KitDocumentWindow(520, 900) {}
@@ -80,31 +95,37 @@ TEST_F(EmbedDocument, TheCardItsHintAndWhereOpenLeads)
                             "map.fill", "map.fill"};
     for (qsizetype i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[i])->text(QAccessible::Description), hints[i]) << i;
-        EXPECT_EQ(shown[i]->mark()->symbol(), marks[i]) << i;
+        EXPECT_EQ(shown[i]->markSymbol(), marks[i]) << i;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[i])->role(), QAccessible::Client) << "the card reads as before";
         EXPECT_EQ(shown[i]->width(), renderer->findChildren<EmbedBlockView*>()[0]->width()) << "every card spans the column";
     }
-    EXPECT_EQ(shown[0]->headlineLabel()->text(), "Demo");
-    EXPECT_EQ(shown[1]->headlineLabel()->text(), "Embedded Map");
-    EXPECT_EQ(shown[1]->sourceLine()->text(), "  /download") << "the source shows as authored";
-    ASSERT_EQ(shown[5]->sourceLine(), nullptr);
-    EXPECT_EQ(shown[5]->openButton(), nullptr);
+    EXPECT_EQ(headlineRead(shown[0]), "Demo");
+    EXPECT_EQ(headlineRead(shown[1]), "Embedded Map");
+    EXPECT_EQ(shown[1]->props().src, "  /download") << "the source reaches the card as authored";
+    EXPECT_EQ(shown[1]->sourceLines(), QStringList{"/download"});
+    EXPECT_TRUE(shown[5]->sourceLines().isEmpty());
+    EXPECT_TRUE(shown[5]->openRect().isEmpty());
+    EXPECT_EQ(openReader(shown[5]), nullptr);
     // An inert source still draws the button; a script or file address the parser has already emptied.
-    ASSERT_NE(shown[2]->openButton(), nullptr);
+    ASSERT_FALSE(shown[2]->openRect().isEmpty());
     for (int i : {3, 4}) EXPECT_EQ(shown[i]->props().src, "") << i;
     // One line, its middle cut: both ends of the address stay readable.
-    const QStringList lines = shown[6]->sourceLine()->lines(shown[6]->sourceLine()->width());
+    const QStringList lines = shown[6]->sourceLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith("https://")) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith("end.html")) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QChar(0x2026)));
     // The card is padded 12 pt: the button sits inside the padding at the trailing edge.
-    const QRect open = shown[0]->openButton()->geometry();
-    EXPECT_EQ(shown[0]->width() - open.right() - 1, 12);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0]->openButton())->role(), QAccessible::Button);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0]->openButton())->text(QAccessible::Name), "Open");
+    const QRectF open = shown[0]->openRect();
+    EXPECT_EQ(shown[0]->width() - open.right(), 12);
+    EXPECT_GE(open.left(), shown[0]->headlineRect().right()) << "the words wrap short of the button";
+    ASSERT_NE(openReader(shown[0]), nullptr);
+    EXPECT_EQ(openReader(shown[0])->role(), QAccessible::Button);
+    EXPECT_EQ(openReader(shown[0])->text(QAccessible::Name), "Open");
+    QTest::mouseMove(shown[0], open.center().toPoint());
+    EXPECT_TRUE(shown[0]->handShown()) << "the pointing hand over Open";
 
-    for (EmbedBlockView* embed : shown)
-        if (embed->openButton()) QTest::mouseClick(embed->openButton(), Qt::LeftButton);
+    for (EmbedBlockView* embed : shown) clickOpen(embed);
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/download");
@@ -142,15 +163,15 @@ TEST_F(EmbedDocument, OnlyAWebAddressReachesTheDesktopOpener)
                                 "::embed[src=\"https://embed.example.com/last\" type=generic]\n::\n"));
     const QList<EmbedBlockView*> shown = renderer->findChildren<EmbedBlockView*>();
     ASSERT_EQ(shown.size(), 6);
-    for (qsizetype i = 0; i < 4; ++i)
-        if (shown[i]->openButton()) QTest::mouseClick(shown[i]->openButton(), Qt::LeftButton);
-    ASSERT_NE(shown[1]->openButton(), nullptr) << "the media reference keeps its inert button";
+    for (qsizetype i = 0; i < 4; ++i) clickOpen(shown[i]);
+    ASSERT_FALSE(shown[1]->openRect().isEmpty()) << "the media reference keeps its inert button";
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/download");
     EXPECT_TRUE(door->handed.isEmpty()) << "no inert source reaches the door out";
-    QTest::mouseClick(shown[4]->openButton(), Qt::LeftButton);
-    // The last card is a known-good open: once it has reached the opener, so has everything handed on before it.
-    QTest::mouseClick(shown[5]->openButton(), Qt::LeftButton);
+    clickOpen(shown[4]);
+    // The last card is a known-good open, pressed the way a screen reader presses: once it has reached the
+    // opener, so has everything handed on before it.
+    openReader(shown[5])->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(door->handed, (QStringList{"https://embed.example.com/demo", "https://embed.example.com/last"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opener.opened().size() >= 2; }, 20'000));
     QStringList opened = opener.opened();
@@ -184,13 +205,13 @@ TEST_F(EmbedDocument, ARefreshKeepsTheCardAndAnEditReplacesItsContent)
     drawDocument(QStringLiteral("::embed[src=\"/a\" title=\"One\"]\n::\n"));
     EmbedBlockView* first = renderer->findChild<EmbedBlockView*>();
     ASSERT_NE(first, nullptr);
-    QPointer<VornEmbedOpenButton> button = first->openButton();
+    const VornDocPaintedLayout* drawn = &first->laidOut();
     drawDocument(QStringLiteral("::embed[src=\"/a\" title=\"One\"]\n::\n"));
     EXPECT_EQ(renderer->findChild<EmbedBlockView*>(), first);
-    EXPECT_EQ(first->openButton(), button.data()) << "an equal block changes nothing drawn";
+    EXPECT_EQ(&first->laidOut(), drawn) << "an equal block changes nothing drawn";
     drawDocument(QStringLiteral("::embed[src=\"https://embed.example.com/b\" title=\"Two\"]\n::\n"));
     EmbedBlockView* edited = renderer->findChild<EmbedBlockView*>();
-    EXPECT_EQ(edited->headlineLabel()->text(), "Two");
+    EXPECT_EQ(headlineRead(edited), "Two");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(edited)->text(QAccessible::Description), "Opens https://embed.example.com/b");
 }
 
@@ -241,9 +262,9 @@ TEST(EmbedGallery, TheEntry)
     for (const Drawn& d : drawn) {
         std::unique_ptr<QWidget> live(panel.view(d.values, &host));
         auto* embed = static_cast<VornEmbed*>(live.get());
-        EXPECT_EQ(embed->headlineLabel()->text(), d.headline);
-        EXPECT_EQ(embed->sourceLine() != nullptr, d.source);
-        EXPECT_EQ(embed->openButton() != nullptr, d.source);
+        EXPECT_EQ(headlineRead(embed), d.headline);
+        EXPECT_EQ(!embed->sourceLines().isEmpty(), d.source);
+        EXPECT_EQ(!embed->openRect().isEmpty(), d.source);
     }
     grabGalleryPictures(entry, Catalog::embedExampleWidth, false);
 }

@@ -2,18 +2,16 @@
 
 #include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -29,106 +27,172 @@ constexpr qreal openPaddingVertical = 3;
 constexpr qreal openCornerRadius = 6;
 
 QFont openFont() { return textStyleFont(TextStyle::footnote, QFont::Medium); }
+QFont markFont() { return textStyleFont(TextStyle::title2); }
+QFont sourceFont() { return VornDocTypography::monospaced(textStyleFont(TextStyle::caption2)); }
 
-} // namespace
+QString openWords() { return QCoreApplication::translate("VornDocKit::VornEmbedOpenButton", "Open"); }
 
-VornEmbedOpenButton::VornEmbedOpenButton(QWidget* parent) : VornHandButton(parent)
+// The button's whole-pixel size.
+QSize openSize()
 {
-    setObjectName(QStringLiteral("vorndoc.embed.open"));
-    setText(tr("Open"));
-    setFont(openFont());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    repaintOnSchemeChange(this);
-}
-
-QSize VornEmbedOpenButton::sizeHint() const
-{
-    const QFontMetricsF metrics(font());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * openPaddingHorizontal)),
+    const QFontMetricsF metrics(openFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(openWords()) + 2 * openPaddingHorizontal)),
             static_cast<int>(std::ceil(metrics.height() + 2 * openPaddingVertical))};
 }
 
-void VornEmbedOpenButton::paintEvent(QPaintEvent*)
-{
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The bordered look: a quiet fill of the label colour, darker while pressed.
-    QColor ground = inkColor(Ink::primary, environment);
-    ground.setAlphaF(isDown() ? 0.16f : 0.08f);
-    Platform::ViewKit::Shape::rounded(openCornerRadius).fill(painter, QRectF(rect()), ground);
-    painter.setPen(environment.vornTheme.accent);
-    painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
-}
+int markSide() { return static_cast<int>(std::ceil(QFontMetricsF(markFont()).height())); }
 
-VornEmbed::VornEmbed(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+// What each item of the card is, for painting.
+enum EmbedPart : int { markPart, headlinePart, sourcePart, openPart };
+
+} // namespace
+
+class VornEmbed::Layout final : public VornDocPaintedLayout {
+public:
+    QStringList sourceLines;
+    qsizetype mark = -1, headline = -1, source = -1, open = -1;
+};
+
+VornEmbed::VornEmbed(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.embed"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    const int padding = static_cast<int>(EmbedM::padding);
-    row->setContentsMargins(padding, padding, padding, padding);
-    row->setSpacing(static_cast<int>(EmbedM::rowSpacing));
-    const QFont markFont = textStyleFont(TextStyle::title2);
-    mark_ = new VornDocSymbolMark(QString(), QFontMetricsF(markFont).height(),
-                                  [](const QWidget* mark) { return inkColor(Ink::secondary, VornDocEnvironment::of(mark)); }, this);
-    row->addWidget(mark_, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(static_cast<int>(EmbedM::titleSpacing));
-    headline_ = new QLabel(this);
-    headline_->setObjectName(QStringLiteral("vorndoc.embed.headline"));
-    headline_->setTextFormat(Qt::PlainText);
-    headline_->setWordWrap(true);
-    headline_->setFont(textStyleFont(TextStyle::subheadline, QFont::DemiBold));
-    setInk(headline_, Ink::primary);
-    texts->addWidget(headline_);
-    row->addLayout(texts, 1);
-    followScheme(this);
-    rebuild();
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    repaintOnSchemeChange(this);
 }
 
 void VornEmbed::setProps(Props props)
 {
     props_ = std::move(props);
-    rebuild();
+    contentsChanged();
 }
 
-void VornEmbed::rebuild()
+const VornEmbed::Layout& VornEmbed::card() const { return static_cast<const Layout&>(laidOut()); }
+
+std::unique_ptr<VornDocPaintedLayout> VornEmbed::layOut(int width) const
+{
+    auto layout = std::make_unique<Layout>();
+    const VornEmbedStyle resolved = style();
+    const qreal padding = EmbedM::padding;
+    const int mark = markSide();
+    const QSize open = resolved.isOpenable ? openSize() : QSize();
+    const double left = padding + mark + EmbedM::rowSpacing;
+    const double textWidth = std::max(1.0, width - left - padding - (resolved.isOpenable ? open.width() + EmbedM::rowSpacing : 0));
+    const QFont headlineFont = textStyleFont(TextStyle::subheadline, QFont::DemiBold).resolve(font());
+    double headlineLines = 0;
+    const QTextLayout& headline = layout->wrapText(resolved.headline, headlineFont, textWidth, &headlineLines);
+    const double headlineBox = std::ceil(headlineLines);
+    double texts = headlineBox;
+    if (resolved.showsSource) {
+        // The source as authored, spaces and all, on one line cut in its middle: the reader sees both ends.
+        layout->sourceLines = VornDocLineLimitedText::linesOf(props_.src, sourceFont(), 1, Qt::ElideMiddle, static_cast<int>(textWidth));
+        texts += EmbedM::titleSpacing + std::ceil(layout->sourceLines.size() * QFontMetricsF(sourceFont()).lineSpacing());
+    }
+    const double row = std::max({texts, double(mark), double(open.height())});
+    const auto centred = [&](int side) { return padding + std::floor((row - side) / 2); };
+
+    layout->mark = qsizetype(layout->items.size());
+    VornDocPaintedItem& symbol = layout->items.emplace_back();
+    symbol.part = markPart;
+    symbol.rect = QRectF(padding, centred(mark), mark, mark);
+
+    layout->headline = qsizetype(layout->items.size());
+    VornDocPaintedItem& words = layout->items.emplace_back();
+    words.part = headlinePart;
+    // Centred in its box by whole-pixel line heights, as a label sets its words; alone, the headline's box is
+    // the whole row.
+    const double box = resolved.showsSource ? headlineBox : row;
+    const double offset = std::max(0.0, (box - headline.lineCount() * QFontMetrics(headlineFont).height()) / 2);
+    words.rect = QRectF(left, padding + offset, textWidth, headlineLines);
+    words.text = &headline;
+    words.role = QAccessible::StaticText;
+    words.name = resolved.headline;
+
+    if (resolved.showsSource) {
+        layout->source = qsizetype(layout->items.size());
+        VornDocPaintedItem& source = layout->items.emplace_back();
+        source.part = sourcePart;
+        source.rect = QRectF(left, padding + headlineBox + EmbedM::titleSpacing, textWidth, texts - headlineBox - EmbedM::titleSpacing);
+    }
+    if (resolved.isOpenable) {
+        layout->open = qsizetype(layout->items.size());
+        VornDocPaintedItem& button = layout->items.emplace_back();
+        button.part = openPart;
+        button.rect = QRectF(width - padding - open.width(), centred(open.height()), open.width(), open.height());
+        button.radius = openCornerRadius;
+        button.role = QAccessible::Button;
+        button.name = openWords();
+        button.pressable = true;
+    }
+    layout->height = static_cast<int>(std::ceil(2 * padding + row));
+    return layout;
+}
+
+int VornEmbed::preferredWidth() const
 {
     const VornEmbedStyle resolved = style();
-    mark_->setSymbol(resolved.symbol);
-    headline_->setText(resolved.headline);
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    auto* texts = static_cast<QVBoxLayout*>(row->itemAt(1)->layout());
-    delete source_;
-    source_ = nullptr;
-    if (resolved.showsSource) {
-        // The source as authored, spaces and all: the reader sees what the page names.
-        source_ = new VornDocLineLimitedText(props_.src, VornDocTypography::monospaced(textStyleFont(TextStyle::caption2)), 1,
-                                             Ink::secondary, Qt::ElideMiddle, this);
-        source_->setObjectName(QStringLiteral("vorndoc.embed.source"));
-        texts->addWidget(source_);
-    }
-    delete open_;
-    open_ = nullptr;
-    if (resolved.isOpenable) {
-        open_ = new VornEmbedOpenButton(this);
-        connect(open_, &QAbstractButton::clicked, this, [this] {
-            if (props_.openAction) props_.openAction();
-        });
-        row->addWidget(open_, 0, Qt::AlignVCenter);
-    }
-    updateGeometry();
+    const QFontMetricsF headline(textStyleFont(TextStyle::subheadline, QFont::DemiBold).resolve(font()));
+    qreal texts = headline.horizontalAdvance(resolved.headline);
+    if (resolved.showsSource) texts = std::max(texts, QFontMetricsF(sourceFont()).horizontalAdvance(props_.src));
+    const qreal open = resolved.isOpenable ? openSize().width() + EmbedM::rowSpacing : 0;
+    return static_cast<int>(std::ceil(2 * EmbedM::padding + markSide() + EmbedM::rowSpacing + texts + open));
 }
 
-void VornEmbed::paintEvent(QPaintEvent* event)
+QRectF VornEmbed::markRect() const { return card().items[size_t(card().mark)].rect; }
+
+QRectF VornEmbed::headlineRect() const { return card().items[size_t(card().headline)].rect; }
+
+QStringList VornEmbed::sourceLines() const { return card().sourceLines; }
+
+QRectF VornEmbed::openRect() const { return card().open < 0 ? QRectF() : card().items[size_t(card().open)].rect; }
+
+void VornEmbed::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect& exposed) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor ground = VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(this);
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(),
+    Platform::ViewKit::paintInBands(painter, exposed & rect(),
                                     [&] { Platform::ViewKit::Shape::rounded(EmbedM::cornerRadius).fill(painter, QRectF(rect()), ground); });
+}
+
+void VornEmbed::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (item.part) {
+    case markPart: Platform::ViewKit::Symbols::draw(painter, item.rect, style().symbol, inkColor(Ink::secondary, environment)); break;
+    case headlinePart:
+        painter.setPen(inkColor(Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case sourcePart: {
+        const QFont font = sourceFont();
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(inkColor(Ink::secondary, environment));
+        qreal y = item.rect.top() + metrics.ascent();
+        for (const QString& line : static_cast<const Layout&>(layout).sourceLines) {
+            painter.drawText(QPointF(item.rect.left(), y), line);
+            y += metrics.lineSpacing();
+        }
+        break;
+    }
+    case openPart: {
+        // The bordered look: a quiet fill of the label colour, darker while pressed.
+        QColor ground = inkColor(Ink::primary, environment);
+        ground.setAlphaF(state.pressed ? 0.16f : 0.08f);
+        Platform::ViewKit::Shape::rounded(openCornerRadius).fill(painter, item.rect, ground);
+        painter.setPen(environment.vornTheme.accent);
+        painter.setFont(openFont());
+        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, item.name);
+        break;
+    }
+    default: break;
+    }
+}
+
+void VornEmbed::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    if (layout.items[size_t(index)].part == openPart && props_.openAction) props_.openAction();
 }
 
 } // namespace VornDocKit

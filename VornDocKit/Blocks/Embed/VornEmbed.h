@@ -3,32 +3,16 @@
 // audio player, another page). The kind's mark, a headline, the source in small monospaced type cut in
 // the middle, and one Open button. The card never loads its source.
 #include "VornDocKit/Blocks/Embed/VornEmbedStyle.h"
-#include "VornDocKit/Primitives/VornHandButton.h"
-
-#include <QWidget>
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <functional>
 #include <optional>
 
-class QLabel;
-
 namespace VornDocKit {
 
-class VornDocLineLimitedText;
-class VornDocSymbolMark;
-
-// The small bordered "Open" button: its words in the accent on a quiet rounded ground.
-class VornEmbedOpenButton final : public VornHandButton {
-public:
-    explicit VornEmbedOpenButton(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
-
-class VornEmbed : public QWidget {
+// The card, drawn by one view: the kind's mark, the headline (read as the card's text), the source line
+// and the small bordered "Open" button, read as a button that a pointer, the keyboard or a reader presses.
+class VornEmbed : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -44,23 +28,27 @@ public:
     const Props& props() const { return props_; }
     VornEmbedStyle style() const { return VornEmbedStyle::resolve(props_.kind, props_.title, props_.src); }
 
-    VornDocSymbolMark* mark() const { return mark_; }
-    QLabel* headlineLabel() const { return headline_; }
-    // Present while the source shows.
-    VornDocLineLimitedText* sourceLine() const { return source_; }
-    VornEmbedOpenButton* openButton() const { return open_; }
+    // At the present width: the mark's symbol and box, the headline's box, the source's lines (none when it
+    // does not show), and the Open button's box (empty when there is nothing to open).
+    QString markSymbol() const { return style().symbol; }
+    QRectF markRect() const;
+    QRectF headlineRect() const;
+    QStringList sourceLines() const;
+    QRectF openRect() const;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::Client; }
+    int preferredWidth() const override;
 
 private:
-    void rebuild();
+    class Layout;
+    const Layout& card() const;
 
     Props props_;
-    VornDocSymbolMark* mark_;
-    QLabel* headline_;
-    VornDocLineLimitedText* source_ = nullptr;
-    VornEmbedOpenButton* open_ = nullptr;
 };
 
 } // namespace VornDocKit
