@@ -1,6 +1,12 @@
 #include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
+
 #include <QTextLayout>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -26,6 +32,28 @@ std::vector<VornDocLinkPiece> linkPieces(const QTextLayout& laid, const VornDocA
         }
     }
     return pieces;
+}
+
+double addPaintedProse(VornDocPaintedLayout& layout, const VornDocAttributedText& text, const QFont& font, Qt::Alignment alignment,
+                       const QColor& linkColor, QPointF origin, double width, int part, int linkPart, QAccessible::Role role)
+{
+    QTextLayout& laid = layout.keepText(QString(), font);
+    VornDocProseText::prepareLayout(laid, text, font, alignment, linkColor);
+    const double height = std::ceil(layOutWrapped(laid, width));
+    VornDocPaintedItem& item = layout.items.emplace_back();
+    item.part = part;
+    item.rect = QRectF(origin, QSizeF(width, height));
+    item.text = &laid;
+    item.role = role;
+    if (role != QAccessible::NoRole) item.name = text.text;
+    // Each line's piece of a link is pressed, and shows the hand, on its own.
+    for (const VornDocLinkPiece& piece : linkPieces(laid, text, origin)) {
+        VornDocPaintedItem& link = layout.items.emplace_back();
+        link.part = linkPart;
+        link.rect = piece.rect;
+        link.href = piece.href;
+    }
+    return height;
 }
 
 QString linkPieceAt(const std::vector<VornDocLinkPiece>& pieces, QPointF point)

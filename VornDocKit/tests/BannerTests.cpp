@@ -1,7 +1,6 @@
 #include "KitDocumentWindow.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/Banner/BannerBlockView.h"
-#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 
 #include <QAccessible>
@@ -43,25 +42,31 @@ TEST_F(BannerDocument, RowsButtonsAndTheirLinks)
     VornBanner* full = shown[0];
     EXPECT_EQ(full->props().anchorId, "announce");
     EXPECT_EQ(full->style(), (VornBannerStyle{true, true, false, 3, false}));
+    using Part = VornBanner::Part;
     // The headline keeps its marks as written; the subtitle reads them as emphasis.
-    EXPECT_EQ(static_cast<VornDocProseText*>(full->headlineView())->plainText(), "Harbex *1.4* is here");
-    ASSERT_NE(full->subtitleView(), nullptr);
-    EXPECT_EQ(full->subtitleView()->plainText(), "One file, two native clients.");
-    EXPECT_EQ(full->headlineView()->x(), 16);
-    EXPECT_EQ(full->headlineView()->y(), 18);
+    ASSERT_EQ(full->items(Part::headline).size(), 1);
+    EXPECT_EQ(full->items(Part::headline)[0]->text->text(), "Harbex *1.4* is here");
+    ASSERT_EQ(full->items(Part::subtitle).size(), 1);
+    EXPECT_EQ(full->items(Part::subtitle)[0]->text->text(), "One file, two native clients.");
+    EXPECT_EQ(full->rects(Part::headline)[0].topLeft(), QPointF(16, 18));
+    // One element that reads the band's words, its buttons each a button of its own.
     QAccessibleInterface* band = QAccessible::queryAccessibleInterface(full);
+    EXPECT_EQ(band->role(), QAccessible::Grouping);
     EXPECT_EQ(band->text(QAccessible::Name), "Harbex *1.4* is here, One file, two native clients.");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(full->buttonViews()[0])->text(QAccessible::Name), "Get the update");
+    ASSERT_EQ(band->childCount(), 3);
+    EXPECT_EQ(band->child(0)->role(), QAccessible::Button);
+    EXPECT_EQ(band->child(0)->text(QAccessible::Name), "Get the update");
 
-    // Headline and buttons: the row's buttons sit 8 + 4 pt under the headline.
+    // Headline and buttons: the row's buttons sit 8 + 4 pt under the headline, on the leading edge.
     VornBanner* short_ = shown[1];
-    const QWidget* button = short_->buttonViews()[0];
-    EXPECT_EQ(button->mapTo(short_, QPoint()).y() - (short_->headlineView()->y() + short_->headlineView()->height()), 12);
-    EXPECT_EQ(shown[2]->buttonRow(), nullptr);
-    EXPECT_EQ(shown[2]->height(), shown[2]->headlineView()->height() + 36) << "no row, no extra gap";
+    const QRectF headline = short_->rects(Part::headline).value(0);
+    EXPECT_EQ(short_->rects(Part::button).value(0).top() - headline.bottom(), 12);
+    EXPECT_EQ(short_->rects(Part::button).value(0).left(), 16);
+    EXPECT_TRUE(shown[2]->items(Part::button).isEmpty());
+    EXPECT_EQ(shown[2]->height(), shown[2]->rects(Part::headline).value(0).height() + 36) << "no row, no extra gap";
     EXPECT_EQ(shown[3]->height(), 36) << "nothing authored: the padded ground alone";
 
-    for (VornHeroButtonView* view : full->buttonViews()) QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(6, 6));
+    for (const QRectF& button : full->rects(Part::button)) QTest::mouseClick(full, Qt::LeftButton, {}, (button.topLeft() + QPointF(6, 6)).toPoint());
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_EQ(navigations.size(), 1);
     EXPECT_EQ(navigations[0][0].toString(), "/download");
@@ -70,27 +75,30 @@ TEST_F(BannerDocument, RowsButtonsAndTheirLinks)
     grabOnSchemeGround(*window, "vorndockit-banner", "document");
 }
 
-TEST_F(BannerDocument, ALateExitFromTheLastButtonLeavesTheHandOnTheNext)
+TEST_F(BannerDocument, MovingFromOneButtonToTheNextLeavesTheHandOnTheNext)
 {
     drawDocument(QStringLiteral("::banner\n# Pick one\n[One](/one)\n[Two](/two)\n::\n"));
     VornBanner* banner = banners().value(0);
     ASSERT_NE(banner, nullptr);
-    const auto& buttons = banner->buttonViews();
-    ASSERT_EQ(buttons.size(), 2u);
-    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
-    QCoreApplication::sendEvent(buttons[0], &enter);
-    EXPECT_EQ(banner->hoveredButton(), 0);
-    EXPECT_TRUE(banner->showsHand(0));
-    // Button 1 is entered before button 0's exit arrives.
-    QCoreApplication::sendEvent(buttons[1], &enter);
-    QCoreApplication::sendEvent(buttons[0], &leave);
-    EXPECT_EQ(banner->hoveredButton(), 1);
-    EXPECT_FALSE(banner->showsHand(0));
-    EXPECT_TRUE(banner->showsHand(1));
+    const QList<const VornDocPaintedItem*> buttons = banner->items(VornBanner::Part::button);
+    ASSERT_EQ(buttons.size(), 2);
+    const auto index = [&](int i) { return qsizetype(buttons[i] - banner->laidOut().items.data()); };
+    QTest::mouseMove(banner, buttons[0]->rect.center().toPoint());
+    EXPECT_EQ(banner->hoveredItem(), index(0));
+    EXPECT_TRUE(banner->handShown());
+    // Straight from button 0 to button 1: the hand stays, on the second.
+    QTest::mouseMove(banner, buttons[1]->rect.center().toPoint());
+    EXPECT_EQ(banner->hoveredItem(), index(1));
+    EXPECT_TRUE(banner->handShown());
     EXPECT_EQ(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor, Qt::PointingHandCursor);
-    QCoreApplication::sendEvent(buttons[1], &leave);
-    EXPECT_EQ(banner->hoveredButton(), std::nullopt);
-    EXPECT_FALSE(banner->showsHand(1));
+    // Off the buttons, then out of the band: no hand.
+    QTest::mouseMove(banner, QPoint(banner->width() - 2, 2));
+    EXPECT_EQ(banner->hoveredItem(), -1);
+    EXPECT_FALSE(banner->handShown());
+    QTest::mouseMove(banner, buttons[1]->rect.center().toPoint());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(banner, &leave);
+    EXPECT_FALSE(banner->handShown());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -159,7 +159,7 @@ TEST(SiteGallery, TheBannerEntry)
     EXPECT_EQ(bare.buttons.size(), 2u);
     QWidget host;
     std::unique_ptr<QWidget> none(panel.view(knobs({}, {{"buttons", "0"}}), &host));
-    EXPECT_EQ(static_cast<VornBanner*>(none.get())->buttonRow(), nullptr);
+    EXPECT_TRUE(static_cast<VornBanner*>(none.get())->items(VornBanner::Part::button).isEmpty());
     grabGalleryPictures(entry, Catalog::bannerExampleWidth, false);
 }
 

@@ -196,11 +196,11 @@ TEST_F(SitePage, ARefreshThatLeavesABlockAsItWasKeepsWhatItDrew)
     BannerBlockView* banner = renderer->findChildren<BannerBlockView*>().value(0);
     ASSERT_TRUE(hero && banner);
     const VornDocPaintedLayout* drawn = &hero->laidOut();
-    const QWidget* bannerButton = banner->buttonViews().front();
+    const VornDocPaintedLayout* bannerDrawn = &banner->laidOut();
     drawDocument(QString(page).replace(QStringLiteral("Try it free"), QStringLiteral("Try it now")));
     EXPECT_EQ(renderer->findChildren<HeroBlockView*>().value(0), hero);
     EXPECT_EQ(&hero->laidOut(), drawn) << "the unchanged hero was not laid out again";
-    EXPECT_EQ(banner->buttonViews().front(), bannerButton);
+    EXPECT_EQ(&banner->laidOut(), bannerDrawn);
     EXPECT_EQ(renderer->findChildren<CtaBlockView*>().value(0)->props().label, "Try it now");
     drawDocument(QString(page).replace(QStringLiteral("Start recording"), QStringLiteral("Record now")));
     EXPECT_EQ(hero->items(VornHero::Part::button).value(0)->name, "Record now");

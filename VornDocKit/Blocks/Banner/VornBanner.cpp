@@ -3,29 +3,39 @@
 #include "Platform/ViewKit/Environment.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornPointingHand.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
 #include <QEvent>
+#include <QPainter>
+
+#include <cmath>
 
 namespace VornDocKit {
 
 namespace BannerM = VornBannerMetrics;
+using Part = VornBanner::Part;
 
-VornBanner::VornBanner(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+namespace {
+
+// The band's items and, for each button item, its button.
+class BannerLayout final : public VornDocPaintedLayout {
+public:
+    std::vector<const VornHeroButton*> buttons;
+};
+
+} // namespace
+
+VornBanner::VornBanner(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.banner"));
-    install();
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(static_cast<int>(BannerM::paddingHorizontal), static_cast<int>(BannerM::paddingVertical),
-                                static_cast<int>(BannerM::paddingHorizontal), static_cast<int>(BannerM::paddingVertical));
-    column_->setSpacing(static_cast<int>(BannerM::spacing));
     rebuild();
     followScheme(this);
 }
+
+VornBanner::~VornBanner() = default;
 
 void VornBanner::setProps(Props props)
 {
@@ -47,105 +57,149 @@ VornHeroButtonView::Look VornBanner::buttonLook()
     return {textStyleFont(TextStyle::subheadline, QFont::DemiBold), BannerM::buttonPaddingHorizontal, BannerM::buttonPaddingVertical};
 }
 
-QString VornBanner::accessibleLabel() const
+QString VornBanner::accessibleViewName() const
 {
     QStringList words;
-    const VornBannerStyle resolved = style();
-    if (resolved.showsHeadline) words << *props_.headline;
-    if (subtitle_) words << subtitle_->plainText();
-    if (body_) words << body_->plainText();
+    if (headline_) words << headline_->text;
+    if (subtitle_) words << subtitle_->text;
+    if (body_) words << body_->text;
     return words.join(QStringLiteral(", "));
 }
 
-bool VornBanner::showsHand(int index) const
+QList<const VornDocPaintedItem*> VornBanner::items(Part part) const
 {
-    return index >= 0 && index < static_cast<int>(hands_.size()) && hands_[static_cast<size_t>(index)]->pushed();
+    QList<const VornDocPaintedItem*> found;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == static_cast<int>(part)) found << &item;
+    return found;
 }
 
-void VornBanner::setHovered(std::optional<int> index)
+QList<QRectF> VornBanner::rects(Part part) const
 {
-    hovered_ = index;
-    for (size_t i = 0; i < hands_.size(); ++i) hands_[i]->setWanted(hovered_ == static_cast<int>(i));
+    QList<QRectF> found;
+    for (const VornDocPaintedItem* item : items(part)) found << item->rect;
+    return found;
 }
 
-bool VornBanner::eventFilter(QObject* watched, QEvent* event)
+std::unique_ptr<VornDocPaintedLayout> VornBanner::layOut(int width) const
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        for (size_t i = 0; i < buttonViews_.size(); ++i) {
-            if (buttonViews_[i] != watched) continue;
-            const int index = static_cast<int>(i);
-            // A leave that arrives after the next button's enter leaves the newer button hovered.
-            if (event->type() == QEvent::Enter) setHovered(index);
-            else if (hovered_ == index) setHovered(std::nullopt);
-            break;
+    auto layout = std::make_unique<BannerLayout>();
+    const double left = BannerM::paddingHorizontal;
+    const double room = std::max(0.0, width - 2 * BannerM::paddingHorizontal);
+    double y = BannerM::paddingVertical;
+    bool first = true;
+    const auto gap = [&] {
+        if (!first) y += BannerM::spacing;
+        first = false;
+    };
+    const QColor linkColor = palette().color(QPalette::Link);
+    // The band reads as one element: its texts are drawn, and its name says them.
+    const auto addText = [&](Part part, const VornDocAttributedText& text, const QFont& font) {
+        gap();
+        y += addPaintedProse(*layout, text, font, Qt::AlignLeft, linkColor, QPointF(left, y), room, static_cast<int>(part),
+                             static_cast<int>(Part::link), QAccessible::NoRole);
+    };
+    if (headline_) addText(Part::headline, *headline_, textStyleFont(TextStyle::title2, QFont::Bold));
+    if (subtitle_) addText(Part::subtitle, *subtitle_, textStyleFont(TextStyle::subheadline));
+    if (body_) addText(Part::body, *body_, textStyleFont(TextStyle::callout));
+    if (!props_.buttons.empty()) {
+        gap();
+        y += BannerM::buttonsTopPadding;
+        const VornHeroButtonView::Look look = buttonLook();
+        std::vector<QSizeF> sizes;
+        sizes.reserve(props_.buttons.size());
+        for (const VornHeroButton& button : props_.buttons) sizes.push_back(VornHeroButtonView::sizeFor(button.label, look));
+        // Keyed by position, on the leading edge; a row too long for the band goes on to another.
+        const std::vector<QRectF> placed = VornHero::flowButtons(sizes, left, room, Qt::AlignLeading, BannerM::buttonsSpacing, y);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            VornDocPaintedItem& item = layout->items.emplace_back();
+            item.part = static_cast<int>(Part::button);
+            item.rect = placed[i];
+            item.role = QAccessible::Button;
+            item.name = props_.buttons[i].label;
+            item.pressable = true;
+            layout->buttons.resize(layout->items.size());
+            layout->buttons.back() = &props_.buttons[i];
         }
     }
-    return QWidget::eventFilter(watched, event);
+    layout->height = static_cast<int>(std::ceil(y + BannerM::paddingVertical));
+    return layout;
+}
+
+void VornBanner::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<size_t>(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (static_cast<Part>(item.part)) {
+    case Part::headline:
+    case Part::body:
+    case Part::subtitle:
+        painter.setPen(VornDocProseText::inkColor(item.part == static_cast<int>(Part::subtitle) ? VornDocProseText::Ink::secondary
+                                                                                               : VornDocProseText::Ink::primary,
+                                                  environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        break;
+    case Part::link: break;
+    case Part::button: {
+        const auto& buttons = static_cast<const BannerLayout&>(layout).buttons;
+        if (static_cast<size_t>(index) < buttons.size() && buttons[static_cast<size_t>(index)])
+            VornHeroButtonView::paint(painter, item.rect, *buttons[static_cast<size_t>(index)], buttonLook(), environment.vornTheme);
+        break;
+    }
+    }
+}
+
+void VornBanner::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    const auto& buttons = static_cast<const BannerLayout&>(layout).buttons;
+    const VornHeroButton* button = static_cast<size_t>(index) < buttons.size() ? buttons[static_cast<size_t>(index)] : nullptr;
+    if (!button) return VornDocPaintedView::pressItem(layout, index);
+    // A copy: the action may hand the band new props.
+    const std::function<void()> action = button->action;
+    if (action) action();
+}
+
+int VornBanner::preferredWidth() const
+{
+    double widest = 0;
+    const auto line = [&](const std::optional<VornDocAttributedText>& text, const QFont& font) {
+        if (text) widest = std::max(widest, std::min(640.0, QFontMetricsF(font).horizontalAdvance(text->text)));
+    };
+    line(headline_, textStyleFont(TextStyle::title2, QFont::Bold));
+    line(subtitle_, textStyleFont(TextStyle::subheadline));
+    line(body_, textStyleFont(TextStyle::callout));
+    double row = 0;
+    for (const VornHeroButton& button : props_.buttons)
+        row += VornHeroButtonView::sizeFor(button.label, buttonLook()).width() + (row > 0 ? BannerM::buttonsSpacing : 0);
+    widest = std::max(widest, std::min(640.0, row));
+    return static_cast<int>(std::ceil(widest + 2 * BannerM::paddingHorizontal));
 }
 
 bool VornBanner::event(QEvent* event)
 {
     // A new theme brings a new ground and may flatten it.
-    if ((event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) &&
-        VornDocEnvironment::of(this).vornTheme != drawnFor_)
-        rebuild();
-    return QWidget::event(event);
+    if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
+        if (VornDocEnvironment::of(this).vornTheme != drawnFor_) rebuild();
+        else update();
+    }
+    return VornDocPaintedView::event(event);
 }
 
 void VornBanner::rebuild()
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    headline_ = nullptr;
-    subtitle_ = body_ = nullptr;
-    row_ = nullptr;
-    buttonViews_.clear();
-    hands_.clear();
-    hovered_.reset();
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     drawnFor_ = environment.vornTheme;
     const VornBannerStyle resolved = style();
     delete card_;
     card_ = vornCard(this, VornHero::accentWash(resolved.flatSurface, environment.vornTheme.accent));
-
-    if (resolved.showsHeadline) {
-        // The headline is plain words: Markdown marks show as written.
-        auto* headline = new VornDocProseText({*props_.headline, {}}, {textStyleFont(TextStyle::title2, QFont::Bold), VornDocProseText::Ink::primary}, this);
-        headline->setObjectName(QStringLiteral("vorndoc.banner.headline"));
-        column_->addWidget(headline);
-        headline_ = headline;
-    }
-    if (resolved.showsSubtitle) {
-        subtitle_ = new VornDocProseText(attributed(*props_.subtitle), {textStyleFont(TextStyle::subheadline), VornDocProseText::Ink::secondary}, this);
-        subtitle_->setObjectName(QStringLiteral("vorndoc.banner.subtitle"));
-        column_->addWidget(subtitle_);
-    }
-    if (resolved.showsBody) {
-        body_ = new VornDocProseText(attributed(props_.text), {textStyleFont(TextStyle::callout), VornDocProseText::Ink::primary}, this);
-        body_->setObjectName(QStringLiteral("vorndoc.banner.body"));
-        column_->addWidget(body_);
-    }
-    if (resolved.showsButtons()) {
-        row_ = new QWidget(this);
-        row_->setObjectName(QStringLiteral("vorndoc.banner.buttons"));
-        auto* line = new QHBoxLayout(row_);
-        line->setContentsMargins(0, static_cast<int>(BannerM::buttonsTopPadding), 0, 0);
-        line->setSpacing(static_cast<int>(BannerM::buttonsSpacing));
-        // Keyed by position; the band drives each button's hand from the one hovered index.
-        for (const VornHeroButton& button : props_.buttons) {
-            auto* view = new VornHeroButtonView(button, false, buttonLook(), false, row_);
-            view->installEventFilter(this);
-            hands_.push_back(new VornPointingHand(view));
-            buttonViews_.push_back(view);
-            line->addWidget(view);
-        }
-        line->addStretch(1);
-        column_->addWidget(row_);
-    }
-    applyScheme(this);
-    updateGeometry();
+    headline_.reset();
+    subtitle_.reset();
+    body_.reset();
+    // The headline is plain words: Markdown marks show as written.
+    if (resolved.showsHeadline) headline_ = VornDocAttributedText{*props_.headline, {}};
+    if (resolved.showsSubtitle) subtitle_ = attributed(*props_.subtitle);
+    if (resolved.showsBody) body_ = attributed(props_.text);
+    contentsChanged();
 }
 
 } // namespace VornDocKit

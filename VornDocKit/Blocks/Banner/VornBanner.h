@@ -1,24 +1,17 @@
 #pragma once
 // The banner: a compact accent band with a bold headline, a subtitle, a short body of inline Markdown and
-// a row of buttons, the hero's shorter sibling. It takes plain values and actions; the anchor id rides
-// along for the page and is never drawn.
-#include "Platform/ViewKit/AccessibleControl.h"
+// a row of buttons, the hero's shorter sibling, drawn by one painted view. It takes plain values and
+// actions; the anchor id rides along for the page and is never drawn.
 #include "VornDocKit/Blocks/Banner/VornBannerStyle.h"
 #include "VornDocKit/Blocks/Hero/VornHero.h"
-
-#include <QWidget>
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace VornDocKit {
 
-class VornDocProseText;
-class VornPointingHand;
-
-class VornBanner : public QWidget, public Platform::ViewKit::AccessibleControl {
+class VornBanner : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -28,8 +21,11 @@ public:
         std::vector<VornHeroButton> buttons;
         std::optional<QString> anchorId;
     };
+    // What each painted item is: a link is one line's piece of a link in the subtitle or the body.
+    enum class Part : int { headline, subtitle, body, link, button };
 
     explicit VornBanner(Props props, QWidget* parent = nullptr);
+    ~VornBanner() override;
     void setProps(Props props);
     const Props& props() const { return props_; }
 
@@ -38,39 +34,30 @@ public:
     static VornDocAttributedText attributed(const QString& text);
     static VornHeroButtonView::Look buttonLook();
 
-    QWidget* headlineView() const { return headline_; }
-    VornDocProseText* subtitleView() const { return subtitle_; }
-    VornDocProseText* bodyView() const { return body_; }
-    QWidget* buttonRow() const { return row_; }
-    const std::vector<VornHeroButtonView*>& buttonViews() const { return buttonViews_; }
-    // The button under the pointer: the last one entered, until that one is left.
-    std::optional<int> hoveredButton() const { return hovered_; }
-    bool showsHand(int index) const;
+    // The items of one part at the present width, in order.
+    QList<const VornDocPaintedItem*> items(Part part) const;
+    QList<QRectF> rects(Part part) const;
 
     // One element that reads the band's words; its buttons stay reachable and pressable.
-    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
-    QString accessibleLabel() const override;
+    QString accessibleViewName() const override;
 
 protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
-    void setHovered(std::optional<int> index);
 
     Props props_;
+    std::optional<VornDocAttributedText> headline_;
+    std::optional<VornDocAttributedText> subtitle_;
+    std::optional<VornDocAttributedText> body_;
     // The theme the band was laid out for: only another one lays it out again.
     VornTheme drawnFor_;
-    QVBoxLayout* column_;
     QObject* card_ = nullptr;
-    QWidget* headline_ = nullptr;
-    VornDocProseText* subtitle_ = nullptr;
-    VornDocProseText* body_ = nullptr;
-    QWidget* row_ = nullptr;
-    std::vector<VornHeroButtonView*> buttonViews_;
-    std::vector<VornPointingHand*> hands_;
-    std::optional<int> hovered_;
 };
 
 } // namespace VornDocKit

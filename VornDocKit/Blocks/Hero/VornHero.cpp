@@ -57,8 +57,8 @@ QFont badgeFont()
     return font;
 }
 
-// The hero's items and what its drawing needs beyond them: where the picture slot lies, and each item's
-// button when it is one.
+// The hero's items and what its drawing needs beyond them: where the picture slot lies, and for each
+// button item its button.
 class HeroLayout final : public VornDocPaintedLayout {
 public:
     QRectF image;
@@ -69,8 +69,15 @@ public:
         VornDocPaintedItem& item = items.emplace_back();
         item.part = static_cast<int>(part);
         item.rect = rect;
-        buttons.push_back(button);
+        if (button) {
+            buttons.resize(items.size());
+            buttons.back() = button;
+        }
         return item;
+    }
+    const VornHeroButton* buttonAt(qsizetype index) const
+    {
+        return static_cast<size_t>(index) < buttons.size() ? buttons[static_cast<size_t>(index)] : nullptr;
     }
 };
 
@@ -272,19 +279,8 @@ std::unique_ptr<VornDocPaintedLayout> VornHero::layOut(int width) const
     const QColor linkColor = palette().color(QPalette::Link);
     const auto addText = [&](Part part, const VornDocAttributedText& text, const QFont& font) {
         gap();
-        QTextLayout& laid = layout->keepText(QString(), font);
-        VornDocProseText::prepareLayout(laid, text, font, along, linkColor);
-        const double height = std::ceil(layOutWrapped(laid, room));
-        VornDocPaintedItem& item = layout->add(part, QRectF(left, y, room, height));
-        item.text = &laid;
-        item.role = QAccessible::StaticText;
-        item.name = text.text;
-        // Each line's piece of a link is pressed, and shows the hand, on its own.
-        for (const VornDocLinkPiece& piece : linkPieces(laid, text, QPointF(left, y))) {
-            VornDocPaintedItem& link = layout->add(Part::link, piece.rect);
-            link.href = piece.href;
-        }
-        y += height;
+        y += addPaintedProse(*layout, text, font, along, linkColor, QPointF(left, y), room, static_cast<int>(part), static_cast<int>(Part::link),
+                             QAccessible::StaticText);
     };
     if (headline_) addText(Part::headline, *headline_, headlineFont(theme));
     if (subtitle_) addText(Part::subtitle, *subtitle_, subtitleFont(theme));
@@ -311,30 +307,12 @@ std::unique_ptr<VornDocPaintedLayout> VornHero::layOut(int width) const
                 y += height;
             }
         } else {
-            // A row on the hero's alignment; buttons that will not fit beside each other go on to a new row.
-            std::size_t next = 0;
-            bool firstRow = true;
-            while (next < props_.buttons.size()) {
-                if (!firstRow) y += HeroM::buttonsSpacing;
-                firstRow = false;
-                std::vector<QSizeF> row;
-                double used = 0;
-                for (std::size_t i = next; i < props_.buttons.size(); ++i) {
-                    const QSizeF size = VornHeroButtonView::sizeFor(props_.buttons[i].label, look);
-                    const double wanted = used + (row.empty() ? 0 : HeroM::buttonsSpacing) + size.width();
-                    if (!row.empty() && wanted > room) break;
-                    row.push_back(QSizeF(std::min(size.width(), room), size.height()));
-                    used = std::min(wanted, room);
-                }
-                double x = aligned(used);
-                double rowHeight = 0;
-                for (const QSizeF& size : row) {
-                    addButton(props_.buttons[next++], QRectF(QPointF(x, y), size));
-                    x += size.width() + HeroM::buttonsSpacing;
-                    rowHeight = std::max(rowHeight, size.height());
-                }
-                y += rowHeight;
-            }
+            // A row on the hero's alignment.
+            std::vector<QSizeF> sizes;
+            sizes.reserve(props_.buttons.size());
+            for (const VornHeroButton& button : props_.buttons) sizes.push_back(VornHeroButtonView::sizeFor(button.label, look));
+            const std::vector<QRectF> placed = flowButtons(sizes, left, room, along, HeroM::buttonsSpacing, y);
+            for (std::size_t i = 0; i < placed.size(); ++i) addButton(props_.buttons[i], placed[i]);
         }
     }
     layout->height = static_cast<int>(std::ceil(y + HeroM::paddingVertical));
@@ -364,7 +342,7 @@ void VornHero::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, 
         break;
     case Part::link: break;
     case Part::button:
-        if (const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttons[static_cast<size_t>(index)])
+        if (const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttonAt(index))
             VornHeroButtonView::paint(painter, item.rect, *button, VornHeroButtonView::heroLook(), theme);
         break;
     }
@@ -372,11 +350,45 @@ void VornHero::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, 
 
 void VornHero::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 {
-    const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttons[static_cast<size_t>(index)];
+    const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttonAt(index);
     if (!button) return VornDocPaintedView::pressItem(layout, index);
     // A copy: the action may hand the hero new props.
     const std::function<void()> action = button->action;
     if (action) action();
+}
+
+std::vector<QRectF> VornHero::flowButtons(const std::vector<QSizeF>& sizes, double left, double room, Qt::Alignment along, double spacing,
+                                          double& y)
+{
+    std::vector<QRectF> placed;
+    placed.reserve(sizes.size());
+    std::size_t next = 0;
+    bool firstRow = true;
+    while (next < sizes.size()) {
+        if (!firstRow) y += spacing;
+        firstRow = false;
+        std::vector<QSizeF> row;
+        double used = 0;
+        for (std::size_t i = next; i < sizes.size(); ++i) {
+            const double wanted = used + (row.empty() ? 0 : spacing) + sizes[i].width();
+            if (!row.empty() && wanted > room) break;
+            row.push_back(QSizeF(std::min(sizes[i].width(), room), sizes[i].height()));
+            used = std::min(wanted, room);
+        }
+        // On whole points, as a layout places a row in its column.
+        double x = left;
+        if (along & Qt::AlignHCenter) x += std::floor((room - used) / 2);
+        else if (along & Qt::AlignTrailing) x += room - used;
+        double height = 0;
+        for (const QSizeF& size : row) {
+            placed.push_back(QRectF(QPointF(x, y), size));
+            x += size.width() + spacing;
+            height = std::max(height, size.height());
+        }
+        next += row.size();
+        y += height;
+    }
+    return placed;
 }
 
 int VornHero::preferredWidth() const

@@ -107,6 +107,12 @@ public:
     static QFont subtitleFont(const VornTheme& theme);
     static QFont bodyFont(const VornTheme& theme);
 
+    // Buttons of `sizes` in rows from `y` on `along` within `room` from `left`, `spacing` apart across and
+    // down; a button that will not fit beside the ones before it starts a new row, and none is wider than
+    // the room. `y` ends under the last row.
+    static std::vector<QRectF> flowButtons(const std::vector<QSizeF>& sizes, double left, double room, Qt::Alignment along, double spacing,
+                                           double& y);
+
     VornRemoteImage* imageSlot() const { return image_; }
     // The buttons' group: "vorndoc.hero.actions.stacked" (full width, one under another, on a phone) or
     // "vorndoc.hero.actions.row"; empty without buttons.
