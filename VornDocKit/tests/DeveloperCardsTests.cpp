@@ -366,25 +366,31 @@ TEST_F(DeveloperCardView, SmokeChecksFromMarkup)
     EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8("Smoke Checks, /smoke.sh — 4 checks"));
     EXPECT_GT(spoken->childCount(), 0);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(card->head())->state().invisible);
-    ASSERT_EQ(card->rows().size(), 4);
-    EXPECT_EQ(card->rows()[0]->accessibleName(), QStringLiteral("GET, /healthz, 200"));
-    EXPECT_EQ(card->rows()[2]->accessibleName(), QStringLiteral("TRACE, <b>/debug</b>, 405")) << "authored tags stay text";
-    EXPECT_EQ(card->rows()[3]->height(), card->rows()[0]->height()) << "a long path stays on one line";
+    VornSmokeCheckRows* checks = card->rows();
+    ASSERT_NE(checks, nullptr);
+    QAccessibleInterface* lines = QAccessible::queryAccessibleInterface(checks);
+    ASSERT_EQ(lines->childCount(), 4);
+    EXPECT_EQ(lines->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(lines->child(0)->text(QAccessible::Name), QStringLiteral("GET, /healthz, 200"));
+    EXPECT_EQ(lines->child(2)->text(QAccessible::Name), QStringLiteral("TRACE, <b>/debug</b>, 405")) << "authored tags stay text";
+    EXPECT_EQ(lines->child(3)->rect().height(), lines->child(0)->rect().height()) << "a long path stays on one line";
+    EXPECT_EQ(checks->lineRect(3).height(), checks->lineRect(0).height());
     ASSERT_NE(card->scriptChip(), nullptr);
     EXPECT_EQ(card->scriptChip()->text.text(), QStringLiteral("/smoke.sh"));
 
     // The read pill is the accent at 0.14 over the card's fill; the destructive one red.
     const QImage picture = card->grab().toImage();
     const QColor fill = card->fillColor();
-    const auto expectWash = [&](QWidget* row, const QColor& tone) {
-        const QColor drawn = picture.pixelColor(row->mapTo(card, QPoint(2, row->height() / 2)));
+    const auto expectWash = [&](qsizetype row, const QColor& tone) {
+        const QRectF pill = checks->pillRect(row);
+        const QColor drawn = picture.pixelColor(checks->mapTo(card, QPointF(pill.left() + 2, pill.center().y()).toPoint()));
         const auto blend = [](double over, double under) { return over * 0.14 + under * 0.86; };
         EXPECT_NEAR(drawn.redF(), blend(tone.redF(), fill.redF()), 0.01);
         EXPECT_NEAR(drawn.greenF(), blend(tone.greenF(), fill.greenF()), 0.01);
         EXPECT_NEAR(drawn.blueF(), blend(tone.blueF(), fill.blueF()), 0.01);
     };
-    expectWash(card->rows()[0], VornTheme::vornSimple().accent);
-    expectWash(card->rows()[1], VornDocColorWords::color(VornDocColorWord::red, Platform::ViewKit::Scheme::light));
+    expectWash(0, VornTheme::vornSimple().accent);
+    expectWash(1, VornDocColorWords::color(VornDocColorWord::red, Platform::ViewKit::Scheme::light));
     EXPECT_EQ(card->head()->geometry().topLeft(), QPoint(16, 16));
 
     VornSmokeChecks* empty = views[1]->card();
@@ -443,7 +449,10 @@ TEST_F(DeveloperCardView, TenThousandSmokeChecksDrawInBoundedTime)
     drawDocument(markup);
     auto* view = window->findChild<SmokeChecksBlockView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->card()->rows().size(), 10000);
+    ASSERT_NE(view->card()->rows(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->card()->rows())->childCount(), 10000);
+    VornSmokeCheckRows* lines = view->card()->rows();
+    EXPECT_EQ(lines->heightForWidth(lines->width()), lines->lineRect(9999).bottom()) << "every line is asked room for";
     // Linear work: a generous bound that a quadratic layout would pass by far.
     EXPECT_LT(clock.elapsed(), 60000);
 }

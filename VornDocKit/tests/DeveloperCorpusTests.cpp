@@ -134,7 +134,9 @@ TEST_F(DeveloperCorpus, ASecondReaderOfTheFallbackFindsWhatTheCardsDraw)
     auto* smoke = window->findChild<SmokeChecksBlockView*>();
     ASSERT_NE(smoke, nullptr);
     QStringList drawnChecks;
-    for (QWidget* row : smoke->card()->rows()) drawnChecks << row->accessibleName();
+    ASSERT_NE(smoke->card()->rows(), nullptr);
+    QAccessibleInterface* lines = QAccessible::queryAccessibleInterface(smoke->card()->rows());
+    for (int line = 0; line < lines->childCount(); ++line) drawnChecks << lines->child(line)->text(QAccessible::Name);
     EXPECT_EQ(drawnChecks, (QStringList{"GET, /healthz, 200", "POST, /api/orders, 201"}));
     for (const QString& check : drawnChecks) EXPECT_TRUE(fallback.tableRows.contains(check)) << check.toStdString();
 

@@ -672,9 +672,14 @@ TEST_F(SettingsCardView, StyleUseAndVolumesFromMarkup)
     EXPECT_EQ(volumesSpoken->role(), QAccessible::Grouping);
     EXPECT_EQ(volumesSpoken->text(QAccessible::Name), QString::fromUtf8("Volumes — 2 volumes"));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(volumes[0]->head())->state().invisible);
-    ASSERT_EQ(volumes[0]->rows().size(), 2);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(volumes[0]->rows()[1])->text(QAccessible::Name), QStringLiteral("cache, /var/cache"));
-    EXPECT_EQ(volumes[0]->rows()[1]->y() - volumes[0]->rows()[0]->geometry().bottom() - 1, 6);
+    VornVolumeRows* mounts = volumes[0]->rows();
+    ASSERT_NE(mounts, nullptr);
+    QAccessibleInterface* mountsRead = QAccessible::queryAccessibleInterface(mounts);
+    ASSERT_EQ(mountsRead->childCount(), 2);
+    EXPECT_EQ(mountsRead->child(1)->role(), QAccessible::StaticText);
+    EXPECT_EQ(mountsRead->child(1)->text(QAccessible::Name), QStringLiteral("cache, /var/cache"));
+    EXPECT_EQ(mounts->lineRect(1).top() - mounts->lineRect(0).bottom(), 6);
+    EXPECT_EQ(mounts->shownMount(1), QStringLiteral("/var/cache"));
     ASSERT_NE(volumes[1]->placard(), nullptr);
     EXPECT_EQ(volumes[1]->placard()->detail(), QStringLiteral("no volumes declared"));
     // The volume card keeps its colours whatever the theme says.

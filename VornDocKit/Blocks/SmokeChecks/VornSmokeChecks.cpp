@@ -25,85 +25,92 @@ QFont smokeMonoFont()
     return font;
 }
 
-// One check: the pill, the path cut in its middle when too long, the status at the trailing edge, all
-// on one first baseline. Painted as one widget, so ten thousand checks stay ten thousand light rows, and
-// read as one element.
-class SmokeRow final : public QWidget {
-public:
-    SmokeRow(VornSmokeChecksRow row, const VornSmokeChecks* card, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), card_(card), geometry_(measure(row_))
-    {
-        setObjectName(QStringLiteral("smoke.row.%1").arg(row_.index));
-        setAccessibleName(row_.method + QStringLiteral(", ") + row_.path + QStringLiteral(", ") + QString::number(row_.expected));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(geometry_.height)));
-        repaintOnSchemeChange(this);
-    }
-
-    QSize sizeHint() const override
-    {
-        const Geometry& g = geometry_;
-        return {int(std::ceil(SmokeM::methodWidth + SmokeM::columnSpacing + g.pathWidth + SmokeM::columnSpacing + g.statusWidth)),
-                int(std::ceil(g.height))};
-    }
-    QSize minimumSizeHint() const override { return {int(SmokeM::methodWidth), int(std::ceil(geometry_.height))}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Geometry& g = geometry_;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tone = card_->methodColor(row_.methodTone);
-        QColor wash = tone;
-        wash.setAlphaF(float(SmokeM::pillTintAlpha));
-        const QRectF pill(0, g.baseline - g.pillAscent - SmokeM::pillPaddingVertical, g.pillWidth, g.pillHeight);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(wash);
-        painter.drawRoundedRect(pill, SmokeM::pillCornerRadius, SmokeM::pillCornerRadius);
-        painter.setFont(smokeMonoFont());
-        painter.setPen(tone);
-        painter.drawText(QPointF(SmokeM::pillPaddingHorizontal, g.baseline), row_.method);
-
-        const QString status = QString::number(row_.expected);
-        const qreal statusX = width() - g.statusWidth;
-        painter.setPen(card_->statusColor(row_.statusTone));
-        painter.drawText(QPointF(statusX, g.baseline), status);
-
-        const qreal pathX = SmokeM::methodWidth + SmokeM::columnSpacing;
-        const qreal room = std::max<qreal>(0, statusX - SmokeM::columnSpacing - pathX);
-        const QFont pathFont = VornDocTypography::bodyCode();
-        painter.setFont(pathFont);
-        painter.setPen(SystemChrome::palette(VornDocEnvironment::of(this).scheme()).color(SystemChrome::primary));
-        painter.drawText(QPointF(pathX, g.baseline), QFontMetricsF(pathFont).elidedText(row_.path, Qt::ElideMiddle, room));
-    }
-
-private:
-    struct Geometry {
-        qreal pillWidth, pillHeight, pillAscent, pathWidth, statusWidth, baseline, height;
-    };
-    // The fonts are fixed, so a row is measured once.
-    static Geometry measure(const VornSmokeChecksRow& row)
-    {
-        const QFontMetricsF mono(smokeMonoFont());
-        const QFontMetricsF code(VornDocTypography::bodyCode());
-        Geometry g{};
-        g.pillWidth = mono.horizontalAdvance(row.method) + 2 * SmokeM::pillPaddingHorizontal;
-        g.pillHeight = mono.height() + 2 * SmokeM::pillPaddingVertical;
-        g.pillAscent = mono.ascent();
-        g.pathWidth = code.horizontalAdvance(row.path);
-        g.statusWidth = mono.horizontalAdvance(QString::number(row.expected));
-        g.baseline = std::max(SmokeM::pillPaddingVertical + mono.ascent(), code.ascent());
-        g.height = std::max(g.baseline - mono.ascent() - SmokeM::pillPaddingVertical + g.pillHeight, g.baseline + code.descent());
-        return g;
-    }
-
-    VornSmokeChecksRow row_;
-    const VornSmokeChecks* card_;
-    Geometry geometry_;
-};
-
 }  // namespace
+
+VornSmokeCheckRows::VornSmokeCheckRows(QList<VornSmokeChecksRow> rows, const VornSmokeChecks* card, QWidget* parent)
+    : VornDocPaintedView(parent), rows_(std::move(rows)), card_(card)
+{
+    setObjectName(QStringLiteral("smoke.rows"));
+    const QFontMetricsF mono(smokeMonoFont());
+    const QFontMetricsF code(VornDocTypography::bodyCode());
+    widths_.reserve(rows_.size());
+    for (const VornSmokeChecksRow& row : rows_)
+        widths_.append({mono.horizontalAdvance(row.method), code.horizontalAdvance(row.path), mono.horizontalAdvance(QString::number(row.expected))});
+    baseline_ = std::max(SmokeM::pillPaddingVertical + mono.ascent(), code.ascent());
+    pillHeight_ = mono.height() + 2 * SmokeM::pillPaddingVertical;
+    lineHeight_ = std::ceil(std::max(baseline_ - mono.ascent() - SmokeM::pillPaddingVertical + pillHeight_, baseline_ + code.descent()));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    repaintOnSchemeChange(this);
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornSmokeCheckRows::layOut(int width) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    layout->items.reserve(size_t(rows_.size()));
+    const int spacing = qRound(SmokeM::rowSpacing);
+    double top = 0;
+    for (const VornSmokeChecksRow& row : rows_) {
+        VornDocPaintedItem& line = layout->items.emplace_back();
+        line.part = row.index;
+        line.rect = QRectF(0, top, width, lineHeight_);
+        line.role = QAccessible::StaticText;
+        line.name = row.method + QStringLiteral(", ") + row.path + QStringLiteral(", ") + QString::number(row.expected);
+        top += lineHeight_ + spacing;
+    }
+    layout->height = rows_.isEmpty() ? 0 : int(top) - spacing;
+    return layout;
+}
+
+QRectF VornSmokeCheckRows::lineRect(qsizetype index) const { return laidOut().items[size_t(index)].rect; }
+
+QRectF VornSmokeCheckRows::pillRect(qsizetype index) const
+{
+    const QRectF line = lineRect(index);
+    const double ascent = QFontMetricsF(smokeMonoFont()).ascent();
+    return QRectF(0, line.top() + baseline_ - ascent - SmokeM::pillPaddingVertical, widths_[index].method + 2 * SmokeM::pillPaddingHorizontal,
+                  pillHeight_);
+}
+
+void VornSmokeCheckRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const QRectF line = layout.items[size_t(index)].rect;
+    const VornSmokeChecksRow& row = rows_[index];
+    const Widths& widths = widths_[index];
+    const double baseline = line.top() + baseline_;
+    const QColor tone = card_->methodColor(row.methodTone);
+    QColor wash = tone;
+    wash.setAlphaF(float(SmokeM::pillTintAlpha));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(wash);
+    painter.drawRoundedRect(pillRect(index), SmokeM::pillCornerRadius, SmokeM::pillCornerRadius);
+    const QFont mono = smokeMonoFont();
+    painter.setFont(mono);
+    painter.setPen(tone);
+    painter.drawText(QPointF(SmokeM::pillPaddingHorizontal, baseline), row.method);
+
+    const double statusX = line.width() - widths.status;
+    painter.setPen(card_->statusColor(row.statusTone));
+    painter.drawText(QPointF(statusX, baseline), QString::number(row.expected));
+
+    const double pathX = SmokeM::methodWidth + SmokeM::columnSpacing;
+    const double room = std::max<double>(0, statusX - SmokeM::columnSpacing - pathX);
+    const QFont pathFont = VornDocTypography::bodyCode();
+    painter.setFont(pathFont);
+    painter.setPen(SystemChrome::palette(VornDocEnvironment::of(this).scheme()).color(SystemChrome::primary));
+    // Cut only what does not fit: most paths are drawn as they are.
+    const QString path = widths.path <= room ? row.path : QFontMetricsF(pathFont).elidedText(row.path, Qt::ElideMiddle, room);
+    painter.drawText(QPointF(pathX, baseline), path);
+}
+
+int VornSmokeCheckRows::preferredWidth() const
+{
+    double widest = 0;
+    for (const Widths& widths : widths_)
+        widest = std::max(widest, SmokeM::methodWidth + SmokeM::columnSpacing + widths.path + SmokeM::columnSpacing + widths.status);
+    return int(std::ceil(widest));
+}
+
+int VornSmokeCheckRows::leastWidth() const { return int(SmokeM::methodWidth); }
 
 VornSmokeChecks::VornSmokeChecks(Props props, QWidget* parent) : VornDocCard(Reading::labelledGroup, parent), props_(std::move(props))
 {
@@ -142,7 +149,7 @@ void VornSmokeChecks::refresh()
 {
     const VornSmokeChecksStyle resolved = style();
     head_ = nullptr;
-    rows_.clear();
+    rows_ = nullptr;
     setAccessibleLabel(resolved.accessibilityLabel);
     if (resolved.isEmpty) {
         showPlacard(VornSmokeChecksStyle::headSymbol(), VornSmokeChecksStyle::title(), VornSmokeChecksStyle::emptyDetail());
@@ -159,17 +166,8 @@ void VornSmokeChecks::refresh()
             .name = QStringLiteral("smoke.script");
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     if (!resolved.rows.isEmpty()) {
-        auto* stack = new QWidget(this);
-        stack->setObjectName(QStringLiteral("smoke.rows"));
-        auto* column = new QVBoxLayout(stack);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(qRound(SmokeM::rowSpacing));
-        for (const VornSmokeChecksRow& row : resolved.rows) {
-            auto* line = new SmokeRow(row, this, stack);
-            column->addWidget(line);
-            rows_ << line;
-        }
-        add(stack);
+        rows_ = new VornSmokeCheckRows(resolved.rows, this, this);
+        add(rows_);
     }
     finish();
 }

@@ -5,8 +5,45 @@
 // With neither a script nor a usable check it is the kit's placard.
 #include "VornDocKit/Blocks/SmokeChecks/VornSmokeChecksStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 namespace VornDocKit {
+
+class VornSmokeChecks;
+
+// The checks, one painted line each (the method pill, the path cut in its middle when too long, the
+// status at the trailing edge, on one first baseline), each line read as one element: ten thousand
+// checks are one widget that measures every text once and draws only the lines in view.
+class VornSmokeCheckRows final : public VornDocPaintedView {
+public:
+    VornSmokeCheckRows(QList<VornSmokeChecksRow> rows, const VornSmokeChecks* card, QWidget* parent = nullptr);
+
+    const QList<VornSmokeChecksRow>& rows() const { return rows_; }
+    // Where check `index` draws at the present width: its line and its pill.
+    QRectF lineRect(qsizetype index) const;
+    QRectF pillRect(qsizetype index) const;
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
+    int leastWidth() const override;
+
+private:
+    // Measured once: the fonts are fixed.
+    struct Widths {
+        double method = 0;
+        double path = 0;
+        double status = 0;
+    };
+
+    QList<VornSmokeChecksRow> rows_;
+    QList<Widths> widths_;
+    const VornSmokeChecks* card_;
+    double baseline_ = 0;
+    double pillHeight_ = 0;
+    double lineHeight_ = 0;
+};
 
 class VornSmokeChecks : public VornDocCard {
     Q_OBJECT
@@ -26,8 +63,8 @@ public:
 
     VornDocCardHead* head() const { return head_; }
     const VornDocCardHead::Part* scriptChip() const { return head_ ? head_->part(QStringLiteral("smoke.script")) : nullptr; }
-    // One widget per drawn row, in order.
-    const QList<QWidget*>& rows() const { return rows_; }
+    // The checks' lines, absent when no check is usable.
+    VornSmokeCheckRows* rows() const { return rows_; }
     // The tone colours as drawn here.
     QColor methodColor(VornSmokeMethodTone tone) const;
     QColor statusColor(VornSmokeStatusTone tone) const;
@@ -37,7 +74,7 @@ private:
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    QList<QWidget*> rows_;
+    VornSmokeCheckRows* rows_ = nullptr;
 };
 
 }  // namespace VornDocKit

@@ -1,13 +1,11 @@
 #include "VornDocKit/Blocks/Volumes/VornVolumes.h"
 
-#include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -16,76 +14,78 @@ namespace VornDocKit {
 
 namespace VolumesM = VornVolumesMetrics;
 
-namespace {
-
-// One volume painted on one first baseline: the name cut at its end to its column, the arrow, the mount
-// cut in its middle to what is left. One widget and one spoken element per volume.
-class VolumeRow final : public VornDocAccessibleGroup {
-public:
-    VolumeRow(VornVolumesRow row, QWidget* parent) : VornDocAccessibleGroup(Reading::combined, parent), row_(std::move(row)), geometry_(measure(row_))
-    {
-        setObjectName(QStringLiteral("volumes.row.%1").arg(row_.index));
-        setAccessibleLabel(row_.name + QStringLiteral(", ") + row_.mount);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(geometry_.height)));
-        repaintOnSchemeChange(this);
+VornVolumeRows::VornVolumeRows(QList<VornVolumesRow> rows, QWidget* parent) : VornDocPaintedView(parent), rows_(std::move(rows))
+{
+    setObjectName(QStringLiteral("volumes.rows"));
+    const QFontMetricsF name(VornDocTypography::body()), arrow(VornDocTypography::meta()), mount(VornDocTypography::bodyCode());
+    baseline_ = std::max({name.ascent(), arrow.ascent(), mount.ascent()});
+    lineHeight_ = std::ceil(baseline_ + std::max({name.descent(), arrow.descent(), mount.descent()}));
+    mountX_ = VolumesM::nameWidth + VolumesM::columnSpacing + arrow.horizontalAdvance(VornVolumesStyle::arrow()) + VolumesM::columnSpacing;
+    names_.reserve(rows_.size());
+    mountWidths_.reserve(rows_.size());
+    for (const VornVolumesRow& row : rows_) {
+        names_.append(name.elidedText(row.name, Qt::ElideRight, VolumesM::nameWidth));
+        mountWidths_.append(mount.horizontalAdvance(row.mount));
     }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    repaintOnSchemeChange(this);
+}
 
-    QSize sizeHint() const override
-    {
-        const Geometry& g = geometry_;
-        return {int(std::ceil(g.mountX + g.mountWidth)), int(std::ceil(g.height))};
+std::unique_ptr<VornDocPaintedLayout> VornVolumeRows::layOut(int width) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    layout->items.reserve(size_t(rows_.size()));
+    const int spacing = qRound(VolumesM::rowSpacing);
+    double top = 0;
+    for (const VornVolumesRow& row : rows_) {
+        VornDocPaintedItem& line = layout->items.emplace_back();
+        line.part = row.index;
+        line.rect = QRectF(0, top, width, lineHeight_);
+        line.role = QAccessible::StaticText;
+        line.name = row.name + QStringLiteral(", ") + row.mount;
+        top += lineHeight_ + spacing;
     }
-    QSize minimumSizeHint() const override { return {int(std::ceil(geometry_.mountX)), int(std::ceil(geometry_.height))}; }
+    layout->height = rows_.isEmpty() ? 0 : int(top) - spacing;
+    return layout;
+}
 
-    // What is drawn now, after cutting to the row's width.
-    const QString& shownName() const { return geometry_.shownName; }
-    QString shownMount() const
-    {
-        return QFontMetricsF(VornDocTypography::bodyCode()).elidedText(row_.mount, Qt::ElideMiddle, std::max<qreal>(0, width() - geometry_.mountX));
-    }
+QRectF VornVolumeRows::lineRect(qsizetype index) const { return laidOut().items[size_t(index)].rect; }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Geometry& g = geometry_;
-        const auto scheme = VornDocEnvironment::of(this).scheme();
-        const QColor primary = SystemChrome::palette(scheme).color(SystemChrome::primary);
-        QPainter painter(this);
-        painter.setFont(VornDocTypography::body());
-        painter.setPen(primary);
-        painter.drawText(QPointF(0, g.baseline), shownName());
-        painter.setFont(VornDocTypography::meta());
-        painter.setPen(SystemChrome::tertiaryForeground(scheme));
-        painter.drawText(QPointF(VolumesM::nameWidth + VolumesM::columnSpacing, g.baseline), VornVolumesStyle::arrow());
-        painter.setFont(VornDocTypography::bodyCode());
-        painter.setPen(primary);
-        painter.drawText(QPointF(g.mountX, g.baseline), shownMount());
-    }
+QString VornVolumeRows::mountAt(qsizetype index, double width) const
+{
+    const double room = std::max<double>(0, width - mountX_);
+    // Cut only what does not fit: most mounts are drawn as they are.
+    if (mountWidths_[index] <= room) return rows_[index].mount;
+    return QFontMetricsF(VornDocTypography::bodyCode()).elidedText(rows_[index].mount, Qt::ElideMiddle, room);
+}
 
-private:
-    struct Geometry {
-        qreal baseline, height, mountX, mountWidth;
-        QString shownName;
-    };
-    // The fonts and the name's column are fixed, so a row is measured once.
-    static Geometry measure(const VornVolumesRow& row)
-    {
-        const QFontMetricsF name(VornDocTypography::body()), arrow(VornDocTypography::meta()), mount(VornDocTypography::bodyCode());
-        Geometry g{};
-        g.baseline = std::max({name.ascent(), arrow.ascent(), mount.ascent()});
-        g.height = g.baseline + std::max({name.descent(), arrow.descent(), mount.descent()});
-        g.mountX = VolumesM::nameWidth + VolumesM::columnSpacing + arrow.horizontalAdvance(VornVolumesStyle::arrow()) + VolumesM::columnSpacing;
-        g.mountWidth = mount.horizontalAdvance(row.mount);
-        g.shownName = name.elidedText(row.name, Qt::ElideRight, VolumesM::nameWidth);
-        return g;
-    }
+QString VornVolumeRows::shownMount(qsizetype index) const { return mountAt(index, width()); }
 
-    VornVolumesRow row_;
-    Geometry geometry_;
-};
+void VornVolumeRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const QRectF line = layout.items[size_t(index)].rect;
+    const double baseline = line.top() + baseline_;
+    const auto scheme = VornDocEnvironment::of(this).scheme();
+    const QColor primary = SystemChrome::palette(scheme).color(SystemChrome::primary);
+    painter.setFont(VornDocTypography::body());
+    painter.setPen(primary);
+    painter.drawText(QPointF(0, baseline), names_[index]);
+    painter.setFont(VornDocTypography::meta());
+    painter.setPen(SystemChrome::tertiaryForeground(scheme));
+    painter.drawText(QPointF(VolumesM::nameWidth + VolumesM::columnSpacing, baseline), VornVolumesStyle::arrow());
+    painter.setFont(VornDocTypography::bodyCode());
+    painter.setPen(primary);
+    painter.drawText(QPointF(mountX_, baseline), mountAt(index, line.width()));
+}
 
-}  // namespace
+int VornVolumeRows::preferredWidth() const
+{
+    double widest = 0;
+    for (const double mount : mountWidths_) widest = std::max(widest, mountX_ + mount);
+    return int(std::ceil(widest));
+}
+
+int VornVolumeRows::leastWidth() const { return int(std::ceil(mountX_)); }
 
 VornVolumes::VornVolumes(Props props, QWidget* parent) : VornDocCard(Reading::labelledGroup, parent), props_(std::move(props))
 {
@@ -106,7 +106,7 @@ void VornVolumes::setProps(Props props)
 void VornVolumes::refresh()
 {
     const VornVolumesStyle resolved = style();
-    rows_.clear();
+    rows_ = nullptr;
     showFrame(VolumesM::spacing, VolumesM::padding);
     head_ = addQuietHead(VornVolumesStyle::glyph(), VornVolumesStyle::title(), resolved.countSentence, VolumesM::headGlyph,
                          VolumesM::headSpacing);
@@ -116,17 +116,8 @@ void VornVolumes::refresh()
         finish();
         return;
     }
-    auto* stack = new QWidget(this);
-    stack->setObjectName(QStringLiteral("volumes.rows"));
-    auto* column = new QVBoxLayout(stack);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(VolumesM::rowSpacing));
-    for (const VornVolumesRow& row : resolved.rows) {
-        auto* line = new VolumeRow(row, stack);
-        column->addWidget(line);
-        rows_ << line;
-    }
-    add(stack);
+    rows_ = new VornVolumeRows(resolved.rows, this);
+    add(rows_);
     finish();
 }
 
