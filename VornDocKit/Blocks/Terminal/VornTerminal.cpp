@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Terminal/VornTerminal.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
@@ -160,7 +161,7 @@ QSize VornTerminal::minimumSizeHint() const
     return {width, heightForWidth(width)};
 }
 
-void VornTerminal::paintEvent(QPaintEvent*)
+void VornTerminal::paintEvent(QPaintEvent* event)
 {
     if (placard_) return;
     const Window& window = windowAt(width());
@@ -168,7 +169,9 @@ void VornTerminal::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ground(Qt::black);
     ground.setAlphaF(float(TerminalM::cardAlpha));
-    Platform::ViewKit::Shape::rounded(TerminalM::cornerRadius).fill(painter, QRectF(rect()), ground);
+    // The window is taller than the raster engine fills on the calling thread: painted in bands.
+    Platform::ViewKit::paintInBands(painter, event->rect() & rect(),
+                                    [&] { Platform::ViewKit::Shape::rounded(TerminalM::cornerRadius).fill(painter, QRectF(rect()), ground); });
 
     const QList<QColor> colors = dotColors();
     for (qsizetype i = 0; i < colors.size(); ++i) {
