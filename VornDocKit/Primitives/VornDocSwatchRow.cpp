@@ -4,7 +4,6 @@
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,38 +11,18 @@
 
 namespace VornDocKit {
 
-namespace {
-
-// A line of text as a plain label sets it: a box of whole points as high as its line.
-struct SwatchRowText {
-    const QTextLayout* layout;
-    QSizeF box;
-};
-
-// The text centred in its box at the font's own height, as a label draws it.
-double swatchRowInset(const QRectF& box, const QFont& font) { return (box.height() - QFontMetricsF(font).height()) / 2; }
-
-SwatchRowText swatchRowText(VornDocPaintedLayout& layout, const QString& text, const QFont& font)
-{
-    QTextLayout& kept = layout.keepText(text, font);
-    kept.beginLayout();
-    QTextLine line = kept.createLine();
-    if (line.isValid()) {
-        line.setNumColumns(int(text.size()));
-        line.setPosition(QPointF(0, 0));
-    }
-    kept.endLayout();
-    const double lineHeight = line.isValid() ? line.height() : QFontMetricsF(font).height();
-    return {&kept, QSizeF(std::ceil(line.isValid() ? line.naturalTextWidth() : 0), std::ceil(lineHeight))};
-}
-
-}  // namespace
 
 VornDocSwatchRows::VornDocSwatchRows(QList<VornDocSwatchRow> rows, VornDocSwatchRowLook look, double rowSpacing, Reading reading,
                                      QWidget* parent)
     : VornDocPaintedView(parent), rows_(std::move(rows)), look_(std::move(look)), rowSpacing_(rowSpacing), reading_(reading)
 {
     setObjectName(QStringLiteral("card.swatchRows"));
+    keys_.reserve(rows_.size());
+    values_.reserve(rows_.size());
+    for (const VornDocSwatchRow& row : rows_) {
+        keys_.append(VornDocTextLine(row.key, look_.keyFont, true));
+        values_.append(VornDocTextLine(row.value, look_.valueFont, true));
+    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
@@ -61,9 +40,9 @@ std::unique_ptr<VornDocPaintedLayout> VornDocSwatchRows::layOut(int width) const
     int top = 0;
     for (qsizetype index = 0; index < rows_.size(); ++index) {
         const VornDocSwatchRow& row = rows_[index];
-        const SwatchRowText keyText = swatchRowText(*layout, row.key, look_.keyFont);
-        const SwatchRowText valueText = swatchRowText(*layout, row.value, look_.valueFont);
-        int height = int(std::max(keyText.box.height(), valueText.box.height()));
+        const QSize keyBox = keys_[index].labelSize();
+        const QSize valueBox = values_[index].labelSize();
+        int height = std::max(keyBox.height(), valueBox.height());
         if (row.swatch) height = std::max(height, side);
         // Each part centred on the line's height in whole points, as a box layout places them.
         const auto centred = [&](double partHeight) { return double(top + (height - int(partHeight)) / 2); };
@@ -71,7 +50,7 @@ std::unique_ptr<VornDocPaintedLayout> VornDocSwatchRows::layOut(int width) const
         const double lineTop = top;
 
         VornDocPaintedItem& whole = layout->items.emplace_back();
-        whole.part = line;
+        whole.part = partOf(line, index);
         whole.rect = QRectF(0, lineTop, width, height);
         if (reading_ == Reading::combined) {
             whole.role = QAccessible::StaticText;
@@ -79,22 +58,20 @@ std::unique_ptr<VornDocPaintedLayout> VornDocSwatchRows::layOut(int width) const
         }
 
         VornDocPaintedItem& keyItem = layout->items.emplace_back();
-        keyItem.part = key;
-        keyItem.text = keyText.layout;
-        keyItem.rect = QRectF(0, centred(keyText.box.height()), keyWidth, keyText.box.height());
+        keyItem.part = partOf(key, index);
+        keyItem.rect = QRectF(0, centred(keyBox.height()), keyWidth, keyBox.height());
         int x = keyWidth + spacing;
         if (row.swatch) {
             VornDocPaintedItem& swatchItem = layout->items.emplace_back();
-            swatchItem.part = swatch;
+            swatchItem.part = partOf(swatch, index);
             swatchItem.rect = QRectF(x, centred(side), side, side);
             swatchItem.fill = *row.swatch;
             swatchItem.radius = look_.swatchRadius;
             x += side + spacing;
         }
         VornDocPaintedItem& valueItem = layout->items.emplace_back();
-        valueItem.part = value;
-        valueItem.text = valueText.layout;
-        valueItem.rect = QRectF(x, centred(valueText.box.height()), std::max<double>(0, width - x), valueText.box.height());
+        valueItem.part = partOf(value, index);
+        valueItem.rect = QRectF(x, centred(valueBox.height()), std::max<double>(0, width - x), valueBox.height());
         if (reading_ == Reading::texts) {
             VornDocPaintedItem& keyRead = layout->items[layout->items.size() - (row.swatch ? 3 : 2)];
             keyRead.role = QAccessible::StaticText;
@@ -111,12 +88,9 @@ std::unique_ptr<VornDocPaintedLayout> VornDocSwatchRows::layOut(int width) const
 VornDocSwatchRows::Boxes VornDocSwatchRows::boxes(qsizetype index) const
 {
     Boxes found;
-    qsizetype row = -1;
     for (const VornDocPaintedItem& item : laidOut().items) {
-        if (item.part == line) ++row;
-        if (row < index) continue;
-        if (row > index) break;
-        switch (Part(item.part)) {
+        if (rowOf(item.part) != index) continue;
+        switch (kindOf(item.part)) {
         case line: found.line = item.rect; break;
         case key: found.key = item.rect; break;
         case swatch: found.swatch = item.rect; break;
@@ -129,7 +103,7 @@ VornDocSwatchRows::Boxes VornDocSwatchRows::boxes(qsizetype index) const
 void VornDocSwatchRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
     const VornDocPaintedItem& item = layout.items[size_t(index)];
-    switch (Part(item.part)) {
+    switch (kindOf(item.part)) {
     case line: return;
     case swatch: Platform::ViewKit::Shape::rounded(item.radius).fill(painter, item.rect, item.fill); return;
     case key:
@@ -138,9 +112,10 @@ void VornDocSwatchRows::paintItem(QPainter& painter, const VornDocPaintedLayout&
         painter.save();
         // A key longer than its column is cut at the column's edge, as is a value at the view's.
         painter.setClipRect(item.rect);
-        const bool isKey = item.part == key;
+        const bool isKey = kindOf(item.part) == key;
+        const qsizetype row = rowOf(item.part);
         painter.setPen(inkColor(isKey ? Ink::secondary : Ink::primary, environment));
-        item.text->draw(&painter, item.rect.topLeft() + QPointF(0, swatchRowInset(item.rect, isKey ? look_.keyFont : look_.valueFont)));
+        (isKey ? keys_ : values_)[row].draw(painter, item.rect, Qt::AlignLeft | Qt::AlignVCenter);
         painter.restore();
         return;
     }
@@ -150,9 +125,9 @@ void VornDocSwatchRows::paintItem(QPainter& painter, const VornDocPaintedLayout&
 int VornDocSwatchRows::preferredWidth() const
 {
     double widest = 0;
-    const QFontMetricsF value(look_.valueFont);
-    for (const VornDocSwatchRow& row : rows_) {
-        double width = qRound(look_.keyWidth) + qRound(look_.spacing) + std::ceil(value.horizontalAdvance(row.value));
+    for (qsizetype index = 0; index < rows_.size(); ++index) {
+        const VornDocSwatchRow& row = rows_[index];
+        double width = qRound(look_.keyWidth) + qRound(look_.spacing) + values_[index].labelSize().width();
         if (row.swatch) width += std::ceil(look_.swatchSide) + qRound(look_.spacing);
         widest = std::max(widest, width);
     }

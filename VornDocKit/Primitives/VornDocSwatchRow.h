@@ -5,6 +5,7 @@
 // view. The swatch is never read; each line is read as one "key: value" element, or as its two texts
 // with no name of its own, as the card asks.
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 
 #include <QColor>
 #include <QFont>
@@ -54,8 +55,15 @@ protected:
 
 private:
     enum Part { line, key, swatch, value };
+    // An item's part numbers its row as well: four parts to a row.
+    static int partOf(Part part, qsizetype row) { return int(part) + 4 * int(row); }
+    static Part kindOf(int part) { return Part(part % 4); }
+    static qsizetype rowOf(int part) { return part / 4; }
 
     QList<VornDocSwatchRow> rows_;
+    // Each key and value shaped once, whatever the width.
+    QList<VornDocTextLine> keys_;
+    QList<VornDocTextLine> values_;
     VornDocSwatchRowLook look_;
     double rowSpacing_;
     Reading reading_;
