@@ -94,7 +94,7 @@ void VornDocPaintedView::contentsChanged()
     if (hovered_ >= items) setHovered(-1);
     if (pressed_ >= items) pressed_ = -1;
     if (focused_ >= items) focused_ = -1;
-    if (isVisible()) refreshFocusPolicy();
+    if (isVisible()) settle();
     updateGeometry();
     update();
 }
@@ -235,13 +235,13 @@ void VornDocPaintedView::paintEvent(QPaintEvent* event)
 void VornDocPaintedView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    refreshFocusPolicy();
+    settle();
 }
 
 void VornDocPaintedView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refreshFocusPolicy();
+    settle();
 }
 
 void VornDocPaintedView::changeEvent(QEvent* event)
@@ -251,6 +251,12 @@ void VornDocPaintedView::changeEvent(QEvent* event)
         hand_->setWanted(isEnabled() && hovered_ >= 0);
         update();
     }
+}
+
+void VornDocPaintedView::settle()
+{
+    refreshFocusPolicy();
+    placeWidgets(laidOut());
 }
 
 void VornDocPaintedView::refreshFocusPolicy()

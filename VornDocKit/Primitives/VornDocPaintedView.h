@@ -117,6 +117,9 @@ protected:
     virtual void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const;
     // A press of a pressable item (click, Space or Return, a screen reader's press): performs its link.
     virtual void pressItem(const VornDocPaintedLayout& layout, qsizetype index);
+    // Places the real widgets the view holds (a field, a picture) on their boxes of `layout`, the layout at
+    // the present width: called after every new size and every new contents of a shown view.
+    virtual void placeWidgets(const VornDocPaintedLayout& /*layout*/) {}
     // The width the size hint asks for (the present width unless the view knows better), and the least.
     virtual int preferredWidth() const { return width(); }
     virtual int leastWidth() const { return 0; }
@@ -146,6 +149,8 @@ private:
     void setHovered(qsizetype item);
     void moveFocus(qsizetype item);
     void repaintItem(qsizetype item);
+    // After a new size or new contents: the tab stop and the held widgets follow the layout.
+    void settle();
     // Tab stops only while some item can be pressed.
     void refreshFocusPolicy();
     void press(qsizetype item);

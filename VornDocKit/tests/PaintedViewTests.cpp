@@ -28,7 +28,11 @@ public:
     mutable std::vector<qsizetype> painted;
     std::vector<qsizetype> presses;
 
-    // Items in drawing order: 0 the title, 1 the rule, then the buttons.
+    // A real widget the view holds, on a box after the buttons.
+    QWidget* held = nullptr;
+    static constexpr int heldPart = 7;
+
+    // Items in drawing order: 0 the title, 1 the rule, then the buttons (and the held widget's box).
     static qsizetype button(qsizetype index) { return 2 + index; }
 
 protected:
@@ -60,6 +64,12 @@ protected:
             button.pressable = true;
             y += buttonHeight + margin;
         }
+        if (held) {
+            VornDocPaintedItem& box = layout->items.emplace_back();
+            box.rect = QRectF(margin, y, inner, buttonHeight);
+            box.part = heldPart;
+            y += buttonHeight + margin;
+        }
         layout->height = int(std::ceil(y));
         return layout;
     }
@@ -69,6 +79,11 @@ protected:
         VornDocPaintedView::paintItem(painter, layout, index, state);
     }
     void pressItem(const VornDocPaintedLayout&, qsizetype index) override { presses.push_back(index); }
+    void placeWidgets(const VornDocPaintedLayout& layout) override
+    {
+        for (const VornDocPaintedItem& item : layout.items)
+            if (item.part == heldPart && held) held->setGeometry(item.rect.toRect());
+    }
 };
 
 class PaintedView : public ::testing::Test {
@@ -281,6 +296,36 @@ TEST_F(PaintedView, ReadsItsItemsAsChildrenAndFollowsNewContents)
     EXPECT_EQ(QAccessible::accessibleInterface(deleteId), nullptr);
     EXPECT_EQ(reader->child(1)->text(QAccessible::Name), QStringLiteral("Keep"));
     EXPECT_EQ(reader->child(2), nullptr);
+}
+
+// A widget the view holds sits on its box at every size and after every new contents, even ones that leave
+// the view's size as it was.
+class PaintedViewHolding : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        kitTestApp();
+        VornDocFonts::registerBundledFonts();
+    }
+};
+
+TEST_F(PaintedViewHolding, HeldWidgetsFollowTheLayout)
+{
+    ButtonsView view;
+    auto* field = new QLineEdit(&view);
+    view.held = field;
+    view.contentsChanged();
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto box = [&] { return view.laidOut().items.back().rect.toRect(); };
+    EXPECT_EQ(field->geometry(), box());
+    view.buttons.removeLast();
+    view.contentsChanged();
+    EXPECT_EQ(view.size(), QSize(300, 400));
+    EXPECT_EQ(field->geometry(), box()) << "one button fewer moves the field up";
+    view.resize(200, 400);
+    EXPECT_EQ(field->geometry(), box());
 }
 
 } // namespace
