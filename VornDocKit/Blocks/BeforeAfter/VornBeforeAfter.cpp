@@ -239,16 +239,7 @@ QString VornBeforeAfterCard::linkAt(QPointF point) const
         const QRectF box = detailRect(i);
         if (box.isEmpty() || !box.contains(point)) continue;
         const Item& item = *items_[std::size_t(i)];
-        const QPointF local = point - box.topLeft();
-        for (int l = 0; l < item.detail->lineCount(); ++l) {
-            const QTextLine line = item.detail->lineAt(l);
-            if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
-            if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return {};
-            const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-            for (const QTextLayout::FormatRange& range : item.detailText.formats)
-                if (range.format.isAnchor() && position >= range.start && position < range.start + range.length) return range.format.anchorHref();
-            return {};
-        }
+        return VornDocProseText::linkAt(*item.detail, item.detailText, point - box.topLeft());
     }
     return {};
 }

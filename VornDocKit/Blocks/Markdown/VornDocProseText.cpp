@@ -215,13 +215,17 @@ QString VornDocProseText::linkAt(QPoint point) const
     if (!hasLinks_) return {};
     const QRect content = contentsRect();
     layOut(content.width());
-    const QPointF local = point - content.topLeft();
-    for (int i = 0; i < layout_->lineCount(); ++i) {
-        const QTextLine line = layout_->lineAt(i);
+    return linkAt(*layout_, text_, point - content.topLeft());
+}
+
+QString VornDocProseText::linkAt(const QTextLayout& layout, const VornDocAttributedText& text, QPointF local)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
         if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
         if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return {};
         const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-        for (const QTextLayout::FormatRange& range : text_.formats)
+        for (const QTextLayout::FormatRange& range : text.formats)
             if (range.format.isAnchor() && position >= range.start && position < range.start + range.length)
                 return range.format.anchorHref();
         return {};

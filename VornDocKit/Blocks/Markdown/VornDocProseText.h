@@ -48,6 +48,8 @@ public:
     QString selectedText() const;
     // The href of the link at `point` (widget coordinates), empty where there is none.
     QString linkAt(QPoint point) const;
+    // The href of the link of `text`, laid out in `layout`, at `local` (the layout's own coordinates).
+    static QString linkAt(const QTextLayout& layout, const VornDocAttributedText& text, QPointF local);
     // The first line's ascent: where its baseline lies below the text's top.
     qreal firstAscent() const;
 
