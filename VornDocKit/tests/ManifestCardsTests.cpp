@@ -586,13 +586,17 @@ TEST_F(ManifestCardView, EnvGroupRowsAndSpokenHead)
     VornEnvGroup* card = views[0]->card();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(card->head())->text(QAccessible::Name),
               QStringLiteral("Environment, required — 3 variables"));
-    ASSERT_EQ(card->rows().size(), 3);
-    EXPECT_EQ(card->rows()[1]->accessibleName(), QStringLiteral("PORT, default 8080"));
-    EXPECT_EQ(card->rows()[0]->defaultColor(), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
+    ASSERT_NE(card->rows(), nullptr);
+    ASSERT_EQ(card->rows()->rows().size(), 3);
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(card->rows());
+    ASSERT_EQ(rows->childCount(), 3);
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Name), QStringLiteral("PORT, default 8080"));
+    EXPECT_EQ(rows->child(1)->rect(), QRect(card->rows()->mapToGlobal(card->rows()->rowRect(1).topLeft()), card->rows()->rowRect(1).size()));
+    EXPECT_EQ(card->rows()->defaultColor(card->rows()->rows()[0]), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
     EXPECT_EQ(card->head()->inkColor(*card->tierChip()), VornTheme::vornSimple().accent);
     EXPECT_EQ(views[1]->card()->tierChip()->text.text(), QStringLiteral("env"));
     EXPECT_EQ(views[1]->card()->head()->inkColor(*views[1]->card()->tierChip()), inkColor(Ink::secondary, VornDocEnvironment::of(card)));
-    EXPECT_EQ(card->rows()[1]->y() - card->rows()[0]->geometry().bottom() - 1, 6);
+    EXPECT_EQ(card->rows()->rowRect(1).y() - card->rows()->rowRect(0).bottom() - 1, 6);
 }
 
 TEST_F(ManifestCardView, HostileSizesDrawWithinBounds)
@@ -603,9 +607,10 @@ TEST_F(ManifestCardView, HostileSizesDrawWithinBounds)
     drawDocument(env + QStringLiteral("::\n\n::database[volume_gb=4294967295]\n::\n"));
     auto* group = window->findChild<EnvGroupBlockView*>();
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->card()->rows().size(), 20000);
+    ASSERT_NE(group->card()->rows(), nullptr);
+    EXPECT_EQ(group->card()->rows()->rows().size(), 20000);
     EXPECT_EQ(group->card()->tierChip()->text.text(), QStringLiteral("<img src=x>"));
-    EXPECT_EQ(group->card()->rows()[7]->row().defaultLabel(), QStringLiteral("<b>7</b>"));
+    EXPECT_EQ(group->card()->rows()->rows()[7].defaultLabel(), QStringLiteral("<b>7</b>"));
     auto* database = window->findChild<InfraDatabaseBlockView*>();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(database->card()->style().accessibilityLabel, QStringLiteral("Database — volume=4294967295 GB"));

@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -19,43 +18,74 @@ QFont envRowFont() { return VornDocTypography::monospaced(VornDocTypography::met
 
 } // namespace
 
-VornEnvGroupRowView::VornEnvGroupRowView(VornEnvGroupRow row, QWidget* parent) : QWidget(parent), row_(std::move(row))
+VornEnvGroupRows::VornEnvGroupRows(QList<VornEnvGroupRow> rows, QWidget* parent)
+    : VornDocPaintedView(parent), rows_(std::move(rows)), rowHeight_(int(std::ceil(QFontMetricsF(envRowFont()).height())))
 {
-    setObjectName(QStringLiteral("env.row.") + QString::number(row_.index));
-    setAccessibleName(row_.accessibilityLabel());
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setObjectName(QStringLiteral("env.rows"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     repaintOnSchemeChange(this);
 }
 
-QColor VornEnvGroupRowView::defaultColor() const
+std::unique_ptr<VornDocPaintedLayout> VornEnvGroupRows::layOut(int width) const
 {
-    return inkColor(row_.hasDefault() ? Ink::primary : Ink::secondary, VornDocEnvironment::of(this));
+    // Boxes and names only: a row's words are drawn when it comes into sight.
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    layout->items.resize(size_t(rows_.size()));
+    const int spacing = qRound(EnvM::rowSpacing);
+    int top = 0;
+    for (qsizetype index = 0; index < rows_.size(); ++index) {
+        if (index) top += spacing;
+        VornDocPaintedItem& item = layout->items[size_t(index)];
+        item.part = int(index);
+        item.rect = QRectF(0, top, width, rowHeight_);
+        item.role = QAccessible::Client;
+        item.name = rows_[index].accessibilityLabel();
+        top += rowHeight_;
+    }
+    layout->height = top;
+    return layout;
 }
 
-QSize VornEnvGroupRowView::sizeHint() const
+QRect VornEnvGroupRows::rowRect(qsizetype index) const { return laidOut().items[size_t(index)].rect.toAlignedRect(); }
+
+QColor VornEnvGroupRows::defaultColor(const VornEnvGroupRow& row) const
 {
-    const QFontMetricsF metrics(envRowFont());
-    return {int(std::ceil(metrics.horizontalAdvance(row_.name) + EnvM::columnSpacing * 2 + metrics.horizontalAdvance(row_.defaultLabel()))),
-            int(std::ceil(metrics.height()))};
+    return inkColor(row.hasDefault() ? Ink::primary : Ink::secondary, VornDocEnvironment::of(this));
 }
 
-QSize VornEnvGroupRowView::minimumSizeHint() const { return {0, sizeHint().height()}; }
-
-void VornEnvGroupRowView::paintEvent(QPaintEvent*)
+void VornEnvGroupRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
-    QPainter painter(this);
+    const VornEnvGroupRow& row = rows_[index];
+    const QRectF box = layout.items[size_t(index)].rect;
     const QFontMetricsF metrics(envRowFont());
     painter.setFont(envRowFont());
     // The default keeps its own width at the trailing edge; the name takes what is left, on one line.
-    const double defaultWidth = std::min<double>(width(), metrics.horizontalAdvance(row_.defaultLabel()));
-    const double nameWidth = std::max(0.0, width() - defaultWidth - 2 * EnvM::columnSpacing);
+    const double defaultWidth = std::min<double>(box.width(), metrics.horizontalAdvance(row.defaultLabel()));
+    const double nameWidth = std::max(0.0, box.width() - defaultWidth - 2 * EnvM::columnSpacing);
     painter.setPen(inkColor(Ink::primary, VornDocEnvironment::of(this)));
-    painter.drawText(QRectF(0, 0, nameWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(row_.name, Qt::ElideRight, nameWidth));
-    painter.setPen(defaultColor());
-    painter.drawText(QRectF(width() - defaultWidth, 0, defaultWidth, height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(row_.defaultLabel(), Qt::ElideRight, defaultWidth));
+    painter.drawText(QRectF(box.left(), box.top(), nameWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(row.name, Qt::ElideRight, nameWidth));
+    painter.setPen(defaultColor(row));
+    painter.drawText(QRectF(box.right() - defaultWidth, box.top(), defaultWidth, box.height()),
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, metrics.elidedText(row.defaultLabel(), Qt::ElideRight, defaultWidth));
 }
+
+int VornEnvGroupRows::preferredWidth() const
+{
+    if (!preferredWidth_) {
+        const QFontMetricsF metrics(envRowFont());
+        double widest = 0;
+        for (const VornEnvGroupRow& row : rows_)
+            widest = std::max(widest, std::ceil(metrics.horizontalAdvance(row.name) + EnvM::columnSpacing * 2 +
+                                                metrics.horizontalAdvance(row.defaultLabel())));
+        preferredWidth_ = int(widest);
+    }
+    return *preferredWidth_;
+}
+
+QSize VornEnvGroupRows::minimumSizeHint() const { return {0, layoutAt(std::max(1, width()))->height}; }
 
 VornEnvGroup::VornEnvGroup(Props props, QWidget* parent) : VornDocCard(Reading::headOnly, parent), props_(std::move(props))
 {
@@ -76,7 +106,7 @@ void VornEnvGroup::refresh()
 {
     const VornEnvGroupStyle resolved = style();
     head_ = nullptr;
-    rows_.clear();
+    rows_ = nullptr;
     if (resolved.isEmpty) {
         showPlacard(VornEnvGroupStyle::headSymbol(), VornEnvGroupStyle::title(), VornEnvGroupStyle::emptyDetail());
         finish();
@@ -90,18 +120,8 @@ void VornEnvGroup::refresh()
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     head_->setAccessibleLabel(resolved.accessibilityLabel);
     if (!resolved.rows.isEmpty()) {
-        auto* stack = new QWidget;
-        stack->setObjectName(QStringLiteral("env.rows"));
-        auto* column = new QVBoxLayout(stack);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(qRound(EnvM::rowSpacing));
-        rows_.reserve(resolved.rows.size());
-        for (const VornEnvGroupRow& row : resolved.rows) {
-            auto* view = new VornEnvGroupRowView(row, stack);
-            rows_.append(view);
-            column->addWidget(view);
-        }
-        add(stack);
+        rows_ = new VornEnvGroupRows(resolved.rows);
+        add(rows_);
     }
     finish();
 }

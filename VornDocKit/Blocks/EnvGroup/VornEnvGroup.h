@@ -4,23 +4,33 @@
 // sets, checks or masks a real variable; with nothing declared it is the placard.
 #include "VornDocKit/Blocks/EnvGroup/VornEnvGroupStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 namespace VornDocKit {
 
-// One variable row, painted in one pass (a block may list thousands) and read as one element.
-class VornEnvGroupRowView final : public QWidget {
+// The variable rows, painted by one view (a block may list thousands): each row its name on the left and
+// its default on the right, read as one element ("PORT, default 8080"); only the rows in sight are drawn.
+class VornEnvGroupRows final : public VornDocPaintedView {
 public:
-    explicit VornEnvGroupRowView(VornEnvGroupRow row, QWidget* parent = nullptr);
-    const VornEnvGroupRow& row() const { return row_; }
-    QColor defaultColor() const;
-    QSize sizeHint() const override;
+    explicit VornEnvGroupRows(QList<VornEnvGroupRow> rows, QWidget* parent = nullptr);
+    const QList<VornEnvGroupRow>& rows() const { return rows_; }
+    // Row `index` at the present width, in the view's coordinates.
+    QRect rowRect(qsizetype index) const;
+    // The colour a row's default is drawn in: muted when the row shows no default.
+    QColor defaultColor(const VornEnvGroupRow& row) const;
+
     QSize minimumSizeHint() const override;
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::Client; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
 
 private:
-    VornEnvGroupRow row_;
+    QList<VornEnvGroupRow> rows_;
+    int rowHeight_;
+    mutable std::optional<int> preferredWidth_;
 };
 
 class VornEnvGroup : public VornDocCard {
@@ -40,14 +50,15 @@ public:
     VornEnvGroupStyle style() const { return VornEnvGroupStyle::resolve(props_.tier, props_.entries); }
     VornDocCardHead* head() const { return head_; }
     const VornDocCardHead::Part* tierChip() const { return head_ ? head_->part(QStringLiteral("env.tier")) : nullptr; }
-    const QList<VornEnvGroupRowView*>& rows() const { return rows_; }
+    // The rows under the head, or null when there are none.
+    VornEnvGroupRows* rows() const { return rows_; }
 
 private:
     void refresh();
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    QList<VornEnvGroupRowView*> rows_;
+    VornEnvGroupRows* rows_ = nullptr;
 };
 
 } // namespace VornDocKit
