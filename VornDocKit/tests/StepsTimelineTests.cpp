@@ -249,26 +249,42 @@ TEST_F(KitView, TimelineRailEndsAtTheLastDot)
 {
     VornTimeline view({QStringLiteral("Roadmap"), Catalog::timelineQuarterEntries()});
     lay(view, 440);
-    ASSERT_EQ(view.content()->objectName(), "timeline.card");
-    const QList<QWidget*> rows = view.entryRows();
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(view.placard(), nullptr);
+    ASSERT_FALSE(view.entryRect(4).isNull());
+    EXPECT_TRUE(view.entryRect(5).isNull());
     // Within a group the rail runs to the next dot; a group head interrupts it; the last row has none.
     EXPECT_DOUBLE_EQ(view.railIn(0).bottom(), view.dotIn(1).top() - 5);
     EXPECT_TRUE(view.railIn(4).isNull());
     EXPECT_LT(view.railIn(1).bottom(), view.dotIn(2).top());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[0])->text(QAccessible::Name), "1 of 5: 2026-01, Beta opens");
-    const auto heads = view.findChildren<QLabel*>(QStringLiteral("timeline.group"));
-    ASSERT_EQ(heads.size(), 3);
-    EXPECT_EQ(heads[0]->text(), "Q1 2026");
-    EXPECT_EQ(heads[0]->contentsMargins().top(), 0);
-    EXPECT_EQ(heads[1]->contentsMargins().top(), 4);
-    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("timeline.when"))->width(), 76);
+    EXPECT_EQ(view.entryRect(4).bottom() + 1 + 14, view.height());
+    // The title, then for each group its upper-cased head, read as headings, and the entries as one
+    // element each.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&view);
+    EXPECT_EQ(read->text(QAccessible::Name), "Roadmap — 5 entries");
+    QStringList heads;
+    QStringList entries;
+    for (int i = 0; i < read->childCount(); ++i) {
+        QAccessibleInterface* child = read->child(i);
+        if (child->role() == QAccessible::Heading) heads << child->text(QAccessible::Name);
+        if (child->role() == QAccessible::StaticText) entries << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(heads, (QStringList{"Roadmap", "Q1 2026", "Q2 2026", "Q3 2026"}));
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[0], "1 of 5: 2026-01, Beta opens");
+    // The first head sits on the title's spacing, later ones 4 lower than the row above ends.
+    EXPECT_EQ(view.groupHeadRect(0).top(), view.titleRect().bottom() + 1 + 10);
+    EXPECT_EQ(view.groupHeadRect(1).top(), view.entryRect(1).bottom() + 1 + 4);
+    EXPECT_EQ(view.entryRect(2).top(), view.groupHeadRect(1).bottom() + 1 + 6);
+    EXPECT_TRUE(view.groupHeadRect(3).isNull());
+    EXPECT_EQ(view.whenRect(0).width(), 76);
+    EXPECT_EQ(view.labelRect(0).left(), view.dotIn(0).right() + 10);
 
     view.setProps({QStringLiteral("Milestones"), {}});
-    EXPECT_EQ(view.content()->objectName(), "timeline.placard");
-    auto* placard = static_cast<VornDocChromeEmptyState*>(view.content());
-    EXPECT_EQ(placard->label(), "Milestones");
-    EXPECT_EQ(placard->detail(), "no entries");
+    ASSERT_NE(view.placard(), nullptr);
+    EXPECT_EQ(view.placard()->objectName(), "timeline.placard");
+    EXPECT_EQ(view.placard()->label(), "Milestones");
+    EXPECT_EQ(view.placard()->detail(), "no entries");
+    EXPECT_TRUE(view.entryRect(0).isNull());
 }
 
 TEST_F(KitView, StepsAndTimelineGalleryPictures)

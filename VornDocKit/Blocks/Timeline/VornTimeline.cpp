@@ -1,20 +1,18 @@
 #include "VornDocKit/Blocks/Timeline/VornTimeline.h"
-#include "VornDocKit/Primitives/VornDocWrappedLabel.h"
 
-#include "Platform/ViewKit/AccessibleControl.h"
 #include "Platform/ViewKit/Shapes.h"
-#include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace VornDocKit {
 
@@ -23,100 +21,50 @@ using Platform::ViewKit::Shape;
 
 namespace {
 
-// The dot on the rail, and the rail on down to the next row's dot (clear on the last row).
-class TimelineRail final : public QWidget {
-public:
-    explicit TimelineRail(bool last) : last_(last)
-    {
-        setObjectName(QStringLiteral("timeline.rail"));
-        setFixedWidth(static_cast<int>(TimelineM::dotSize));
-        setMinimumHeight(static_cast<int>(TimelineM::dotTopPadding + TimelineM::dotSize));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        repaintOnSchemeChange(this);
-    }
-    QRectF dot() const { return {0, TimelineM::dotTopPadding, TimelineM::dotSize, TimelineM::dotSize}; }
-    QRectF rail() const
-    {
-        if (last_) return {};
-        const double top = TimelineM::dotTopPadding + TimelineM::dotSize;
-        return {(TimelineM::dotSize - TimelineM::railWidth) / 2, top, TimelineM::railWidth, std::max(0.0, height() - top)};
-    }
+enum TimelinePart { titlePart, groupPart, entryPart };
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        Shape::circle().fill(painter, dot(), environment.vornTheme.accent);
-        if (!last_) painter.fillRect(rail(), vornSeparator.resolve(environment));
-    }
-
-private:
-    bool last_;
+struct EntryGeometry {
+    QRect when, label;
+    QRectF dot, rail;
 };
 
-class TimelineEntryRow final : public QWidget, public Platform::ViewKit::AccessibleControl {
+class TimelineLayout final : public VornDocPaintedLayout {
 public:
-    explicit TimelineEntryRow(const VornTimelineRow& row) : spoken_(row.accessibilityLabel)
-    {
-        setObjectName(QStringLiteral("timeline.row"));
-        install();
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(static_cast<int>(TimelineM::columnSpacing));
-        QFont whenFont = VornDocTypography::meta();
-        auto* when = new VornDocFittingText(row.when.value_or(QString()),
-                                            {whenFont, [](const QWidget* text) { return inkColor(Ink::secondary, VornDocEnvironment::of(text)); },
-                                             1, Qt::AlignRight});
-        when->setObjectName(QStringLiteral("timeline.when"));
-        when->setFixedWidth(static_cast<int>(TimelineM::whenWidth));
-        when->setContentsMargins(0, 1, 0, 0);
-        auto* whenColumn = new QVBoxLayout;
-        whenColumn->setContentsMargins(0, 1, 0, 0);
-        whenColumn->addWidget(when);
-        whenColumn->addStretch(1);
-        layout->addLayout(whenColumn);
-        rail_ = new TimelineRail(row.isLast);
-        layout->addWidget(rail_);
-        auto* label = new VornDocWrappedLabel(row.label);
-        label->setObjectName(QStringLiteral("timeline.label"));
-        label->setFont(VornDocTypography::body());
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setInk(label, Ink::primary);
-        label->setContentsMargins(0, 0, 0, row.isLast ? 0 : static_cast<int>(TimelineM::rowSpacing));
-        layout->addWidget(label, 1);
-    }
-    TimelineRail* rail() const { return rail_; }
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override { return spoken_; }
-    bool accessibleChildrenHidden() const override { return true; }
-
-private:
-    QString spoken_;
-    TimelineRail* rail_;
+    // Per item: what it is, and for an entry its parts; for a head or the title the text's box.
+    std::vector<TimelinePart> kinds;
+    std::vector<EntryGeometry> entries;
+    std::vector<QRect> textBoxes;
+    std::vector<QString> texts;
 };
 
-class HeaderLabel final : public QLabel, public Platform::ViewKit::AccessibleControl {
-public:
-    explicit HeaderLabel(const QString& text) : QLabel(text)
-    {
-        install();
-        setTextFormat(Qt::PlainText);
-    }
-    QAccessible::Role accessibleRole() const override { return QAccessible::Heading; }
-    QString accessibleLabel() const override { return text(); }
-};
+QFont titleFont()
+{
+    QFont font = VornDocTypography::body();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont groupFont()
+{
+    QFont font = VornDocTypography::meta();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+int whenHeight() { return static_cast<int>(std::ceil(QFontMetricsF(VornDocTypography::meta()).height())); }
+
+VornDocLabelText entryText(const QString& label) { return {label, VornDocTypography::body(), Qt::AlignLeft | Qt::AlignTop, true}; }
+
+constexpr int whenLeft = static_cast<int>(TimelineM::padding);
+constexpr int railLeft = whenLeft + static_cast<int>(TimelineM::whenWidth + TimelineM::columnSpacing);
+constexpr int labelLeft = railLeft + static_cast<int>(TimelineM::dotSize + TimelineM::columnSpacing);
 
 } // namespace
 
-VornTimeline::VornTimeline(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornTimeline::VornTimeline(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("timeline"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     refresh();
-    followScheme(this);
     repaintOnSchemeChange(this);
 }
 
@@ -127,84 +75,179 @@ void VornTimeline::setProps(Props props)
     refresh();
 }
 
-QList<QWidget*> VornTimeline::entryRows() const
+void VornTimeline::refresh()
 {
-    QList<QWidget*> rows;
-    for (QWidget* row : findChildren<QWidget*>(QStringLiteral("timeline.row"))) rows << row;
-    return rows;
+    style_ = VornTimelineStyle::resolve(props_.title, props_.entries);
+    delete placard_;
+    placard_ = nullptr;
+    if (style_.isEmpty) {
+        placard_ = new VornDocChromeEmptyState(VornTimelineStyle::headSymbol(), style_.title.value_or(VornTimelineStyle::fallbackTitle()),
+                                               VornTimelineStyle::emptyDetail(), this);
+        placard_->setObjectName(QStringLiteral("timeline.placard"));
+        placard_->setGeometry(rect());
+        if (isVisible()) placard_->show();
+    }
+    contentsChanged();
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornTimeline::layOut(int width) const
+{
+    auto layout = std::make_unique<TimelineLayout>();
+    if (placard_) {
+        layout->height = placard_->hasHeightForWidth() ? placard_->heightForWidth(width) : placard_->sizeHint().height();
+        return layout;
+    }
+    const int padding = static_cast<int>(TimelineM::padding);
+    const int inner = std::max(0, width - 2 * padding);
+    const auto add = [&layout](TimelinePart kind, QRect box, QAccessible::Role role, QString name) {
+        VornDocPaintedItem& item = layout->items.emplace_back();
+        item.rect = QRectF(box);
+        item.part = static_cast<int>(layout->kinds.size());
+        item.role = role;
+        item.name = std::move(name);
+        layout->kinds.push_back(kind);
+        layout->entries.emplace_back();
+        layout->textBoxes.push_back(box);
+    };
+    int top = padding;
+    if (style_.title) {
+        const QRect box(padding, top, inner, VornDocLabelText{*style_.title, titleFont()}.sizeHint().height());
+        add(titlePart, box, QAccessible::Heading, *style_.title);
+        layout->texts.push_back(*style_.title);
+        top = box.bottom() + 1 + static_cast<int>(TimelineM::spacing);
+    }
+    const int labelWidth = std::max(0, width - padding - labelLeft);
+    for (const VornTimelineRow& row : style_.rows) {
+        if (row.groupHead) {
+            const QString head = row.groupHead->toUpper();
+            const int above = row.index == 0 ? 0 : static_cast<int>(TimelineM::groupTopPadding);
+            const int line = VornDocLabelText{head, groupFont()}.sizeHint().height();
+            add(groupPart, QRect(padding, top + above, inner, line), QAccessible::Heading, head);
+            layout->texts.push_back(head);
+            top += above + line + static_cast<int>(TimelineM::groupBottomPadding);
+        }
+        EntryGeometry entry;
+        const int below = row.isLast ? 0 : static_cast<int>(TimelineM::rowSpacing);
+        entry.label = QRect(labelLeft, top, labelWidth, entryText(row.label).heightForWidth(labelWidth));
+        entry.when = QRect(whenLeft, top + 1, static_cast<int>(TimelineM::whenWidth), whenHeight());
+        const int height = std::max({entry.when.height() + 1, static_cast<int>(TimelineM::dotTopPadding + TimelineM::dotSize),
+                                     entry.label.height() + below});
+        entry.dot = QRectF(railLeft, top + TimelineM::dotTopPadding, TimelineM::dotSize, TimelineM::dotSize);
+        if (!row.isLast) {
+            const double railTop = top + TimelineM::dotTopPadding + TimelineM::dotSize;
+            entry.rail = QRectF(railLeft + (TimelineM::dotSize - TimelineM::railWidth) / 2, railTop, TimelineM::railWidth,
+                                std::max(0.0, top + height - railTop));
+        }
+        add(entryPart, QRect(padding, top, inner, height), QAccessible::StaticText, row.accessibilityLabel);
+        layout->entries.back() = entry;
+        layout->texts.push_back(row.when.value_or(QString()) + QChar(0x1f) + row.label);
+        top += height;
+    }
+    layout->height = top + padding;
+    return layout;
+}
+
+void VornTimeline::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
+{
+    if (placard_) return;
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const Shape card = Shape::rounded(environment.vornTheme.radiusCard);
+    const QRectF box = QRectF(rect());
+    card.fill(painter, box, vornSecondaryBackground.resolve(environment));
+    if (environment.vornTheme.borderW > 0) card.strokeInside(painter, box, vornSeparator.resolve(environment), environment.vornTheme.borderW);
+}
+
+void VornTimeline::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const auto& timeline = static_cast<const TimelineLayout&>(layout);
+    const auto part = size_t(layout.items[size_t(index)].part);
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const QString& text = timeline.texts[part];
+    switch (timeline.kinds[part]) {
+    case titlePart: VornDocLabelText{text, titleFont()}.paint(painter, timeline.textBoxes[part], inkColor(Ink::primary, environment)); return;
+    case groupPart: VornDocLabelText{text, groupFont()}.paint(painter, timeline.textBoxes[part], inkColor(Ink::secondary, environment)); return;
+    case entryPart: break;
+    }
+    const EntryGeometry& entry = timeline.entries[part];
+    const qsizetype split = text.indexOf(QChar(0x1f));
+    VornDocFittingText::paint(painter, QRectF(entry.when), text.left(split), {VornDocTypography::meta(), {}, 1, Qt::AlignRight},
+                              inkColor(Ink::secondary, environment));
+    Shape::circle().fill(painter, entry.dot, environment.vornTheme.accent);
+    if (!entry.rail.isNull()) painter.fillRect(entry.rail, vornSeparator.resolve(environment));
+    entryText(text.mid(split + 1)).paint(painter, entry.label, inkColor(Ink::primary, environment));
+}
+
+void VornTimeline::resizeEvent(QResizeEvent* event)
+{
+    VornDocPaintedView::resizeEvent(event);
+    if (placard_) placard_->setGeometry(rect());
+}
+
+int VornTimeline::preferredWidth() const
+{
+    if (placard_) return placard_->sizeHint().width();
+    const int padding = static_cast<int>(TimelineM::padding);
+    int widest = style_.title ? VornDocLabelText{*style_.title, titleFont()}.sizeHint().width() : 0;
+    for (const VornTimelineRow& row : style_.rows) {
+        if (row.groupHead) widest = std::max(widest, VornDocLabelText{row.groupHead->toUpper(), groupFont()}.sizeHint().width());
+        widest = std::max(widest, labelLeft - padding + entryText(row.label).sizeHint().width());
+    }
+    return widest + 2 * padding;
+}
+
+namespace {
+
+// The item of the `occurrence`-th part of kind `kind`, or -1.
+qsizetype nthOf(const VornDocPaintedLayout& layout, TimelinePart kind, int occurrence)
+{
+    const auto& timeline = static_cast<const TimelineLayout&>(layout);
+    for (qsizetype i = 0; i < qsizetype(layout.items.size()); ++i)
+        if (timeline.kinds[size_t(layout.items[size_t(i)].part)] == kind && occurrence-- == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+QRect VornTimeline::entryRect(int index) const
+{
+    const qsizetype item = nthOf(laidOut(), entryPart, index);
+    return item < 0 ? QRect() : laidOut().items[size_t(item)].rect.toRect();
+}
+
+QRect VornTimeline::whenRect(int index) const
+{
+    const qsizetype item = nthOf(laidOut(), entryPart, index);
+    return item < 0 ? QRect() : static_cast<const TimelineLayout&>(laidOut()).entries[size_t(laidOut().items[size_t(item)].part)].when;
+}
+
+QRect VornTimeline::labelRect(int index) const
+{
+    const qsizetype item = nthOf(laidOut(), entryPart, index);
+    return item < 0 ? QRect() : static_cast<const TimelineLayout&>(laidOut()).entries[size_t(laidOut().items[size_t(item)].part)].label;
 }
 
 QRectF VornTimeline::dotIn(int index) const
 {
-    const auto* row = static_cast<TimelineEntryRow*>(entryRows().value(index));
-    return row ? row->rail()->dot().translated(row->rail()->mapTo(this, QPoint())) : QRectF();
+    const qsizetype item = nthOf(laidOut(), entryPart, index);
+    return item < 0 ? QRectF() : static_cast<const TimelineLayout&>(laidOut()).entries[size_t(laidOut().items[size_t(item)].part)].dot;
 }
 
 QRectF VornTimeline::railIn(int index) const
 {
-    const auto* row = static_cast<TimelineEntryRow*>(entryRows().value(index));
-    if (!row || row->rail()->rail().isNull()) return {};
-    return row->rail()->rail().translated(row->rail()->mapTo(this, QPoint()));
+    const qsizetype item = nthOf(laidOut(), entryPart, index);
+    return item < 0 ? QRectF() : static_cast<const TimelineLayout&>(laidOut()).entries[size_t(laidOut().items[size_t(item)].part)].rail;
 }
 
-void VornTimeline::refresh()
+QRect VornTimeline::groupHeadRect(int head) const
 {
-    delete content_;
-    const VornTimelineStyle resolved = style();
-    if (resolved.isEmpty) {
-        content_ = new VornDocChromeEmptyState(VornTimelineStyle::headSymbol(), resolved.title.value_or(VornTimelineStyle::fallbackTitle()),
-                                               VornTimelineStyle::emptyDetail());
-        content_->setObjectName(QStringLiteral("timeline.placard"));
-    } else {
-        auto* card = new VornDocAccessibleGroup(VornDocAccessibleGroup::Reading::container);
-        card->setObjectName(QStringLiteral("timeline.card"));
-        auto* column = new QVBoxLayout(card);
-        const int padding = static_cast<int>(TimelineM::padding);
-        column->setContentsMargins(padding, padding, padding, padding);
-        column->setSpacing(static_cast<int>(TimelineM::spacing));
-        if (resolved.title) {
-            auto* title = new HeaderLabel(*resolved.title);
-            title->setObjectName(QStringLiteral("timeline.title"));
-            QFont font = VornDocTypography::body();
-            font.setWeight(QFont::DemiBold);
-            title->setFont(font);
-            setInk(title, Ink::primary);
-            column->addWidget(title);
-        }
-        auto* rows = new QVBoxLayout;
-        rows->setSpacing(0);
-        for (const VornTimelineRow& row : resolved.rows) {
-            if (row.groupHead) {
-                auto* head = new HeaderLabel(row.groupHead->toUpper());
-                head->setObjectName(QStringLiteral("timeline.group"));
-                QFont font = VornDocTypography::meta();
-                font.setWeight(QFont::DemiBold);
-                head->setFont(font);
-                setInk(head, Ink::secondary);
-                head->setContentsMargins(0, row.index == 0 ? 0 : static_cast<int>(TimelineM::groupTopPadding), 0,
-                                         static_cast<int>(TimelineM::groupBottomPadding));
-                rows->addWidget(head);
-            }
-            rows->addWidget(new TimelineEntryRow(row));
-        }
-        column->addLayout(rows);
-        content_ = card;
-    }
-    layout()->addWidget(content_);
-    applyScheme(this);
-    update();
+    const qsizetype item = nthOf(laidOut(), groupPart, head);
+    return item < 0 ? QRect() : laidOut().items[size_t(item)].rect.toRect();
 }
 
-void VornTimeline::paintEvent(QPaintEvent*)
+QRect VornTimeline::titleRect() const
 {
-    if (!content_ || content_->objectName() != u"timeline.card") return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    const Shape card = Shape::rounded(environment.vornTheme.radiusCard);
-    const QRectF rect = QRectF(content_->geometry());
-    card.fill(painter, rect, vornSecondaryBackground.resolve(environment));
-    if (environment.vornTheme.borderW > 0) card.strokeInside(painter, rect, vornSeparator.resolve(environment), environment.vornTheme.borderW);
+    const qsizetype item = nthOf(laidOut(), titlePart, 0);
+    return item < 0 ? QRect() : laidOut().items[size_t(item)].rect.toRect();
 }
 
 } // namespace VornDocKit
