@@ -79,6 +79,7 @@ void VornBinding::setProps(Props props)
     if (props == props_) return;
     props_ = std::move(props);
     style_ = VornBindingStyle::resolve(props_.source, props_.target, props_.events);
+    preferredWidth_ = -1;
     contentsChanged();
 }
 
@@ -143,6 +144,12 @@ std::unique_ptr<VornDocPaintedLayout> VornBinding::layOut(int width) const
 }
 
 int VornBinding::preferredWidth() const
+{
+    if (preferredWidth_ < 0) preferredWidth_ = naturalWidth();
+    return preferredWidth_;
+}
+
+int VornBinding::naturalWidth() const
 {
     const int padding = static_cast<int>(BindingM::padding);
     const int spacing = static_cast<int>(BindingM::headSpacing);

@@ -36,10 +36,13 @@ protected:
     void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
     int preferredWidth() const override;
+    // The width the contents ask for, measured once per contents (layouts ask the size hint often).
+    int naturalWidth() const;
 
 private:
     Props props_;
     VornBindingStyle style_;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit

@@ -70,6 +70,7 @@ void VornStats::setProps(Props props)
 {
     if (props.items == items_) return;
     items_ = std::move(props.items);
+    preferredWidth_ = -1;
     contentsChanged();
     followContent();
 }
@@ -114,6 +115,12 @@ void VornStats::paintItem(QPainter& painter, const VornDocPaintedLayout& layout,
 }
 
 int VornStats::preferredWidth() const
+{
+    if (preferredWidth_ < 0) preferredWidth_ = naturalWidth();
+    return preferredWidth_;
+}
+
+int VornStats::naturalWidth() const
 {
     if (items_.isEmpty()) return 0;
     // One row of tiles at their natural widths.

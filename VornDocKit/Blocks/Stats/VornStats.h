@@ -36,9 +36,12 @@ protected:
     std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
     int preferredWidth() const override;
+    // The width the contents ask for, measured once per contents (layouts ask the size hint often).
+    int naturalWidth() const;
 
 private:
     QList<VornStatItem> items_;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit

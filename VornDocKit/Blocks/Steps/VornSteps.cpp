@@ -94,6 +94,7 @@ void VornSteps::refresh()
         if (isVisible()) body->show();
         bodies_ << body;
     }
+    preferredWidth_ = -1;
     contentsChanged();
     // A view not yet given a size places its bodies when it gets one.
     if (testAttribute(Qt::WA_Resized)) placeBodies();
@@ -176,6 +177,12 @@ void VornSteps::placeBodies()
 }
 
 int VornSteps::preferredWidth() const
+{
+    if (preferredWidth_ < 0) preferredWidth_ = naturalWidth();
+    return preferredWidth_;
+}
+
+int VornSteps::naturalWidth() const
 {
     int widest = 0;
     for (int i = 0; i < steps_.size(); ++i) {

@@ -53,6 +53,8 @@ protected:
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
     void resizeEvent(QResizeEvent* event) override;
     int preferredWidth() const override;
+    // The width the contents ask for, measured once per contents (layouts ask the size hint often).
+    int naturalWidth() const;
 
 private:
     void refresh();
@@ -61,6 +63,7 @@ private:
     QList<VornStep> steps_;
     std::optional<VornStepsStyle> pinned_;
     QList<VornDocProseText*> bodies_;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit

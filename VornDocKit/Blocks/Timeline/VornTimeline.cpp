@@ -87,6 +87,7 @@ void VornTimeline::refresh()
         placard_->setGeometry(rect());
         if (isVisible()) placard_->show();
     }
+    preferredWidth_ = -1;
     contentsChanged();
 }
 
@@ -184,6 +185,12 @@ void VornTimeline::resizeEvent(QResizeEvent* event)
 }
 
 int VornTimeline::preferredWidth() const
+{
+    if (preferredWidth_ < 0) preferredWidth_ = naturalWidth();
+    return preferredWidth_;
+}
+
+int VornTimeline::naturalWidth() const
 {
     if (placard_) return placard_->sizeHint().width();
     const int padding = static_cast<int>(TimelineM::padding);

@@ -48,6 +48,8 @@ protected:
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
     void resizeEvent(QResizeEvent* event) override;
     int preferredWidth() const override;
+    // The width the contents ask for, measured once per contents (layouts ask the size hint often).
+    int naturalWidth() const;
 
 private:
     void refresh();
@@ -55,6 +57,7 @@ private:
     Props props_;
     VornTimelineStyle style_;
     VornDocChromeEmptyState* placard_ = nullptr;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit
