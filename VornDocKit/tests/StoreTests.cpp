@@ -3,14 +3,13 @@
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Store/StoreBlockView.h"
 #include "VornDocKit/Blocks/Store/VornStoreCatalog.h"
-#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
-#include "VornDocKit/Primitives/VornDocScrollStrip.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -21,9 +20,19 @@ namespace {
 QStringList tileNames(const VornStore& store)
 {
     QStringList names;
-    for (const VornStoreTile* tile : store.tiles()) names << tile->item().name;
+    for (const VornStoreTile& tile : store.shelf()->tiles()) names << tile.item().name;
     return names;
 }
+
+// A chip pressed as a person presses it: a click in its capsule.
+void clickChip(VornStore& store, int chip)
+{
+    VornStoreShelf* shelf = store.shelf();
+    QTest::mouseClick(shelf, Qt::LeftButton, {}, shelf->chipRects().value(chip).topLeft().toPoint() + QPoint(4, 4));
+}
+
+// The shelf's parts as a screen reader meets them.
+QAccessibleInterface* shelfPart(VornStore& store, int index) { return QAccessible::queryAccessibleInterface(store.shelf())->child(index); }
 
 TEST(StoreStyle, CleaningCategoriesAndFilters)
 {
@@ -99,18 +108,21 @@ TEST_F(StoreDocument, ChipsFilterAndAReparseKeepsWhatStillExists)
     ASSERT_EQ(stores.size(), 2);
     StoreBlockView* shop = stores[0];
     EXPECT_EQ(QAccessible::queryAccessibleInterface(shop->head())->text(QAccessible::Name), "Vorn Shop — 3 items");
-    ASSERT_EQ(shop->chips().size(), 3);
+    VornStoreShelf* shelf = shop->shelf();
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_EQ(shelf->chips().size(), 3);
     EXPECT_EQ(tileNames(*shop), (QStringList{"Longboard", "Fish", "Cold water wax"}));
-    EXPECT_EQ(shop->tiles()[0]->priceText(), "$480");
+    EXPECT_EQ(shelf->tiles()[0].priceText(), "$480");
     {
         // At least 72 pt beside the name for the badge, and never less than the capsule covers.
-        VornStoreTile* longboard = shop->tiles()[0];
-        EXPECT_LE(longboard->nameWidth(200), 200 - 24 - 72) << "room kept beside the name for the badge";
-        EXPECT_LE(12 + longboard->nameWidth(longboard->width()) + 4, longboard->badgeRect().left());
+        const VornStoreTile& longboard = shelf->tiles()[0];
+        const double width = shelf->tileRects()[0].width();
+        EXPECT_LE(longboard.nameWidth(200), 200 - 24 - 72) << "room kept beside the name for the badge";
+        EXPECT_LE(12 + longboard.nameWidth(width) + 4, longboard.badgeRect(width).left());
         const VornStoreTile shortMark({"Longboard", "480", std::nullopt, "New", std::nullopt}, "$");
         EXPECT_EQ(shortMark.nameWidth(200), 200 - 24 - 72);
     }
-    EXPECT_EQ(shop->tiles()[1]->nameWidth(200), 200 - 24);
+    EXPECT_EQ(shelf->tiles()[1].nameWidth(200), 200 - 24);
     {
         // A name one word longer than the room beside its badge breaks inside the word instead of running
         // under the badge; the same tile without a badge keeps it on one line.
@@ -119,34 +131,47 @@ TEST_F(StoreDocument, ChipsFilterAndAReparseKeepsWhatStillExists)
         EXPECT_GT(badged.heightForWidth(140), bare.heightForWidth(140));
         EXPECT_EQ(bare.heightForWidth(140), bare.heightForWidth(400));
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(shop->tiles()[0])->text(QAccessible::Name),
-              "Longboard, $480, Nine feet of glide, Bestseller");
-    EXPECT_TRUE(shop->chips()[0]->isSelected());
+    // Read in order: the chips as buttons, the selected one so marked, then each tile as its texts.
+    ASSERT_EQ(QAccessible::queryAccessibleInterface(shelf)->childCount(), 6);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(shelfPart(*shop, i)->role(), QAccessible::Button);
+        EXPECT_EQ(shelfPart(*shop, i)->text(QAccessible::Name), (QStringList{"All", "Boards", "Wax"})[i]);
+        EXPECT_EQ(shelfPart(*shop, i)->state().selected, i == 0);
+    }
+    EXPECT_EQ(shelfPart(*shop, 3)->role(), QAccessible::StaticText);
+    EXPECT_EQ(shelfPart(*shop, 3)->text(QAccessible::Name), "Longboard, $480, Nine feet of glide, Bestseller");
     // The grid keeps two columns whatever the width.
-    EXPECT_EQ(shop->grid()->columns(), 2);
-    EXPECT_EQ(shop->tiles()[0]->y(), shop->tiles()[1]->y());
-    EXPECT_EQ(shop->tiles()[1]->x() - shop->tiles()[0]->geometry().right() - 1, 10);
+    const QList<QRectF> tiles = shelf->tileRects();
+    EXPECT_EQ(tiles[0].y(), tiles[1].y());
+    EXPECT_EQ(tiles[1].x() - tiles[0].right(), 10);
+    EXPECT_GT(tiles[2].y(), tiles[0].bottom()) << "the third tile starts a row";
+    EXPECT_GE(tiles[0].top() - shelf->chipRects()[0].bottom(), 12) << "the grid sits under the chips";
 
-    QTest::mouseClick(shop->chips()[2], Qt::LeftButton, {}, QPoint(4, 4));
+    clickChip(*shop, 2);
     EXPECT_EQ(tileNames(*shop), QStringList{"Cold water wax"});
     EXPECT_EQ(shop->activeCategory(), "Wax");
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shop->chips()[2])->state().selected);
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(shop->chips()[0])->state().selected);
+    EXPECT_TRUE(shelfPart(*shop, 2)->state().selected);
+    EXPECT_FALSE(shelfPart(*shop, 0)->state().selected);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(shop->head())->text(QAccessible::Name), "Vorn Shop — 3 items")
         << "filtering never changes the count";
     // The selected chip is the accent itself.
     Platform::ViewKit::Testing::settleEvents();
     {
-        VornStoreChip* chip = shop->chips()[2];
-        const QImage image = chip->grab().toImage();
-        EXPECT_EQ(image.pixelColor(QPoint(chip->width() / 2, 1) * image.devicePixelRatio()), VornDocEnvironment::of(chip).vornTheme.accent);
+        const QRect chip = shelf->chipRects()[2].toAlignedRect();
+        const QImage image = shelf->grab(chip).toImage();
+        EXPECT_EQ(image.pixelColor(QPoint(chip.width() / 2, 1) * image.devicePixelRatio()), VornDocEnvironment::of(shelf).vornTheme.accent);
+        const QImage tinted = shelf->grab(shelf->chipRects()[0].toAlignedRect()).toImage();
+        EXPECT_NE(tinted.pixelColor(QPoint(chip.width() / 2, 1) * tinted.devicePixelRatio()), VornDocEnvironment::of(shelf).vornTheme.accent)
+            << "an unselected chip is only tinted";
     }
     grabOnSchemeGround(*window, "vorndockit-store", "document-wax");
-    QTest::mouseClick(shop->chips()[0], Qt::LeftButton, {}, QPoint(4, 4));
+    // A screen reader's press picks a chip as a click does.
+    ASSERT_NE(shelfPart(*shop, 0)->actionInterface(), nullptr);
+    shelfPart(*shop, 0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(tileNames(*shop).size(), 3) << "All restores every tile";
 
     // A re-parse keeps the picked chip while the document lists it, and shows All once it does not.
-    QTest::mouseClick(shop->chips()[1], Qt::LeftButton, {}, QPoint(4, 4));
+    clickChip(*shop, 1);
     drawDocument(QString(storeMarkup).replace("Fish | 390", "Fish | 395"));
     stores = renderer->findChildren<StoreBlockView*>();
     ASSERT_EQ(stores[0], shop) << "the store is kept";
@@ -162,7 +187,7 @@ TEST_F(StoreDocument, ChipsFilterAndAReparseKeepsWhatStillExists)
     ASSERT_NE(closed->placard(), nullptr);
     EXPECT_EQ(closed->placard()->label(), "Closed");
     EXPECT_EQ(closed->placard()->detail(), "no items listed");
-    EXPECT_EQ(closed->chipRow(), nullptr);
+    EXPECT_EQ(closed->shelf(), nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(closed->head())->text(QAccessible::Name), "Closed — no items");
 }
 
@@ -179,14 +204,28 @@ TEST_F(StoreDocument, TenThousandItemsDrawInBoundedTime)
     drawDocument(markup);
     const auto stores = renderer->findChildren<StoreBlockView*>();
     ASSERT_EQ(stores.size(), 1);
-    EXPECT_EQ(stores[0]->tiles().size(), 10'000);
-    EXPECT_EQ(stores[0]->chips().size(), 21);
+    EXPECT_EQ(stores[0]->shelf()->tiles().size(), 10'000);
+    EXPECT_EQ(stores[0]->shelf()->chips().size(), 21);
     EXPECT_EQ(stores[0]->head()->titleText(), "<b>Big</b>");
     // Drawn as the literal text: as wide as its tags spelled out.
     const VornDocCardHead::Part& title = stores[0]->head()->titlePart();
     EXPECT_EQ(title.box.width(), qCeil(QFontMetricsF(title.text.font()).horizontalAdvance(QStringLiteral("<b>Big</b>"))));
-    QTest::mouseClick(stores[0]->chips()[3], Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(stores[0]->tiles().size(), 500);
+    EXPECT_GT(stores[0]->shelf()->chipScrollRange(), 0) << "21 chips are wider than the card";
+    clickChip(*stores[0], 3);
+    EXPECT_EQ(stores[0]->shelf()->tiles().size(), 500);
+    EXPECT_EQ(stores[0]->activeCategory(), "Aisle 2");
+    // The chip row scrolls by hand; a chip scrolled into sight is pressed where it now lies.
+    VornStoreShelf* shelf = stores[0]->shelf();
+    QWheelEvent wheel(QPointF(40, 4), shelf->mapToGlobal(QPointF(40, 4)), {}, QPoint(0, -240), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(shelf, &wheel);
+    EXPECT_EQ(shelf->chipScroll(), 80);
+    clickChip(*stores[0], 3);
+    EXPECT_EQ(stores[0]->activeCategory(), "Aisle 2");
+    shelf->scrollChips(1e9);
+    EXPECT_EQ(shelf->chipScroll(), shelf->chipScrollRange()) << "it stops at the last chip";
+    EXPECT_LE(shelf->chipRects().last().right(), shelf->width() + 1);
+    clickChip(*stores[0], 20);
+    EXPECT_EQ(stores[0]->activeCategory(), "Aisle 19");
     EXPECT_LT(clock.elapsed(), 60'000);
 }
 

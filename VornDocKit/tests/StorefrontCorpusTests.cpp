@@ -22,6 +22,7 @@
 #include "VornDocKit/Blocks/ProductGrid/ProductGridBlockView.h"
 #include "VornDocKit/Blocks/Quote/QuoteBlockView.h"
 #include "VornDocKit/Blocks/Store/StoreBlockView.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Blocks/Subscribe/SubscribeBlockView.h"
 #include "VornDocKit/Blocks/Testimonial/TestimonialBlockView.h"
 #include "VornDocKit/Blocks/VideoBlockView.h"
@@ -79,7 +80,7 @@ TEST_F(StorefrontCorpus, EveryKindIsItsAdapterAndAReparseKeepsThePickAndTheText)
     auto* subscribe = window->findChild<SubscribeBlockView*>();
     ASSERT_NE(store, nullptr);
     ASSERT_NE(subscribe, nullptr);
-    QTest::mouseClick(store->chips().value(2), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(store->shelf(), Qt::LeftButton, {}, store->shelf()->chipRects().value(2).center().toPoint());
     QTest::keyClicks(subscribe->field(), "a@b.c");
     const QList<QWidget*> views = drawnViews();
     const QString edited = QString(corpus).replace(QStringLiteral("Morning waves"), QStringLiteral("Evening waves"));
@@ -110,6 +111,14 @@ TEST(StorefrontKinds, NoPartIsCutInAHostColumn)
                                                .arg(part->geometry().bottom() + 1)
                                                .arg(parent->objectName())
                                                .arg(parent->height());
+        }
+        // A painted view's parts are items: none may reach past the view.
+        for (QWidget* widget : frame.findChildren<QWidget*>()) {
+            const auto* view = dynamic_cast<const VornDocPaintedView*>(widget);
+            if (!view || !view->isVisibleTo(&frame)) continue;
+            for (const VornDocPaintedItem& item : view->laidOut().items)
+                if (item.rect.bottom() > view->height() + 0.5)
+                    cut << view->objectName() + QStringLiteral(" draws a part to %1 of %2").arg(item.rect.bottom()).arg(view->height());
         }
         return cut;
     };

@@ -1,9 +1,6 @@
 #include "VornDocKit/Blocks/Store/VornStore.h"
 
-#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
-#include "VornDocKit/Primitives/VornDocPressable.h"
-#include "VornDocKit/Primitives/VornDocScrollStrip.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -12,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -49,58 +47,9 @@ QColor storeAlpha(QColor color, double alpha)
 
 } // namespace
 
-// --- chip ---
-
-VornStoreChip::VornStoreChip(QString category, std::function<void()> press, QWidget* parent)
-    : QWidget(parent), category_(std::move(category)), font_(VornDocTypography::meta())
-{
-    install();
-    font_.setWeight(QFont::Medium);
-    setObjectName(QStringLiteral("store.chip"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    new VornDocPressable(this, std::move(press));
-    repaintOnSchemeChange(this);
-}
-
-void VornStoreChip::setSelected(bool selected)
-{
-    if (selected == selected_) return;
-    selected_ = selected;
-    update();
-}
-
-QSize VornStoreChip::sizeHint() const
-{
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(category_) + 2 * StoreM::chipPaddingHorizontal)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * StoreM::chipPaddingVertical))};
-}
-
-void VornStoreChip::paintEvent(QPaintEvent*)
-{
-    const QColor accent = VornDocEnvironment::of(this).vornTheme.accent;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Platform::ViewKit::Shape::capsule().fill(painter, QRectF(rect()), selected_ ? accent : storeAlpha(accent, StoreM::chipTintAlpha));
-    painter.setFont(font_);
-    painter.setPen(selected_ ? QColor(Qt::white) : accent);
-    const QRectF text = QRectF(rect()).adjusted(StoreM::chipPaddingHorizontal, 0, -StoreM::chipPaddingHorizontal, 0);
-    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font_).elidedText(category_, Qt::ElideRight, text.width() + 1));
-}
-
 // --- tile ---
 
-VornStoreTile::VornStoreTile(VornStoreItem item, QString currency, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), currency_(std::move(currency))
-{
-    install();
-    setObjectName(QStringLiteral("store.tile"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    repaintOnSchemeChange(this);
-}
+VornStoreTile::VornStoreTile(VornStoreItem item, QString currency) : item_(std::move(item)), currency_(std::move(currency)) {}
 
 double VornStoreTile::nameWidth(double width) const
 {
@@ -127,14 +76,12 @@ int VornStoreTile::heightForWidth(int width) const
     return static_cast<int>(std::ceil(height + 2 * StoreM::tilePadding));
 }
 
-QSize VornStoreTile::sizeHint() const { return {200, heightForWidth(200)}; }
-
-QRectF VornStoreTile::badgeRect() const
+QRectF VornStoreTile::badgeRect(double width) const
 {
     if (!item_.badge) return {};
-    const double w = badgeWidth(width());
+    const double w = badgeWidth(width);
     const double h = QFontMetricsF(VornDocTypography::meta(QFont::DemiBold)).height() + 2 * StoreM::badgePaddingVertical;
-    return {width() - StoreM::badgeInset - w, StoreM::badgeInset, w, h};
+    return {width - StoreM::badgeInset - w, StoreM::badgeInset, w, h};
 }
 
 QString VornStoreTile::accessibleLabel() const
@@ -145,14 +92,14 @@ QString VornStoreTile::accessibleLabel() const
     return parts.join(QStringLiteral(", "));
 }
 
-void VornStoreTile::paintEvent(QPaintEvent*)
+void VornStoreTile::paint(QPainter& painter, const QRectF& box, const VornDocEnvironment& environment, const QColor& ground) const
 {
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    environment.vornTheme.cardShape().fill(painter, QRectF(rect()), vornTertiaryBackground.resolve(this));
+    painter.save();
+    painter.translate(box.topLeft());
+    const double width = box.width();
+    environment.vornTheme.cardShape().fill(painter, QRectF(0, 0, width, box.height()), ground);
 
-    const double inner = width() - 2 * StoreM::tilePadding;
+    const double inner = width - 2 * StoreM::tilePadding;
     double y = StoreM::tilePadding;
     const auto text = [&](const QFont& font, Ink ink, const QColor* colour, double wrapWidth, const QString& words, bool wraps) {
         painter.setFont(font);
@@ -168,13 +115,13 @@ void VornStoreTile::paintEvent(QPaintEvent*)
         }
         y += h + StoreM::tileStackSpacing;
     };
-    text(storeNameFont(), Ink::primary, nullptr, nameWidth(width()), item_.name, true);
+    text(storeNameFont(), Ink::primary, nullptr, nameWidth(width), item_.name, true);
     const QColor accent = environment.vornTheme.accent;
     text(storePriceFont(), Ink::accent, &accent, inner, priceText(), false);
     if (item_.blurb) text(VornDocTypography::meta(), Ink::secondary, nullptr, inner, *item_.blurb, true);
 
     if (item_.badge) {
-        const QRectF badge = badgeRect();
+        const QRectF badge = badgeRect(width);
         Platform::ViewKit::Shape::capsule().fill(painter, badge, accent);
         painter.setFont(VornDocTypography::meta(QFont::DemiBold));
         painter.setPen(Qt::white);
@@ -182,6 +129,156 @@ void VornStoreTile::paintEvent(QPaintEvent*)
         painter.drawText(words, Qt::AlignCenter | Qt::TextSingleLine,
                          QFontMetricsF(VornDocTypography::meta(QFont::DemiBold)).elidedText(*item_.badge, Qt::ElideRight, words.width() + 1));
     }
+    painter.restore();
+}
+
+// --- the shelf of chips and tiles ---
+
+class VornStoreShelf::Laid final : public VornDocPaintedLayout {
+public:
+    // Where the chip row ends, unscrolled.
+    double chipsWidth = 0;
+    double chipsHeight = 0;
+};
+
+VornStoreShelf::VornStoreShelf(QWidget* parent) : VornDocPaintedView(parent)
+{
+    setObjectName(QStringLiteral("store.shelf"));
+    repaintOnSchemeChange(this);
+}
+
+void VornStoreShelf::setContents(QStringList chips, QString active, QList<VornStoreTile> tiles, std::function<void(const QString&)> pick)
+{
+    chips_ = chips.size() >= 2 ? std::move(chips) : QStringList();
+    active_ = std::move(active);
+    tiles_ = std::move(tiles);
+    pick_ = std::move(pick);
+    contentsChanged();
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornStoreShelf::layOut(int width) const
+{
+    // Every item reads (a chip as a button, a tile as its texts), so an item's place is its reading place.
+    auto laid = std::make_unique<Laid>();
+    double y = 0;
+    if (!chips_.isEmpty()) {
+        const QFont font = VornDocTypography::meta(QFont::Medium);
+        const QFontMetricsF metrics(font);
+        const double height = std::ceil(metrics.height() + 2 * StoreM::chipPaddingVertical);
+        double x = 0;
+        for (const QString& category : chips_) {
+            const double chipWidth = std::ceil(metrics.horizontalAdvance(category) + 2 * StoreM::chipPaddingHorizontal);
+            VornDocPaintedItem& item = laid->items.emplace_back();
+            item.part = chip;
+            item.rect = QRectF(x - scroll_, 0, chipWidth, height);
+            item.radius = height / 2;
+            item.role = QAccessible::Button;
+            item.name = category;
+            item.pressable = true;
+            x += chipWidth + std::round(StoreM::chipSpacing);
+        }
+        laid->chipsWidth = x - std::round(StoreM::chipSpacing);
+        laid->chipsHeight = height;
+        y = height + StoreM::spacing;
+    }
+    // Two columns sharing the width, each row as tall as its tallest tile; tiles sit at the top.
+    const int columns = StoreM::columns;
+    const double columnWidth = std::max(1.0, (width - (columns - 1) * StoreM::tileSpacing) / columns);
+    for (qsizetype first = 0; first < tiles_.size(); first += columns) {
+        const qsizetype last = std::min<qsizetype>(first + columns, tiles_.size());
+        int rowHeight = 0;
+        for (qsizetype i = first; i < last; ++i) {
+            const double left = double(i - first) * (columnWidth + StoreM::tileSpacing);
+            const double x = std::round(left);
+            const double right = std::round(left + columnWidth);
+            const int height = tiles_[i].heightForWidth(static_cast<int>(right - x));
+            rowHeight = std::max(rowHeight, height);
+            VornDocPaintedItem& item = laid->items.emplace_back();
+            item.part = tile + static_cast<int>(i);
+            item.rect = QRectF(x, std::round(y), right - x, height);
+            item.role = QAccessible::StaticText;
+            item.name = tiles_[i].accessibleLabel();
+        }
+        y += rowHeight;
+        if (last < tiles_.size()) y += StoreM::tileSpacing;
+    }
+    laid->height = static_cast<int>(std::ceil(y));
+    return laid;
+}
+
+int VornStoreShelf::preferredWidth() const { return width() > 0 ? width() : 400; }
+
+QAccessible::State VornStoreShelf::accessibleItemState(qsizetype item) const
+{
+    QAccessible::State state = VornDocPaintedView::accessibleItemState(item);
+    const VornDocPaintedLayout& laid = laidOut();
+    if (item >= 0 && item < qsizetype(laid.items.size()) && laid.items[size_t(item)].part == chip) {
+        state.selectable = true;
+        state.selected = laid.items[size_t(item)].name == active_;
+    }
+    return state;
+}
+
+void VornStoreShelf::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    if (item.part >= tile) {
+        tiles_[item.part - tile].paint(painter, item.rect, environment, vornTertiaryBackground.resolve(this));
+        return;
+    }
+    // A chip: the accent capsule when selected, the accent on its own tint otherwise.
+    const bool selected = item.name == active_;
+    const QColor accent = environment.vornTheme.accent;
+    Platform::ViewKit::Shape::capsule().fill(painter, item.rect, selected ? accent : storeAlpha(accent, StoreM::chipTintAlpha));
+    const QFont font = VornDocTypography::meta(QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(selected ? QColor(Qt::white) : accent);
+    const QRectF text = item.rect.adjusted(StoreM::chipPaddingHorizontal, 0, -StoreM::chipPaddingHorizontal, 0);
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, QFontMetricsF(font).elidedText(item.name, Qt::ElideRight, text.width() + 1));
+}
+
+void VornStoreShelf::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    if (item.part == chip && pick_) pick_(item.name);
+}
+
+QList<QRectF> VornStoreShelf::rects(int part) const
+{
+    QList<QRectF> found;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (part == chip ? item.part == chip : item.part >= tile) found << item.rect;
+    return found;
+}
+
+QList<QRectF> VornStoreShelf::chipRects() const { return rects(chip); }
+QList<QRectF> VornStoreShelf::tileRects() const { return rects(tile); }
+
+double VornStoreShelf::chipScrollRange() const
+{
+    if (chips_.isEmpty()) return 0;
+    return std::max(0.0, static_cast<const Laid&>(laidOut()).chipsWidth - width());
+}
+
+void VornStoreShelf::scrollChips(double offset)
+{
+    offset = std::clamp(offset, 0.0, chipScrollRange());
+    if (offset == scroll_) return;
+    scroll_ = offset;
+    contentsChanged();
+}
+
+void VornStoreShelf::wheelEvent(QWheelEvent* event)
+{
+    // Over a chip row wider than the card the wheel scrolls the chips; anywhere else it scrolls the page.
+    const auto& laid = static_cast<const Laid&>(laidOut());
+    if (chipScrollRange() <= 0 || event->position().y() > laid.chipsHeight) return VornDocPaintedView::wheelEvent(event);
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    const double delta = !pixels.isNull() ? (pixels.x() ? pixels.x() : pixels.y()) : (angle.x() ? angle.x() : angle.y()) / 120.0 * 40;
+    scrollChips(scroll_ - delta);
+    event->accept();
 }
 
 // --- the store ---
@@ -207,21 +304,11 @@ void VornStore::pick(const QString& category)
     refill();
 }
 
-QList<VornStoreTile*> VornStore::tiles() const
-{
-    QList<VornStoreTile*> tiles;
-    if (!grid_) return tiles;
-    for (QWidget* cell : grid_->cells()) tiles << static_cast<VornStoreTile*>(cell);
-    return tiles;
-}
-
 void VornStore::rebuild()
 {
     style_ = style();
     showFrame(StoreM::spacing, StoreM::padding);
-    chipRow_ = nullptr;
-    chips_.clear();
-    grid_ = nullptr;
+    shelf_ = nullptr;
 
     VornDocCardHeadLook look;
     look.titleFont = textStyleFont(TextStyle::headline);
@@ -238,39 +325,20 @@ void VornStore::rebuild()
         finish();
         return;
     }
-    if (style_.categories.size() >= 2) {
-        chipRow_ = new VornDocScrollStrip;
-        chipRow_->setObjectName(QStringLiteral("store.chips"));
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(qRound(StoreM::chipSpacing));
-        for (const QString& category : style_.categories) {
-            auto* chip = new VornStoreChip(category, [this, category] { pick(category); }, row);
-            layout->addWidget(chip, 0, Qt::AlignVCenter);
-            chips_ << chip;
-        }
-        layout->addStretch(1);
-        chipRow_->setRow(row);
-        add(chipRow_);
-    }
-    grid_ = new VornDocAdaptiveGrid({0, StoreM::columns, StoreM::tileSpacing, StoreM::tileSpacing, 0});
-    grid_->setObjectName(QStringLiteral("store.grid"));
-    add(grid_);
+    shelf_ = new VornStoreShelf;
+    add(shelf_);
     refill();
     finish();
 }
 
 void VornStore::refill()
 {
-    if (!grid_) return;
+    if (!shelf_) return;
     const QString active = activeCategory();
-    for (VornStoreChip* chip : chips_) chip->setSelected(chip->category() == active);
-    QList<QWidget*> cells;
+    QList<VornStoreTile> tiles;
     // By position in the filtered list: equal items both show.
-    for (const VornStoreItem& item : VornStoreStyle::filter(style_.items, active)) cells << new VornStoreTile(item, style_.currency);
-    grid_->setCells(cells);
-    updateGeometry();
+    for (const VornStoreItem& item : VornStoreStyle::filter(style_.items, active)) tiles << VornStoreTile(item, style_.currency);
+    shelf_->setContents(style_.categories, active, std::move(tiles), [this](const QString& category) { pick(category); });
 }
 
 } // namespace VornDocKit

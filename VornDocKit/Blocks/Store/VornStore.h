@@ -4,60 +4,76 @@
 // the store's currency, a blurb and a corner badge. The picked chip is the store's own and goes nowhere.
 #include "VornDocKit/Blocks/Store/VornStoreStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+
+#include <functional>
 
 namespace VornDocKit {
 
-class VornDocAdaptiveGrid;
-class VornDocScrollStrip;
+struct VornDocEnvironment;
 
-// One category chip: the accent capsule when selected, the accent on its own tint otherwise.
-class VornStoreChip final : public QWidget, public Platform::ViewKit::AccessibleControl {
+// One product tile as the shelf paints it: the name, the price behind the store's currency, a blurb and
+// a corner badge. What it measures and draws at a width; a store may list thousands.
+class VornStoreTile {
 public:
-    VornStoreChip(QString category, std::function<void()> press, QWidget* parent = nullptr);
-    const QString& category() const { return category_; }
-    void setSelected(bool selected);
-    bool isSelected() const { return selected_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return category_; }
-    bool accessibleSelected() const override { return selected_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString category_;
-    QFont font_;
-    bool selected_ = false;
-};
-
-// One product tile, painted whole (a store may list thousands): read as one element of its texts.
-class VornStoreTile final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    VornStoreTile(VornStoreItem item, QString currency, QWidget* parent = nullptr);
+    VornStoreTile(VornStoreItem item, QString currency);
     const VornStoreItem& item() const { return item_; }
     QString priceText() const { return VornStoreStyle::price(item_.price, currency_); }
-    // Where the badge capsule lies, none without a badge.
-    QRectF badgeRect() const;
     // How wide the name may wrap inside the tile at `width`.
     double nameWidth(double width) const;
     double badgeWidth(double width) const;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
+    // Where the badge capsule lies in a tile of `width`, none without a badge.
+    QRectF badgeRect(double width) const;
+    int heightForWidth(int width) const;
+    // Read as one element of its texts.
+    QString accessibleLabel() const;
+    void paint(QPainter& painter, const QRectF& box, const VornDocEnvironment& environment, const QColor& ground) const;
 
 private:
     VornStoreItem item_;
     QString currency_;
+};
+
+// The category chips over the grid of tiles, painted as one view: the chips in a row that scrolls by hand
+// when it is wider than the card, the tiles in two columns. A chip is a button read with its selected
+// state; a tile is read as one element.
+class VornStoreShelf final : public VornDocPaintedView {
+public:
+    VornStoreShelf(QWidget* parent = nullptr);
+    // The chips (none under two) with the active one, the tiles shown, and what a chip's press picks.
+    void setContents(QStringList chips, QString active, QList<VornStoreTile> tiles, std::function<void(const QString&)> pick);
+
+    const QStringList& chips() const { return chips_; }
+    const QString& activeChip() const { return active_; }
+    const QList<VornStoreTile>& tiles() const { return tiles_; }
+    // Where the chips and the tiles lie at the present width, in order.
+    QList<QRectF> chipRects() const;
+    QList<QRectF> tileRects() const;
+    // How far the chip row is scrolled, and the farthest it goes at the present width.
+    double chipScroll() const { return scroll_; }
+    double chipScrollRange() const;
+    void scrollChips(double offset);
+
+    QAccessible::State accessibleItemState(qsizetype item) const override;
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // A tile's part is `tile` plus its place among the tiles.
+    enum Part { chip, tile };
+    class Laid;
+    QList<QRectF> rects(int part) const;
+
+    QStringList chips_;
+    QString active_;
+    QList<VornStoreTile> tiles_;
+    std::function<void(const QString&)> pick_;
+    double scroll_ = 0;
 };
 
 class VornStore : public VornDocCard {
@@ -81,10 +97,8 @@ public:
     void pick(const QString& category);
 
     VornDocCardHead* head() const { return head_; }
-    VornDocScrollStrip* chipRow() const { return chipRow_; }
-    QList<VornStoreChip*> chips() const { return chips_; }
-    VornDocAdaptiveGrid* grid() const { return grid_; }
-    QList<VornStoreTile*> tiles() const;
+    // The chips and the tiles, none for the placard.
+    VornStoreShelf* shelf() const { return shelf_; }
 
 private:
     void rebuild();
@@ -94,9 +108,7 @@ private:
     VornStoreStyle style_;
     std::optional<QString> picked_;
     VornDocCardHead* head_ = nullptr;
-    VornDocScrollStrip* chipRow_ = nullptr;
-    QList<VornStoreChip*> chips_;
-    VornDocAdaptiveGrid* grid_ = nullptr;
+    VornStoreShelf* shelf_ = nullptr;
 };
 
 } // namespace VornDocKit
