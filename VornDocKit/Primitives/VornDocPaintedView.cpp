@@ -99,6 +99,21 @@ void VornDocPaintedView::contentsChanged()
     update();
 }
 
+QList<const VornDocPaintedItem*> VornDocPaintedView::itemsOfPart(int part) const
+{
+    QList<const VornDocPaintedItem*> found;
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == part) found << &item;
+    return found;
+}
+
+QList<QRectF> VornDocPaintedView::rectsOfPart(int part) const
+{
+    QList<QRectF> found;
+    for (const VornDocPaintedItem* item : itemsOfPart(part)) found << item->rect;
+    return found;
+}
+
 qsizetype VornDocPaintedView::pressableAt(QPointF point) const
 {
     const VornDocPaintedLayout& layout = laidOut();

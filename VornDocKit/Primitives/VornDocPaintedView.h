@@ -9,6 +9,7 @@
 #include "VornDocKit/Primitives/VornDocPaintedAccessibility.h"
 
 #include <QColor>
+#include <QList>
 #include <QRectF>
 #include <QTextLayout>
 #include <QWidget>
@@ -79,6 +80,9 @@ public:
     // layout for a new size and repaints.
     void contentsChanged();
 
+    // The items a view numbered `part`, and their boxes, at the present width, in drawing order.
+    QList<const VornDocPaintedItem*> itemsOfPart(int part) const;
+    QList<QRectF> rectsOfPart(int part) const;
     // The topmost pressable item under `point` (in the view), or -1.
     qsizetype pressableAt(QPointF point) const;
     qsizetype hoveredItem() const { return hovered_; }

@@ -66,21 +66,6 @@ QString VornBanner::accessibleViewName() const
     return words.join(QStringLiteral(", "));
 }
 
-QList<const VornDocPaintedItem*> VornBanner::items(Part part) const
-{
-    QList<const VornDocPaintedItem*> found;
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == static_cast<int>(part)) found << &item;
-    return found;
-}
-
-QList<QRectF> VornBanner::rects(Part part) const
-{
-    QList<QRectF> found;
-    for (const VornDocPaintedItem* item : items(part)) found << item->rect;
-    return found;
-}
-
 std::unique_ptr<VornDocPaintedLayout> VornBanner::layOut(int width) const
 {
     auto layout = std::make_unique<BannerLayout>();

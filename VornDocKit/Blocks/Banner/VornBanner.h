@@ -35,8 +35,8 @@ public:
     static VornHeroButtonView::Look buttonLook();
 
     // The items of one part at the present width, in order.
-    QList<const VornDocPaintedItem*> items(Part part) const;
-    QList<QRectF> rects(Part part) const;
+    QList<const VornDocPaintedItem*> items(Part part) const { return itemsOfPart(static_cast<int>(part)); }
+    QList<QRectF> rects(Part part) const { return rectsOfPart(static_cast<int>(part)); }
 
     // One element that reads the band's words; its buttons stay reachable and pressable.
     QString accessibleViewName() const override;

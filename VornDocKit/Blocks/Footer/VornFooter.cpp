@@ -218,19 +218,4 @@ bool VornFooter::event(QEvent* event)
     return VornDocPaintedView::event(event);
 }
 
-QList<const VornDocPaintedItem*> VornFooter::items(Part part) const
-{
-    QList<const VornDocPaintedItem*> found;
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == static_cast<int>(part)) found << &item;
-    return found;
-}
-
-QList<QRectF> VornFooter::rects(Part part) const
-{
-    QList<QRectF> found;
-    for (const VornDocPaintedItem* item : items(part)) found << item->rect;
-    return found;
-}
-
 } // namespace VornDocKit

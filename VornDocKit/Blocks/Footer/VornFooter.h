@@ -51,8 +51,8 @@ public:
 
     // The items of one part at the present width, in order (the sections' and the social row's one
     // box each, when they show).
-    QList<const VornDocPaintedItem*> items(Part part) const;
-    QList<QRectF> rects(Part part) const;
+    QList<const VornDocPaintedItem*> items(Part part) const { return itemsOfPart(static_cast<int>(part)); }
+    QList<QRectF> rects(Part part) const { return rectsOfPart(static_cast<int>(part)); }
 
 protected:
     std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;

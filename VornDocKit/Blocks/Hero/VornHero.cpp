@@ -224,21 +224,6 @@ QString VornHero::buttonGroupName() const
     return VornHeroStyle::stacksButtons(drawnFor_.sizeClass) ? QStringLiteral("vorndoc.hero.actions.stacked") : QStringLiteral("vorndoc.hero.actions.row");
 }
 
-QList<const VornDocPaintedItem*> VornHero::items(Part part) const
-{
-    QList<const VornDocPaintedItem*> found;
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == static_cast<int>(part)) found << &item;
-    return found;
-}
-
-QList<QRectF> VornHero::rects(Part part) const
-{
-    QList<QRectF> found;
-    for (const VornDocPaintedItem* item : items(part)) found << item->rect;
-    return found;
-}
-
 std::unique_ptr<VornDocPaintedLayout> VornHero::layOut(int width) const
 {
     auto layout = std::make_unique<HeroLayout>();

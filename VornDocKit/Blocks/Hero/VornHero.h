@@ -118,8 +118,8 @@ public:
     // "vorndoc.hero.actions.row"; empty without buttons.
     QString buttonGroupName() const;
     // The items of one part at the present width, in order.
-    QList<const VornDocPaintedItem*> items(Part part) const;
-    QList<QRectF> rects(Part part) const;
+    QList<const VornDocPaintedItem*> items(Part part) const { return itemsOfPart(static_cast<int>(part)); }
+    QList<QRectF> rects(Part part) const { return rectsOfPart(static_cast<int>(part)); }
 
 protected:
     std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
