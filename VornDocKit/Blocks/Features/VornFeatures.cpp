@@ -4,7 +4,6 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
-#include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornCardBackground.h"
@@ -23,20 +22,6 @@
 namespace VornDocKit {
 
 namespace FeaturesM = VornFeaturesMetrics;
-
-namespace {
-
-// Secondary prose: the primary ink faded, as the body's text style has it.
-constexpr double bodyInkAlpha = 0.6;
-
-QColor bodyInk(const VornDocEnvironment& environment)
-{
-    QColor ink = SystemChrome::palette(environment.scheme()).color(SystemChrome::primary);
-    ink.setAlphaF(ink.alphaF() * bodyInkAlpha);
-    return ink;
-}
-
-} // namespace
 
 // The card's painted parts and what they were laid out for: a width asked again finds its height kept,
 // and the texts are shaped once and only broken into lines anew at another width.
@@ -199,7 +184,7 @@ void VornFeatureCardView::paintEvent(QPaintEvent*)
     const QRectF title = titleRect();
     painter.setPen(inkColor(Ink::primary, environment));
     parts_->title.draw(&painter, title.topLeft());
-    painter.setPen(bodyInk(environment));
+    painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::secondary, environment));
     parts_->bodyLayout.draw(&painter, bodyRect().topLeft());
 }
 
