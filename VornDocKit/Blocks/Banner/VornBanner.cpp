@@ -146,6 +146,7 @@ void VornBanner::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 
 int VornBanner::preferredWidth() const
 {
+    if (preferredWidth_ >= 0) return preferredWidth_;
     double widest = 0;
     const auto line = [&](const std::optional<VornDocAttributedText>& text, const QFont& font) {
         if (text) widest = std::max(widest, std::min(640.0, QFontMetricsF(font).horizontalAdvance(text->text)));
@@ -157,7 +158,8 @@ int VornBanner::preferredWidth() const
     for (const VornHeroButton& button : props_.buttons)
         row += VornHeroButtonView::sizeFor(button.label, buttonLook()).width() + (row > 0 ? BannerM::buttonsSpacing : 0);
     widest = std::max(widest, std::min(640.0, row));
-    return static_cast<int>(std::ceil(widest + 2 * BannerM::paddingHorizontal));
+    preferredWidth_ = static_cast<int>(std::ceil(widest + 2 * BannerM::paddingHorizontal));
+    return preferredWidth_;
 }
 
 bool VornBanner::event(QEvent* event)
@@ -172,6 +174,7 @@ bool VornBanner::event(QEvent* event)
 
 void VornBanner::rebuild()
 {
+    preferredWidth_ = -1;
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     drawnFor_ = environment.vornTheme;
     const VornBannerStyle resolved = style();

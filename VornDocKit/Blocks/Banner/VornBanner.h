@@ -52,6 +52,8 @@ private:
     void rebuild();
 
     Props props_;
+    // The size hint's width, measured once per props (every text shaped on one line).
+    mutable int preferredWidth_ = -1;
     std::optional<VornDocAttributedText> headline_;
     std::optional<VornDocAttributedText> subtitle_;
     std::optional<VornDocAttributedText> body_;

@@ -56,6 +56,7 @@ VornFooter::VornFooter(Props props, QWidget* parent) : VornDocPaintedView(parent
 void VornFooter::setProps(Props props)
 {
     props_ = std::move(props);
+    preferredWidth_ = -1;
     contentsChanged();
 }
 
@@ -197,6 +198,7 @@ void VornFooter::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 
 int VornFooter::preferredWidth() const
 {
+    if (preferredWidth_ >= 0) return preferredWidth_;
     double widest = 0;
     for (const VornFooterSectionModel& section : props_.sections) {
         widest = std::max(widest, QFontMetricsF(headingFont()).horizontalAdvance(section.heading));
@@ -208,7 +210,8 @@ int VornFooter::preferredWidth() const
     if (style().showsCopyright)
         for (const QString& line : props_.copyright->split(u'\n'))
             widest = std::max(widest, std::min(640.0, QFontMetricsF(textStyleFont(TextStyle::caption)).horizontalAdvance(line)));
-    return std::max(1, static_cast<int>(std::ceil(widest)));
+    preferredWidth_ = std::max(1, static_cast<int>(std::ceil(widest)));
+    return preferredWidth_;
 }
 
 bool VornFooter::event(QEvent* event)

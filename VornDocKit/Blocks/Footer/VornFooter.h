@@ -63,6 +63,8 @@ protected:
 
 private:
     Props props_;
+    // The size hint's width, measured once per props (every text shaped on one line).
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit

@@ -378,6 +378,7 @@ std::vector<QRectF> VornHero::flowButtons(const std::vector<QSizeF>& sizes, doub
 
 int VornHero::preferredWidth() const
 {
+    if (preferredWidth_ >= 0) return preferredWidth_;
     // As wide as the widest part on one line, up to a reading width, in its padding.
     double widest = 0;
     const VornTheme& theme = drawnFor_.theme;
@@ -391,7 +392,8 @@ int VornHero::preferredWidth() const
     for (const VornHeroButton& button : props_.buttons)
         row += VornHeroButtonView::sizeFor(button.label, VornHeroButtonView::heroLook()).width() + (row > 0 ? HeroM::buttonsSpacing : 0);
     widest = std::max(widest, std::min(640.0, row));
-    return static_cast<int>(std::ceil(widest + 2 * HeroM::paddingHorizontal));
+    preferredWidth_ = static_cast<int>(std::ceil(widest + 2 * HeroM::paddingHorizontal));
+    return preferredWidth_;
 }
 
 bool VornHero::event(QEvent* event)
@@ -425,6 +427,7 @@ void VornHero::placeImage()
 
 void VornHero::rebuild()
 {
+    preferredWidth_ = -1;
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     drawnFor_ = {environment.vornTheme, environment.sizeClass, environment.vornDocSiteBase};
     const VornTheme& theme = environment.vornTheme;

@@ -134,6 +134,8 @@ private:
     void placeImage();
 
     Props props_;
+    // The size hint's width, measured once per props (every text shaped on one line).
+    mutable int preferredWidth_ = -1;
     // The texts as read, made once per props.
     std::optional<VornDocAttributedText> headline_;
     std::optional<VornDocAttributedText> subtitle_;
