@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QCoroFuture>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -25,6 +27,17 @@ QSize fitted(QSize size, int limit)
     if (longest <= limit) return size;
     const auto side = [&](int length) { return std::max(1, int(std::lround(double(length) * limit / longest))); };
     return QSize(side(size.width()), side(size.height()));
+}
+
+void finishDecodesBeforeExit()
+{
+    // A decode still reading when the process tears Qt's image plugins down would crash the exit: the
+    // application waits for the pool when it goes away.
+    static const bool registered = [] {
+        qAddPostRoutine([] { QThreadPool::globalInstance()->waitForDone(); });
+        return true;
+    }();
+    (void)registered;
 }
 
 }  // namespace
@@ -54,6 +67,7 @@ std::optional<QImage> downsample(const QByteArray& data, double maxPixelSize)
 
 QCoro::Task<std::optional<QImage>> downsampleInPool(QByteArray data, double maxPixelSize)
 {
+    finishDecodesBeforeExit();
     // The future is named: a temporary inside a co_await expression is not safe with every compiler.
     QFuture<std::optional<QImage>> decoding =
         QtConcurrent::run([data, maxPixelSize] { return downsample(data, maxPixelSize); });

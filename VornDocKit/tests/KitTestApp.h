@@ -3,9 +3,11 @@
 // needs a real display names), the Fusion style, test-mode paths and settings in the test folder, so
 // nothing reads or writes the user's own.
 #include <QApplication>
+#include <QThreadPool>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 inline QApplication& kitTestApp(const char* platform = "offscreen")
@@ -22,6 +24,13 @@ inline QApplication& kitTestApp(const char* platform = "offscreen")
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
     static QApplication* app = new QApplication(argc, argv);
+    // The test program's application is never destroyed, so its exit routines never run: work still in
+    // the thread pool (a picture decoding) is waited for when the last test has run, before the process
+    // tears Qt down under it.
+    struct FinishPooledWork : testing::Environment {
+        void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    };
+    testing::AddGlobalTestEnvironment(new FinishPooledWork);
     QApplication::setStyle(QStringLiteral("Fusion"));
     return *app;
 }
