@@ -104,6 +104,12 @@ TEST_F(BeforeAfterDocument, StackedOnAPhoneSideBySideElsewhere)
     EXPECT_TRUE(blank.afterCard()->detailTexts().isEmpty());
     EXPECT_EQ(VornBeforeAfter::attributed("JS **round-trip**\nper block.").text, "JS round-trip per block.") << "hard-wrapped lines read as one";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(both->beforeCard())->text(QAccessible::Name), "Before, WebView, JS round-trip per block., WebView");
+    // Measured while still narrow (a host not laid out yet), the least height is the card's at the width it
+    // asks for: a scroll area hosting it kept a page of empty room below when it was the narrowest height.
+    VornBeforeAfter narrow({{{"WebView", "JS round-trip per block, and the page reloads each time."}}, {}, std::nullopt});
+    VornBeforeAfterCard* card = narrow.beforeCard();
+    card->resize(card->minimumSizeHint().width(), card->height());
+    EXPECT_LE(card->minimumSizeHint().height(), card->heightForWidth(card->sizeHint().width()));
 
     EXPECT_EQ(shown[1]->beforeCard(), nullptr);
     EXPECT_NE(shown[1]->afterCard(), nullptr);

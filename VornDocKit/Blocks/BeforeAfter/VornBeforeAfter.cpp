@@ -163,8 +163,10 @@ QSize VornBeforeAfterCard::sizeHint() const
 
 QSize VornBeforeAfterCard::minimumSizeHint() const
 {
+    // The height is the one at the width the card asks for (a layout gives it its height for its real
+    // width): measured at the narrowest width, a scroll area hosting the card kept a page of empty room.
     const int width = static_cast<int>(std::ceil(textsLeft() + BeforeAfterM::cardPadding)) + 1;
-    return {width, heightForWidth(std::max(width, this->width()))};
+    return {width, heightForWidth(std::max(sizeHint().width(), this->width()))};
 }
 
 QRectF VornBeforeAfterCard::labelRect(qsizetype index) const
