@@ -56,11 +56,4 @@ double addPaintedProse(VornDocPaintedLayout& layout, const VornDocAttributedText
     return height;
 }
 
-QString linkPieceAt(const std::vector<VornDocLinkPiece>& pieces, QPointF point)
-{
-    for (const VornDocLinkPiece& piece : pieces)
-        if (piece.rect.contains(point)) return piece.href;
-    return {};
-}
-
 } // namespace VornDocKit

@@ -31,7 +31,4 @@ std::vector<VornDocLinkPiece> linkPieces(const QTextLayout& laid, const VornDocA
 double addPaintedProse(VornDocPaintedLayout& layout, const VornDocAttributedText& text, const QFont& font, Qt::Alignment alignment,
                        const QColor& linkColor, QPointF origin, double width, int part, int linkPart, QAccessible::Role role);
 
-// The href of the piece under `point`, empty where there is none.
-QString linkPieceAt(const std::vector<VornDocLinkPiece>& pieces, QPointF point);
-
 } // namespace VornDocKit

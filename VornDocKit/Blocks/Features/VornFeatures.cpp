@@ -151,19 +151,7 @@ QString VornFeatureCardView::accessibleLabel() const
 QString VornFeatureCardView::linkAt(QPointF point) const
 {
     if (!parts_->hasLinks) return {};
-    const QRectF box = bodyRect();
-    const QPointF local = point - box.topLeft();
-    const QTextLayout& layout = parts_->bodyLayout;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
-        if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return {};
-        const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-        for (const QTextLayout::FormatRange& range : parts_->body.formats)
-            if (range.format.isAnchor() && position >= range.start && position < range.start + range.length) return range.format.anchorHref();
-        return {};
-    }
-    return {};
+    return VornDocProseText::linkAt(parts_->bodyLayout, parts_->body, point - bodyRect().topLeft());
 }
 
 void VornFeatureCardView::paintEvent(QPaintEvent*)

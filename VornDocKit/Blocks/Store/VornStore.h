@@ -44,7 +44,6 @@ public:
     void setContents(QStringList chips, QString active, QList<VornStoreTile> tiles, std::function<void(const QString&)> pick);
 
     const QStringList& chips() const { return chips_; }
-    const QString& activeChip() const { return active_; }
     const QList<VornStoreTile>& tiles() const { return tiles_; }
     // Where the chips and the tiles lie at the present width, in order.
     QList<QRectF> chipRects() const;
