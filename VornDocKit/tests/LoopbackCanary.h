@@ -1,7 +1,7 @@
 #pragma once
 // What the kit asked of a loopback server so far, without sleeping: one last request of our own through the
-// kit's one network client, waited for on its answer. The client sends requests in the order they were made
-// and the server reads them on this thread, so once the canary is answered every earlier request is in.
+// kit's one network client, waited for on its answer, so every request made before it has been sent. The
+// client may send over several connections, so a request that arrives after the canary still counts.
 #include "LoopbackImageServer.h"
 #include "VornDocKit/Images/VornImageFetch.h"
 
@@ -16,10 +16,8 @@ inline QList<LoopbackRequest> requestsBeforeCanary(LoopbackImageServer& server)
     // Answered in full, so the fetch hands its bytes back rather than throw out of the wait.
     QCoro::waitFor(VornDocKit::VornImageFetch::data(server.url(QStringLiteral("/canary"))));
     server.script = answer;
-    QList<LoopbackRequest> before;
-    for (const LoopbackRequest& request : server.requests) {
-        if (request.path == "/canary") break;
-        before << request;
-    }
-    return before;
+    QList<LoopbackRequest> others;
+    for (const LoopbackRequest& request : server.requests)
+        if (request.path != "/canary") others << request;
+    return others;
 }
