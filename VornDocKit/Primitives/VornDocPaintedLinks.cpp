@@ -28,7 +28,7 @@ std::vector<VornDocLinkPiece> linkPieces(const QTextLayout& laid, const VornDocA
             const double left = line.cursorToX(from);
             const double right = line.cursorToX(to);
             pieces.push_back({QRectF(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height()),
-                              range.format.anchorHref()});
+                              range.format.anchorHref(), start, range.length});
         }
     }
     return pieces;

@@ -20,6 +20,9 @@ class VornDocPaintedLayout;
 struct VornDocLinkPiece {
     QRectF rect;
     QString href;
+    // The whole link's run in the text, so a piece can be read by the link's words.
+    int start = 0;
+    int length = 0;
 };
 
 // `laid` holds `text` (its formats mark the links) broken into lines, drawn with its top-left at `origin`.

@@ -140,13 +140,16 @@ TEST_F(FaqDocument, RowsOpenAndCloseOnTheirOwn)
     EXPECT_EQ(again->expanded(), open);
     EXPECT_FALSE(again->list()->answerRect(2).isEmpty());
     // An edit of the block itself keeps every row still there by position and question.
-    drawDocument(QStringLiteral("Above, edited.\n\n::faq\n### Same?\nFirst answer, edited.\n\n### Renamed\nx\n\n### Same?\nThird\nanswer.\n::\n\n"
+    const double shortQuestion = list->questionRect(1).height();
+    drawDocument(QStringLiteral("Above, edited.\n\n::faq\n### Same?\nFirst answer, edited.\n\n### Renamed, and now so long that its words wrap onto a second line "
+                                "beside the indicator\nx\n\n### Same?\nThird\nanswer.\n::\n\n"
                                 "::faq\n### Alone\nOnly row.\n::\n\n::faq\n::\n"));
     FaqBlockView* edited = renderer->findChildren<FaqBlockView*>().value(0);
     EXPECT_EQ(edited, faq);
     EXPECT_EQ(edited->expanded(), (QSet<QString>{VornFaqStyle::rowKey(0, {"Same?", ""}), VornFaqStyle::rowKey(2, {"Same?", ""})}));
     ASSERT_TRUE(edited->answer(0).has_value());
     EXPECT_EQ(edited->answer(0)->text, "First answer, edited.");
+    EXPECT_GT(list->questionRect(1).height(), shortQuestion) << "a new question is laid out anew, not drawn from the old one's lines";
 }
 
 TEST_F(FaqDocument, ALinkInAnAnswerGoesThroughTheLinkRule)

@@ -7,6 +7,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <unordered_map>
 
 namespace VornDocKit {
 
@@ -25,13 +28,35 @@ namespace FaqM = VornFaqMetrics;
 namespace {
 
 // What each item of the rows is, for painting.
-enum FaqPart : int { questionLine, questionText, indicator, answerText, answerLink, rule };
+// The indicator's part says which way it points, so drawing it needs no look-up of its row.
+enum FaqPart : int { questionLine, questionText, closedIndicator, openIndicator, answerText, answerLink, rule };
 
 } // namespace
+
+// Every row's question shaped at one width, and each answer shaped there once its row opened: a toggle
+// moves the rows under it but changes no text's lines, so the layout after it shapes at most the answer
+// that opened instead of every question again.
+struct VornFaqList::Shaped {
+    int width = 0;
+    QFont questionFont;
+    QFont answerFont;
+    QColor link;
+    // By row.
+    std::deque<QTextLayout> questions;
+    std::vector<double> questionHeights;
+    struct Answer {
+        QTextLayout text;
+        double height = 0;
+        std::vector<VornDocLinkPiece> links;
+    };
+    std::unordered_map<qsizetype, std::unique_ptr<Answer>> answers;
+};
 
 class VornFaqList::Layout final : public VornDocPaintedLayout {
 public:
     std::vector<RowItems> rows;
+    // The texts the items draw live here.
+    std::shared_ptr<const Shaped> shaped;
 };
 
 VornFaqList::VornFaqList(VornFaq* faq) : VornDocPaintedView(faq), faq_(faq)
@@ -41,6 +66,30 @@ VornFaqList::VornFaqList(VornFaq* faq) : VornDocPaintedView(faq), faq_(faq)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     repaintOnSchemeChange(this);
+}
+
+std::shared_ptr<VornFaqList::Shaped> VornFaqList::shapedAt(int width, const QFont& question, const QFont& answer, const QColor& link) const
+{
+    auto found = std::find_if(shaped_.begin(), shaped_.end(), [&](const std::shared_ptr<Shaped>& kept) {
+        return kept && kept->width == width && kept->questionFont == question && kept->answerFont == answer && kept->link == link;
+    });
+    if (found == shaped_.end()) {
+        found = shaped_.end() - 1;
+        *found = std::make_shared<Shaped>();
+        (*found)->width = width;
+        (*found)->questionFont = question;
+        (*found)->answerFont = answer;
+        (*found)->link = link;
+    }
+    // The most recently used first, so a new width replaces the one least recently used.
+    std::rotate(shaped_.begin(), found, found + 1);
+    return shaped_.front();
+}
+
+void VornFaqList::rowsChanged()
+{
+    shaped_.fill(nullptr);
+    contentsChanged();
 }
 
 const VornFaqList::Layout& VornFaqList::rows() const { return static_cast<const Layout&>(laidOut()); }
@@ -92,11 +141,13 @@ std::unique_ptr<VornDocPaintedLayout> VornFaqList::layOut(int width) const
     const VornFaqStyle resolved = faq_->style();
     const QFont questionFont = textStyleFont(TextStyle::subheadline, QFont::DemiBold).resolve(font());
     const QFont answerFont = textStyleFont(TextStyle::footnote);
+    const QColor link = palette().color(QPalette::Link);
+    const std::shared_ptr<Shaped> shaped = shapedAt(width, questionFont, answerFont, link);
+    layout->shaped = shaped;
     // The question's words wrap beside the indicator and its gap.
     const double textWidth = std::max(1.0, width - FaqM::indicatorSide - FaqM::indicatorSpacing);
     const int questionLineHeight = QFontMetrics(questionFont).height();
     const int indicatorPixels = static_cast<int>(std::ceil(FaqM::indicatorSide));
-    const QColor link = palette().color(QPalette::Link);
     double y = 0;
     for (qsizetype index = 0; index < faq_->props_.items.size(); ++index) {
         const VornFaqItem& entry = faq_->props_.items[index];
@@ -104,9 +155,13 @@ std::unique_ptr<VornDocPaintedLayout> VornFaqList::layOut(int width) const
         const bool open = faq_->isExpanded(key);
         RowItems row;
         row.open = open;
-        double textHeight = 0;
-        // The question is shown as written: no markup is read in it.
-        const QTextLayout& words = layout->wrapText(entry.question, questionFont, textWidth, &textHeight);
+        if (qsizetype(shaped->questions.size()) == index) {
+            // The question is shown as written: no markup is read in it.
+            QTextLayout& shapedWords = shaped->questions.emplace_back(withLineSeparators(entry.question), questionFont);
+            shaped->questionHeights.push_back(layOutWrapped(shapedWords, textWidth));
+        }
+        const QTextLayout& words = shaped->questions[size_t(index)];
+        const double textHeight = shaped->questionHeights[size_t(index)];
         const double wordsBox = std::ceil(textHeight);
         const double content = std::max<double>(wordsBox, indicatorPixels);
         const double lineHeight = FaqM::questionPaddingVertical * 2 + content;
@@ -129,7 +184,7 @@ std::unique_ptr<VornDocPaintedLayout> VornFaqList::layOut(int width) const
 
         row.indicator = qsizetype(layout->items.size());
         VornDocPaintedItem& mark = layout->items.emplace_back();
-        mark.part = indicator;
+        mark.part = open ? openIndicator : closedIndicator;
         mark.rect = QRectF(width - indicatorPixels, y + FaqM::questionPaddingVertical + std::floor((content - indicatorPixels) / 2), indicatorPixels,
                            indicatorPixels);
         y += lineHeight;
@@ -138,35 +193,33 @@ std::unique_ptr<VornDocPaintedLayout> VornFaqList::layOut(int width) const
             const auto kept = faq_->answers_.find(key);
             const VornDocAttributedText& said =
                 kept != faq_->answers_.end() ? *kept : *faq_->answers_.insert(key, VornFaq::attributedAnswer(entry.answer));
-            QTextLayout& answer = layout->keepText({}, answerFont);
-            VornDocProseText::prepareLayout(answer, said, answerFont, Qt::AlignLeft, link);
-            const double answerHeight = layOutWrapped(answer, width);
+            std::unique_ptr<Shaped::Answer>& answer = shaped->answers[index];
+            if (!answer) {
+                answer = std::make_unique<Shaped::Answer>();
+                answer->text.setFont(answerFont);
+                VornDocProseText::prepareLayout(answer->text, said, answerFont, Qt::AlignLeft, link);
+                answer->height = layOutWrapped(answer->text, width);
+                // Each link's words, line by line, press through the link rule (placed from the answer's top-left).
+                answer->links = linkPieces(answer->text, said, QPointF());
+            }
             const QPointF origin(0, y + FaqM::answerPaddingTop);
             row.answer = qsizetype(layout->items.size());
             VornDocPaintedItem& body = layout->items.emplace_back();
             body.part = answerText;
-            body.rect = QRectF(origin, QSizeF(width, answerHeight));
-            body.text = &answer;
+            body.rect = QRectF(origin, QSizeF(width, answer->height));
+            body.text = &answer->text;
             body.role = QAccessible::StaticText;
             body.name = said.text;
-            // Each link's words, line by line, press through the link rule.
-            for (const QTextLayout::FormatRange& range : said.formats) {
-                if (!range.format.isAnchor()) continue;
-                for (int l = 0; l < answer.lineCount(); ++l) {
-                    const QTextLine piece = answer.lineAt(l);
-                    const int from = std::max(range.start, piece.textStart()), to = std::min(range.start + range.length, piece.textStart() + piece.textLength());
-                    if (from >= to) continue;
-                    const double left = piece.cursorToX(from), right = piece.cursorToX(to);
-                    VornDocPaintedItem& hit = layout->items.emplace_back();
-                    hit.part = answerLink;
-                    hit.rect = QRectF(origin.x() + std::min(left, right), origin.y() + piece.y(), std::abs(right - left), piece.height());
-                    hit.role = QAccessible::Link;
-                    hit.name = said.text.mid(range.start, range.length);
-                    hit.description = VornDocHrefActivation::hint(range.format.anchorHref());
-                    hit.href = range.format.anchorHref();
-                }
+            for (const VornDocLinkPiece& piece : answer->links) {
+                VornDocPaintedItem& hit = layout->items.emplace_back();
+                hit.part = answerLink;
+                hit.rect = piece.rect.translated(origin);
+                hit.role = QAccessible::Link;
+                hit.name = said.text.mid(piece.start, piece.length);
+                hit.description = VornDocHrefActivation::hint(piece.href);
+                hit.href = piece.href;
             }
-            y += FaqM::answerPaddingTop + std::ceil(answerHeight) + FaqM::answerPaddingBottom;
+            y += FaqM::answerPaddingTop + std::ceil(answer->height) + FaqM::answerPaddingBottom;
         }
         if (resolved.showsRule(index)) {
             row.rule = qsizetype(layout->items.size());
@@ -190,14 +243,11 @@ void VornFaqList::paintItem(QPainter& painter, const VornDocPaintedLayout& layou
         painter.setPen(inkColor(Ink::primary, environment));
         item.text->draw(&painter, item.rect.topLeft());
         break;
-    case indicator: {
-        const Layout& rowsLayout = static_cast<const Layout&>(layout);
-        const auto row = std::find_if(rowsLayout.rows.begin(), rowsLayout.rows.end(), [index](const RowItems& r) { return r.indicator == index; });
-        const bool open = row != rowsLayout.rows.end() && row->open;
-        Platform::ViewKit::Symbols::draw(painter, item.rect, open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+    case closedIndicator:
+    case openIndicator:
+        Platform::ViewKit::Symbols::draw(painter, item.rect, item.part == openIndicator ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
                                          inkColor(Ink::secondary, environment));
         break;
-    }
     case answerText:
         painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::secondary, environment));
         item.text->draw(&painter, item.rect.topLeft());
@@ -240,7 +290,7 @@ void VornFaq::setProps(Props props)
     for (qsizetype i = 0; i < props_.items.size(); ++i)
         if (expanded_.contains(rowKey(i))) kept.insert(rowKey(i));
     expanded_ = kept;
-    list_->contentsChanged();
+    list_->rowsChanged();
     followContent();
     updateGeometry();
 }

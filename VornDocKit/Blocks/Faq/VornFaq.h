@@ -2,7 +2,8 @@
 // The FAQ accordion: one card of question rows, each opening onto its answer, a rule between rows and
 // never after the last. Rows start closed and open and close independently; several may be open. The
 // open rows are kept by position and question, so a new payload keeps every row it still has open.
-// An answer's text is laid out only once its row first opens.
+// An answer's text is laid out only once its row first opens, and a toggle shapes nothing but the answer
+// that opened: the other rows only move.
 #include "VornDocKit/Blocks/Faq/VornFaqStyle.h"
 #include "VornDocKit/Primitives/VornDocCollapsingView.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
@@ -12,6 +13,8 @@
 #include <QList>
 #include <QSet>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 namespace VornDocKit {
@@ -42,6 +45,8 @@ protected:
     void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
 
 private:
+    friend class VornFaq;
+
     // The items of one row, by position in the layout.
     struct RowItems {
         qsizetype question = -1;
@@ -51,9 +56,15 @@ private:
         bool open = false;
     };
     class Layout;
+    struct Shaped;
     const Layout& rows() const;
+    // The texts shaped at `width` for these fonts and this link colour, kept for the last four widths.
+    std::shared_ptr<Shaped> shapedAt(int width, const QFont& question, const QFont& answer, const QColor& link) const;
+    // New rows: nothing shaped for the old ones holds.
+    void rowsChanged();
 
     VornFaq* faq_;
+    mutable std::array<std::shared_ptr<Shaped>, 4> shaped_;
 };
 
 class VornFaq : public VornDocCollapsingView {
