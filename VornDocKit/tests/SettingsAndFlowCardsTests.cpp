@@ -24,6 +24,7 @@
 #include "VornDocKit/Primitives/VornDocScrollStrip.h"
 #include "VornDocKit/Primitives/VornDocSwatchRow.h"
 #include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -392,6 +393,37 @@ TEST(VolumesStyle, RowsCountsAndLabels)
     const VornVolumesStyle none = VornVolumesStyle::resolve({{" ", "\n"}});
     EXPECT_TRUE(none.isEmpty);
     EXPECT_EQ(none.accessibilityLabel, QString::fromUtf8("Volumes — no volumes"));
+}
+
+TEST(VolumeRows, AMountTooLongForItsWidthIsCutInItsMiddleAtThatWidthOnly)
+{
+    kitTestApp();
+    const QString mount = QStringLiteral("/srv/volumes/customers/attachments/archive/2026/december/uploads");
+    VornVolumeRows rows({{0, "files", mount}, {1, "tmp", "/tmp"}});
+    const int wide = rows.sizeHint().width();
+    struct Case {
+        const char* what;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {{"wide", wide, false}, {"narrow", wide / 2, true}, {"wide again", wide + 40, false}, {"narrower", wide / 3, true}};
+    for (const Case& c : cases) {
+        rows.resize(c.width, rows.heightForWidth(c.width));
+        const QString shown = rows.shownMount(0);
+        EXPECT_EQ(rows.shownMount(1), "/tmp") << c.what;
+        if (!c.cut) {
+            EXPECT_EQ(shown, mount) << c.what;
+            continue;
+        }
+        // The start and the end stay, the middle gives way, and what is left fits beside the name and arrow.
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        ASSERT_GT(cut, 0) << c.what << ": " << shown.toStdString();
+        ASSERT_LT(cut, shown.size() - 1) << c.what << ": " << shown.toStdString();
+        EXPECT_TRUE(mount.startsWith(shown.left(cut))) << c.what << ": " << shown.toStdString();
+        EXPECT_TRUE(mount.endsWith(shown.mid(cut + 1))) << c.what << ": " << shown.toStdString();
+        const double room = c.width - (wide - QFontMetricsF(VornDocTypography::bodyCode()).horizontalAdvance(mount));
+        EXPECT_LE(QFontMetricsF(VornDocTypography::bodyCode()).horizontalAdvance(shown), room + 1) << c.what;
+    }
 }
 
 TEST(VolumesCatalog, StatesKnobsAndCode)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace VornDocKit {
 
@@ -27,6 +28,12 @@ QFont smokeMonoFont()
 
 }  // namespace
 
+// The paths cut to one width, by row: cut once per width, not at every paint.
+class VornSmokeCheckRows::Layout final : public VornDocPaintedLayout {
+public:
+    std::unordered_map<qsizetype, QString> cutPaths;
+};
+
 VornSmokeCheckRows::VornSmokeCheckRows(QList<VornSmokeChecksRow> rows, const VornSmokeChecks* card, QWidget* parent)
     : VornDocPaintedView(parent), rows_(std::move(rows)), card_(card)
 {
@@ -38,6 +45,7 @@ VornSmokeCheckRows::VornSmokeCheckRows(QList<VornSmokeChecksRow> rows, const Vor
         widths_.append({mono.horizontalAdvance(row.method), code.horizontalAdvance(row.path), mono.horizontalAdvance(QString::number(row.expected))});
     baseline_ = std::max(SmokeM::pillPaddingVertical + mono.ascent(), code.ascent());
     pillHeight_ = mono.height() + 2 * SmokeM::pillPaddingVertical;
+    pillTop_ = baseline_ - mono.ascent() - SmokeM::pillPaddingVertical;
     lineHeight_ = std::ceil(std::max(baseline_ - mono.ascent() - SmokeM::pillPaddingVertical + pillHeight_, baseline_ + code.descent()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     repaintOnSchemeChange(this);
@@ -45,11 +53,18 @@ VornSmokeCheckRows::VornSmokeCheckRows(QList<VornSmokeChecksRow> rows, const Vor
 
 std::unique_ptr<VornDocPaintedLayout> VornSmokeCheckRows::layOut(int width) const
 {
-    auto layout = std::make_unique<VornDocPaintedLayout>();
+    auto layout = std::make_unique<Layout>();
     layout->items.reserve(size_t(rows_.size()));
     const int spacing = qRound(SmokeM::rowSpacing);
+    const double pathX = SmokeM::methodWidth + SmokeM::columnSpacing;
+    const QFontMetricsF pathMetrics(VornDocTypography::bodyCode());
     double top = 0;
     for (const VornSmokeChecksRow& row : rows_) {
+        const qsizetype index = qsizetype(layout->items.size());
+        const Widths& widths = widths_[index];
+        // The path has what the status at the trailing edge leaves; only what does not fit is cut.
+        const double room = std::max<double>(0, width - widths.status - SmokeM::columnSpacing - pathX);
+        if (widths.path > room) layout->cutPaths.emplace(index, pathMetrics.elidedText(row.path, Qt::ElideMiddle, room));
         VornDocPaintedItem& line = layout->items.emplace_back();
         line.part = row.index;
         line.rect = QRectF(0, top, width, lineHeight_);
@@ -65,10 +80,7 @@ QRectF VornSmokeCheckRows::lineRect(qsizetype index) const { return laidOut().it
 
 QRectF VornSmokeCheckRows::pillRect(qsizetype index) const
 {
-    const QRectF line = lineRect(index);
-    const double ascent = QFontMetricsF(smokeMonoFont()).ascent();
-    return QRectF(0, line.top() + baseline_ - ascent - SmokeM::pillPaddingVertical, widths_[index].method + 2 * SmokeM::pillPaddingHorizontal,
-                  pillHeight_);
+    return QRectF(0, lineRect(index).top() + pillTop_, widths_[index].method + 2 * SmokeM::pillPaddingHorizontal, pillHeight_);
 }
 
 void VornSmokeCheckRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
@@ -82,7 +94,8 @@ void VornSmokeCheckRows::paintItem(QPainter& painter, const VornDocPaintedLayout
     wash.setAlphaF(float(SmokeM::pillTintAlpha));
     painter.setPen(Qt::NoPen);
     painter.setBrush(wash);
-    painter.drawRoundedRect(pillRect(index), SmokeM::pillCornerRadius, SmokeM::pillCornerRadius);
+    painter.drawRoundedRect(QRectF(0, line.top() + pillTop_, widths.method + 2 * SmokeM::pillPaddingHorizontal, pillHeight_), SmokeM::pillCornerRadius,
+                            SmokeM::pillCornerRadius);
     const QFont mono = smokeMonoFont();
     painter.setFont(mono);
     painter.setPen(tone);
@@ -92,14 +105,11 @@ void VornSmokeCheckRows::paintItem(QPainter& painter, const VornDocPaintedLayout
     painter.setPen(card_->statusColor(row.statusTone));
     painter.drawText(QPointF(statusX, baseline), QString::number(row.expected));
 
-    const double pathX = SmokeM::methodWidth + SmokeM::columnSpacing;
-    const double room = std::max<double>(0, statusX - SmokeM::columnSpacing - pathX);
-    const QFont pathFont = VornDocTypography::bodyCode();
-    painter.setFont(pathFont);
+    painter.setFont(VornDocTypography::bodyCode());
     painter.setPen(SystemChrome::palette(VornDocEnvironment::of(this).scheme()).color(SystemChrome::primary));
-    // Cut only what does not fit: most paths are drawn as they are.
-    const QString path = widths.path <= room ? row.path : QFontMetricsF(pathFont).elidedText(row.path, Qt::ElideMiddle, room);
-    painter.drawText(QPointF(pathX, baseline), path);
+    const auto& cut = static_cast<const Layout&>(layout).cutPaths;
+    const auto found = cut.find(index);
+    painter.drawText(QPointF(SmokeM::methodWidth + SmokeM::columnSpacing, baseline), found != cut.end() ? found->second : row.path);
 }
 
 int VornSmokeCheckRows::preferredWidth() const

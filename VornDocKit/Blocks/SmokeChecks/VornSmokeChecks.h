@@ -37,10 +37,14 @@ private:
         double status = 0;
     };
 
+    class Layout;
+
     QList<VornSmokeChecksRow> rows_;
     QList<Widths> widths_;
     const VornSmokeChecks* card_;
     double baseline_ = 0;
+    // From a line's top to its pill's.
+    double pillTop_ = 0;
     double pillHeight_ = 0;
     double lineHeight_ = 0;
 };

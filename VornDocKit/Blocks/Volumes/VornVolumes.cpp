@@ -9,10 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace VornDocKit {
 
 namespace VolumesM = VornVolumesMetrics;
+
+// The mounts cut to one width, by row: cut once per width, not at every paint.
+class VornVolumeRows::Layout final : public VornDocPaintedLayout {
+public:
+    std::unordered_map<qsizetype, QString> cutMounts;
+};
 
 VornVolumeRows::VornVolumeRows(QList<VornVolumesRow> rows, QWidget* parent) : VornDocPaintedView(parent), rows_(std::move(rows))
 {
@@ -33,11 +40,16 @@ VornVolumeRows::VornVolumeRows(QList<VornVolumesRow> rows, QWidget* parent) : Vo
 
 std::unique_ptr<VornDocPaintedLayout> VornVolumeRows::layOut(int width) const
 {
-    auto layout = std::make_unique<VornDocPaintedLayout>();
+    auto layout = std::make_unique<Layout>();
     layout->items.reserve(size_t(rows_.size()));
     const int spacing = qRound(VolumesM::rowSpacing);
+    const double room = std::max<double>(0, width - mountX_);
+    const QFontMetricsF mount(VornDocTypography::bodyCode());
     double top = 0;
     for (const VornVolumesRow& row : rows_) {
+        // Cut only what does not fit: most mounts are drawn as they are.
+        if (const qsizetype index = qsizetype(layout->items.size()); mountWidths_[index] > room)
+            layout->cutMounts.emplace(index, mount.elidedText(row.mount, Qt::ElideMiddle, room));
         VornDocPaintedItem& line = layout->items.emplace_back();
         line.part = row.index;
         line.rect = QRectF(0, top, width, lineHeight_);
@@ -51,15 +63,12 @@ std::unique_ptr<VornDocPaintedLayout> VornVolumeRows::layOut(int width) const
 
 QRectF VornVolumeRows::lineRect(qsizetype index) const { return laidOut().items[size_t(index)].rect; }
 
-QString VornVolumeRows::mountAt(qsizetype index, double width) const
+QString VornVolumeRows::shownMount(qsizetype index) const
 {
-    const double room = std::max<double>(0, width - mountX_);
-    // Cut only what does not fit: most mounts are drawn as they are.
-    if (mountWidths_[index] <= room) return rows_[index].mount;
-    return QFontMetricsF(VornDocTypography::bodyCode()).elidedText(rows_[index].mount, Qt::ElideMiddle, room);
+    const auto& cut = static_cast<const Layout&>(laidOut()).cutMounts;
+    const auto found = cut.find(index);
+    return found != cut.end() ? found->second : rows_[index].mount;
 }
-
-QString VornVolumeRows::shownMount(qsizetype index) const { return mountAt(index, width()); }
 
 void VornVolumeRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
@@ -75,7 +84,9 @@ void VornVolumeRows::paintItem(QPainter& painter, const VornDocPaintedLayout& la
     painter.drawText(QPointF(VolumesM::nameWidth + VolumesM::columnSpacing, baseline), VornVolumesStyle::arrow());
     painter.setFont(VornDocTypography::bodyCode());
     painter.setPen(primary);
-    painter.drawText(QPointF(mountX_, baseline), mountAt(index, line.width()));
+    const auto& cut = static_cast<const Layout&>(layout).cutMounts;
+    const auto found = cut.find(index);
+    painter.drawText(QPointF(mountX_, baseline), found != cut.end() ? found->second : rows_[index].mount);
 }
 
 int VornVolumeRows::preferredWidth() const

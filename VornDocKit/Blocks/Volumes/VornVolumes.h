@@ -27,7 +27,7 @@ protected:
     int leastWidth() const override;
 
 private:
-    QString mountAt(qsizetype index, double width) const;
+    class Layout;
 
     QList<VornVolumesRow> rows_;
     // Measured once: the fonts and the name's column are fixed.
