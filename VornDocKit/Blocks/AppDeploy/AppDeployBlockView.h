@@ -9,7 +9,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class AppDeployBlockView : public QWidget {
+class AppDeployBlockView : public VornAppDeploy {
     Q_OBJECT
 public:
     explicit AppDeployBlockView(VornAppDeploy::Props props, QWidget* parent = nullptr);
@@ -19,13 +19,11 @@ public:
         return {payload.region, payload.scale, payload.domain, payload.memory, ledgerProperties(payload.properties)};
     }
 
-    void setInputs(VornAppDeploy::Props props) { card_->setProps(std::move(props)); }
-    VornAppDeploy* card() const { return card_; }
+    void setInputs(VornAppDeploy::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornAppDeploy* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornAppDeploy* card_;
 };
 
 } // namespace VornDocKit

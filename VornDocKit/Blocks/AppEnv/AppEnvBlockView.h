@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class AppEnvBlockView : public QWidget {
+class AppEnvBlockView : public VornAppEnv {
     Q_OBJECT
 public:
     explicit AppEnvBlockView(VornAppEnv::Props props, QWidget* parent = nullptr);
@@ -23,13 +23,11 @@ public:
     }
     static VornAppEnv::Props props(const VorndocRender::block::AppEnv& payload) { return {vars(payload.vars)}; }
 
-    void setInputs(VornAppEnv::Props props) { card_->setProps(std::move(props)); }
-    VornAppEnv* card() const { return card_; }
+    void setInputs(VornAppEnv::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornAppEnv* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornAppEnv* card_;
 };
 
 } // namespace VornDocKit

@@ -3,18 +3,14 @@
 #include "VornDocKit/Blocks/KitAdapter.h"
 #include "VornDocKit/Blocks/LedgerProperties.h"
 
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-BuildBlockView::BuildBlockView(VornBuildConfig::Props props, QWidget* parent) : QWidget(parent)
+BuildBlockView::BuildBlockView(VornBuildConfig::Props props, QWidget* parent)
+    : VornBuildConfig(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornBuildConfig(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 VornDocLedgerProperty BuildBlockView::property(const VorndocRender::NativeStyleProperty& property) { return ledgerProperty(property); }

@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class BuildBlockView : public QWidget {
+class BuildBlockView : public VornBuildConfig {
     Q_OBJECT
 public:
     explicit BuildBlockView(VornBuildConfig::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
     static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
     static VornBuildConfig::Props props(const VorndocRender::block::Build& payload);
 
-    void setInputs(VornBuildConfig::Props props) { card_->setProps(std::move(props)); }
-    VornBuildConfig* card() const { return card_; }
+    void setInputs(VornBuildConfig::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornBuildConfig* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornBuildConfig* card_;
 };
 
 } // namespace VornDocKit

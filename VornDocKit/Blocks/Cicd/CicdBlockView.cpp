@@ -3,18 +3,14 @@
 #include "VornDocKit/Blocks/KitAdapter.h"
 #include "VornDocKit/Blocks/LedgerProperties.h"
 
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-CicdBlockView::CicdBlockView(VornCicd::Props props, QWidget* parent) : QWidget(parent)
+CicdBlockView::CicdBlockView(VornCicd::Props props, QWidget* parent)
+    : VornCicd(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornCicd(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 VornDocLedgerProperty CicdBlockView::property(const VorndocRender::NativeStyleProperty& property) { return ledgerProperty(property); }

@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class CicdBlockView : public QWidget {
+class CicdBlockView : public VornCicd {
     Q_OBJECT
 public:
     explicit CicdBlockView(VornCicd::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
     static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
     static VornCicd::Props props(const VorndocRender::block::Cicd& payload);
 
-    void setInputs(VornCicd::Props props) { card_->setProps(std::move(props)); }
-    VornCicd* card() const { return card_; }
+    void setInputs(VornCicd::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornCicd* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornCicd* card_;
 };
 
 } // namespace VornDocKit

@@ -2,16 +2,11 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
-ConcurrencyBlockView::ConcurrencyBlockView(VornConcurrency::Props props, QWidget* parent) : QWidget(parent)
+ConcurrencyBlockView::ConcurrencyBlockView(VornConcurrency::Props props, QWidget* parent)
+    : VornConcurrency(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornConcurrency(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 void ConcurrencyBlockView::registerIn(BlockRegistry& registry)

@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class ConcurrencyBlockView : public QWidget {
+class ConcurrencyBlockView : public VornConcurrency {
     Q_OBJECT
 public:
     explicit ConcurrencyBlockView(VornConcurrency::Props props, QWidget* parent = nullptr);
@@ -18,13 +18,11 @@ public:
         return {payload.concurrencyType, payload.hardLimit, payload.softLimit, payload.forceHttps};
     }
 
-    void setInputs(VornConcurrency::Props props) { card_->setProps(std::move(props)); }
-    VornConcurrency* card() const { return card_; }
+    void setInputs(VornConcurrency::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornConcurrency* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornConcurrency* card_;
 };
 
 } // namespace VornDocKit

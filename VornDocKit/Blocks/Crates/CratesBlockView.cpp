@@ -2,16 +2,11 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
-CratesBlockView::CratesBlockView(VornCrates::Props props, QWidget* parent) : QWidget(parent)
+CratesBlockView::CratesBlockView(VornCrates::Props props, QWidget* parent)
+    : VornCrates(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornCrates(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 void CratesBlockView::registerIn(BlockRegistry& registry)

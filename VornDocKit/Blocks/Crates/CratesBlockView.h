@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class CratesBlockView : public QWidget {
+class CratesBlockView : public VornCrates {
     Q_OBJECT
 public:
     explicit CratesBlockView(VornCrates::Props props, QWidget* parent = nullptr);
@@ -23,13 +23,11 @@ public:
     }
     static VornCrates::Props props(const VorndocRender::block::Crates& payload) { return {entries(payload.entries)}; }
 
-    void setInputs(VornCrates::Props props) { card_->setProps(std::move(props)); }
-    VornCrates* card() const { return card_; }
+    void setInputs(VornCrates::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornCrates* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornCrates* card_;
 };
 
 } // namespace VornDocKit

@@ -3,18 +3,14 @@
 #include "VornDocKit/Blocks/KitAdapter.h"
 #include "VornDocKit/Blocks/LedgerProperties.h"
 
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-DeployBlockView::DeployBlockView(VornDeploy::Props props, QWidget* parent) : QWidget(parent)
+DeployBlockView::DeployBlockView(VornDeploy::Props props, QWidget* parent)
+    : VornDeploy(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornDeploy(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 VornDocLedgerProperty DeployBlockView::property(const VorndocRender::NativeStyleProperty& property) { return ledgerProperty(property); }

@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class DeployBlockView : public QWidget {
+class DeployBlockView : public VornDeploy {
     Q_OBJECT
 public:
     explicit DeployBlockView(VornDeploy::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
     static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
     static VornDeploy::Props props(const VorndocRender::block::Deploy& payload);
 
-    void setInputs(VornDeploy::Props props) { card_->setProps(std::move(props)); }
-    VornDeploy* card() const { return card_; }
+    void setInputs(VornDeploy::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornDeploy* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornDeploy* card_;
 };
 
 } // namespace VornDocKit

@@ -4,18 +4,13 @@
 #include "VornDocKit/Blocks/LedgerProperties.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-DeployUrlsBlockView::DeployUrlsBlockView(VornDeployUrls::Props props, QWidget* parent) : QWidget(parent)
+DeployUrlsBlockView::DeployUrlsBlockView(VornDeployUrls::Props props, QWidget* parent)
+    : VornDeployUrls(std::move(props), &DeployUrlsBlockView::activate, parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornDeployUrls(std::move(props), &DeployUrlsBlockView::activate, this);
-    layout->addWidget(card_);
 }
 
 void DeployUrlsBlockView::activate(const QString& href) { VornDocHrefActivation::activate(href); }

@@ -10,7 +10,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class DeployUrlsBlockView : public QWidget {
+class DeployUrlsBlockView : public VornDeployUrls {
     Q_OBJECT
 public:
     explicit DeployUrlsBlockView(VornDeployUrls::Props props, QWidget* parent = nullptr);
@@ -19,14 +19,14 @@ public:
     static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
     static VornDeployUrls::Props props(const VorndocRender::block::DeployUrls& payload);
 
-    void setInputs(VornDeployUrls::Props props) { card_->setProps(std::move(props)); }
-    VornDeployUrls* card() const { return card_; }
+    void setInputs(VornDeployUrls::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornDeployUrls* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
 
 private:
     static void activate(const QString& href);
-    VornDeployUrls* card_;
 };
 
 } // namespace VornDocKit

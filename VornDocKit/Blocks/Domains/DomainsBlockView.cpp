@@ -2,16 +2,11 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
-DomainsBlockView::DomainsBlockView(VornDomains::Props props, QWidget* parent) : QWidget(parent)
+DomainsBlockView::DomainsBlockView(VornDomains::Props props, QWidget* parent)
+    : VornDomains(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornDomains(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 void DomainsBlockView::registerIn(BlockRegistry& registry)

@@ -7,7 +7,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class DomainsBlockView : public QWidget {
+class DomainsBlockView : public VornDomains {
     Q_OBJECT
 public:
     explicit DomainsBlockView(VornDomains::Props props, QWidget* parent = nullptr);
@@ -22,13 +22,11 @@ public:
     }
     static VornDomains::Props props(const VorndocRender::block::Domains& payload) { return {entries(payload.entries)}; }
 
-    void setInputs(VornDomains::Props props) { card_->setProps(std::move(props)); }
-    VornDomains* card() const { return card_; }
+    void setInputs(VornDomains::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornDomains* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornDomains* card_;
 };
 
 } // namespace VornDocKit

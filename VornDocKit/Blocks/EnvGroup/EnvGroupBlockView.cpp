@@ -2,18 +2,13 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-EnvGroupBlockView::EnvGroupBlockView(VornEnvGroup::Props props, QWidget* parent) : QWidget(parent)
+EnvGroupBlockView::EnvGroupBlockView(VornEnvGroup::Props props, QWidget* parent)
+    : VornEnvGroup(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornEnvGroup(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 QList<VornEnvGroupEntry> EnvGroupBlockView::entries(const std::vector<VorndocRender::NativeEnvEntry>& entries)

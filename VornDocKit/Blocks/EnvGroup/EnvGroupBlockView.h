@@ -7,7 +7,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class EnvGroupBlockView : public QWidget {
+class EnvGroupBlockView : public VornEnvGroup {
     Q_OBJECT
 public:
     explicit EnvGroupBlockView(VornEnvGroup::Props props, QWidget* parent = nullptr);
@@ -16,13 +16,11 @@ public:
     static QList<VornEnvGroupEntry> entries(const std::vector<VorndocRender::NativeEnvEntry>& entries);
     static VornEnvGroup::Props props(const VorndocRender::block::InfraEnv& payload);
 
-    void setInputs(VornEnvGroup::Props props) { card_->setProps(std::move(props)); }
-    VornEnvGroup* card() const { return card_; }
+    void setInputs(VornEnvGroup::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornEnvGroup* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornEnvGroup* card_;
 };
 
 } // namespace VornDocKit

@@ -7,7 +7,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class HealthCheckBlockView : public QWidget {
+class HealthCheckBlockView : public VornHealthCheck {
     Q_OBJECT
 public:
     explicit HealthCheckBlockView(VornHealthCheck::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
         return {payload.path, payload.method, payload.grace, payload.interval, payload.timeout};
     }
 
-    void setInputs(VornHealthCheck::Props props) { card_->setProps(std::move(props)); }
-    VornHealthCheck* card() const { return card_; }
+    void setInputs(VornHealthCheck::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornHealthCheck* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornHealthCheck* card_;
 };
 
 } // namespace VornDocKit

@@ -3,18 +3,13 @@
 #include "VornDocKit/Blocks/LedgerProperties.h"
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-InfraDatabaseBlockView::InfraDatabaseBlockView(VornInfraDatabase::Props props, QWidget* parent) : QWidget(parent)
+InfraDatabaseBlockView::InfraDatabaseBlockView(VornInfraDatabase::Props props, QWidget* parent)
+    : VornInfraDatabase(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornInfraDatabase(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 VornDocLedgerProperty InfraDatabaseBlockView::property(const VorndocRender::NativeStyleProperty& property)

@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class InfraDatabaseBlockView : public QWidget {
+class InfraDatabaseBlockView : public VornInfraDatabase {
     Q_OBJECT
 public:
     explicit InfraDatabaseBlockView(VornInfraDatabase::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
     static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
     static VornInfraDatabase::Props props(const VorndocRender::block::InfraDatabase& payload);
 
-    void setInputs(VornInfraDatabase::Props props) { card_->setProps(std::move(props)); }
-    VornInfraDatabase* card() const { return card_; }
+    void setInputs(VornInfraDatabase::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornInfraDatabase* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornInfraDatabase* card_;
 };
 
 } // namespace VornDocKit

@@ -3,18 +3,14 @@
 #include "VornDocKit/Blocks/KitAdapter.h"
 #include "VornDocKit/Blocks/LedgerProperties.h"
 
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
 
-KernelBlockView::KernelBlockView(VornKernel::Props props, QWidget* parent) : QWidget(parent)
+KernelBlockView::KernelBlockView(VornKernel::Props props, QWidget* parent)
+    : VornKernel(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornKernel(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 VornDocLedgerProperty KernelBlockView::property(const VorndocRender::NativeStyleProperty& property) { return ledgerProperty(property); }

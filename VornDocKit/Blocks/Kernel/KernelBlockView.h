@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class KernelBlockView : public QWidget {
+class KernelBlockView : public VornKernel {
     Q_OBJECT
 public:
     explicit KernelBlockView(VornKernel::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
     static QList<VornDocLedgerProperty> properties(const std::vector<VorndocRender::NativeStyleProperty>& properties);
     static VornKernel::Props props(const VorndocRender::block::Kernel& payload);
 
-    void setInputs(VornKernel::Props props) { card_->setProps(std::move(props)); }
-    VornKernel* card() const { return card_; }
+    void setInputs(VornKernel::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornKernel* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornKernel* card_;
 };
 
 } // namespace VornDocKit

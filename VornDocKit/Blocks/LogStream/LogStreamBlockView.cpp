@@ -2,16 +2,11 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
-LogStreamBlockView::LogStreamBlockView(VornLogStream::Props props, QWidget* parent) : QWidget(parent)
+LogStreamBlockView::LogStreamBlockView(VornLogStream::Props props, QWidget* parent)
+    : VornLogStream(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornLogStream(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 void LogStreamBlockView::registerIn(BlockRegistry& registry)

@@ -7,20 +7,18 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class LogStreamBlockView : public QWidget {
+class LogStreamBlockView : public VornLogStream {
     Q_OBJECT
 public:
     explicit LogStreamBlockView(VornLogStream::Props props, QWidget* parent = nullptr);
 
     static VornLogStream::Props props(const VorndocRender::block::LogStream& payload) { return {payload.source, payload.tail}; }
 
-    void setInputs(VornLogStream::Props props) { card_->setProps(std::move(props)); }
-    VornLogStream* card() const { return card_; }
+    void setInputs(VornLogStream::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornLogStream* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornLogStream* card_;
 };
 
 } // namespace VornDocKit

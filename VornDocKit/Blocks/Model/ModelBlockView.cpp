@@ -2,16 +2,11 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
-ModelBlockView::ModelBlockView(VornModel::Props props, QWidget* parent) : QWidget(parent)
+ModelBlockView::ModelBlockView(VornModel::Props props, QWidget* parent)
+    : VornModel(std::move(props), parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornModel(std::move(props), this);
-    layout->addWidget(card_);
 }
 
 VornModelField ModelBlockView::field(const VorndocRender::NativeModelField& field)

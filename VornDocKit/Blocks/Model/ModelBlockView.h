@@ -8,7 +8,7 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class ModelBlockView : public QWidget {
+class ModelBlockView : public VornModel {
     Q_OBJECT
 public:
     explicit ModelBlockView(VornModel::Props props, QWidget* parent = nullptr);
@@ -17,13 +17,11 @@ public:
     static QList<VornModelField> fields(const std::vector<VorndocRender::NativeModelField>& fields);
     static VornModel::Props props(const VorndocRender::block::Model& payload) { return {payload.name, fields(payload.fields)}; }
 
-    void setInputs(VornModel::Props props) { card_->setProps(std::move(props)); }
-    VornModel* card() const { return card_; }
+    void setInputs(VornModel::Props props) { setProps(std::move(props)); }
+    // The block view is its card: one widget per block.
+    VornModel* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornModel* card_;
 };
 
 } // namespace VornDocKit
