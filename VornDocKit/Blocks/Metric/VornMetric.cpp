@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Metric/VornMetric.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
@@ -168,13 +169,14 @@ QString VornMetric::accessibleLabel() const
     return parts.join(QStringLiteral(", "));
 }
 
-void VornMetric::paintEvent(QPaintEvent*)
+void VornMetric::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    Shape::rounded(MetricM::cornerRadius)
-        .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
+    const QColor ground = VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment);
+    // In bands the tile's ground stays a fill of this thread.
+    Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] { Shape::rounded(MetricM::cornerRadius).fill(painter, QRectF(rect()), ground); });
     const Parts parts = laidOut();
     VornDocLabelText{captionText(), metricCaptionFont()}.paint(painter, parts.caption, inkColor(Ink::secondary, environment));
     paintValueLine(painter, parts.value, props_.value, style_.showsUnit ? props_.unit : std::nullopt, environment);
