@@ -85,18 +85,18 @@ TEST_F(FeaturesDocument, ColumnsFollowTheMeasuredClassAndEqualTitlesBothShow)
     QList<FeaturesBlockView*> shown = blocks();
     ASSERT_EQ(shown.size(), 3);
     FeaturesBlockView* authored = shown[0];
-    ASSERT_EQ(authored->cardViews().size(), 3);
-    EXPECT_EQ(authored->cardViews()[0]->card(), (VornFeatureCard{"bolt", "Fast", "Parses **quickly**."}));
-    EXPECT_EQ(authored->cardViews()[1]->card().title, "Fast");
+    ASSERT_EQ(authored->props().cards.size(), 3);
+    ASSERT_EQ(authored->cardRects().size(), 3);
+    EXPECT_EQ(authored->props().cards[0], (VornFeatureCard{"bolt", "Fast", "Parses **quickly**."}));
+    EXPECT_EQ(authored->props().cards[1].title, "Fast");
     // Bold marks read as bold; the hard-wrapped body is one line of prose.
-    const VornDocAttributedText& body = authored->cardViews()[0]->body();
+    const VornDocAttributedText& body = authored->cardBody(0);
     EXPECT_EQ(body.text, "Parses quickly.");
     EXPECT_FALSE(body.formats.isEmpty());
-    EXPECT_EQ(authored->cardViews()[2]->body().text, "Style packs resolve once.");
+    EXPECT_EQ(authored->cardBody(2).text, "Style packs resolve once.");
     // An unknown or absent icon still draws its cell, with the resolver's neutral glyph.
-    const VornFeatureCardView* unmarked = authored->cardViews()[2];
-    EXPECT_EQ(unmarked->glyph(), ResolvedGlyph::systemSymbol(QStringLiteral("circle.fill")));
-    EXPECT_EQ(unmarked->glyphRect(), QRectF(14, 14, 32, 32));
+    EXPECT_EQ(authored->cardGlyph(2), ResolvedGlyph::systemSymbol(QStringLiteral("circle.fill")));
+    EXPECT_EQ(authored->glyphRect(2), QRectF(14, 14, 32, 32).translated(authored->cardRects()[2].topLeft()));
 
     const struct {
         int width;
@@ -107,22 +107,29 @@ TEST_F(FeaturesDocument, ColumnsFollowTheMeasuredClassAndEqualTitlesBothShow)
         window->resize(row.width, 1400);
         renderer->resize(row.width, 1400);
         Platform::ViewKit::Testing::settleEvents();
-        EXPECT_EQ(authored->grid()->columns(), row.authoredColumns) << row.width;
-        EXPECT_EQ(shown[1]->grid()->columns(), row.adaptiveColumns) << row.width;
+        EXPECT_EQ(authored->columnCount(), row.authoredColumns) << row.width;
+        EXPECT_EQ(shown[1]->columnCount(), row.adaptiveColumns) << row.width;
         grabOnSchemeGround(*window, "vorndockit-features", "document-" + std::to_string(row.width));
     }
     // Cards sit 12 pt apart in a row, each a third of the width left.
-    const QList<VornFeatureCardView*> cards = authored->cardViews();
-    EXPECT_EQ(cards[1]->x() - (cards[0]->x() + cards[0]->width()), 12);
-    EXPECT_EQ(cards[0]->y(), cards[2]->y());
+    const QList<QRectF> cards = authored->cardRects();
+    EXPECT_EQ(cards[1].left() - cards[0].right(), 12);
+    EXPECT_EQ(cards[0].top(), cards[2].top());
+    EXPECT_EQ(cards[0].left(), 0);
+    EXPECT_EQ(cards[2].right(), authored->width());
     EXPECT_EQ(shown[2]->height(), 0) << "no cards: an empty grid, no placard";
-    EXPECT_TRUE(shown[2]->cardViews().isEmpty());
+    EXPECT_TRUE(shown[2]->cardRects().isEmpty());
 
     // A card reads as one element, its title and body combined.
-    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(cards[0]);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(authored);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 3);
+    QAccessibleInterface* card = grid->child(0);
     ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::StaticText);
     EXPECT_EQ(card->text(QAccessible::Name), "Fast, Parses quickly.");
     EXPECT_EQ(card->childCount(), 0);
+    EXPECT_EQ(grid->child(1)->text(QAccessible::Name), "Fast, Again.");
 }
 
 TEST_F(FeaturesDocument, ALinkInACardBodyPressesThroughTheLinkRule)
@@ -132,16 +139,17 @@ TEST_F(FeaturesDocument, ALinkInACardBodyPressesThroughTheLinkRule)
     QSignalSpy navigations(&VornDocNavigator::shared(), &VornDocNavigator::navigate);
     drawDocument(QStringLiteral("::features\n### Docs\n[Read](https://vorn.test/docs) on.\nMore.\n\n### Start\n[Begin](/start) here.\nMore.\n\n"
                                 "### Inert\n[Run](javascript:alert(1)) not.\nMore.\n::\n"));
-    const QList<VornFeatureCardView*> cards = blocks().at(0)->cardViews();
-    ASSERT_EQ(cards.size(), 3);
-    for (VornFeatureCardView* card : cards) {
-        const QPointF onLink = card->bodyRect().topLeft() + QPointF(4, card->bodyRect().height() / 2);
-        const QPointF pastText = card->bodyRect().topRight() + QPointF(-2, card->bodyRect().height() / 2);
-        EXPECT_FALSE(card->linkAt(onLink).isEmpty()) << card->card().title.toStdString();
-        EXPECT_TRUE(card->linkAt(pastText).isEmpty());
-        EXPECT_TRUE(card->linkAt(card->titleRect().center()).isEmpty()) << "the title holds no link";
-        QTest::mouseClick(card, Qt::LeftButton, {}, pastText.toPoint());
-        QTest::mouseClick(card, Qt::LeftButton, {}, onLink.toPoint());
+    FeaturesBlockView* features = blocks().at(0);
+    ASSERT_EQ(features->cardRects().size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QRectF text = features->bodyRect(i);
+        const QPointF onLink = text.topLeft() + QPointF(4, text.height() / 2);
+        const QPointF pastText = text.topRight() + QPointF(-2, text.height() / 2);
+        EXPECT_FALSE(features->linkAt(onLink).isEmpty()) << features->props().cards[i].title.toStdString();
+        EXPECT_TRUE(features->linkAt(pastText).isEmpty());
+        EXPECT_TRUE(features->linkAt(features->titleRect(i).center()).isEmpty()) << "the title holds no link";
+        QTest::mouseClick(features, Qt::LeftButton, {}, pastText.toPoint());
+        QTest::mouseClick(features, Qt::LeftButton, {}, onLink.toPoint());
     }
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_EQ(navigations.size(), 1) << "only the route navigates";
@@ -158,10 +166,10 @@ TEST(FeaturesGrid, AdaptiveColumnsAtTheirLeastWidth)
     auto* features = new VornFeatures({Catalog::siteFeatureCards(), std::nullopt}, &host);
     // Two 160-pt columns and a 12-pt gap fit in 480; three need 504.
     for (const auto& [width, columns] : {std::pair{480, 2}, {503, 2}, {504, 3}, {160, 1}, {100, 1}})
-        EXPECT_EQ(features->grid()->columnsAt(width), columns) << width;
+        EXPECT_EQ(features->columnsAt(width), columns) << width;
     // The host's class changes and the grid forms its columns anew.
     setVornDocSizeClass(&host, Size::mobile);
-    EXPECT_EQ(features->grid()->columnsAt(504), 1);
+    EXPECT_EQ(features->columnsAt(504), 1);
 }
 
 TEST(FeaturesCatalog, EntryStatesKnobsAndPrintedCalls)

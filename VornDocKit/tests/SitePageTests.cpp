@@ -109,7 +109,7 @@ TEST_F(SitePage, EveryBlockIsItsAdapterAtEveryWidth)
         resizeTo(row.width);
         SCOPED_TRACE(row.width);
         EXPECT_EQ(hero->buttonGroupName(), row.group);
-        EXPECT_EQ(features[0]->grid()->columns(), row.columns);
+        EXPECT_EQ(features[0]->columnCount(), row.columns);
         const QList<QRectF> buttons = hero->rects(VornHero::Part::button);
         ASSERT_EQ(buttons.size(), 2);
         if (row.width == 400) EXPECT_EQ(buttons[0].width(), hero->width() - 32) << "full width on a phone";

@@ -1,222 +1,92 @@
 #include "VornDocKit/Blocks/Features/VornFeatures.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
-#include "VornDocKit/Primitives/VornDocHrefActivation.h"
-#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
-#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
-#include <QVBoxLayout>
 
-#include <array>
 #include <cmath>
 
 namespace VornDocKit {
 
 namespace FeaturesM = VornFeaturesMetrics;
+using Part = VornFeatures::Part;
 
-// The card's painted parts and what they were laid out for: a width asked again finds its height kept,
-// and the texts are shaped once and only broken into lines anew at another width.
-struct VornFeatureCardView::Parts {
+// One card's texts: shaped once, broken into lines anew only at another width.
+struct VornFeatures::Texts {
     ResolvedGlyph glyph;
     VornDocAttributedText body;
     QFont titleFont = textStyleFont(TextStyle::headline);
     QFont bodyFont = textStyleFont(TextStyle::footnote);
     QTextLayout title;
     QTextLayout bodyLayout;
-    bool hasLinks = false;
-    bool formatsSet = false;
-    double laidOutWidth = -1;
+    double brokenAt = -1;
     int titleHeight = 0;
     int bodyHeight = 0;
-    std::array<std::pair<int, int>, 4> heights{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
-    std::size_t nextHeight = 0;
     int naturalWidth = -1;
 
-    // The texts' line breaks at a content width of `width`.
-    void layOut(double width, const QWidget* card)
+    Texts(const VornFeatureCard& card, const QColor& linkColor)
+        : glyph(VornDocIconResolver::resolved(card.icon)), body(VornFeatures::attributed(card.text))
+    {
+        title.setText(withLineSeparators(card.title));
+        title.setFont(titleFont);
+        title.setCacheEnabled(true);
+        VornDocProseText::prepareLayout(bodyLayout, body, bodyFont, Qt::AlignLeft, linkColor);
+    }
+
+    // The lines at a content width of `width`.
+    void breakAt(double width)
     {
         width = std::max(1.0, width);
-        if (laidOutWidth == width) return;
-        if (!formatsSet) {
-            QList<QTextLayout::FormatRange> formats = body.formats;
-            // Links take the accent of their surroundings.
-            for (QTextLayout::FormatRange& range : formats)
-                if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush))
-                    range.format.setForeground(card->palette().color(QPalette::Link));
-            bodyLayout.setFormats(formats);
-            formatsSet = true;
-        }
+        if (brokenAt == width) return;
         // An empty title still holds its line, as a label does.
         titleHeight = static_cast<int>(std::ceil(title.text().isEmpty() ? QFontMetricsF(titleFont).height() : layOutWrapped(title, width)));
         bodyHeight = static_cast<int>(std::ceil(layOutWrapped(bodyLayout, width)));
-        laidOutWidth = width;
+        brokenAt = width;
     }
 
-    int cardHeight() const
+    int height() const
     {
         return static_cast<int>(2 * FeaturesM::cardPadding + FeaturesM::glyphCell + 2 * FeaturesM::cardSpacing) + titleHeight + bodyHeight;
     }
+
+    // Where the parts lie in a card whose box starts at `origin`, `width` wide.
+    static QPointF titleOrigin(QPointF origin)
+    {
+        return origin + QPointF(FeaturesM::cardPadding, FeaturesM::cardPadding + FeaturesM::glyphCell + FeaturesM::cardSpacing);
+    }
+    QPointF bodyOrigin(QPointF origin) const { return titleOrigin(origin) + QPointF(0, titleHeight + FeaturesM::cardSpacing); }
 };
 
-VornFeatureCardView::VornFeatureCardView(VornFeatureCard card, QWidget* parent)
-    : QWidget(parent), card_(std::move(card)), parts_(std::make_unique<Parts>())
-{
-    setObjectName(QStringLiteral("features.card"));
-    install();
-    parts_->glyph = VornDocIconResolver::resolved(card_.icon);
-    parts_->body = VornFeatures::attributed(card_.text);
-    parts_->title.setText(withLineSeparators(card_.title));
-    parts_->title.setFont(parts_->titleFont);
-    parts_->title.setCacheEnabled(true);
-    parts_->bodyLayout.setText(withLineSeparators(parts_->body.text));
-    parts_->bodyLayout.setFont(parts_->bodyFont);
-    parts_->bodyLayout.setCacheEnabled(true);
-    for (const QTextLayout::FormatRange& range : parts_->body.formats)
-        if (range.format.isAnchor()) parts_->hasLinks = true;
-    if (parts_->hasLinks) setMouseTracking(true);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+namespace {
 
-VornFeatureCardView::~VornFeatureCardView() = default;
+// The grid's items and, for each, the card it belongs to.
+class FeaturesLayout final : public VornDocPaintedLayout {
+public:
+    std::vector<qsizetype> cardOf;
+};
 
-const VornDocAttributedText& VornFeatureCardView::body() const { return parts_->body; }
+} // namespace
 
-const ResolvedGlyph& VornFeatureCardView::glyph() const { return parts_->glyph; }
-
-QRectF VornFeatureCardView::glyphRect() const
-{
-    return {FeaturesM::cardPadding, FeaturesM::cardPadding, FeaturesM::glyphCell, FeaturesM::glyphCell};
-}
-
-QRectF VornFeatureCardView::titleRect() const
-{
-    parts_->layOut(width() - 2 * FeaturesM::cardPadding, this);
-    return {FeaturesM::cardPadding, FeaturesM::cardPadding + FeaturesM::glyphCell + FeaturesM::cardSpacing,
-            width() - 2 * FeaturesM::cardPadding, static_cast<double>(parts_->titleHeight)};
-}
-
-QRectF VornFeatureCardView::bodyRect() const
-{
-    const QRectF title = titleRect();
-    return {title.left(), title.bottom() + FeaturesM::cardSpacing, title.width(), static_cast<double>(parts_->bodyHeight)};
-}
-
-int VornFeatureCardView::heightForWidth(int width) const
-{
-    for (const auto& [seen, height] : parts_->heights)
-        if (seen == width) return height;
-    parts_->layOut(width - 2 * FeaturesM::cardPadding, this);
-    const int height = parts_->cardHeight();
-    parts_->heights[parts_->nextHeight] = {width, height};
-    parts_->nextHeight = (parts_->nextHeight + 1) % parts_->heights.size();
-    return height;
-}
-
-QSize VornFeatureCardView::sizeHint() const
-{
-    // As wide as the longer text's one line, up to a reading width, or the glyph's square.
-    if (parts_->naturalWidth < 0) {
-        const auto natural = [](const QString& text, const QFont& font) {
-            double widest = 0;
-            for (const QString& line : text.split(u'\n')) widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(line));
-            return std::min(widest, 640.0);
-        };
-        parts_->naturalWidth = static_cast<int>(std::ceil(
-            std::max({FeaturesM::glyphCell, natural(card_.title, parts_->titleFont), natural(parts_->body.text, parts_->bodyFont)})));
-    }
-    const int width = parts_->naturalWidth + static_cast<int>(2 * FeaturesM::cardPadding);
-    return {width, heightForWidth(width)};
-}
-
-QString VornFeatureCardView::accessibleLabel() const
-{
-    // The card reads as one element: its title, then its body as read.
-    QStringList parts;
-    if (!card_.title.isEmpty()) parts << card_.title;
-    if (!parts_->body.text.isEmpty()) parts << parts_->body.text;
-    return parts.join(QStringLiteral(", "));
-}
-
-QString VornFeatureCardView::linkAt(QPointF point) const
-{
-    if (!parts_->hasLinks) return {};
-    return VornDocProseText::linkAt(parts_->bodyLayout, parts_->body, point - bodyRect().topLeft());
-}
-
-void VornFeatureCardView::paintEvent(QPaintEvent*)
-{
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    const VornTheme& theme = environment.vornTheme;
-    QPainter painter(this);
-    VornCardBackground::paint(painter, QRectF(rect()),
-                              VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment), theme,
-                              inkColor(Ink::primary, environment));
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor wash = theme.accent;
-    wash.setAlphaF(static_cast<float>(FeaturesM::glyphAlpha));
-    const QRectF square = glyphRect();
-    theme.imageShape().fill(painter, square, wash);
-    const double inset = (FeaturesM::glyphCell - FeaturesM::glyphSize) / 2;
-    drawGlyph(painter, QRectF(square.left() + inset, square.top() + inset, FeaturesM::glyphSize, FeaturesM::glyphSize), parts_->glyph, theme.accent);
-    const QRectF title = titleRect();
-    painter.setPen(inkColor(Ink::primary, environment));
-    parts_->title.draw(&painter, title.topLeft());
-    painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::secondary, environment));
-    parts_->bodyLayout.draw(&painter, bodyRect().topLeft());
-}
-
-void VornFeatureCardView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    pressedLink_ = linkAt(event->position());
-    event->accept();
-}
-
-void VornFeatureCardView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (parts_->hasLinks) setCursor(linkAt(event->position()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    QWidget::mouseMoveEvent(event);
-}
-
-void VornFeatureCardView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    const QString link = linkAt(event->position());
-    // Routes go to the host, web and mail addresses through the link service, anything else nowhere.
-    if (!pressedLink_.isEmpty() && link == pressedLink_) VornDocHrefActivation::activate(link);
-    pressedLink_.clear();
-    event->accept();
-}
-
-void VornFeatureCardView::leaveEvent(QEvent* event)
-{
-    unsetCursor();
-    QWidget::leaveEvent(event);
-}
-
-VornFeatures::VornFeatures(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+VornFeatures::VornFeatures(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("features"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    grid_ = new VornDocAdaptiveGrid({}, this);
-    grid_->setObjectName(QStringLiteral("features.grid"));
-    layout->addWidget(grid_);
     drawnFor_ = VornDocEnvironment::of(this).sizeClass;
-    refresh();
     followScheme(this);
+    refresh();
 }
+
+VornFeatures::~VornFeatures() = default;
 
 void VornFeatures::setProps(Props props)
 {
@@ -232,16 +102,7 @@ VornFeaturesStyle VornFeatures::style() const
 
 VornDocAttributedText VornFeatures::attributed(const QString& text) { return VornDocProseText::reflowedInline(text); }
 
-QList<VornFeatureCardView*> VornFeatures::cardViews() const
-{
-    QList<VornFeatureCardView*> views;
-    for (QWidget* cell : grid_->cells()) views << static_cast<VornFeatureCardView*>(cell);
-    return views;
-}
-
-int VornFeatures::heightForWidth(int width) const { return props_.cards.isEmpty() ? 0 : grid_->heightForWidth(width); }
-
-void VornFeatures::applyFlow()
+VornDocAdaptiveGrid::Look VornFeatures::gridLook() const
 {
     const VornFeaturesStyle::Flow flow = style().flow;
     VornDocAdaptiveGrid::Look look;
@@ -249,19 +110,142 @@ void VornFeatures::applyFlow()
     look.rowSpacing = FeaturesM::gridSpacing;
     if (flow.kind == VornFeaturesStyle::Flow::Kind::adaptive) look.columnMinimum = flow.minimum;
     else look.fixedColumns = flow.columns;
-    grid_->setLook(look);
+    return look;
+}
+
+const VornDocAttributedText& VornFeatures::cardBody(qsizetype index) const { return texts_[static_cast<size_t>(index)]->body; }
+
+const ResolvedGlyph& VornFeatures::cardGlyph(qsizetype index) const { return texts_[static_cast<size_t>(index)]->glyph; }
+
+QRectF VornFeatures::glyphRect(qsizetype index) const
+{
+    return {cardRects().value(index).topLeft() + QPointF(FeaturesM::cardPadding, FeaturesM::cardPadding), QSizeF(FeaturesM::glyphCell, FeaturesM::glyphCell)};
+}
+
+QRectF VornFeatures::titleRect(qsizetype index) const
+{
+    const QRectF box = cardRects().value(index);
+    const Texts& texts = textsAt(index, box.width());
+    return {Texts::titleOrigin(box.topLeft()), QSizeF(box.width() - 2 * FeaturesM::cardPadding, texts.titleHeight)};
+}
+
+QRectF VornFeatures::bodyRect(qsizetype index) const
+{
+    const QRectF box = cardRects().value(index);
+    const Texts& texts = textsAt(index, box.width());
+    return {texts.bodyOrigin(box.topLeft()), QSizeF(box.width() - 2 * FeaturesM::cardPadding, texts.bodyHeight)};
+}
+
+QString VornFeatures::linkAt(QPointF point) const
+{
+    for (const VornDocPaintedItem* link : itemsOfPart(static_cast<int>(Part::link)))
+        if (link->rect.contains(point)) return link->href;
+    return {};
+}
+
+const VornFeatures::Texts& VornFeatures::textsAt(qsizetype index, double width) const
+{
+    Texts& texts = *texts_[static_cast<size_t>(index)];
+    texts.breakAt(width - 2 * FeaturesM::cardPadding);
+    return texts;
+}
+
+int VornFeatures::cardHeight(qsizetype index, int width) const { return textsAt(index, width).height(); }
+
+std::unique_ptr<VornDocPaintedLayout> VornFeatures::layOut(int width) const
+{
+    auto layout = std::make_unique<FeaturesLayout>();
+    if (texts_.empty()) return layout;
+    const std::vector<QRect> boxes = VornDocAdaptiveGrid::boxes(
+        gridLook(), static_cast<qsizetype>(texts_.size()), width, [this](qsizetype card, int cardWidth) { return cardHeight(card, cardWidth); },
+        &layout->height);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRectF box(boxes[i]);
+        layout->cardOf.push_back(static_cast<qsizetype>(i));
+        VornDocPaintedItem& card = layout->items.emplace_back();
+        card.part = static_cast<int>(Part::card);
+        card.rect = box;
+        // The card reads as one element: its title, then its body as read.
+        card.role = QAccessible::StaticText;
+        QStringList words;
+        if (!props_.cards[static_cast<qsizetype>(i)].title.isEmpty()) words << props_.cards[static_cast<qsizetype>(i)].title;
+        if (!texts_[i]->body.text.isEmpty()) words << texts_[i]->body.text;
+        card.name = words.join(QStringLiteral(", "));
+        const Texts& texts = textsAt(static_cast<qsizetype>(i), box.width());
+        for (const VornDocLinkPiece& piece : linkPieces(texts.bodyLayout, texts.body, texts.bodyOrigin(box.topLeft()))) {
+            layout->cardOf.push_back(static_cast<qsizetype>(i));
+            VornDocPaintedItem& link = layout->items.emplace_back();
+            link.part = static_cast<int>(Part::link);
+            link.rect = piece.rect;
+            link.href = piece.href;
+        }
+    }
+    return layout;
+}
+
+void VornFeatures::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<size_t>(index)];
+    if (item.part != static_cast<int>(Part::card)) return;
+    const qsizetype card = static_cast<const FeaturesLayout&>(layout).cardOf[static_cast<size_t>(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const VornTheme& theme = environment.vornTheme;
+    const QRectF box = item.rect;
+    // Faint grounds and squares in bands: the raster engine would hand each whole fill to its thread pool.
+    Platform::ViewKit::paintInBands(painter, box.toAlignedRect(), [&] {
+        VornCardBackground::paint(painter, box, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment),
+                                  theme, inkColor(Ink::primary, environment));
+        QColor wash = theme.accent;
+        wash.setAlphaF(static_cast<float>(FeaturesM::glyphAlpha));
+        theme.imageShape().fill(painter, QRectF(box.topLeft() + QPointF(FeaturesM::cardPadding, FeaturesM::cardPadding),
+                                                QSizeF(FeaturesM::glyphCell, FeaturesM::glyphCell)),
+                                wash);
+    });
+    const Texts& texts = textsAt(card, box.width());
+    const double inset = (FeaturesM::glyphCell - FeaturesM::glyphSize) / 2;
+    drawGlyph(painter,
+              QRectF(box.left() + FeaturesM::cardPadding + inset, box.top() + FeaturesM::cardPadding + inset, FeaturesM::glyphSize, FeaturesM::glyphSize),
+              texts.glyph, theme.accent);
+    painter.setPen(inkColor(Ink::primary, environment));
+    texts.title.draw(&painter, Texts::titleOrigin(box.topLeft()));
+    painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::secondary, environment));
+    texts.bodyLayout.draw(&painter, texts.bodyOrigin(box.topLeft()));
+}
+
+int VornFeatures::preferredWidth() const
+{
+    if (texts_.empty()) return 0;
+    if (preferredWidth_ >= 0) return preferredWidth_;
+    // One row of cards, each as wide as its longer text's one line (up to a reading width) or the glyph's square.
+    int widest = 0;
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        Texts& texts = *texts_[i];
+        if (texts.naturalWidth < 0) {
+            const auto natural = [](const QString& text, const QFont& font) {
+                double longest = 0;
+                for (const QString& line : text.split(u'\n')) longest = std::max(longest, QFontMetricsF(font).horizontalAdvance(line));
+                return std::min(longest, 640.0);
+            };
+            texts.naturalWidth = static_cast<int>(std::ceil(std::max(
+                {FeaturesM::glyphCell, natural(props_.cards[static_cast<qsizetype>(i)].title, texts.titleFont), natural(texts.body.text, texts.bodyFont)})));
+        }
+        widest = std::max(widest, texts.naturalWidth + static_cast<int>(2 * FeaturesM::cardPadding));
+    }
+    const VornDocAdaptiveGrid::Look look = gridLook();
+    const int columns = look.fixedColumns > 0 ? look.fixedColumns : static_cast<int>(texts_.size());
+    preferredWidth_ = static_cast<int>(std::max<double>(widest, look.columnMinimum)) * columns + static_cast<int>((columns - 1) * look.columnSpacing);
+    return preferredWidth_;
 }
 
 void VornFeatures::refresh()
 {
-    QList<QWidget*> cells;
-    cells.reserve(props_.cards.size());
+    texts_.clear();
+    texts_.reserve(static_cast<size_t>(props_.cards.size()));
+    const QColor linkColor = palette().color(QPalette::Link);
     // Placed by position: equal titles are separate cards.
-    for (const VornFeatureCard& card : props_.cards) cells << new VornFeatureCardView(card);
-    grid_->setCells(cells);
-    applyFlow();
-    applyScheme(this);
-    updateGeometry();
+    for (const VornFeatureCard& card : props_.cards) texts_.push_back(std::make_unique<Texts>(card, linkColor));
+    preferredWidth_ = -1;
+    contentsChanged();
 }
 
 bool VornFeatures::event(QEvent* event)
@@ -271,11 +255,20 @@ bool VornFeatures::event(QEvent* event)
         const VornDocSizeClass now = VornDocEnvironment::of(this).sizeClass;
         if (now != drawnFor_) {
             drawnFor_ = now;
-            applyFlow();
-            updateGeometry();
+            preferredWidth_ = -1;
+            contentsChanged();
+        } else {
+            update();
         }
     }
-    return QWidget::event(event);
+    return VornDocPaintedView::event(event);
+}
+
+void VornFeatures::changeEvent(QEvent* event)
+{
+    // Links take the scheme's link ink.
+    if (event->type() == QEvent::PaletteChange && !texts_.empty()) refresh();
+    VornDocPaintedView::changeEvent(event);
 }
 
 } // namespace VornDocKit

@@ -1,21 +1,22 @@
 #pragma once
 // The features grid: feature cards (a glyph on an accent-tinted square, a bold title, a short body of
-// inline Markdown) in as many columns as the page's size class and the authored counts allow. Cards are
-// placed by position, so two of one title both show; no cards draw an empty grid.
-#include "Platform/ViewKit/AccessibleControl.h"
+// inline Markdown) in as many columns as the page's size class and the authored counts allow, drawn by
+// one painted view. Cards are placed by position, so two of one title both show; no cards draw an empty
+// grid.
 #include "VornDocKit/Blocks/Features/VornFeaturesStyle.h"
+#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/VornDocIconResolver.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace VornDocKit {
 
-class VornDocAdaptiveGrid;
 struct VornDocAttributedText;
 
 struct VornFeatureCard {
@@ -25,48 +26,9 @@ struct VornFeatureCard {
     friend bool operator==(const VornFeatureCard&, const VornFeatureCard&) = default;
 };
 
-// One card on the document card ground, read as one element: the glyph on its accent-tinted square, the
-// title and the body are painted by the card itself, each laid out once per width it is asked for. Links
-// in the body press through the kit's one link rule and show the pointing hand.
-class VornFeatureCardView final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    explicit VornFeatureCardView(VornFeatureCard card, QWidget* parent = nullptr);
-    ~VornFeatureCardView() override;
-    const VornFeatureCard& card() const { return card_; }
-    // The body as read: hard-wrapped lines joined, inline Markdown applied.
-    const VornDocAttributedText& body() const;
-    const ResolvedGlyph& glyph() const;
-    // Where the glyph's square, the title and the body lie at the card's width.
-    QRectF glyphRect() const;
-    QRectF titleRect() const;
-    QRectF bodyRect() const;
-    // The href of the body link at `point`, empty where there is none.
-    QString linkAt(QPointF point) const;
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {0, 0}; }
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override;
-    bool accessibleChildrenHidden() const override { return true; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    struct Parts;
-    VornFeatureCard card_;
-    std::unique_ptr<Parts> parts_;
-    QString pressedLink_;
-};
-
-class VornFeatures : public QWidget {
+// Each card is an item read as one element (its title, then its body); a link in a body is an item of
+// its own, pressed through the kit's one link rule with the pointing hand.
+class VornFeatures : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -74,8 +36,11 @@ public:
         std::optional<VornPerClassColumns> columns;
         friend bool operator==(const Props&, const Props&) = default;
     };
+    // What each painted item is: a link is one line's piece of a link in a card's body.
+    enum class Part : int { card, link };
 
     explicit VornFeatures(Props props, QWidget* parent = nullptr);
+    ~VornFeatures() override;
 
     void setProps(Props props);
     const Props& props() const { return props_; }
@@ -84,22 +49,42 @@ public:
     // A card body: hard-wrapped lines joined, then read as inline Markdown (plain text when it will not read).
     static VornDocAttributedText attributed(const QString& text);
 
-    VornDocAdaptiveGrid* grid() const { return grid_; }
-    QList<VornFeatureCardView*> cardViews() const;
+    // How the cards flow into columns, and how many columns that gives at `width`.
+    VornDocAdaptiveGrid::Look gridLook() const;
+    int columnsAt(int width) const { return VornDocAdaptiveGrid::columnsAt(gridLook(), width); }
+    int columnCount() const { return columnsAt(width()); }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // Card `index` as drawn: its body as read, its glyph, and where its box, glyph square, title and body
+    // lie at the present width (in the view).
+    const VornDocAttributedText& cardBody(qsizetype index) const;
+    const ResolvedGlyph& cardGlyph(qsizetype index) const;
+    QList<QRectF> cardRects() const { return rectsOfPart(static_cast<int>(Part::card)); }
+    QRectF glyphRect(qsizetype index) const;
+    QRectF titleRect(qsizetype index) const;
+    QRectF bodyRect(qsizetype index) const;
+    // The href of the body link at `point`, empty where there is none.
+    QString linkAt(QPointF point) const;
 
 protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    struct Texts;
     void refresh();
-    void applyFlow();
+    // Card `index`'s texts broken into lines at a card width of `width`.
+    const Texts& textsAt(qsizetype index, double width) const;
+    int cardHeight(qsizetype index, int width) const;
 
     Props props_;
+    // One card's texts each, shaped once per props: a new width only breaks their lines again.
+    std::vector<std::unique_ptr<Texts>> texts_;
     VornDocSizeClass drawnFor_ = VornDocSizeClass::mobile;
-    VornDocAdaptiveGrid* grid_;
+    // The size hint's width, measured once per props and flow.
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit
