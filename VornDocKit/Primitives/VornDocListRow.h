@@ -1,15 +1,17 @@
 #pragma once
-// One row of a quiet list card (domains, crates): a monospaced name on one line, an optional quiet line
-// under it that wraps, and an optional run of tinted pills that never wraps. The row is one spoken
-// element reading its parts together. The pills are painted, not one widget each, so a line of a hundred
-// thousand words costs one widget and paints only what fits.
-#include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
+// The rows of a quiet list card (domains, crates, dependencies, app variables), painted by one view: each
+// row a monospaced name on one line (with an optional badge or a quiet word beside it), an optional quiet
+// line under it that wraps, and an optional run of tinted pills that never wraps. Each row is one spoken
+// element reading its parts together. A line of a hundred thousand pills costs no widget and paints only
+// what fits.
+#include "VornDocKit/Primitives/VornDocChip.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 
 #include <QStringList>
 
 #include <optional>
-
-class QLabel;
 
 namespace VornDocKit {
 
@@ -21,27 +23,6 @@ struct VornDocPillLook {
     double tintAlpha = 0.14;
 };
 
-// Pills in the accent on one line, in order; those past the right edge are not drawn.
-class VornDocPillRun final : public QWidget {
-public:
-    VornDocPillRun(QStringList words, VornDocPillLook look, QWidget* parent = nullptr);
-    const QStringList& words() const { return words_; }
-    // The pill boxes that fit within `width`, in widget coordinates.
-    QList<QRectF> pillRects(qreal width) const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QStringList words_;
-    VornDocPillLook look_;
-    mutable std::optional<qreal> naturalWidth_;
-};
-
-class VornDocChip;
-
 // A word set beside the name ("required"): semibold meta in the accent on the accent's wash.
 struct VornDocListRowBadge {
     QString word;
@@ -49,45 +30,72 @@ struct VornDocListRowBadge {
     double spacing = 8;
 };
 
-struct VornDocListRowContent;
-
-class VornDocListRow final : public VornDocAccessibleGroup {
-public:
-    VornDocListRow(const VornDocListRowContent& content, double lineSpacing, const VornDocPillLook& pillLook = {},
-                   QWidget* parent = nullptr);
-    QLabel* name() const { return name_; }
-    VornDocChip* badge() const { return badge_; }
-    QLabel* aside() const { return aside_; }
-    QLabel* detail() const { return detail_; }
-    VornDocPillRun* pills() const { return pills_; }
-
-private:
-    QLabel* name_ = nullptr;
-    VornDocChip* badge_ = nullptr;
-    QLabel* aside_ = nullptr;
-    QLabel* detail_ = nullptr;
-    VornDocPillRun* pills_ = nullptr;
-};
-
-// The rows of a list card, leading-aligned and spaced by `rowSpacing`.
 struct VornDocListRowContent {
     QString name;
     std::optional<QString> detail;
     QStringList pills;
     std::optional<VornDocListRowBadge> badge;
-    // A quiet monospaced word beside the name (a version), on the name's baseline.
+    // A quiet monospaced word beside the name (a version), on the name's line.
     std::optional<QString> aside;
     double asideSpacing = 6;
 };
 
-class VornDocListRows final : public QWidget {
+// The rows, leading-aligned and spaced by `rowSpacing`; a row's lines are `lineSpacing` apart.
+class VornDocListRows final : public VornDocPaintedView {
 public:
+    // Where a row and its parts are drawn at the present width, in the view's coordinates; a part the row
+    // lacks has an empty box.
+    struct Boxes {
+        QRect row;
+        QRect name;
+        QRect badge;
+        QRect aside;
+        QRect detail;
+        QRect pills;
+    };
+
     VornDocListRows(const QList<VornDocListRowContent>& rows, double rowSpacing, double lineSpacing,
                     const VornDocPillLook& pillLook = {}, QWidget* parent = nullptr);
-    const QList<VornDocListRow*>& rows() const { return rows_; }
+
+    const QList<VornDocListRowContent>& rows() const { return contents_; }
+    Boxes boxes(qsizetype row) const;
+    // The name as drawn now: cut at the end when its line is narrower than the name.
+    QString shownName(qsizetype row) const;
+    // The boxes of a row's pills that start within `width`, from the pills' top-left corner.
+    QList<QRectF> pillRects(qsizetype row, qreal width) const;
+    // The colours a row's badge is drawn in now.
+    QColor badgeInk(qsizetype row) const;
+    QColor badgeFill(qsizetype row) const;
+
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::Client; }
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
+    int leastWidth() const override;
 
 private:
-    QList<VornDocListRow*> rows_;
+    // What a row draws, shaped once when the rows are built.
+    struct Row {
+        VornDocTextLine name;
+        VornDocTextLine aside;
+        VornDocTextLine badge;
+        std::optional<VornDocChip::Look> badgeLook;
+        VornDocLabelText detail;
+        // The pills' natural width (all of them, spaced).
+        double pillsWidth = 0;
+    };
+    // The name line's natural width: name, badge and aside at their own widths.
+    int lineWidth(const Row& row, const VornDocListRowContent& content) const;
+
+    QList<VornDocListRowContent> contents_;
+    QList<Row> rows_;
+    VornDocPillLook pillLook_;
+    int rowSpacing_;
+    int lineSpacing_;
+    int pillHeight_;
+    mutable std::optional<int> preferredWidth_;
 };
 
 } // namespace VornDocKit

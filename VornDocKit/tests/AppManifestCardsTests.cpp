@@ -177,12 +177,13 @@ TEST_F(AppManifestView, ChildrenDrawAsThemselvesInsideTheBand)
     EXPECT_EQ(bandSpoken(deploy->card()), QStringLiteral("Deploy — region=sjc, scale=0, memory=1gb — min_instances: 1"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(env->card())->text(QAccessible::Name),
               QStringLiteral("Environment — 2 variables — 1 required"));
-    const auto rows = env->card()->rows()->rows();
-    ASSERT_EQ(rows.size(), 2);
-    ASSERT_NE(rows[0]->badge(), nullptr);
-    EXPECT_EQ(bandSpoken(rows[0]), QStringLiteral("DATABASE_URL, required, Postgres connection string"));
-    EXPECT_EQ(rows[1]->badge(), nullptr);
-    EXPECT_EQ(rows[0]->badge()->inkColor(), VornTheme::vornSimple().accent);
+    VornDocListRows* rows = env->card()->rows();
+    ASSERT_EQ(rows->rows().size(), 2);
+    EXPECT_FALSE(rows->boxes(0).badge.isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows)->child(0)->text(QAccessible::Name),
+              QStringLiteral("DATABASE_URL, required, Postgres connection string"));
+    EXPECT_TRUE(rows->boxes(1).badge.isEmpty());
+    EXPECT_EQ(rows->badgeInk(0), VornTheme::vornSimple().accent);
     // The band's ground is the card colour at 0.6 with no outline.
     EXPECT_NEAR(band->fillColor().alphaF(), 0.6, 0.01);
     EXPECT_EQ(band->head()->mapTo(band, QPoint()), QPoint(14, 14));
@@ -283,7 +284,7 @@ TEST_F(AppGalleryPage, TheSinglePresetShowsPortAlone)
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->rows(), nullptr);
     ASSERT_EQ(card->rows()->rows().size(), 1);
-    EXPECT_EQ(card->rows()->rows()[0]->name()->text(), QStringLiteral("PORT"));
+    EXPECT_EQ(card->rows()->shownName(0), QStringLiteral("PORT"));
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("block.page.app-env.knobs.code.text"))->text(),
               HOST_CODE(VornAppEnv({.vars = VornBlockCatalog::appEnvOneVar()})));
 }

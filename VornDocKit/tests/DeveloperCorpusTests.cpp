@@ -152,10 +152,11 @@ TEST_F(DeveloperCorpus, ASecondReaderOfTheFallbackFindsWhatTheCardsDraw)
     auto* use = window->findChild<UseBlockView*>();
     ASSERT_NE(use, nullptr);
     QStringList drawnCrates;
-    for (const VornDocListRow* row : use->rows()->rows()) {
-        QString crate = row->name()->text();
-        if (row->aside()) crate += u' ' + row->aside()->text();
-        if (row->pills()) crate += QStringLiteral(" [") + row->pills()->words().join(QStringLiteral(", ")) + u']';
+    for (qsizetype index = 0; index < use->rows()->rows().size(); ++index) {
+        const VornDocListRowContent& row = use->rows()->rows()[index];
+        QString crate = use->rows()->shownName(index);
+        if (row.aside) crate += u' ' + *row.aside;
+        if (!row.pills.isEmpty()) crate += QStringLiteral(" [") + row.pills.join(QStringLiteral(", ")) + u']';
         drawnCrates << crate;
     }
     EXPECT_EQ(drawnCrates, (QStringList{"reqwest 0.12 [json, rustls-tls]", "anyhow"}));

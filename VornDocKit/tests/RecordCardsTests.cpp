@@ -284,21 +284,29 @@ TEST_F(RecordCardView, ListCardsReadAsLabelledGroups)
     EXPECT_EQ(card->role(), QAccessible::Grouping);
     EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("Domains — 2 domains"));
     ASSERT_NE(domains->card()->rows(), nullptr);
-    const auto rows = domains->card()->rows()->rows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(spoken(rows[0]), QStringLiteral("vorn.app, the product"));
-    EXPECT_EQ(rows[1]->detail(), nullptr);
-    EXPECT_EQ(rows[1]->y() - rows[0]->geometry().bottom() - 1, 8);
+    VornDocListRows* rows = domains->card()->rows();
+    ASSERT_EQ(rows->rows().size(), 2);
+    QAccessibleInterface* readRows = QAccessible::queryAccessibleInterface(rows);
+    ASSERT_EQ(readRows->childCount(), 2);
+    EXPECT_EQ(readRows->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(readRows->child(0)->text(QAccessible::Name), QStringLiteral("vorn.app, the product"));
+    EXPECT_EQ(readRows->child(1)->rect(), QRect(rows->mapToGlobal(rows->boxes(1).row.topLeft()), rows->boxes(1).row.size()));
+    EXPECT_FALSE(rows->boxes(0).detail.isEmpty());
+    EXPECT_TRUE(rows->boxes(1).detail.isEmpty());
+    EXPECT_EQ(rows->boxes(1).row.y() - rows->boxes(0).row.bottom() - 1, 8);
     EXPECT_EQ(domains->card()->rows()->mapTo(domains->card(), QPoint()).x(), 12);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(domains->card()->head())->state().invisible);
 
     const auto crates = window->findChildren<CratesBlockView*>();
     ASSERT_EQ(crates.size(), 2);
-    const auto crateRows = crates[0]->card()->rows()->rows();
-    ASSERT_EQ(crateRows.size(), 2);
-    ASSERT_NE(crateRows[0]->pills(), nullptr);
-    EXPECT_EQ(crateRows[0]->pills()->words(), (QStringList{"pdf", "native"}));
-    EXPECT_EQ(crateRows[0]->detail()->text(), crates[0]->card()->style().rows[0].source.value());
+    VornDocListRows* crateRows = crates[0]->card()->rows();
+    ASSERT_EQ(crateRows->rows().size(), 2);
+    EXPECT_FALSE(crateRows->boxes(0).pills.isEmpty());
+    EXPECT_EQ(crateRows->rows()[0].pills, (QStringList{"pdf", "native"}));
+    EXPECT_EQ(crateRows->rows()[0].detail, crates[0]->card()->style().rows[0].source.value());
+    // The source line sits under the name and the pills under it.
+    EXPECT_GT(crateRows->boxes(0).detail.top(), crateRows->boxes(0).name.bottom());
+    EXPECT_GT(crateRows->boxes(0).pills.top(), crateRows->boxes(0).detail.bottom());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(crates[1]->card())->text(QAccessible::Name), QStringLiteral("Crates — no crates"));
     EXPECT_TRUE(crates[1]->card()->showsFrame());
     ASSERT_NE(crates[1]->card()->placard(), nullptr);
@@ -358,12 +366,12 @@ TEST_F(RecordCardView, HostileSizesDrawWithinBounds)
     drawDocument(QStringLiteral("::crates\nwide (features: %1)\n::\n\n::output[exit=2]\n%2::\n").arg(features, body));
     auto* crates = window->findChild<CratesBlockView*>();
     ASSERT_NE(crates, nullptr);
-    const auto rows = crates->card()->rows()->rows();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0]->pills()->words().size(), 100000);
+    VornDocListRows* rows = crates->card()->rows();
+    ASSERT_EQ(rows->rows().size(), 1);
+    EXPECT_EQ(rows->rows()[0].pills.size(), 100000);
     // Only the pills that fit are laid out for painting.
-    EXPECT_LT(rows[0]->pills()->pillRects(rows[0]->pills()->width()).size(), 200);
-    EXPECT_LE(rows[0]->width(), crates->card()->width());
+    EXPECT_LT(rows->pillRects(0, rows->boxes(0).pills.width()).size(), 200);
+    EXPECT_LE(rows->width(), crates->card()->width());
     auto* output = window->findChild<OutputBlockView*>();
     ASSERT_NE(output, nullptr);
     ASSERT_NE(output->card()->body(), nullptr);
@@ -371,6 +379,27 @@ TEST_F(RecordCardView, HostileSizesDrawWithinBounds)
     EXPECT_TRUE(output->card()->body()->text().startsWith(QStringLiteral("<img src=x>")));
     // Bounded: generous for a loaded machine, far under what a widget per pill or a quadratic layout costs.
     EXPECT_LT(timer.elapsed(), 60000);
+}
+
+// A row narrower than its name line cuts the name and the word beside it, evenly, and never the badge.
+TEST_F(RecordCardView, ANarrowRowCutsItsNameAndKeepsItsBadge)
+{
+    const VornDocListRowBadge badge{QStringLiteral("required"), {}, 8};
+    VornDocListRows rows({{QStringLiteral("DATABASE_CONNECTION_STRING"), std::nullopt, {}, badge, std::nullopt},
+                          {QStringLiteral("reqwest-middleware-cache"), std::nullopt, {}, std::nullopt, QStringLiteral("0.12.4-beta")}},
+                         8, 2);
+    rows.resize(rows.sizeHint().width(), rows.heightForWidth(rows.sizeHint().width()));
+    const int badgeWidth = rows.boxes(0).badge.width();
+    const int asideWidth = rows.boxes(1).aside.width();
+    EXPECT_EQ(rows.shownName(0), QStringLiteral("DATABASE_CONNECTION_STRING"));
+    rows.resize(160, rows.heightForWidth(160));
+    EXPECT_TRUE(rows.shownName(0).endsWith(QChar(0x2026))) << rows.shownName(0).toStdString();
+    EXPECT_EQ(rows.boxes(0).badge.width(), badgeWidth);
+    EXPECT_EQ(rows.boxes(0).badge.left() - rows.boxes(0).name.right() - 1, 8);
+    EXPECT_LE(rows.boxes(0).badge.right(), 159);
+    EXPECT_TRUE(rows.shownName(1).endsWith(QChar(0x2026)));
+    EXPECT_LT(rows.boxes(1).aside.width(), asideWidth);
+    EXPECT_LE(rows.boxes(1).aside.right(), 159);
 }
 
 TEST_F(RecordCardView, GalleryPictures)

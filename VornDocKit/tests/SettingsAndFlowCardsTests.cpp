@@ -686,14 +686,14 @@ TEST_F(SettingsCardView, StyleUseAndVolumesFromMarkup)
     EXPECT_EQ(useSpoken->text(QAccessible::Name), QString::fromUtf8("Dependencies — 2 crates"));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(uses[0]->head())->state().invisible);
     ASSERT_NE(uses[0]->rows(), nullptr);
-    const VornDocListRow* first = uses[0]->rows()->rows()[0];
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<VornDocListRow*>(first))->text(QAccessible::Name),
+    VornDocListRows* rows = uses[0]->rows();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows)->child(0)->text(QAccessible::Name),
               QStringLiteral("reqwest, 0.12, json rustls-tls"));
-    ASSERT_NE(first->aside(), nullptr);
-    EXPECT_EQ(first->aside()->text(), QStringLiteral("0.12"));
-    EXPECT_EQ(first->aside()->x() - first->name()->geometry().right() - 1, 6);
-    EXPECT_EQ(first->pills()->words(), (QStringList{"json", "rustls-tls"}));
-    EXPECT_EQ(uses[0]->rows()->rows()[1]->pills(), nullptr);
+    ASSERT_EQ(rows->rows()[0].aside, QStringLiteral("0.12"));
+    EXPECT_FALSE(rows->boxes(0).aside.isEmpty());
+    EXPECT_EQ(rows->boxes(0).aside.x() - rows->boxes(0).name.right() - 1, 6);
+    EXPECT_EQ(rows->rows()[0].pills, (QStringList{"json", "rustls-tls"}));
+    EXPECT_TRUE(rows->boxes(1).pills.isEmpty());
     ASSERT_NE(uses[1]->placard(), nullptr);
     EXPECT_EQ(uses[1]->placard()->detail(), QStringLiteral("no crates declared"));
     EXPECT_EQ(uses[1]->placard()->icon(), QStringLiteral("shippingbox"));
