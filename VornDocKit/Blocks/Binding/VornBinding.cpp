@@ -4,7 +4,7 @@
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocLabelText.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -22,7 +22,8 @@ namespace {
 struct BindingPart {
     VornBinding::Part part;
     QRect box;
-    QString text;
+    // The drawn text, kept by the view (none for the glyph and the arrow).
+    const VornDocKeptLabel* text = nullptr;
 };
 
 // Every drawn part with its text; the items point into it by position (`VornDocPaintedItem::part`).
@@ -37,18 +38,9 @@ QFont endpointFont() { return VornDocTypography::bodyCode(); }
 QFont eventFont() { return VornDocTypography::meta(QFont::DemiBold); }
 QFont actionFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
-VornDocLabelText partText(const BindingPart& part)
+VornDocKeptLabel keptLabel(const QString& text, const QFont& font, bool wraps = false)
 {
-    switch (part.part) {
-    case VornBinding::source:
-    case VornBinding::target: return {part.text, endpointFont()};
-    case VornBinding::event: return {part.text, eventFont()};
-    case VornBinding::action: return {part.text, actionFont(), Qt::AlignLeft | Qt::AlignVCenter, true};
-    case VornBinding::empty: return {part.text, VornDocTypography::meta()};
-    case VornBinding::glyph:
-    case VornBinding::arrow: break;
-    }
-    return {};
+    return VornDocKeptLabel({text, font, Qt::AlignLeft | Qt::AlignVCenter, wraps});
 }
 
 Ink partInk(VornBinding::Part part)
@@ -70,15 +62,30 @@ int arrowSide() { return static_cast<int>(std::ceil(BindingM::arrowSize)); }
 VornBinding::VornBinding(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("binding"));
-    style_ = VornBindingStyle::resolve(props_.source, props_.target, props_.events);
+    refresh();
     repaintOnSchemeChange(this);
+}
+
+void VornBinding::refresh()
+{
+    style_ = VornBindingStyle::resolve(props_.source, props_.target, props_.events);
+    // Shaped once here: every width a layout asks measures and draws these same lines.
+    texts_.source = keptLabel(style_.sourceLabel, endpointFont());
+    texts_.target = keptLabel(style_.targetLabel, endpointFont());
+    texts_.empty = style_.isEmpty ? keptLabel(style_.countSentence, VornDocTypography::meta()) : VornDocKeptLabel();
+    texts_.events.clear();
+    texts_.actions.clear();
+    for (const VornBindingRow& row : style_.rows) {
+        texts_.events.push_back(keptLabel(row.event, eventFont()));
+        texts_.actions.push_back(keptLabel(row.action, actionFont(), true));
+    }
 }
 
 void VornBinding::setProps(Props props)
 {
     if (props == props_) return;
     props_ = std::move(props);
-    style_ = VornBindingStyle::resolve(props_.source, props_.target, props_.events);
+    refresh();
     preferredWidth_ = -1;
     contentsChanged();
 }
@@ -99,26 +106,26 @@ std::unique_ptr<VornDocPaintedLayout> VornBinding::layOut(int width) const
 
     // The head: the link glyph, the source, the arrow and the target on one centred line. It is not
     // read on its own: the card's label speaks for it.
-    const QSize sourceSize = VornDocLabelText{style_.sourceLabel, endpointFont()}.sizeHint();
-    const QSize targetSize = VornDocLabelText{style_.targetLabel, endpointFont()}.sizeHint();
+    const QSize sourceSize = texts_.source.sizeHint();
+    const QSize targetSize = texts_.target.sizeHint();
     const int head = std::max({glyphSide(), sourceSize.height(), arrowSide(), targetSize.height()});
     const int spacing = static_cast<int>(BindingM::headSpacing);
     int x = padding;
-    const auto place = [&](Part part, QSize size, QString text) {
-        layout->parts.push_back({part, QRect(QPoint(x, padding + (head - size.height()) / 2), size), std::move(text)});
+    const auto place = [&](Part part, QSize size, const VornDocKeptLabel* text) {
+        layout->parts.push_back({part, QRect(QPoint(x, padding + (head - size.height()) / 2), size), text});
         x += size.width() + spacing;
     };
-    place(glyph, QSize(glyphSide(), glyphSide()), {});
-    place(source, sourceSize, style_.sourceLabel);
-    place(arrow, QSize(arrowSide(), arrowSide()), {});
-    place(target, targetSize, style_.targetLabel);
+    place(glyph, QSize(glyphSide(), glyphSide()), nullptr);
+    place(source, sourceSize, &texts_.source);
+    place(arrow, QSize(arrowSide(), arrowSide()), nullptr);
+    place(target, targetSize, &texts_.target);
     item(QRect(padding, padding, inner, head), QAccessible::NoRole, {}, 0);
 
     int top = padding + head + static_cast<int>(BindingM::spacing);
     if (style_.isEmpty) {
         const size_t from = layout->parts.size();
-        const QRect box(padding, top, inner, VornDocLabelText{style_.countSentence, VornDocTypography::meta()}.sizeHint().height());
-        layout->parts.push_back({empty, box, style_.countSentence});
+        const QRect box(padding, top, inner, texts_.empty.sizeHint().height());
+        layout->parts.push_back({empty, box, &texts_.empty});
         item(box, QAccessible::StaticText, style_.countSentence, from);
         top = box.bottom() + 1;
     } else {
@@ -129,10 +136,12 @@ std::unique_ptr<VornDocPaintedLayout> VornBinding::layOut(int width) const
             const VornBindingRow& row = style_.rows[i];
             if (i > 0) top += static_cast<int>(BindingM::rowSpacing);
             const size_t from = layout->parts.size();
-            const QRect event(padding, top, key, VornDocLabelText{row.event, eventFont()}.sizeHint().height());
-            const QRect action(actionLeft, top, actionWidth, partText({VornBinding::action, {}, row.action}).heightForWidth(actionWidth));
-            layout->parts.push_back({VornBinding::event, event, row.event});
-            layout->parts.push_back({VornBinding::action, action, row.action});
+            const VornDocKeptLabel& eventText = texts_.events[size_t(i)];
+            const VornDocKeptLabel& actionText = texts_.actions[size_t(i)];
+            const QRect event(padding, top, key, eventText.sizeHint().height());
+            const QRect action(actionLeft, top, actionWidth, actionText.heightForWidth(actionWidth));
+            layout->parts.push_back({VornBinding::event, event, &eventText});
+            layout->parts.push_back({VornBinding::action, action, &actionText});
             const int height = std::max(event.height(), action.height());
             // A row is read as "event: action"; its words are not read again on their own.
             item(QRect(padding, top, inner, height), QAccessible::StaticText, row.event + QStringLiteral(": ") + row.action, from);
@@ -153,11 +162,10 @@ int VornBinding::naturalWidth() const
 {
     const int padding = static_cast<int>(BindingM::padding);
     const int spacing = static_cast<int>(BindingM::headSpacing);
-    int widest = glyphSide() + arrowSide() + 3 * spacing + VornDocLabelText{style_.sourceLabel, endpointFont()}.sizeHint().width() +
-                 VornDocLabelText{style_.targetLabel, endpointFont()}.sizeHint().width();
-    if (style_.isEmpty) widest = std::max(widest, VornDocLabelText{style_.countSentence, VornDocTypography::meta()}.sizeHint().width());
-    for (const VornBindingRow& row : style_.rows)
-        widest = std::max(widest, static_cast<int>(BindingM::keyWidth + BindingM::rowLabelSpacing) + partText({action, {}, row.action}).sizeHint().width());
+    int widest = glyphSide() + arrowSide() + 3 * spacing + texts_.source.sizeHint().width() + texts_.target.sizeHint().width();
+    if (style_.isEmpty) widest = std::max(widest, texts_.empty.sizeHint().width());
+    for (const VornDocKeptLabel& actionText : texts_.actions)
+        widest = std::max(widest, static_cast<int>(BindingM::keyWidth + BindingM::rowLabelSpacing) + actionText.sizeHint().width());
     return widest + 2 * padding;
 }
 
@@ -186,8 +194,8 @@ void VornBinding::paintItem(QPainter& painter, const VornDocPaintedLayout& layou
                       VornDocIconResolver::resolved(VornBindingStyle::headSymbol()), ink);
         else if (part.part == arrow)
             Platform::ViewKit::Symbols::draw(painter, QRectF(part.box), VornBindingStyle::arrowSymbol(), ink);
-        else
-            partText(part).paint(painter, part.box, ink);
+        else if (part.text)
+            part.text->paint(painter, part.box, ink);
     }
 }
 

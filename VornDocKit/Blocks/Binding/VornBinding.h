@@ -4,7 +4,10 @@
 // "Binding <source> to <target> — <count>", each row an element of its own ("change: refresh"). The
 // card draws its head and rows itself.
 #include "VornDocKit/Blocks/Binding/VornBindingStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+
+#include <vector>
 
 namespace VornDocKit {
 
@@ -40,8 +43,17 @@ protected:
     int naturalWidth() const;
 
 private:
+    void refresh();
+
+    // The texts drawn, shaped once per contents.
+    struct Texts {
+        VornDocKeptLabel source, target, empty;
+        std::vector<VornDocKeptLabel> events, actions;
+    };
+
     Props props_;
     VornBindingStyle style_;
+    Texts texts_;
     mutable int preferredWidth_ = -1;
 };
 

@@ -5,7 +5,6 @@
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocFonts.h"
@@ -138,7 +137,7 @@ QSize VornMetric::sizeHint() const
     const int padding = static_cast<int>(MetricM::padding);
     const int figure = static_cast<int>(std::ceil(QFontMetricsF(metricValueFont()).horizontalAdvance(props_.value) +
                                                   unitWidth(style_.showsUnit ? props_.unit : std::nullopt)));
-    int row = std::max(VornDocLabelText{captionText(), metricCaptionFont()}.sizeHint().width(), figure);
+    int row = std::max(caption_.sizeHint().width(), figure);
     if (style_.showsTrend()) row += static_cast<int>(MetricM::spacing) + chipSize(*props_.trend).width();
     return {row + 2 * padding, layOut(row + 2 * padding).height};
 }
@@ -153,7 +152,9 @@ double VornMetric::gaugeFillWidth() const
 void VornMetric::refresh()
 {
     style_ = style();
-    captionHeight_ = VornDocLabelText{captionText(), metricCaptionFont()}.sizeHint().height();
+    // Shaped once here: every measure and paint draws this same line.
+    caption_ = VornDocKeptLabel({captionText(), metricCaptionFont()});
+    captionHeight_ = caption_.sizeHint().height();
     updateGeometry();
     update();
 }
@@ -178,7 +179,7 @@ void VornMetric::paintEvent(QPaintEvent* event)
     // In bands the tile's ground stays a fill of this thread.
     Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] { Shape::rounded(MetricM::cornerRadius).fill(painter, QRectF(rect()), ground); });
     const Parts parts = laidOut();
-    VornDocLabelText{captionText(), metricCaptionFont()}.paint(painter, parts.caption, inkColor(Ink::secondary, environment));
+    caption_.paint(painter, parts.caption, inkColor(Ink::secondary, environment));
     paintValueLine(painter, parts.value, props_.value, style_.showsUnit ? props_.unit : std::nullopt, environment);
     if (style_.trend) paintChip(painter, parts.chip, *style_.trend, *props_.trend, environment);
     if (style_.gaugeFraction) paintGauge(painter, parts.gauge, *style_.gaugeFraction, environment);

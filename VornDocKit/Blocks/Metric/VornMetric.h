@@ -4,6 +4,7 @@
 // is read as one element: caption, figure, unit, chip and gauge in that order.
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/Metric/VornMetricStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 
 #include <QWidget>
 
@@ -63,6 +64,7 @@ private:
 
     Props props_;
     VornMetricStyle style_;
+    VornDocKeptLabel caption_;
     int captionHeight_ = 0;
 };
 

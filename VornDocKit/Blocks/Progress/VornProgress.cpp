@@ -8,11 +8,13 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "Platform/ViewKit/Symbols.h"
-#include "VornDocKit/Primitives/VornDocLabelText.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace VornDocKit {
 
@@ -30,9 +32,6 @@ QColor statusTint(VornProgressStatus status, const VornDocEnvironment& environme
     }
     return {};
 }
-
-// A plain one-line text as tall as a label's line takes.
-int lineHeight(const QFont& font, const QString& text) { return VornDocLabelText{text, font}.sizeHint().height(); }
 
 QFont stepFont(VornProgressStatus status)
 {
@@ -60,17 +59,21 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         const int padding = static_cast<int>(ProgressM::padding);
         int y = padding;
+        // Shaped once here: measuring and every paint draw these same lines.
         if (bar_) {
-            captionHeight_ = lineHeight(VornDocTypography::meta(), caption_);
+            captionText_ = VornDocKeptLabel({caption_, VornDocTypography::meta()});
+            captionHeight_ = captionText_.sizeHint().height();
             y += static_cast<int>(ProgressM::trackHeight + ProgressM::captionSpacing) + captionHeight_;
         } else {
             const int side = stepIconSide();
             for (qsizetype i = 0; i < steps_.size(); ++i) {
                 if (i > 0) y += static_cast<int>(ProgressM::rowSpacing);
-                const int row = std::max(side, lineHeight(stepFont(steps_[i].status), steps_[i].label));
+                const VornDocKeptLabel& label = labels_.emplace_back(VornDocLabelText{steps_[i].label, stepFont(steps_[i].status)});
+                const int labelH = label.sizeHint().height();
+                const int row = std::max(side, labelH);
                 rowTops_ << y;
                 rowHeights_ << row;
-                labelHeights_ << lineHeight(stepFont(steps_[i].status), steps_[i].label);
+                labelHeights_ << labelH;
                 y += row;
             }
         }
@@ -92,8 +95,8 @@ public:
         const int padding = static_cast<int>(ProgressM::padding);
         int widest = 0;
         if (bar_) widest = QFontMetrics(VornDocTypography::meta()).horizontalAdvance(caption_);
-        for (const VornProgressStep& step : steps_)
-            widest = std::max(widest, stepIconSide() + static_cast<int>(ProgressM::spacing) + QFontMetrics(stepFont(step.status)).horizontalAdvance(step.label));
+        for (qsizetype i = 0; i < steps_.size(); ++i)
+            widest = std::max(widest, stepIconSide() + static_cast<int>(ProgressM::spacing) + QFontMetrics(stepFont(steps_[i].status)).horizontalAdvance(steps_[i].label));
         return {widest + 2 * padding, height_};
     }
     QSize minimumSizeHint() const override { return {2 * static_cast<int>(ProgressM::padding), height_}; }
@@ -115,9 +118,8 @@ protected:
             const Shape shape = Shape::rounded(ProgressM::trackCornerRadius);
             shape.fill(painter, QRectF(track), ground);
             if (fillWidth() > 0) shape.fill(painter, QRectF(track.left(), track.top(), fillWidth(), track.height()), environment.vornTheme.accent);
-            const QFont font = VornDocTypography::meta();
             const QRect caption(padding, track.bottom() + 1 + static_cast<int>(ProgressM::captionSpacing), inner, captionHeight_);
-            VornDocLabelText{caption_, font}.paint(painter, caption, inkColor(Ink::secondary, environment));
+            captionText_.paint(painter, caption, inkColor(Ink::secondary, environment));
             return;
         }
         const int side = stepIconSide();
@@ -127,10 +129,9 @@ protected:
             const int top = rowTops_[i], row = rowHeights_[i];
             Platform::ViewKit::Symbols::draw(painter, QRectF(padding, top + (row - side) / 2, side, side), VornProgressStatuses::icon(step.status),
                                              statusTint(step.status, environment));
-            const QFont font = stepFont(step.status);
             const int labelH = labelHeights_[i];
-            VornDocLabelText{step.label, font}.paint(painter, QRect(labelLeft, top + (row - labelH) / 2, std::max(0, padding + inner - labelLeft), labelH),
-                                                     inkColor(VornProgressStatuses::isMuted(step.status) ? Ink::secondary : Ink::primary, environment));
+            labels_[size_t(i)].paint(painter, QRect(labelLeft, top + (row - labelH) / 2, std::max(0, padding + inner - labelLeft), labelH),
+                                     inkColor(VornProgressStatuses::isMuted(step.status) ? Ink::secondary : Ink::primary, environment));
         }
     }
 
@@ -140,6 +141,8 @@ private:
     QString caption_;
     QList<VornProgressStep> steps_;
     QList<int> rowTops_, rowHeights_, labelHeights_;
+    VornDocKeptLabel captionText_;
+    std::vector<VornDocKeptLabel> labels_;
     int captionHeight_ = 0;
     int height_ = 0;
 };

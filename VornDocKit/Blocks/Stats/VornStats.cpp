@@ -3,7 +3,7 @@
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocLabelText.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -25,9 +25,9 @@ const VornDocAdaptiveGrid::Look statsGrid{StatsM::columnMinimum, 0, StatsM::grid
 QFont valueFont() { return textStyleFont(TextStyle::title, QFont::Bold); }
 int valueHeight() { return static_cast<int>(std::ceil(QFontMetricsF(valueFont()).height())); }
 
-VornDocLabelText captionText(const VornStatItem& item)
+VornDocKeptLabel captionText(const VornStatItem& item)
 {
-    return {item.label, textStyleFont(TextStyle::caption), Qt::AlignHCenter | Qt::AlignTop, true};
+    return VornDocKeptLabel({item.label, textStyleFont(TextStyle::caption), Qt::AlignHCenter | Qt::AlignTop, true});
 }
 
 // One tile at its width: the figure over its caption inside the tile's padding.
@@ -35,21 +35,21 @@ struct TileParts {
     QRect value, caption;
 };
 
-TileParts tileParts(const VornStatItem& item, const QRect& tile)
+TileParts tileParts(const VornDocKeptLabel& caption, const QRect& tile)
 {
     const int horizontal = static_cast<int>(StatsM::tilePaddingHorizontal);
     const int vertical = static_cast<int>(StatsM::tilePaddingVertical);
     const int inner = std::max(0, tile.width() - 2 * horizontal);
     const QRect value(tile.left() + horizontal, tile.top() + vertical, inner, valueHeight());
-    const QRect caption(value.left(), value.bottom() + 1 + static_cast<int>(StatsM::tileSpacing), inner, captionText(item).heightForWidth(inner));
-    return {value, caption};
+    const QRect box(value.left(), value.bottom() + 1 + static_cast<int>(StatsM::tileSpacing), inner, caption.heightForWidth(inner));
+    return {value, box};
 }
 
-int tileHeight(const VornStatItem& item, int width)
+int tileHeight(const VornDocKeptLabel& caption, int width)
 {
     const int inner = std::max(0, width - 2 * static_cast<int>(StatsM::tilePaddingHorizontal));
     return 2 * static_cast<int>(StatsM::tilePaddingVertical) + valueHeight() + static_cast<int>(StatsM::tileSpacing) +
-           captionText(item).heightForWidth(inner);
+           caption.heightForWidth(inner);
 }
 
 class StatsLayout final : public VornDocPaintedLayout {
@@ -62,14 +62,23 @@ public:
 VornStats::VornStats(Props props, QWidget* parent) : VornDocCollapsing<VornDocPaintedView>(parent), items_(std::move(props.items))
 {
     setObjectName(QStringLiteral("stats"));
+    keepCaptions();
     repaintOnSchemeChange(this);
     followContent();
+}
+
+void VornStats::keepCaptions()
+{
+    // Shaped once here: every width a layout asks measures and draws these same captions.
+    captions_.clear();
+    for (const VornStatItem& item : items_) captions_.push_back(captionText(item));
 }
 
 void VornStats::setProps(Props props)
 {
     if (props.items == items_) return;
     items_ = std::move(props.items);
+    keepCaptions();
     preferredWidth_ = -1;
     contentsChanged();
     followContent();
@@ -87,7 +96,7 @@ std::unique_ptr<VornDocPaintedLayout> VornStats::layOut(int width) const
     auto layout = std::make_unique<StatsLayout>();
     // Tiles are placed by position, so two items with the same label and value both draw.
     const std::vector<QRect> tiles = VornDocAdaptiveGrid::boxes(
-        statsGrid, items_.size(), width, [this](qsizetype item, int tileWidth) { return tileHeight(items_[item], tileWidth); }, &layout->height);
+        statsGrid, items_.size(), width, [this](qsizetype item, int tileWidth) { return tileHeight(captions_[size_t(item)], tileWidth); }, &layout->height);
     for (qsizetype i = 0; i < items_.size(); ++i) {
         const VornStatItem& item = items_[i];
         VornDocPaintedItem& tile = layout->items.emplace_back();
@@ -95,14 +104,15 @@ std::unique_ptr<VornDocPaintedLayout> VornStats::layOut(int width) const
         tile.part = static_cast<int>(i);
         tile.role = QAccessible::StaticText;
         tile.name = item.value + QStringLiteral(", ") + item.label;
-        layout->tiles.push_back(tileParts(item, tiles[size_t(i)]));
+        layout->tiles.push_back(tileParts(captions_[size_t(i)], tiles[size_t(i)]));
     }
     return layout;
 }
 
 void VornStats::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
-    const VornStatItem& item = items_[layout.items[size_t(index)].part];
+    const int shown = layout.items[size_t(index)].part;
+    const VornStatItem& item = items_[shown];
     const TileParts& parts = static_cast<const StatsLayout&>(layout).tiles[size_t(index)];
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     // The figure over its caption on the themed card ground.
@@ -111,7 +121,7 @@ void VornStats::paintItem(QPainter& painter, const VornDocPaintedLayout& layout,
                               environment.vornTheme, inkColor(Ink::primary, environment));
     VornDocFittingText::paint(painter, QRectF(parts.value), item.value, {valueFont(), {}, StatsM::valueMinimumScale, Qt::AlignHCenter},
                               valueColor(item));
-    captionText(item).paint(painter, parts.caption, inkColor(Ink::secondary, environment));
+    captions_[size_t(shown)].paint(painter, parts.caption, inkColor(Ink::secondary, environment));
 }
 
 int VornStats::preferredWidth() const
@@ -126,9 +136,9 @@ int VornStats::naturalWidth() const
     // One row of tiles at their natural widths.
     const int padding = 2 * static_cast<int>(StatsM::tilePaddingHorizontal);
     int widest = 0;
-    for (const VornStatItem& item : items_)
-        widest = std::max({widest, static_cast<int>(std::ceil(QFontMetricsF(valueFont()).horizontalAdvance(item.value))) + padding,
-                           captionText(item).sizeHint().width() + padding});
+    for (qsizetype i = 0; i < items_.size(); ++i)
+        widest = std::max({widest, static_cast<int>(std::ceil(QFontMetricsF(valueFont()).horizontalAdvance(items_[i].value))) + padding,
+                           captions_[size_t(i)].sizeHint().width() + padding});
     const auto columns = static_cast<int>(items_.size());
     return static_cast<int>(std::max<double>(widest, StatsM::columnMinimum)) * columns + static_cast<int>((columns - 1) * StatsM::gridSpacing);
 }

@@ -5,9 +5,12 @@
 // as one element ("0, Failures").
 #include "VornDocKit/Blocks/Stats/VornStatsStyle.h"
 #include "VornDocKit/Primitives/VornDocCollapsingView.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <QList>
+
+#include <vector>
 
 namespace VornDocKit {
 
@@ -40,7 +43,11 @@ protected:
     int naturalWidth() const;
 
 private:
+    void keepCaptions();
+
     QList<VornStatItem> items_;
+    // Each item's caption, shaped once per contents.
+    std::vector<VornDocKeptLabel> captions_;
     mutable int preferredWidth_ = -1;
 };
 

@@ -3,7 +3,6 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -34,9 +33,6 @@ public:
 
 int textColumnLeft() { return static_cast<int>(StepsM::badgeSize + StepsM::columnSpacing); }
 
-VornDocLabelText titleText(const VornStep& step) { return {step.title, VornSteps::titleFont(), Qt::AlignLeft | Qt::AlignVCenter, true}; }
-
-VornDocLabelText timeText(const VornStep& step) { return {step.time.value_or(QString()), VornSteps::timeFont()}; }
 
 // The time sits on the title's first baseline: the smaller face lower by the difference of the ascents.
 int timeDrop()
@@ -85,6 +81,8 @@ void VornSteps::refresh()
 {
     qDeleteAll(bodies_);
     bodies_.clear();
+    titles_.clear();
+    times_.clear();
     // Rows are placed by position: equal titles draw twice.
     for (const VornStep& step : steps_) {
         auto* body = new VornDocProseText(attributed(step.text),
@@ -93,6 +91,9 @@ void VornSteps::refresh()
         body->setObjectName(QStringLiteral("steps.body"));
         if (isVisible()) body->show();
         bodies_ << body;
+        // Shaped once here: every width a layout asks measures and draws these same lines.
+        titles_.push_back(VornDocKeptLabel({step.title, titleFont(), Qt::AlignLeft | Qt::AlignVCenter, true}));
+        times_.push_back(VornDocKeptLabel({step.time.value_or(QString()), timeFont()}));
     }
     preferredWidth_ = -1;
     contentsChanged();
@@ -109,13 +110,12 @@ std::unique_ptr<VornDocPaintedLayout> VornSteps::layOut(int width) const
     for (int i = 0; i < steps_.size(); ++i) {
         const VornStep& step = steps_[i];
         const VornStepsStyle style = rowStyle(i);
-        const VornDocLabelText title = titleText(step);
+        const VornDocKeptLabel& title = titles_[size_t(i)];
         StepGeometry geometry;
         int head = 0;
         if (style.showsTime && step.time) {
             // The title takes the width it asks for and the time follows it; the rest of the line stays empty.
-            const VornDocLabelText time = timeText(step);
-            const QSize timeSize = time.sizeHint();
+            const QSize timeSize = times_[size_t(i)].sizeHint();
             const int titleWidth = std::clamp(title.sizeHint().width(), 0, std::max(0, column - timeSize.width() - static_cast<int>(StepsM::titleTimeSpacing)));
             geometry.title = QRect(left, top, titleWidth, title.heightForWidth(titleWidth));
             geometry.time = QRect(geometry.title.right() + 1 + static_cast<int>(StepsM::titleTimeSpacing), top + timeDrop(), timeSize.width(), timeSize.height());
@@ -147,7 +147,7 @@ std::unique_ptr<VornDocPaintedLayout> VornSteps::layOut(int width) const
 void VornSteps::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
     const StepGeometry& row = static_cast<const StepsLayout&>(layout).rows[size_t(index)];
-    const VornStep& step = steps_[layout.items[size_t(index)].part];
+    const auto step = size_t(layout.items[size_t(index)].part);
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     const QColor accent = SystemChrome::accent(environment.scheme());
     Shape::circle().fill(painter, row.badge, accent);
@@ -159,9 +159,8 @@ void VornSteps::paintItem(QPainter& painter, const VornDocPaintedLayout& layout,
         line.setAlphaF(static_cast<float>(StepsM::connectorAlpha));
         painter.fillRect(row.connector, line);
     }
-    titleText(step).paint(painter, row.title, inkColor(Ink::primary, environment));
-    if (!row.time.isNull())
-        timeText(step).paint(painter, row.time, inkColor(Ink::secondary, environment));
+    titles_[step].paint(painter, row.title, inkColor(Ink::primary, environment));
+    if (!row.time.isNull()) times_[step].paint(painter, row.time, inkColor(Ink::secondary, environment));
 }
 
 void VornSteps::resizeEvent(QResizeEvent* event)
@@ -186,8 +185,8 @@ int VornSteps::naturalWidth() const
 {
     int widest = 0;
     for (int i = 0; i < steps_.size(); ++i) {
-        int head = titleText(steps_[i]).sizeHint().width();
-        if (rowStyle(i).showsTime && steps_[i].time) head += static_cast<int>(StepsM::titleTimeSpacing) + timeText(steps_[i]).sizeHint().width();
+        int head = titles_[size_t(i)].sizeHint().width();
+        if (rowStyle(i).showsTime && steps_[i].time) head += static_cast<int>(StepsM::titleTimeSpacing) + times_[size_t(i)].sizeHint().width();
         widest = std::max({widest, head, bodies_[i]->sizeHint().width()});
     }
     return textColumnLeft() + widest;

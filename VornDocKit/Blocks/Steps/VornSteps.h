@@ -5,10 +5,13 @@
 // draws the badges, connectors, titles and times itself; each body is selectable prose of its own. A
 // reader meets one element per step ("1, Write the doc, One source for every target.").
 #include "VornDocKit/Blocks/Steps/VornStepsStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QList>
+
+#include <vector>
 
 namespace VornDocKit {
 
@@ -63,6 +66,8 @@ private:
     QList<VornStep> steps_;
     std::optional<VornStepsStyle> pinned_;
     QList<VornDocProseText*> bodies_;
+    // Each row's title and time, shaped once per contents.
+    std::vector<VornDocKeptLabel> titles_, times_;
     mutable int preferredWidth_ = -1;
 };
 

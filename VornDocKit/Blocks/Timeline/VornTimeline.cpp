@@ -5,7 +5,7 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocLabelText.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -34,7 +34,9 @@ public:
     std::vector<TimelinePart> kinds;
     std::vector<EntryGeometry> entries;
     std::vector<QRect> textBoxes;
-    std::vector<QString> texts;
+    // Per item: its text, kept by the view, and for an entry its row.
+    std::vector<const VornDocKeptLabel*> texts;
+    std::vector<qsizetype> rows;
 };
 
 QFont titleFont()
@@ -53,7 +55,7 @@ QFont groupFont()
 
 int whenHeight() { return static_cast<int>(std::ceil(QFontMetricsF(VornDocTypography::meta()).height())); }
 
-VornDocLabelText entryText(const QString& label) { return {label, VornDocTypography::body(), Qt::AlignLeft | Qt::AlignTop, true}; }
+VornDocKeptLabel entryText(const QString& label) { return VornDocKeptLabel({label, VornDocTypography::body(), Qt::AlignLeft | Qt::AlignTop, true}); }
 
 constexpr int whenLeft = static_cast<int>(TimelineM::padding);
 constexpr int railLeft = whenLeft + static_cast<int>(TimelineM::whenWidth + TimelineM::columnSpacing);
@@ -78,6 +80,14 @@ void VornTimeline::setProps(Props props)
 void VornTimeline::refresh()
 {
     style_ = VornTimelineStyle::resolve(props_.title, props_.entries);
+    // Shaped once here: every width a layout asks measures and draws these same texts.
+    texts_.title = style_.title ? VornDocKeptLabel({*style_.title, titleFont()}) : VornDocKeptLabel();
+    texts_.heads.clear();
+    texts_.labels.clear();
+    for (const VornTimelineRow& row : style_.rows) {
+        texts_.heads.push_back(row.groupHead ? VornDocKeptLabel({row.groupHead->toUpper(), groupFont()}) : VornDocKeptLabel());
+        texts_.labels.push_back(entryText(row.label));
+    }
     delete placard_;
     placard_ = nullptr;
     if (style_.isEmpty) {
@@ -100,7 +110,8 @@ std::unique_ptr<VornDocPaintedLayout> VornTimeline::layOut(int width) const
     }
     const int padding = static_cast<int>(TimelineM::padding);
     const int inner = std::max(0, width - 2 * padding);
-    const auto add = [&layout](TimelinePart kind, QRect box, QAccessible::Role role, QString name) {
+    const auto add = [&layout](TimelinePart kind, QRect box, QAccessible::Role role, QString name, const VornDocKeptLabel* text,
+                               qsizetype row) {
         VornDocPaintedItem& item = layout->items.emplace_back();
         item.rect = QRectF(box);
         item.part = static_cast<int>(layout->kinds.size());
@@ -109,27 +120,29 @@ std::unique_ptr<VornDocPaintedLayout> VornTimeline::layOut(int width) const
         layout->kinds.push_back(kind);
         layout->entries.emplace_back();
         layout->textBoxes.push_back(box);
+        layout->texts.push_back(text);
+        layout->rows.push_back(row);
     };
     int top = padding;
     if (style_.title) {
-        const QRect box(padding, top, inner, VornDocLabelText{*style_.title, titleFont()}.sizeHint().height());
-        add(titlePart, box, QAccessible::Heading, *style_.title);
-        layout->texts.push_back(*style_.title);
+        const QRect box(padding, top, inner, texts_.title.sizeHint().height());
+        add(titlePart, box, QAccessible::Heading, *style_.title, &texts_.title, -1);
         top = box.bottom() + 1 + static_cast<int>(TimelineM::spacing);
     }
     const int labelWidth = std::max(0, width - padding - labelLeft);
-    for (const VornTimelineRow& row : style_.rows) {
+    for (qsizetype r = 0; r < style_.rows.size(); ++r) {
+        const VornTimelineRow& row = style_.rows[r];
+        const VornDocKeptLabel& label = texts_.labels[size_t(r)];
         if (row.groupHead) {
-            const QString head = row.groupHead->toUpper();
+            const VornDocKeptLabel& head = texts_.heads[size_t(r)];
             const int above = row.index == 0 ? 0 : static_cast<int>(TimelineM::groupTopPadding);
-            const int line = VornDocLabelText{head, groupFont()}.sizeHint().height();
-            add(groupPart, QRect(padding, top + above, inner, line), QAccessible::Heading, head);
-            layout->texts.push_back(head);
+            const int line = head.sizeHint().height();
+            add(groupPart, QRect(padding, top + above, inner, line), QAccessible::Heading, head.text(), &head, r);
             top += above + line + static_cast<int>(TimelineM::groupBottomPadding);
         }
         EntryGeometry entry;
         const int below = row.isLast ? 0 : static_cast<int>(TimelineM::rowSpacing);
-        entry.label = QRect(labelLeft, top, labelWidth, entryText(row.label).heightForWidth(labelWidth));
+        entry.label = QRect(labelLeft, top, labelWidth, label.heightForWidth(labelWidth));
         entry.when = QRect(whenLeft, top + 1, static_cast<int>(TimelineM::whenWidth), whenHeight());
         const int height = std::max({entry.when.height() + 1, static_cast<int>(TimelineM::dotTopPadding + TimelineM::dotSize),
                                      entry.label.height() + below});
@@ -139,9 +152,8 @@ std::unique_ptr<VornDocPaintedLayout> VornTimeline::layOut(int width) const
             entry.rail = QRectF(railLeft + (TimelineM::dotSize - TimelineM::railWidth) / 2, railTop, TimelineM::railWidth,
                                 std::max(0.0, top + height - railTop));
         }
-        add(entryPart, QRect(padding, top, inner, height), QAccessible::StaticText, row.accessibilityLabel);
+        add(entryPart, QRect(padding, top, inner, height), QAccessible::StaticText, row.accessibilityLabel, &label, r);
         layout->entries.back() = entry;
-        layout->texts.push_back(row.when.value_or(QString()) + QChar(0x1f) + row.label);
         top += height;
     }
     layout->height = top + padding;
@@ -163,19 +175,18 @@ void VornTimeline::paintItem(QPainter& painter, const VornDocPaintedLayout& layo
     const auto& timeline = static_cast<const TimelineLayout&>(layout);
     const auto part = size_t(layout.items[size_t(index)].part);
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    const QString& text = timeline.texts[part];
+    const VornDocKeptLabel& text = *timeline.texts[part];
     switch (timeline.kinds[part]) {
-    case titlePart: VornDocLabelText{text, titleFont()}.paint(painter, timeline.textBoxes[part], inkColor(Ink::primary, environment)); return;
-    case groupPart: VornDocLabelText{text, groupFont()}.paint(painter, timeline.textBoxes[part], inkColor(Ink::secondary, environment)); return;
+    case titlePart: text.paint(painter, timeline.textBoxes[part], inkColor(Ink::primary, environment)); return;
+    case groupPart: text.paint(painter, timeline.textBoxes[part], inkColor(Ink::secondary, environment)); return;
     case entryPart: break;
     }
     const EntryGeometry& entry = timeline.entries[part];
-    const qsizetype split = text.indexOf(QChar(0x1f));
-    VornDocFittingText::paint(painter, QRectF(entry.when), text.left(split), {VornDocTypography::meta(), {}, 1, Qt::AlignRight},
-                              inkColor(Ink::secondary, environment));
+    VornDocFittingText::paint(painter, QRectF(entry.when), style_.rows[timeline.rows[part]].when.value_or(QString()),
+                              {VornDocTypography::meta(), {}, 1, Qt::AlignRight}, inkColor(Ink::secondary, environment));
     Shape::circle().fill(painter, entry.dot, environment.vornTheme.accent);
     if (!entry.rail.isNull()) painter.fillRect(entry.rail, vornSeparator.resolve(environment));
-    entryText(text.mid(split + 1)).paint(painter, entry.label, inkColor(Ink::primary, environment));
+    text.paint(painter, entry.label, inkColor(Ink::primary, environment));
 }
 
 void VornTimeline::resizeEvent(QResizeEvent* event)
@@ -194,10 +205,10 @@ int VornTimeline::naturalWidth() const
 {
     if (placard_) return placard_->sizeHint().width();
     const int padding = static_cast<int>(TimelineM::padding);
-    int widest = style_.title ? VornDocLabelText{*style_.title, titleFont()}.sizeHint().width() : 0;
-    for (const VornTimelineRow& row : style_.rows) {
-        if (row.groupHead) widest = std::max(widest, VornDocLabelText{row.groupHead->toUpper(), groupFont()}.sizeHint().width());
-        widest = std::max(widest, labelLeft - padding + entryText(row.label).sizeHint().width());
+    int widest = style_.title ? texts_.title.sizeHint().width() : 0;
+    for (qsizetype r = 0; r < style_.rows.size(); ++r) {
+        if (style_.rows[r].groupHead) widest = std::max(widest, texts_.heads[size_t(r)].sizeHint().width());
+        widest = std::max(widest, labelLeft - padding + texts_.labels[size_t(r)].sizeHint().width());
     }
     return widest + 2 * padding;
 }

@@ -5,7 +5,10 @@
 // parts itself; a reader meets the title and group heads as headings and each entry as one element
 // ("1 of 5: 2026-01, Beta opens").
 #include "VornDocKit/Blocks/Timeline/VornTimelineStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+
+#include <vector>
 
 namespace VornDocKit {
 
@@ -54,8 +57,15 @@ protected:
 private:
     void refresh();
 
+    // The texts drawn, shaped once per contents; a head per row (empty where the group goes on).
+    struct Texts {
+        VornDocKeptLabel title;
+        std::vector<VornDocKeptLabel> heads, labels;
+    };
+
     Props props_;
     VornTimelineStyle style_;
+    Texts texts_;
     VornDocChromeEmptyState* placard_ = nullptr;
     mutable int preferredWidth_ = -1;
 };
