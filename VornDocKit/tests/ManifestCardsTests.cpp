@@ -563,19 +563,28 @@ TEST_F(ManifestCardView, AuthPillsAndQuietArm)
     ASSERT_EQ(views.size(), 2);
     VornAuthConfig* card = views[0]->card();
     EXPECT_EQ(card->providerChip()->text.text(), QStringLiteral("OAuth"));
-    ASSERT_EQ(card->pills().size(), 3);
+    VornAuthRows* rows = card->rows();
+    ASSERT_NE(rows, nullptr);
+    const auto& pills = rows->pills();
+    ASSERT_EQ(pills.size(), 3);
     const QColor accent = VornTheme::vornSimple().accent;
-    EXPECT_EQ(card->pills()[1]->inkColor(), accent);
-    EXPECT_NEAR(card->pills()[1]->fillColor().alphaF(), 0.16, 0.005);
-    EXPECT_NEAR(card->pills()[0]->fillColor().alphaF(), 0.08, 0.005);
-    EXPECT_GT(card->pills()[1]->width(), card->pills()[2]->width());  // the check mark
-    EXPECT_EQ(card->sessionValue()->text(), QStringLiteral("jwt"));
+    EXPECT_EQ(rows->inkColor(pills[1]), accent);
+    EXPECT_NEAR(rows->fillColor(pills[1]).alphaF(), 0.16, 0.005);
+    EXPECT_NEAR(rows->fillColor(pills[0]).alphaF(), 0.08, 0.005);
+    EXPECT_GT(pills[1].box.width(), pills[2].box.width());  // the check mark
+    // The pills follow one another on the roles row, past the key column.
+    EXPECT_EQ(pills[0].box.left(), 64 + 8);
+    EXPECT_EQ(pills[1].box.left(), pills[0].box.right() + 1 + 6);
+    EXPECT_EQ(rows->sessionValue(), QStringLiteral("jwt"));
+    // Drawn, not read: the card reads as its one sentence.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->childCount(), 0);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name),
               QStringLiteral("Auth — OAuth, session jwt, roles admin, member (default), guest"));
     VornAuthConfig* quiet = views[1]->card();
     EXPECT_TRUE(quiet->showsFrame());
-    ASSERT_NE(quiet->emptySentence(), nullptr);
-    EXPECT_EQ(quiet->emptySentence()->text(), QStringLiteral("No session or roles declared."));
+    ASSERT_NE(quiet->rows(), nullptr);
+    EXPECT_EQ(quiet->rows()->emptySentence(), QStringLiteral("No session or roles declared."));
+    EXPECT_TRUE(quiet->rows()->pills().isEmpty());
 }
 
 TEST_F(ManifestCardView, EnvGroupRowsAndSpokenHead)

@@ -5,8 +5,6 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 #include <cmath>
@@ -19,67 +17,138 @@ namespace {
 
 QFont pillFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
-// A key column of the keyed rows: the key cut to its width, then the value.
-QHBoxLayout* keyedRow(const QString& key, QWidget* parent)
+QFont keyFont()
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(qRound(AuthM::columnSpacing));
-    auto* label = new QLabel(key, parent);
-    label->setTextFormat(Qt::PlainText);
     QFont font = VornDocTypography::meta();
     font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    label->setFixedWidth(qRound(AuthM::keyWidth));
-    setInk(label, Ink::secondary);
-    row->addWidget(label, 0, Qt::AlignVCenter);
-    return row;
+    return font;
 }
 
 } // namespace
 
-VornAuthRolePill::VornAuthRolePill(VornAuthRole role, QWidget* parent) : QWidget(parent), role_(std::move(role))
+VornAuthRows::VornAuthRows(const VornAuthConfigStyle& resolved, QWidget* parent) : VornDocPaintedView(parent)
 {
-    setObjectName(role_.name);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setObjectName(QStringLiteral("auth.rows"));
     repaintOnSchemeChange(this);
+    const int keyWidth = qRound(AuthM::keyWidth);
+    const int valueLeft = keyWidth + qRound(AuthM::columnSpacing);
+    if (resolved.isEmpty) {
+        empty_ = VornDocTextLine(VornAuthConfigStyle::emptySentence(), VornDocTypography::meta());
+        natural_ = empty_.labelSize();
+        placed_.push_back({quiet, QRect(QPoint(), natural_)});
+        return;
+    }
+    // Each row is as tall as its tallest part, every part centred in it (the odd pixel below), the rows
+    // spaced as the card spaces its parts.
+    int top = 0;
+    const auto row = [&](int height) {
+        const int at = top;
+        top += height + qRound(AuthM::spacing);
+        return at;
+    };
+    if (resolved.session) {
+        sessionKey_ = VornDocTextLine(VornAuthConfigStyle::sessionKey(), keyFont());
+        session_ = VornDocTextLine(*resolved.session, pillFont());
+        const QSize key = sessionKey_.labelSize(), value = session_.labelSize();
+        const int height = std::max(key.height(), value.height());
+        const int y = row(height);
+        placed_.push_back({sessionKey, QRect(0, y + (height - key.height()) / 2, keyWidth, key.height())});
+        placed_.push_back({sessionText, QRect(valueLeft, y + (height - value.height()) / 2, value.width(), value.height())});
+        natural_ = natural_.expandedTo(QSize(valueLeft + value.width(), y + height));
+    }
+    if (!resolved.roles.isEmpty()) {
+        rolesKey_ = VornDocTextLine(VornAuthConfigStyle::rolesKey(), keyFont());
+        const QSize key = rolesKey_.labelSize();
+        int height = key.height();
+        for (const VornAuthRole& role : resolved.roles) height = std::max(height, pillSize(role).height());
+        const int y = row(height);
+        placed_.push_back({rolesKey, QRect(0, y + (height - key.height()) / 2, keyWidth, key.height())});
+        int x = valueLeft;
+        for (const VornAuthRole& role : resolved.roles) {
+            if (x > valueLeft) x += qRound(AuthM::pillSpacing);
+            const QSize size = pillSize(role);
+            pills_.append({role, QRect(QPoint(x, y + (height - size.height()) / 2), size)});
+            placed_.push_back({pill, pills_.back().box, int(pills_.size() - 1)});
+            x += size.width();
+        }
+        natural_ = natural_.expandedTo(QSize(x, y + height));
+    }
 }
 
-QColor VornAuthRolePill::inkColor() const
+QColor VornAuthRows::inkColor(const Pill& pill) const
 {
-    return VornDocKit::inkColor(role_.isDefault ? Ink::accent : Ink::primary, VornDocEnvironment::of(this));
+    return VornDocKit::inkColor(pill.role.isDefault ? Ink::accent : Ink::primary, VornDocEnvironment::of(this));
 }
 
-QColor VornAuthRolePill::fillColor() const
+QColor VornAuthRows::fillColor(const Pill& pill) const
 {
-    QColor fill = inkColor();
-    fill.setAlphaF(float(fill.alphaF() * (role_.isDefault ? AuthM::defaultTintAlpha : AuthM::pillFillAlpha)));
+    QColor fill = inkColor(pill);
+    fill.setAlphaF(float(fill.alphaF() * (pill.role.isDefault ? AuthM::defaultTintAlpha : AuthM::pillFillAlpha)));
     return fill;
 }
 
-QSize VornAuthRolePill::sizeHint() const
+QSize VornAuthRows::pillSize(const VornAuthRole& role)
 {
     const QFontMetricsF metrics(pillFont());
-    const double marker = role_.isDefault ? AuthM::markerSize + AuthM::markerSpacing : 0;
-    return {int(std::ceil(metrics.horizontalAdvance(role_.name) + marker + 2 * AuthM::pillPaddingHorizontal)),
+    const double marker = role.isDefault ? AuthM::markerSize + AuthM::markerSpacing : 0;
+    return {int(std::ceil(metrics.horizontalAdvance(role.name) + marker + 2 * AuthM::pillPaddingHorizontal)),
             int(std::ceil(metrics.height() + 2 * AuthM::pillPaddingVertical))};
 }
 
-void VornAuthRolePill::paintEvent(QPaintEvent*)
+void VornAuthRows::paintPill(QPainter& painter, const QRect& box, const VornAuthRole& role, const QColor& ink, const QColor& fill)
 {
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    Platform::ViewKit::Shape::rounded(AuthM::pillCornerRadius).fill(painter, QRectF(rect()), fillColor());
-    const QColor ink = inkColor();
-    QRectF text = QRectF(rect()).adjusted(AuthM::pillPaddingHorizontal, AuthM::pillPaddingVertical, -AuthM::pillPaddingHorizontal,
-                                          -AuthM::pillPaddingVertical);
-    if (role_.isDefault) {
+    const QRectF whole(box);
+    Platform::ViewKit::Shape::rounded(AuthM::pillCornerRadius).fill(painter, whole, fill);
+    QRectF text = whole.adjusted(AuthM::pillPaddingHorizontal, AuthM::pillPaddingVertical, -AuthM::pillPaddingHorizontal,
+                                 -AuthM::pillPaddingVertical);
+    if (role.isDefault) {
         const QRectF marker(text.left(), text.center().y() - AuthM::markerSize / 2, AuthM::markerSize, AuthM::markerSize);
         drawGlyph(painter, marker, ResolvedGlyph::systemSymbol(QStringLiteral("checkmark")), ink);
         text.setLeft(marker.right() + AuthM::markerSpacing);
     }
     painter.setFont(pillFont());
     painter.setPen(ink);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, role_.name);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, role.name);
+    painter.restore();
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornAuthRows::layOut(int) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    for (const Placed& placed : placed_) {
+        VornDocPaintedItem& item = layout->items.emplace_back();
+        item.part = int(&placed - placed_.data());
+        item.rect = QRectF(placed.box);
+    }
+    layout->height = natural_.height();
+    return layout;
+}
+
+void VornAuthRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const Placed& placed = placed_[std::size_t(layout.items[std::size_t(index)].part)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const auto text = [&](const VornDocTextLine& line, Ink ink, QRect box) {
+        painter.save();
+        // A label draws inside its own box and no further.
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.setPen(VornDocKit::inkColor(ink, environment));
+        line.draw(painter, QRectF(box), Qt::AlignLeft | Qt::AlignVCenter);
+        painter.restore();
+    };
+    switch (placed.part) {
+    case sessionKey: text(sessionKey_, Ink::secondary, placed.box); break;
+    case sessionText: text(session_, Ink::primary, placed.box); break;
+    case rolesKey: text(rolesKey_, Ink::secondary, placed.box); break;
+    case quiet: text(empty_, Ink::tertiary, QRect(0, placed.box.top(), width(), placed.box.height())); break;
+    case pill: {
+        const Pill& held = pills_[placed.pillIndex];
+        paintPill(painter, held.box, held.role, inkColor(held), fillColor(held));
+        break;
+    }
+    }
 }
 
 VornAuthConfig::VornAuthConfig(Props props, QWidget* parent) : VornDocCard(Reading::wholeCard, parent), props_(std::move(props))
@@ -101,8 +170,7 @@ void VornAuthConfig::refresh()
 {
     const VornAuthConfigStyle resolved = style();
     head_ = nullptr;
-    pills_.clear();
-    session_ = empty_ = nullptr;
+    rows_ = nullptr;
     showFrame(AuthM::spacing, AuthM::padding);
     VornDocCardHeadLook look;
     look.titleFont = VornDocTypography::body();
@@ -115,42 +183,8 @@ void VornAuthConfig::refresh()
     chipLook.font = VornDocTypography::meta();
     chipLook.font.setWeight(QFont::Medium);
     head_->addChip(resolved.providerLabel, std::move(chipLook)).name = QStringLiteral("auth.provider");
-    if (resolved.isEmpty) {
-        empty_ = new QLabel(VornAuthConfigStyle::emptySentence());
-        empty_->setFont(VornDocTypography::meta());
-        setInk(empty_, Ink::tertiary);
-        add(empty_);
-    } else {
-        if (resolved.session) {
-            auto* line = new QWidget;
-            QHBoxLayout* row = keyedRow(VornAuthConfigStyle::sessionKey(), line);
-            line->setLayout(row);
-            row->setContentsMargins(0, 0, 0, 0);
-            session_ = new QLabel(*resolved.session, line);
-            session_->setTextFormat(Qt::PlainText);
-            session_->setFont(VornDocTypography::monospaced(VornDocTypography::meta()));
-            setInk(session_, Ink::primary);
-            row->addWidget(session_, 0, Qt::AlignVCenter);
-            row->addStretch(1);
-            add(line);
-        }
-        if (!resolved.roles.isEmpty()) {
-            auto* line = new QWidget;
-            QHBoxLayout* row = keyedRow(VornAuthConfigStyle::rolesKey(), line);
-            line->setLayout(row);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto* pills = new QHBoxLayout;
-            pills->setSpacing(qRound(AuthM::pillSpacing));
-            for (const VornAuthRole& role : resolved.roles) {
-                auto* pill = new VornAuthRolePill(role, line);
-                pills_.append(pill);
-                pills->addWidget(pill, 0, Qt::AlignVCenter);
-            }
-            row->addLayout(pills);
-            row->addStretch(1);
-            add(line);
-        }
-    }
+    rows_ = new VornAuthRows(resolved);
+    add(rows_);
     setAccessibleLabel(resolved.accessibilityLabel);
     finish();
 }

@@ -4,24 +4,55 @@
 // in one quiet line inside its frame.
 #include "VornDocKit/Blocks/Auth/VornAuthConfigStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 
 namespace VornDocKit {
 
-// One role: the name on a soft pill, the default one in the accent with a check mark before it.
-class VornAuthRolePill final : public QWidget {
+// The card's body drawn by one view: the keyed rows (the session, the roles on soft pills, the default
+// one in the accent with a check mark before it), each key cut to its column; or, with neither, the one
+// quiet sentence. The card reads as one sentence, so nothing here reads on its own.
+class VornAuthRows final : public VornDocPaintedView {
 public:
-    explicit VornAuthRolePill(VornAuthRole role, QWidget* parent = nullptr);
-    const VornAuthRole& role() const { return role_; }
-    QColor inkColor() const;
-    QColor fillColor() const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    struct Pill {
+        VornAuthRole role;
+        QRect box;  // in the view
+    };
+
+    explicit VornAuthRows(const VornAuthConfigStyle& resolved, QWidget* parent = nullptr);
+
+    const QList<Pill>& pills() const { return pills_; }
+    // The session as shown, empty when none is declared; the quiet sentence, empty when rows are shown.
+    const QString& sessionValue() const { return session_.text(); }
+    const QString& emptySentence() const { return empty_.text(); }
+    QColor inkColor(const Pill& pill) const;
+    QColor fillColor(const Pill& pill) const;
+    // Draws one role pill filling `box`.
+    static void paintPill(QPainter& painter, const QRect& box, const VornAuthRole& role, const QColor& ink, const QColor& fill);
+    static QSize pillSize(const VornAuthRole& role);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override { return natural_.width(); }
+    int leastWidth() const override { return natural_.width(); }
 
 private:
-    VornAuthRole role_;
+    enum Part { sessionKey, sessionText, rolesKey, pill, quiet };
+    struct Placed {
+        Part part;
+        QRect box;
+        int pillIndex = -1;
+    };
+
+    VornDocTextLine sessionKey_;
+    VornDocTextLine session_;
+    VornDocTextLine rolesKey_;
+    VornDocTextLine empty_;
+    QList<Pill> pills_;
+    // Everything sits where the rows' boxes put it whatever the width: the rows never wrap.
+    std::vector<Placed> placed_;
+    QSize natural_;
 };
 
 class VornAuthConfig : public VornDocCard {
@@ -43,18 +74,15 @@ public:
     VornAuthConfigStyle style() const { return VornAuthConfigStyle::resolve(props_.provider, props_.session, props_.roles, props_.defaultRole); }
     const VornDocCardHead::Part* providerChip() const { return head_ ? head_->part(QStringLiteral("auth.provider")) : nullptr; }
     VornDocCardHead* head() const { return head_; }
-    const QList<VornAuthRolePill*>& pills() const { return pills_; }
-    QLabel* sessionValue() const { return session_; }
-    QLabel* emptySentence() const { return empty_; }
+    // The keyed rows or the quiet sentence under the head.
+    VornAuthRows* rows() const { return rows_; }
 
 private:
     void refresh();
 
     Props props_;
     VornDocCardHead* head_ = nullptr;
-    QList<VornAuthRolePill*> pills_;
-    QLabel* session_ = nullptr;
-    QLabel* empty_ = nullptr;
+    VornAuthRows* rows_ = nullptr;
 };
 
 } // namespace VornDocKit
