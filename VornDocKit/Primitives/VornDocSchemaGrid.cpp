@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -61,121 +60,113 @@ QFont schemaPillFont(bool isKey)
     return font;
 }
 
-// One grid line: name, type chip and pills on one first baseline, painted as one widget so that the line
-// is one accessible element reading its texts together.
-class SchemaLine final : public QWidget {
-public:
-    SchemaLine(VornModelRow row, VornDocSchemaGrid::Layout layout, QWidget* parent)
-        : QWidget(parent), row_(std::move(row)), layout_(layout)
-    {
-        setObjectName(QStringLiteral("field.") + row_.name);
-        QStringList spoken{row_.name, row_.type};
-        for (const auto& constraint : row_.constraints) spoken << constraint.label;
-        setAccessibleName(spoken.join(QStringLiteral(", ")));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
+// Every part's text sits on one baseline: the deepest ascent (with its inset) sets it.
+VornDocSchemaGrid::Line measureLine(const VornModelRow& row, const VornDocSchemaGrid::Layout& layout)
+{
+    const QFontMetricsF name(VornDocTypography::bodyCode()), chip(typeChipFont());
+    const QFontMetricsF keyPill(schemaPillFont(true)), plainPill(schemaPillFont(false));
+    const auto pillMetrics = [&](const VornModelConstraint& c) -> const QFontMetricsF& { return c.isKey ? keyPill : plainPill; };
+    VornDocSchemaGrid::Line g;
+    g.baseline = std::max(name.ascent(), layout.chipPaddingVertical + chip.ascent());
+    for (const auto& c : row.constraints) g.baseline = std::max(g.baseline, layout.pillPaddingVertical + pillMetrics(c).ascent());
+
+    const qreal typeLeft = layout.nameColumnWidth + layout.columnSpacing;
+    const qreal chipWidth = std::min(chip.horizontalAdvance(row.type) + 2 * layout.chipPaddingHorizontal, layout.typeColumnWidth);
+    const qreal chipHeight = chip.height() + 2 * layout.chipPaddingVertical;
+    g.chip = QRectF(typeLeft, g.baseline - chip.ascent() - layout.chipPaddingVertical, chipWidth, chipHeight);
+    qreal height = std::max(g.baseline + name.descent(), g.chip.bottom());
+
+    qreal x = typeLeft + layout.typeColumnWidth + layout.columnSpacing;
+    for (const auto& c : row.constraints) {
+        const QFontMetricsF& m = pillMetrics(c);
+        const QRectF pill(x, g.baseline - m.ascent() - layout.pillPaddingVertical, m.horizontalAdvance(c.label) + 2 * layout.pillPaddingHorizontal,
+                          m.height() + 2 * layout.pillPaddingVertical);
+        g.pills.append(pill);
+        height = std::max(height, pill.bottom());
+        x = pill.right() + layout.pillSpacing;
     }
-
-    QSize sizeHint() const override
-    {
-        const Geometry geometry = measure();
-        return QSize(int(std::ceil(geometry.width)), int(std::ceil(geometry.height)));
-    }
-    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
-    struct Geometry {
-        qreal baseline = 0;
-        QRectF chip;
-        QList<QRectF> pills;
-        qreal width = 0;
-        qreal height = 0;
-    };
-
-    Geometry measure() const
-    {
-        const QFontMetricsF name(VornDocTypography::bodyCode()), chip(typeChipFont());
-        const QFontMetricsF keyPill(schemaPillFont(true)), plainPill(schemaPillFont(false));
-        const auto pillMetrics = [&](const VornModelConstraint& c) -> const QFontMetricsF& {
-            return c.isKey ? keyPill : plainPill;
-        };
-        // Every part's text sits on one baseline: the deepest ascent (with its inset) sets it.
-        Geometry g;
-        g.baseline = std::max(name.ascent(), layout_.chipPaddingVertical + chip.ascent());
-        for (const auto& c : row_.constraints)
-            g.baseline = std::max(g.baseline, layout_.pillPaddingVertical + pillMetrics(c).ascent());
-
-        const qreal typeLeft = layout_.nameColumnWidth + layout_.columnSpacing;
-        const qreal chipWidth = std::min(chip.horizontalAdvance(row_.type) + 2 * layout_.chipPaddingHorizontal,
-                                         layout_.typeColumnWidth);
-        const qreal chipHeight = chip.height() + 2 * layout_.chipPaddingVertical;
-        g.chip = QRectF(typeLeft, g.baseline - chip.ascent() - layout_.chipPaddingVertical, chipWidth, chipHeight);
-        g.height = std::max(g.baseline + name.descent(), g.chip.bottom());
-
-        qreal x = typeLeft + layout_.typeColumnWidth + layout_.columnSpacing;
-        for (const auto& c : row_.constraints) {
-            const QFontMetricsF& m = pillMetrics(c);
-            const QRectF pill(x, g.baseline - m.ascent() - layout_.pillPaddingVertical,
-                              m.horizontalAdvance(c.label) + 2 * layout_.pillPaddingHorizontal,
-                              m.height() + 2 * layout_.pillPaddingVertical);
-            g.pills.append(pill);
-            g.height = std::max(g.height, pill.bottom());
-            x = pill.right() + layout_.pillSpacing;
-        }
-        g.width = g.pills.isEmpty() ? typeLeft + layout_.typeColumnWidth : g.pills.back().right();
-        return g;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const VornDocEnvironment environment = VornDocEnvironment::of(this);
-        const auto scheme = environment.scheme();
-        const QColor accent = environment.vornTheme.accent;
-        const Geometry g = measure();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-
-        painter.setFont(VornDocTypography::bodyCode());
-        painter.setPen(SystemChrome::palette(scheme).color(SystemChrome::primary));
-        painter.drawText(QPointF(0, g.baseline), QFontMetricsF(VornDocTypography::bodyCode())
-                                                     .elidedText(row_.name, Qt::ElideRight, layout_.nameColumnWidth));
-
-        QColor chipWash = accent;
-        chipWash.setAlphaF(accent.alphaF() * layout_.chipTintAlpha);
-        Platform::ViewKit::Shape::rounded(layout_.chipCornerRadius).fill(painter, g.chip, chipWash);
-        painter.setFont(typeChipFont());
-        painter.setPen(accent);
-        const qreal chipText = g.chip.width() - 2 * layout_.chipPaddingHorizontal;
-        painter.drawText(QPointF(g.chip.left() + layout_.chipPaddingHorizontal, g.baseline),
-                         QFontMetricsF(typeChipFont()).elidedText(row_.type, Qt::ElideRight, chipText));
-
-        for (qsizetype i = 0; i < row_.constraints.size(); ++i) {
-            const auto& c = row_.constraints[i];
-            QColor wash = accent;
-            wash.setAlphaF(accent.alphaF() * layout_.pillTintAlpha);
-            if (!c.isKey) wash = vornTertiaryBackground.resolve(environment);
-            Platform::ViewKit::Shape::rounded(layout_.pillCornerRadius).fill(painter, g.pills[i], wash);
-            painter.setFont(schemaPillFont(c.isKey));
-            painter.setPen(c.isKey ? accent : SystemChrome::secondaryForeground(scheme));
-            painter.drawText(QPointF(g.pills[i].left() + layout_.pillPaddingHorizontal, g.baseline), c.label);
-        }
-    }
-
-private:
-    VornModelRow row_;
-    VornDocSchemaGrid::Layout layout_;
-};
+    g.width = g.pills.isEmpty() ? typeLeft + layout.typeColumnWidth : g.pills.back().right();
+    g.height = int(std::ceil(height));
+    g.name = name.elidedText(row.name, Qt::ElideRight, layout.nameColumnWidth);
+    g.type = chip.elidedText(row.type, Qt::ElideRight, g.chip.width() - 2 * layout.chipPaddingHorizontal);
+    return g;
+}
 
 }  // namespace
 
 VornDocSchemaGrid::VornDocSchemaGrid(QList<VornModelRow> rows, Layout layout, QWidget* parent)
-    : QWidget(parent), rows_(std::move(rows)), layout_(layout)
+    : VornDocPaintedView(parent), rows_(std::move(rows)), layout_(layout)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(qRound(layout_.rowSpacing));
-    for (const auto& row : rows_) stack->addWidget(new SchemaLine(row, layout_, this));
-    stack->addStretch();
+    repaintOnSchemeChange(this);
+    int top = 0;
+    for (const auto& row : rows_) {
+        Line& line = lines_.emplace_back(measureLine(row, layout_));
+        if (lines_.size() > 1) top += qRound(layout_.rowSpacing);
+        line.top = top;
+        top += line.height;
+        natural_ = std::max(natural_, int(std::ceil(line.width)));
+    }
+    height_ = top;
+}
+
+QRect VornDocSchemaGrid::lineRect(qsizetype index) const
+{
+    if (index < 0 || index >= qsizetype(lines_.size())) return {};
+    return QRect(0, lines_[std::size_t(index)].top, width(), lines_[std::size_t(index)].height);
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornDocSchemaGrid::layOut(int width) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const VornModelRow& row = rows_[i];
+        const Line& line = lines_[std::size_t(i)];
+        VornDocPaintedItem& item = layout->items.emplace_back();
+        item.part = int(i);
+        item.rect = QRectF(0, line.top, width, line.height);
+        item.role = QAccessible::Client;
+        QStringList spoken{row.name, row.type};
+        for (const auto& constraint : row.constraints) spoken << constraint.label;
+        item.name = spoken.join(QStringLiteral(", "));
+    }
+    layout->height = height_;
+    return layout;
+}
+
+void VornDocSchemaGrid::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const int at = layout.items[std::size_t(index)].part;
+    const VornModelRow& row = rows_[at];
+    const Line& g = lines_[std::size_t(at)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    const auto scheme = environment.scheme();
+    const QColor accent = environment.vornTheme.accent;
+    painter.save();
+    painter.translate(0, g.top);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.setFont(VornDocTypography::bodyCode());
+    painter.setPen(SystemChrome::palette(scheme).color(SystemChrome::primary));
+    painter.drawText(QPointF(0, g.baseline), g.name);
+
+    QColor chipWash = accent;
+    chipWash.setAlphaF(accent.alphaF() * layout_.chipTintAlpha);
+    Platform::ViewKit::Shape::rounded(layout_.chipCornerRadius).fill(painter, g.chip, chipWash);
+    painter.setFont(typeChipFont());
+    painter.setPen(accent);
+    painter.drawText(QPointF(g.chip.left() + layout_.chipPaddingHorizontal, g.baseline), g.type);
+
+    for (qsizetype i = 0; i < row.constraints.size(); ++i) {
+        const auto& c = row.constraints[i];
+        QColor wash = accent;
+        wash.setAlphaF(accent.alphaF() * layout_.pillTintAlpha);
+        if (!c.isKey) wash = vornTertiaryBackground.resolve(environment);
+        Platform::ViewKit::Shape::rounded(layout_.pillCornerRadius).fill(painter, g.pills[i], wash);
+        painter.setFont(schemaPillFont(c.isKey));
+        painter.setPen(c.isKey ? accent : SystemChrome::secondaryForeground(scheme));
+        painter.drawText(QPointF(g.pills[i].left() + layout_.pillPaddingHorizontal, g.baseline), c.label);
+    }
+    painter.restore();
 }
 
 }  // namespace VornDocKit

@@ -4,7 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QWidget>
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
+
+#include <QRectF>
+#include <vector>
 
 #include <optional>
 
@@ -42,7 +45,9 @@ struct VornModelRow {
     static QList<VornModelRow> rows(const QList<VornModelField>& fields, const QString& defaultType);
 };
 
-class VornDocSchemaGrid final : public QWidget {
+// One view: each field a line of its own, read as one element ("email, string, Required"), drawn on one
+// baseline; the lines spaced by the row spacing.
+class VornDocSchemaGrid final : public VornDocPaintedView {
 public:
     struct Layout {
         qreal rowSpacing = 0;
@@ -64,10 +69,32 @@ public:
     VornDocSchemaGrid(QList<VornModelRow> rows, Layout layout, QWidget* parent = nullptr);
     const QList<VornModelRow>& rows() const { return rows_; }
     const Layout& gridLayout() const { return layout_; }
+    // Line `index`'s box in the grid.
+    QRect lineRect(qsizetype index) const;
+
+    // Where a line's parts sit in the line's own coordinates: whatever the width, a line never wraps.
+    struct Line {
+        qreal baseline = 0;
+        QString name;  // cut to the name column
+        QString type;  // cut to the chip
+        QRectF chip;
+        QList<QRectF> pills;
+        qreal width = 0;
+        int height = 0;
+        int top = 0;  // in the grid
+    };
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override { return natural_; }
 
 private:
     QList<VornModelRow> rows_;
     Layout layout_;
+    std::vector<Line> lines_;
+    int natural_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace VornDocKit

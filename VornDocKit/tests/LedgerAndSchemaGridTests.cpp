@@ -135,20 +135,24 @@ TEST(VornDocSchemaGrid, KeyPillsTakeTheAccentAndOthersTheTertiaryGround)
 {
     kitTestApp();
     Sheet sheet;
-    const auto lines = sheet.grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[1]->accessibleName(), QStringLiteral("email, string, Required, Unique, max 255"));
-    EXPECT_EQ(lines[0]->y(), 0);
-    EXPECT_EQ(lines[1]->y() - lines[0]->geometry().bottom() - 1, 6);
-    EXPECT_TRUE(sheet.empty->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    // One element a line, read from outside the grid's own drawing.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(sheet.grid);
+    ASSERT_EQ(grid->childCount(), 3);
+    EXPECT_EQ(grid->child(1)->text(QAccessible::Name), QStringLiteral("email, string, Required, Unique, max 255"));
+    EXPECT_EQ(grid->child(1)->role(), QAccessible::Client);
+    const QRect first = sheet.grid->lineRect(0), second = sheet.grid->lineRect(1), third = sheet.grid->lineRect(2);
+    EXPECT_EQ(first.y(), 0);
+    EXPECT_EQ(second.y() - first.bottom() - 1, 6);
+    EXPECT_EQ(third.bottom() + 1, sheet.grid->height());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet.empty)->childCount(), 0);
     EXPECT_EQ(sheet.empty->sizeHint().height(), 0);
 
     for (Scheme scheme : {Scheme::light, Scheme::dark}) {
         applyKitScheme(sheet.widget, scheme);
         Platform::ViewKit::Testing::settleEvents();
-        const VornDocEnvironment environment = VornDocEnvironment::of(lines[1]);
+        const VornDocEnvironment environment = VornDocEnvironment::of(sheet.grid);
         const QColor accent = environment.vornTheme.accent;
-        const QImage image = lines[1]->grab().toImage();
+        const QImage image = sheet.grid->grab(second).toImage();
         const QColor ground = sheet.widget.palette().color(QPalette::Window);
         const auto blend = [&](const QColor& over, qreal alpha) {
             return QColor::fromRgbF(ground.redF() * (1 - alpha) + over.redF() * alpha,

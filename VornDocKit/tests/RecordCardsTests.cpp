@@ -229,13 +229,13 @@ TEST_F(RecordCardView, ModelGridAndHead)
     EXPECT_EQ(spoken(card->head()), QStringLiteral("User — 3 fields"));
     EXPECT_EQ(card->countLabel()->text.text(), QStringLiteral("3 fields"));
     ASSERT_NE(card->grid(), nullptr);
-    const auto lines = card->grid()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(spoken(lines[1]), QStringLiteral("email, string, Required, Unique, max=254"));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(card->grid());
+    ASSERT_EQ(grid->childCount(), 3);
+    EXPECT_EQ(grid->child(1)->text(QAccessible::Name), QStringLiteral("email, string, Required, Unique, max=254"));
     // Neither the owner nor a computed expression reaches the card.
-    for (QWidget* line : lines) {
-        EXPECT_FALSE(spoken(line).contains(QStringLiteral("billing")));
-        EXPECT_FALSE(spoken(line).contains(QStringLiteral("price")));
+    for (int line = 0; line < grid->childCount(); ++line) {
+        EXPECT_FALSE(grid->child(line)->text(QAccessible::Name).contains(QStringLiteral("billing")));
+        EXPECT_FALSE(grid->child(line)->text(QAccessible::Name).contains(QStringLiteral("price")));
     }
     EXPECT_EQ(card->grid()->x(), 16);
     EXPECT_EQ(card->grid()->y() - card->head()->geometry().bottom() - 1, 12);
