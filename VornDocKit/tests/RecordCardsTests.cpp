@@ -258,16 +258,24 @@ TEST_F(RecordCardView, OutputHeadChipAndBody)
     ASSERT_NE(ok->head(), nullptr);
     EXPECT_EQ(spoken(ok->head()), QStringLiteral("Output, for analysis, exit 0, 2026-02-10T12:00:00Z, JSON"));
     const QColor accent = VornTheme::vornSimple().accent;
-    EXPECT_EQ(ok->exitChip()->inkColor(), accent);
-    EXPECT_NEAR(ok->exitChip()->fillColor().alphaF(), 0.12, 0.005);
+    ASSERT_NE(ok->exitChip(), nullptr);
+    EXPECT_EQ(ok->head()->inkColor(*ok->exitChip()), accent);
+    EXPECT_NEAR(ok->head()->fillColor(*ok->exitChip()).alphaF(), 0.12, 0.005);
+    // The facts follow one another on the head's row, the chip centred on it.
+    const auto& facts = ok->head()->facts();
+    ASSERT_EQ(facts.size(), 4);
+    for (qsizetype i = 1; i < facts.size(); ++i) EXPECT_EQ(facts[i].box.left(), facts[i - 1].box.right() + 1 + 8) << i;
+    EXPECT_EQ(facts[1].box.center().y(), facts[0].box.center().y());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ok->head())->childCount(), 0);
     ASSERT_NE(ok->body(), nullptr);
     // Verbatim: tags stay text, and the leading blank and indentation the parser hands over are kept.
     EXPECT_TRUE(ok->body()->text().contains(QStringLiteral("  <b>Mean</b>: $12,000")));
     EXPECT_EQ(ok->fillColor(), vornTertiaryBackground.resolve(ok));
     EXPECT_EQ(ok->head()->x(), 12);
     VornOutput* failed = views[1]->card();
-    EXPECT_EQ(failed->exitChip()->text(), QStringLiteral("exit -2147483648"));
-    EXPECT_EQ(failed->exitChip()->inkColor(), inkColor(Ink::secondary, VornDocEnvironment::of(failed)));
+    ASSERT_NE(failed->exitChip(), nullptr);
+    EXPECT_EQ(failed->exitChip()->text.text(), QStringLiteral("exit -2147483648"));
+    EXPECT_EQ(failed->head()->inkColor(*failed->exitChip()), inkColor(Ink::secondary, VornDocEnvironment::of(failed)));
     EXPECT_FALSE(views[2]->card()->showsFrame());
     ASSERT_NE(views[2]->card()->placard(), nullptr);
     EXPECT_EQ(views[2]->card()->placard()->detail(), QStringLiteral("no output, no facts"));

@@ -1,28 +1,95 @@
 #include "VornDocKit/Blocks/Output/VornOutput.h"
 
-#include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
 #include "VornDocKit/Primitives/VornDocSelectableText.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 
 namespace VornDocKit {
 
 namespace OutputM = VornOutputMetrics;
 
-namespace {
-
-QLabel* factText(const QString& text, const QFont& font, QWidget* parent)
+VornOutputHead::VornOutputHead(const VornOutputStyle& resolved, QWidget* parent) : VornDocPaintedView(parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    setInk(label, Ink::secondary);
-    return label;
+    setObjectName(QStringLiteral("output.head"));
+    repaintOnSchemeChange(this);
+    label_ = resolved.accessibilityLabel;
+    const QFont caption = VornDocTypography::meta();
+    const auto fact = [this](const QString& text, const QFont& font) {
+        Fact& added = facts_.emplace_back();
+        added.text = VornDocTextLine(text, font);
+    };
+    if (resolved.forLabel) fact(*resolved.forLabel, VornDocTypography::monospaced(caption));
+    if (resolved.exitLabel) {
+        Fact& chip = facts_.emplace_back();
+        chip.isChip = true;
+        chip.look = cardChipLook({OutputM::chipPaddingHorizontal, OutputM::chipPaddingVertical, OutputM::chipCornerRadius, OutputM::chipTintAlpha},
+                                 resolved.isOk ? Ink::accent : Ink::secondary);
+        chip.text = VornDocTextLine(*resolved.exitLabel, chip.look.font);
+    }
+    // The caption face as it is: this Qt has no per-font switch for tabular figures.
+    if (resolved.timestamp) fact(*resolved.timestamp, caption);
+    if (resolved.formatLabel) fact(*resolved.formatLabel, caption);
+    // A text fills the row's height and centres its line in it; the chip keeps its own height, centred
+    // with the odd pixel below.
+    QList<QSize> sizes;
+    int height = 0;
+    for (const Fact& each : facts_) {
+        sizes.append(each.isChip ? VornDocChip::size(each.text, each.look) : each.text.labelSize());
+        height = std::max(height, sizes.back().height());
+    }
+    int x = 0;
+    for (qsizetype i = 0; i < facts_.size(); ++i) {
+        if (i > 0) x += qRound(OutputM::headSpacing);
+        const QSize size = sizes[i];
+        facts_[i].box = facts_[i].isChip ? QRect(x, (height - size.height()) / 2, size.width(), size.height()) : QRect(x, 0, size.width(), height);
+        x += size.width();
+    }
+    natural_ = QSize(x, height);
 }
 
-} // namespace
+const VornOutputHead::Fact* VornOutputHead::exitChip() const
+{
+    for (const Fact& fact : facts_)
+        if (fact.isChip) return &fact;
+    return nullptr;
+}
+
+QColor VornOutputHead::inkColor(const Fact& fact) const
+{
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    return fact.isChip ? fact.look.ink(environment) : VornDocKit::inkColor(fact.ink, environment);
+}
+
+QColor VornOutputHead::fillColor(const Fact& fact) const { return fact.isChip ? fact.look.fill(VornDocEnvironment::of(this)) : QColor(); }
+
+std::unique_ptr<VornDocPaintedLayout> VornOutputHead::layOut(int) const
+{
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    for (qsizetype i = 0; i < facts_.size(); ++i) {
+        VornDocPaintedItem& item = layout->items.emplace_back();
+        item.part = int(i);
+        item.rect = QRectF(facts_[i].box);
+    }
+    layout->height = natural_.height();
+    return layout;
+}
+
+void VornOutputHead::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const Fact& fact = facts_[layout.items[std::size_t(index)].part];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    if (fact.isChip) {
+        VornDocChip::paint(painter, QRectF(fact.box), fact.text, fact.look, environment);
+        return;
+    }
+    painter.save();
+    // A label draws inside its own box and no further.
+    painter.setClipRect(fact.box, Qt::IntersectClip);
+    painter.setPen(VornDocKit::inkColor(fact.ink, environment));
+    fact.text.draw(painter, QRectF(fact.box), Qt::AlignLeft | Qt::AlignVCenter);
+    painter.restore();
+}
 
 VornOutput::VornOutput(Props props, QWidget* parent) : VornDocCard(Reading::headOnly, parent), props_(std::move(props))
 {
@@ -44,7 +111,6 @@ void VornOutput::refresh()
 {
     const VornOutputStyle resolved = style();
     head_ = nullptr;
-    exitChip_ = nullptr;
     body_ = nullptr;
     if (resolved.isEmpty) {
         showPlacard(VornOutputStyle::headSymbol(), VornOutputStyle::title(), VornOutputStyle::emptyDetail());
@@ -53,26 +119,7 @@ void VornOutput::refresh()
     }
     showFrame(OutputM::spacing, OutputM::padding);
     if (resolved.hasHead) {
-        head_ = new VornDocAccessibleGroup(VornDocAccessibleGroup::Reading::combined);
-        head_->setObjectName(QStringLiteral("output.head"));
-        head_->setAccessibleLabel(resolved.accessibilityLabel);
-        auto* row = new QHBoxLayout(head_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(qRound(OutputM::headSpacing));
-        const QFont caption = VornDocTypography::meta();
-        if (resolved.forLabel) row->addWidget(factText(*resolved.forLabel, VornDocTypography::monospaced(caption), head_));
-        if (resolved.exitLabel) {
-            exitChip_ = makeCardChip(*resolved.exitLabel, resolved.isOk ? Ink::accent : Ink::secondary,
-                                     {OutputM::chipPaddingHorizontal, OutputM::chipPaddingVertical, OutputM::chipCornerRadius,
-                                      OutputM::chipTintAlpha},
-                                     head_);
-            exitChip_->setObjectName(QStringLiteral("output.exit"));
-            row->addWidget(exitChip_, 0, Qt::AlignVCenter);
-        }
-        // The caption face as it is: this Qt has no per-font switch for tabular figures.
-        if (resolved.timestamp) row->addWidget(factText(*resolved.timestamp, caption, head_));
-        if (resolved.formatLabel) row->addWidget(factText(*resolved.formatLabel, caption, head_));
-        row->addStretch(1);
+        head_ = new VornOutputHead(resolved);
         add(head_);
     }
     if (resolved.hasBody) {
