@@ -2,19 +2,9 @@
 
 #include "VornDocKit/Blocks/KitAdapter.h"
 
-#include <QVBoxLayout>
-
 namespace VornDocKit {
 
 namespace block = VorndocRender::block;
-
-AuthBlockView::AuthBlockView(VornAuthConfig::Props props, QWidget* parent) : QWidget(parent)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    card_ = new VornAuthConfig(std::move(props), this);
-    layout->addWidget(card_);
-}
 
 VornAuthConfig::Props AuthBlockView::component(const block::Auth& payload)
 {
@@ -23,7 +13,7 @@ VornAuthConfig::Props AuthBlockView::component(const block::Auth& payload)
 
 void AuthBlockView::registerIn(BlockRegistry& registry)
 {
-    registerAdapter<block::Auth, AuthBlockView>(registry, &AuthBlockView::component);
+    registerPropsAdapter<block::Auth, AuthBlockView>(registry, &AuthBlockView::component);
 }
 
 } // namespace VornDocKit

@@ -8,20 +8,17 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class AuthBlockView : public QWidget {
+// The card itself, with no holder around it: one widget and one layout fewer per block.
+class AuthBlockView : public VornAuthConfig {
     Q_OBJECT
 public:
-    explicit AuthBlockView(VornAuthConfig::Props props, QWidget* parent = nullptr);
+    explicit AuthBlockView(Props props, QWidget* parent = nullptr) : VornAuthConfig(std::move(props), parent) {}
 
     static VornAuthConfig::Props component(const VorndocRender::block::Auth& payload);
 
-    void setInputs(VornAuthConfig::Props props) { card_->setProps(std::move(props)); }
-    VornAuthConfig* card() const { return card_; }
+    VornAuthConfig* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornAuthConfig* card_;
 };
 
 } // namespace VornDocKit

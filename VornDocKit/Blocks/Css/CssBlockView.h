@@ -7,20 +7,17 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class CssBlockView : public QWidget {
+// The card itself, with no holder around it: one widget and one layout fewer per block.
+class CssBlockView : public VornCss {
     Q_OBJECT
 public:
-    explicit CssBlockView(VornCss::Props props, QWidget* parent = nullptr);
+    explicit CssBlockView(Props props, QWidget* parent = nullptr) : VornCss(std::move(props), parent) {}
 
-    static VornCss::Props props(const VorndocRender::block::Css& payload) { return {payload.content}; }
+    static Props propsFrom(const VorndocRender::block::Css& payload) { return {payload.content}; }
 
-    void setInputs(VornCss::Props props) { card_->setProps(std::move(props)); }
-    VornCss* card() const { return card_; }
+    VornCss* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornCss* card_;
 };
 
 } // namespace VornDocKit

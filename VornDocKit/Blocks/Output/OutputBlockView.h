@@ -7,28 +7,25 @@ namespace VornDocKit {
 
 class BlockRegistry;
 
-class OutputBlockView : public QWidget {
+// The card itself, with no holder around it: one widget and one layout fewer per block.
+class OutputBlockView : public VornOutput {
     Q_OBJECT
 public:
-    explicit OutputBlockView(VornOutput::Props props, QWidget* parent = nullptr);
+    explicit OutputBlockView(Props props, QWidget* parent = nullptr) : VornOutput(std::move(props), parent) {}
 
     static std::optional<std::int64_t> exitCode(std::optional<std::int32_t> exit)
     {
         if (!exit) return std::nullopt;
         return std::int64_t(*exit);
     }
-    static VornOutput::Props props(const VorndocRender::block::Output& payload)
+    static Props propsFrom(const VorndocRender::block::Output& payload)
     {
         return {payload.forId, payload.timestamp, exitCode(payload.exit), payload.format, payload.content};
     }
 
-    void setInputs(VornOutput::Props props) { card_->setProps(std::move(props)); }
-    VornOutput* card() const { return card_; }
+    VornOutput* card() { return this; }
 
     static void registerIn(BlockRegistry& registry);
-
-private:
-    VornOutput* card_;
 };
 
 } // namespace VornDocKit
