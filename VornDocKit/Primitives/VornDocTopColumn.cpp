@@ -1,5 +1,7 @@
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace VornDocKit {
@@ -12,6 +14,14 @@ void VornDocTopColumn::setGeometry(const QRect& rect)
     QRect used = rect;
     used.setHeight(std::min(rect.height(), needed));
     QVBoxLayout::setGeometry(used);
+}
+
+QSize VornDocTopColumn::hostSizeHint(const QWidget& host) const
+{
+    const QMargins outer = host.contentsMargins();
+    QSize hint = sizeHint() + QSize(outer.left() + outer.right(), outer.top() + outer.bottom());
+    if (host.testAttribute(Qt::WA_Resized) && hasHeightForWidth()) hint.setHeight(totalHeightForWidth(host.width()));
+    return hint;
 }
 
 } // namespace VornDocKit

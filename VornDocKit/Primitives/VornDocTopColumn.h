@@ -12,6 +12,11 @@ public:
     using QVBoxLayout::QVBoxLayout;
 
     void setGeometry(const QRect& rect) override;
+    // The size hint of the widget this column lays out (it answers its sizeHint with this): as wide as
+    // its widest view asks; as tall as the views' own hints before the widget is placed, then as tall as
+    // the column is at the widget's width. Qt's own hint would lay every view out again at the widest
+    // view's width, a width the column is never shown at, only to give a height nobody places it by.
+    QSize hostSizeHint(const QWidget& host) const;
 };
 
 } // namespace VornDocKit

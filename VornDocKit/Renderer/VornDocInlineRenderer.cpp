@@ -55,6 +55,8 @@ void VornDocInlineRenderer::sync()
     syncing_ = false;
 }
 
+QSize VornDocInlineRenderer::sizeHint() const { return static_cast<const VornDocTopColumn*>(layout_)->hostSizeHint(*this); }
+
 bool VornDocInlineRenderer::event(QEvent* event)
 {
     // A value changed above: hand the kept blocks their new copy.

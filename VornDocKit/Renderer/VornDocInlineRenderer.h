@@ -32,6 +32,8 @@ public:
 
     static constexpr int spacing = 16;
 
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
 

@@ -18,9 +18,19 @@ using VorndocRender::NativeBlock;
 
 namespace {
 
+// The blocks' column inside the scroll area, hinted as the column hints its host.
+class DocumentContent final : public QWidget {
+public:
+    QSize sizeHint() const override
+    {
+        if (const auto* column = dynamic_cast<const VornDocTopColumn*>(layout())) return column->hostSizeHint(*this);
+        return QWidget::sizeHint();
+    }
+};
+
 QWidget* makeContent(QScrollArea* scroll)
 {
-    auto* content = new QWidget;
+    auto* content = new DocumentContent;
     content->setObjectName(QStringLiteral("vorndoc.renderer.content"));
     scroll->setWidget(content);
     return content;

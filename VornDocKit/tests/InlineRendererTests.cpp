@@ -1,5 +1,6 @@
 #include "GrowingAnswer.h"
 #include "KitTestApp.h"
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 #include "VornDocKit/Renderer/VornDocSoftWrap.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
@@ -151,3 +152,62 @@ TEST(InlineRenderer, AChangeAboveReachesTheKeptBlocks)
 }
 
 } // namespace
+
+namespace {
+
+// A painted block that asks for its own width and remembers every width it was laid out at.
+class WidthRecordingView final : public VornDocPaintedView {
+public:
+    WidthRecordingView(int preferred, QWidget* parent) : VornDocPaintedView(parent), preferred_(preferred) {}
+    mutable QList<int> widths;
+
+protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override
+    {
+        widths << width;
+        auto layout = std::make_unique<VornDocPaintedLayout>();
+        layout->height = 24000 / width;
+        return layout;
+    }
+    int preferredWidth() const override { return preferred_; }
+
+private:
+    int preferred_;
+};
+
+} // namespace
+
+TEST(InlineRenderer, BlocksAreLaidOutOnlyAtTheirOwnWidthAndTheDocumentsWidth)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    QList<WidthRecordingView*> views;
+    const int preferred[] = {200, 600};
+    registry.add(NativeBlock::Case::divider, {[&](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                                 views << new WidthRecordingView(preferred[views.size() % 2], parent);
+                                                 return views.back();
+                                             },
+                                             {}});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* renderer = new VornDocInlineRenderer(&window, {}, registry);
+    column->addWidget(renderer);
+    renderer->show({NativeBlock(block::Divider{}), NativeBlock(block::Divider{})});
+    ASSERT_EQ(views.size(), 2);
+
+    const int width = 480;
+    const int height = column->totalHeightForWidth(width);
+    EXPECT_EQ(height, 24000 / width * 2 + VornDocInlineRenderer::spacing);
+    window.resize(width, height);
+    column->activate();
+    QCoreApplication::processEvents();
+    (void)window.grab();
+    // The widest block's width is no width the narrow one is ever shown at.
+    for (int index = 0; index < 2; ++index) {
+        for (int laid : views[index]->widths) EXPECT_TRUE(laid == preferred[index] || laid == width) << index << " at " << laid;
+        EXPECT_EQ(views[index]->width(), width);
+    }
+    // Placed, the document asks for its height at the width it has.
+    EXPECT_EQ(renderer->sizeHint(), QSize(600, height));
+}
