@@ -103,4 +103,44 @@ TEST_F(KeptTextMeasures, AProseTextsNaturalWidthDoesNotDependOnWhatWasAskedFirst
     }
 }
 
+// A prose text whose lines were broken at one width and is then drawn at a wider one draws what a text laid
+// out only at the wider width draws: lines drawn from the left (right-to-left text too) stay put, centred
+// and right-aligned ones follow the new width.
+TEST_F(KeptTextMeasures, AProseTextDrawnWiderThanItWasMeasuredDrawsAsIfLaidOutThere)
+{
+    const struct {
+        const char* text;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {"One short line", Qt::AlignLeft},
+        {"Two paragraphs\nthe second a little longer", Qt::AlignLeft},
+        {"A paragraph long enough to wrap at the narrow width it is first measured at", Qt::AlignLeft},
+        {"Centred words", Qt::AlignHCenter},
+        {"Words on the right", Qt::AlignRight},
+        {"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd", Qt::AlignLeft},
+    };
+    const auto picture = [](const VornDocProseText& text, int width) {
+        QImage image(width, text.heightForWidth(width), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const_cast<VornDocProseText&>(text).resize(image.size());
+        const_cast<VornDocProseText&>(text).render(&image);
+        return image;
+    };
+    for (const auto& row : cases) {
+        VornDocProseText::Style style;
+        style.font = VornDocTypography::body();
+        style.alignment = row.alignment;
+        const VornDocAttributedText text{QString::fromUtf8(row.text), {}};
+        for (int first : {80, 200, 0}) {
+            VornDocProseText measured(text, style);
+            if (first > 0)
+                measured.heightForWidth(first);
+            else
+                (void)measured.sizeHint();
+            VornDocProseText fresh(text, style);
+            EXPECT_EQ(picture(measured, 420), picture(fresh, 420)) << row.text << " first measured at " << first;
+        }
+    }
+}
+
 } // namespace

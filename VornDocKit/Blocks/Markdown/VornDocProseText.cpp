@@ -65,6 +65,14 @@ qreal VornDocProseText::layOut(qreal width) const
 {
     width = std::max<qreal>(width, 1);
     if (layout_ && laidOutWidth_ == width) return laidOutHeight_;
+    // Every paragraph already sits on a line of its own no wider than this width: breaking the lines
+    // again would give the same lines, and begin by shaping the whole text anew. Lines drawn from the
+    // left do not move with their width; centred or right-aligned ones do.
+    if (layout_ && oneLineEach_ && width >= naturalWidth_ && drawnFromTheLeft()) {
+        laidOutWidth_ = width;
+        rememberHeight(width, laidOutHeight_);
+        return laidOutHeight_;
+    }
     if (!layout_) {
         layout_ = std::make_unique<QTextLayout>();
         prepareLayout(*layout_, text_, style_.font, style_.alignment, palette().color(QPalette::Link));
@@ -90,14 +98,20 @@ qreal VornDocProseText::layOut(qreal width) const
     // Lines no wider than the longest one the text holds, or every paragraph on one line of its own (they
     // would be the same lines at any greater width): the text's natural width is known without laying it
     // out once more.
-    if (width >= unboundedWidth || layout_->lineCount() == paragraphCount()) naturalWidth_ = natural;
+    oneLineEach_ = layout_->lineCount() == paragraphCount();
+    if (width >= unboundedWidth || oneLineEach_) naturalWidth_ = natural;
     return y;
 }
 
 qsizetype VornDocProseText::paragraphCount() const
 {
-    if (paragraphs_ < 0) paragraphs_ = text_.text.count(u'\n') + text_.text.count(QChar::LineSeparator) + 1;
-    return paragraphs_;
+    return text_.text.count(u'\n') + text_.text.count(QChar::LineSeparator) + 1;
+}
+
+bool VornDocProseText::drawnFromTheLeft() const
+{
+    const Qt::Alignment horizontal = style_.alignment & Qt::AlignHorizontal_Mask;
+    return horizontal == 0 || horizontal == Qt::AlignLeft;
 }
 
 void VornDocProseText::rememberHeight(qreal width, qreal height) const

@@ -83,6 +83,8 @@ private:
     void rememberHeight(qreal width, qreal height) const;
     // Lines the text holds however wide it is laid out: one per paragraph.
     qsizetype paragraphCount() const;
+    // Whether its lines sit where they do whatever width they are broken at, as long as none wraps.
+    bool drawnFromTheLeft() const;
     int cursorAt(QPoint point) const;
 
     // Wide enough for any line to hold the whole paragraph.
@@ -96,7 +98,8 @@ private:
     mutable std::array<std::pair<qreal, qreal>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
     mutable std::size_t nextHeight_ = 0;
     mutable qreal naturalWidth_ = -1;
-    mutable qsizetype paragraphs_ = -1;
+    // The lines laid out are one per paragraph.
+    mutable bool oneLineEach_ = false;
     bool hasLinks_ = false;
     QString pressedLink_;
     int selectionStart_ = -1;
