@@ -634,20 +634,34 @@ TEST_F(ManifestCardView, DeployUrlsOpenOnlyThroughTheLinkRule)
                                 "shell: ssh://h\nbare: example.com\n::\n"));
     auto* view = window->findChild<DeployUrlsBlockView*>();
     ASSERT_NE(view, nullptr);
-    const auto links_ = view->card()->links();
-    ASSERT_EQ(links_.size(), 6);
+    VornDeployUrlRows* lines = view->card()->links();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->rows().size(), 6);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view->card()->head())->text(QAccessible::Name), QStringLiteral("Deploy URLs — 6 environments"));
-    for (VornDeployUrlLink* link : links_) QTest::mouseClick(link, Qt::LeftButton);
+    for (qsizetype at = 0; at < 6; ++at) QTest::mouseClick(lines, Qt::LeftButton, {}, lines->linkRect(at).center());
     ASSERT_EQ(navigated.size(), 1);
     EXPECT_EQ(navigated[0][0].toString(), QStringLiteral("/status"));
     ASSERT_EQ(links->opened.size(), 1);
     EXPECT_EQ(links->opened[0], QUrl(QStringLiteral("https://vorn.app")));
-    QAccessibleInterface* bad = QAccessible::queryAccessibleInterface(links_[2]);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(lines);
+    ASSERT_EQ(read->childCount(), 6);
+    QAccessibleInterface* bad = read->child(2);
+    EXPECT_EQ(bad->role(), QAccessible::Button);
     EXPECT_EQ(bad->text(QAccessible::Name), QStringLiteral("bad: javascript:x"));
     EXPECT_EQ(bad->text(QAccessible::Description), QString());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(links_[1])->text(QAccessible::Description), QStringLiteral("Opens https://vorn.app"));
-    // The values stay as written.
-    EXPECT_EQ(links_[5]->text(), QStringLiteral("example.com"));
+    EXPECT_EQ(read->child(1)->text(QAccessible::Description), QStringLiteral("Opens https://vorn.app"));
+    // A reader's press goes through the same rule: the web address opens once more.
+    ASSERT_NE(read->child(1)->actionInterface(), nullptr);
+    read->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(links->opened.size(), 2);
+    // The keyboard reaches the links in order and Space presses the one it is on.
+    lines->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lines, Qt::Key_Space);
+    EXPECT_EQ(navigated.size(), 2);
+    // The values stay as written, and the pointer over a link shows the hand.
+    EXPECT_EQ(lines->shownAddress(5), QStringLiteral("example.com"));
+    QTest::mouseMove(lines, lines->linkRect(1).center());
+    EXPECT_TRUE(lines->handShown());
 }
 
 TEST_F(ManifestCardView, DeployUrlsReachTheDesktopOpenerOnlyForTheWeb)
@@ -659,16 +673,17 @@ TEST_F(ManifestCardView, DeployUrlsReachTheDesktopOpenerOnlyForTheWeb)
                                 "bare: example.com\nproduction: https://vorn.app\n::\n"));
     auto* view = window->findChild<DeployUrlsBlockView*>();
     ASSERT_NE(view, nullptr);
-    const auto links = view->card()->links();
-    ASSERT_EQ(links.size(), 6);
+    VornDeployUrlRows* lines = view->card()->links();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->rows().size(), 6);
     // The refused ones first, the web address last: only it reaches the opener, once.
-    for (VornDeployUrlLink* link : links) QTest::mouseClick(link, Qt::LeftButton);
+    for (qsizetype at = 0; at < 6; ++at) QTest::mouseClick(lines, Qt::LeftButton, {}, lines->linkRect(at).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 20'000)) << "the web address reaches the opener";
     EXPECT_EQ(opener.opened(), QStringList{QStringLiteral("https://vorn.app")});
     ASSERT_EQ(navigated.size(), 1);
     EXPECT_EQ(navigated[0][0].toString(), QStringLiteral("/status"));
     for (int at = 1; at < 5; ++at)
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(links[at])->text(QAccessible::Description), QString()) << at;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(lines)->child(at)->text(QAccessible::Description), QString()) << at;
 }
 
 TEST_F(ManifestCardView, ConcurrencyAndHealthCards)

@@ -4,9 +4,7 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -18,68 +16,97 @@ namespace {
 
 QFont urlFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
-// One environment's line: the environment painted in its 96-point column (spoken by the link, so not
-// an element of its own), then the link.
-class DeployUrlLine final : public QWidget {
+QFont keyFont()
+{
+    QFont font = VornDocTypography::meta();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// What one layout keeps beside its items: each link's address as cut at that width.
+class DeployUrlLayout final : public VornDocPaintedLayout {
 public:
-    DeployUrlLine(const VornDocLedgerRow& row, VornDeployUrlLink* link) : key_(row.key)
-    {
-        setObjectName(row.id());
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(qRound(UrlsM::keyWidth + UrlsM::columnSpacing), 0, 0, 0);
-        line->setSpacing(0);
-        link->setParent(this);
-        line->addWidget(link, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        repaintOnSchemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QFont font = VornDocTypography::meta();
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(inkColor(Ink::secondary, VornDocEnvironment::of(this)));
-        const QFontMetricsF metrics(font);
-        painter.drawText(QRectF(0, 0, UrlsM::keyWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(key_, Qt::ElideRight, UrlsM::keyWidth));
-    }
-
-private:
-    QString key_;
+    QStringList shown;
 };
 
 } // namespace
 
-VornDeployUrlLink::VornDeployUrlLink(const VornDocLedgerRow& row, const QString& hint, QWidget* parent) : QPushButton(row.value, parent)
+VornDeployUrlRows::VornDeployUrlRows(QList<VornDocLedgerRow> rows, QStringList hints, Press press, QWidget* parent)
+    : VornDocPaintedView(parent), rows_(std::move(rows)), hints_(std::move(hints)), press_(std::move(press)),
+      lineHeight_(int(std::ceil(QFontMetricsF(urlFont()).height())))
 {
-    setObjectName(QStringLiteral("deployUrls.link.") + QString::number(row.index));
-    setFlat(true);
-    setFont(urlFont());
-    setAccessibleName(row.key + QStringLiteral(": ") + row.value);
-    setAccessibleDescription(hint);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
+    setObjectName(QStringLiteral("deployUrls.rows"));
     repaintOnSchemeChange(this);
+    const QFontMetricsF keys(keyFont());
+    const QFontMetricsF addresses(urlFont());
+    for (const VornDocLedgerRow& row : rows_) {
+        keys_.append(keys.elidedText(row.key, Qt::ElideRight, UrlsM::keyWidth));
+        addressWidths_.append(addresses.horizontalAdvance(row.value));
+    }
 }
 
-QSize VornDeployUrlLink::sizeHint() const
+std::unique_ptr<VornDocPaintedLayout> VornDeployUrlRows::layOut(int width) const
 {
-    const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height()))};
+    auto layout = std::make_unique<DeployUrlLayout>();
+    const int indent = qRound(UrlsM::keyWidth + UrlsM::columnSpacing);
+    const int spacing = qRound(UrlsM::rowSpacing);
+    const int room = std::max(0, width - indent);
+    const QFontMetricsF metrics(urlFont());
+    int top = 0;
+    for (qsizetype index = 0; index < rows_.size(); ++index) {
+        const VornDocLedgerRow& row = rows_[index];
+        if (index) top += spacing;
+        // The link at its own width from the column's edge, narrower only when the line is.
+        const int linkWidth = std::min(room, int(std::ceil(addressWidths_[index])));
+        VornDocPaintedItem& link = layout->items.emplace_back();
+        link.part = int(index);
+        link.rect = QRectF(indent, top, linkWidth, lineHeight_);
+        link.role = QAccessible::Button;
+        link.name = row.key + QStringLiteral(": ") + row.value;
+        link.description = hints_.value(row.index);
+        link.pressable = true;
+        layout->shown.append(metrics.elidedText(row.value, Qt::ElideMiddle, linkWidth));
+        top += lineHeight_;
+    }
+    layout->height = top;
+    return layout;
 }
 
-QSize VornDeployUrlLink::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QRect VornDeployUrlRows::linkRect(qsizetype index) const { return laidOut().items[size_t(index)].rect.toAlignedRect(); }
 
-void VornDeployUrlLink::paintEvent(QPaintEvent*)
+QString VornDeployUrlRows::shownAddress(qsizetype index) const
 {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(inkColor(Ink::accent, VornDocEnvironment::of(this)));
-    const QFontMetricsF metrics(font());
-    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text(), Qt::ElideMiddle, width()));
+    return static_cast<const DeployUrlLayout&>(laidOut()).shown.value(index);
+}
+
+void VornDeployUrlRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const QRectF link = layout.items[size_t(index)].rect;
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    painter.save();
+    // Drawn as plain text draws, edges on whole pixels.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(keyFont());
+    painter.setPen(inkColor(Ink::secondary, environment));
+    painter.drawText(QRectF(0, link.top(), UrlsM::keyWidth, link.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     keys_[index]);
+    painter.setFont(urlFont());
+    painter.setPen(inkColor(Ink::accent, environment));
+    painter.drawText(link, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     static_cast<const DeployUrlLayout&>(layout).shown.value(index));
+    painter.restore();
+}
+
+void VornDeployUrlRows::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    if (press_) press_(rows_[layout.items[size_t(index)].part].value);
+}
+
+int VornDeployUrlRows::preferredWidth() const
+{
+    double widest = 0;
+    for (double width : addressWidths_) widest = std::max(widest, width);
+    return qRound(UrlsM::keyWidth + UrlsM::columnSpacing) + int(std::ceil(widest));
 }
 
 VornDeployUrls::VornDeployUrls(Props props, Open onOpen, QWidget* parent)
@@ -102,7 +129,7 @@ void VornDeployUrls::refresh()
 {
     const VornDeployUrlsStyle resolved = style();
     head_ = nullptr;
-    links_.clear();
+    links_ = nullptr;
     if (resolved.isEmpty) {
         showPlacard(VornDeployUrlsStyle::headSymbol(), VornDeployUrlsStyle::title(), VornDeployUrlsStyle::emptyDetail());
         finish();
@@ -112,21 +139,11 @@ void VornDeployUrls::refresh()
     head_ = addHead(VornDeployUrlsStyle::glyph(), VornDeployUrlsStyle::title());
     head_->addText(resolved.countSentence, VornDocTypography::meta(), Ink::secondary);
     head_->setAccessibleLabel(resolved.accessibilityLabel);
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("deployUrls.rows"));
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(qRound(UrlsM::rowSpacing));
-    for (const VornDocLedgerRow& row : resolved.rows) {
-        auto* link = new VornDeployUrlLink(row, resolved.hints.value(row.index));
-        // The card holds the callback, so a later payload's links call the one the host gave.
-        connect(link, &QPushButton::clicked, this, [this, address = row.value] {
-            if (onOpen_) onOpen_(address);
-        });
-        links_.append(link);
-        column->addWidget(new DeployUrlLine(row, link));
-    }
-    add(list);
+    // The card holds the callback, so a later payload's links call the one the host gave.
+    links_ = new VornDeployUrlRows(resolved.rows, resolved.hints, [this](const QString& address) {
+        if (onOpen_) onOpen_(address);
+    });
+    add(links_);
     finish();
 }
 

@@ -4,23 +4,43 @@
 // are drawn the same and do nothing. It deploys, probes and fetches nothing.
 #include "VornDocKit/Blocks/DeployUrls/VornDeployUrlsStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
-
-#include <QPushButton>
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <functional>
 
 namespace VornDocKit {
 
-// One address as a plain link: the text as written in the accent, cut in the middle when the line is
-// narrow; read as "key: value" with the href rule's hint.
-class VornDeployUrlLink final : public QPushButton {
+// One line per environment, painted by one view: the environment in its 96-point column (spoken by its
+// link, so not an element of its own), then the address as a plain link: the text as written in the
+// accent, cut in the middle when the line is narrow. Each link is pressed by the pointer (with the
+// pointing hand), Tab and Space or Return, or a screen reader, and reads as a button "key: value" with the
+// href rule's hint.
+class VornDeployUrlRows final : public VornDocPaintedView {
 public:
-    VornDeployUrlLink(const VornDocLedgerRow& row, const QString& hint, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    using Press = std::function<void(const QString& address)>;
+    VornDeployUrlRows(QList<VornDocLedgerRow> rows, QStringList hints, Press press, QWidget* parent = nullptr);
+
+    const QList<VornDocLedgerRow>& rows() const { return rows_; }
+    // Row `index`'s link at the present width, in the view's coordinates, and the address as drawn there.
+    QRect linkRect(qsizetype index) const;
+    QString shownAddress(qsizetype index) const;
+
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::Client; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
+    int preferredWidth() const override;
+
+private:
+    QList<VornDocLedgerRow> rows_;
+    QStringList hints_;
+    Press press_;
+    // Each row's environment as drawn (cut to its column) and its address's whole width.
+    QStringList keys_;
+    QList<double> addressWidths_;
+    int lineHeight_;
 };
 
 class VornDeployUrls : public VornDocCard {
@@ -40,7 +60,8 @@ public:
     const Props& props() const { return props_; }
     VornDeployUrlsStyle style() const { return VornDeployUrlsStyle::resolve(props_.entries); }
     VornDocCardHead* head() const { return head_; }
-    const QList<VornDeployUrlLink*>& links() const { return links_; }
+    // The lines under the head, or null when there are none.
+    VornDeployUrlRows* links() const { return links_; }
 
 private:
     void refresh();
@@ -48,7 +69,7 @@ private:
     Props props_;
     Open onOpen_;
     VornDocCardHead* head_ = nullptr;
-    QList<VornDeployUrlLink*> links_;
+    VornDeployUrlRows* links_ = nullptr;
 };
 
 } // namespace VornDocKit
