@@ -308,14 +308,22 @@ void Spinner::setColor(const QColor& color) {
     update();
 }
 
+void Spinner::paint(QPainter& painter, const QRectF& box, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double line = std::max(1.5, box.width() / 8.0);
+    const QRectF arc = box.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    painter.setPen(QPen(color, line, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    const double angle = std::fmod(AnimationClock::current().now(), 1.0) * 360.0;
+    // Qt counts angles anticlockwise from three o'clock in sixteenths of a degree.
+    painter.drawArc(arc, int((90 - angle) * 16), int(-270 * 16));
+    painter.restore();
+}
+
 void Spinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double line = std::max(1.5, width() / 8.0);
-    const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
-    painter.setPen(QPen(color_, line, Qt::SolidLine, Qt::RoundCap));
-    // Qt counts angles anticlockwise from three o'clock in sixteenths of a degree.
-    painter.drawArc(box, int((90 - angle()) * 16), int(-270 * 16));
+    paint(painter, QRectF(rect()), color_);
 }
 
 void Spinner::showEvent(QShowEvent* event) {

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QWidget>
 
+class QPainter;
+
 namespace Platform::ViewKit {
 
 // A row or column of widgets (null entries become flexible spacers) with the given spacing.
@@ -109,6 +111,9 @@ public:
     // Degrees, one turn per second.
     double angle() const;
     void setColor(const QColor& color);
+    // The one drawing of the arc, at the clock's present angle, inside `box`: for views that draw a
+    // spinner of their own instead of holding one.
+    static void paint(QPainter& painter, const QRectF& box, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

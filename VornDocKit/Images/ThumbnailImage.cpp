@@ -1,5 +1,7 @@
 #include "VornDocKit/Images/ThumbnailImage.h"
 
+#include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/Layout.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Images/BoundedImageCache.h"
 #include "VornDocKit/Images/ThumbnailDecoder.h"
@@ -8,21 +10,20 @@
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
+#include <QAccessible>
 #include <QPainter>
-#include <QProgressBar>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace VornDocKit {
 
 ThumbnailImage::ThumbnailImage(std::optional<QUrl> url, qreal pointSize, QWidget* parent)
     : QWidget(parent), url_(std::move(url)), pointSize_(pointSize)
 {
-    // The platform's indeterminate indicator: a busy bar, shown only while loading.
-    spinner_ = new QProgressBar(this);
-    spinner_->setRange(0, 0);
-    spinner_->setTextVisible(false);
-    spinner_->setFixedSize(40, 6);
-    spinner_->setAccessibleName(QStringLiteral("Loading"));
-    updateSpinner();
+    Platform::ViewKit::AccessibleControl::install();
+    readAsLoading_ = loading();
     repaintOnSchemeChange(this);
 }
 
@@ -42,21 +43,50 @@ void ThumbnailImage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     start();
+    updateSpinner();
 }
 
 void ThumbnailImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     ++generation_;  // the answer of a load still running is dropped
+    updateSpinner();
+    // A window minimised hides its widgets but leaves them visible: stop turning all the same.
+    if (spinTimer_) killTimer(std::exchange(spinTimer_, 0));
 }
 
-void ThumbnailImage::resizeEvent(QResizeEvent* event)
+QRectF ThumbnailImage::spinnerBox() const
 {
-    QWidget::resizeEvent(event);
-    spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+    const double side = std::min(16.0, 0.6 * std::min(width(), height()));
+    return {(width() - side) / 2, (height() - side) / 2, side, side};
 }
 
-void ThumbnailImage::updateSpinner() { spinner_->setVisible(loading()); }
+void ThumbnailImage::updateSpinner()
+{
+    const bool turning = loading() && isVisible() && !Platform::ViewKit::AnimationClock::isManual();
+    if (turning && !spinTimer_) spinTimer_ = startTimer(33);
+    if (!turning && spinTimer_) {
+        killTimer(spinTimer_);
+        spinTimer_ = 0;
+    }
+    if (readAsLoading_ != loading()) {
+        readAsLoading_ = loading();
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void ThumbnailImage::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == spinTimer_) update(spinnerBox().toAlignedRect().adjusted(-1, -1, 1, 1));
+    else QWidget::timerEvent(event);
+}
+
+QAccessible::Role ThumbnailImage::accessibleRole() const { return loading() ? QAccessible::ProgressBar : QAccessible::Client; }
+
+QString ThumbnailImage::accessibleLabel() const { return loading() ? QStringLiteral("Loading") : QString(); }
 
 void ThumbnailImage::start()
 {
@@ -120,8 +150,11 @@ void ThumbnailImage::paintEvent(QPaintEvent*)
         painter.drawImage(target, *image_);
         return;
     }
-    if (!failed_ && url_) return;  // loading: the spinner shows
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    if (!failed_ && url_) {
+        Platform::ViewKit::Spinner::paint(painter, spinnerBox(), SystemChrome::secondaryForeground(environment.scheme()));
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(frame, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
     const QString symbol = failed_ ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");

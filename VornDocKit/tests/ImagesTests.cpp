@@ -10,6 +10,7 @@
 #include "VornDocKit/Images/VornRemoteImage.h"
 #include "VornDocKit/SystemChrome.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -423,6 +424,33 @@ TEST_F(Thumbnails, PlaceholdersPicturesAndCacheFollowTheirAddress)
     ASSERT_TRUE(QTest::qWaitFor([&] { return wide->failed(); }, 10'000));
     ASSERT_TRUE(wide->image());
     EXPECT_EQ(wide->grab().toImage().pixelColor(36, 36), QColor(Qt::darkCyan));
+}
+
+TEST_F(Thumbnails, WhileLoadingItDrawsItsSpinnerAndReadsAsLoading)
+{
+    ThumbnailImage thumb(server.url(QStringLiteral("/slow.png")), 52);
+    thumb.resize(72, 72);
+    thumb.show();
+    ASSERT_TRUE(thumb.loading());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&thumb);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(read->text(QAccessible::Name), "Loading");
+    // The arc turns in the middle, at most 16 points across; nothing else is drawn.
+    const QRect box = thumb.spinnerBox().toAlignedRect();
+    EXPECT_EQ(box, QRect(28, 28, 16, 16));
+    const QImage drawn = thumb.grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    const QColor ground = drawn.pixelColor(0, 0);
+    int arc = 0, elsewhere = 0;
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x)
+            if (drawn.pixelColor(QPoint(x, y) * ratio) != ground) ++(box.adjusted(-1, -1, 1, 1).contains(x, y) ? arc : elsewhere);
+    EXPECT_GT(arc, 20);
+    EXPECT_EQ(elsewhere, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumb.image().has_value(); }, 10'000));
+    EXPECT_EQ(read->role(), QAccessible::Client);
+    EXPECT_EQ(read->text(QAccessible::Name), "");
 }
 
 TEST_F(Thumbnails, AViewThatLeavesWhileLoadingChangesNothingAndCachesNothing)
