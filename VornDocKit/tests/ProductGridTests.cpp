@@ -10,6 +10,7 @@
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocNavigator.h"
 #include "VornDocKit/Renderer/MeasuredSizeClass.h"
+#include "VornDocKit/VornDocEnvironment.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -163,14 +164,18 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
     EXPECT_FALSE(vornspace->arrowRect().isEmpty());
     EXPECT_GT(vornspace->arrowRect().left(), vornspace->nameRect().right()) << "the arrow trails the name";
     EXPECT_EQ(vornspace->taglineText(), "One place") << "the tagline reads without its marks";
-    ASSERT_NE(vornspace->emblem(), nullptr);
-    EXPECT_EQ(vornspace->emblem()->emblem(), (Emblem{Emblem::Kind::image, "/img/globe.png"}));
-    EXPECT_EQ(vornspace->emblem()->width(), 28);
+    EXPECT_EQ(vornspace->emblem(), (Emblem{Emblem::Kind::image, "/img/globe.png"}));
+    ASSERT_NE(vornspace->emblemImage(), nullptr);
+    EXPECT_EQ(vornspace->emblemImage()->geometry(), vornspace->emblemRect().toRect()) << "the picture lies on the emblem's square";
+    EXPECT_EQ(vornspace->emblemImage()->width(), 28);
+    EXPECT_LT(vornspace->emblemRect().right(), vornspace->nameRect().left()) << "the emblem leads the name";
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(vornspace);
     EXPECT_EQ(card->role(), QAccessible::Button);
     EXPECT_EQ(card->text(QAccessible::Description), "Navigates to /vornspace");
     EXPECT_TRUE(classic->itemViews()[1]->arrowRect().isEmpty()) << "an href of - keeps the card static";
-    EXPECT_EQ(classic->itemViews()[1]->emblem(), nullptr) << "the parser refuses an icon: word as a picture, so no emblem";
+    EXPECT_EQ(classic->itemViews()[1]->emblem().kind, Emblem::Kind::none) << "the parser refuses an icon: word as a picture, so no emblem";
+    EXPECT_TRUE(classic->itemViews()[1]->emblemRect().isEmpty());
+    EXPECT_EQ(classic->itemViews()[1]->emblemImage(), nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(classic->itemViews()[1])->text(QAccessible::Description), "");
     EXPECT_TRUE(classic->itemViews()[2]->arrowRect().isEmpty()) << "a refused href is a plain card";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(classic->itemViews()[2])->text(QAccessible::Name), "<b>Tag</b>, refused")
@@ -228,6 +233,24 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
         EXPECT_NEAR(bottomTrailing.green(), 0x48, 20);
         // The rounded corner lets the page through.
         EXPECT_NE(sunsetImage.pixelColor(QPoint(0, 0)), topLeading);
+        // A glyph emblem is drawn in the accent in its square, on a card and on a tile.
+        for (const bool tile : {false, true}) {
+            VornProductItem item;
+            item.name = QStringLiteral("Vornspace");
+            item.emblem = QStringLiteral("icon:globe");
+            VornProductItemView glyph(item, tile, std::nullopt);
+            glyph.resize(240, glyph.heightForWidth(240));
+            const QImage image = glyph.grab().toImage();
+            const QColor accent = VornDocEnvironment::of(&glyph).vornTheme.accent;
+            const QRect square = glyph.emblemRect().toRect();
+            ASSERT_FALSE(square.isEmpty()) << tile;
+            int inSquare = 0, outside = 0;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x)
+                    if (image.pixelColor(QPoint(x, y) * image.devicePixelRatio()) == accent) ++(square.contains(x, y) ? inSquare : outside);
+            EXPECT_GT(inSquare, 10) << tile;
+            EXPECT_EQ(outside, 0) << tile;
+        }
     }
 
     // The tile's ground and its call to action run their own actions.

@@ -36,40 +36,6 @@ QRegion productGridRoundedRegion(const QRectF& rect, double radius)
 
 } // namespace
 
-// --- emblem ---
-
-VornProductEmblemView::VornProductEmblemView(VornProductEmblem emblem, double side, const std::optional<QUrl>& siteBase, QWidget* parent)
-    : QWidget(parent), emblem_(std::move(emblem))
-{
-    setObjectName(QStringLiteral("productgrid.emblem"));
-    const int pixels = static_cast<int>(side);
-    setFixedSize(pixels, pixels);
-    if (emblem_.kind == VornProductEmblem::Kind::image) {
-        // Decoded at twice the side: sharp on a doubled display, small in the cache.
-        image_ = new ThumbnailImage(ImageURLResolver::resolve(emblem_.value, siteBase), 2 * side, this);
-        image_->setGeometry(rect());
-    }
-    repaintOnSchemeChange(this);
-}
-
-void VornProductEmblemView::resizeEvent(QResizeEvent*)
-{
-    if (!image_) return;
-    image_->setGeometry(rect());
-    image_->setMask(productGridRoundedRegion(QRectF(rect()), VornDocEnvironment::of(this).vornTheme.radiusImg));
-}
-
-void VornProductEmblemView::paintEvent(QPaintEvent*)
-{
-    if (emblem_.kind != VornProductEmblem::Kind::glyph) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double glyph = width() * GridM::emblemGlyphRatio;
-    const double inset = (width() - glyph) / 2;
-    drawGlyph(painter, QRectF(inset, inset, glyph, glyph), VornDocIconResolver::resolved(emblem_.value),
-              VornDocEnvironment::of(this).vornTheme.accent);
-}
-
 // --- one item ---
 
 namespace {
@@ -86,7 +52,6 @@ double productArrowSide() { return QFontMetricsF(textStyleFont(TextStyle::captio
 // An item's parts at one width: the items the base draws and reads, and where the widget parts go.
 class VornProductItemView::Laid final : public VornDocPaintedLayout {
 public:
-    QRectF emblem;
     QRectF media;
     // A card's tagline: its lines, at most the limit, the last one cut.
     QStringList taglineLines;
@@ -112,9 +77,13 @@ VornProductItemView::VornProductItemView(const VornProductItem& item, bool tile,
         taglineRuns_ = VornDocProseText::reflowedInline(*item_.tagline);
         taglineText_ = taglineRuns_.text;
     }
-    const VornProductEmblem emblem = VornProductGridStyle::emblem(item_.emblem);
-    if (emblem.kind != VornProductEmblem::Kind::none)
-        emblem_ = new VornProductEmblemView(emblem, tile ? GridM::tileEmblemSide : GridM::cardEmblemSide, siteBase, this);
+    emblem_ = VornProductGridStyle::emblem(item_.emblem);
+    if (emblem_.kind == VornProductEmblem::Kind::image) {
+        // Decoded at twice the side: sharp on a doubled display, small in the cache.
+        const double side = tile ? GridM::tileEmblemSide : GridM::cardEmblemSide;
+        emblemImage_ = new ThumbnailImage(ImageURLResolver::resolve(emblem_.value, siteBase), 2 * side, this);
+        emblemImage_->setObjectName(QStringLiteral("productgrid.emblem"));
+    }
     if (tile) {
         background_ = VornProductGridStyle::background(item_.bg);
         if (const std::optional<QString> band = background_.imageSource()) {
@@ -134,7 +103,8 @@ std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutCard(int width)
     auto laid = std::make_unique<Laid>();
     double left = GridM::cardPaddingHorizontal;
     double right = width - GridM::cardPaddingHorizontal;
-    if (emblem_) left += GridM::cardEmblemSide + GridM::cardRowSpacing;
+    const bool hasEmblem = emblem_.kind != VornProductEmblem::Kind::none;
+    if (hasEmblem) left += GridM::cardEmblemSide + GridM::cardRowSpacing;
     const double arrowSide = item_.isLink ? productArrowSide() : 0;
     if (item_.isLink) right -= arrowSide + GridM::cardRowSpacing;
     const double textWidth = std::max(1.0, right - left);
@@ -147,7 +117,7 @@ std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutCard(int width)
                                                              Qt::ElideRight, static_cast<int>(textWidth));
         textHeight += GridM::cardTextSpacing + std::ceil(double(laid->taglineLines.size()) * QFontMetricsF(taglineFont).lineSpacing());
     }
-    const double row = std::max({textHeight, emblem_ ? GridM::cardEmblemSide : 0.0, arrowSide});
+    const double row = std::max({textHeight, hasEmblem ? GridM::cardEmblemSide : 0.0, arrowSide});
     const double top = GridM::cardPaddingVertical;
     const double textTop = top + std::round((row - textHeight) / 2);
     laid->height = static_cast<int>(std::ceil(row + 2 * GridM::cardPaddingVertical));
@@ -173,9 +143,12 @@ std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutCard(int width)
         arrowItem.part = arrow;
         arrowItem.rect = QRectF(right + GridM::cardRowSpacing, top + std::round((row - arrowSide) / 2), arrowSide, arrowSide);
     }
-    if (emblem_)
-        laid->emblem = QRectF(GridM::cardPaddingHorizontal, top + std::round((row - GridM::cardEmblemSide) / 2), GridM::cardEmblemSide,
-                              GridM::cardEmblemSide);
+    if (hasEmblem) {
+        VornDocPaintedItem& markItem = laid->items.emplace_back();
+        markItem.part = mark;
+        markItem.rect = QRectF(GridM::cardPaddingHorizontal, top + std::round((row - GridM::cardEmblemSide) / 2), GridM::cardEmblemSide,
+                               GridM::cardEmblemSide);
+    }
     return laid;
 }
 
@@ -203,9 +176,12 @@ std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutTile(int width)
         press.radius = VornDocEnvironment::of(this).vornTheme.radiusCard;
         press.pressable = true;
     }
-    if (emblem_)
-        laid->emblem = QRectF(std::round((width - GridM::tileEmblemSide) / 2), next(GridM::tileEmblemSide), GridM::tileEmblemSide,
-                              GridM::tileEmblemSide);
+    if (emblem_.kind != VornProductEmblem::Kind::none) {
+        VornDocPaintedItem& markItem = laid->items.emplace_back();
+        markItem.part = mark;
+        markItem.rect = QRectF(std::round((width - GridM::tileEmblemSide) / 2), next(GridM::tileEmblemSide), GridM::tileEmblemSide,
+                               GridM::tileEmblemSide);
+    }
     double nameHeight = 0;
     const QTextLayout& nameText = laid->text({item_.name, {}}, productTileNameFont(), inner, Qt::AlignHCenter, nameHeight);
     VornDocPaintedItem& nameItem = laid->items.emplace_back();
@@ -263,7 +239,7 @@ int VornProductItemView::preferredWidth() const
     if (tile_) width += 2 * GridM::tilePaddingHorizontal;
     else {
         width += 2 * GridM::cardPaddingHorizontal;
-        if (emblem_) width += GridM::cardEmblemSide + GridM::cardRowSpacing;
+        if (emblem_.kind != VornProductEmblem::Kind::none) width += GridM::cardEmblemSide + GridM::cardRowSpacing;
         if (item_.isLink) width += productArrowSide() + GridM::cardRowSpacing;
     }
     return static_cast<int>(std::ceil(std::min(width, 480.0)));
@@ -279,6 +255,7 @@ QRectF VornProductItemView::partRect(Part part) const
 QRectF VornProductItemView::nameRect() const { return partRect(name); }
 QRectF VornProductItemView::taglineRect() const { return partRect(tagline); }
 QRectF VornProductItemView::arrowRect() const { return partRect(arrow); }
+QRectF VornProductItemView::emblemRect() const { return partRect(mark); }
 
 QList<QRectF> VornProductItemView::ctaRects() const
 {
@@ -288,11 +265,16 @@ QList<QRectF> VornProductItemView::ctaRects() const
     return rects;
 }
 
-void VornProductItemView::resizeEvent(QResizeEvent* event)
+void VornProductItemView::placeWidgets(const VornDocPaintedLayout& layout)
 {
-    VornDocPaintedView::resizeEvent(event);
-    const auto& laid = static_cast<const Laid&>(laidOut());
-    if (emblem_) emblem_->move(laid.emblem.topLeft().toPoint());
+    const auto& laid = static_cast<const Laid&>(layout);
+    const double radiusImg = VornDocEnvironment::of(this).vornTheme.radiusImg;
+    if (emblemImage_)
+        for (const VornDocPaintedItem& item : laid.items)
+            if (item.part == mark && emblemImage_->geometry() != item.rect.toRect()) {
+                emblemImage_->setGeometry(item.rect.toRect());
+                emblemImage_->setMask(productGridRoundedRegion(QRectF(emblemImage_->rect()), radiusImg));
+            }
     if (media_) {
         media_->setGeometry(laid.media.toRect());
         // The band follows the tile's corners.
@@ -368,6 +350,18 @@ void VornProductItemView::paintItem(QPainter& painter, const VornDocPaintedLayou
     case arrow:
         Platform::ViewKit::Symbols::draw(painter, item.rect, QStringLiteral("arrow.right"), inkColor(Ink::tertiary, environment));
         return;
+    case mark: {
+        // A picture emblem is its thumbnail, placed on this box.
+        if (emblem_.kind != VornProductEmblem::Kind::glyph) return;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double glyph = item.rect.width() * GridM::emblemGlyphRatio;
+        const double inset = (item.rect.width() - glyph) / 2;
+        drawGlyph(painter, QRectF(item.rect.left() + inset, item.rect.top() + inset, glyph, glyph), VornDocIconResolver::resolved(emblem_.value),
+                  environment.vornTheme.accent);
+        painter.restore();
+        return;
+    }
     default:
         // A call to action: its words in the accent on no chrome.
         painter.setPen(environment.vornTheme.accent);

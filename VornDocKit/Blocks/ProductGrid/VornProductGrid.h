@@ -25,33 +25,21 @@ class ThumbnailImage;
 class VornDocAdaptiveGrid;
 class VornDocProseText;
 
-// An emblem in a square of its side: a glyph in the accent, or a picture clipped to the picture corners.
-class VornProductEmblemView final : public QWidget {
-public:
-    VornProductEmblemView(VornProductEmblem emblem, double side, const std::optional<QUrl>& siteBase, QWidget* parent = nullptr);
-    const VornProductEmblem& emblem() const { return emblem_; }
-    ThumbnailImage* image() const { return image_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    VornProductEmblem emblem_;
-    ThumbnailImage* image_ = nullptr;
-};
-
 // One item: a classic card or a promo tile, its texts, marks and calls to action painted. A link is
 // pressable (the whole card, or the tile's ground around its calls to action) and says where it goes; a
 // static item is neither. A card reads as one element; a tile is a link holding its name, its tagline
-// and its calls to action. Only a picture emblem and a picture band, which load, stay widgets.
+// and its calls to action. The emblem is drawn in a square of its side: a glyph in the accent, or a
+// picture clipped to the picture corners. Only a picture emblem and a picture band, which load, stay
+// widgets.
 class VornProductItemView final : public VornDocPaintedView {
 public:
     VornProductItemView(const VornProductItem& item, bool tile, const std::optional<QUrl>& siteBase, QWidget* parent = nullptr);
     const VornProductItem& item() const { return item_; }
     bool isTile() const { return tile_; }
     const VornDocTileBackground::Spec& background() const { return background_; }
-    VornProductEmblemView* emblem() const { return emblem_; }
+    const VornProductEmblem& emblem() const { return emblem_; }
+    // The picture of an image emblem, else none.
+    ThumbnailImage* emblemImage() const { return emblemImage_; }
     ThumbnailImage* media() const { return media_; }
     // The tagline as read: inline Markdown's marks taken out.
     const QString& taglineText() const { return taglineText_; }
@@ -60,6 +48,7 @@ public:
     QRectF nameRect() const;
     QRectF taglineRect() const;
     QRectF arrowRect() const;
+    QRectF emblemRect() const;
     // A tile's calls to action, in order: the item's own link first.
     QList<QRectF> ctaRects() const;
     // The colours the copy is drawn in now.
@@ -75,10 +64,10 @@ protected:
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
     void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
     int preferredWidth() const override;
-    void resizeEvent(QResizeEvent* event) override;
+    void placeWidgets(const VornDocPaintedLayout& layout) override;
 
 private:
-    enum Part { ground, name, tagline, arrow, cta };
+    enum Part { ground, name, tagline, arrow, mark, cta };
     class Laid;
     std::unique_ptr<VornDocPaintedLayout> layOutCard(int width) const;
     std::unique_ptr<VornDocPaintedLayout> layOutTile(int width) const;
@@ -89,7 +78,8 @@ private:
     VornDocTileBackground::Spec background_;
     QString taglineText_;
     VornDocAttributedText taglineRuns_;
-    VornProductEmblemView* emblem_ = nullptr;
+    VornProductEmblem emblem_;
+    ThumbnailImage* emblemImage_ = nullptr;
     ThumbnailImage* media_ = nullptr;
 };
 
