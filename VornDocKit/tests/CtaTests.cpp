@@ -55,23 +55,27 @@ TEST_F(CtaDocument, ThePillItsHintAndItsPress)
     ASSERT_EQ(shown.size(), 5);
     const QStringList hints{"Navigates to /pricing", "Opens https://vorn.test/docs", QString(), QString(), "Navigates to /call"};
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        QAccessibleInterface* pill = QAccessible::queryAccessibleInterface(shown[i]->pill());
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(shown[i]);
+        ASSERT_EQ(view->childCount(), 1) << i;
+        QAccessibleInterface* pill = view->child(0);
         EXPECT_EQ(pill->role(), QAccessible::Button);
         EXPECT_EQ(pill->text(QAccessible::Description), hints[i]) << i;
         EXPECT_EQ(shown[i]->props().icon, "arrow.up.right");
         // Centred in its row, 8 pt above and below.
-        EXPECT_NEAR(shown[i]->pill()->x() + shown[i]->pill()->width() / 2.0, shown[i]->width() / 2.0, 1) << i;
-        EXPECT_EQ(shown[i]->pill()->y(), 8);
-        EXPECT_EQ(shown[i]->height(), shown[i]->pill()->height() + 16);
-        EXPECT_GE(shown[i]->pill()->width(), 160);
+        const QRectF box = shown[i]->pillRect();
+        EXPECT_NEAR(box.center().x(), shown[i]->width() / 2.0, 1) << i;
+        EXPECT_EQ(box.top(), 8);
+        EXPECT_EQ(shown[i]->height(), box.height() + 16);
+        EXPECT_GE(box.width(), 160);
+        EXPECT_GE(shown[i]->minimumSizeHint().width(), 160) << "a call to action is at least 160 pt wide";
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0]->pill())->text(QAccessible::Name), "Get started");
-    EXPECT_EQ(shown[3]->pill()->width(), 160) << "an empty label still draws the least pill, holding the mark";
-    EXPECT_GT(shown[4]->pill()->width(), 160) << "a long label widens the pill";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(shown[0])->child(0)->text(QAccessible::Name), "Get started");
+    EXPECT_EQ(shown[3]->pillRect().width(), 160) << "an empty label still draws the least pill, holding the mark";
+    EXPECT_GT(shown[4]->pillRect().width(), 160) << "a long label widens the pill";
     EXPECT_EQ(shown[0]->style().fill, Fill::accent);
     EXPECT_EQ(shown[1]->style().strokeWidth, 1.5);
 
-    for (CtaBlockView* cta : shown) QTest::mouseClick(cta->pill(), Qt::LeftButton, {}, QPoint(10, 10));
+    for (CtaBlockView* cta : shown) QTest::mouseClick(cta, Qt::LeftButton, {}, (cta->pillRect().topLeft() + QPointF(10, 10)).toPoint());
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_EQ(navigations.size(), 2);
     EXPECT_EQ(navigations[0][0].toString(), "/pricing");
@@ -80,11 +84,12 @@ TEST_F(CtaDocument, ThePillItsHintAndItsPress)
     EXPECT_EQ(recording->opened[0], QUrl("https://vorn.test/docs"));
 
     // An inert href keeps the hand: the adapter always gives the pill its press.
-    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
-    QCoreApplication::sendEvent(shown[2]->pill(), &enter);
+    QTest::mouseMove(shown[2], shown[2]->pillRect().center().toPoint());
+    EXPECT_TRUE(shown[2]->handShown());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
-    QCoreApplication::sendEvent(shown[2]->pill(), &leave);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(shown[2], &leave);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     grabOnSchemeGround(*window, "vorndockit-cta", "document");
 }
@@ -94,16 +99,22 @@ TEST(CtaView, WithoutAnActionThePillWearsNoHandAndAMissingMarkDrawsNone)
     kitTestApp();
     QWidget host;
     auto* bare = new VornCta({QStringLiteral("Book a Fitting"), false, std::nullopt, QString(), nullptr}, &host);
-    EXPECT_FALSE(bare->style().showsIcon);
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(bare->pill(), &enter);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     auto* phone = new VornCta({QStringLiteral("Call"), true, QStringLiteral("phone"), QString(), [] {}}, &host);
+    host.resize(400, 200);
+    bare->setGeometry(0, 0, 400, bare->sizeHint().height());
+    phone->setGeometry(0, 100, 400, phone->sizeHint().height());
+    host.show();
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_FALSE(bare->style().showsIcon);
+    QTest::mouseMove(bare, bare->pillRect().center().toPoint());
+    EXPECT_FALSE(bare->handShown());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(bare->pressableAt(bare->pillRect().center()), -1) << "no action: nothing to press";
     EXPECT_TRUE(phone->style().showsIcon);
-    QCoreApplication::sendEvent(phone->pill(), &enter);
+    QTest::mouseMove(phone, phone->pillRect().center().toPoint());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(phone->pill(), &leave);
+    QCoreApplication::sendEvent(phone, &leave);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // A heavy border thickens the secondary outline; the primary has none.
     VornTheme heavy = VornTheme::vornSimple();

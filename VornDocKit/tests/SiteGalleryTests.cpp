@@ -178,7 +178,7 @@ TEST(SiteGallery, TheCallToActionEntry)
                       {"heavy-border theme", {"clear", "accent", "true", "3", "true"}}});
     QWidget host;
     std::unique_ptr<QWidget> heavy(entry.states[3].view(&host));
-    EXPECT_EQ(static_cast<VornCta*>(heavy.get())->pill()->style().strokeWidth, 3) << "the state's own theme draws the 3-pt outline";
+    EXPECT_EQ(static_cast<VornCta*>(heavy.get())->style().strokeWidth, 3) << "the state's own theme draws the 3-pt outline";
     const VornBlockKnobs& panel = *entry.knobs;
     EXPECT_EQ(panel.code(VornBlockKnobValues::defaults(panel.knobs)), entry.codeUsage);
     EXPECT_EQ(panel.code({}), HOST_CODE(VornCta({.label = "Get started", .icon = std::nullopt, .action = [] {}})));

@@ -149,7 +149,8 @@ TEST_F(SitePage, LinksLeaveOnlyAsARouteOrAWebAddress)
     // The refused ones first: none may reach the opener.
     for (const QRectF& button : heroes[0]->rects(VornHero::Part::button))
         QTest::mouseClick(heroes[0], Qt::LeftButton, {}, (button.topLeft() + QPointF(4, 4)).toPoint());
-    for (CtaBlockView* cta : renderer->findChildren<CtaBlockView*>()) QTest::mouseClick(cta->pill(), Qt::LeftButton, {}, QPoint(4, 4));
+    for (CtaBlockView* cta : renderer->findChildren<CtaBlockView*>())
+        QTest::mouseClick(cta, Qt::LeftButton, {}, (cta->pillRect().topLeft() + QPointF(4, 4)).toPoint());
     FooterBlockView* footer = renderer->findChildren<FooterBlockView*>().value(0);
     for (const VornDocPaintedItem* link : footer->items(VornFooter::Part::link))
         QTest::mouseClick(footer, Qt::LeftButton, {}, (link->rect.topLeft() + QPointF(2, 2)).toPoint());
