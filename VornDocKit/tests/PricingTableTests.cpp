@@ -3,7 +3,6 @@
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/PricingTable/PricingTableBlockView.h"
 #include "VornDocKit/Blocks/PricingTable/VornPricingTableCatalog.h"
-#include "VornDocKit/Primitives/VornDocChip.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -62,24 +61,38 @@ TEST_F(PricingDocument, WashMarkDividersAndUnevenRows)
     const QList<PricingTableBlockView*> tables = renderer->findChildren<PricingTableBlockView*>();
     ASSERT_EQ(tables.size(), 2);
     PricingTableBlockView* table = tables[0];
-    ASSERT_NE(table->headerRow(), nullptr);
-    ASSERT_EQ(table->bodyRows().size(), 3);
-    EXPECT_EQ(table->bodyRows()[1]->shownTexts(), (QStringList{"Pro", "$12/mo"})) << "the name plain, the price read as bold";
-    EXPECT_EQ(table->bodyRows()[2]->shownTexts().size(), 4) << "rows keep their own cells";
-    EXPECT_TRUE(table->bodyRows()[1]->look().featured);
-    EXPECT_FALSE(table->bodyRows()[0]->look().featured);
-    ASSERT_NE(table->bodyRows()[0]->mark(), nullptr);
-    EXPECT_EQ(table->bodyRows()[1]->mark(), nullptr);
-    EXPECT_EQ(table->headerRow()->mark(), nullptr);
-    QAccessibleInterface* mark = QAccessible::queryAccessibleInterface(table->bodyRows()[0]->mark());
-    EXPECT_EQ(mark->text(QAccessible::Name), "Your current plan");
-    EXPECT_EQ(table->bodyRows()[0]->mark()->text(), "Current");
+    ASSERT_EQ(table->lineCount(), 4) << "the header, then three rows";
+    EXPECT_TRUE(table->look(0).header);
+    EXPECT_EQ(table->shownTexts(2), (QStringList{"Pro", "$12/mo"})) << "the name plain, the price read as bold";
+    EXPECT_EQ(table->shownTexts(3).size(), 4) << "rows keep their own cells";
+    EXPECT_TRUE(table->look(2).featured);
+    EXPECT_FALSE(table->look(1).featured);
+    EXPECT_FALSE(table->markRect(1).isEmpty());
+    EXPECT_EQ(table->markText(), "Current");
+    EXPECT_TRUE(table->markRect(2).isEmpty());
+    EXPECT_TRUE(table->markRect(0).isEmpty());
+    // Every row reads as its texts, the mark after its row as the viewer's own plan.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(table);
+    ASSERT_EQ(reader->childCount(), 5);
+    const struct {
+        QAccessible::Role role;
+        QString name;
+    } read[] = {{QAccessible::Row, "Plan, Price, Seats"}, {QAccessible::Row, "Free, $0, 1"}, {QAccessible::StaticText, "Your current plan"},
+                {QAccessible::Row, "Pro, $12/mo"}, {QAccessible::Row, "Team, $29/mo, 10, extra"}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(reader->child(i)->role(), read[i].role) << i;
+        EXPECT_EQ(reader->child(i)->text(QAccessible::Name), read[i].name) << i;
+    }
+    EXPECT_TRUE(table->lineRect(1).contains(table->markRect(1))) << "the mark sits in its row";
+    EXPECT_GT(table->markRect(1).left(), table->cellRect(1, 0).left() + 12) << "after the name";
+    EXPECT_LT(table->markRect(1).right(), table->cellRect(1, 1).left());
     // One full line under the header, half ones between body rows, none after the last.
     const auto dividers = table->dividers();
     ASSERT_EQ(dividers.size(), 3);
     EXPECT_EQ(dividers[0].second, 1.0);
     EXPECT_EQ(dividers[1].second, 0.5);
-    EXPECT_EQ(dividers[2].first, table->bodyRows()[2]->y());
+    EXPECT_EQ(dividers[2].first, table->lineRect(3).top());
+    EXPECT_EQ(table->lineRect(3).bottom(), table->height()) << "rows fill the table";
     EXPECT_EQ(tables[1]->heightForWidth(520), 0);
     EXPECT_FALSE(tables[1]->isVisible()) << "nothing authored draws nothing";
 
@@ -87,18 +100,53 @@ TEST_F(PricingDocument, WashMarkDividersAndUnevenRows)
     const QImage image = table->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     const QColor accent = VornDocEnvironment::of(table).vornTheme.accent;
-    const QColor ground = image.pixelColor(QPoint(table->width() / 2, table->bodyRows()[0]->y() + 3) * ratio);
+    const QColor ground = image.pixelColor(QPoint(table->width() / 2, int(table->lineRect(1).top()) + 3) * ratio);
     const auto expectBlend = [&](QPoint at, double alpha) {
         const QColor seen = image.pixelColor(at * ratio);
         EXPECT_NEAR(seen.red(), std::lround(accent.red() * alpha + ground.red() * (1 - alpha)), 3);
         EXPECT_NEAR(seen.green(), std::lround(accent.green() * alpha + ground.green() * (1 - alpha)), 3);
         EXPECT_NEAR(seen.blue(), std::lround(accent.blue() * alpha + ground.blue() * (1 - alpha)), 3);
     };
-    VornPricingRow* pro = table->bodyRows()[1];
-    expectBlend(QPoint(table->width() - 4, pro->y() + 3), 0.08);
-    VornDocChip* current = table->bodyRows()[0]->mark();
-    expectBlend(current->mapTo(table, QPoint(current->width() / 2, 1)), 0.16);
+    expectBlend(QPoint(table->width() - 4, int(table->lineRect(2).top()) + 3), 0.08);
+    const QRectF mark = table->markRect(1);
+    expectBlend(QPoint(int(mark.center().x()), int(mark.top()) + 1), 0.16);
     grabOnSchemeGround(*window, "vorndockit-pricing-table", "document");
+}
+
+TEST_F(PricingDocument, HeaderAloneAndRowsAloneDrawTheirLinesAndKeepTheCorners)
+{
+    drawDocument(QStringLiteral("::pricing-table\n| Plan | Price |\n|---|---|\n::\n"));
+    const QList<PricingTableBlockView*> tables = renderer->findChildren<PricingTableBlockView*>();
+    ASSERT_EQ(tables.size(), 1);
+    const auto header = tables[0]->dividers();
+    ASSERT_EQ(header.size(), 1) << "a header without rows keeps its line";
+    EXPECT_EQ(header[0], (QPair<int, double>{tables[0]->height(), 1.0}));
+
+    // Rows without a header: no line before the first row, one between the two.
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* lines = new QVBoxLayout(&host);
+    lines->setContentsMargins(20, 20, 20, 20);
+    auto* table = new VornPricingTable({.headers = {}, .rows = {{"Free", "$0"}, {"Pro", "$12/mo"}}, .highlight = "Free"});
+    lines->addWidget(table);
+    host.resize(360, 200);
+    host.show();
+    const auto rows = table->dividers();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].second, 0.5);
+    EXPECT_EQ(rows[0].first, table->lineRect(1).top());
+    // A featured first row's wash stays inside the rounded ground: the very corner shows what lies under the table.
+    ASSERT_TRUE(table->look(0).featured);
+    const QImage page = host.grab().toImage();
+    const qreal ratio = page.devicePixelRatio();
+    const QPoint corner = table->mapTo(&host, QPoint(0, 0));
+    const QColor outside = page.pixelColor((corner - QPoint(5, 5)) * ratio);
+    const QColor seen = page.pixelColor((corner + QPoint(1, 1)) * ratio);
+    EXPECT_NEAR(seen.red(), outside.red(), 2);
+    EXPECT_NEAR(seen.green(), outside.green(), 2);
+    EXPECT_NEAR(seen.blue(), outside.blue(), 2);
+    const QColor inside = page.pixelColor((corner + QPoint(table->width() / 2, 3)) * ratio);
+    EXPECT_NE(inside, outside) << "the wash and the ground lie inside";
 }
 
 TEST_F(PricingDocument, AThousandRowsOfFiftyCellsInBoundedTime)
@@ -119,9 +167,10 @@ TEST_F(PricingDocument, AThousandRowsOfFiftyCellsInBoundedTime)
     drawDocument(markup);
     const auto tables = renderer->findChildren<PricingTableBlockView*>();
     ASSERT_EQ(tables.size(), 1);
-    EXPECT_EQ(tables[0]->bodyRows().size(), 1000);
+    EXPECT_EQ(tables[0]->lineCount(), 1001);
     EXPECT_EQ(tables[0]->style().featuredRows, QList<int>{7});
-    EXPECT_EQ(tables[0]->bodyRows()[0]->shownTexts().value(1), "<b>1</b>") << "tags are words";
+    EXPECT_EQ(tables[0]->shownTexts(1).value(1), "<b>1</b>") << "tags are words";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tables[0])->childCount(), 1001) << "each row read on its own";
     EXPECT_LT(clock.elapsed(), 60'000);
 }
 

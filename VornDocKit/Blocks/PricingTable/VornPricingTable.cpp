@@ -1,14 +1,13 @@
 #include "VornDocKit/Blocks/PricingTable/VornPricingTable.h"
 
+#include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
-#include "VornDocKit/Primitives/VornDocChip.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -25,129 +24,27 @@ QColor pricingAlpha(QColor color, double alpha)
     return color;
 }
 
+// Which drawn row each item belongs to, beside the items themselves.
+class VornPricingLayout final : public VornDocPaintedLayout {
+public:
+    int width = 0;
+    std::vector<int> lineOfItem;
+    // The top of every row, and the bottom of the last.
+    std::vector<int> tops;
+};
+
+const VornPricingLayout& pricingLayout(const VornDocPaintedLayout& layout) { return static_cast<const VornPricingLayout&>(layout); }
+
 } // namespace
 
-// --- one row ---
-
-VornPricingRow::VornPricingRow(const QStringList& cells, Look look, QWidget* parent) : QWidget(parent), look_(look)
-{
-    install();
-    setObjectName(look.header ? QStringLiteral("pricing.header") : QStringLiteral("pricing.row"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    cells_.reserve(static_cast<std::size_t>(cells.size()));
-    const QFont regular = textStyleFont(TextStyle::subheadline);
-    const QFont semibold = textStyleFont(TextStyle::subheadline, QFont::DemiBold);
-    for (qsizetype column = 0; column < cells.size(); ++column) {
-        Cell cell;
-        // A body row's tier name is plain text: a bold name shows without its asterisks.
-        const bool name = !look.header && column == 0;
-        cell.text = name ? VornDocAttributedText{VornPricingTableStyle::tierName(cells[column]), {}} : VornPricingTable::attributed(cells[column]);
-        cell.font = look.header || (name && look.featured) ? semibold : regular;
-        cells_.push_back(std::move(cell));
-    }
-    if (look.current && !look.header && !cells.isEmpty()) {
-        VornDocChip::Look markLook{textStyleFont(TextStyle::caption2, QFont::DemiBold), PricingM::markPaddingHorizontal,
-                                   PricingM::markPaddingVertical,
-                                   [](const VornDocEnvironment& e) { return pricingAlpha(e.vornTheme.accent, PricingM::markFillOpacity); },
-                                   [](const VornDocEnvironment& e) { return e.vornTheme.accent; }, std::nullopt};
-        mark_ = new VornDocChip(VornPricingTableStyle::currentMark, std::move(markLook), this);
-        mark_->setObjectName(QStringLiteral("pricing.current"));
-        mark_->setAccessibleLabel(QStringLiteral("Your current plan"));
-    }
-    repaintOnSchemeChange(this);
-}
-
-VornPricingRow::~VornPricingRow() = default;
-
-QStringList VornPricingRow::shownTexts() const
-{
-    QStringList texts;
-    for (const Cell& cell : cells_) texts << cell.text.text;
-    return texts;
-}
-
-double VornPricingRow::textWidth(int column, double width) const
-{
-    const double share = cells_.empty() ? width : width / static_cast<double>(cells_.size());
-    double text = share - 2 * PricingM::cellPaddingHorizontal;
-    if (column == 0 && mark_) text -= mark_->sizeHint().width() + PricingM::markSpacing;
-    return std::max(1.0, text);
-}
-
-QRectF VornPricingRow::cellRect(int column) const
-{
-    const double share = cells_.empty() ? width() : width() / static_cast<double>(cells_.size());
-    return {column * share, 0, share, static_cast<double>(height())};
-}
-
-double VornPricingRow::layOut(Cell& cell, double width) const
-{
-    if (cell.layout && cell.laidOutWidth == width) return cell.height;
-    if (!cell.layout) {
-        cell.layout = std::make_unique<QTextLayout>(cell.text.text, cell.font);
-        cell.layout->setFormats(cell.text.formats);
-        cell.layout->setCacheEnabled(true);
-    }
-    const double y = layOutWrapped(*cell.layout, width);
-    cell.laidOutWidth = width;
-    cell.height = std::max(y, QFontMetricsF(cell.font).height());
-    return cell.height;
-}
-
-int VornPricingRow::heightForWidth(int width) const
-{
-    double tallest = cells_.empty() ? QFontMetricsF(textStyleFont(TextStyle::subheadline)).height() : 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) tallest = std::max(tallest, layOut(cells_[i], textWidth(static_cast<int>(i), width)));
-    if (mark_) tallest = std::max(tallest, static_cast<double>(mark_->sizeHint().height()));
-    return static_cast<int>(std::ceil(tallest + 2 * PricingM::cellPaddingVertical));
-}
-
-QSize VornPricingRow::sizeHint() const { return {320, heightForWidth(320)}; }
-
-void VornPricingRow::resizeEvent(QResizeEvent*)
-{
-    if (!mark_ || cells_.empty()) return;
-    Cell& name = cells_.front();
-    const double width = textWidth(0, this->width());
-    const double textHeight = layOut(name, width);
-    double advance = 0;
-    for (int i = 0; i < name.layout->lineCount(); ++i) advance = std::max(advance, name.layout->lineAt(i).naturalTextWidth());
-    const QSize mark = mark_->sizeHint();
-    // Beside the name, both centred on the taller of the two.
-    const double band = std::max(textHeight, static_cast<double>(mark.height()));
-    mark_->setGeometry(qRound(PricingM::cellPaddingHorizontal + advance + PricingM::markSpacing),
-                       qRound(PricingM::cellPaddingVertical + (band - mark.height()) / 2), mark.width(), mark.height());
-}
-
-void VornPricingRow::paintEvent(QPaintEvent* event)
-{
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (look_.featured && !look_.header) painter.fillRect(rect(), pricingAlpha(environment.vornTheme.accent, PricingM::featuredFillOpacity));
-    const QColor ink = inkColor(look_.header || look_.featured ? Ink::primary : Ink::secondary, environment);
-    painter.setPen(ink);
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const QRectF cell = cellRect(static_cast<int>(i));
-        if (!cell.intersects(QRectF(event->rect()))) continue;
-        const double width = textWidth(static_cast<int>(i), this->width());
-        const double textHeight = layOut(cells_[i], width);
-        double top = PricingM::cellPaddingVertical;
-        if (i == 0 && mark_) top += std::max(0.0, (mark_->sizeHint().height() - textHeight) / 2);
-        cells_[i].layout->draw(&painter, QPointF(cell.left() + PricingM::cellPaddingHorizontal, top));
-    }
-}
-
-// --- the table ---
-
-VornPricingTable::VornPricingTable(Props props, QWidget* parent) : VornDocCollapsingView(parent), props_(std::move(props))
+VornPricingTable::VornPricingTable(Props props, QWidget* parent) : VornDocCollapsing<VornDocPaintedView>(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("pricing"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
+    markLook_ = {textStyleFont(TextStyle::caption2, QFont::DemiBold), PricingM::markPaddingHorizontal, PricingM::markPaddingVertical,
+                 [](const VornDocEnvironment& e) { return pricingAlpha(e.vornTheme.accent, PricingM::markFillOpacity); },
+                 [](const VornDocEnvironment& e) { return e.vornTheme.accent; }, std::nullopt};
+    mark_ = VornDocTextLine(VornPricingTableStyle::currentMark, markLook_.font, true);
+    markSize_ = VornDocChip::size(mark_, markLook_);
     rebuild();
     repaintOnSchemeChange(this);
 }
@@ -163,51 +60,193 @@ VornDocAttributedText VornPricingTable::attributed(const QString& text) { return
 
 void VornPricingTable::rebuild()
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    header_ = nullptr;
-    rows_.clear();
+    lines_.clear();
     const VornPricingTableStyle resolved = style();
+    const QFont regular = textStyleFont(TextStyle::subheadline);
+    const QFont semibold = textStyleFont(TextStyle::subheadline, QFont::DemiBold);
+    const auto addLine = [&](const QStringList& texts, Look look) {
+        Line& line = lines_.emplace_back();
+        line.look = look;
+        line.cells.reserve(static_cast<std::size_t>(texts.size()));
+        for (qsizetype column = 0; column < texts.size(); ++column) {
+            Cell& cell = line.cells.emplace_back();
+            // A body row's tier name is plain text: a bold name shows without its asterisks.
+            const bool name = !look.header && column == 0;
+            cell.text = name ? VornDocAttributedText{VornPricingTableStyle::tierName(texts[column]), {}} : attributed(texts[column]);
+            cell.font = look.header || (name && look.featured) ? semibold : regular;
+        }
+        // The header never wears the mark, nor does a row without a name cell.
+        if (look.header || texts.isEmpty()) line.look.current = false;
+    };
+    if (resolved.showsTable) {
+        if (resolved.showsHeader) addLine(props_.headers, {true, false, false});
+        for (int i = 0; i < resolved.rowCount; ++i) addLine(props_.rows[static_cast<std::size_t>(i)], {false, resolved.isFeatured(i), resolved.isCurrent(i)});
+    }
     // Hidden while it draws nothing, without ever showing a table that has no parent yet as a window.
     followContent();
-    if (resolved.showsHeader) {
-        header_ = new VornPricingRow(props_.headers, {true, false, false}, this);
-        column_->addWidget(header_);
-    }
-    for (int i = 0; i < resolved.rowCount; ++i) {
-        auto* row = new VornPricingRow(props_.rows[static_cast<std::size_t>(i)], {false, resolved.isFeatured(i), resolved.isCurrent(i)}, this);
-        column_->addWidget(row);
-        rows_ << row;
-    }
-    column_->addStretch(1);
-    updateGeometry();
-    update();
+    contentsChanged();
 }
 
-QList<QPair<int, double>> VornPricingTable::dividers() const
+QStringList VornPricingTable::shownTexts(int line) const
 {
+    QStringList texts;
+    for (const Cell& cell : lines_[static_cast<std::size_t>(line)].cells) texts << cell.text.text;
+    return texts;
+}
+
+double VornPricingTable::textWidth(const Line& line, int column, double width) const
+{
+    const double share = line.cells.empty() ? width : width / static_cast<double>(line.cells.size());
+    double text = share - 2 * PricingM::cellPaddingHorizontal;
+    if (column == 0 && line.look.current) text -= markSize_.width() + PricingM::markSpacing;
+    return std::max(1.0, text);
+}
+
+double VornPricingTable::layOut(const Cell& cell, double width) const
+{
+    Cell& laid = const_cast<Cell&>(cell);
+    if (laid.layout && laid.laidOutWidth == width) return laid.height;
+    if (!laid.layout) {
+        laid.layout = std::make_unique<QTextLayout>(laid.text.text, laid.font);
+        laid.layout->setFormats(laid.text.formats);
+        laid.layout->setCacheEnabled(true);
+    }
+    const double y = layOutWrapped(*laid.layout, width);
+    laid.laidOutWidth = width;
+    laid.height = std::max(y, QFontMetricsF(laid.font).height());
+    return laid.height;
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornPricingTable::layOut(int width) const
+{
+    auto laid = std::make_unique<VornPricingLayout>();
+    laid->width = width;
+    const double empty = QFontMetricsF(textStyleFont(TextStyle::subheadline)).height();
+    int top = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        // A row is as tall as its tallest cell; a row without cells keeps one line's height.
+        double tallest = line.cells.empty() ? empty : 0;
+        for (std::size_t c = 0; c < line.cells.size(); ++c)
+            tallest = std::max(tallest, layOut(line.cells[c], textWidth(line, static_cast<int>(c), width)));
+        if (line.look.current) tallest = std::max(tallest, static_cast<double>(markSize_.height()));
+        const int height = static_cast<int>(std::ceil(tallest + 2 * PricingM::cellPaddingVertical));
+        laid->tops.push_back(top);
+        VornDocPaintedItem& row = laid->items.emplace_back();
+        row.part = static_cast<int>(Part::row);
+        row.rect = QRectF(0, top, width, height);
+        row.role = QAccessible::Row;
+        row.name = shownTexts(static_cast<int>(i)).join(QStringLiteral(", "));
+        laid->lineOfItem.push_back(static_cast<int>(i));
+        if (line.look.current) {
+            // Beside the name, both centred on the taller of the two.
+            const Cell& name = line.cells.front();
+            const double textHeight = layOut(name, textWidth(line, 0, width));
+            double advance = 0;
+            for (int l = 0; l < name.layout->lineCount(); ++l) advance = std::max(advance, name.layout->lineAt(l).naturalTextWidth());
+            const double band = std::max(textHeight, static_cast<double>(markSize_.height()));
+            VornDocPaintedItem& mark = laid->items.emplace_back();
+            mark.part = static_cast<int>(Part::mark);
+            mark.rect = QRectF(qRound(PricingM::cellPaddingHorizontal + advance + PricingM::markSpacing),
+                               top + qRound(PricingM::cellPaddingVertical + (band - markSize_.height()) / 2), markSize_.width(), markSize_.height());
+            mark.role = QAccessible::StaticText;
+            mark.name = QStringLiteral("Your current plan");
+            laid->lineOfItem.push_back(static_cast<int>(i));
+        }
+        top += height;
+    }
+    laid->tops.push_back(top);
+    laid->height = top;
+    return laid;
+}
+
+std::vector<int> VornPricingTable::tops(const VornDocPaintedLayout& layout) const { return pricingLayout(layout).tops; }
+
+QRectF VornPricingTable::lineRect(int line) const
+{
+    const std::vector<int> at = tops(laidOut());
+    return {0, static_cast<double>(at[static_cast<std::size_t>(line)]), static_cast<double>(width()),
+            static_cast<double>(at[static_cast<std::size_t>(line) + 1] - at[static_cast<std::size_t>(line)])};
+}
+
+QRectF VornPricingTable::cellRect(int line, int column) const
+{
+    const QRectF row = lineRect(line);
+    const std::size_t cells = lines_[static_cast<std::size_t>(line)].cells.size();
+    const double share = cells == 0 ? row.width() : row.width() / static_cast<double>(cells);
+    return {column * share, row.top(), share, row.height()};
+}
+
+QRectF VornPricingTable::markRect(int line) const
+{
+    const VornPricingLayout& laid = pricingLayout(laidOut());
+    for (std::size_t i = 0; i < laid.items.size(); ++i)
+        if (laid.lineOfItem[i] == line && laid.items[i].part == static_cast<int>(Part::mark)) return laid.items[i].rect;
+    return {};
+}
+
+QList<QPair<int, double>> VornPricingTable::dividers() const { return dividersOf(laidOut()); }
+
+QList<QPair<int, double>> VornPricingTable::dividersOf(const VornDocPaintedLayout& layout) const
+{
+    // One full line under the header, half ones between body rows, none after the last.
     QList<QPair<int, double>> lines;
-    if (header_) lines.append({header_->geometry().bottom() + 1, 1.0});
-    for (qsizetype i = 0; i + 1 < rows_.size(); ++i) lines.append({rows_[i]->geometry().bottom() + 1, PricingM::rowDividerOpacity});
+    const std::vector<int>& at = pricingLayout(layout).tops;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].look.header)
+            lines.append({at[i + 1], 1.0});
+        else if (i + 1 < lines_.size())
+            lines.append({at[i + 1], PricingM::rowDividerOpacity});
+    }
     return lines;
 }
 
-int VornPricingTable::heightForWidth(int width) const { return style().showsTable ? column_->totalHeightForWidth(width) : 0; }
-
-void VornPricingTable::paintEvent(QPaintEvent*)
+void VornPricingTable::paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect&) const
 {
-    if (!style().showsTable) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    if (lines_.empty()) return;
     const QRectF bounds(rect());
     const Platform::ViewKit::Shape ground = Platform::ViewKit::Shape::rounded(PricingM::cornerRadius);
     ground.fill(painter, bounds, vornSecondaryBackground.resolve(this));
-    // The rows' washes and lines stay inside the rounded ground.
+    // The lines stay inside the rounded ground.
+    painter.save();
     painter.setClipPath(ground.path(bounds));
     const QColor line = vornSeparator.resolve(this);
-    for (const auto& [y, opacity] : dividers()) painter.fillRect(QRectF(0, y - 0.5, width(), 1), pricingAlpha(line, opacity));
+    for (const auto& [y, opacity] : dividersOf(layout)) painter.fillRect(QRectF(0, y - 0.5, width(), 1), pricingAlpha(line, opacity));
+    painter.restore();
+}
+
+void VornPricingTable::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornPricingLayout& laid = pricingLayout(layout);
+    const VornDocPaintedItem& item = laid.items[static_cast<std::size_t>(index)];
+    const Line& line = lines_[static_cast<std::size_t>(laid.lineOfItem[static_cast<std::size_t>(index)])];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    if (static_cast<Part>(item.part) == Part::mark) {
+        VornDocChip::paint(painter, item.rect, mark_, markLook_, environment);
+        return;
+    }
+    if (line.look.featured && !line.look.header) {
+        const QColor wash = pricingAlpha(environment.vornTheme.accent, PricingM::featuredFillOpacity);
+        // The wash stays inside the rounded ground: a first or last row is cut at the corners.
+        const bool corner = item.rect.top() < PricingM::cornerRadius || item.rect.bottom() > laid.height - PricingM::cornerRadius;
+        if (corner) {
+            painter.save();
+            painter.setClipPath(Platform::ViewKit::Shape::rounded(PricingM::cornerRadius).path(QRectF(0, 0, laid.width, laid.height)));
+            painter.fillRect(item.rect, wash);
+            painter.restore();
+        } else {
+            painter.fillRect(item.rect, wash);
+        }
+    }
+    painter.setPen(inkColor(line.look.header || line.look.featured ? Ink::primary : Ink::secondary, environment));
+    const double share = line.cells.empty() ? laid.width : laid.width / static_cast<double>(line.cells.size());
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+        const double left = static_cast<double>(i) * share;
+        const double textHeight = layOut(line.cells[i], textWidth(line, static_cast<int>(i), laid.width));
+        double top = item.rect.top() + PricingM::cellPaddingVertical;
+        if (i == 0 && line.look.current) top += std::max(0.0, (markSize_.height() - textHeight) / 2);
+        line.cells[i].layout->draw(&painter, QPointF(left + PricingM::cellPaddingHorizontal, top));
+    }
 }
 
 } // namespace VornDocKit
