@@ -2,13 +2,13 @@
 #include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackCanary.h"
-#include "VornDocKit/Blocks/FilterBar/VornFilterBarFlow.h"
 #include "VornDocKit/Blocks/LogoCloud/LogoCloudBlockView.h"
 #include "VornDocKit/Blocks/LogoCloud/VornLogoCloudCatalog.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 
 #include <QAccessible>
-#include <QLabel>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -56,17 +56,33 @@ TEST_F(LogoCloudDocument, TilesWrapCarryTheirSourcesAndNothingIsFetched)
     const QList<LogoCloudBlockView*> clouds = renderer->findChildren<LogoCloudBlockView*>();
     ASSERT_EQ(clouds.size(), 2);
     VornLogoCloud* cloud = clouds[0];
-    ASSERT_NE(cloud->titleLabel(), nullptr);
-    EXPECT_EQ(cloud->titleLabel()->text(), "TRUSTED BY");
+    EXPECT_EQ(cloud->titleText(), "TRUSTED BY");
     ASSERT_EQ(cloud->tiles().size(), 7);
-    EXPECT_EQ(cloud->tiles()[0]->tile().name, "north wind");
-    EXPECT_EQ(cloud->tiles()[1]->tile().name, "<b>Blue</b>") << "tags are words";
-    EXPECT_EQ(cloud->tiles()[2]->tile().name, "Mirae");
-    EXPECT_EQ(cloud->tiles()[0]->toolTip(), "logos/north-wind.png");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(cloud->tiles()[2])->text(QAccessible::Name), "Mirae");
-    // The tiles wrap onto more than one row of at least 32 points, 8 apart.
-    EXPECT_GT(cloud->flow()->rows(cloud->tiles()[0]->parentWidget()->width()).size(), 1u);
-    EXPECT_EQ(cloud->tiles()[1]->x() - cloud->tiles()[0]->geometry().right() - 1, 8);
+    EXPECT_EQ(cloud->tiles()[0].name, "north wind");
+    EXPECT_EQ(cloud->tiles()[1].name, "<b>Blue</b>") << "tags are words";
+    EXPECT_EQ(cloud->tiles()[2].name, "Mirae");
+    const QList<QRect> tiles = cloud->tileRects();
+    ASSERT_EQ(tiles.size(), 7);
+    EXPECT_EQ(cloud->toolTipAt(tiles[0].center()), "logos/north-wind.png");
+    EXPECT_EQ(cloud->toolTipAt(cloud->titleRect().center()), QString()) << "only tiles carry a source";
+    QHelpEvent hover(QEvent::ToolTip, tiles[2].center(), cloud->mapToGlobal(tiles[2].center()));
+    QCoreApplication::sendEvent(cloud, &hover);
+    EXPECT_EQ(QToolTip::text(), "logos/m.svg") << "hovering a tile shows its source";
+    QToolTip::hideText();
+    // A reader meets the title, then each tile by its name with its source as the description.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(cloud);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Trusted by");
+    ASSERT_EQ(reader->childCount(), 8);
+    EXPECT_EQ(reader->child(0)->text(QAccessible::Name), "TRUSTED BY");
+    EXPECT_EQ(reader->child(3)->role(), QAccessible::StaticText);
+    EXPECT_EQ(reader->child(3)->text(QAccessible::Name), "Mirae");
+    EXPECT_EQ(reader->child(1)->text(QAccessible::Description), "logos/north-wind.png");
+    // The tiles wrap onto more than one row of at least 32 points, 8 apart, under the title, inside the card.
+    EXPECT_GT(cloud->rows(cloud->width()).size(), 1u);
+    EXPECT_EQ(tiles[1].x() - tiles[0].right() - 1, 8);
+    EXPECT_EQ(tiles[0].top() - cloud->titleRect().bottom() - 1, 12 + (32 - tiles[0].height()) / 2);
+    EXPECT_EQ(tiles[0].left(), 16);
+    for (const QRect& tile : tiles) EXPECT_TRUE(cloud->rect().adjusted(16, 16, -16, -16).contains(tile)) << tile.x() << "," << tile.y();
     // Its least height is not the height of every tile on a row of its own: a host gives it the rows its
     // width needs (a gallery page held open by that showed a tall empty band).
     EXPECT_LE(cloud->minimumSizeHint().height(), cloud->heightForWidth(cloud->width()));
