@@ -28,6 +28,14 @@ bool isRefusedRefresh(const std::exception_ptr &failure)
     }
 }
 
+// A step whose answer the session does not need (the load after it reads the user again). The task
+// is taken by value: it lives in this frame while awaited.
+template<typename T>
+QCoro::Task<> withoutAnswer(QCoro::Task<T> task)
+{
+    co_await task;
+}
+
 // Runs a callable on the main thread's event loop later, if the session still exists then.
 void laterOnMainThread(QPointer<VornSession> session, std::function<void(VornSession &)> work)
 {
@@ -240,74 +248,59 @@ QCoro::Task<> VornSession::signIn(QString email, QString password)
         setBusy(false);
 }
 
+QCoro::Task<> VornSession::stepThenLoad(std::function<QCoro::Task<>()> step)
+{
+    QPointer<VornSession> self(this);
+    setBusy(true);
+    try {
+        if (step) {
+            // The step's task is held in a local: GCC 12 destroys some temporaries of a co_await
+            // expression twice.
+            QCoro::Task<> running = step();
+            co_await running;
+            if (!self)
+                co_return;
+        }
+        co_await load(false);
+    } catch (...) {
+        if (!self)
+            co_return;
+        fail(std::current_exception());
+    }
+    if (self)
+        setBusy(false);
+}
+
 QCoro::Task<> VornSession::verifyTOTP(QString code)
 {
     const auto *mfa = state_.mfa();
     if (!mfa)
         co_return;
-    const QString token = mfa->mfaToken;
-    QPointer<VornSession> self(this);
-    const std::shared_ptr<AuthService> auth = backend_->auth();
-    setBusy(true);
-    try {
-        co_await auth->verifyTOTP(token, std::move(code));
-        if (!self)
-            co_return;
-        co_await load(false);
-    } catch (...) {
-        if (!self)
-            co_return;
-        fail(std::current_exception());
-    }
-    if (self)
-        setBusy(false);
+    std::function<QCoro::Task<>()> step = [auth = backend_->auth(), token = mfa->mfaToken, code = std::move(code)]() mutable {
+        return withoutAnswer(auth->verifyTOTP(token, std::move(code)));
+    };
+    QCoro::Task<> steps = stepThenLoad(std::move(step));
+    co_await steps;
 }
 
 QCoro::Task<> VornSession::register_(QString email, QString password, QString username, QString displayName)
 {
-    QPointer<VornSession> self(this);
-    const std::shared_ptr<AuthService> auth = backend_->auth();
-    setBusy(true);
-    try {
-        co_await auth->register_(std::move(email), std::move(password), std::move(username), std::move(displayName));
-        if (!self)
-            co_return;
-        co_await load(false);
-    } catch (...) {
-        if (!self)
-            co_return;
-        fail(std::current_exception());
-    }
-    if (self)
-        setBusy(false);
+    return stepThenLoad([auth = backend_->auth(), email = std::move(email), password = std::move(password),
+                         username = std::move(username), displayName = std::move(displayName)]() mutable {
+        return withoutAnswer(auth->register_(std::move(email), std::move(password), std::move(username), std::move(displayName)));
+    });
 }
 
 QCoro::Task<> VornSession::completeExternalSignIn()
 {
-    QPointer<VornSession> self(this);
-    setBusy(true);
-    co_await load(false);
-    if (self)
-        setBusy(false);
+    return stepThenLoad(nullptr);
 }
 
 QCoro::Task<> VornSession::switchWorkspace(QString id)
 {
-    QPointer<VornSession> self(this);
-    const std::shared_ptr<AuthService> auth = backend_->auth();
-    setBusy(true);
-    try {
-        co_await auth->switchWorkspace(std::move(id));
-        if (!self)
-            co_return;
-        co_await load(false);
-    } catch (...) {
-        if (!self)
-            co_return;
-        fail(std::current_exception());
-    }
-    if (self)
-        setBusy(false);
+    return stepThenLoad([auth = backend_->auth(), id = std::move(id)]() mutable {
+        return withoutAnswer(auth->switchWorkspace(std::move(id)));
+    });
 }
 
 QCoro::Task<std::optional<WorkspaceDetail>> VornSession::createWorkspace(QString name, std::optional<QString> color)

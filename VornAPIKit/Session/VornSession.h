@@ -86,6 +86,9 @@ private:
     void fail(std::exception_ptr error);
     void setBusy(bool busy);
     QCoro::Task<> load(bool clearOnUnauthorized);
+    // Busy while `step` (none: nothing) and then loading the signed-in user run; a failure of the
+    // step is the last error and loads nothing.
+    QCoro::Task<> stepThenLoad(std::function<QCoro::Task<>()> step);
 
 private:
     void set(SessionState state);
