@@ -379,7 +379,9 @@ TEST(MemoryTasks, EightThreadsConfirmingDoorsOfOneTaskLoseNone)
             for (std::thread &thread : threads)
                 thread.join();
             ASSERT_EQ(failed, 0) << c.what << ", round " << round;
-            for (const TaskRun &run : board.seed().taskRuns.at("t-6"))
+            // The seed is held: a loop over a member of the temporary would read it after it went.
+            const MemorySeed after = board.seed();
+            for (const TaskRun &run : after.taskRuns.at("t-6"))
                 lost += run.door->isConfirmed() ? 0 : 1;
         }
         EXPECT_EQ(lost, c.lost) << c.what;

@@ -97,6 +97,8 @@ TEST(WebSocketClient, TextAndBinaryRoundTripsAndOneGoingAwayClose)
     QStringList authorizations;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         QWebSocket *peer = server.nextPendingConnection();
+        // The server's peers go with it.
+        peer->setParent(&server);
         peers.push_back(peer);
         authorizations << QString::fromUtf8(peer->request().rawHeader("Authorization"));
         QObject::connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString &text) {

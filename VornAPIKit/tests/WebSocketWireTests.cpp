@@ -121,6 +121,8 @@ TEST(WebSocketTLS, ACertificateFromATrustedAuthorityCarriesTheSocketAndAStranger
     QStringList authorizations;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         QWebSocket *peer = server.nextPendingConnection();
+        // The server's peers go with it.
+        peer->setParent(&server);
         ++connections;
         authorizations << QString::fromUtf8(peer->request().rawHeader("Authorization"));
         QObject::connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString &text) { peer->sendTextMessage(text + QStringLiteral("!")); });
