@@ -54,6 +54,36 @@ std::optional<QString> checkedReminder(const std::optional<QString> &remindAt)
     return MemoryState::wireInstant(trimmed);
 }
 
+// A door confirmed: the run as it now stands, and its position among the task's runs.
+struct DoorConfirmation {
+    qsizetype position;
+    TaskRunDoorConfirmation confirmation;
+};
+
+// The confirmation of the door `doorId` of the run `runId` among `runs`, at `now` by `userId` (a door
+// confirmed before keeps its time and confirmer); refused as not found, or closed.
+DoorConfirmation doorConfirmation(const QList<TaskRun> &runs, const QString &runId, const QString &doorId, const QDateTime &now,
+                                  const QString &userId)
+{
+    const auto found = std::find_if(runs.begin(), runs.end(), [&](const TaskRun &run) { return run.id == runId; });
+    if (found == runs.end() || !found->door || found->door->id != doorId)
+        throw taskRefusal(404, "not_found");
+    if (!found->door->isOpen() && !found->door->isConfirmed())
+        throw taskRefusal(409, "door_closed");
+    TaskRunDoor door = *found->door;
+    door.state = QStringLiteral("confirmed");
+    if (!door.confirmedAt)
+        door.confirmedAt = VornTask::rfc3339(now, QTimeZone::utc());
+    if (!door.confirmedBy)
+        door.confirmedBy = userId;
+    door.closedAt.reset();
+    door.closedReason.reset();
+    TaskRun run = *found;
+    run.door = door;
+    run.stage = door.kind == u"release" ? QStringLiteral("release") : QStringLiteral("land");
+    return {qsizetype(found - runs.begin()), TaskRunDoorConfirmation{door, run, false, std::nullopt}};
+}
+
 } // namespace
 
 MemoryTasksService::MemoryTasksService(std::shared_ptr<MemoryState> state, std::shared_ptr<CredentialStore> credentials)
@@ -178,29 +208,6 @@ QCoro::Task<QList<TaskRun>> MemoryTasksService::runs(QString id)
         const auto found = all.find(id);
         return found == all.end() ? QList<TaskRun>() : found->second;
     });
-}
-
-MemoryTasksService::DoorConfirmation MemoryTasksService::doorConfirmation(const QList<TaskRun> &runs, const QString &runId,
-                                                                        const QString &doorId, const QDateTime &now,
-                                                                        const QString &userId)
-{
-    const auto found = std::find_if(runs.begin(), runs.end(), [&](const TaskRun &run) { return run.id == runId; });
-    if (found == runs.end() || !found->door || found->door->id != doorId)
-        throw taskRefusal(404, "not_found");
-    if (!found->door->isOpen() && !found->door->isConfirmed())
-        throw taskRefusal(409, "door_closed");
-    TaskRunDoor door = *found->door;
-    door.state = QStringLiteral("confirmed");
-    if (!door.confirmedAt)
-        door.confirmedAt = VornTask::rfc3339(now, QTimeZone::utc());
-    if (!door.confirmedBy)
-        door.confirmedBy = userId;
-    door.closedAt.reset();
-    door.closedReason.reset();
-    TaskRun run = *found;
-    run.door = door;
-    run.stage = door.kind == u"release" ? QStringLiteral("release") : QStringLiteral("land");
-    return {qsizetype(found - runs.begin()), TaskRunDoorConfirmation{door, run, false, std::nullopt}};
 }
 
 QCoro::Task<TaskRunDoorConfirmation> MemoryTasksService::confirmDoor(QString id, QString runId, QString doorId)

@@ -36,16 +36,6 @@ public:
     QCoro::Task<TaskRunDoorConfirmation> confirmDoor(QString id, QString runId, QString doorId) override;
     QCoro::Task<VornTask> update(QString id, std::optional<QString> assignee, std::optional<QString> remindAt) override;
 
-    // A door confirmed: the run as it now stands, and its position among the task's runs.
-    struct DoorConfirmation {
-        qsizetype position;
-        TaskRunDoorConfirmation confirmation;
-    };
-    // The confirmation of the door `doorId` of the run `runId` among `runs`, at `now` by `userId`
-    // (a door confirmed before keeps its time and confirmer); refused as not found, or closed.
-    static DoorConfirmation doorConfirmation(const QList<TaskRun> &runs, const QString &runId, const QString &doorId,
-                                             const QDateTime &now, const QString &userId);
-
 private:
     void gate() const;
 

@@ -77,19 +77,4 @@ QCoro::Task<QByteArray> AgentStreamDecoder::refusalBody(AsyncStream<QByteArray> 
     co_return body;
 }
 
-AsyncStream<AgentStreamEvent> AgentStreamDecoder::events(HTTPEventStreamResponse response)
-{
-    auto [stream, feed] = AsyncStream<AgentStreamEvent>::make();
-    // A consumer that lets go stops the read: closing the answer ends the wait on the network and
-    // lets the connection go.
-    feed.onTermination([response] { response.close(); });
-    decode(std::move(response), feed);
-    return stream;
-}
-
-AsyncStream<AgentStreamEvent> AgentStreamDecoder::events(HTTPStreamResponse response)
-{
-    return events(HTTPEventStreamResponse::fromLines(std::move(response)));
-}
-
 } // namespace VornAPIKit

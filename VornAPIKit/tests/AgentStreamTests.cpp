@@ -84,7 +84,19 @@ HTTPStreamResponse answer(int status, const QByteArray &body, const std::vector<
     return {status, lines};
 }
 
-std::vector<E> decoded(HTTPStreamResponse response) { return take(AgentStreamDecoder::events(std::move(response))); }
+// The decoder's events over an answer, fed as the live agent feeds them: a consumer that lets go
+// closes the answer.
+AsyncStream<E> decoding(HTTPEventStreamResponse response)
+{
+    auto [stream, feed] = AsyncStream<E>::make();
+    feed.onTermination([response] { response.close(); });
+    AgentStreamDecoder::decode(std::move(response), feed);
+    return stream;
+}
+
+AsyncStream<E> decoding(HTTPStreamResponse response) { return decoding(HTTPEventStreamResponse::fromLines(std::move(response))); }
+
+std::vector<E> decoded(HTTPStreamResponse response) { return take(decoding(std::move(response))); }
 
 // Every frame kind, under several event names and none, between keep-alives, junk, an unknown
 // type and mistyped keys, with line ends of both kinds; it ends in done, and a delta after it is
@@ -291,7 +303,7 @@ TEST(AgentStreamDecoder, ItStopsReadingAtTheEndAndWhenTheConsumerLetsGo)
             feed.yield("data: {\"type\":\"done\"}");
             feed.yield(QByteArray());
         }
-        auto events = AgentStreamDecoder::events({200, lines});
+        auto events = decoding(HTTPStreamResponse{200, lines});
         lines = {};
         if (consumerStops) {
             EXPECT_EQ(take(events, 1), std::vector{E::frame(Frame::Delta{"a"})});
@@ -316,7 +328,7 @@ protected:
         server->reset(script);
         auto transport = URLSessionTransport::longTurn(10, 60);
         HTTPRequest request{QStringLiteral("GET"), QUrl(server->origin().toString() + "/sse"), {}, {}, std::nullopt};
-        return take(AgentStreamDecoder::events(run(transport->stream(request))));
+        return take(decoding(run(transport->stream(request))));
     }
 };
 
@@ -381,11 +393,11 @@ TEST(AgentStreamSocket, AConsumerThatStopsClosesTheServersSocket)
     const std::vector<Case> cases{
         {"the decoder over the answer's lines",
          [&](const HeldAnswerServer &server, const Transport &transport) {
-             return AgentStreamDecoder::events(run(transport->stream(request(server))));
+             return decoding(run(transport->stream(request(server))));
          }},
         {"the decoder over the answer's events",
          [&](const HeldAnswerServer &server, const Transport &transport) {
-             return AgentStreamDecoder::events(run(transport->eventStream(request(server))));
+             return decoding(run(transport->eventStream(request(server))));
          }},
         {"the live agent's turn",
          [](const HeldAnswerServer &server, const Transport &transport) {

@@ -325,14 +325,16 @@ TEST(MemoryTasks, DoorsAreConfirmedOnceAndClosedOnesRefused)
     }
 }
 
-// A confirmation in two turns of the state: the task's runs read in one, the door confirmed on
-// that copy, and the whole list written back in a later one. Every thread reads before any writes.
+// A confirmation in two turns of the state: the task's runs read in one, the run's door marked
+// confirmed on that copy, and the whole list written back in a later one. Every thread reads before
+// any writes.
 void confirmInTwoTurns(Board &board, const QString &runId, std::barrier<> &readsDone)
 {
     QList<TaskRun> runs = board.state->transact([](MemoryState::Turn &turn) { return turn.fields.seed.taskRuns.at("t-6"); });
     readsDone.arrive_and_wait();
-    const auto confirmed = MemoryTasksService::doorConfirmation(runs, runId, "door-" + runId, confirmedAt, DemoPeople::userId);
-    runs[confirmed.position] = confirmed.confirmation.run;
+    for (TaskRun &run : runs)
+        if (run.id == runId)
+            run.door->state = QStringLiteral("confirmed");
     board.state->transact([&](MemoryState::Turn &turn) { turn.fields.seed.taskRuns["t-6"] = runs; });
 }
 
