@@ -16,7 +16,7 @@ namespace {
 
 QFont urlFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
-QFont keyFont()
+QFont envKeyFont()
 {
     QFont font = VornDocTypography::meta();
     font.setWeight(QFont::DemiBold);
@@ -37,7 +37,7 @@ VornDeployUrlRows::VornDeployUrlRows(QList<VornDocLedgerRow> rows, QStringList h
 {
     setObjectName(QStringLiteral("deployUrls.rows"));
     repaintOnSchemeChange(this);
-    const QFontMetricsF keys(keyFont());
+    const QFontMetricsF keys(envKeyFont());
     const QFontMetricsF addresses(urlFont());
     for (const VornDocLedgerRow& row : rows_) {
         keys_.append(keys.elidedText(row.key, Qt::ElideRight, UrlsM::keyWidth));
@@ -86,7 +86,7 @@ void VornDeployUrlRows::paintItem(QPainter& painter, const VornDocPaintedLayout&
     painter.save();
     // Drawn as plain text draws, edges on whole pixels.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setFont(keyFont());
+    painter.setFont(envKeyFont());
     painter.setPen(inkColor(Ink::secondary, environment));
     painter.drawText(QRectF(0, link.top(), UrlsM::keyWidth, link.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      keys_[index]);
