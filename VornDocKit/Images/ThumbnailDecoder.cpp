@@ -29,15 +29,19 @@ QSize fitted(QSize size, int limit)
     return QSize(side(size.width()), side(size.height()));
 }
 
-void finishDecodesBeforeExit()
+// The decodes' own threads, so waiting for the decodes waits for nothing else. Made on first use and never
+// destroyed: a static's destructor would run after Qt has gone.
+QThreadPool& decodePool()
 {
-    // A decode still reading when the process tears Qt's image plugins down would crash the exit: the
-    // application waits for the pool when it goes away.
-    static const bool registered = [] {
-        qAddPostRoutine([] { QThreadPool::globalInstance()->waitForDone(); });
-        return true;
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("thumbnail decodes"));
+        // A decode still reading when the process tears Qt's image plugins down would crash the exit: the
+        // application waits for the decodes when it goes away.
+        qAddPostRoutine([] { decodePool().waitForDone(); });
+        return made;
     }();
-    (void)registered;
+    return *pool;
 }
 
 }  // namespace
@@ -67,12 +71,13 @@ std::optional<QImage> downsample(const QByteArray& data, double maxPixelSize)
 
 QCoro::Task<std::optional<QImage>> downsampleInPool(QByteArray data, double maxPixelSize)
 {
-    finishDecodesBeforeExit();
     // The future is named: a temporary inside a co_await expression is not safe with every compiler.
     QFuture<std::optional<QImage>> decoding =
-        QtConcurrent::run([data, maxPixelSize] { return downsample(data, maxPixelSize); });
+        QtConcurrent::run(&decodePool(), [data, maxPixelSize] { return downsample(data, maxPixelSize); });
     std::optional<QImage> image = co_await decoding;
     co_return image;
 }
+
+void waitForDecodes() { decodePool().waitForDone(); }
 
 }  // namespace VornDocKit::ThumbnailDecoder

@@ -18,8 +18,10 @@ inline constexpr qint64 maxDecodedBytes = 256LL << 20;
 // The picture with its longest side at most `maxPixelSize` (truncated, at least 1, at most the cap),
 // proportions kept; smaller pictures keep their size. None when nothing decodes. Any thread.
 std::optional<QImage> downsample(const QByteArray& data, double maxPixelSize);
-// The same in the thread pool; the decode runs to its end even when nobody waits for it any more, and the
-// application waits for decodes in flight when it goes away.
+// The same in the decoders' own thread pool; the decode runs to its end even when nobody waits for it any
+// more, and the application waits for decodes in flight when it goes away.
 QCoro::Task<std::optional<QImage>> downsampleInPool(QByteArray data, double maxPixelSize);
+// Returns once no decode is in flight. Only decodes are waited for: other work in other pools goes on.
+void waitForDecodes();
 
 }  // namespace VornDocKit::ThumbnailDecoder

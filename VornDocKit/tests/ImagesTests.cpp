@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
-#include <QThreadPool>
 #include <QtEndian>
 
 #include <qcoro/qcorotask.h>
@@ -462,7 +461,7 @@ TEST_F(Thumbnails, AViewThatLeavesWhileLoadingChangesNothingAndCachesNothing)
     thumb.hide();
     // The answer arrives after 300 ms; once it is sent, the fetch ends and the decode runs in the pool.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered == 1; }, 10'000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 10'000));
+    ThumbnailDecoder::waitForDecodes();
     for (int turn = 0; turn < 20; ++turn) QTest::qWait(10);
     EXPECT_FALSE(thumb.image());
     EXPECT_FALSE(thumb.failed());

@@ -2,8 +2,9 @@
 // One QApplication for the document kit's widget tests: offscreen (or the platform a test program that
 // needs a real display names), the Fusion style, test-mode paths and settings in the test folder, so
 // nothing reads or writes the user's own.
+#include "VornDocKit/Images/ThumbnailDecoder.h"
+
 #include <QApplication>
-#include <QThreadPool>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -24,13 +25,12 @@ inline QApplication& kitTestApp(const char* platform = "offscreen")
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
     static QApplication* app = new QApplication(argc, argv);
-    // The test program's application is never destroyed, so its exit routines never run: work still in
-    // the thread pool (a picture decoding) is waited for when the last test has run, before the process
-    // tears Qt down under it.
-    struct FinishPooledWork : testing::Environment {
-        void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    // The test program's application is never destroyed, so its exit routines never run: a picture still
+    // decoding is waited for when the last test has run, before the process tears Qt down under it.
+    struct FinishDecodes : testing::Environment {
+        void TearDown() override { VornDocKit::ThumbnailDecoder::waitForDecodes(); }
     };
-    testing::AddGlobalTestEnvironment(new FinishPooledWork);
+    testing::AddGlobalTestEnvironment(new FinishDecodes);
     QApplication::setStyle(QStringLiteral("Fusion"));
     return *app;
 }
