@@ -202,11 +202,15 @@ TEST_P(GalleryIndexPages, EveryPageOnBothTabsInBothAppearances)
             }
             Grab::settleEvents();
             // The page grows until its whole content is in sight: views that make only what is in sight
-            // (a picture gallery's rows) draw everything, as they do for a reader who scrolls to them.
+            // (a picture gallery's rows) draw everything, as they do for a reader who scrolls to them. A
+            // parse that ended in the last turns of the wait can leave the first measure from before it
+            // (the "Nothing renders yet." line still counted), so the page also gives back room a later
+            // measure no longer needs: a page left taller than its content would stretch its sections.
             QWidget* content = page.widget();
+            const int least = page.viewport()->height();
             for (int pass = 0; pass < 4; ++pass) {
-                const int needed = std::max(content->sizeHint().height(), content->heightForWidth(page.viewport()->width()));
-                if (page.viewport()->height() >= needed) break;
+                const int needed = std::max({least, content->sizeHint().height(), content->heightForWidth(page.viewport()->width())});
+                if (page.viewport()->height() == needed) break;
                 page.resize(page.width(), page.height() + needed - page.viewport()->height());
                 Grab::settleEvents();
             }
