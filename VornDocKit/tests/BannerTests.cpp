@@ -118,7 +118,7 @@ TEST(BannerLook, AFlatThemeWashesTheBandAndButtonsFollowTheThemeShape)
     EXPECT_EQ(flat.buttonShape().kind, Platform::ViewKit::Shape::Kind::capsule);
     for (const auto& [border, outline] : {std::pair{0.5, 1.5}, {1.5, 1.5}, {2.0, 2.0}}) {
         flat.borderW = border;
-        EXPECT_EQ(VornHeroButtonView::outlineWidth(flat), outline) << border;
+        EXPECT_EQ(VornHeroButtonLook::outlineWidth(flat), outline) << border;
     }
 }
 

@@ -56,10 +56,10 @@ TEST(HeroStyle, WhatCountsAsPresent)
     // A secondary outline is the theme's border, never thinner than a point and a half.
     VornTheme thin = VornTheme::vornSimple();
     thin.borderW = 1;
-    EXPECT_EQ(VornHeroButtonView::outlineWidth(thin), 1.5);
+    EXPECT_EQ(VornHeroButtonLook::outlineWidth(thin), 1.5);
     VornTheme thick = thin;
     thick.borderW = 3;
-    EXPECT_EQ(VornHeroButtonView::outlineWidth(thick), 3);
+    EXPECT_EQ(VornHeroButtonLook::outlineWidth(thick), 3);
 }
 
 class HeroDocument : public KitDocumentWindow {

@@ -132,7 +132,7 @@ TEST_F(SitePage, EveryBlockIsItsAdapterAtEveryWidth)
     square.borderW = 2;
     setVornTheme(window.get(), square);
     Platform::ViewKit::Testing::settleEvents();
-    EXPECT_EQ(VornHeroButtonView::outlineWidth(square), 2);
+    EXPECT_EQ(VornHeroButtonLook::outlineWidth(square), 2);
     grabOnSchemeGround(*window, "vorndockit-sitepage", "corpus-1100-radius-8");
 }
 

@@ -18,16 +18,6 @@ namespace VornDocKit {
 namespace BannerM = VornBannerMetrics;
 using Part = VornBanner::Part;
 
-namespace {
-
-// The band's items and, for each button item, its button.
-class BannerLayout final : public VornDocPaintedLayout {
-public:
-    std::vector<const VornHeroButton*> buttons;
-};
-
-} // namespace
-
 VornBanner::VornBanner(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("vorndoc.banner"));
@@ -52,7 +42,7 @@ VornBannerStyle VornBanner::style() const
 
 VornDocAttributedText VornBanner::attributed(const QString& text) { return VornDocProseText::reflowedInline(text); }
 
-VornHeroButtonView::Look VornBanner::buttonLook()
+VornHeroButtonLook VornBanner::buttonLook()
 {
     return {textStyleFont(TextStyle::subheadline, QFont::DemiBold), BannerM::buttonPaddingHorizontal, BannerM::buttonPaddingVertical};
 }
@@ -68,7 +58,7 @@ QString VornBanner::accessibleViewName() const
 
 std::unique_ptr<VornDocPaintedLayout> VornBanner::layOut(int width) const
 {
-    auto layout = std::make_unique<BannerLayout>();
+    auto layout = std::make_unique<VornActionLayout>();
     const double left = BannerM::paddingHorizontal;
     const double room = std::max(0.0, width - 2 * BannerM::paddingHorizontal);
     double y = BannerM::paddingVertical;
@@ -90,22 +80,13 @@ std::unique_ptr<VornDocPaintedLayout> VornBanner::layOut(int width) const
     if (!props_.buttons.empty()) {
         gap();
         y += BannerM::buttonsTopPadding;
-        const VornHeroButtonView::Look look = buttonLook();
+        const VornHeroButtonLook look = buttonLook();
         std::vector<QSizeF> sizes;
         sizes.reserve(props_.buttons.size());
-        for (const VornHeroButton& button : props_.buttons) sizes.push_back(VornHeroButtonView::sizeFor(button.label, look));
+        for (const VornHeroButton& button : props_.buttons) sizes.push_back(look.size(button.label));
         // Keyed by position, on the leading edge; a row too long for the band goes on to another.
-        const std::vector<QRectF> placed = VornHero::flowButtons(sizes, left, room, Qt::AlignLeading, BannerM::buttonsSpacing, y);
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            VornDocPaintedItem& item = layout->items.emplace_back();
-            item.part = static_cast<int>(Part::button);
-            item.rect = placed[i];
-            item.role = QAccessible::Button;
-            item.name = props_.buttons[i].label;
-            item.pressable = true;
-            layout->buttons.resize(layout->items.size());
-            layout->buttons.back() = &props_.buttons[i];
-        }
+        layout->addButtons(props_.buttons, VornHero::flowButtons(sizes, left, room, Qt::AlignLeading, BannerM::buttonsSpacing, y),
+                           static_cast<int>(Part::button));
     }
     layout->height = static_cast<int>(std::ceil(y + BannerM::paddingVertical));
     return layout;
@@ -125,23 +106,16 @@ void VornBanner::paintItem(QPainter& painter, const VornDocPaintedLayout& layout
         item.text->draw(&painter, item.rect.topLeft());
         break;
     case Part::link: break;
-    case Part::button: {
-        const auto& buttons = static_cast<const BannerLayout&>(layout).buttons;
-        if (static_cast<size_t>(index) < buttons.size() && buttons[static_cast<size_t>(index)])
-            VornHeroButtonView::paint(painter, item.rect, *buttons[static_cast<size_t>(index)], buttonLook(), environment.vornTheme);
+    case Part::button:
+        if (const VornHeroButton* button = static_cast<const VornActionLayout&>(layout).buttonAt(index))
+            buttonLook().paint(painter, item.rect, *button, environment.vornTheme);
         break;
-    }
     }
 }
 
 void VornBanner::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 {
-    const auto& buttons = static_cast<const BannerLayout&>(layout).buttons;
-    const VornHeroButton* button = static_cast<size_t>(index) < buttons.size() ? buttons[static_cast<size_t>(index)] : nullptr;
-    if (!button) return VornDocPaintedView::pressItem(layout, index);
-    // A copy: the action may hand the band new props.
-    const std::function<void()> action = button->action;
-    if (action) action();
+    if (!static_cast<const VornActionLayout&>(layout).perform(index)) VornDocPaintedView::pressItem(layout, index);
 }
 
 int VornBanner::preferredWidth() const
@@ -156,7 +130,7 @@ int VornBanner::preferredWidth() const
     line(body_, textStyleFont(TextStyle::callout));
     double row = 0;
     for (const VornHeroButton& button : props_.buttons)
-        row += VornHeroButtonView::sizeFor(button.label, buttonLook()).width() + (row > 0 ? BannerM::buttonsSpacing : 0);
+        row += buttonLook().size(button.label).width() + (row > 0 ? BannerM::buttonsSpacing : 0);
     widest = std::max(widest, std::min(640.0, row));
     preferredWidth_ = static_cast<int>(std::ceil(widest + 2 * BannerM::paddingHorizontal));
     return preferredWidth_;

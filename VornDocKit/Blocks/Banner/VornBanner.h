@@ -32,7 +32,7 @@ public:
     VornBannerStyle style() const;
     // Subtitle and body: hard-wrapped lines joined, then inline Markdown (plain when it will not read).
     static VornDocAttributedText attributed(const QString& text);
-    static VornHeroButtonView::Look buttonLook();
+    static VornHeroButtonLook buttonLook();
 
     // The items of one part at the present width, in order.
     QList<const VornDocPaintedItem*> items(Part part) const { return itemsOfPart(static_cast<int>(part)); }

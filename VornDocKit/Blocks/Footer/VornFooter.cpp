@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Symbols.h"
+#include "VornDocKit/Blocks/Hero/VornHeroButtons.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -25,11 +26,9 @@ QFont linkFont() { return textStyleFont(TextStyle::footnote); }
 
 int socialSide() { return static_cast<int>(std::ceil(textStyleSize(TextStyle::title3))); }
 
-// The footer's items and, for each pressable one, the action it performs and the link it draws (kept in
-// the props, which outlive every layout made from them).
-class FooterLayout final : public VornDocPaintedLayout {
+// The footer's items, with the actions of its links and marks, and the mark each link draws.
+class FooterLayout final : public VornActionLayout {
 public:
-    std::vector<const std::function<void()>*> actions;
     std::vector<std::optional<ResolvedGlyph>> marks;
 
     VornDocPaintedItem& add(Part part, QRectF rect, const std::function<void()>* action = nullptr,
@@ -38,10 +37,9 @@ public:
         VornDocPaintedItem& item = items.emplace_back();
         item.part = static_cast<int>(part);
         item.rect = rect;
-        item.pressable = action != nullptr;
-        actions.push_back(action);
+        setAction(static_cast<qsizetype>(items.size()) - 1, action);
         marks.push_back(std::move(mark));
-        return item;
+        return items.back();
     }
 };
 
@@ -189,11 +187,7 @@ void VornFooter::paintItem(QPainter& painter, const VornDocPaintedLayout& layout
 
 void VornFooter::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 {
-    const std::function<void()>* action = static_cast<const FooterLayout&>(layout).actions[static_cast<size_t>(index)];
-    if (!action || !*action) return;
-    // A copy: the action may hand the footer new props.
-    const std::function<void()> perform = *action;
-    perform();
+    static_cast<const FooterLayout&>(layout).perform(index);
 }
 
 int VornFooter::preferredWidth() const

@@ -1,5 +1,6 @@
 #include "VornDocKit/Blocks/Hero/VornHero.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
@@ -8,7 +9,6 @@
 #include "VornDocKit/Images/VornRemoteImage.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocPaintedLinks.h"
-#include "VornDocKit/Primitives/VornDocPressable.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -57,27 +57,17 @@ QFont badgeFont()
     return font;
 }
 
-// The hero's items and what its drawing needs beyond them: where the picture slot lies, and for each
-// button item its button.
-class HeroLayout final : public VornDocPaintedLayout {
+// The hero's items, with its buttons' actions, and where the picture slot lies.
+class HeroLayout final : public VornActionLayout {
 public:
     QRectF image;
-    std::vector<const VornHeroButton*> buttons;
 
-    VornDocPaintedItem& add(VornHero::Part part, QRectF rect, const VornHeroButton* button = nullptr)
+    VornDocPaintedItem& add(VornHero::Part part, QRectF rect)
     {
         VornDocPaintedItem& item = items.emplace_back();
         item.part = static_cast<int>(part);
         item.rect = rect;
-        if (button) {
-            buttons.resize(items.size());
-            buttons.back() = button;
-        }
         return item;
-    }
-    const VornHeroButton* buttonAt(qsizetype index) const
-    {
-        return static_cast<size_t>(index) < buttons.size() ? buttons[static_cast<size_t>(index)] : nullptr;
     }
 };
 
@@ -97,73 +87,15 @@ protected:
         const VornDocEnvironment environment = VornDocEnvironment::of(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        environment.vornTheme.imageShape().fill(painter, QRectF(rect()),
-                                                heroAlpha(inkColor(Ink::secondary, environment), HeroM::imagePlaceholderAlpha));
+        // In bands of lines: the raster engine would hand the whole faint fill to its thread pool.
+        Platform::ViewKit::paintInBands(painter, rect(), [&] {
+            environment.vornTheme.imageShape().fill(painter, QRectF(rect()),
+                                                    heroAlpha(inkColor(Ink::secondary, environment), HeroM::imagePlaceholderAlpha));
+        });
     }
 };
 
 } // namespace
-
-// --- one button ---
-
-VornHeroButtonView::Look VornHeroButtonView::heroLook()
-{
-    return {textStyleFont(TextStyle::body, QFont::DemiBold), HeroM::buttonPaddingHorizontal, HeroM::buttonPaddingVertical};
-}
-
-VornHeroButtonView::VornHeroButtonView(VornHeroButton button, bool fullWidth, Look look, bool withHand, QWidget* parent)
-    : QWidget(parent), button_(std::move(button)), fullWidth_(fullWidth), look_(std::move(look))
-{
-    install();
-    setObjectName(QStringLiteral("vorndoc.hero.button"));
-    setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Every button keeps the hand and its press, an inert link's included: the adapter decides what it does.
-    new VornDocPressable(
-        this,
-        [action = button_.action] {
-            if (action) action();
-        },
-        withHand);
-}
-
-QSize VornHeroButtonView::sizeFor(const QString& label, const Look& look)
-{
-    const QFontMetricsF metrics(look.font);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(label) + 2 * look.paddingHorizontal)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * look.paddingVertical))};
-}
-
-QSize VornHeroButtonView::sizeHint() const { return sizeFor(button_.label, look_); }
-
-QSize VornHeroButtonView::minimumSizeHint() const { return fullWidth_ ? QSize(0, sizeHint().height()) : sizeHint(); }
-
-qreal VornHeroButtonView::outlineWidth(const VornTheme& theme) { return std::max<qreal>(theme.borderW, HeroM::buttonStrokeWidth); }
-
-void VornHeroButtonView::paint(QPainter& painter, const QRectF& box, const VornHeroButton& button, const Look& look, const VornTheme& theme)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Platform::ViewKit::Shape shape = theme.buttonShape();
-    if (button.isPrimary) {
-        shape.fill(painter, box, theme.accent);
-        painter.setPen(theme.onAccent);
-    } else {
-        const qreal line = outlineWidth(theme);
-        painter.setPen(QPen(theme.accent, line));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape.path(box.adjusted(line / 2, line / 2, -line / 2, -line / 2)));
-        painter.setPen(theme.accent);
-    }
-    painter.setFont(look.font);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, button.label);
-    painter.restore();
-}
-
-void VornHeroButtonView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), button_, look_, VornDocEnvironment::of(this).vornTheme);
-}
 
 // --- the hero ---
 
@@ -273,32 +205,24 @@ std::unique_ptr<VornDocPaintedLayout> VornHero::layOut(int width) const
     if (resolved.showsButtons()) {
         gap();
         y += HeroM::buttonsTopPadding;
-        const VornHeroButtonView::Look look = VornHeroButtonView::heroLook();
-        const bool stacked = VornHeroStyle::stacksButtons(drawnFor_.sizeClass);
-        const auto addButton = [&](const VornHeroButton& button, QRectF rect) {
-            VornDocPaintedItem& item = layout->add(Part::button, rect, &button);
-            item.role = QAccessible::Button;
-            item.name = button.label;
-            // Every button keeps the hand and its press, an inert link's included: the adapter decides what it does.
-            item.pressable = true;
-        };
-        if (stacked) {
-            bool firstButton = true;
+        const VornHeroButtonLook look = VornHeroButtonLook::hero();
+        std::vector<QRectF> boxes;
+        boxes.reserve(props_.buttons.size());
+        if (VornHeroStyle::stacksButtons(drawnFor_.sizeClass)) {
             for (const VornHeroButton& button : props_.buttons) {
-                if (!firstButton) y += HeroM::buttonsSpacing;
-                firstButton = false;
-                const double height = VornHeroButtonView::sizeFor(button.label, look).height();
-                addButton(button, QRectF(left, y, room, height));
+                if (!boxes.empty()) y += HeroM::buttonsSpacing;
+                const double height = look.size(button.label).height();
+                boxes.push_back(QRectF(left, y, room, height));
                 y += height;
             }
         } else {
             // A row on the hero's alignment.
             std::vector<QSizeF> sizes;
             sizes.reserve(props_.buttons.size());
-            for (const VornHeroButton& button : props_.buttons) sizes.push_back(VornHeroButtonView::sizeFor(button.label, look));
-            const std::vector<QRectF> placed = flowButtons(sizes, left, room, along, HeroM::buttonsSpacing, y);
-            for (std::size_t i = 0; i < placed.size(); ++i) addButton(props_.buttons[i], placed[i]);
+            for (const VornHeroButton& button : props_.buttons) sizes.push_back(look.size(button.label));
+            boxes = flowButtons(sizes, left, room, along, HeroM::buttonsSpacing, y);
         }
+        layout->addButtons(props_.buttons, boxes, static_cast<int>(Part::button));
     }
     layout->height = static_cast<int>(std::ceil(y + HeroM::paddingVertical));
     return layout;
@@ -328,18 +252,14 @@ void VornHero::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, 
     case Part::link: break;
     case Part::button:
         if (const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttonAt(index))
-            VornHeroButtonView::paint(painter, item.rect, *button, VornHeroButtonView::heroLook(), theme);
+            VornHeroButtonLook::hero().paint(painter, item.rect, *button, theme);
         break;
     }
 }
 
 void VornHero::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 {
-    const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttonAt(index);
-    if (!button) return VornDocPaintedView::pressItem(layout, index);
-    // A copy: the action may hand the hero new props.
-    const std::function<void()> action = button->action;
-    if (action) action();
+    if (!static_cast<const HeroLayout&>(layout).perform(index)) VornDocPaintedView::pressItem(layout, index);
 }
 
 std::vector<QRectF> VornHero::flowButtons(const std::vector<QSizeF>& sizes, double left, double room, Qt::Alignment along, double spacing,
@@ -390,7 +310,7 @@ int VornHero::preferredWidth() const
     line(body_, bodyFont(theme));
     double row = 0;
     for (const VornHeroButton& button : props_.buttons)
-        row += VornHeroButtonView::sizeFor(button.label, VornHeroButtonView::heroLook()).width() + (row > 0 ? HeroM::buttonsSpacing : 0);
+        row += VornHeroButtonLook::hero().size(button.label).width() + (row > 0 ? HeroM::buttonsSpacing : 0);
     widest = std::max(widest, std::min(640.0, row));
     preferredWidth_ = static_cast<int>(std::ceil(widest + 2 * HeroM::paddingHorizontal));
     return preferredWidth_;

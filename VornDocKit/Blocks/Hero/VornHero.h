@@ -2,7 +2,7 @@
 // The page's opening banner: one tinted card holding, on one alignment, an optional picture, a badge
 // pill, a headline, a subtitle, body prose and a group of buttons. It takes plain values and actions;
 // the block's adapter decides what a button's link does.
-#include "Platform/ViewKit/AccessibleControl.h"
+#include "VornDocKit/Blocks/Hero/VornHeroButtons.h"
 #include "VornDocKit/Blocks/Hero/VornHeroStyle.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
@@ -22,50 +22,6 @@ class QPainter;
 namespace VornDocKit {
 
 class VornRemoteImage;
-
-// One button of the hero or the banner: its words, filled or outlined, and what pressing it does.
-struct VornHeroButton {
-    QString label;
-    bool isPrimary = false;
-    std::function<void()> action = [] {};
-};
-
-// One of the hero's buttons: the theme's button shape, filled in the accent when primary, outlined in
-// it otherwise; the pointing hand while the pointer is over it.
-class VornHeroButtonView final : public QWidget, public Platform::ViewKit::AccessibleControl {
-public:
-    // The words' face and padding: the hero's, or the banner's smaller ones.
-    struct Look {
-        QFont font;
-        qreal paddingHorizontal = 0;
-        qreal paddingVertical = 0;
-    };
-    static Look heroLook();
-
-    // `withHand` false leaves the pointing hand to the group that holds the button.
-    VornHeroButtonView(VornHeroButton button, bool fullWidth, Look look, bool withHand = true, QWidget* parent = nullptr);
-    const VornHeroButton& button() const { return button_; }
-    bool fullWidth() const { return fullWidth_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // A secondary button's outline: the theme's border, never thinner than a point and a half.
-    static qreal outlineWidth(const VornTheme& theme);
-    // The size a button's words and padding take, and the button drawn in `box`: the theme's button
-    // shape, filled in the accent when primary, outlined in it otherwise, the words centred.
-    static QSize sizeFor(const QString& label, const Look& look);
-    static void paint(QPainter& painter, const QRectF& box, const VornHeroButton& button, const Look& look, const VornTheme& theme);
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return button_.label; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    VornHeroButton button_;
-    bool fullWidth_;
-    Look look_;
-};
 
 // The hero as one painted view: the picture slot is the one widget it holds (it loads, pulses and fits
 // its picture itself); the badge, the texts and the buttons are items laid out once per width.
