@@ -1,5 +1,6 @@
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 
+#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/SystemChrome.h"
@@ -22,7 +23,7 @@ qreal placardSymbolSide() { return textStyleSize(TextStyle::title3); }
 
 VornDocChromeEmptyState::VornDocChromeEmptyState(QString icon, QString label, std::optional<QString> detail,
                                                  QWidget* parent)
-    : QWidget(parent), icon_(std::move(icon)), label_(std::move(label)), detail_(std::move(detail)) {
+    : QWidget(parent), placard_{std::move(icon), std::move(label), std::move(detail)} {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     repaintOnSchemeChange(this);
 }
@@ -34,37 +35,45 @@ std::optional<QString> VornDocChromeEmptyState::sourceDetail(const std::optional
     return QStringLiteral("source: ") + trimmed.toString();
 }
 
-QSize VornDocChromeEmptyState::sizeHint() const {
-    const QFontMetricsF label(placardLabelFont()), detail(placardDetailFont());
-    qreal textWidth = label.horizontalAdvance(label_);
-    qreal textHeight = label.height();
+QSize VornDocChromeEmptyState::sizeHint() const { return placard_.size(); }
+
+QSize VornDocChromeEmptyState::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+
+void VornDocChromeEmptyState::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    placard_.paint(painter, rect(), VornDocEnvironment::of(this));
+}
+
+QSize VornDocPlacard::size() const {
+    const QFontMetricsF labelMetrics(placardLabelFont()), detailMetrics(placardDetailFont());
+    qreal textWidth = labelMetrics.horizontalAdvance(label);
+    qreal textHeight = labelMetrics.height();
     if (showsDetail()) {
-        textWidth = std::max(textWidth, detail.horizontalAdvance(*detail_));
-        textHeight += M::textSpacing + detail.height();
+        textWidth = std::max(textWidth, detailMetrics.horizontalAdvance(*detail));
+        textHeight += M::textSpacing + detailMetrics.height();
     }
     const qreal width = 2 * M::padding + placardSymbolSide() + M::spacing + textWidth;
     const qreal height = 2 * M::padding + std::max(placardSymbolSide(), textHeight);
     return QSizeF(width, height).toSize() + QSize(1, 1);
 }
 
-QSize VornDocChromeEmptyState::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
-
-void VornDocChromeEmptyState::paintEvent(QPaintEvent*) {
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+void VornDocPlacard::paint(QPainter& painter, const QRect& box, const VornDocEnvironment& environment) const {
     const auto scheme = environment.scheme();
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ground = vornSecondaryBackground.resolve(environment);
     ground.setAlphaF(ground.alphaF() * M::backgroundOpacity);
-    painter.fillPath(Platform::ViewKit::Shape::rounded(M::cornerRadius).path(rect()), ground);
+    // A faint ground: in bands the raster engine fills it on this thread instead of handing it to its pool.
+    const QPainterPath groundPath = Platform::ViewKit::Shape::rounded(M::cornerRadius).path(box);
+    Platform::ViewKit::paintInBands(painter, box, [&] { painter.fillPath(groundPath, ground); });
 
-    const QRectF content = QRectF(rect()).adjusted(M::padding, M::padding, -M::padding, -M::padding);
+    const QRectF content = QRectF(box).adjusted(M::padding, M::padding, -M::padding, -M::padding);
     const QFontMetricsF labelMetrics(placardLabelFont()), detailMetrics(placardDetailFont());
     qreal textHeight = labelMetrics.height();
     if (showsDetail()) textHeight += M::textSpacing + detailMetrics.height();
 
     const QRectF symbol(content.left(), content.center().y() - placardSymbolSide() / 2, placardSymbolSide(), placardSymbolSide());
-    Platform::ViewKit::Symbols::draw(painter, symbol, icon_, SystemChrome::secondaryForeground(scheme));
+    Platform::ViewKit::Symbols::draw(painter, symbol, icon, SystemChrome::secondaryForeground(scheme));
 
     const qreal textLeft = symbol.right() + M::spacing;
     const qreal textWidth = std::max<qreal>(0, content.right() - textLeft);
@@ -72,16 +81,17 @@ void VornDocChromeEmptyState::paintEvent(QPaintEvent*) {
     painter.setFont(placardLabelFont());
     painter.setPen(SystemChrome::secondaryForeground(scheme));
     painter.drawText(QRectF(textLeft, y, textWidth, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     labelMetrics.elidedText(label_, Qt::ElideRight, textWidth));
+                     labelMetrics.elidedText(label, Qt::ElideRight, textWidth));
     if (showsDetail()) {
         y += labelMetrics.height() + M::textSpacing;
         painter.setFont(placardDetailFont());
         painter.setPen(SystemChrome::tertiaryForeground(scheme));
-        QString line = *detail_;
+        QString line = *detail;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));  // one line
         painter.drawText(QRectF(textLeft, y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          detailMetrics.elidedText(line, Qt::ElideRight, textWidth));
     }
+    painter.restore();
 }
 
 namespace {

@@ -20,6 +20,19 @@ inline constexpr qreal cornerRadius = 10;
 inline constexpr qreal backgroundOpacity = 0.6;
 }  // namespace VornDocChromeEmptyStateMetrics
 
+struct VornDocEnvironment;
+
+// The placard's drawing, for the widget below and for a view that draws a placard as its whole face.
+struct VornDocPlacard {
+    QString icon, label;
+    std::optional<QString> detail;
+
+    bool showsDetail() const { return detail && !detail->isEmpty(); }
+    // The size it asks for (it is as tall at any width) and its drawing in `box`.
+    QSize size() const;
+    void paint(QPainter& painter, const QRect& box, const VornDocEnvironment& environment) const;
+};
+
 class VornDocChromeEmptyState final : public QWidget {
 public:
     VornDocChromeEmptyState(QString icon, QString label, std::optional<QString> detail = std::nullopt,
@@ -28,9 +41,9 @@ public:
     // "source: <path>" for an authored source path or command trimmed of spaces and tabs; none when blank.
     static std::optional<QString> sourceDetail(const std::optional<QString>& source);
 
-    const QString& icon() const { return icon_; }
-    const QString& label() const { return label_; }
-    const std::optional<QString>& detail() const { return detail_; }
+    const QString& icon() const { return placard_.icon; }
+    const QString& label() const { return placard_.label; }
+    const std::optional<QString>& detail() const { return placard_.detail; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -38,9 +51,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool showsDetail() const { return detail_ && !detail_->isEmpty(); }
-    QString icon_, label_;
-    std::optional<QString> detail_;
+    VornDocPlacard placard_;
 };
 
 // The verb of an action, route or smoke check as a small coloured pill ("GET" in green on a green wash).

@@ -201,7 +201,7 @@ TEST_F(MountView, BlockEditorLabelsAndKnobs)
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&mount);
         EXPECT_EQ(read->text(QAccessible::Name), QString::fromUtf8(c.spoken));
         EXPECT_EQ(read->childCount(), 0);
-        EXPECT_EQ(mount.placard()->detail(), c.detail);
+        EXPECT_EQ(mount.placard().detail, c.detail);
     }
     EXPECT_TRUE(Platform::ViewKit::Symbols::has(VornBlockEditorStyle::glyph()));
     EXPECT_EQ(Catalog::blockEditorKnobCode(knobs({{"source", false}}, {{"document", "doc.blocks"}})), HOST_CODE(VornBlockEditor()));

@@ -1,6 +1,8 @@
 #include "VornDocKit/Blocks/BlockEditor/VornBlockEditor.h"
 
-#include <QVBoxLayout>
+#include "VornDocKit/VornDocEnvironment.h"
+
+#include <QPainter>
 
 namespace VornDocKit {
 
@@ -8,9 +10,10 @@ VornBlockEditor::VornBlockEditor(Props props, QWidget* parent)
     : VornDocAccessibleGroup(Reading::combined, parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("blockEditor"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // As the placard widget sits in a column: across the whole width, as tall as it asks.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     refresh();
+    repaintOnSchemeChange(this);
 }
 
 void VornBlockEditor::setProps(Props props)
@@ -22,11 +25,17 @@ void VornBlockEditor::setProps(Props props)
 
 void VornBlockEditor::refresh()
 {
-    delete placard_;
     const VornBlockEditorStyle resolved = style();
-    placard_ = new VornDocChromeEmptyState(VornBlockEditorStyle::glyph(), resolved.label, resolved.detail);
-    layout()->addWidget(placard_);
+    placard_ = {VornBlockEditorStyle::glyph(), resolved.label, resolved.detail};
     setAccessibleLabel(resolved.accessibilityLabel);
+    updateGeometry();
+    update();
+}
+
+void VornBlockEditor::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    placard_.paint(painter, rect(), VornDocEnvironment::of(this));
 }
 
 } // namespace VornDocKit

@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Metric/VornMetric.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocFittingText.h"
@@ -170,14 +169,13 @@ QString VornMetric::accessibleLabel() const
     return parts.join(QStringLiteral(", "));
 }
 
-void VornMetric::paintEvent(QPaintEvent* event)
+void VornMetric::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    const QColor ground = VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment);
-    // In bands the tile's ground stays a fill of this thread.
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] { Shape::rounded(MetricM::cornerRadius).fill(painter, QRectF(rect()), ground); });
+    Shape::rounded(MetricM::cornerRadius)
+        .fill(painter, QRectF(rect()), VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment));
     const Parts parts = laidOut();
     caption_.paint(painter, parts.caption, inkColor(Ink::secondary, environment));
     paintValueLine(painter, parts.value, props_.value, style_.showsUnit ? props_.unit : std::nullopt, environment);
