@@ -12,7 +12,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
@@ -30,12 +29,6 @@ VornSummary::VornSummary(Props props, QWidget* parent) : VornDocCollapsingView(p
 {
     setObjectName(QStringLiteral("summary"));
     install();
-    layout_ = new QVBoxLayout(this);
-    const int padding = static_cast<int>(SummaryM::padding);
-    layout_->setContentsMargins(padding, padding, padding, padding);
-    layout_->setSpacing(static_cast<int>(SummaryM::spacing));
-    // The head is drawn by the card; the layout keeps its room above the body.
-    layout_->addSpacing(0);
     drawnWith_ = VornDocEnvironment::of(this);
     refresh();
     followScheme(this);
@@ -57,21 +50,57 @@ VornDocAttributedText VornSummary::attributed(const QString& text, const VornSum
 void VornSummary::refresh()
 {
     const VornSummaryStyle resolved = VornSummaryStyle::resolve(drawnWith_.readingStyle);
-    // A box layout sets no spacing beside a spacer: the gap under the head is part of it.
-    if (auto* head = layout_->itemAt(0)->spacerItem())
-        head->changeSize(0, headHeight() + static_cast<int>(SummaryM::spacing), QSizePolicy::Minimum, QSizePolicy::Fixed);
-    layout_->invalidate();
-    if (body_) {
-        layout_->removeWidget(body_);
-        delete body_;
-    }
+    delete body_;
     // The untrimmed text: trimming only decides whether there is a card at all.
     body_ = new VornDocProseText(attributed(text_, resolved, drawnWith_),
                                  {resolved.bodyFont(), VornDocProseText::Ink::primary, resolved.bodyLineSpacing, true}, this);
     body_->setObjectName(QStringLiteral("summary.body"));
-    layout_->addWidget(body_);
+    if (isVisible()) body_->show();
+    placeBody();
+    updateGeometry();
     followContent();
     update();
+}
+
+int VornSummary::bodyTop() const
+{
+    return static_cast<int>(SummaryM::padding) + headHeight() + static_cast<int>(SummaryM::spacing);
+}
+
+int VornSummary::heightForWidth(int width) const
+{
+    const int padding = static_cast<int>(SummaryM::padding);
+    return bodyTop() + body_->heightForWidth(std::max(0, width - 2 * padding)) + padding;
+}
+
+QSize VornSummary::sizeHint() const
+{
+    const int padding = static_cast<int>(SummaryM::padding);
+    const QSize body = body_->sizeHint();
+    return {body.width() + 2 * padding, bodyTop() + body.height() + padding};
+}
+
+QSize VornSummary::minimumSizeHint() const
+{
+    const int padding = static_cast<int>(SummaryM::padding);
+    const QSize body = body_->minimumSizeHint();
+    return {body.width() + 2 * padding, bodyTop() + body.height() + padding};
+}
+
+void VornSummary::resizeEvent(QResizeEvent* event)
+{
+    VornDocCollapsingView::resizeEvent(event);
+    placeBody();
+}
+
+void VornSummary::placeBody()
+{
+    // A card not yet given a size places its body when it gets one.
+    if (!testAttribute(Qt::WA_Resized)) return;
+    const int padding = static_cast<int>(SummaryM::padding);
+    const int width = std::max(0, this->width() - 2 * padding);
+    // Any room beyond the lines goes to the body, as a column gives it.
+    body_->setGeometry(padding, bodyTop(), width, std::max(body_->heightForWidth(width), height() - bodyTop() - padding));
 }
 
 QString VornSummary::accessibleLabel() const { return title() + QStringLiteral(", ") + body_->plainText(); }

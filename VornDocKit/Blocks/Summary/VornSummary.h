@@ -8,8 +8,6 @@
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
-class QVBoxLayout;
-
 namespace VornDocKit {
 
 class VornDocProseText;
@@ -38,6 +36,12 @@ public:
     QFont titleFont() const { return VornSummaryStyle::resolve(drawnWith_.readingStyle).titleFont(); }
     VornDocProseText* body() const { return body_; }
 
+    // The card places its body under the head itself: as tall as the body's lines at the width left.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleLabel() const override;
     bool accessibleChildrenHidden() const override { return true; }
@@ -46,17 +50,20 @@ protected:
     bool drawsNothing() const override { return text_.trimmed().isEmpty(); }
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
 
     // The head's height in the title font drawn now: the taller of the symbol and the title line.
     int headHeight() const;
+    // Where the body starts below the card's top: the padding, the head and the gap under it.
+    int bodyTop() const;
+    void placeBody();
 
     QString text_;
     VornDocEnvironment drawnWith_;
     VornDocProseText* body_ = nullptr;
-    QVBoxLayout* layout_;
 };
 
 } // namespace VornDocKit
