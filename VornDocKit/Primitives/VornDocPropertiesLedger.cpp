@@ -115,10 +115,14 @@ QRect VornDocPropertiesLedger::lineRect(qsizetype index) const
 int VornDocPropertiesLedger::preferredWidth() const
 {
     // The widest line with its value on one line.
-    double widest = 0;
-    const QFontMetricsF metrics(valueFont_);
-    for (const VornDocLedgerRow& row : rows_) widest = std::max(widest, keyWidth_ + columnSpacing_ + metrics.horizontalAdvance(row.value));
-    return int(std::ceil(widest));
+    if (!preferredWidth_) {
+        double widest = 0;
+        const QFontMetricsF metrics(valueFont_);
+        for (const VornDocLedgerRow& row : rows_)
+            widest = std::max(widest, keyWidth_ + columnSpacing_ + metrics.horizontalAdvance(row.value));
+        preferredWidth_ = int(std::ceil(widest));
+    }
+    return *preferredWidth_;
 }
 
 int VornDocPropertiesLedger::leastWidth() const { return int(std::ceil(keyWidth_ + columnSpacing_)); }

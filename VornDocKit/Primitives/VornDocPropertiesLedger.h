@@ -54,6 +54,8 @@ private:
     int rowSpacing_;
     qreal columnSpacing_;
     QFont valueFont_;
+    // The widest line, measured once: layouts ask the size hint over and over.
+    mutable std::optional<int> preferredWidth_;
 };
 
 }  // namespace VornDocKit
