@@ -53,7 +53,10 @@ QFont meta() { return textStyleFont(TextStyle::caption); }
 QFont meta(QFont::Weight weight) { return textStyleFont(TextStyle::caption, weight); }
 
 QFont monospaced(QFont font) {
-    VornDocFonts::registerBundledFonts();
+    // Registering once is enough: asking again would check the display face each time, and cards ask
+    // for the monospaced face for every chip, pill and value they build.
+    static const bool registered = (VornDocFonts::registerBundledFonts(), true);
+    (void)registered;
     font.setFamily(QStringLiteral("JetBrains Mono"));
     font.setStyleHint(QFont::Monospace);
     return font;
