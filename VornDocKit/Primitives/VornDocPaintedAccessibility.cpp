@@ -114,6 +114,7 @@ public:
     {
         if (!parts_->accessibleItemsShown()) return QAccessibleWidget::child(index);
         if (index < 0 || index >= childCount()) return nullptr;
+        if (QWidget* held = parts_->accessibleItemWidget(index)) return QAccessible::queryAccessibleInterface(held);
         if (auto found = parts_made_.find(index); found != parts_made_.end()) return QAccessible::accessibleInterface(found->second);
         auto* part = new PaintedPartAccessible(widget(), parts_, index);
         parts_made_[index] = QAccessible::registerAccessibleInterface(part);
@@ -122,6 +123,11 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         if (!parts_->accessibleItemsShown()) return QAccessibleWidget::indexOfChild(child);
+        if (QObject* object = child ? child->object() : nullptr; object && object->parent() == widget()) {
+            for (int index = 0; index < childCount(); ++index)
+                if (parts_->accessibleItemWidget(index) == object) return index;
+            return -1;
+        }
         for (const auto& [index, id] : parts_made_)
             if (QAccessible::accessibleInterface(id) == child) return index;
         return -1;

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace VornDocKit {
 
 class VornDocPaintedAccessibility {
@@ -34,6 +36,8 @@ public:
     virtual void accessibleItemPress(qsizetype) {}
     virtual bool accessibleItemFocusable(qsizetype item) const { return accessibleItemPressable(item); }
     virtual void accessibleItemFocus(qsizetype) {}
+    // A real widget in the item's place (a card the view holds), read as it reads itself; else none.
+    virtual QWidget* accessibleItemWidget(qsizetype) const { return nullptr; }
     // Moves on with every change of the parts' number or order.
     virtual quint64 accessibleItemsGeneration() const = 0;
 };

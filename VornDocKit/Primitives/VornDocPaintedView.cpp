@@ -67,7 +67,7 @@ std::shared_ptr<const VornDocPaintedLayout> VornDocPaintedView::layoutAt(int wid
     for (qsizetype index = 0; index < qsizetype(made->items.size()); ++index) {
         VornDocPaintedItem& item = made->items[size_t(index)];
         if (!item.href.isEmpty() && VornDocHrefActivation::verb(item.href).isLink()) item.pressable = true;
-        if (item.role != QAccessible::NoRole) made->read_.push_back(index);
+        if (item.role != QAccessible::NoRole || item.widget) made->read_.push_back(index);
     }
     oldest = {width, std::shared_ptr<VornDocPaintedLayout>(std::move(made)), ++uses_};
     return oldest.layout;
@@ -185,6 +185,13 @@ bool VornDocPaintedView::accessibleItemPressable(qsizetype item) const
 
 void VornDocPaintedView::accessibleItemPress(qsizetype item) { press(laidOut().read_[size_t(item)]); }
 
+QWidget* VornDocPaintedView::accessibleItemWidget(qsizetype item) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    if (item < 0 || item >= qsizetype(layout.read_.size())) return nullptr;
+    return layout.items[size_t(layout.read_[size_t(item)])].widget;
+}
+
 void VornDocPaintedView::accessibleItemFocus(qsizetype item)
 {
     const qsizetype index = laidOut().read_[size_t(item)];
@@ -271,7 +278,10 @@ void VornDocPaintedView::changeEvent(QEvent* event)
 void VornDocPaintedView::settle()
 {
     refreshFocusPolicy();
-    placeWidgets(laidOut());
+    const VornDocPaintedLayout& layout = laidOut();
+    for (const VornDocPaintedItem& item : layout.items)
+        if (item.widget && item.widget->geometry() != item.rect.toRect()) item.widget->setGeometry(item.rect.toRect());
+    placeWidgets(layout);
 }
 
 void VornDocPaintedView::refreshFocusPolicy()

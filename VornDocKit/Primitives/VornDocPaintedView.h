@@ -43,6 +43,10 @@ struct VornDocPaintedItem {
     // href is one; any other pressable item goes to the view's pressItem.
     QString href;
     bool pressable = false;
+    // A real widget the view holds (a card of its own, a picture): placed on `rect` after every new size
+    // and new contents, and read in this item's place as it reads itself. The view keeps it alive for as
+    // long as a layout names it.
+    QWidget* widget = nullptr;
 };
 
 // What a view's layOut returns: its height at the width and its items in drawing order. A view whose
@@ -104,6 +108,7 @@ public:
     bool accessibleItemPressable(qsizetype item) const override;
     void accessibleItemPress(qsizetype item) override;
     void accessibleItemFocus(qsizetype item) override;
+    QWidget* accessibleItemWidget(qsizetype item) const override;
     quint64 accessibleItemsGeneration() const override { return generation_; }
 
 protected:
