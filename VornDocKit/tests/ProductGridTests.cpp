@@ -157,8 +157,18 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
     ProductGridBlockView* classic = grids[0];
     ASSERT_EQ(classic->itemViews().size(), 3);
     EXPECT_EQ(classic->groupColumns(), QList<int>{1});
-    ASSERT_NE(classic->headings().value(0), nullptr);
-    EXPECT_EQ(classic->headings()[0]->text(), "Platforms");
+    // The grid reads its headings and its cards in order, each card as itself.
+    QAccessibleInterface* classicRead = QAccessible::queryAccessibleInterface(classic);
+    ASSERT_EQ(classicRead->childCount(), 4);
+    EXPECT_EQ(classicRead->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(classicRead->child(0)->text(QAccessible::Name), "Platforms");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(classicRead->child(i)->object(), classic->itemViews()[i - 1]);
+        EXPECT_EQ(classicRead->indexOfChild(classicRead->child(i)), i);
+        EXPECT_EQ(classicRead->child(i)->parent()->object(), classic);
+    }
+    ASSERT_EQ(classic->headingRects().size(), 1);
+    EXPECT_LT(classic->headingRects()[0].bottom(), classic->itemViews()[0]->y()) << "the heading sits over its cards";
     VornProductItemView* vornspace = classic->itemViews()[0];
     EXPECT_FALSE(vornspace->isTile());
     EXPECT_FALSE(vornspace->arrowRect().isEmpty());
@@ -184,9 +194,13 @@ TEST_F(ProductGridDocument, CardsTilesTheirGroundsAndTheirPresses)
     ProductGridBlockView* promo = grids[1];
     ASSERT_EQ(promo->itemViews().size(), 2);
     EXPECT_EQ(promo->groupColumns(), (QList<int>{2, 2}));
-    EXPECT_EQ(promo->headings().size(), 2);
-    EXPECT_EQ(promo->headings()[1]->text(), "Soon") << "a group without items draws its heading alone";
-    EXPECT_FALSE(promo->grids()[1]->isVisible());
+    for (ProductGridBlockView* grid : grids)
+        EXPECT_LE(grid->minimumSizeHint().height(), grid->heightForWidth(grid->width())) << "a host keeping least heights leaves no empty band";
+    ASSERT_EQ(promo->headingRects().size(), 2);
+    EXPECT_EQ(promo->headingRects()[1].bottom(), promo->height()) << "a group without items draws its heading alone, last";
+    QAccessibleInterface* promoRead = QAccessible::queryAccessibleInterface(promo);
+    ASSERT_EQ(promoRead->childCount(), 4);
+    EXPECT_EQ(promoRead->child(3)->text(QAccessible::Name), "Soon");
     VornProductItemView* blue = promo->itemViews()[0];
     VornProductItemView* sunset = promo->itemViews()[1];
     EXPECT_EQ(blue->y(), sunset->y());
@@ -294,9 +308,8 @@ TEST_F(ProductGridDocument, TwoThousandTilesDrawInBoundedTimeAndMemoryWithTheirT
     ASSERT_NE(grid, nullptr);
     const QList<VornProductItemView*> items = grid->itemViews();
     ASSERT_EQ(items.size(), 2000);
-    EXPECT_EQ(grid->headings().size(), 20);
-    EXPECT_EQ(grid->headings()[0]->text(), "<b>Shelf 0</b>");
-    EXPECT_EQ(grid->headings()[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(grid->headingRects().size(), 20);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(grid)->child(0)->text(QAccessible::Name), "<b>Shelf 0</b>") << "tags are words";
     EXPECT_EQ(items[1999]->item().name, "<i>Tile 1999</i>");
     EXPECT_TRUE(items[1999]->isTile());
     EXPECT_EQ(items[1999]->ctaRects().size(), 2) << "the tile's own and its [Try it]";

@@ -9,14 +9,13 @@
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -378,18 +377,28 @@ void VornProductItemView::pressItem(const VornDocPaintedLayout& layout, qsizetyp
 
 // --- the grid ---
 
-VornProductGrid::VornProductGrid(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+namespace {
+
+VornDocLabelText productGroupHeading(const QString& label) { return {label, textStyleFont(TextStyle::headline), Qt::AlignLeft | Qt::AlignVCenter, true}; }
+
+} // namespace
+
+VornProductGrid::VornProductGrid(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("productgrid"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(qRound(GridM::groupSpacing));
+    // Room a host gives beyond its height stays under the last card, as it did under the column's stretch.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Expanding);
+    setSizePolicy(policy);
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     drawnFor_ = environment.sizeClass;
     siteBase_ = environment.vornDocSiteBase;
     rebuild();
     followScheme(this);
+    repaintOnSchemeChange(this);
 }
+
+VornProductGrid::~VornProductGrid() = default;
 
 void VornProductGrid::setProps(Props props)
 {
@@ -409,65 +418,119 @@ QList<int> VornProductGrid::groupColumns() const
 QList<VornProductItemView*> VornProductGrid::itemViews() const
 {
     QList<VornProductItemView*> views;
-    for (VornDocAdaptiveGrid* grid : grids_)
-        for (QWidget* cell : grid->cells()) views << static_cast<VornProductItemView*>(cell);
+    for (const auto& group : views_) views.append(QList<VornProductItemView*>(group.begin(), group.end()));
     return views;
 }
 
-int VornProductGrid::heightForWidth(int width) const { return props_.groups.empty() ? 0 : column_->totalHeightForWidth(width); }
+QList<QRectF> VornProductGrid::headingRects() const
+{
+    QList<QRectF> rects;
+    const VornDocPaintedLayout& layout = laidOut();
+    std::size_t next = 0;
+    for (const VornProductGroup& group : props_.groups) {
+        // Not trimmed: a label of spaces still makes a heading line.
+        if (!group.label || group.label->isEmpty()) {
+            rects << QRectF();
+            continue;
+        }
+        while (next < layout.items.size() && layout.items[next].part != heading) ++next;
+        rects << (next < layout.items.size() ? layout.items[next++].rect : QRectF());
+    }
+    return rects;
+}
+
+VornDocAdaptiveGrid::Look VornProductGrid::gridLook(qsizetype group) const
+{
+    const double gap = props_.tiles ? GridM::tileSpacing : GridM::cardSpacing;
+    return {0, columns_.value(group, 1), gap, gap, 0};
+}
 
 void VornProductGrid::rebuild()
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    headings_.clear();
-    grids_.clear();
-    const double gap = props_.tiles ? GridM::tileSpacing : GridM::cardSpacing;
+    // The old cards go only once no kept layout names them.
+    std::vector<std::vector<VornProductItemView*>> old = std::move(views_);
+    views_.clear();
     for (const VornProductGroup& group : props_.groups) {
-        auto* section = new QWidget(this);
-        section->setObjectName(QStringLiteral("productgrid.group"));
-        auto* stack = new QVBoxLayout(section);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(qRound(GridM::groupHeadSpacing));
-        QLabel* heading = nullptr;
-        // Not trimmed: a label of spaces still makes a heading line.
-        if (group.label && !group.label->isEmpty()) {
-            heading = new QLabel(*group.label, section);
-            heading->setObjectName(QStringLiteral("productgrid.heading"));
-            heading->setTextFormat(Qt::PlainText);
-            heading->setWordWrap(true);
-            heading->setFont(textStyleFont(TextStyle::headline));
-            setInk(heading, Ink::primary);
-            stack->addWidget(heading);
+        std::vector<VornProductItemView*>& views = views_.emplace_back();
+        views.reserve(group.items.size());
+        for (const VornProductItem& item : group.items) {
+            auto* view = new VornProductItemView(item, props_.tiles, siteBase_, this);
+            if (isVisible()) view->show();
+            views.push_back(view);
         }
-        headings_ << heading;
-        auto* grid = new VornDocAdaptiveGrid({0, 1, gap, gap, 0}, section);
-        grid->setObjectName(QStringLiteral("productgrid.grid"));
-        QList<QWidget*> cells;
-        cells.reserve(static_cast<qsizetype>(group.items.size()));
-        for (const VornProductItem& item : group.items) cells << new VornProductItemView(item, props_.tiles, siteBase_);
-        grid->setCells(cells);
-        grid->setVisible(!cells.isEmpty());
-        stack->addWidget(grid);
-        grids_ << grid;
-        column_->addWidget(section);
     }
-    column_->addStretch(1);
-    applyColumns();
+    columns_ = groupColumns();
+    contentsChanged();
+    for (const auto& group : old)
+        for (VornProductItemView* view : group) delete view;
     applyScheme(this);
-    updateGeometry();
 }
 
-void VornProductGrid::applyColumns()
+std::unique_ptr<VornDocPaintedLayout> VornProductGrid::layOut(int width) const
 {
-    const QList<int> counts = groupColumns();
-    for (qsizetype i = 0; i < grids_.size(); ++i) {
-        VornDocAdaptiveGrid::Look look = grids_[i]->look();
-        look.fixedColumns = counts.value(i, 1);
-        grids_[i]->setLook(look);
+    // A column of groups: the heading over the grid of cards, groups a group gap apart; a group with
+    // nothing to draw takes no room.
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    const int headSpacing = qRound(GridM::groupHeadSpacing);
+    const int groupSpacing = qRound(GridM::groupSpacing);
+    int y = 0;
+    bool first = true;
+    for (qsizetype g = 0; g < qsizetype(props_.groups.size()); ++g) {
+        const VornProductGroup& group = props_.groups[size_t(g)];
+        const std::vector<VornProductItemView*>& views = views_[size_t(g)];
+        const bool headed = group.label && !group.label->isEmpty();
+        if (!headed && views.empty()) continue;
+        if (!first) y += groupSpacing;
+        first = false;
+        if (headed) {
+            const int height = productGroupHeading(*group.label).heightForWidth(width);
+            VornDocPaintedItem& item = layout->items.emplace_back();
+            item.part = heading;
+            item.rect = QRectF(0, y, width, height);
+            item.role = QAccessible::StaticText;
+            item.name = *group.label;
+            y += height;
+            if (!views.empty()) y += headSpacing;
+        }
+        if (views.empty()) continue;
+        int total = 0;
+        const std::vector<QRect> boxes = VornDocAdaptiveGrid::boxes(
+            gridLook(g), qsizetype(views.size()), width, [&](qsizetype cell, int cellWidth) { return views[size_t(cell)]->heightForWidth(cellWidth); },
+            &total);
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            VornDocPaintedItem& item = layout->items.emplace_back();
+            item.part = cell;
+            item.rect = QRectF(boxes[i].translated(0, y));
+            item.widget = views[i];
+        }
+        y += total;
     }
+    layout->height = y;
+    return layout;
+}
+
+void VornProductGrid::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    if (item.part != heading) return;
+    productGroupHeading(item.name).paint(painter, item.rect.toRect(), inkColor(Ink::primary, VornDocEnvironment::of(this)));
+}
+
+int VornProductGrid::preferredWidth() const
+{
+    // A group's row of cards at their own widths, or its heading's, whichever asks more.
+    int width = 0;
+    for (qsizetype g = 0; g < qsizetype(props_.groups.size()); ++g) {
+        const VornProductGroup& group = props_.groups[size_t(g)];
+        if (group.label && !group.label->isEmpty()) width = std::max(width, productGroupHeading(*group.label).sizeHint().width());
+        const std::vector<VornProductItemView*>& views = views_[size_t(g)];
+        if (views.empty()) continue;
+        int cellWidth = 0;
+        for (const VornProductItemView* view : views) cellWidth = std::max(cellWidth, view->naturalWidth());
+        const VornDocAdaptiveGrid::Look look = gridLook(g);
+        width = std::max(width, cellWidth * look.fixedColumns + static_cast<int>((look.fixedColumns - 1) * look.columnSpacing));
+    }
+    return width;
 }
 
 bool VornProductGrid::event(QEvent* event)
@@ -479,11 +542,11 @@ bool VornProductGrid::event(QEvent* event)
     } else if (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::ParentChange) {
         if (const VornDocSizeClass now = VornDocEnvironment::of(this).sizeClass; now != drawnFor_) {
             drawnFor_ = now;
-            applyColumns();
-            updateGeometry();
+            columns_ = groupColumns();
+            contentsChanged();
         }
     }
-    return QWidget::event(event);
+    return VornDocPaintedView::event(event);
 }
 
 } // namespace VornDocKit

@@ -5,6 +5,7 @@
 // values and actions; the adapter decides what a link does.
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/ProductGrid/VornProductGridStyle.h"
+#include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
@@ -16,13 +17,9 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace VornDocKit {
 
 class ThumbnailImage;
-class VornDocAdaptiveGrid;
 class VornDocProseText;
 
 // One item: a classic card or a promo tile, its texts, marks and calls to action painted. A link is
@@ -55,6 +52,9 @@ public:
     QColor titleColor() const;
     QColor taglineColor() const;
 
+    // The width it asks for: its name on one line with what sits beside it.
+    int naturalWidth() const { return preferredWidth(); }
+
     QAccessible::Role accessibleViewRole() const override;
     QString accessibleViewName() const override;
 
@@ -83,7 +83,9 @@ private:
     ThumbnailImage* media_ = nullptr;
 };
 
-class VornProductGrid : public QWidget {
+// The groups as one painted view: each heading drawn as a label draws it, each item a card of its own
+// placed on its cell of the group's grid.
+class VornProductGrid : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -93,33 +95,38 @@ public:
     };
 
     explicit VornProductGrid(Props props, QWidget* parent = nullptr);
+    ~VornProductGrid() override;
     void setProps(Props props);
     const Props& props() const { return props_; }
 
     VornProductGridStyle style() const { return VornProductGridStyle::resolve(props_.tiles, props_.groups); }
     // Each group's column count under the size class in force.
     QList<int> groupColumns() const;
-    // Per group: its heading (none when it has no label) and its grid.
-    QList<QLabel*> headings() const { return headings_; }
-    QList<VornDocAdaptiveGrid*> grids() const { return grids_; }
+    // Per group, where its heading lies at the present width: none when it has no label.
+    QList<QRectF> headingRects() const;
     QList<VornProductItemView*> itemViews() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // No least height of its own: its height is the one its width gives it. At the narrow width its size
+    // hint asks for, cards stack tall, and a host that keeps least heights would leave that room empty.
+    QSize minimumSizeHint() const override { return {leastWidth(), 0}; }
 
 protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
     bool event(QEvent* event) override;
 
 private:
+    enum Part { heading, cell };
     void rebuild();
-    void applyColumns();
+    VornDocAdaptiveGrid::Look gridLook(qsizetype group) const;
 
     Props props_;
     VornDocSizeClass drawnFor_ = VornDocSizeClass::mobile;
     std::optional<QUrl> siteBase_;
-    QVBoxLayout* column_;
-    QList<QLabel*> headings_;
-    QList<VornDocAdaptiveGrid*> grids_;
+    QList<int> columns_;
+    // Per group, its items' views, in reading order.
+    std::vector<std::vector<VornProductItemView*>> views_;
 };
 
 } // namespace VornDocKit
