@@ -75,9 +75,17 @@ TEST_F(PostGridDocument, CardsCoversAndWhereTheirPressesGo)
     const QList<PostGridBlockView*> grids = renderer->findChildren<PostGridBlockView*>();
     ASSERT_EQ(grids.size(), 2);
     PostGridBlockView* news = grids[0];
-    ASSERT_NE(news->heading(), nullptr);
-    ASSERT_NE(news->subtitleText(), nullptr);
-    EXPECT_EQ(news->subtitleText()->plainText(), "What shipped");
+    EXPECT_EQ(news->headingText(), "News");
+    EXPECT_EQ(news->subtitleText(), "What shipped");
+    EXPECT_LT(news->headingRect().bottom(), news->subtitleRect().top());
+    EXPECT_LT(news->subtitleRect().bottom(), news->cards()[0]->y()) << "the head sits over the cards";
+    // The grid reads its head and then each card as itself.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(news);
+    ASSERT_EQ(read->childCount(), 6);
+    EXPECT_EQ(read->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->child(0)->text(QAccessible::Name), "News");
+    EXPECT_EQ(read->child(1)->text(QAccessible::Name), "What shipped");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read->child(2 + i)->object(), news->cards()[i]);
     ASSERT_EQ(news->cards().size(), 4);
     VornPostGridCard* native = news->cards()[0];
     EXPECT_EQ(native->kickerText(), "PRODUCT · JULY 2026");

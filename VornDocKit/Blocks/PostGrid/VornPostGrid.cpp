@@ -9,15 +9,15 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 namespace VornDocKit {
 
@@ -147,11 +147,10 @@ QString VornPostGridCard::accessibleViewName() const
     return parts.join(QStringLiteral(", "));
 }
 
-void VornPostGridCard::resizeEvent(QResizeEvent* event)
+void VornPostGridCard::placeWidgets(const VornDocPaintedLayout& layout)
 {
-    VornDocPaintedView::resizeEvent(event);
     if (!cover_) return;
-    cover_->setGeometry(static_cast<const Laid&>(laidOut()).cover.toRect());
+    cover_->setGeometry(static_cast<const Laid&>(layout).cover.toRect());
     // The cover takes the card's upper corners.
     const QPainterPath card = VornDocEnvironment::of(this).vornTheme.cardShape().path(QRectF(rect()));
     cover_->setMask(QRegion(card.toFillPolygon().toPolygon()) & QRegion(cover_->geometry()));
@@ -203,16 +202,27 @@ void VornPostGridCard::pressItem(const VornDocPaintedLayout&, qsizetype)
     if (item_.action) item_.action();
 }
 
-VornPostGrid::VornPostGrid(Props props, QWidget* parent) : VornDocCollapsingView(parent), props_(std::move(props))
+namespace {
+
+QFont postHeadingFont() { return textStyleFont(TextStyle::title2, QFont::Bold); }
+QFont postSubtitleFont() { return textStyleFont(TextStyle::subheadline); }
+
+} // namespace
+
+VornPostGrid::VornPostGrid(Props props, QWidget* parent) : VornDocCollapsing<VornDocPaintedView>(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("postgrid"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
+    // Room a host gives beyond its height stays under the last card, as it did under the column's stretch.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Expanding);
+    setSizePolicy(policy);
     siteBase_ = VornDocEnvironment::of(this).vornDocSiteBase;
     rebuild();
     followScheme(this);
+    repaintOnSchemeChange(this);
 }
+
+VornPostGrid::~VornPostGrid() = default;
 
 void VornPostGrid::setProps(Props props)
 {
@@ -220,50 +230,91 @@ void VornPostGrid::setProps(Props props)
     rebuild();
 }
 
-int VornPostGrid::heightForWidth(int width) const { return style().isEmpty ? 0 : column_->totalHeightForWidth(width); }
-
 void VornPostGrid::rebuild()
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    heading_ = subtitle_ = nullptr;
-    cards_.clear();
+    // The old cards go only once no kept layout names them.
+    const QList<VornPostGridCard*> old = std::exchange(cards_, {});
     const VornPostGridStyle resolved = style();
-    // Hidden while it draws nothing, without ever showing a grid that has no parent yet as a window.
-    followContent();
-    // One flat column with its gaps as spacings: every part is laid at the height its width gives it.
-    if (resolved.showsTitle) {
-        QFont bold = textStyleFont(TextStyle::title2, QFont::Bold);
-        heading_ = new VornDocProseText(VornDocProseText::reflowedInline(*props_.title), {bold, VornDocProseText::Ink::primary}, this);
-        heading_->setObjectName(QStringLiteral("postgrid.heading"));
-        column_->addWidget(heading_);
-    }
-    if (resolved.showsSubtitle) {
-        if (heading_) column_->addSpacing(qRound(PostM::headSpacing));
-        subtitle_ = new VornDocProseText(VornDocProseText::reflowedInline(*props_.subtitle),
-                                         {textStyleFont(TextStyle::subheadline), VornDocProseText::Ink::secondary}, this);
-        subtitle_->setObjectName(QStringLiteral("postgrid.subtitle"));
-        column_->addWidget(subtitle_);
-    }
+    title_ = resolved.showsTitle ? VornDocProseText::reflowedInline(*props_.title) : VornDocAttributedText{};
+    subtitle_ = resolved.showsSubtitle ? VornDocProseText::reflowedInline(*props_.subtitle) : VornDocAttributedText{};
     // By position: two posts of one title both show.
     for (const VornPostItem& item : props_.items) {
-        if (column_->count() > 0) column_->addSpacing(qRound(cards_.isEmpty() ? PostM::spacing : PostM::cardSpacing));
         auto* card = new VornPostGridCard(item, siteBase_, this);
-        column_->addWidget(card);
+        if (isVisible()) card->show();
         cards_ << card;
     }
-    column_->addStretch(1);
+    // Hidden while it draws nothing, without ever showing a grid that has no parent yet as a window.
+    followContent();
+    contentsChanged();
+    qDeleteAll(old);
     applyScheme(this);
-    updateGeometry();
 }
+
+std::unique_ptr<VornDocPaintedLayout> VornPostGrid::layOut(int width) const
+{
+    // One flat column with its gaps: every part at the height its width gives it.
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    const VornPostGridStyle resolved = style();
+    const QColor link = palette().color(QPalette::Link);
+    double y = 0;
+    if (resolved.showsTitle)
+        y += addPaintedProse(*layout, title_, postHeadingFont(), Qt::AlignLeft, link, QPointF(0, y), width, titlePart, titleLink,
+                             QAccessible::StaticText);
+    if (resolved.showsSubtitle) {
+        if (resolved.showsTitle) y += qRound(PostM::headSpacing);
+        y += addPaintedProse(*layout, subtitle_, postSubtitleFont(), Qt::AlignLeft, link, QPointF(0, y), width, subtitlePart, subtitleLink,
+                             QAccessible::StaticText);
+    }
+    for (qsizetype i = 0; i < cards_.size(); ++i) {
+        if (!layout->items.empty()) y += qRound(i == 0 ? PostM::spacing : PostM::cardSpacing);
+        const int height = cards_[i]->heightForWidth(width);
+        VornDocPaintedItem& item = layout->items.emplace_back();
+        item.part = cardPart;
+        item.rect = QRectF(0, y, width, height);
+        item.widget = cards_[i];
+        y += height;
+    }
+    layout->height = static_cast<int>(std::ceil(y));
+    return layout;
+}
+
+void VornPostGrid::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[size_t(index)];
+    if (item.part != titlePart && item.part != subtitlePart) return;
+    const VornDocProseText::Ink ink = item.part == titlePart ? VornDocProseText::Ink::primary : VornDocProseText::Ink::secondary;
+    painter.setPen(VornDocProseText::inkColor(ink, VornDocEnvironment::of(this)));
+    item.text->draw(&painter, item.rect.topLeft());
+}
+
+int VornPostGrid::preferredWidth() const
+{
+    // The head on one line, or the widest card's title line.
+    double width = 0;
+    if (!title_.text.isEmpty()) width = QFontMetricsF(postHeadingFont()).horizontalAdvance(title_.text);
+    if (!subtitle_.text.isEmpty()) width = std::max(width, QFontMetricsF(postSubtitleFont()).horizontalAdvance(subtitle_.text));
+    int widest = static_cast<int>(std::ceil(width));
+    for (const VornPostGridCard* card : cards_) widest = std::max(widest, card->preferredWidth());
+    return widest;
+}
+
+QRectF VornPostGrid::partRect(Part part) const
+{
+    for (const VornDocPaintedItem& item : laidOut().items)
+        if (item.part == part) return item.rect;
+    return {};
+}
+
+QString VornPostGrid::headingText() const { return style().showsTitle ? title_.text : QString(); }
+QString VornPostGrid::subtitleText() const { return style().showsSubtitle ? subtitle_.text : QString(); }
+QRectF VornPostGrid::headingRect() const { return partRect(titlePart); }
+QRectF VornPostGrid::subtitleRect() const { return partRect(subtitlePart); }
 
 bool VornPostGrid::event(QEvent* event)
 {
     // Covers resolve under the site a host shows: a new one loads them from there.
     if (takesNewSiteBase(event, this, siteBase_)) rebuild();
-    return VornDocCollapsingView::event(event);
+    return VornDocCollapsing<VornDocPaintedView>::event(event);
 }
 
 } // namespace VornDocKit

@@ -5,6 +5,7 @@
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Blocks/PostGrid/VornPostGridStyle.h"
 #include "VornDocKit/Primitives/VornDocCollapsingView.h"
+#include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QList>
 #include <QUrl>
@@ -12,14 +13,10 @@
 
 #include <vector>
 
-class QLabel;
-class QVBoxLayout;
-
 namespace VornDocKit {
 
 class ThumbnailImage;
 class VornDocLineLimitedText;
-class VornDocProseText;
 
 // One post, painted: the cover band (a picture that loads, the one widget it holds), the kicker, the
 // title with the external arrow after its last word, and the excerpt. Read as one element.
@@ -48,9 +45,10 @@ protected:
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
     void pressItem(const VornDocPaintedLayout& layout, qsizetype index) override;
     int preferredWidth() const override;
-    void resizeEvent(QResizeEvent* event) override;
+    void placeWidgets(const VornDocPaintedLayout& layout) override;
 
 private:
+    friend class VornPostGrid;
     enum Part { press, kickerPart, titlePart, markPart, excerptPart };
     class Laid;
     QRectF partRect(Part part) const;
@@ -62,7 +60,9 @@ private:
     ThumbnailImage* cover_ = nullptr;
 };
 
-class VornPostGrid : public VornDocCollapsingView {
+// The head and the cards as one painted view: the title and the subtitle drawn as prose draws them (a
+// link in them pressed on its own), each card a view of its own placed under them.
+class VornPostGrid : public VornDocCollapsing<VornDocPaintedView> {
     Q_OBJECT
 public:
     struct Props {
@@ -72,6 +72,7 @@ public:
     };
 
     explicit VornPostGrid(Props props, QWidget* parent = nullptr);
+    ~VornPostGrid() override;
     void setProps(Props props);
     const Props& props() const { return props_; }
 
@@ -79,25 +80,30 @@ public:
     {
         return VornPostGridStyle::resolve(props_.title, props_.subtitle, static_cast<int>(props_.items.size()));
     }
-    VornDocProseText* heading() const { return heading_; }
-    VornDocProseText* subtitleText() const { return subtitle_; }
+    // The title and the subtitle as read, marks taken out; null while not shown.
+    QString headingText() const;
+    QString subtitleText() const;
+    // Where they lie at the present width: none while not shown.
+    QRectF headingRect() const;
+    QRectF subtitleRect() const;
     QList<VornPostGridCard*> cards() const { return cards_; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
 protected:
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    int preferredWidth() const override;
     bool event(QEvent* event) override;
     bool drawsNothing() const override { return style().isEmpty; }
 
 private:
+    enum Part { titlePart, titleLink, subtitlePart, subtitleLink, cardPart };
     void rebuild();
+    QRectF partRect(Part part) const;
 
     Props props_;
     std::optional<QUrl> siteBase_;
-    QVBoxLayout* column_;
-    VornDocProseText* heading_ = nullptr;
-    VornDocProseText* subtitle_ = nullptr;
+    VornDocAttributedText title_;
+    VornDocAttributedText subtitle_;
     QList<VornPostGridCard*> cards_;
 };
 
