@@ -5,6 +5,7 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -139,20 +140,8 @@ std::unique_ptr<VornDocPaintedLayout> VornProductCard::layOut(int width) const
     }
     // Links inside a text are parts of their own: pressed through the kit's link rule, read as links.
     const auto addLinks = [&](const QTextLayout& text, const VornDocAttributedText& runs, QPointF origin) {
-        for (const QTextLayout::FormatRange& range : runs.formats) {
-            if (!range.format.isAnchor()) continue;
-            for (int i = 0; i < text.lineCount(); ++i) {
-                const QTextLine line = text.lineAt(i);
-                const int start = std::max(range.start, line.textStart());
-                const int end = std::min(range.start + range.length, line.textStart() + line.textLength());
-                if (start >= end) continue;
-                const double x0 = line.cursorToX(start), x1 = line.cursorToX(end);
-                VornDocPaintedItem& link = add(Part::proseLink,
-                                               QRectF(origin.x() + std::min(x0, x1), origin.y() + line.y(), std::abs(x1 - x0), line.height()),
-                                               QAccessible::Link, runs.text.mid(range.start, range.length));
-                link.href = range.format.anchorHref();
-            }
-        }
+        for (const VornDocLinkPiece& piece : linkPieces(text, runs, origin))
+            add(Part::proseLink, piece.rect, QAccessible::Link, runs.text.mid(piece.start, piece.length)).href = piece.href;
     };
     const QColor link = palette().color(QPalette::Link);
     if (style_.showsProse) {
