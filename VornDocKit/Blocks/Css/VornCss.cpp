@@ -8,7 +8,6 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace VornDocKit {
 
@@ -16,18 +15,41 @@ namespace CssM = VornCssMetrics;
 
 namespace {
 
-// The stylesheet's well: the inset colour on a rounded rectangle, the text padded inside it.
+// The stylesheet's well: the inset colour on a rounded rectangle, the text padded inside it. It places its
+// one text itself: a box layout around a single child only repeated the child's answers, several times each.
 class CssWell final : public QWidget {
 public:
-    CssWell() { repaintOnSchemeChange(this); }
+    explicit CssWell(VornDocSelectableText* text) : text_(text)
+    {
+        text_->setParent(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        repaintOnSchemeChange(this);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return text_->heightForWidth(std::max(0, width - 2 * inset())) + 2 * inset(); }
+    QSize sizeHint() const override { return text_->sizeHint() + QSize(2 * inset(), 2 * inset()); }
+    QSize minimumSizeHint() const override { return text_->minimumSizeHint() + QSize(2 * inset(), 2 * inset()); }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { text_->setGeometry(rect().adjusted(inset(), inset(), -inset(), -inset())); }
+    // The text asks for new room: the well passes the ask on to the card.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QWidget::event(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         Platform::ViewKit::Shape::rounded(CssM::codeCornerRadius).fill(painter, QRectF(rect()), vornTertiaryBackground.resolve(this));
     }
+
+private:
+    static int inset() { return qRound(CssM::codePadding); }
+
+    VornDocSelectableText* text_;
 };
 
 } // namespace
@@ -68,15 +90,11 @@ void VornCss::refresh()
     head_->addChip(resolved.countSentence, std::move(look)).name = QStringLiteral("css.count");
     head_->setAccessibleLabel(resolved.accessibilityLabel);
 
-    well_ = new CssWell;
-    well_->setObjectName(QStringLiteral("css.well"));
-    auto* inside = new QVBoxLayout(well_);
-    const int inset = qRound(CssM::codePadding);
-    inside->setContentsMargins(inset, inset, inset, inset);
-    text_ = new VornDocSelectableText(resolved.stylesheet, VornDocTypography::bodyCode(), CssM::lineSpacing, well_);
+    text_ = new VornDocSelectableText(resolved.stylesheet, VornDocTypography::bodyCode(), CssM::lineSpacing);
     text_->setObjectName(QStringLiteral("css.stylesheet"));
     setInk(text_, Ink::primary);
-    inside->addWidget(text_);
+    well_ = new CssWell(text_);
+    well_->setObjectName(QStringLiteral("css.well"));
     add(well_);
     finish();
 }
