@@ -82,8 +82,18 @@ TEST_F(QuoteDocument, QuotesStayVerbatimAndTestimonialsReadAsOne)
     ASSERT_EQ(quotes.size(), 1);
     QuoteBlockView* quote = quotes[0];
     EXPECT_TRUE(quote->contentText()->plainText().contains("*Stars* and `ticks`\nkeep their [marks](x).")) << "no Markdown, line breaks kept";
-    ASSERT_NE(quote->attributionLabel(), nullptr);
-    EXPECT_EQ(quote->attributionLabel()->text(), "— Ada");
+    EXPECT_EQ(quote->attributionText(), "— Ada");
+    EXPECT_EQ(quote->attributionRect().top(), quote->contentText()->geometry().bottom() + 1 + 6) << "6 points under the words";
+    EXPECT_EQ(quote->height(), int(quote->attributionRect().bottom()) + 6);
+    // A reader meets the words (selectable, so they take focus) and then the attribution.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(quote);
+    ASSERT_EQ(reader->childCount(), 2);
+    EXPECT_EQ(reader->child(0), QAccessible::queryAccessibleInterface(quote->contentText()));
+    EXPECT_EQ(reader->indexOfChild(reader->child(0)), 0);
+    EXPECT_EQ(reader->child(0)->parent(), reader);
+    EXPECT_TRUE(reader->child(0)->text(QAccessible::Name).contains("*Stars* and"));
+    EXPECT_EQ(reader->child(1)->role(), QAccessible::StaticText);
+    EXPECT_EQ(reader->child(1)->text(QAccessible::Name), "— Ada");
     EXPECT_EQ(quote->contentText()->x(), 0) << "no bar and no inset";
     EXPECT_EQ(quote->contentText()->y(), 6);
     EXPECT_EQ(quote->contentText()->style().lineSpacing, 3);
@@ -100,9 +110,19 @@ TEST_F(QuoteDocument, QuotesStayVerbatimAndTestimonialsReadAsOne)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(testimonials[0])->text(QAccessible::Name),
               "The same doc renders themed everywhere., — Ada, Engineer at Halvory");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(testimonials[0])->childCount(), 0);
-    EXPECT_EQ(testimonials[0]->mark()->symbol(), "quote.opening");
-    EXPECT_NE(testimonials[1]->mark(), nullptr) << "an empty quote still draws its mark";
-    EXPECT_EQ(testimonials[1]->attributionLabel(), nullptr);
+    EXPECT_EQ(VornTestimonial::markSymbol, "quote.opening");
+    // The mark heads the card, the quote under it, the attribution under the quote, all inside the padding.
+    VornTestimonial* card = testimonials[0];
+    const QRect inner = card->rect().adjusted(16, 16, -16, -16);
+    EXPECT_EQ(card->markRect().topLeft(), QPointF(16, 16));
+    EXPECT_EQ(card->quoteText()->geometry().top(), int(card->markRect().bottom()) + 10);
+    EXPECT_EQ(card->attributionRect().top(), card->quoteText()->geometry().bottom() + 1 + 10);
+    EXPECT_TRUE(inner.contains(card->quoteText()->geometry()));
+    EXPECT_TRUE(QRectF(inner).contains(card->attributionRect()));
+    EXPECT_EQ(card->attributionText(), "— Ada, Engineer at Halvory");
+    EXPECT_FALSE(testimonials[1]->markRect().isEmpty()) << "an empty quote still draws its mark";
+    EXPECT_TRUE(testimonials[1]->attributionRect().isEmpty());
+    EXPECT_EQ(testimonials[1]->attributionText(), QString());
     grabOnSchemeGround(*window, "vorndockit-quote", "document");
 }
 

@@ -2,26 +2,29 @@
 
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QPainter>
 
 namespace VornDocKit {
 
 namespace QuoteM = VornQuoteMetrics;
 
-VornQuote::VornQuote(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+namespace {
+
+// The attribution as its label drew it: the meta face, wrapping.
+VornDocLabelText quoteAttribution(const QString& text) { return {text, VornDocTypography::meta(), Qt::AlignLeft | Qt::AlignVCenter, true}; }
+
+} // namespace
+
+VornQuote::VornQuote(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("quote"));
-    column_ = new QVBoxLayout(this);
-    const int vertical = qRound(QuoteM::paddingVertical);
-    column_->setContentsMargins(qRound(QuoteM::leadingInset), vertical, 0, vertical);
-    column_->setSpacing(qRound(QuoteM::spacing));
     reading_ = VornDocEnvironment::of(this).readingStyle;
     rebuild();
-    followScheme(this);
+    repaintOnSchemeChange(this);
 }
 
 void VornQuote::setProps(Props props)
@@ -33,35 +36,68 @@ void VornQuote::setProps(Props props)
 
 VornQuoteStyle VornQuote::style() const { return VornQuoteStyle::resolve(props_.attribution, VornDocEnvironment::of(this).readingStyle); }
 
-int VornQuote::heightForWidth(int width) const { return column_->totalHeightForWidth(width); }
-
 void VornQuote::rebuild()
 {
     delete content_;
-    delete attribution_;
-    attribution_ = nullptr;
-    const VornQuoteStyle resolved = VornQuoteStyle::resolve(props_.attribution, reading_);
+    resolved_ = VornQuoteStyle::resolve(props_.attribution, reading_);
     // Verbatim: no reflow and no Markdown, so marks and hard line breaks show as written.
-    content_ = new VornDocProseText({props_.content, {}}, {resolved.bodyFont(), VornDocProseText::Ink::primary, resolved.bodyLineSpacing, true}, this);
+    content_ = new VornDocProseText({props_.content, {}}, {resolved_.bodyFont(), VornDocProseText::Ink::primary, resolved_.bodyLineSpacing, true}, this);
     content_->setObjectName(QStringLiteral("quote.content"));
-    column_->addWidget(content_);
-    if (resolved.showsAttribution) {
-        attribution_ = new QLabel(resolved.attributionText, this);
-        attribution_->setObjectName(QStringLiteral("quote.attribution"));
-        attribution_->setTextFormat(Qt::PlainText);
-        attribution_->setWordWrap(true);
-        attribution_->setFont(VornDocTypography::meta());
-        setInk(attribution_, Ink::secondary);
-        column_->addWidget(attribution_);
+    if (isVisible()) content_->show();
+    contentsChanged();
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornQuote::layOut(int width) const
+{
+    auto laid = std::make_unique<VornDocPaintedLayout>();
+    const int left = qRound(QuoteM::leadingInset);
+    const int inner = std::max(1, width - left);
+    int y = qRound(QuoteM::paddingVertical);
+    const int content = content_->heightForWidth(inner);
+    VornDocPaintedItem& words = laid->items.emplace_back();
+    words.part = static_cast<int>(Part::content);
+    words.rect = QRect(left, y, inner, content);
+    // Read as itself, in its place before the attribution.
+    words.widget = content_;
+    y += content;
+    if (resolved_.showsAttribution) {
+        y += qRound(QuoteM::spacing);
+        const int height = quoteAttribution(resolved_.attributionText).heightForWidth(inner);
+        VornDocPaintedItem& attribution = laid->items.emplace_back();
+        attribution.part = static_cast<int>(Part::attribution);
+        attribution.rect = QRect(left, y, inner, height);
+        attribution.role = QAccessible::StaticText;
+        attribution.name = resolved_.attributionText;
+        y += height;
     }
-    applyScheme(this);
-    updateGeometry();
+    laid->height = y + qRound(QuoteM::paddingVertical);
+    return laid;
+}
+
+int VornQuote::preferredWidth() const
+{
+    int widest = content_->sizeHint().width();
+    if (resolved_.showsAttribution) widest = std::max(widest, quoteAttribution(resolved_.attributionText).sizeHint().width());
+    return widest + qRound(QuoteM::leadingInset);
+}
+
+void VornQuote::placeWidgets(const VornDocPaintedLayout& layout)
+{
+    for (const VornDocPaintedItem& item : layout.items)
+        if (item.widget) item.widget->setGeometry(item.rect.toRect());
+}
+
+void VornQuote::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<std::size_t>(index)];
+    if (static_cast<Part>(item.part) == Part::attribution)
+        quoteAttribution(resolved_.attributionText).paint(painter, item.rect.toRect(), inkColor(Ink::secondary, VornDocEnvironment::of(this)));
 }
 
 bool VornQuote::event(QEvent* event)
 {
     if (takesNewReadingStyle(event, this, reading_)) rebuild();
-    return QWidget::event(event);
+    return VornDocPaintedView::event(event);
 }
 
 } // namespace VornDocKit

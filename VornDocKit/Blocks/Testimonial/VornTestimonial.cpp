@@ -1,31 +1,36 @@
 #include "VornDocKit/Blocks/Testimonial/VornTestimonial.h"
 
+#include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
-#include "VornDocKit/Primitives/VornDocSymbolMark.h"
+#include "VornDocKit/Primitives/VornDocLabelText.h"
 #include "VornDocKit/VornCardBackground.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace VornDocKit {
 
 namespace TestimonialM = VornTestimonialMetrics;
 
-VornTestimonial::VornTestimonial(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))
+namespace {
+
+// The attribution as its label drew it: one wrapping line of the footnote face, semibold.
+VornDocLabelText testimonialAttribution(const QString& text)
 {
-    install();
+    return {text, textStyleFont(TextStyle::footnote, QFont::DemiBold), Qt::AlignLeft | Qt::AlignVCenter, true};
+}
+
+} // namespace
+
+VornTestimonial::VornTestimonial(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
+{
     setObjectName(QStringLiteral("testimonial"));
-    column_ = new QVBoxLayout(this);
-    const int padding = qRound(TestimonialM::padding);
-    column_->setContentsMargins(padding, padding, padding, padding);
-    column_->setSpacing(qRound(TestimonialM::spacing));
     rebuild();
-    followScheme(this);
     repaintOnSchemeChange(this);
 }
 
@@ -38,56 +43,93 @@ void VornTestimonial::setProps(Props props)
 
 VornDocAttributedText VornTestimonial::attributed(const QString& text) { return VornDocProseText::reflowedInline(text); }
 
-int VornTestimonial::heightForWidth(int width) const { return column_->totalHeightForWidth(width); }
-
-QString VornTestimonial::accessibleLabel() const
+QString VornTestimonial::accessibleViewName() const
 {
     QStringList parts{quote_->plainText()};
-    if (attribution_) parts << attribution_->text();
+    if (style_.showsAttribution) parts << style_.attribution;
     return parts.join(QStringLiteral(", "));
 }
 
 void VornTestimonial::rebuild()
 {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    attribution_ = nullptr;
-    const VornTestimonialStyle resolved = style();
-    const QFont markFont = textStyleFont(TextStyle::title2, QFont::DemiBold);
-    mark_ = new VornDocSymbolMark(QStringLiteral("quote.opening"), QFontMetricsF(markFont).height(), [](const QWidget* w) {
-        QColor accent = VornDocEnvironment::of(w).vornTheme.accent;
-        accent.setAlphaF(static_cast<float>(TestimonialM::quoteAlpha));
-        return accent;
-    }, this);
-    mark_->setObjectName(QStringLiteral("testimonial.mark"));
-    column_->addWidget(mark_, 0, Qt::AlignLeading);
+    style_ = style();
+    delete quote_;
     QFont italic = textStyleFont(TextStyle::body);
     italic.setItalic(true);
     quote_ = new VornDocProseText(attributed(props_.text), {italic, VornDocProseText::Ink::primary, 0, true}, this);
     quote_->setObjectName(QStringLiteral("testimonial.quote"));
-    column_->addWidget(quote_);
-    if (resolved.showsAttribution) {
-        attribution_ = new QLabel(resolved.attribution, this);
-        attribution_->setObjectName(QStringLiteral("testimonial.attribution"));
-        attribution_->setTextFormat(Qt::PlainText);
-        attribution_->setWordWrap(true);
-        attribution_->setFont(textStyleFont(TextStyle::footnote, QFont::DemiBold));
-        setInk(attribution_, Ink::secondary);
-        column_->addWidget(attribution_);
-    }
-    column_->addStretch(1);
-    applyScheme(this);
-    updateGeometry();
+    if (isVisible()) quote_->show();
+    contentsChanged();
 }
 
-void VornTestimonial::paintEvent(QPaintEvent*)
+std::unique_ptr<VornDocPaintedLayout> VornTestimonial::layOut(int width) const
+{
+    auto laid = std::make_unique<VornDocPaintedLayout>();
+    const int padding = qRound(TestimonialM::padding);
+    const int spacing = qRound(TestimonialM::spacing);
+    const int inner = std::max(1, width - 2 * padding);
+    const int side = static_cast<int>(std::ceil(QFontMetricsF(textStyleFont(TextStyle::title2, QFont::DemiBold)).height()));
+    const auto add = [&](Part part, QRect rect) -> VornDocPaintedItem& {
+        VornDocPaintedItem& item = laid->items.emplace_back();
+        item.part = static_cast<int>(part);
+        item.rect = rect;
+        return item;
+    };
+    int y = padding;
+    add(Part::mark, QRect(padding, y, side, side));
+    y += side + spacing;
+    const int quote = quote_->heightForWidth(inner);
+    add(Part::quote, QRect(padding, y, inner, quote));
+    y += quote;
+    if (style_.showsAttribution) {
+        y += spacing;
+        const int attribution = testimonialAttribution(style_.attribution).heightForWidth(inner);
+        add(Part::attribution, QRect(padding, y, inner, attribution));
+        y += attribution;
+    }
+    laid->height = y + padding;
+    return laid;
+}
+
+int VornTestimonial::preferredWidth() const
+{
+    int widest = quote_->sizeHint().width();
+    if (style_.showsAttribution) widest = std::max(widest, testimonialAttribution(style_.attribution).sizeHint().width());
+    return widest + 2 * qRound(TestimonialM::padding);
+}
+
+QRectF VornTestimonial::markRect() const { return rectsOfPart(static_cast<int>(Part::mark)).value(0); }
+QRectF VornTestimonial::attributionRect() const { return rectsOfPart(static_cast<int>(Part::attribution)).value(0); }
+
+void VornTestimonial::placeWidgets(const VornDocPaintedLayout& layout)
+{
+    for (const VornDocPaintedItem& item : layout.items)
+        if (static_cast<Part>(item.part) == Part::quote) quote_->setGeometry(item.rect.toRect());
+}
+
+void VornTestimonial::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
 {
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    QPainter painter(this);
     VornCardBackground::paint(painter, QRectF(rect()), vornSecondaryBackground.resolve(environment), environment.vornTheme,
                               inkColor(Ink::primary, environment));
+}
+
+void VornTestimonial::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<std::size_t>(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (static_cast<Part>(item.part)) {
+    case Part::mark: {
+        QColor accent = environment.vornTheme.accent;
+        accent.setAlphaF(static_cast<float>(TestimonialM::quoteAlpha));
+        Platform::ViewKit::Symbols::draw(painter, item.rect, markSymbol, accent);
+        return;
+    }
+    case Part::attribution:
+        testimonialAttribution(style_.attribution).paint(painter, item.rect.toRect(), inkColor(Ink::secondary, environment));
+        return;
+    case Part::quote: return;
+    }
 }
 
 } // namespace VornDocKit

@@ -1,21 +1,17 @@
 #pragma once
 // One quotation as a card: an opening quote mark in the document's accent, the quote in italics, and one
-// attribution line of the author, the role and the company. No avatar, rating or link.
-#include "Platform/ViewKit/AccessibleControl.h"
+// attribution line of the author, the role and the company. No avatar, rating or link. The card paints
+// its ground, mark and attribution itself and holds the quote as the one real widget, so the words stay
+// selectable; a reader meets the whole card as one element.
 #include "VornDocKit/Blocks/Testimonial/VornTestimonialStyle.h"
-
-#include <QWidget>
-
-class QLabel;
-class QVBoxLayout;
+#include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 namespace VornDocKit {
 
 class VornDocProseText;
-class VornDocSymbolMark;
 struct VornDocAttributedText;
 
-class VornTestimonial : public QWidget, public Platform::ViewKit::AccessibleControl {
+class VornTestimonial : public VornDocPaintedView {
     Q_OBJECT
 public:
     struct Props {
@@ -25,6 +21,8 @@ public:
         std::optional<QString> company;
         friend bool operator==(const Props&, const Props&) = default;
     };
+    enum class Part { mark, quote, attribution };
+    static inline const QString markSymbol = QStringLiteral("quote.opening");
 
     explicit VornTestimonial(Props props, QWidget* parent = nullptr);
     void setProps(Props props);
@@ -34,29 +32,30 @@ public:
     // Hard-wrapped lines joined, then inline Markdown (plain when it will not read).
     static VornDocAttributedText attributed(const QString& text);
 
-    VornDocSymbolMark* mark() const { return mark_; }
     VornDocProseText* quoteText() const { return quote_; }
-    QLabel* attributionLabel() const { return attribution_; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // Where the mark and the attribution are drawn at the present width (empty when there is none), and
+    // the attribution's words.
+    QRectF markRect() const;
+    QRectF attributionRect() const;
+    QString attributionText() const { return style_.showsAttribution ? style_.attribution : QString(); }
 
     // One element of the mark, the quote and the attribution.
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override;
-    bool accessibleChildrenHidden() const override { return true; }
+    QAccessible::Role accessibleViewRole() const override { return QAccessible::StaticText; }
+    QString accessibleViewName() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
+    void paintGround(QPainter& painter, const VornDocPaintedLayout& layout, const QRect& exposed) const override;
+    void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
+    void placeWidgets(const VornDocPaintedLayout& layout) override;
+    int preferredWidth() const override;
 
 private:
     void rebuild();
 
     Props props_;
-    QVBoxLayout* column_;
-    VornDocSymbolMark* mark_ = nullptr;
+    VornTestimonialStyle style_;
     VornDocProseText* quote_ = nullptr;
-    QLabel* attribution_ = nullptr;
 };
 
 } // namespace VornDocKit
