@@ -54,6 +54,7 @@ void VornLogoCloud::setProps(Props props)
 void VornLogoCloud::rebuild()
 {
     style_ = style();
+    preferredWidth_ = -1;
     names_.clear();
     sizes_.clear();
     const QFont font = logoCloudFont();
@@ -134,11 +135,13 @@ std::unique_ptr<VornDocPaintedLayout> VornLogoCloud::layOut(int width) const
 int VornLogoCloud::preferredWidth() const
 {
     if (placard_) return placard_->sizeHint().width();
-    // Every tile on one row, or the title on one line, whichever is wider.
+    // Every tile on one row, or the title on one line, whichever is wider: measured once per contents.
+    if (preferredWidth_ >= 0) return preferredWidth_;
     double row = 0;
     for (const QSize& size : sizes_) row += size.width() + (row > 0 ? CloudM::tileSpacing : 0.0);
     const int title = style_.title ? logoCloudTitle(*style_.title).sizeHint().width() : 0;
-    return std::max(title, static_cast<int>(std::ceil(row))) + 2 * qRound(CloudM::padding);
+    preferredWidth_ = std::max(title, static_cast<int>(std::ceil(row))) + 2 * qRound(CloudM::padding);
+    return preferredWidth_;
 }
 
 int VornLogoCloud::leastWidth() const

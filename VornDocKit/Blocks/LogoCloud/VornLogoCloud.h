@@ -61,6 +61,7 @@ private:
     std::vector<VornDocTextLine> names_;
     std::vector<QSize> sizes_;
     VornDocChromeEmptyState* placard_ = nullptr;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit

@@ -39,6 +39,7 @@ VornQuoteStyle VornQuote::style() const { return VornQuoteStyle::resolve(props_.
 void VornQuote::rebuild()
 {
     delete content_;
+    preferredWidth_ = -1;
     resolved_ = VornQuoteStyle::resolve(props_.attribution, reading_);
     // Verbatim: no reflow and no Markdown, so marks and hard line breaks show as written.
     content_ = new VornDocProseText({props_.content, {}}, {resolved_.bodyFont(), VornDocProseText::Ink::primary, resolved_.bodyLineSpacing, true}, this);
@@ -76,9 +77,12 @@ std::unique_ptr<VornDocPaintedLayout> VornQuote::layOut(int width) const
 
 int VornQuote::preferredWidth() const
 {
+    // Measured once per contents: layouts ask the size hints over and over.
+    if (preferredWidth_ >= 0) return preferredWidth_;
     int widest = content_->sizeHint().width();
     if (resolved_.showsAttribution) widest = std::max(widest, quoteAttribution(resolved_.attributionText).sizeHint().width());
-    return widest + qRound(QuoteM::leadingInset);
+    preferredWidth_ = widest + qRound(QuoteM::leadingInset);
+    return preferredWidth_;
 }
 
 void VornQuote::placeWidgets(const VornDocPaintedLayout& layout)

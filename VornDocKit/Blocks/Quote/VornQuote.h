@@ -49,6 +49,7 @@ private:
     VornDocReadingStyle reading_ = VornDocReadingStyle::standard;
     VornQuoteStyle resolved_;
     VornDocProseText* content_ = nullptr;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit

@@ -53,6 +53,7 @@ QString VornTestimonial::accessibleViewName() const
 void VornTestimonial::rebuild()
 {
     style_ = style();
+    preferredWidth_ = -1;
     delete quote_;
     QFont italic = textStyleFont(TextStyle::body);
     italic.setItalic(true);
@@ -93,9 +94,12 @@ std::unique_ptr<VornDocPaintedLayout> VornTestimonial::layOut(int width) const
 
 int VornTestimonial::preferredWidth() const
 {
+    // Measured once per contents: layouts ask the size hints over and over.
+    if (preferredWidth_ >= 0) return preferredWidth_;
     int widest = quote_->sizeHint().width();
     if (style_.showsAttribution) widest = std::max(widest, testimonialAttribution(style_.attribution).sizeHint().width());
-    return widest + 2 * qRound(TestimonialM::padding);
+    preferredWidth_ = widest + 2 * qRound(TestimonialM::padding);
+    return preferredWidth_;
 }
 
 QRectF VornTestimonial::markRect() const { return rectsOfPart(static_cast<int>(Part::mark)).value(0); }

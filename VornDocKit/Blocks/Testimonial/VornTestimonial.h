@@ -56,6 +56,7 @@ private:
     Props props_;
     VornTestimonialStyle style_;
     VornDocProseText* quote_ = nullptr;
+    mutable int preferredWidth_ = -1;
 };
 
 } // namespace VornDocKit
