@@ -1,9 +1,42 @@
 #include "Platform/ViewKit/Shapes.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 
 namespace Platform::ViewKit {
+
+namespace {
+
+// Two or three spans a line stay under the raster engine's threshold at this height.
+constexpr int bandDeviceLines = 24;
+
+// Runs `paint` once for each band of device lines the painted part of `rect` crosses, clipped to it, or
+// once unclipped when the part is short, opaque or the painter is turned.
+template <typename Paint>
+void inBands(QPainter& painter, const QRectF& rect, const QColor& color, Paint paint) {
+    // The region being painted is in the device's coordinates, which may lie off the painter's own (a
+    // widget drawn into a bigger picture).
+    const QTransform transform = painter.deviceTransform();
+    if (color.alpha() == 255 || transform.type() > QTransform::TxScale) return paint();
+    QRect visible = transform.mapRect(rect).toAlignedRect();
+    if (visible.height() <= bandDeviceLines * 5 / 4) return paint();
+    if (const QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty())
+        visible &= engine->systemClip().boundingRect();
+    if (painter.hasClipping()) visible &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    if (visible.isEmpty()) return;
+    if (visible.height() <= bandDeviceLines * 5 / 4) return paint();
+    const QTransform back = transform.inverted();
+    for (int top = visible.top(); top <= visible.bottom(); top += bandDeviceLines) {
+        const QRect band(visible.left(), top, visible.width(), std::min(bandDeviceLines, visible.bottom() + 1 - top));
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(band)), Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
+
+}  // namespace
 
 QPainterPath Shape::path(const QRectF& rect) const {
     QPainterPath p;
@@ -30,7 +63,8 @@ QPainterPath Shape::path(const QRectF& rect) const {
 
 void Shape::fill(QPainter& painter, const QRectF& rect, const QColor& color) const {
     if (color.alpha() == 0 || rect.isEmpty()) return;
-    painter.fillPath(path(rect), color);
+    const QPainterPath shape = path(rect);
+    inBands(painter, rect, color, [&] { painter.fillPath(shape, color); });
 }
 
 void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& color, qreal lineWidth) const {
@@ -41,7 +75,8 @@ void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& co
     painter.save();
     painter.setPen(QPen(color, lineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(inner.path(rect.adjusted(half, half, -half, -half)));
+    const QPainterPath outline = inner.path(rect.adjusted(half, half, -half, -half));
+    inBands(painter, rect, color, [&] { painter.drawPath(outline); });
     painter.restore();
 }
 

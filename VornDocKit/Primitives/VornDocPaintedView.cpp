@@ -1,5 +1,6 @@
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
+#include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocHrefActivation.h"
 #include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/Primitives/VornPointingHand.h"
@@ -202,14 +203,8 @@ void VornDocPaintedView::accessibleItemFocus(qsizetype item)
 void VornDocPaintedView::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
     const VornDocPaintedItem& item = layout.items[size_t(index)];
-    if (item.fill.isValid() && item.fill.alpha() > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(item.fill);
-        if (item.radius > 0)
-            painter.drawRoundedRect(item.rect, item.radius, item.radius);
-        else
-            painter.drawRect(item.rect);
-    }
+    // A tall faint item is filled in bands, as any faint shape is.
+    if (item.fill.isValid()) (item.radius > 0 ? Platform::ViewKit::Shape::rounded(item.radius) : Platform::ViewKit::Shape::rectangle()).fill(painter, item.rect, item.fill);
     if (item.text) {
         painter.setPen(item.ink);
         item.text->draw(&painter, item.rect.topLeft());

@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/BeforeAfter/VornBeforeAfter.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
@@ -197,10 +196,8 @@ void VornBeforeAfterCard::paintEvent(QPaintEvent* event)
     QColor stroke = tint;
     fill.setAlphaF(static_cast<float>(BeforeAfterM::fillAlpha));
     stroke.setAlphaF(static_cast<float>(BeforeAfterM::strokeAlpha));
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] {
-        shape.fill(painter, QRectF(rect()), fill);
-        shape.strokeInside(painter, QRectF(rect()), stroke, BeforeAfterM::strokeWidth);
-    });
+    shape.fill(painter, QRectF(rect()), fill);
+    shape.strokeInside(painter, QRectF(rect()), stroke, BeforeAfterM::strokeWidth);
 
     // The header: the side's symbol and title in its colour.
     const qreal padding = BeforeAfterM::cardPadding;

@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Carousel/VornCarousel.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/HeadingBlockView.h"
@@ -77,7 +76,7 @@ void VornCarouselCardView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ground = vornSecondaryBackground.resolve(this);
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] { Shape::rounded(CarouselM::cornerRadius).fill(painter, QRectF(rect()), ground); });
+    Shape::rounded(CarouselM::cornerRadius).fill(painter, QRectF(rect()), ground);
 }
 
 VornCarousel::VornCarousel(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))

@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Embed/VornEmbed.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
@@ -150,8 +149,7 @@ QRectF VornEmbed::openRect() const { return card().open < 0 ? QRectF() : card().
 void VornEmbed::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect& exposed) const
 {
     const QColor ground = VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(this);
-    Platform::ViewKit::paintInBands(painter, exposed & rect(),
-                                    [&] { Platform::ViewKit::Shape::rounded(EmbedM::cornerRadius).fill(painter, QRectF(rect()), ground); });
+    Platform::ViewKit::Shape::rounded(EmbedM::cornerRadius).fill(painter, QRectF(rect()), ground);
 }
 
 void VornEmbed::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const

@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Faq/VornFaq.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
@@ -331,8 +330,7 @@ void VornFaq::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ground = vornSecondaryBackground.resolve(this);
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(),
-                                    [&] { Platform::ViewKit::Shape::rounded(FaqM::cornerRadius).fill(painter, QRectF(rect()), ground); });
+    Platform::ViewKit::Shape::rounded(FaqM::cornerRadius).fill(painter, QRectF(rect()), ground);
 }
 
 } // namespace VornDocKit

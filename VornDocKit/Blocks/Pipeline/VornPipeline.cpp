@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Pipeline/VornPipeline.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocScrollStrip.h"
@@ -105,11 +104,8 @@ void VornPipelineRow::paintEvent(QPaintEvent* event)
                                         [](const Chip& chip, qreal left) { return chip.box.right() < left; });
     for (auto it = first; it != chips_.cend() && it->box.left() <= dirty.right(); ++it) {
         const qsizetype i = it - chips_.cbegin();
-        // A faint chip taller than a couple of dozen lines would be handed to the raster engine's threads.
-        Platform::ViewKit::paintInBands(painter, it->box.toAlignedRect(), [&] {
-            shape.fill(painter, it->box, fill);
-            shape.strokeInside(painter, it->box, accent, PipelineM::strokeWidth);
-        });
+        shape.fill(painter, it->box, fill);
+        shape.strokeInside(painter, it->box, accent, PipelineM::strokeWidth);
         painter.setPen(primary);
         painter.setFont(labelFont);
         painter.drawText(it->label, Qt::AlignHCenter | Qt::AlignTop, steps_[i].label);

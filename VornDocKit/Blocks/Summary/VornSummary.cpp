@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Summary/VornSummary.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
@@ -148,11 +147,8 @@ void VornSummary::paintEvent(QPaintEvent* event)
     QColor stroke = accent;
     stroke.setAlphaF(static_cast<float>(SummaryM::strokeAlpha));
     const auto card = Platform::ViewKit::Shape::rounded(SummaryM::cornerRadius);
-    // A summary is often tall: in bands, its faint ground and rim stay on this thread.
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(), [&] {
-        card.fill(painter, QRectF(rect()), fill);
-        card.strokeInside(painter, QRectF(rect()), stroke, SummaryM::strokeWidth);
-    });
+    card.fill(painter, QRectF(rect()), fill);
+    card.strokeInside(painter, QRectF(rect()), stroke, SummaryM::strokeWidth);
     Platform::ViewKit::Symbols::draw(painter, QRectF(symbolRect()), symbol(), accent);
     // In the platform's accent, not the theme's.
     VornDocFittingText::paint(painter, titleRect(), title(), {titleFont(), {}, 1, Qt::AlignLeft}, accent);

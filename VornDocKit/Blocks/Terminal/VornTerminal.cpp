@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Terminal/VornTerminal.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
@@ -169,9 +168,7 @@ void VornTerminal::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ground(Qt::black);
     ground.setAlphaF(float(TerminalM::cardAlpha));
-    // The window is taller than the raster engine fills on the calling thread: painted in bands.
-    Platform::ViewKit::paintInBands(painter, event->rect() & rect(),
-                                    [&] { Platform::ViewKit::Shape::rounded(TerminalM::cornerRadius).fill(painter, QRectF(rect()), ground); });
+    Platform::ViewKit::Shape::rounded(TerminalM::cornerRadius).fill(painter, QRectF(rect()), ground);
 
     const QList<QColor> colors = dotColors();
     for (qsizetype i = 0; i < colors.size(); ++i) {
