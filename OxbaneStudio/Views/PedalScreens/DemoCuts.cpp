@@ -36,18 +36,21 @@ DemoCuts::DemoCuts(const PedalDetailsSubject& subject, const std::filesystem::pa
         return;
     }
     demos_ = RuruvavOzed::PedalDemos::plan(take_->passage);
-    // The job works on its own copies; its answer is dropped with the page (the context object).
-    QtConcurrent::run([take = *take_, plan = demos_]() -> CutResult {
-        try {
-            return cut(take, plan);
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
-    }).then(this, [this](const CutResult& result) {
-        if (const auto* why = std::get_if<QString>(&result)) failure_ = QStringLiteral("The dry take could not be read: ") + *why;
-        else cuts_ = std::get<std::map<std::string, DemoCut>>(result);
-        emit changed();
-    });
+    // The job starts once the event loop turns, so a page built now always begins by reading, however
+    // fast the cut; it works on its own copies and its answer is dropped with the page (the context object).
+    QMetaObject::invokeMethod(this, [this, take = *take_, plan = demos_] {
+        QtConcurrent::run([take, plan]() -> CutResult {
+            try {
+                return cut(take, plan);
+            } catch (const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            }
+        }).then(this, [this](const CutResult& result) {
+            if (const auto* why = std::get_if<QString>(&result)) failure_ = QStringLiteral("The dry take could not be read: ") + *why;
+            else cuts_ = std::get<std::map<std::string, DemoCut>>(result);
+            emit changed();
+        });
+    }, Qt::QueuedConnection);
 }
 
 std::string DemoCuts::id(const PedalDemo& demo) const {

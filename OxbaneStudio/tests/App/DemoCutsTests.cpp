@@ -99,8 +99,7 @@ TEST_F(Demos, EveryCutIsTheDemoCutOfTheLeftChannelInBothChannels) {
     EXPECT_EQ(cuts.note(), "Demos: the short passage of the Blues Fuzz dry take, looping live through Dust \u2014 turn its knobs as it plays.");
     ASSERT_FALSE(cuts.demos().empty());
     DemoBlock block(*rack, subject(), cuts);
-    // The cut's answer reaches the page through its event loop, so until the loop turns the page is
-    // still reading, however fast the cut ran on its own thread.
+    // The cut starts when the event loop first turns, so until then the page is reading.
     const auto rows = [&] { return block.findChildren<WrappedText*>("DemoLine"); };
     ASSERT_EQ(rows().size(), qsizetype(cuts.demos().size()));
     EXPECT_EQ(rows().front()->text(), "Reading the dry take\u2026");
