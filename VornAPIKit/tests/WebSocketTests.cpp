@@ -90,11 +90,12 @@ QCoro::Task<std::vector<WebSocketMessage>> roundTrip(std::shared_ptr<WebSocketCo
 
 TEST(WebSocketClient, TextAndBinaryRoundTripsAndOneGoingAwayClose)
 {
-    QWebSocketServer server(QStringLiteral("test"), QWebSocketServer::NonSecureMode);
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    // Declared before the server: its peers, deleted with it, may still report their close into these.
     std::vector<QWebSocket *> peers;
     std::vector<int> closeCodes;
     QStringList authorizations;
+    QWebSocketServer server(QStringLiteral("test"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         QWebSocket *peer = server.nextPendingConnection();
         // The server's peers go with it.

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <memory>
+
 namespace VornDocKit {
 
 namespace QuoteM = VornQuoteMetrics;
@@ -38,7 +40,8 @@ VornQuoteStyle VornQuote::style() const { return VornQuoteStyle::resolve(props_.
 
 void VornQuote::rebuild()
 {
-    delete content_;
+    // The old words stay alive until no kept layout names them.
+    const std::unique_ptr<QWidget> old(content_);
     preferredWidth_ = -1;
     resolved_ = VornQuoteStyle::resolve(props_.attribution, reading_);
     // Verbatim: no reflow and no Markdown, so marks and hard line breaks show as written.
@@ -83,12 +86,6 @@ int VornQuote::preferredWidth() const
     if (resolved_.showsAttribution) widest = std::max(widest, quoteAttribution(resolved_.attributionText).sizeHint().width());
     preferredWidth_ = widest + qRound(QuoteM::leadingInset);
     return preferredWidth_;
-}
-
-void VornQuote::placeWidgets(const VornDocPaintedLayout& layout)
-{
-    for (const VornDocPaintedItem& item : layout.items)
-        if (item.widget) item.widget->setGeometry(item.rect.toRect());
 }
 
 void VornQuote::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const

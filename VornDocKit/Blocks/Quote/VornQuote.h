@@ -39,7 +39,6 @@ protected:
     bool event(QEvent* event) override;
     std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;
     void paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState state) const override;
-    void placeWidgets(const VornDocPaintedLayout& layout) override;
     int preferredWidth() const override;
 
 private:
