@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QTextLayout>
 #include <QWidget>
@@ -44,9 +45,9 @@ struct VornDocPaintedItem {
     QString href;
     bool pressable = false;
     // A real widget the view holds (a card of its own, a picture): placed on `rect` after every new size
-    // and new contents, and read in this item's place as it reads itself. The view keeps it alive for as
-    // long as a layout names it.
-    QWidget* widget = nullptr;
+    // and new contents, and read in this item's place as it reads itself. Guarded: a layout kept for
+    // another width may outlive the widget it names.
+    QPointer<QWidget> widget;
 };
 
 // What a view's layOut returns: its height at the width and its items in drawing order. A view whose
