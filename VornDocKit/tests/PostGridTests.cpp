@@ -1,6 +1,7 @@
 #include "CatalogChecks.h"
 #include "FakeOpener.h"
 #include "CardPictures.h"
+#include "EventWatch.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "PictureBytes.h"
@@ -126,6 +127,50 @@ TEST_F(PostGridDocument, CardsCoversAndWhereTheirPressesGo)
     EXPECT_EQ(navigations[0][0].toString(), "/news/ios") << "an external route still navigates inside";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 20'000));
     EXPECT_EQ(opener.opened(), QStringList{"https://vorn.test/post"}) << "the script and # never reach the opener";
+}
+
+// A card's action may give the grid new posts (a re-parse from its press): the pressed card outlives its
+// own press, and every new card exists before the first of them is shown.
+TEST(PostGridRebuild, APressThatBringsNewPostsLeavesThePressedCardUntilItReturns)
+{
+    kitTestApp();
+    QWidget window;
+    window.resize(480, 900);
+    auto* grid = new VornPostGrid({}, &window);
+    grid->setGeometry(0, 0, 480, 900);
+    window.show();
+    const VornPostGrid::Props next{.title = "Later", .items = {VornPostItem{.title = "One"}, VornPostItem{.title = "Two"}, VornPostItem{.title = "Three"}}};
+    QPointer<VornPostGridCard> pressed;
+    bool aliveAfterRebuild = false;
+    int presses = 0;
+    VornPostItem link{.title = "Winter", .isLink = true, .hint = "Navigates to /winter"};
+    link.action = [&] {
+        ++presses;
+        grid->setProps(next);
+        aliveAfterRebuild = !pressed.isNull();
+    };
+    grid->setProps({.title = "News", .items = {link}});
+    ASSERT_EQ(grid->cards().size(), 1);
+    pressed = grid->cards()[0];
+
+    // What a show asks of the grid (a reader's look, a host's layout) sees every new card.
+    QList<qsizetype> cardsAtShow;
+    EventWatch watch([&](QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::Show && watched->parent() == grid && qobject_cast<QWidget*>(watched) && watched != pressed)
+            cardsAtShow << grid->cards().size();
+    });
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(aliveAfterRebuild) << "the card whose press runs is not deleted under it";
+    EXPECT_EQ(cardsAtShow, (QList<qsizetype>{3, 3, 3}));
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_TRUE(pressed.isNull()) << "it goes once its press has returned";
+    ASSERT_EQ(grid->cards().size(), 3);
+    EXPECT_EQ(grid->findChildren<VornPostGridCard*>(Qt::FindDirectChildrenOnly).size(), 3);
+    for (VornPostGridCard* card : grid->cards()) EXPECT_TRUE(card->isVisible());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_EQ(read->childCount(), 4);
+    EXPECT_EQ(read->child(3)->object(), grid->cards()[2]);
 }
 
 TEST(PostGridCatalog, EntryStatesKnobsAndPrintedCalls)

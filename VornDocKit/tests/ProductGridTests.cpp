@@ -1,5 +1,6 @@
 #include "CatalogChecks.h"
 #include "CardPictures.h"
+#include "EventWatch.h"
 #include "KitDocumentWindow.h"
 #include "ResidentMemory.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
@@ -315,6 +316,52 @@ TEST_F(ProductGridDocument, TwoThousandTilesDrawInBoundedTimeAndMemoryWithTheirT
     EXPECT_EQ(items[1999]->ctaRects().size(), 2) << "the tile's own and its [Try it]";
     EXPECT_LT(cpuMs, 60'000);
     EXPECT_LT(grown, qint64(1) << 30);
+}
+
+// A card's action may give the grid new products (a re-parse from its press): the pressed card outlives
+// its own press, and every group's new views exist before the first of them is shown.
+TEST(ProductGridRebuild, APressThatBringsNewProductsLeavesThePressedCardUntilItReturns)
+{
+    kitTestApp();
+    QWidget window;
+    window.resize(480, 900);
+    auto* grid = new VornProductGrid({}, &window);
+    grid->setGeometry(0, 0, 480, 900);
+    window.show();
+    const VornProductGrid::Props next{.groups = {{.label = "Boards", .items = {{.name = "Long"}, {.name = "Fish"}}},
+                                                 {.label = "Wax", .items = {{.name = "Cold"}, {.name = "Warm"}}}}};
+    QPointer<VornProductItemView> pressed;
+    bool aliveAfterRebuild = false;
+    int presses = 0;
+    VornProductItem link{.name = "Vornspace", .isLink = true, .hint = "Navigates to /vornspace"};
+    link.action = [&] {
+        ++presses;
+        grid->setProps(next);
+        aliveAfterRebuild = !pressed.isNull();
+    };
+    grid->setProps({.groups = {{.label = "Platforms", .items = {link}}}});
+    ASSERT_EQ(grid->itemViews().size(), 1);
+    pressed = grid->itemViews()[0];
+
+    // What a show asks of the grid (a reader's look, a host's layout at a new width) sees every new view.
+    QList<qsizetype> viewsAtShow;
+    EventWatch watch([&](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::Show || watched->parent() != grid || !qobject_cast<QWidget*>(watched) || watched == pressed) return;
+        viewsAtShow << grid->itemViews().size();
+        grid->layoutAt(grid->width() - 7);
+    });
+    QTest::mouseClick(pressed, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(aliveAfterRebuild) << "the card whose press runs is not deleted under it";
+    EXPECT_EQ(viewsAtShow, (QList<qsizetype>{4, 4, 4, 4}));
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_TRUE(pressed.isNull()) << "it goes once its press has returned";
+    const QList<VornProductItemView*> views = grid->itemViews();
+    ASSERT_EQ(views.size(), 4);
+    EXPECT_EQ(grid->findChildren<VornProductItemView*>(Qt::FindDirectChildrenOnly).size(), 4);
+    for (VornProductItemView* view : views) EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(views[3]->item().name, "Warm");
+    EXPECT_EQ(grid->headingRects().size(), 2);
 }
 
 TEST(ProductGridCatalog, EntryStatesKnobsAndPrintedCalls)

@@ -127,15 +127,8 @@ int VornPostGridCard::preferredWidth() const
     return static_cast<int>(std::ceil(std::min(title + 2 * PostM::cardPadding, 480.0)));
 }
 
-QRectF VornPostGridCard::partRect(Part part) const
-{
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == part) return item.rect;
-    return {};
-}
-
-QRectF VornPostGridCard::titleRect() const { return partRect(titlePart); }
-QRectF VornPostGridCard::externalMarkRect() const { return partRect(markPart); }
+QRectF VornPostGridCard::titleRect() const { return rectsOfPart(titlePart).value(0); }
+QRectF VornPostGridCard::externalMarkRect() const { return rectsOfPart(markPart).value(0); }
 QStringList VornPostGridCard::excerptLines() const { return static_cast<const Laid&>(laidOut()).excerptLines; }
 
 QString VornPostGridCard::accessibleViewName() const
@@ -199,7 +192,8 @@ void VornPostGridCard::paintItem(QPainter& painter, const VornDocPaintedLayout& 
 
 void VornPostGridCard::pressItem(const VornDocPaintedLayout&, qsizetype)
 {
-    if (item_.action) item_.action();
+    // Called from a copy: the action may give the grid new posts, and this card's item with them.
+    if (const std::function<void()> action = item_.action) action();
 }
 
 namespace {
@@ -232,21 +226,25 @@ void VornPostGrid::setProps(Props props)
 
 void VornPostGrid::rebuild()
 {
-    // The old cards go only once no kept layout names them.
-    const QList<VornPostGridCard*> old = std::exchange(cards_, {});
     const VornPostGridStyle resolved = style();
     title_ = resolved.showsTitle ? VornDocProseText::reflowedInline(*props_.title) : VornDocAttributedText{};
     subtitle_ = resolved.showsSubtitle ? VornDocProseText::reflowedInline(*props_.subtitle) : VornDocAttributedText{};
-    // By position: two posts of one title both show.
-    for (const VornPostItem& item : props_.items) {
-        auto* card = new VornPostGridCard(item, siteBase_, this);
-        if (isVisible()) card->show();
-        cards_ << card;
-    }
+    // By position: two posts of one title both show. The new cards are all made before any is shown: a
+    // show may ask the grid for its layout or its reading, which must see every card or none.
+    QList<VornPostGridCard*> made;
+    made.reserve(qsizetype(props_.items.size()));
+    for (const VornPostItem& item : props_.items) made << new VornPostGridCard(item, siteBase_, this);
+    const QList<VornPostGridCard*> old = std::exchange(cards_, std::move(made));
     // Hidden while it draws nothing, without ever showing a grid that has no parent yet as a window.
     followContent();
     contentsChanged();
-    qDeleteAll(old);
+    if (isVisible())
+        for (VornPostGridCard* card : std::as_const(cards_)) card->show();
+    // A card's own press may be what brought these contents: it goes once that press has returned.
+    for (VornPostGridCard* card : old) {
+        card->hide();
+        card->deleteLater();
+    }
     applyScheme(this);
 }
 
@@ -298,17 +296,10 @@ int VornPostGrid::preferredWidth() const
     return widest;
 }
 
-QRectF VornPostGrid::partRect(Part part) const
-{
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == part) return item.rect;
-    return {};
-}
-
 QString VornPostGrid::headingText() const { return style().showsTitle ? title_.text : QString(); }
 QString VornPostGrid::subtitleText() const { return style().showsSubtitle ? subtitle_.text : QString(); }
-QRectF VornPostGrid::headingRect() const { return partRect(titlePart); }
-QRectF VornPostGrid::subtitleRect() const { return partRect(subtitlePart); }
+QRectF VornPostGrid::headingRect() const { return rectsOfPart(titlePart).value(0); }
+QRectF VornPostGrid::subtitleRect() const { return rectsOfPart(subtitlePart).value(0); }
 
 bool VornPostGrid::event(QEvent* event)
 {

@@ -51,7 +51,6 @@ private:
     friend class VornPostGrid;
     enum Part { press, kickerPart, titlePart, markPart, excerptPart };
     class Laid;
-    QRectF partRect(Part part) const;
 
     VornPostItem item_;
     VornPostGridStyle::Card look_;
@@ -98,7 +97,6 @@ protected:
 private:
     enum Part { titlePart, titleLink, subtitlePart, subtitleLink, cardPart };
     void rebuild();
-    QRectF partRect(Part part) const;
 
     Props props_;
     std::optional<QUrl> siteBase_;

@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace VornDocKit {
 
@@ -244,17 +245,10 @@ int VornProductItemView::preferredWidth() const
     return static_cast<int>(std::ceil(std::min(width, 480.0)));
 }
 
-QRectF VornProductItemView::partRect(Part part) const
-{
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == part) return item.rect;
-    return {};
-}
-
-QRectF VornProductItemView::nameRect() const { return partRect(name); }
-QRectF VornProductItemView::taglineRect() const { return partRect(tagline); }
-QRectF VornProductItemView::arrowRect() const { return partRect(arrow); }
-QRectF VornProductItemView::emblemRect() const { return partRect(mark); }
+QRectF VornProductItemView::nameRect() const { return rectsOfPart(name).value(0); }
+QRectF VornProductItemView::taglineRect() const { return rectsOfPart(tagline).value(0); }
+QRectF VornProductItemView::arrowRect() const { return rectsOfPart(arrow).value(0); }
+QRectF VornProductItemView::emblemRect() const { return rectsOfPart(mark).value(0); }
 
 QList<QRectF> VornProductItemView::ctaRects() const
 {
@@ -447,22 +441,27 @@ VornDocAdaptiveGrid::Look VornProductGrid::gridLook(qsizetype group) const
 
 void VornProductGrid::rebuild()
 {
-    // The old cards go only once no kept layout names them.
-    std::vector<std::vector<VornProductItemView*>> old = std::move(views_);
-    views_.clear();
+    // Every group's views are made before any is shown: a show may ask the grid for its layout or its
+    // reading, which index the views by group.
+    std::vector<std::vector<VornProductItemView*>> made;
+    made.reserve(props_.groups.size());
     for (const VornProductGroup& group : props_.groups) {
-        std::vector<VornProductItemView*>& views = views_.emplace_back();
+        std::vector<VornProductItemView*>& views = made.emplace_back();
         views.reserve(group.items.size());
-        for (const VornProductItem& item : group.items) {
-            auto* view = new VornProductItemView(item, props_.tiles, siteBase_, this);
-            if (isVisible()) view->show();
-            views.push_back(view);
-        }
+        for (const VornProductItem& item : group.items) views.push_back(new VornProductItemView(item, props_.tiles, siteBase_, this));
     }
+    const std::vector<std::vector<VornProductItemView*>> old = std::exchange(views_, std::move(made));
     columns_ = groupColumns();
     contentsChanged();
+    if (isVisible())
+        for (const auto& group : views_)
+            for (VornProductItemView* view : group) view->show();
+    // A card's own press may be what brought these contents: it goes once that press has returned.
     for (const auto& group : old)
-        for (VornProductItemView* view : group) delete view;
+        for (VornProductItemView* view : group) {
+            view->hide();
+            view->deleteLater();
+        }
     applyScheme(this);
 }
 

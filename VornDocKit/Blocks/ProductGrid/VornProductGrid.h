@@ -71,7 +71,6 @@ private:
     class Laid;
     std::unique_ptr<VornDocPaintedLayout> layOutCard(int width) const;
     std::unique_ptr<VornDocPaintedLayout> layOutTile(int width) const;
-    QRectF partRect(Part part) const;
 
     VornProductItem item_;
     bool tile_;

@@ -241,7 +241,10 @@ void VornStoreShelf::paintItem(QPainter& painter, const VornDocPaintedLayout& la
 void VornStoreShelf::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
 {
     const VornDocPaintedItem& item = layout.items[size_t(index)];
-    if (item.part == chip && pick_) pick_(item.name);
+    // Called from a copy: a pick fills the shelf again, and hands it a new pick with its new contents.
+    if (item.part != chip || !pick_) return;
+    const std::function<void(const QString&)> pick = pick_;
+    pick(item.name);
 }
 
 QList<QRectF> VornStoreShelf::rects(int part) const
