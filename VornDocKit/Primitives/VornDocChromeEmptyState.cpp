@@ -1,6 +1,5 @@
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/SystemChrome.h"
@@ -63,9 +62,7 @@ void VornDocPlacard::paint(QPainter& painter, const QRect& box, const VornDocEnv
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ground = vornSecondaryBackground.resolve(environment);
     ground.setAlphaF(ground.alphaF() * M::backgroundOpacity);
-    // A faint ground: in bands the raster engine fills it on this thread instead of handing it to its pool.
-    const QPainterPath groundPath = Platform::ViewKit::Shape::rounded(M::cornerRadius).path(box);
-    Platform::ViewKit::paintInBands(painter, box, [&] { painter.fillPath(groundPath, ground); });
+    Platform::ViewKit::Shape::rounded(M::cornerRadius).fill(painter, QRectF(box), ground);
 
     const QRectF content = QRectF(box).adjusted(M::padding, M::padding, -M::padding, -M::padding);
     const QFontMetricsF labelMetrics(placardLabelFont()), detailMetrics(placardDetailFont());

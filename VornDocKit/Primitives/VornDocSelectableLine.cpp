@@ -1,11 +1,12 @@
 #include "VornDocKit/Primitives/VornDocSelectableLine.h"
 
+#include "VornDocKit/Primitives/VornDocCopyMenu.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QMenu>
 
 namespace VornDocKit {
 
@@ -104,13 +105,9 @@ void VornDocSelectableLine::keyPressEvent(QKeyEvent* event)
 
 void VornDocSelectableLine::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QAction* copy = menu.addAction(tr("Copy"));
-    copy->setEnabled(hasSelectedText());
-    QAction* all = menu.addAction(tr("Select All"));
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == copy) QApplication::clipboard()->setText(selectedFullText());
-    else if (chosen == all) setSelection(0, text().size());
+    VornDocCopyMenu{hasSelectedText(), !full_.isEmpty(), [this] { QApplication::clipboard()->setText(selectedFullText()); },
+                    [this] { setSelection(0, text().size()); }}
+        .exec(this, event->globalPos());
 }
 
 } // namespace VornDocKit

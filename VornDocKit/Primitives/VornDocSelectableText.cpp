@@ -1,11 +1,12 @@
 #include "VornDocKit/Primitives/VornDocSelectableText.h"
 
+#include "VornDocKit/Primitives/VornDocCopyMenu.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextBoundaryFinder>
@@ -471,16 +472,7 @@ void VornDocSelectableText::keyPressEvent(QKeyEvent* event)
 
 void VornDocSelectableText::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QAction* copy = menu.addAction(tr("Copy"));
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(hasSelection());
-    QAction* all = menu.addAction(tr("Select All"));
-    all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!text_.isEmpty());
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == copy) this->copy();
-    else if (chosen == all) selectAll();
+    VornDocCopyMenu{hasSelection(), !text_.isEmpty(), [this] { copy(); }, [this] { selectAll(); }}.exec(this, event->globalPos());
 }
 
 } // namespace VornDocKit

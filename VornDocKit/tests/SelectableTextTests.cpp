@@ -2,6 +2,7 @@
 // must land on the pixels and heights a read-only plain-text QTextEdit gave the same text, select by mouse
 // and keyboard, copy what is selected, and read to a screen reader as that text edit read.
 #include "KitTestApp.h"
+#include "VornDocKit/Primitives/VornDocSelectableLine.h"
 #include "VornDocKit/Primitives/VornDocSelectableText.h"
 #include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
@@ -10,12 +11,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace VornDocKit;
 
@@ -200,6 +206,77 @@ TEST_F(SelectableText, ReadsAsTheTextEditDid)
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 4));
     int wordStart = -1, wordEnd = -1;
     EXPECT_EQ(reading->textAtOffset(9, QAccessible::LineBoundary, &wordStart, &wordEnd), QStringLiteral("<img src=x> stays text"));
+}
+
+// One entry of a context menu as a person sees it.
+struct MenuEntry {
+    QString text;
+    bool enabled = false;
+    QKeySequence shortcut;
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// Opens `widget`'s context menu, reads its entries and chooses the one reading `choose` (none: Escape).
+std::vector<MenuEntry> chooseFromContextMenu(QWidget& widget, const QString& choose)
+{
+    std::vector<MenuEntry> entries;
+    // The menu runs its own loop: read it once it is up, however late that is on a busy machine.
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &widget, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries.push_back({action->text(), action->isEnabled(), action->shortcut()});
+            if (action->text() == choose && action->isEnabled()) chosen = action;
+        }
+        if (chosen) menu->setActiveAction(chosen);
+        QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    poll.start();
+    const QPoint at(2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &event);
+    return entries;
+}
+
+TEST_F(SelectableText, BothSelectableTextsCopyAndSelectAllFromTheirContextMenu)
+{
+    const QFont font = VornDocTypography::bodyCode();
+    VornDocSelectableText record(QStringLiteral("exit 0\nall checks passed"), font);
+    record.resize(300, record.heightForWidth(300));
+    // A line cut in its middle: Select All then Copy takes the authored line, the hidden part with it.
+    const QString path = QStringLiteral("/srv/releases/2026-12-20/site/assets/images/hero/large/banner.png");
+    VornDocSelectableLine line(path, font);
+    line.resize(120, line.sizeHint().height());
+    for (QWidget* widget : std::initializer_list<QWidget*>{&record, &line}) {
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+    ASSERT_TRUE(line.text().contains(QStringLiteral("…"))) << "the line must be cut for this case";
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        std::function<void()> selectSome;
+        QString some;
+        QString all;
+    };
+    for (const Case& one : {Case{"record", &record, [&] { record.setSelection(0, 4); }, QStringLiteral("exit"), record.text()},
+                            Case{"cut line", &line, [&] { line.setSelection(0, 4); }, QStringLiteral("/srv"), path}}) {
+        QApplication::clipboard()->clear();
+        const std::vector<MenuEntry> nothingSelected{{QStringLiteral("Copy"), false, QKeySequence(QKeySequence::Copy)},
+                                                     {QStringLiteral("Select All"), true, QKeySequence(QKeySequence::SelectAll)}};
+        EXPECT_EQ(chooseFromContextMenu(*one.widget, QStringLiteral("Select All")), nothingSelected) << one.name;
+        std::vector<MenuEntry> selected = nothingSelected;
+        selected[0].enabled = true;
+        EXPECT_EQ(chooseFromContextMenu(*one.widget, QStringLiteral("Copy")), selected) << one.name;
+        EXPECT_EQ(QApplication::clipboard()->text(), one.all) << one.name;
+        one.selectSome();
+        chooseFromContextMenu(*one.widget, QStringLiteral("Copy"));
+        EXPECT_EQ(QApplication::clipboard()->text(), one.some) << one.name;
+    }
 }
 
 } // namespace

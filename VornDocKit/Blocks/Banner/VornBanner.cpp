@@ -94,23 +94,8 @@ std::unique_ptr<VornDocPaintedLayout> VornBanner::layOut(int width) const
 
 void VornBanner::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
-    const VornDocPaintedItem& item = layout.items[static_cast<size_t>(index)];
-    const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    switch (static_cast<Part>(item.part)) {
-    case Part::headline:
-    case Part::body:
-    case Part::subtitle:
-        painter.setPen(VornDocProseText::inkColor(item.part == static_cast<int>(Part::subtitle) ? VornDocProseText::Ink::secondary
-                                                                                               : VornDocProseText::Ink::primary,
-                                                  environment));
-        item.text->draw(&painter, item.rect.topLeft());
-        break;
-    case Part::link: break;
-    case Part::button:
-        if (const VornHeroButton* button = static_cast<const VornActionLayout&>(layout).buttonAt(index))
-            buttonLook().paint(painter, item.rect, *button, environment.vornTheme);
-        break;
-    }
+    const bool subtitle = layout.items[static_cast<size_t>(index)].part == static_cast<int>(Part::subtitle);
+    static_cast<const VornActionLayout&>(layout).paintTextOrButton(painter, index, subtitle, buttonLook(), VornDocEnvironment::of(this));
 }
 
 void VornBanner::pressItem(const VornDocPaintedLayout& layout, qsizetype index)

@@ -191,16 +191,16 @@ void VornFeatures::paintItem(QPainter& painter, const VornDocPaintedLayout& layo
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     const VornTheme& theme = environment.vornTheme;
     const QRectF box = item.rect;
-    // Faint grounds and squares in bands: the raster engine would hand each whole fill to its thread pool.
+    // The card's faint ground in bands: the raster engine would hand the whole fill to its thread pool.
     Platform::ViewKit::paintInBands(painter, box.toAlignedRect(), [&] {
         VornCardBackground::paint(painter, box, VornChromeColorStyle{VornChromeColorStyle::Source::of(VornChromeRole::docCard)}.resolve(environment),
                                   theme, inkColor(Ink::primary, environment));
-        QColor wash = theme.accent;
-        wash.setAlphaF(static_cast<float>(FeaturesM::glyphAlpha));
-        theme.imageShape().fill(painter, QRectF(box.topLeft() + QPointF(FeaturesM::cardPadding, FeaturesM::cardPadding),
-                                                QSizeF(FeaturesM::glyphCell, FeaturesM::glyphCell)),
-                                wash);
     });
+    QColor wash = theme.accent;
+    wash.setAlphaF(static_cast<float>(FeaturesM::glyphAlpha));
+    theme.imageShape().fill(painter, QRectF(box.topLeft() + QPointF(FeaturesM::cardPadding, FeaturesM::cardPadding),
+                                            QSizeF(FeaturesM::glyphCell, FeaturesM::glyphCell)),
+                            wash);
     const Texts& texts = textsAt(card, box.width());
     const double inset = (FeaturesM::glyphCell - FeaturesM::glyphSize) / 2;
     drawGlyph(painter,

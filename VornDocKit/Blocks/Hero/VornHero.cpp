@@ -1,6 +1,5 @@
 #include "VornDocKit/Blocks/Hero/VornHero.h"
 
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
@@ -87,11 +86,8 @@ protected:
         const VornDocEnvironment environment = VornDocEnvironment::of(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // In bands of lines: the raster engine would hand the whole faint fill to its thread pool.
-        Platform::ViewKit::paintInBands(painter, rect(), [&] {
-            environment.vornTheme.imageShape().fill(painter, QRectF(rect()),
-                                                    heroAlpha(inkColor(Ink::secondary, environment), HeroM::imagePlaceholderAlpha));
-        });
+        environment.vornTheme.imageShape().fill(painter, QRectF(rect()),
+                                                heroAlpha(inkColor(Ink::secondary, environment), HeroM::imagePlaceholderAlpha));
     }
 };
 
@@ -241,18 +237,9 @@ void VornHero::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, 
         painter.setPen(theme.accent);
         painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, item.name);
         break;
-    case Part::headline:
-    case Part::body:
-    case Part::subtitle:
-        painter.setPen(VornDocProseText::inkColor(item.part == static_cast<int>(Part::subtitle) ? VornDocProseText::Ink::secondary
-                                                                                               : VornDocProseText::Ink::primary,
-                                                  environment));
-        item.text->draw(&painter, item.rect.topLeft());
-        break;
-    case Part::link: break;
-    case Part::button:
-        if (const VornHeroButton* button = static_cast<const HeroLayout&>(layout).buttonAt(index))
-            VornHeroButtonLook::hero().paint(painter, item.rect, *button, theme);
+    default:
+        static_cast<const HeroLayout&>(layout).paintTextOrButton(painter, index, item.part == static_cast<int>(Part::subtitle),
+                                                                 VornHeroButtonLook::hero(), environment);
         break;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Hero/VornHeroStyle.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
@@ -80,6 +82,18 @@ void VornActionLayout::addButtons(const std::vector<VornHeroButton>& buttons, co
 const VornHeroButton* VornActionLayout::buttonAt(qsizetype index) const
 {
     return static_cast<size_t>(index) < buttons_.size() ? buttons_[static_cast<size_t>(index)] : nullptr;
+}
+
+void VornActionLayout::paintTextOrButton(QPainter& painter, qsizetype index, bool secondaryInk, const VornHeroButtonLook& look,
+                                         const VornDocEnvironment& environment) const
+{
+    const VornDocPaintedItem& item = items[static_cast<size_t>(index)];
+    if (const VornHeroButton* button = buttonAt(index)) {
+        look.paint(painter, item.rect, *button, environment.vornTheme);
+    } else if (item.text) {
+        painter.setPen(VornDocProseText::inkColor(secondaryInk ? VornDocProseText::Ink::secondary : VornDocProseText::Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+    }
 }
 
 } // namespace VornDocKit

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace VornDocKit {
 
+struct VornDocEnvironment;
+
 // One button of the hero or the banner: its words, filled or outlined, and what pressing it does.
 struct VornHeroButton {
     QString label;
@@ -54,6 +56,10 @@ public:
     void addButtons(const std::vector<VornHeroButton>& buttons, const std::vector<QRectF>& boxes, int part);
     // The button item `index` draws, if it is one.
     const VornHeroButton* buttonAt(qsizetype index) const;
+    // Draws item `index` when it is a text (in the primary ink, or the secondary when `secondaryInk`) or
+    // a button (in `look`); a link's piece draws nothing, its text draws it.
+    void paintTextOrButton(QPainter& painter, qsizetype index, bool secondaryInk, const VornHeroButtonLook& look,
+                           const VornDocEnvironment& environment) const;
 
 private:
     std::vector<const std::function<void()>*> actions_;

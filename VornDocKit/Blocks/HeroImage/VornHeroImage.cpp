@@ -1,7 +1,6 @@
 #include "VornDocKit/Blocks/HeroImage/VornHeroImage.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
-#include "Platform/ViewKit/BandedPaint.h"
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/Symbols.h"
@@ -43,10 +42,9 @@ VornHeroImagePlaceholder::VornHeroImagePlaceholder(QWidget* parent)
     setObjectName(QStringLiteral("heroImage.loading"));
 }
 
-// The faint bands in bands of lines: the raster engine would hand each whole fill to its thread pool.
 void VornHeroImagePlaceholder::fillBand(QPainter& painter, const QRectF& rect)
 {
-    Platform::ViewKit::paintInBands(painter, rect.toAlignedRect(), [&] { bannerShape().fill(painter, rect, cardColour(this)); });
+    bannerShape().fill(painter, rect, cardColour(this));
 }
 
 VornHeroImageMissingCard::VornHeroImageMissingCard(const std::optional<QString>& alt, QWidget* parent)
@@ -57,7 +55,7 @@ VornHeroImageMissingCard::VornHeroImageMissingCard(const std::optional<QString>&
 
 void VornHeroImageMissingCard::fillCard(QPainter& painter, const QRectF& rect, const VornDocEnvironment&)
 {
-    Platform::ViewKit::paintInBands(painter, rect.toAlignedRect(), [&] { bannerShape().fill(painter, rect, cardColour(this)); });
+    bannerShape().fill(painter, rect, cardColour(this));
 }
 
 VornHeroImage::VornHeroImage(Props props, QWidget* parent) : QWidget(parent), props_(std::move(props))

@@ -46,7 +46,7 @@ VornSmokeCheckRows::VornSmokeCheckRows(QList<VornSmokeChecksRow> rows, const Vor
     baseline_ = std::max(SmokeM::pillPaddingVertical + mono.ascent(), code.ascent());
     pillHeight_ = mono.height() + 2 * SmokeM::pillPaddingVertical;
     pillTop_ = baseline_ - mono.ascent() - SmokeM::pillPaddingVertical;
-    lineHeight_ = std::ceil(std::max(baseline_ - mono.ascent() - SmokeM::pillPaddingVertical + pillHeight_, baseline_ + code.descent()));
+    lineHeight_ = std::ceil(std::max(pillTop_ + pillHeight_, baseline_ + code.descent()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     repaintOnSchemeChange(this);
 }
@@ -78,9 +78,11 @@ std::unique_ptr<VornDocPaintedLayout> VornSmokeCheckRows::layOut(int width) cons
 
 QRectF VornSmokeCheckRows::lineRect(qsizetype index) const { return laidOut().items[size_t(index)].rect; }
 
-QRectF VornSmokeCheckRows::pillRect(qsizetype index) const
+QRectF VornSmokeCheckRows::pillRect(qsizetype index) const { return pillIn(lineRect(index), index); }
+
+QRectF VornSmokeCheckRows::pillIn(const QRectF& line, qsizetype index) const
 {
-    return QRectF(0, lineRect(index).top() + pillTop_, widths_[index].method + 2 * SmokeM::pillPaddingHorizontal, pillHeight_);
+    return QRectF(0, line.top() + pillTop_, widths_[index].method + 2 * SmokeM::pillPaddingHorizontal, pillHeight_);
 }
 
 void VornSmokeCheckRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
@@ -94,8 +96,7 @@ void VornSmokeCheckRows::paintItem(QPainter& painter, const VornDocPaintedLayout
     wash.setAlphaF(float(SmokeM::pillTintAlpha));
     painter.setPen(Qt::NoPen);
     painter.setBrush(wash);
-    painter.drawRoundedRect(QRectF(0, line.top() + pillTop_, widths.method + 2 * SmokeM::pillPaddingHorizontal, pillHeight_), SmokeM::pillCornerRadius,
-                            SmokeM::pillCornerRadius);
+    painter.drawRoundedRect(pillIn(line, index), SmokeM::pillCornerRadius, SmokeM::pillCornerRadius);
     const QFont mono = smokeMonoFont();
     painter.setFont(mono);
     painter.setPen(tone);

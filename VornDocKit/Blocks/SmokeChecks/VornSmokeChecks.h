@@ -39,6 +39,9 @@ private:
 
     class Layout;
 
+    // Check `index`'s pill on its `line`.
+    QRectF pillIn(const QRectF& line, qsizetype index) const;
+
     QList<VornSmokeChecksRow> rows_;
     QList<Widths> widths_;
     const VornSmokeChecks* card_;
