@@ -84,19 +84,18 @@ HTTPStreamResponse answer(int status, const QByteArray &body, const std::vector<
     return {status, lines};
 }
 
-// The decoder's events over an answer, fed as the live agent feeds them: a consumer that lets go
-// closes the answer.
-AsyncStream<E> decoding(HTTPEventStreamResponse response)
+// The decoder's events over an answer, read through its one entry point: the caller makes the events
+// and keeps the task, which has ended once it has finished them.
+std::vector<E> decoded(HTTPEventStreamResponse response)
 {
-    auto [stream, feed] = AsyncStream<E>::make();
-    feed.onTermination([response] { response.close(); });
-    AgentStreamDecoder::decode(std::move(response), feed);
-    return stream;
+    auto [events, feed] = AsyncStream<E>::make();
+    const QCoro::Task<> decoding = AgentStreamDecoder::decode(std::move(response), feed);
+    std::vector<E> taken = take(events);
+    EXPECT_TRUE(waitUntil([&] { return decoding.isReady(); })) << "the decoder is still running after its events ended";
+    return taken;
 }
 
-AsyncStream<E> decoding(HTTPStreamResponse response) { return decoding(HTTPEventStreamResponse::fromLines(std::move(response))); }
-
-std::vector<E> decoded(HTTPStreamResponse response) { return take(decoding(std::move(response))); }
+std::vector<E> decoded(HTTPStreamResponse response) { return decoded(HTTPEventStreamResponse::fromLines(std::move(response))); }
 
 // Every frame kind, under several event names and none, between keep-alives, junk, an unknown
 // type and mistyped keys, with line ends of both kinds; it ends in done, and a delta after it is
@@ -303,8 +302,12 @@ TEST(AgentStreamDecoder, ItStopsReadingAtTheEndAndWhenTheConsumerLetsGo)
             feed.yield("data: {\"type\":\"done\"}");
             feed.yield(QByteArray());
         }
-        auto events = decoding(HTTPStreamResponse{200, lines});
+        const HTTPEventStreamResponse response = HTTPEventStreamResponse::fromLines({200, lines});
         lines = {};
+        auto [events, eventFeed] = AsyncStream<E>::make();
+        // The caller's part: a consumer that lets go closes the answer.
+        eventFeed.onTermination([response] { response.close(); });
+        const QCoro::Task<> decoding = AgentStreamDecoder::decode(response, eventFeed);
         if (consumerStops) {
             EXPECT_EQ(take(events, 1), std::vector{E::frame(Frame::Delta{"a"})});
             events.close();
@@ -314,6 +317,7 @@ TEST(AgentStreamDecoder, ItStopsReadingAtTheEndAndWhenTheConsumerLetsGo)
             EXPECT_EQ(take(events).size(), 2u);
         }
         EXPECT_TRUE(feed.isTerminated()) << consumerStops;
+        EXPECT_TRUE(waitUntil([&] { return decoding.isReady(); })) << consumerStops << ": the decoder is still running";
     }
 }
 
@@ -328,7 +332,7 @@ protected:
         server->reset(script);
         auto transport = URLSessionTransport::longTurn(10, 60);
         HTTPRequest request{QStringLiteral("GET"), QUrl(server->origin().toString() + "/sse"), {}, {}, std::nullopt};
-        return take(decoding(run(transport->stream(request))));
+        return decoded(run(transport->stream(request)));
     }
 };
 
@@ -383,27 +387,38 @@ private:
 TEST(AgentStreamSocket, AConsumerThatStopsClosesTheServersSocket)
 {
     using Transport = std::shared_ptr<URLSessionTransport>;
+    // A turn's events and, when the decoder is called directly, its task.
+    struct Turn {
+        AsyncStream<E> events;
+        std::optional<QCoro::Task<>> decoding;
+    };
     struct Case {
         const char *what;
-        std::function<AsyncStream<E>(const HeldAnswerServer &, const Transport &)> turn;
+        std::function<Turn(const HeldAnswerServer &, const Transport &)> turn;
     };
     const auto request = [](const HeldAnswerServer &server) {
         return HTTPRequest{QStringLiteral("GET"), server.url("/turn"), {}, {}, std::nullopt};
     };
+    // The decoder called as its caller must: a consumer that lets go closes the answer.
+    const auto decoder = [](HTTPEventStreamResponse response) {
+        auto [events, feed] = AsyncStream<E>::make();
+        feed.onTermination([response] { response.close(); });
+        return Turn{events, AgentStreamDecoder::decode(std::move(response), feed)};
+    };
     const std::vector<Case> cases{
         {"the decoder over the answer's lines",
          [&](const HeldAnswerServer &server, const Transport &transport) {
-             return decoding(run(transport->stream(request(server))));
+             return decoder(HTTPEventStreamResponse::fromLines(run(transport->stream(request(server)))));
          }},
         {"the decoder over the answer's events",
          [&](const HeldAnswerServer &server, const Transport &transport) {
-             return decoding(run(transport->eventStream(request(server))));
+             return decoder(run(transport->eventStream(request(server))));
          }},
         {"the live agent's turn",
          [](const HeldAnswerServer &server, const Transport &transport) {
              LiveBackend backend(VornEnvironment{server.url({}), QUrl("https://web.example.com")}, transport, transport,
                                  std::make_shared<MemoryCredentialStore>(VornTokens{"tok", "ref", 1}));
-             return backend.agent()->run({});
+             return Turn{backend.agent()->run({}), std::nullopt};
          }},
     };
     for (const Case &c : cases) {
@@ -411,12 +426,14 @@ TEST(AgentStreamSocket, AConsumerThatStopsClosesTheServersSocket)
         // Kept for the whole case, and waiting far longer for data than the case waits for the
         // close: a pool that went away, or gave up on a quiet answer, would close the socket itself.
         const Transport transport = URLSessionTransport::longTurn(600, 600);
-        AsyncStream<E> events = c.turn(server, transport);
-        EXPECT_EQ(take(events, 1), std::vector{E::frame(Frame::Delta{"a"})}) << c.what;
+        Turn turn = c.turn(server, transport);
+        EXPECT_EQ(take(turn.events, 1), std::vector{E::frame(Frame::Delta{"a"})}) << c.what;
         ASSERT_TRUE(server.holding()) << c.what << ": the answer is still open before the consumer stops";
-        events.close();
+        turn.events.close();
         EXPECT_TRUE(waitUntil([&] { return server.closed(); })) << c.what << ": the server's socket stays open";
-        EXPECT_EQ(take(events), std::vector<E>()) << c.what << ": no interrupted";
+        EXPECT_EQ(take(turn.events), std::vector<E>()) << c.what << ": no interrupted";
+        if (turn.decoding)
+            EXPECT_TRUE(waitUntil([&] { return turn.decoding->isReady(); })) << c.what << ": the decoder is still running";
     }
 }
 
