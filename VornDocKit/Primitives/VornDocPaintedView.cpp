@@ -6,11 +6,15 @@
 #include "VornDocKit/Primitives/VornPointingHand.h"
 
 #include <QAccessibleEvent>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +31,32 @@ constexpr double paintedRingWidth = 1.5;
 QRectF paintedRingRect(const VornDocPaintedItem& item)
 {
     return item.rect.adjusted(-paintedRingWidth, -paintedRingWidth, paintedRingWidth, paintedRingWidth);
+}
+
+// Whether Tab stops at a widget, by the rule Qt's own focus chain follows.
+bool takesTab(const QWidget* widget)
+{
+    if (!widget) return false;
+    const Qt::FocusPolicy wanted =
+        QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls ? Qt::TabFocus : Qt::StrongFocus;
+    return (widget->focusPolicy() & wanted) == wanted && !widget->focusProxy() && widget->isEnabled() && widget->isVisibleTo(widget->window());
+}
+
+// The next widget of `from`'s window that Tab stops at, along the window's chain, or null.
+QWidget* nextInChain(QWidget* from, bool forward)
+{
+    QWidget* const top = from->window();
+    for (QWidget* widget = forward ? from->nextInFocusChain() : from->previousInFocusChain(); widget && widget != from;
+         widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain())
+        if (widget->window() == top && takesTab(widget)) return widget;
+    return nullptr;
+}
+
+// A widget the keyboard moved to is scrolled into sight, as a scroll area does for the moves through it.
+void scrollToFocused(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget);
 }
 
 } // namespace
@@ -274,8 +304,12 @@ void VornDocPaintedView::settle()
 {
     refreshFocusPolicy();
     const VornDocPaintedLayout& layout = laidOut();
-    for (const VornDocPaintedItem& item : layout.items)
-        if (item.widget && item.widget->geometry() != item.rect.toRect()) item.widget->setGeometry(item.rect.toRect());
+    for (const VornDocPaintedItem& item : layout.items) {
+        if (!item.widget) continue;
+        if (item.widget->geometry() != item.rect.toRect()) item.widget->setGeometry(item.rect.toRect());
+        // Tab focus that Qt's chain hands a held widget is set right by the view's walk.
+        item.widget->installEventFilter(this);
+    }
     placeWidgets(layout);
 }
 
@@ -354,6 +388,68 @@ qsizetype VornDocPaintedView::nextPressable(qsizetype from, bool forward) const
     return -1;
 }
 
+qsizetype VornDocPaintedView::nextStop(qsizetype from, bool forward) const
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    const qsizetype count = qsizetype(layout.items.size());
+    for (qsizetype index = forward ? from + 1 : (from < 0 ? count : from) - 1; index >= 0 && index < count; index += forward ? 1 : -1) {
+        const VornDocPaintedItem& item = layout.items[size_t(index)];
+        if (item.pressable || (item.widget && item.widget->parentWidget() == this && takesTab(item.widget))) return index;
+    }
+    return -1;
+}
+
+qsizetype VornDocPaintedView::holderOf(const QWidget* widget) const
+{
+    if (!widget) return -1;
+    const VornDocPaintedLayout& layout = laidOut();
+    for (qsizetype index = 0; index < qsizetype(layout.items.size()); ++index)
+        if (const QWidget* held = layout.items[size_t(index)].widget; held && (held == widget || held->isAncestorOf(widget))) return index;
+    return -1;
+}
+
+void VornDocPaintedView::enterStop(qsizetype item, bool forward)
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    if (item < 0 || item >= qsizetype(layout.items.size())) return;
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const QScopedValueRollback walking(walking_, true);
+    if (QWidget* held = layout.items[size_t(item)].widget; held && !layout.items[size_t(item)].pressable) {
+        held->setFocus(reason);
+        scrollToFocused(held);
+        return;
+    }
+    ringShown_ = true;
+    if (hasFocus()) return moveFocus(item);
+    const QScopedValueRollback arriving(arriving_, item);
+    setFocus(reason);
+}
+
+void VornDocPaintedView::leave(bool forward)
+{
+    const VornDocPaintedLayout& layout = laidOut();
+    const bool holdsStops = std::any_of(layout.items.begin(), layout.items.end(),
+                                        [this](const VornDocPaintedItem& item) { return item.widget && item.widget->parentWidget() == this && takesTab(item.widget); });
+    if (!holdsStops) {
+        QWidget::focusNextPrevChild(forward);
+        // The only tab stop in its window gets the focus back unannounced: it starts again from its end.
+        if (hasFocus()) moveFocus(nextPressable(-1, forward));
+        return;
+    }
+    // Qt's chain meets the view before every widget it holds (and a widget made after the view was placed
+    // at the window's end), so the way out is taken from the view's own place in it. A view held by
+    // another lets its holder walk on from it.
+    if (auto* holder = dynamic_cast<VornDocPaintedView*>(parentWidget()); holder && holder->holderOf(this) >= 0) {
+        holder->focusNextPrevChild(forward);
+        return;
+    }
+    QWidget* outside = nextInChain(this, forward);
+    while (outside && outside != this && isAncestorOf(outside)) outside = nextInChain(outside, forward);
+    if (!outside || outside == this) return enterStop(nextStop(-1, forward), forward);
+    outside->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    scrollToFocused(outside);
+}
+
 void VornDocPaintedView::moveFocus(qsizetype item)
 {
     if (item == focused_) return repaintItem(item);
@@ -375,11 +471,16 @@ void VornDocPaintedView::focusInEvent(QFocusEvent* event)
     // The ring shows where the keyboard or a reader put the focus, not where a window opening left it.
     const Qt::FocusReason reason = event->reason();
     ringShown_ = reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
-    if (event->reason() == Qt::TabFocusReason)
-        moveFocus(nextPressable(-1, true));
-    else if (event->reason() == Qt::BacktabFocusReason)
-        moveFocus(nextPressable(-1, false));
-    else if (focused_ < 0 || !laidOut().items[size_t(focused_)].pressable)
+    const qsizetype count = qsizetype(laidOut().items.size());
+    if (walking_ && arriving_ >= 0 && arriving_ < count) return moveFocus(arriving_);
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // Arriving through the window's chain: the first stop, or the last one going back, which may be a
+        // widget the view holds.
+        const bool forward = reason == Qt::TabFocusReason;
+        const qsizetype stop = nextStop(-1, forward);
+        if (stop >= 0 && !laidOut().items[size_t(stop)].pressable) return enterStop(stop, forward);
+        moveFocus(stop >= 0 ? stop : nextPressable(-1, forward));
+    } else if (focused_ < 0 || focused_ >= count || !laidOut().items[size_t(focused_)].pressable)
         moveFocus(nextPressable(-1, true));
     else
         repaintItem(focused_);
@@ -393,18 +494,34 @@ void VornDocPaintedView::focusOutEvent(QFocusEvent* event)
 
 bool VornDocPaintedView::focusNextPrevChild(bool next)
 {
+    qsizetype from = focused_;
     if (hasFocus()) {
         ringShown_ = true;
-        if (const qsizetype item = nextPressable(focused_, next); item >= 0) {
-            moveFocus(item);
-            return true;
-        }
-        // The only tab stop in its window gets the focus back unannounced: it starts again from its end.
-        const bool moved = QWidget::focusNextPrevChild(next);
-        if (hasFocus()) moveFocus(nextPressable(-1, next));
-        return moved;
+    } else {
+        // From a widget it holds, the walk goes on from that widget's item.
+        from = holderOf(QApplication::focusWidget());
+        if (from < 0) return QWidget::focusNextPrevChild(next);
     }
-    return QWidget::focusNextPrevChild(next);
+    if (const qsizetype to = nextStop(from, next); to >= 0)
+        enterStop(to, next);
+    else
+        leave(next);
+    return true;
+}
+
+bool VornDocPaintedView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusIn || walking_ || !watched->isWidgetType()) return QWidget::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return QWidget::eventFilter(watched, event);
+    // Qt's chain arrived at a held widget from outside: going back it meets the last held widget first,
+    // whatever items come after it; going on, a held widget before the view's own first stop.
+    const bool forward = reason == Qt::TabFocusReason;
+    const qsizetype held = holderOf(static_cast<QWidget*>(watched));
+    const qsizetype stop = nextStop(-1, forward);
+    if (held < 0 || stop < 0 || stop == held) return QWidget::eventFilter(watched, event);
+    enterStop(stop, forward);
+    return true;
 }
 
 } // namespace VornDocKit

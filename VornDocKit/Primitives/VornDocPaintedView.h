@@ -4,8 +4,9 @@
 // the layouts of the last four widths asked for, because a layout pass asks the same few widths over and
 // over; it paints only the items crossing the exposed rectangle. It does what the widgets did for a
 // person: the pointing hand over a pressable item, presses released over the item they began on, Tab
-// and Backtab across its pressable items with the focus ring, Space and Return to press; and for a
-// screen reader every item with a role is a child of its own (VornDocPaintedAccessibility).
+// and Backtab across its pressable items and the real widgets it holds, in drawing order, with the focus
+// ring, Space and Return to press; and for a screen reader every item with a role is a child of its own
+// (VornDocPaintedAccessibility).
 #include "VornDocKit/Primitives/VornDocPaintedAccessibility.h"
 
 #include <QColor>
@@ -146,6 +147,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Kept {
@@ -156,6 +158,16 @@ private:
 
     // The next pressable item after `from` (before it when not `forward`), or -1.
     qsizetype nextPressable(qsizetype from, bool forward) const;
+    // The same across the items Tab stops at: the pressable ones and those holding a widget that takes
+    // Tab itself (a field a person types in).
+    qsizetype nextStop(qsizetype from, bool forward) const;
+    // The item holding `widget`, or -1.
+    qsizetype holderOf(const QWidget* widget) const;
+    // Gives the keyboard to a stop: its held widget, or the view on that item.
+    void enterStop(qsizetype item, bool forward);
+    // Past its first or last stop: the next widget of the window's chain outside the view, or the view's
+    // other end when nothing outside takes Tab.
+    void leave(bool forward);
     void setHovered(qsizetype item);
     void moveFocus(qsizetype item);
     void repaintItem(qsizetype item);
@@ -175,6 +187,11 @@ private:
     qsizetype focused_ = -1;
     // Whether the focused item wears the focus ring: focus the keyboard or a reader gave.
     bool ringShown_ = false;
+    // While the view itself moves the keyboard between its stops, and the item the view's own focus is
+    // headed for: Tab focus arriving otherwise came from outside, through Qt's chain, which meets the
+    // view before every widget it holds and the last held one first on the way back.
+    bool walking_ = false;
+    qsizetype arriving_ = -1;
     VornPointingHand* hand_;
 };
 

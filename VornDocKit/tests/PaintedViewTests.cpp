@@ -6,6 +6,7 @@
 #include "VornDocKit/VornDocFonts.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -28,8 +29,9 @@ public:
     mutable std::vector<qsizetype> painted;
     std::vector<qsizetype> presses;
 
-    // A real widget the view holds, on a box after the buttons.
+    // A real widget the view holds, on a box after the first `heldAfter` buttons (after them all when -1).
     QWidget* held = nullptr;
+    int heldAfter = -1;
     static constexpr int heldPart = 7;
 
     // Items in drawing order: 0 the title, 1 the rule, then the buttons (and the held widget's box).
@@ -53,7 +55,16 @@ protected:
         rule.rect = QRectF(margin, y, inner, 1);
         rule.fill = Qt::gray;
         y += 1 + margin;
-        for (const QString& name : buttons) {
+        const auto hold = [&] {
+            VornDocPaintedItem& box = layout->items.emplace_back();
+            box.rect = QRectF(margin, y, inner, buttonHeight);
+            box.part = heldPart;
+            box.widget = held;
+            y += buttonHeight + margin;
+        };
+        for (qsizetype index = 0; index < buttons.size(); ++index) {
+            const QString& name = buttons[index];
+            if (held && heldAfter == index) hold();
             VornDocPaintedItem& button = layout->items.emplace_back();
             button.rect = QRectF(margin, y, inner, buttonHeight);
             button.fill = buttonFill;
@@ -64,12 +75,7 @@ protected:
             button.pressable = true;
             y += buttonHeight + margin;
         }
-        if (held) {
-            VornDocPaintedItem& box = layout->items.emplace_back();
-            box.rect = QRectF(margin, y, inner, buttonHeight);
-            box.part = heldPart;
-            y += buttonHeight + margin;
-        }
+        if (held && (heldAfter < 0 || heldAfter >= buttons.size())) hold();
         layout->height = int(std::ceil(y));
         return layout;
     }
@@ -100,6 +106,10 @@ protected:
         auto* column = new QVBoxLayout(&window);
         before = new QLineEdit(&window);
         view = new ButtonsView;
+        // A field made with the view (as a kind makes its own), hidden until a test lets the view hold it.
+        heldField = new QLineEdit(view);
+        heldField->setObjectName(QStringLiteral("held"));
+        heldField->hide();
         view->setParent(&window);
         after = new QLineEdit(&window);
         column->addWidget(before);
@@ -117,6 +127,7 @@ protected:
     QWidget window;
     QLineEdit* before = nullptr;
     ButtonsView* view = nullptr;
+    QLineEdit* heldField = nullptr;
     QLineEdit* after = nullptr;
 };
 
@@ -254,6 +265,61 @@ TEST_F(PaintedView, TabWalksThePressableItemsAndSpaceOrReturnPresses)
     view->buttons.clear();
     view->contentsChanged();
     EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+}
+
+// A field the view holds between its buttons takes its turn in the Tab walk where it is drawn, both ways,
+// whichever way Qt's chain (the view first, then every widget it holds) brings the focus in.
+TEST_F(PaintedView, TabWalksHeldWidgetsInDrawingOrder)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* field = heldField;
+    field->show();
+    view->held = field;
+    const auto where = [&]() -> QString {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == view && view->focusedItem() >= 0) return QStringLiteral("view:") + view->laidOut().items[size_t(view->focusedItem())].name;
+        return focus ? focus->objectName() : QStringLiteral("none");
+    };
+    before->setObjectName(QStringLiteral("before"));
+    after->setObjectName(QStringLiteral("after"));
+    const struct {
+        int heldAfter;
+        QStringList forward;
+    } cases[] = {
+        {1, {"view:Open", "held", "view:Share", "view:Delete", "after"}},
+        {0, {"held", "view:Open", "view:Share", "view:Delete", "after"}},
+        {3, {"view:Open", "view:Share", "view:Delete", "held", "after"}},
+    };
+    for (const auto& c : cases) {
+        view->heldAfter = c.heldAfter;
+        view->contentsChanged();
+        before->setFocus(Qt::OtherFocusReason);
+        QStringList walked;
+        for (qsizetype step = 0; step < c.forward.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << where();
+        }
+        EXPECT_EQ(walked.join(" ").toStdString(), c.forward.join(" ").toStdString()) << "held after " << c.heldAfter;
+        QStringList back;
+        for (qsizetype step = 0; step < c.forward.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            back << where();
+        }
+        QStringList expected(c.forward.rbegin() + 1, c.forward.rend());
+        expected << "before";
+        EXPECT_EQ(back.join(" ").toStdString(), expected.join(" ").toStdString()) << "held after " << c.heldAfter;
+    }
+    // A field that takes no Tab is passed over, and the ring shows on the view's item the walk reached.
+    view->heldAfter = 1;
+    view->contentsChanged();
+    field->setEnabled(false);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(where(), "view:Share");
+    const QRectF share = view->laidOut().items[size_t(view->focusedItem())].rect;
+    EXPECT_EQ(view->grab().toImage().pixelColor(QPointF(share.center().x(), share.top() - 1).toPoint()), view->palette().color(QPalette::Highlight));
 }
 
 TEST_F(PaintedView, ReadsItsItemsAsChildrenAndFollowsNewContents)
