@@ -2,15 +2,17 @@
 #include "CardPictures.h"
 #include "KitDocumentWindow.h"
 #include "LoopbackCanary.h"
-#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Blocks/Subscribe/SubscribeBlockView.h"
 #include "VornDocKit/Blocks/Subscribe/VornSubscribeCatalog.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
-#include "VornDocKit/Primitives/VornDocLineLimitedText.h"
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/VornDocTypography.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -46,6 +48,15 @@ TEST(SubscribeStyle, DestinationPlaceholderPitchAndThePlacard)
         EXPECT_EQ(VornSubscribeStyle::submission(typed), sent) << typed.toStdString();
 }
 
+// The card's button as a screen reader meets it.
+QAccessibleInterface* subscribeButton(VornSubscribe& card)
+{
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&card);
+    for (int i = 0; reader && i < reader->childCount(); ++i)
+        if (reader->child(i)->role() == QAccessible::Button) return reader->child(i);
+    return nullptr;
+}
+
 TEST(Subscribe, ReturnAndTheButtonHandTheTrimmedAddressAndKeepTheText)
 {
     kitTestApp();
@@ -56,34 +67,106 @@ TEST(Subscribe, ReturnAndTheButtonHandTheTrimmedAddressAndKeepTheText)
     Platform::ViewKit::Testing::settleEvents();
     ASSERT_NE(card.field(), nullptr);
     EXPECT_EQ(card.field()->placeholderText(), VornSubscribeStyle::defaultPlaceholder);
-    EXPECT_FALSE(card.button()->isEnabled());
-    EXPECT_EQ(card.button()->drawnOpacity(), 0.45);
+    // Read in order: the pitch, the field as itself, the button; the caption is drawn only.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&card);
+    EXPECT_EQ(reader->role(), QAccessible::Grouping);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Subscribe");
+    ASSERT_EQ(reader->childCount(), 3);
+    EXPECT_EQ(reader->child(0)->role(), QAccessible::Client);
+    EXPECT_EQ(reader->child(0)->text(QAccessible::Name), Catalog::subscribePitch());
+    EXPECT_EQ(reader->child(1)->object(), card.field());
+    EXPECT_EQ(reader->child(1)->text(QAccessible::Name), VornSubscribeStyle::defaultPlaceholder);
+    EXPECT_EQ(reader->child(2)->role(), QAccessible::Button);
+    EXPECT_FALSE(card.buttonEnabled());
+    EXPECT_EQ(card.buttonOpacity(), 0.45);
+    ASSERT_NE(subscribeButton(card), nullptr);
+    EXPECT_TRUE(subscribeButton(card)->state().disabled);
     QTest::keyClicks(card.field(), "   ");
-    EXPECT_FALSE(card.button()->isEnabled()) << "blanks cannot submit";
+    EXPECT_FALSE(card.buttonEnabled()) << "blanks cannot submit";
     QTest::keyClick(card.field(), Qt::Key_Return);
+    QTest::mouseClick(&card, Qt::LeftButton, {}, card.buttonRect().center());
     EXPECT_TRUE(handed.isEmpty());
     card.field()->clear();
     QTest::keyClicks(card.field(), "  a@b.c  ");
-    EXPECT_TRUE(card.button()->isEnabled());
-    EXPECT_EQ(card.button()->drawnOpacity(), 1.0);
+    EXPECT_TRUE(card.buttonEnabled());
+    EXPECT_EQ(card.buttonOpacity(), 1.0);
+    EXPECT_FALSE(subscribeButton(card)->state().disabled);
     QTest::keyClick(card.field(), Qt::Key_Return);
     EXPECT_EQ(handed, QStringList{"a@b.c"});
-    QTest::mouseClick(card.button(), Qt::LeftButton);
+    QTest::mouseClick(&card, Qt::LeftButton, {}, card.buttonRect().center());
     EXPECT_EQ(handed, (QStringList{"a@b.c", "a@b.c"})) << "each submit hands it once";
+    subscribeButton(card)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(handed.size(), 3) << "a reader's press submits too";
     EXPECT_EQ(card.field()->text(), "  a@b.c  ") << "the card keeps what was typed";
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(card.button())->text(QAccessible::Description),
-              "Subscribe — " + Catalog::subscribeAction());
+    EXPECT_EQ(subscribeButton(card)->text(QAccessible::Name), "Subscribe");
+    EXPECT_EQ(subscribeButton(card)->text(QAccessible::Description), "Subscribe — " + Catalog::subscribeAction());
+    // The field sits beside the button, both inside the padding, the caption under them.
+    const QRect field = card.field()->geometry(), button = card.buttonRect();
+    EXPECT_EQ(button.left() - field.right() - 1, 8);
+    EXPECT_EQ(button.right(), card.width() - 16 - 1);
+    EXPECT_EQ(field.center().y(), button.center().y());
+    EXPECT_EQ(card.captionRect().top() - std::max(field.bottom(), button.bottom()) - 1, 10);
+    EXPECT_EQ(card.height() - card.captionRect().bottom() - 1, 16);
+    // A long destination stays on one line, cut in the middle.
+    const QString longAction = "https://newsletters.vorn.example/lists/" + QString(40, 'x') + "/join";
+    VornSubscribe narrow({longAction, std::nullopt, {}, {}});
+    narrow.resize(220, narrow.heightForWidth(220));
+    const QString shown = narrow.captionText();
+    EXPECT_TRUE(shown.startsWith("https://") && shown.endsWith("/join") && shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetricsF(VornDocTypography::monospaced(VornDocTypography::meta())).horizontalAdvance(shown), narrow.captionRect().width());
     // A disabled button shows the accent at 0.45 over the card.
     card.field()->clear();
     Platform::ViewKit::Testing::settleEvents();
     const QImage image = card.grab().toImage();
-    const QPoint inside = card.button()->mapTo(&card, QPoint(4, card.button()->height() / 2));
+    const QPoint inside(button.left() + 4, button.center().y());
     const QColor seen = image.pixelColor(inside * image.devicePixelRatio());
-    const QColor accent = VornDocEnvironment::of(&card).vornTheme.accent, ground = card.fillColor();
+    const QColor accent = VornDocEnvironment::of(&card).vornTheme.accent, ground = vornSecondaryBackground.resolve(&card);
     const auto blend = [](double a, double b) { return int(std::lround(a * 0.45 + b * 0.55)); };
     EXPECT_NEAR(seen.red(), blend(accent.red(), ground.red()), 3);
     EXPECT_NEAR(seen.green(), blend(accent.green(), ground.green()), 3);
     EXPECT_NEAR(seen.blue(), blend(accent.blue(), ground.blue()), 3);
+}
+
+// Tab goes from the pitch's link to the field, then to the button while it can submit, then on out of the
+// card; Backtab comes back the same way.
+TEST(Subscribe, TabWalksThePitchLinksTheFieldAndTheButton)
+{
+    kitTestApp();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    before->setObjectName("before");
+    auto* card = new VornSubscribe({Catalog::subscribeAction(), std::nullopt, "Read [the terms](https://vorn.example/terms) first.", {}});
+    auto* after = new QLineEdit;
+    after->setObjectName("after");
+    column->addWidget(before);
+    column->addWidget(card);
+    column->addWidget(after);
+    window.resize(440, 320);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto where = [&]() -> std::string {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == card && card->focusedItem() >= 0)
+            return "card:" + std::to_string(card->laidOut().items[size_t(card->focusedItem())].part);
+        return focus ? focus->objectName().toStdString() : "none";
+    };
+    const std::string link = "card:" + std::to_string(int(VornSubscribe::Part::link));
+    const std::string button = "card:" + std::to_string(int(VornSubscribe::Part::button));
+    const auto walk = [&](Qt::Key key, int steps) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            seen.push_back(where());
+        }
+        return seen;
+    };
+    before->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(walk(Qt::Key_Tab, 3), (std::vector<std::string>{link, "subscribe.field", "after"})) << "a blank field: no button stop";
+    EXPECT_EQ(walk(Qt::Key_Backtab, 3), (std::vector<std::string>{"subscribe.field", link, "before"}));
+    card->field()->setText("a@b.c");
+    EXPECT_EQ(walk(Qt::Key_Tab, 4), (std::vector<std::string>{link, "subscribe.field", button, "after"}));
+    EXPECT_EQ(walk(Qt::Key_Backtab, 4), (std::vector<std::string>{button, "subscribe.field", link, "before"}));
 }
 
 class SubscribeDocument : public KitDocumentWindow {
@@ -102,15 +185,15 @@ TEST_F(SubscribeDocument, ADocumentsCardPostsNothingAndKeepsItsTextAcrossARepars
     drawDocument(markup);
     QList<SubscribeBlockView*> cards = renderer->findChildren<SubscribeBlockView*>();
     ASSERT_EQ(cards.size(), 3);
-    EXPECT_EQ(cards[0]->pitch()->plainText(), "Get notified.");
-    EXPECT_EQ(static_cast<VornDocLineLimitedText*>(cards[0]->caption())->text(), action);
-    EXPECT_EQ(static_cast<VornDocLineLimitedText*>(cards[1]->caption())->text(), "no action") << "a refused script reads no action";
+    EXPECT_EQ(cards[0]->pitchText(), "Get notified.");
+    EXPECT_EQ(cards[0]->captionText(), action);
+    EXPECT_EQ(cards[1]->captionText(), "no action") << "a refused script reads no action";
     ASSERT_NE(cards[1]->field(), nullptr);
     ASSERT_NE(cards[2]->placard(), nullptr);
     EXPECT_EQ(cards[2]->placard()->detail(), "no action, no pitch");
     QTest::keyClicks(cards[0]->field(), "a@b.c");
     QTest::keyClick(cards[0]->field(), Qt::Key_Return);
-    QTest::mouseClick(cards[0]->button(), Qt::LeftButton);
+    QTest::mouseClick(cards[0], Qt::LeftButton, {}, cards[0]->buttonRect().center());
     drawDocument(QString(markup).replace("notified", "told"));
     cards = renderer->findChildren<SubscribeBlockView*>();
     EXPECT_EQ(cards[0]->email(), "a@b.c") << "a re-parse keeps the typed address";

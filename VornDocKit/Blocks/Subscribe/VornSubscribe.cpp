@@ -1,14 +1,19 @@
 #include "VornDocKit/Blocks/Subscribe/VornSubscribe.h"
 
+#include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocLineLimitedText.h"
+#include "VornDocKit/Primitives/VornDocPaintedLinks.h"
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace VornDocKit {
@@ -24,49 +29,52 @@ QFont subscribeButtonFont()
     return font;
 }
 
-} // namespace
-
-VornSubscribeButton::VornSubscribeButton(QWidget* parent) : VornHandButton(parent)
-{
-    install();
-    setObjectName(QStringLiteral("subscribe.button"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize VornSubscribeButton::sizeHint() const
+// The button's size: its label and padding, in whole points.
+QSize subscribeButtonSize()
 {
     const QFontMetricsF metrics(subscribeButtonFont());
     return {static_cast<int>(std::ceil(metrics.horizontalAdvance(VornSubscribeStyle::buttonLabel) + 2 * SubscribeM::buttonPaddingHorizontal)),
             static_cast<int>(std::ceil(metrics.height() + 2 * SubscribeM::buttonPaddingVertical))};
 }
 
-double VornSubscribeButton::drawnOpacity() const { return isEnabled() ? 1.0 : SubscribeM::disabledAlpha; }
-
-void VornSubscribeButton::paintEvent(QPaintEvent*)
+QFont subscribeCaptionFont(const VornSubscribeStyle& style)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(drawnOpacity());
-    Platform::ViewKit::Shape::rounded(SubscribeM::buttonCornerRadius).fill(painter, QRectF(rect()), VornDocEnvironment::of(this).vornTheme.accent);
-    painter.setFont(subscribeButtonFont());
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextSingleLine, VornSubscribeStyle::buttonLabel);
+    return style.action ? VornDocTypography::monospaced(VornDocTypography::meta()) : VornDocTypography::meta();
 }
 
-VornSubscribe::VornSubscribe(Props props, QWidget* parent) : VornDocCard(Reading::labelledGroup, parent), props_(std::move(props))
+// Beside the items: the caption as drawn at the layout's width (cut in the middle when too long).
+class VornSubscribeLayout final : public VornDocPaintedLayout {
+public:
+    QString caption;
+};
+
+const VornSubscribeLayout& subscribeLayout(const VornDocPaintedLayout& layout) { return static_cast<const VornSubscribeLayout&>(layout); }
+
+} // namespace
+
+VornSubscribe::VornSubscribe(Props props, QWidget* parent) : VornDocPaintedView(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("subscribe"));
+    // Made once with the card, so it keeps its place in the window's Tab chain and what was typed.
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("subscribe.field"));
+    field_->setFont(VornDocTypography::body());
+    // An address is no word to correct or complete.
+    field_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhEmailCharactersOnly);
+    connect(field_, &QLineEdit::textChanged, this, &VornSubscribe::typed);
+    connect(field_, &QLineEdit::returnPressed, this, &VornSubscribe::submit);
+    followScheme(this);
+    repaintOnSchemeChange(this);
     rebuild();
 }
 
 void VornSubscribe::setProps(Props props)
 {
-    typed_ = email();
     props_ = std::move(props);
     rebuild();
 }
 
-QString VornSubscribe::email() const { return field_ ? field_->text() : typed_; }
+QString VornSubscribe::email() const { return typed_; }
 
 void VornSubscribe::submit()
 {
@@ -75,57 +83,179 @@ void VornSubscribe::submit()
     props_.onSubmit(*address);
 }
 
+void VornSubscribe::typed(const QString& text)
+{
+    typed_ = text;
+    // The button becomes pressable (a Tab stop) or stops being one only when that changes.
+    if (const bool can = VornSubscribeStyle::canSubmit(text); can != submittable_) {
+        submittable_ = can;
+        contentsChanged();
+    }
+}
+
 void VornSubscribe::rebuild()
 {
-    const VornSubscribeStyle resolved = style();
-    pitch_ = nullptr;
-    field_ = nullptr;
-    button_ = nullptr;
-    caption_ = nullptr;
-    if (resolved.isEmpty) {
-        showPlacard(VornSubscribeStyle::headSymbol, VornSubscribeStyle::title, VornSubscribeStyle::emptyDetail);
-        finish();
+    resolved_ = style();
+    preferredWidth_ = -1;
+    pitch_ = resolved_.pitch ? VornDocProseText::reflowedInline(*resolved_.pitch) : VornDocAttributedText{};
+    submittable_ = VornSubscribeStyle::canSubmit(typed_);
+    delete placard_;
+    placard_ = nullptr;
+    if (resolved_.isEmpty) {
+        field_->hide();
+        placard_ = new VornDocChromeEmptyState(VornSubscribeStyle::headSymbol, VornSubscribeStyle::title, VornSubscribeStyle::emptyDetail, this);
+        placard_->setObjectName(QStringLiteral("subscribe.placard"));
+        placard_->setGeometry(rect());
+        if (isVisible()) placard_->show();
+    } else {
+        field_->setPlaceholderText(resolved_.placeholder);
+        field_->setAccessibleName(resolved_.placeholder);
+        field_->setVisible(true);
+    }
+    applyScheme(this);
+    contentsChanged();
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornSubscribe::layOut(int width) const
+{
+    auto laid = std::make_unique<VornSubscribeLayout>();
+    if (placard_) {
+        laid->height = placard_->hasHeightForWidth() ? placard_->heightForWidth(width) : placard_->sizeHint().height();
+        return laid;
+    }
+    // The column of the card: pitch, field row and caption, spaced and padded.
+    const int padding = qRound(SubscribeM::padding);
+    const int spacing = qRound(SubscribeM::spacing);
+    const int inner = std::max(1, width - 2 * padding);
+    int y = padding;
+    if (resolved_.pitch) {
+        y += static_cast<int>(addPaintedProse(*laid, pitch_, VornDocTypography::body(), Qt::AlignLeft, palette().color(QPalette::Link),
+                                              QPointF(padding, y), inner, static_cast<int>(Part::pitch), static_cast<int>(Part::link),
+                                              QAccessible::Client));
+        y += spacing;
+    }
+    // The row: the field takes what the button leaves, both centred on the row's height.
+    const QSize button = subscribeButtonSize();
+    const int fieldHeight = field_->sizeHint().height();
+    const int row = std::max(fieldHeight, button.height());
+    VornDocPaintedItem& field = laid->items.emplace_back();
+    field.part = static_cast<int>(Part::field);
+    field.rect = QRect(padding, y + (row - fieldHeight) / 2, std::max(0, inner - qRound(SubscribeM::fieldSpacing) - button.width()), fieldHeight);
+    field.widget = field_;
+    VornDocPaintedItem& press = laid->items.emplace_back();
+    press.part = static_cast<int>(Part::button);
+    press.rect = QRect(QPoint(padding + std::max(0, inner - button.width()), y + (row - button.height()) / 2), button);
+    press.radius = SubscribeM::buttonCornerRadius;
+    press.role = QAccessible::Button;
+    press.name = VornSubscribeStyle::buttonLabel;
+    press.description = resolved_.accessibilityLabel;
+    press.pressable = submittable_;
+    y += row + spacing;
+    // The caption is drawn only: the button's description already says where the form would post.
+    const QFont captionFont = subscribeCaptionFont(resolved_);
+    const QFontMetricsF captionMetrics(captionFont);
+    VornDocPaintedItem& caption = laid->items.emplace_back();
+    caption.part = static_cast<int>(Part::caption);
+    caption.rect = QRect(padding, y, inner, static_cast<int>(std::ceil(captionMetrics.lineSpacing())));
+    laid->caption = VornDocLineLimitedText::linesOf(resolved_.actionCaption, captionFont, 1, Qt::ElideMiddle, inner).value(0);
+    y += caption.rect.toRect().height();
+    laid->height = y + padding;
+    return laid;
+}
+
+int VornSubscribe::preferredWidth() const
+{
+    if (placard_) return placard_->sizeHint().width();
+    // The widest of the pitch on its lines (up to a reading width), the field row and the caption on one
+    // line: measured once per contents.
+    if (preferredWidth_ >= 0) return preferredWidth_;
+    double widest = 0;
+    const QFontMetricsF body(VornDocTypography::body());
+    for (const QString& line : QString(pitch_.text).replace(QChar::LineSeparator, QLatin1Char('\n')).split(QLatin1Char('\n')))
+        widest = std::max(widest, std::min(640.0, body.horizontalAdvance(line)));
+    widest = std::max(widest, static_cast<double>(field_->sizeHint().width() + qRound(SubscribeM::fieldSpacing) + subscribeButtonSize().width()));
+    widest = std::max(widest, QFontMetricsF(subscribeCaptionFont(resolved_)).horizontalAdvance(resolved_.actionCaption));
+    preferredWidth_ = static_cast<int>(std::ceil(widest)) + 2 * qRound(SubscribeM::padding);
+    return preferredWidth_;
+}
+
+QString VornSubscribe::pitchText() const { return placard_ ? QString() : pitch_.text; }
+
+QLineEdit* VornSubscribe::field() const { return placard_ ? nullptr : field_; }
+
+QRect VornSubscribe::buttonRect() const
+{
+    const QList<QRectF> rects = rectsOfPart(static_cast<int>(Part::button));
+    return rects.isEmpty() ? QRect() : rects.first().toRect();
+}
+
+double VornSubscribe::buttonOpacity() const { return submittable_ ? 1.0 : SubscribeM::disabledAlpha; }
+
+QString VornSubscribe::captionText() const { return placard_ ? QString() : subscribeLayout(laidOut()).caption; }
+
+QRect VornSubscribe::captionRect() const
+{
+    const QList<QRectF> rects = rectsOfPart(static_cast<int>(Part::caption));
+    return rects.isEmpty() ? QRect() : rects.first().toRect();
+}
+
+QAccessible::State VornSubscribe::accessibleItemState(qsizetype item) const
+{
+    QAccessible::State state = VornDocPaintedView::accessibleItemState(item);
+    // The button reads disabled while it cannot submit, as a disabled button does.
+    if (accessibleItemRole(item) == QAccessible::Button && !submittable_) state.disabled = true;
+    return state;
+}
+
+void VornSubscribe::pressItem(const VornDocPaintedLayout& layout, qsizetype index)
+{
+    if (static_cast<Part>(layout.items[static_cast<std::size_t>(index)].part) == Part::button) return submit();
+    VornDocPaintedView::pressItem(layout, index);
+}
+
+void VornSubscribe::placeWidgets(const VornDocPaintedLayout&)
+{
+    if (placard_) placard_->setGeometry(rect());
+}
+
+void VornSubscribe::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
+{
+    if (placard_) return;
+    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
+    const Platform::ViewKit::Shape card = theme.cardShape();
+    card.fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
+    card.strokeInside(painter, QRectF(rect()), vornSeparator.resolve(this), theme.borderW);
+}
+
+void VornSubscribe::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
+{
+    const VornDocPaintedItem& item = layout.items[static_cast<std::size_t>(index)];
+    const VornDocEnvironment environment = VornDocEnvironment::of(this);
+    switch (static_cast<Part>(item.part)) {
+    case Part::pitch:
+        painter.setPen(VornDocProseText::inkColor(VornDocProseText::Ink::primary, environment));
+        item.text->draw(&painter, item.rect.topLeft());
+        return;
+    case Part::button:
+        // Plainly drawn: white words on the accent, faint while it cannot submit.
+        painter.save();
+        painter.setOpacity(buttonOpacity());
+        Platform::ViewKit::Shape::rounded(SubscribeM::buttonCornerRadius).fill(painter, item.rect, environment.vornTheme.accent);
+        painter.setFont(subscribeButtonFont());
+        painter.setPen(Qt::white);
+        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, VornSubscribeStyle::buttonLabel);
+        painter.restore();
+        return;
+    case Part::caption: {
+        const QFont font = subscribeCaptionFont(resolved_);
+        painter.setFont(font);
+        painter.setPen(inkColor(Ink::secondary, environment));
+        painter.drawText(QPointF(item.rect.left(), item.rect.top() + QFontMetricsF(font).ascent()), subscribeLayout(layout).caption);
         return;
     }
-    showFrame(SubscribeM::spacing, SubscribeM::padding);
-    setAccessibleLabel(VornSubscribeStyle::title);
-    if (resolved.pitch) {
-        pitch_ = new VornDocProseText(VornDocProseText::reflowedInline(*resolved.pitch), {VornDocTypography::body(), VornDocProseText::Ink::primary});
-        pitch_->setObjectName(QStringLiteral("subscribe.pitch"));
-        add(pitch_);
+    case Part::link:
+    case Part::field: return;
     }
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("subscribe.row"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(qRound(SubscribeM::fieldSpacing));
-    field_ = new QLineEdit(row);
-    field_->setObjectName(QStringLiteral("subscribe.field"));
-    field_->setFont(VornDocTypography::body());
-    field_->setPlaceholderText(resolved.placeholder);
-    // An address is no word to correct or complete.
-    field_->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhEmailCharactersOnly);
-    field_->setAccessibleName(resolved.placeholder);
-    field_->setText(typed_);
-    layout->addWidget(field_, 1, Qt::AlignVCenter);
-    button_ = new VornSubscribeButton(row);
-    button_->setAccessibleDescription(resolved.accessibilityLabel);
-    button_->setEnabled(VornSubscribeStyle::canSubmit(typed_));
-    layout->addWidget(button_, 0, Qt::AlignVCenter);
-    connect(field_, &QLineEdit::textChanged, button_, [this](const QString& text) {
-        typed_ = text;
-        button_->setEnabled(VornSubscribeStyle::canSubmit(text));
-        button_->update();
-    });
-    connect(field_, &QLineEdit::returnPressed, this, &VornSubscribe::submit);
-    connect(button_, &QAbstractButton::clicked, this, &VornSubscribe::submit);
-    add(row);
-    QFont captionFont = resolved.action ? VornDocTypography::monospaced(VornDocTypography::meta()) : VornDocTypography::meta();
-    auto* caption = new VornDocLineLimitedText(resolved.actionCaption, captionFont, 1, Ink::secondary, Qt::ElideMiddle);
-    caption->setObjectName(QStringLiteral("subscribe.caption"));
-    caption_ = caption;
-    add(caption);
-    finish();
 }
 
 } // namespace VornDocKit
