@@ -121,7 +121,11 @@ void VornRemoteImage::setPhase(AsyncImagePhase phase)
     history_.append(phase_.kind);
     delete shown_;
     shown_ = content_ ? content_(phase_) : nullptr;
-    if (shown_) layout()->addWidget(shown_);
+    if (!shown_) return;
+    layout()->addWidget(shown_);
+    // Shown in this same turn: the layout would show it only once the events turn, and until then the
+    // view would measure nothing and the page around it would close up over it for a frame.
+    if (isVisible()) shown_->show();
 }
 
 }  // namespace VornDocKit

@@ -7,6 +7,8 @@
 #include "VornDocKit/Catalog/VornBlockPage.h"
 #include "VornDocKit/Catalog/VornBlockSourcePreview.h"
 #include "VornDocKit/Catalog/VornProfileCatalog.h"
+#include "VornDocKit/Images/ThumbnailImage.h"
+#include "VornDocKit/Images/VornRemoteImage.h"
 #include "VornDocKit/VornDocFonts.h"
 
 #include <QFont>
@@ -70,6 +72,47 @@ QWidget* framedView(QWidget* panel)
     for (int i = 0; i < panel->layout()->count(); ++i)
         if (QWidget* view = panel->layout()->itemAt(i)->widget()) return view;
     return nullptr;
+}
+
+// Runs the events until a whole turn has delivered no layout request and no queued call. A size change
+// climbs one nesting level a turn (each level's request is posted while the one below is handled), so
+// a fixed number of turns can leave the page's measure from before a late change.
+bool settleLayouts()
+{
+    class Counter final : public QObject {
+    public:
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::MetaCall) ++seen;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    bool settled = false;
+    for (int turn = 0; turn < 500 && !settled; ++turn) {
+        counter.seen = 0;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settled = counter.seen == 0;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return settled;
+}
+
+// The page's pictures given inline (data: addresses, nothing to fetch) have arrived: until then the
+// page measures their stand-ins.
+bool inlinePicturesArrived(const QWidget& page)
+{
+    const auto inline_ = [](const std::optional<QUrl>& url) { return url && url->scheme() == QLatin1StringView("data"); };
+    // Neither view declares its own meta-object, so they are told apart by their C++ type.
+    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+        if (const auto* image = dynamic_cast<const VornRemoteImage*>(widget);
+            image && inline_(image->url()) && image->phase().kind == AsyncImagePhase::Kind::empty)
+            return false;
+        if (const auto* image = dynamic_cast<const ThumbnailImage*>(widget); image && inline_(image->url()) && image->loading()) return false;
+    }
+    return true;
 }
 
 QWidget* widgetAt(QWidget* owner, int index)
@@ -200,19 +243,20 @@ TEST_P(GalleryIndexPages, EveryPageOnBothTabsInBothAppearances)
                 EXPECT_EQ(preview->model().parseError(), std::nullopt) << tabWord(tab);
                 EXPECT_FALSE(preview->model().blocks().empty());
             }
-            Grab::settleEvents();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return inlinePicturesArrived(page); }, 30000)) << tabWord(tab) << ": an inline picture never arrived";
+            ASSERT_TRUE(settleLayouts()) << tabWord(tab) << ": the page keeps laying itself out";
             // The page grows until its whole content is in sight: views that make only what is in sight
-            // (a picture gallery's rows) draw everything, as they do for a reader who scrolls to them. A
-            // parse that ended in the last turns of the wait can leave the first measure from before it
-            // (the "Nothing renders yet." line still counted), so the page also gives back room a later
-            // measure no longer needs: a page left taller than its content would stretch its sections.
+            // (a picture gallery's rows) draw everything, as they do for a reader who scrolls to them.
+            // Views that lay out what the new height shows may change the measure again, so it is read
+            // once more after each fit, and a page left taller than its content gives the room back (it
+            // would stretch its sections).
             QWidget* content = page.widget();
             const int least = page.viewport()->height();
             for (int pass = 0; pass < 4; ++pass) {
                 const int needed = std::max({least, content->sizeHint().height(), content->heightForWidth(page.viewport()->width())});
                 if (page.viewport()->height() == needed) break;
                 page.resize(page.width(), page.height() + needed - page.viewport()->height());
-                Grab::settleEvents();
+                ASSERT_TRUE(settleLayouts()) << tabWord(tab) << ": the page keeps laying itself out";
             }
             const QStringList wrong = viewsWithoutSize(page);
             EXPECT_TRUE(wrong.isEmpty()) << tabWord(tab) << ": " << wrong.join(QStringLiteral("; ")).toStdString();

@@ -308,9 +308,14 @@ TEST_F(Images, TheViewShowsACachedPictureAtOnceAndNeverAnOldOutcome)
     using Kind = AsyncImagePhase::Kind;
     EXPECT_EQ(first.phaseHistory(), (QList<Kind>{Kind::empty, Kind::success}));
 
+    // The cached picture stands in the view, shown and measured, before the events turn again.
     VornRemoteImage second(small, content);
     second.show();
     EXPECT_EQ(second.phaseHistory(), QList<Kind>{Kind::success});
+    const auto* picture = second.findChild<QLabel*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(second.sizeHint(), picture->sizeHint());
 
     // A stalled load replaced by another address: its request stops and its outcome never shows.
     VornRemoteImage changing(server.url(QStringLiteral("/stall.png")), content);
