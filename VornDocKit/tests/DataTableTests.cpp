@@ -366,14 +366,17 @@ TEST_F(DataTableDocument, AMegabyteBlockDrawsItsPreviewInBoundedTimeAndMemory)
     // Processor time, not the wall clock: a loaded machine stretches the second, never the first.
     const qint64 cpuBefore = processCpuMs();
     DataTableBlockView* view = draw(markup);
-    const qint64 drawnMs = processCpuMs() - cpuBefore;
     ASSERT_NE(view, nullptr);
     VornDataTable* table = view->table();
+    // The preview as a reader sees it: the strip shows a frame's width of a grid some three million
+    // points wide. (A picture of the whole grid would be gigabytes: that is the test's, not the view's.)
+    const QImage preview = table->grab().toImage();
+    const qint64 drawnMs = processCpuMs() - cpuBefore;
+    EXPECT_EQ(preview.size(), table->size() * preview.devicePixelRatio());
     EXPECT_EQ(table->props().headers.size(), 100000u);
     EXPECT_EQ(table->columnCount(), 100000);
     EXPECT_EQ(table->shownRows().size(), 20u);
     EXPECT_TRUE(table->grid()->scrolls());
-    table->grid()->grab();
     const long grown = rssMiB("VmRSS:") - before;
     std::printf("[ measured ] 1 MB ::data block (%lld chars): parsed and drawn in %lld ms of processor time, RSS grew %ld MiB\n",
                 static_cast<long long>(markup.size()), static_cast<long long>(drawnMs), grown);
