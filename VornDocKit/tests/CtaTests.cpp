@@ -83,7 +83,10 @@ TEST_F(CtaDocument, ThePillItsHintAndItsPress)
     ASSERT_EQ(recording->opened.size(), 1);
     EXPECT_EQ(recording->opened[0], QUrl("https://vorn.test/docs"));
 
-    // An inert href keeps the hand: the adapter always gives the pill its press.
+    // An inert href keeps the hand: the adapter always gives the pill its press. The pointer starts off
+    // the pill, wherever an earlier test left it.
+    QTest::mouseMove(shown[2], QPoint(1, 1));
+    EXPECT_FALSE(shown[2]->handShown());
     QTest::mouseMove(shown[2], shown[2]->pillRect().center().toPoint());
     EXPECT_TRUE(shown[2]->handShown());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -106,11 +109,15 @@ TEST(CtaView, WithoutAnActionThePillWearsNoHandAndAMissingMarkDrawsNone)
     host.show();
     Platform::ViewKit::Testing::settleEvents();
     EXPECT_FALSE(bare->style().showsIcon);
+    // Each pointer starts off its pill, wherever an earlier test left it.
+    QTest::mouseMove(bare, QPoint(1, 1));
     QTest::mouseMove(bare, bare->pillRect().center().toPoint());
     EXPECT_FALSE(bare->handShown());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(bare->pressableAt(bare->pillRect().center()), -1) << "no action: nothing to press";
     EXPECT_TRUE(phone->style().showsIcon);
+    QTest::mouseMove(phone, QPoint(1, 1));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     QTest::mouseMove(phone, phone->pillRect().center().toPoint());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     QEvent leave(QEvent::Leave);

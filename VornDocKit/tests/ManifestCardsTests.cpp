@@ -660,6 +660,11 @@ TEST_F(ManifestCardView, DeployUrlsOpenOnlyThroughTheLinkRule)
     EXPECT_EQ(navigated.size(), 2);
     // The values stay as written, and the pointer over a link shows the hand.
     EXPECT_EQ(lines->shownAddress(5), QStringLiteral("example.com"));
+    // From a start of its own, off every link, wherever an earlier test left the pointer.
+    const QPoint offTheLinks(lines->linkRect(1).left() - 1, lines->linkRect(1).center().y());
+    ASSERT_GE(offTheLinks.x(), 0);
+    QTest::mouseMove(lines, offTheLinks);
+    EXPECT_FALSE(lines->handShown());
     QTest::mouseMove(lines, lines->linkRect(1).center());
     EXPECT_TRUE(lines->handShown());
 }
