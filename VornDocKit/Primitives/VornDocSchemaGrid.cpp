@@ -60,18 +60,30 @@ QFont schemaPillFont(bool isKey)
     return font;
 }
 
-// Every part's text sits on one baseline: the deepest ascent (with its inset) sets it.
+// A text shaped once, cut at its end to `width` when it is wider.
+VornDocTextLine cutLine(const QString& text, const QFont& font, qreal width)
+{
+    VornDocTextLine line(text, font, true);
+    if (line.advance() <= width) return line;
+    return VornDocTextLine(QFontMetricsF(font).elidedText(text, Qt::ElideRight, width), font, true);
+}
+
+// Every part's text sits on one baseline: the deepest ascent (with its inset) sets it. Each text is shaped
+// once here, then measured and drawn from that.
 VornDocSchemaGrid::Line measureLine(const VornModelRow& row, const VornDocSchemaGrid::Layout& layout)
 {
-    const QFontMetricsF name(VornDocTypography::bodyCode()), chip(typeChipFont());
-    const QFontMetricsF keyPill(schemaPillFont(true)), plainPill(schemaPillFont(false));
+    const QFont nameFont = VornDocTypography::bodyCode(), chipFont = typeChipFont();
+    const QFont keyPillFont = schemaPillFont(true), plainPillFont = schemaPillFont(false);
+    const QFontMetricsF name(nameFont), chip(chipFont);
+    const QFontMetricsF keyPill(keyPillFont), plainPill(plainPillFont);
     const auto pillMetrics = [&](const VornModelConstraint& c) -> const QFontMetricsF& { return c.isKey ? keyPill : plainPill; };
     VornDocSchemaGrid::Line g;
     g.baseline = std::max(name.ascent(), layout.chipPaddingVertical + chip.ascent());
     for (const auto& c : row.constraints) g.baseline = std::max(g.baseline, layout.pillPaddingVertical + pillMetrics(c).ascent());
 
     const qreal typeLeft = layout.nameColumnWidth + layout.columnSpacing;
-    const qreal chipWidth = std::min(chip.horizontalAdvance(row.type) + 2 * layout.chipPaddingHorizontal, layout.typeColumnWidth);
+    VornDocTextLine type(row.type, chipFont, true);
+    const qreal chipWidth = std::min(type.advance() + 2 * layout.chipPaddingHorizontal, layout.typeColumnWidth);
     const qreal chipHeight = chip.height() + 2 * layout.chipPaddingVertical;
     g.chip = QRectF(typeLeft, g.baseline - chip.ascent() - layout.chipPaddingVertical, chipWidth, chipHeight);
     qreal height = std::max(g.baseline + name.descent(), g.chip.bottom());
@@ -79,7 +91,8 @@ VornDocSchemaGrid::Line measureLine(const VornModelRow& row, const VornDocSchema
     qreal x = typeLeft + layout.typeColumnWidth + layout.columnSpacing;
     for (const auto& c : row.constraints) {
         const QFontMetricsF& m = pillMetrics(c);
-        const QRectF pill(x, g.baseline - m.ascent() - layout.pillPaddingVertical, m.horizontalAdvance(c.label) + 2 * layout.pillPaddingHorizontal,
+        VornDocTextLine& label = g.labels.emplace_back(c.label, c.isKey ? keyPillFont : plainPillFont, true);
+        const QRectF pill(x, g.baseline - m.ascent() - layout.pillPaddingVertical, label.advance() + 2 * layout.pillPaddingHorizontal,
                           m.height() + 2 * layout.pillPaddingVertical);
         g.pills.append(pill);
         height = std::max(height, pill.bottom());
@@ -87,9 +100,16 @@ VornDocSchemaGrid::Line measureLine(const VornModelRow& row, const VornDocSchema
     }
     g.width = g.pills.isEmpty() ? typeLeft + layout.typeColumnWidth : g.pills.back().right();
     g.height = int(std::ceil(height));
-    g.name = name.elidedText(row.name, Qt::ElideRight, layout.nameColumnWidth);
-    g.type = chip.elidedText(row.type, Qt::ElideRight, g.chip.width() - 2 * layout.chipPaddingHorizontal);
+    g.name = cutLine(row.name, nameFont, layout.nameColumnWidth);
+    const qreal typeRoom = g.chip.width() - 2 * layout.chipPaddingHorizontal;
+    g.type = type.advance() <= typeRoom ? type : cutLine(row.type, chipFont, typeRoom);
     return g;
+}
+
+// Draws `line` with its baseline starting at `origin`, as QPainter::drawText(origin, text) places it.
+void drawOnBaseline(QPainter& painter, const VornDocTextLine& line, QPointF origin)
+{
+    line.draw(painter, QRectF(origin.x(), origin.y() - line.ascent(), line.naturalWidth(), line.height()), Qt::AlignLeft | Qt::AlignTop);
 }
 
 }  // namespace
@@ -145,16 +165,14 @@ void VornDocSchemaGrid::paintItem(QPainter& painter, const VornDocPaintedLayout&
     painter.translate(0, g.top);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    painter.setFont(VornDocTypography::bodyCode());
     painter.setPen(SystemChrome::palette(scheme).color(SystemChrome::primary));
-    painter.drawText(QPointF(0, g.baseline), g.name);
+    drawOnBaseline(painter, g.name, QPointF(0, g.baseline));
 
     QColor chipWash = accent;
     chipWash.setAlphaF(accent.alphaF() * layout_.chipTintAlpha);
     Platform::ViewKit::Shape::rounded(layout_.chipCornerRadius).fill(painter, g.chip, chipWash);
-    painter.setFont(typeChipFont());
     painter.setPen(accent);
-    painter.drawText(QPointF(g.chip.left() + layout_.chipPaddingHorizontal, g.baseline), g.type);
+    drawOnBaseline(painter, g.type, QPointF(g.chip.left() + layout_.chipPaddingHorizontal, g.baseline));
 
     for (qsizetype i = 0; i < row.constraints.size(); ++i) {
         const auto& c = row.constraints[i];
@@ -162,9 +180,8 @@ void VornDocSchemaGrid::paintItem(QPainter& painter, const VornDocPaintedLayout&
         wash.setAlphaF(accent.alphaF() * layout_.pillTintAlpha);
         if (!c.isKey) wash = vornTertiaryBackground.resolve(environment);
         Platform::ViewKit::Shape::rounded(layout_.pillCornerRadius).fill(painter, g.pills[i], wash);
-        painter.setFont(schemaPillFont(c.isKey));
         painter.setPen(c.isKey ? accent : SystemChrome::secondaryForeground(scheme));
-        painter.drawText(QPointF(g.pills[i].left() + layout_.pillPaddingHorizontal, g.baseline), c.label);
+        drawOnBaseline(painter, g.labels[i], QPointF(g.pills[i].left() + layout_.pillPaddingHorizontal, g.baseline));
     }
     painter.restore();
 }

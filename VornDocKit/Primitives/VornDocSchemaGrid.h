@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 
 #include <QRectF>
 #include <vector>
@@ -75,10 +76,11 @@ public:
     // Where a line's parts sit in the line's own coordinates: whatever the width, a line never wraps.
     struct Line {
         qreal baseline = 0;
-        QString name;  // cut to the name column
-        QString type;  // cut to the chip
+        VornDocTextLine name;  // cut to the name column
+        VornDocTextLine type;  // cut to the chip
         QRectF chip;
         QList<QRectF> pills;
+        QList<VornDocTextLine> labels;  // the pills' words
         qreal width = 0;
         int height = 0;
         int top = 0;  // in the grid

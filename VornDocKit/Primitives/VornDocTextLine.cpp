@@ -26,6 +26,7 @@ VornDocTextLine::VornDocTextLine(QString text, QFont font, bool singleLine) : te
         line.setLineWidth(0x01000000);
         y = std::ceil(y + leading);
         line.setPosition(QPointF(0, y));
+        if (line.lineNumber() == 0) ascent_ = line.ascent();
         // The line's own height, not QTextLine::height(), which rounds it up.
         y += line.ascent() + line.descent();
         width_ = std::max(width_, line.naturalTextWidth());
@@ -50,6 +51,15 @@ void VornDocTextLine::draw(QPainter& painter, const QRectF& box, Qt::Alignment a
         else if (alignment & Qt::AlignHCenter) left += (box.width() - line.horizontalAdvance()) / 2;
         line.draw(&painter, QPointF(left, top));
     }
+}
+
+void VornDocTextLine::drawClipped(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const
+{
+    if (width_ <= box.width() && height_ <= box.height()) return draw(painter, box, alignment);
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    draw(painter, box, alignment);
+    painter.restore();
 }
 
 } // namespace VornDocKit

@@ -28,12 +28,18 @@ public:
     // The widest line's advance, as QFontMetricsF::horizontalAdvance measures a line.
     double advance() const { return advance_; }
     double height() const { return height_; }
+    // How far under the top the first line's baseline sits (its tallest face's ascent), for views that
+    // place a text by its baseline as QPainter::drawText(point, text) does.
+    double ascent() const { return ascent_; }
     // The whole pixels a label of this text asks for.
     QSize labelSize() const;
 
     // Draws in `box` aligned by `alignment` (horizontal and vertical flags), lines at the offsets
     // QPainter::drawText gives them; the pen is the painter's.
     void draw(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const;
+    // The same, kept inside `box` when the text reaches past it, as the painter's boxed text is (a cut
+    // text in a column narrower than its ellipsis); a text that fits is drawn without a clip.
+    void drawClipped(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const;
 
 private:
     QString text_;
@@ -41,6 +47,7 @@ private:
     double width_ = 0;
     double advance_ = 0;
     double height_ = 0;
+    double ascent_ = 0;
     // Shared: items holding a line copy cheaply, and a line is laid out once whatever copies it.
     std::shared_ptr<QTextLayout> layout_;
 };

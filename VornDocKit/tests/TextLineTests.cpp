@@ -96,4 +96,47 @@ TEST(VornDocTextLine, ACentredLineMatchesThePaintersBoxedText)
         }
 }
 
+TEST(VornDocTextLine, PlacedByBoxOrBaselineAsThePainterPlacesItsText)
+{
+    // Views that drew through QPainter::drawText now draw shaped lines: a boxed text reaching past its box
+    // is clipped to it as the painter clips it, one that fits is not, and a text placed by its baseline sits
+    // on it, also where a fallback face (the Devanagari one here) rises higher than the font.
+    kitTestApp();
+    VornDocFonts::registerBundledFonts();
+    const QStringList texts{"PORT", "DATABASE_URL", "<b>8080</b>", "ब्रह्म port"};
+    for (const QFont& font : cardFonts())
+        for (const QString& text : texts) {
+            const std::string what = text.toStdString() + " in " + font.toString().toStdString();
+            const VornDocTextLine line(text, font, true);
+            const QFontMetricsF metrics(font);
+            const QSize size(int(std::ceil(line.advance() + 20)), int(std::ceil(line.height() + 12)));
+            for (const double room : {line.advance() + 3, line.advance() / 2, 0.0}) {
+                const QRectF box(5.5, 4, room, std::ceil(metrics.height()));
+                for (const Qt::Alignment alignment : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter}) {
+                    QImage drawn = blank(size);
+                    QPainter byPainter(&drawn);
+                    byPainter.setFont(font);
+                    byPainter.drawText(box, alignment | Qt::TextSingleLine, text);
+                    byPainter.end();
+                    QImage painted = blank(size);
+                    QPainter byLine(&painted);
+                    line.drawClipped(byLine, box, alignment);
+                    byLine.end();
+                    EXPECT_EQ(painted, drawn) << what << " in " << room << " points, alignment " << int(alignment);
+                }
+            }
+            const QPointF origin(3.25, std::ceil(line.ascent()) + 4);
+            QImage drawn = blank(size);
+            QPainter byPainter(&drawn);
+            byPainter.setFont(font);
+            byPainter.drawText(origin, text);
+            byPainter.end();
+            QImage painted = blank(size);
+            QPainter byLine(&painted);
+            line.draw(byLine, QRectF(origin.x(), origin.y() - line.ascent(), line.naturalWidth(), line.height()), Qt::AlignLeft | Qt::AlignTop);
+            byLine.end();
+            EXPECT_EQ(painted, drawn) << what << " on its baseline";
+        }
+}
+
 } // namespace

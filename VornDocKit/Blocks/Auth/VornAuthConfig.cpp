@@ -60,15 +60,20 @@ VornAuthRows::VornAuthRows(const VornAuthConfigStyle& resolved, QWidget* parent)
         rolesKey_ = VornDocTextLine(VornAuthConfigStyle::rolesKey(), keyFont());
         const QSize key = rolesKey_.labelSize();
         int height = key.height();
-        for (const VornAuthRole& role : resolved.roles) height = std::max(height, pillSize(role).height());
+        QList<QSize> sizes;
+        for (const VornAuthRole& role : resolved.roles) {
+            pills_.append({role, VornDocTextLine(role.name, pillFont(), true), QRect()});
+            sizes.append(pillSize(pills_.back()));
+            height = std::max(height, sizes.back().height());
+        }
         const int y = row(height);
         placed_.push_back({rolesKey, QRect(0, y + (height - key.height()) / 2, keyWidth, key.height())});
         int x = valueLeft;
-        for (const VornAuthRole& role : resolved.roles) {
+        for (qsizetype index = 0; index < pills_.size(); ++index) {
             if (x > valueLeft) x += qRound(AuthM::pillSpacing);
-            const QSize size = pillSize(role);
-            pills_.append({role, QRect(QPoint(x, y + (height - size.height()) / 2), size)});
-            placed_.push_back({pill, pills_.back().box, int(pills_.size() - 1)});
+            const QSize size = sizes[index];
+            pills_[index].box = QRect(QPoint(x, y + (height - size.height()) / 2), size);
+            placed_.push_back({pill, pills_[index].box, int(index)});
             x += size.width();
         }
         natural_ = natural_.expandedTo(QSize(x, y + height));
@@ -87,30 +92,29 @@ QColor VornAuthRows::fillColor(const Pill& pill) const
     return fill;
 }
 
-QSize VornAuthRows::pillSize(const VornAuthRole& role)
+QSize VornAuthRows::pillSize(const Pill& pill)
 {
-    const QFontMetricsF metrics(pillFont());
-    const double marker = role.isDefault ? AuthM::markerSize + AuthM::markerSpacing : 0;
-    return {int(std::ceil(metrics.horizontalAdvance(role.name) + marker + 2 * AuthM::pillPaddingHorizontal)),
+    const QFontMetricsF metrics(pill.name.font());
+    const double marker = pill.role.isDefault ? AuthM::markerSize + AuthM::markerSpacing : 0;
+    return {int(std::ceil(pill.name.advance() + marker + 2 * AuthM::pillPaddingHorizontal)),
             int(std::ceil(metrics.height() + 2 * AuthM::pillPaddingVertical))};
 }
 
-void VornAuthRows::paintPill(QPainter& painter, const QRect& box, const VornAuthRole& role, const QColor& ink, const QColor& fill)
+void VornAuthRows::paintPill(QPainter& painter, const Pill& pill, const QColor& ink, const QColor& fill)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF whole(box);
+    const QRectF whole(pill.box);
     Platform::ViewKit::Shape::rounded(AuthM::pillCornerRadius).fill(painter, whole, fill);
     QRectF text = whole.adjusted(AuthM::pillPaddingHorizontal, AuthM::pillPaddingVertical, -AuthM::pillPaddingHorizontal,
                                  -AuthM::pillPaddingVertical);
-    if (role.isDefault) {
+    if (pill.role.isDefault) {
         const QRectF marker(text.left(), text.center().y() - AuthM::markerSize / 2, AuthM::markerSize, AuthM::markerSize);
         drawGlyph(painter, marker, ResolvedGlyph::systemSymbol(QStringLiteral("checkmark")), ink);
         text.setLeft(marker.right() + AuthM::markerSpacing);
     }
-    painter.setFont(pillFont());
     painter.setPen(ink);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, role.name);
+    pill.name.drawClipped(painter, text, Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
 }
 
@@ -145,7 +149,7 @@ void VornAuthRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layo
     case quiet: text(empty_, Ink::tertiary, QRect(0, placed.box.top(), width(), placed.box.height())); break;
     case pill: {
         const Pill& held = pills_[placed.pillIndex];
-        paintPill(painter, held.box, held.role, inkColor(held), fillColor(held));
+        paintPill(painter, held, inkColor(held), fillColor(held));
         break;
     }
     }

@@ -16,6 +16,8 @@ class VornAuthRows final : public VornDocPaintedView {
 public:
     struct Pill {
         VornAuthRole role;
+        // The role's name, shaped once: measured and drawn from this.
+        VornDocTextLine name;
         QRect box;  // in the view
     };
 
@@ -28,8 +30,8 @@ public:
     QColor inkColor(const Pill& pill) const;
     QColor fillColor(const Pill& pill) const;
     // Draws one role pill filling `box`.
-    static void paintPill(QPainter& painter, const QRect& box, const VornAuthRole& role, const QColor& ink, const QColor& fill);
-    static QSize pillSize(const VornAuthRole& role);
+    static void paintPill(QPainter& painter, const Pill& pill, const QColor& ink, const QColor& fill);
+    static QSize pillSize(const Pill& pill);
 
 protected:
     std::unique_ptr<VornDocPaintedLayout> layOut(int width) const override;

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace VornDocKit {
 
@@ -23,11 +24,15 @@ QFont envKeyFont()
     return font;
 }
 
-// What one layout keeps beside its items: each link's address as cut at that width.
+// What one layout keeps beside its items: each link's address as drawn at that width (the whole address
+// unless the line is too narrow for it).
 class DeployUrlLayout final : public VornDocPaintedLayout {
 public:
-    QStringList shown;
+    QList<VornDocTextLine> shown;
 };
+
+// A text's width in whole pixels, for boxes: an address longer than any screen stays a width.
+int wholeWidth(double advance) { return int(std::min(std::ceil(advance), double(std::numeric_limits<int>::max() / 2))); }
 
 } // namespace
 
@@ -37,11 +42,14 @@ VornDeployUrlRows::VornDeployUrlRows(QList<VornDocLedgerRow> rows, QStringList h
 {
     setObjectName(QStringLiteral("deployUrls.rows"));
     repaintOnSchemeChange(this);
-    const QFontMetricsF keys(envKeyFont());
-    const QFontMetricsF addresses(urlFont());
+    const QFont keyFont = envKeyFont();
+    const QFont addressFont = urlFont();
     for (const VornDocLedgerRow& row : rows_) {
-        keys_.append(keys.elidedText(row.key, Qt::ElideRight, UrlsM::keyWidth));
-        addressWidths_.append(addresses.horizontalAdvance(row.value));
+        VornDocTextLine key(row.key, keyFont, true);
+        if (key.advance() > UrlsM::keyWidth)
+            key = VornDocTextLine(QFontMetricsF(keyFont).elidedText(row.key, Qt::ElideRight, UrlsM::keyWidth), keyFont, true);
+        keys_.append(std::move(key));
+        addresses_.append(VornDocTextLine(row.value, addressFont, true));
     }
 }
 
@@ -57,7 +65,8 @@ std::unique_ptr<VornDocPaintedLayout> VornDeployUrlRows::layOut(int width) const
         const VornDocLedgerRow& row = rows_[index];
         if (index) top += spacing;
         // The link at its own width from the column's edge, narrower only when the line is.
-        const int linkWidth = std::min(room, int(std::ceil(addressWidths_[index])));
+        const VornDocTextLine& address = addresses_[index];
+        const int linkWidth = std::min(room, wholeWidth(address.advance()));
         VornDocPaintedItem& link = layout->items.emplace_back();
         link.part = int(index);
         link.rect = QRectF(indent, top, linkWidth, lineHeight_);
@@ -65,7 +74,9 @@ std::unique_ptr<VornDocPaintedLayout> VornDeployUrlRows::layOut(int width) const
         link.name = row.key + QStringLiteral(": ") + row.value;
         link.description = hints_.value(row.index);
         link.pressable = true;
-        layout->shown.append(metrics.elidedText(row.value, Qt::ElideMiddle, linkWidth));
+        layout->shown.append(linkWidth < address.advance()
+                                 ? VornDocTextLine(metrics.elidedText(row.value, Qt::ElideMiddle, linkWidth), address.font(), true)
+                                 : address);
         top += lineHeight_;
     }
     layout->height = top;
@@ -76,7 +87,8 @@ QRect VornDeployUrlRows::linkRect(qsizetype index) const { return laidOut().item
 
 QString VornDeployUrlRows::shownAddress(qsizetype index) const
 {
-    return static_cast<const DeployUrlLayout&>(laidOut()).shown.value(index);
+    const auto& shown = static_cast<const DeployUrlLayout&>(laidOut()).shown;
+    return index >= 0 && index < shown.size() ? shown[index].text() : QString();
 }
 
 void VornDeployUrlRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
@@ -86,14 +98,10 @@ void VornDeployUrlRows::paintItem(QPainter& painter, const VornDocPaintedLayout&
     painter.save();
     // Drawn as plain text draws, edges on whole pixels.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setFont(envKeyFont());
     painter.setPen(inkColor(Ink::secondary, environment));
-    painter.drawText(QRectF(0, link.top(), UrlsM::keyWidth, link.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     keys_[index]);
-    painter.setFont(urlFont());
+    keys_[index].drawClipped(painter, QRectF(0, link.top(), UrlsM::keyWidth, link.height()), Qt::AlignLeft | Qt::AlignVCenter);
     painter.setPen(inkColor(Ink::accent, environment));
-    painter.drawText(link, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     static_cast<const DeployUrlLayout&>(layout).shown.value(index));
+    static_cast<const DeployUrlLayout&>(layout).shown[index].drawClipped(painter, link, Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
 }
 
@@ -105,8 +113,8 @@ void VornDeployUrlRows::pressItem(const VornDocPaintedLayout& layout, qsizetype 
 int VornDeployUrlRows::preferredWidth() const
 {
     double widest = 0;
-    for (double width : addressWidths_) widest = std::max(widest, width);
-    return qRound(UrlsM::keyWidth + UrlsM::columnSpacing) + int(std::ceil(widest));
+    for (const VornDocTextLine& address : addresses_) widest = std::max(widest, address.advance());
+    return qRound(UrlsM::keyWidth + UrlsM::columnSpacing) + wholeWidth(widest);
 }
 
 VornDeployUrls::VornDeployUrls(Props props, Open onOpen, QWidget* parent)

@@ -37,9 +37,9 @@ private:
     QList<VornDocLedgerRow> rows_;
     QStringList hints_;
     Press press_;
-    // Each row's environment as drawn (cut to its column) and its address's whole width.
-    QStringList keys_;
-    QList<double> addressWidths_;
+    // Each row's environment as drawn (cut to its column) and its whole address, each shaped once.
+    QList<VornDocTextLine> keys_;
+    QList<VornDocTextLine> addresses_;
     int lineHeight_;
 };
 

@@ -16,6 +16,19 @@ namespace {
 
 QFont envRowFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
+// What one layout keeps beside its boxes: the words of each row drawn so far at that width, shaped when
+// the row first comes into sight (a block may list thousands, most never drawn) and reused by every
+// later paint of it.
+class EnvRowsLayout final : public VornDocPaintedLayout {
+public:
+    struct Words {
+        VornDocTextLine name;
+        VornDocTextLine shownDefault;
+        double defaultWidth = 0;
+    };
+    mutable std::vector<std::unique_ptr<Words>> words;
+};
+
 } // namespace
 
 VornEnvGroupRows::VornEnvGroupRows(QList<VornEnvGroupRow> rows, QWidget* parent)
@@ -31,8 +44,9 @@ VornEnvGroupRows::VornEnvGroupRows(QList<VornEnvGroupRow> rows, QWidget* parent)
 std::unique_ptr<VornDocPaintedLayout> VornEnvGroupRows::layOut(int width) const
 {
     // Boxes and names only: a row's words are drawn when it comes into sight.
-    auto layout = std::make_unique<VornDocPaintedLayout>();
+    auto layout = std::make_unique<EnvRowsLayout>();
     layout->items.resize(size_t(rows_.size()));
+    layout->words.resize(size_t(rows_.size()));
     const int spacing = qRound(EnvM::rowSpacing);
     int top = 0;
     for (qsizetype index = 0; index < rows_.size(); ++index) {
@@ -59,17 +73,29 @@ void VornEnvGroupRows::paintItem(QPainter& painter, const VornDocPaintedLayout& 
 {
     const VornEnvGroupRow& row = rows_[index];
     const QRectF box = layout.items[size_t(index)].rect;
-    const QFontMetricsF metrics(envRowFont());
-    painter.setFont(envRowFont());
-    // The default keeps its own width at the trailing edge; the name takes what is left, on one line.
-    const double defaultWidth = std::min<double>(box.width(), metrics.horizontalAdvance(row.defaultLabel()));
-    const double nameWidth = std::max(0.0, box.width() - defaultWidth - 2 * EnvM::columnSpacing);
+    std::unique_ptr<EnvRowsLayout::Words>& words = static_cast<const EnvRowsLayout&>(layout).words[size_t(index)];
+    if (!words) {
+        // The default keeps its own width at the trailing edge; the name takes what is left, on one line,
+        // cut only when it does not fit there.
+        const QFont font = envRowFont();
+        const QFontMetricsF metrics(font);
+        auto made = std::make_unique<EnvRowsLayout::Words>();
+        made->shownDefault = VornDocTextLine(row.defaultLabel(), font, true);
+        made->defaultWidth = std::min<double>(box.width(), made->shownDefault.advance());
+        if (made->defaultWidth < made->shownDefault.advance())
+            made->shownDefault = VornDocTextLine(metrics.elidedText(row.defaultLabel(), Qt::ElideRight, made->defaultWidth), font, true);
+        const double nameWidth = std::max(0.0, box.width() - made->defaultWidth - 2 * EnvM::columnSpacing);
+        made->name = VornDocTextLine(row.name, font, true);
+        if (made->name.advance() > nameWidth)
+            made->name = VornDocTextLine(metrics.elidedText(row.name, Qt::ElideRight, nameWidth), font, true);
+        words = std::move(made);
+    }
+    const double nameWidth = std::max(0.0, box.width() - words->defaultWidth - 2 * EnvM::columnSpacing);
     painter.setPen(inkColor(Ink::primary, VornDocEnvironment::of(this)));
-    painter.drawText(QRectF(box.left(), box.top(), nameWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(row.name, Qt::ElideRight, nameWidth));
+    words->name.drawClipped(painter, QRectF(box.left(), box.top(), nameWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter);
     painter.setPen(defaultColor(row));
-    painter.drawText(QRectF(box.right() - defaultWidth, box.top(), defaultWidth, box.height()),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, metrics.elidedText(row.defaultLabel(), Qt::ElideRight, defaultWidth));
+    words->shownDefault.drawClipped(painter, QRectF(box.right() - words->defaultWidth, box.top(), words->defaultWidth, box.height()),
+                                    Qt::AlignRight | Qt::AlignVCenter);
 }
 
 int VornEnvGroupRows::preferredWidth() const
