@@ -29,23 +29,15 @@ QFont subscribeButtonFont()
     return font;
 }
 
-// The button's size: its label and padding, in whole points.
-QSize subscribeButtonSize()
-{
-    const QFontMetricsF metrics(subscribeButtonFont());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(VornSubscribeStyle::buttonLabel) + 2 * SubscribeM::buttonPaddingHorizontal)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * SubscribeM::buttonPaddingVertical))};
-}
-
 QFont subscribeCaptionFont(const VornSubscribeStyle& style)
 {
     return style.action ? VornDocTypography::monospaced(VornDocTypography::meta()) : VornDocTypography::meta();
 }
 
-// Beside the items: the caption as drawn at the layout's width (cut in the middle when too long).
+// Beside the items: the caption cut in the middle at the layout's width, when the whole one is too long.
 class VornSubscribeLayout final : public VornDocPaintedLayout {
 public:
-    QString caption;
+    std::optional<QString> cutCaption;
 };
 
 const VornSubscribeLayout& subscribeLayout(const VornDocPaintedLayout& layout) { return static_cast<const VornSubscribeLayout&>(layout); }
@@ -56,6 +48,7 @@ VornSubscribe::VornSubscribe(Props props, QWidget* parent) : VornDocPaintedView(
 {
     setObjectName(QStringLiteral("subscribe"));
     // Made once with the card, so it keeps its place in the window's Tab chain and what was typed.
+    buttonLabel_ = VornDocTextLine(VornSubscribeStyle::buttonLabel, subscribeButtonFont(), true);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("subscribe.field"));
     field_->setFont(VornDocTypography::body());
@@ -99,6 +92,7 @@ void VornSubscribe::rebuild()
     preferredWidth_ = -1;
     pitch_ = resolved_.pitch ? VornDocProseText::reflowedInline(*resolved_.pitch) : VornDocAttributedText{};
     submittable_ = VornSubscribeStyle::canSubmit(typed_);
+    caption_ = VornDocTextLine(resolved_.actionCaption, subscribeCaptionFont(resolved_), true);
     delete placard_;
     placard_ = nullptr;
     if (resolved_.isEmpty) {
@@ -135,7 +129,7 @@ std::unique_ptr<VornDocPaintedLayout> VornSubscribe::layOut(int width) const
         y += spacing;
     }
     // The row: the field takes what the button leaves, both centred on the row's height.
-    const QSize button = subscribeButtonSize();
+    const QSize button = buttonSize();
     const int fieldHeight = field_->sizeHint().height();
     const int row = std::max(fieldHeight, button.height());
     VornDocPaintedItem& field = laid->items.emplace_back();
@@ -157,7 +151,8 @@ std::unique_ptr<VornDocPaintedLayout> VornSubscribe::layOut(int width) const
     VornDocPaintedItem& caption = laid->items.emplace_back();
     caption.part = static_cast<int>(Part::caption);
     caption.rect = QRect(padding, y, inner, static_cast<int>(std::ceil(captionMetrics.lineSpacing())));
-    laid->caption = VornDocLineLimitedText::linesOf(resolved_.actionCaption, captionFont, 1, Qt::ElideMiddle, inner).value(0);
+    if (caption_.advance() > inner)
+        laid->cutCaption = VornDocLineLimitedText::linesOf(resolved_.actionCaption, captionFont, 1, Qt::ElideMiddle, inner).value(0);
     y += caption.rect.toRect().height();
     laid->height = y + padding;
     return laid;
@@ -173,10 +168,16 @@ int VornSubscribe::preferredWidth() const
     const QFontMetricsF body(VornDocTypography::body());
     for (const QString& line : QString(pitch_.text).replace(QChar::LineSeparator, QLatin1Char('\n')).split(QLatin1Char('\n')))
         widest = std::max(widest, std::min(640.0, body.horizontalAdvance(line)));
-    widest = std::max(widest, static_cast<double>(field_->sizeHint().width() + qRound(SubscribeM::fieldSpacing) + subscribeButtonSize().width()));
-    widest = std::max(widest, QFontMetricsF(subscribeCaptionFont(resolved_)).horizontalAdvance(resolved_.actionCaption));
+    widest = std::max(widest, static_cast<double>(field_->sizeHint().width() + qRound(SubscribeM::fieldSpacing) + buttonSize().width()));
+    widest = std::max(widest, caption_.advance());
     preferredWidth_ = static_cast<int>(std::ceil(widest)) + 2 * qRound(SubscribeM::padding);
     return preferredWidth_;
+}
+
+QSize VornSubscribe::buttonSize() const
+{
+    return {static_cast<int>(std::ceil(buttonLabel_.advance() + 2 * SubscribeM::buttonPaddingHorizontal)),
+            static_cast<int>(std::ceil(QFontMetricsF(buttonLabel_.font()).height() + 2 * SubscribeM::buttonPaddingVertical))};
 }
 
 QString VornSubscribe::pitchText() const { return placard_ ? QString() : pitch_.text; }
@@ -191,7 +192,11 @@ QRect VornSubscribe::buttonRect() const
 
 double VornSubscribe::buttonOpacity() const { return submittable_ ? 1.0 : SubscribeM::disabledAlpha; }
 
-QString VornSubscribe::captionText() const { return placard_ ? QString() : subscribeLayout(laidOut()).caption; }
+QString VornSubscribe::captionText() const
+{
+    if (placard_) return {};
+    return subscribeLayout(laidOut()).cutCaption.value_or(caption_.text());
+}
 
 QRect VornSubscribe::captionRect() const
 {
@@ -241,16 +246,18 @@ void VornSubscribe::paintItem(QPainter& painter, const VornDocPaintedLayout& lay
         painter.save();
         painter.setOpacity(buttonOpacity());
         Platform::ViewKit::Shape::rounded(SubscribeM::buttonCornerRadius).fill(painter, item.rect, environment.vornTheme.accent);
-        painter.setFont(subscribeButtonFont());
         painter.setPen(Qt::white);
-        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, VornSubscribeStyle::buttonLabel);
+        buttonLabel_.draw(painter, item.rect, Qt::AlignCenter);
         painter.restore();
         return;
     case Part::caption: {
-        const QFont font = subscribeCaptionFont(resolved_);
-        painter.setFont(font);
         painter.setPen(inkColor(Ink::secondary, environment));
-        painter.drawText(QPointF(item.rect.left(), item.rect.top() + QFontMetricsF(font).ascent()), subscribeLayout(layout).caption);
+        if (const std::optional<QString>& cut = subscribeLayout(layout).cutCaption) {
+            painter.setFont(caption_.font());
+            painter.drawText(QPointF(item.rect.left(), item.rect.top() + QFontMetricsF(caption_.font()).ascent()), *cut);
+        } else {
+            caption_.draw(painter, item.rect, Qt::AlignLeft | Qt::AlignTop);
+        }
         return;
     }
     case Part::link:

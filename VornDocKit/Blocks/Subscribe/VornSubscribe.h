@@ -7,6 +7,7 @@
 // and the button in that order.
 #include "VornDocKit/Blocks/Subscribe/VornSubscribeStyle.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <functional>
@@ -67,10 +68,14 @@ protected:
 private:
     void rebuild();
     void typed(const QString& text);
+    QSize buttonSize() const;
 
     Props props_;
     VornSubscribeStyle resolved_;
     VornDocAttributedText pitch_;
+    // The button's label and the caption, each shaped once per contents.
+    VornDocTextLine buttonLabel_;
+    VornDocTextLine caption_;
     QString typed_;
     bool submittable_ = false;
     QLineEdit* field_ = nullptr;
