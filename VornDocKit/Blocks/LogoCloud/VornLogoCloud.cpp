@@ -57,6 +57,7 @@ void VornLogoCloud::rebuild()
     preferredWidth_ = -1;
     names_.clear();
     sizes_.clear();
+    title_ = style_.title ? VornDocKeptLabel(logoCloudTitle(*style_.title)) : VornDocKeptLabel();
     const QFont font = logoCloudFont();
     const double lineHeight = QFontMetricsF(font).height();
     names_.reserve(static_cast<std::size_t>(style_.tiles.size()));
@@ -96,13 +97,12 @@ std::unique_ptr<VornDocPaintedLayout> VornLogoCloud::layOut(int width) const
     const int inner = std::max(1, width - 2 * padding);
     int y = padding;
     if (style_.title) {
-        const VornDocLabelText title = logoCloudTitle(*style_.title);
-        laid->title = QRect(padding, y, inner, title.heightForWidth(inner));
+        laid->title = QRect(padding, y, inner, title_.heightForWidth(inner));
         VornDocPaintedItem& item = laid->items.emplace_back();
         item.part = static_cast<int>(Part::title);
         item.rect = laid->title;
         item.role = QAccessible::StaticText;
-        item.name = title.text;
+        item.name = title_.text();
         laid->tileOf.push_back(-1);
         y += laid->title.height() + qRound(CloudM::spacing);
     }
@@ -139,7 +139,7 @@ int VornLogoCloud::preferredWidth() const
     if (preferredWidth_ >= 0) return preferredWidth_;
     double row = 0;
     for (const QSize& size : sizes_) row += size.width() + (row > 0 ? CloudM::tileSpacing : 0.0);
-    const int title = style_.title ? logoCloudTitle(*style_.title).sizeHint().width() : 0;
+    const int title = style_.title ? title_.sizeHint().width() : 0;
     preferredWidth_ = std::max(title, static_cast<int>(std::ceil(row))) + 2 * qRound(CloudM::padding);
     return preferredWidth_;
 }
@@ -209,7 +209,7 @@ void VornLogoCloud::paintItem(QPainter& painter, const VornDocPaintedLayout& lay
     const VornDocPaintedItem& item = layout.items[static_cast<std::size_t>(index)];
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     if (static_cast<Part>(item.part) == Part::title) {
-        logoCloudTitle(*style_.title).paint(painter, item.rect.toRect(), inkColor(Ink::secondary, environment));
+        title_.paint(painter, item.rect.toRect(), inkColor(Ink::secondary, environment));
         return;
     }
     Platform::ViewKit::Shape::rounded(CloudM::tileCornerRadius).fill(painter, item.rect, vornTertiaryBackground.resolve(environment));

@@ -4,6 +4,7 @@
 // tile's tooltip and never loaded, so the strip draws the same with or without a network. The card is
 // one painted view: a strip of two thousand tiles is one widget, each tile still read by its name.
 #include "VornDocKit/Blocks/LogoCloud/VornLogoCloudStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 #include "VornDocKit/Primitives/VornDocTextLine.h"
 
@@ -60,6 +61,8 @@ private:
     // Every tile's name, shaped once, and its whole-pixel size.
     std::vector<VornDocTextLine> names_;
     std::vector<QSize> sizes_;
+    // The title, shaped once per contents.
+    VornDocKeptLabel title_;
     VornDocChromeEmptyState* placard_ = nullptr;
     mutable int preferredWidth_ = -1;
 };

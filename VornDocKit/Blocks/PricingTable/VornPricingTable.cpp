@@ -106,6 +106,12 @@ double VornPricingTable::layOut(const Cell& cell, double width) const
 {
     Cell& laid = const_cast<Cell&>(cell);
     if (laid.layout && laid.laidOutWidth == width) return laid.height;
+    // Every paragraph already on a line of its own no wider than this width: breaking the lines again
+    // would give the same lines, drawn from the left where they are, and begin by shaping the text anew.
+    if (laid.layout && laid.oneLineEach && width >= laid.naturalWidth) {
+        laid.laidOutWidth = width;
+        return laid.height;
+    }
     if (!laid.layout) {
         laid.layout = std::make_unique<QTextLayout>(laid.text.text, laid.font);
         laid.layout->setFormats(laid.text.formats);
@@ -114,6 +120,10 @@ double VornPricingTable::layOut(const Cell& cell, double width) const
     const double y = layOutWrapped(*laid.layout, width);
     laid.laidOutWidth = width;
     laid.height = std::max(y, QFontMetricsF(laid.font).height());
+    const qsizetype paragraphs = laid.text.text.count(u'\n') + laid.text.text.count(QChar::LineSeparator) + 1;
+    laid.oneLineEach = laid.layout->lineCount() == paragraphs;
+    laid.naturalWidth = 0;
+    for (int l = 0; l < laid.layout->lineCount(); ++l) laid.naturalWidth = std::max(laid.naturalWidth, laid.layout->lineAt(l).naturalTextWidth());
     return laid.height;
 }
 

@@ -82,6 +82,9 @@ private:
         std::unique_ptr<QTextLayout> layout;
         double laidOutWidth = -1;
         double height = 0;
+        // Whether each of its paragraphs sits on one line, and the widest line's width.
+        bool oneLineEach = false;
+        double naturalWidth = 0;
     };
     struct Line {
         Look look;

@@ -44,6 +44,7 @@ void VornQuote::rebuild()
     const std::unique_ptr<QWidget> old(content_);
     preferredWidth_ = -1;
     resolved_ = VornQuoteStyle::resolve(props_.attribution, reading_);
+    attribution_ = resolved_.showsAttribution ? VornDocKeptLabel(quoteAttribution(resolved_.attributionText)) : VornDocKeptLabel();
     // Verbatim: no reflow and no Markdown, so marks and hard line breaks show as written.
     content_ = new VornDocProseText({props_.content, {}}, {resolved_.bodyFont(), VornDocProseText::Ink::primary, resolved_.bodyLineSpacing, true}, this);
     content_->setObjectName(QStringLiteral("quote.content"));
@@ -66,7 +67,7 @@ std::unique_ptr<VornDocPaintedLayout> VornQuote::layOut(int width) const
     y += content;
     if (resolved_.showsAttribution) {
         y += qRound(QuoteM::spacing);
-        const int height = quoteAttribution(resolved_.attributionText).heightForWidth(inner);
+        const int height = attribution_.heightForWidth(inner);
         VornDocPaintedItem& attribution = laid->items.emplace_back();
         attribution.part = static_cast<int>(Part::attribution);
         attribution.rect = QRect(left, y, inner, height);
@@ -83,7 +84,7 @@ int VornQuote::preferredWidth() const
     // Measured once per contents: layouts ask the size hints over and over.
     if (preferredWidth_ >= 0) return preferredWidth_;
     int widest = content_->sizeHint().width();
-    if (resolved_.showsAttribution) widest = std::max(widest, quoteAttribution(resolved_.attributionText).sizeHint().width());
+    if (resolved_.showsAttribution) widest = std::max(widest, attribution_.sizeHint().width());
     preferredWidth_ = widest + qRound(QuoteM::leadingInset);
     return preferredWidth_;
 }
@@ -92,7 +93,7 @@ void VornQuote::paintItem(QPainter& painter, const VornDocPaintedLayout& layout,
 {
     const VornDocPaintedItem& item = layout.items[static_cast<std::size_t>(index)];
     if (static_cast<Part>(item.part) == Part::attribution)
-        quoteAttribution(resolved_.attributionText).paint(painter, item.rect.toRect(), inkColor(Ink::secondary, VornDocEnvironment::of(this)));
+        attribution_.paint(painter, item.rect.toRect(), inkColor(Ink::secondary, VornDocEnvironment::of(this)));
 }
 
 bool VornQuote::event(QEvent* event)

@@ -4,6 +4,7 @@
 // follows the document's reading style. The quoted words are the one real widget (they stay
 // selectable); the attribution is painted, and a reader meets both in order.
 #include "VornDocKit/Blocks/Quote/VornQuoteStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <optional>
@@ -48,6 +49,8 @@ private:
     VornDocReadingStyle reading_ = VornDocReadingStyle::standard;
     VornQuoteStyle resolved_;
     VornDocProseText* content_ = nullptr;
+    // The attribution, shaped once per contents.
+    VornDocKeptLabel attribution_;
     mutable int preferredWidth_ = -1;
 };
 

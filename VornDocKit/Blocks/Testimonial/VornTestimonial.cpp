@@ -54,6 +54,7 @@ void VornTestimonial::rebuild()
 {
     style_ = style();
     preferredWidth_ = -1;
+    attribution_ = style_.showsAttribution ? VornDocKeptLabel(testimonialAttribution(style_.attribution)) : VornDocKeptLabel();
     delete quote_;
     QFont italic = textStyleFont(TextStyle::body);
     italic.setItalic(true);
@@ -84,7 +85,7 @@ std::unique_ptr<VornDocPaintedLayout> VornTestimonial::layOut(int width) const
     y += quote;
     if (style_.showsAttribution) {
         y += spacing;
-        const int attribution = testimonialAttribution(style_.attribution).heightForWidth(inner);
+        const int attribution = attribution_.heightForWidth(inner);
         add(Part::attribution, QRect(padding, y, inner, attribution));
         y += attribution;
     }
@@ -97,7 +98,7 @@ int VornTestimonial::preferredWidth() const
     // Measured once per contents: layouts ask the size hints over and over.
     if (preferredWidth_ >= 0) return preferredWidth_;
     int widest = quote_->sizeHint().width();
-    if (style_.showsAttribution) widest = std::max(widest, testimonialAttribution(style_.attribution).sizeHint().width());
+    if (style_.showsAttribution) widest = std::max(widest, attribution_.sizeHint().width());
     preferredWidth_ = widest + 2 * qRound(TestimonialM::padding);
     return preferredWidth_;
 }
@@ -130,7 +131,7 @@ void VornTestimonial::paintItem(QPainter& painter, const VornDocPaintedLayout& l
         return;
     }
     case Part::attribution:
-        testimonialAttribution(style_.attribution).paint(painter, item.rect.toRect(), inkColor(Ink::secondary, environment));
+        attribution_.paint(painter, item.rect.toRect(), inkColor(Ink::secondary, environment));
         return;
     case Part::quote: return;
     }

@@ -4,6 +4,7 @@
 // its ground, mark and attribution itself and holds the quote as the one real widget, so the words stay
 // selectable; a reader meets the whole card as one element.
 #include "VornDocKit/Blocks/Testimonial/VornTestimonialStyle.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 namespace VornDocKit {
@@ -56,6 +57,8 @@ private:
     Props props_;
     VornTestimonialStyle style_;
     VornDocProseText* quote_ = nullptr;
+    // The attribution, shaped once per contents.
+    VornDocKeptLabel attribution_;
     mutable int preferredWidth_ = -1;
 };
 
