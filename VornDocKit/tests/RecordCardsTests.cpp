@@ -340,7 +340,7 @@ TEST_F(RecordCardView, StylesheetAndLogStream)
     auto* log = window->findChild<LogStreamBlockView*>();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(spoken(log->card()), QStringLiteral("Log stream. source: build · tail 100"));
-    EXPECT_EQ(log->card()->placard()->detail(), QStringLiteral("source: build · tail 100"));
+    EXPECT_EQ(log->card()->placard().detail, QStringLiteral("source: build · tail 100"));
 }
 
 TEST_F(RecordCardView, EditingOneBlockKeepsTheCards)

@@ -12,6 +12,29 @@ namespace VornDocKit {
 
 namespace HealthM = VornHealthCheckMetrics;
 
+VornHealthCheckPath::VornHealthCheckPath(QString path) : line_(std::move(path), VornDocTypography::bodyCode(), true)
+{
+    setObjectName(QStringLiteral("healthCheck.path"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    repaintOnSchemeChange(this);
+    size_ = QSize(int(std::ceil(line_.advance())), int(std::ceil(QFontMetricsF(line_.font()).height())));
+}
+
+void VornHealthCheckPath::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(inkColor(Ink::primary, VornDocEnvironment::of(this)));
+    const VornDocTextLine* shown = &line_;
+    if (width() < line_.advance()) {
+        if (cutWidth_ != width()) {
+            cut_ = VornDocTextLine(QFontMetricsF(line_.font()).elidedText(line_.text(), Qt::ElideMiddle, width()), line_.font(), true);
+            cutWidth_ = width();
+        }
+        shown = &cut_;
+    }
+    shown->drawClipped(painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 VornHealthCheck::VornHealthCheck(Props props, QWidget* parent) : VornDocCard(Reading::wholeCard, parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("healthCheck"));

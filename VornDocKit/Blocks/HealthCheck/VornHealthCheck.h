@@ -3,45 +3,25 @@
 // chips. It records a check and sends no request; with nothing declared it is the placard.
 #include "VornDocKit/Blocks/HealthCheck/VornHealthCheckStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
-#include "VornDocKit/VornDocEnvironment.h"
-#include "VornDocKit/VornDocTypography.h"
-
-#include <QFontMetricsF>
-#include <QPainter>
-
-#include <cmath>
-
 namespace VornDocKit {
 
 // The probed path on one line, cut in the middle when the head is narrow, so both ends stay readable.
 class VornHealthCheckPath final : public QWidget {
 public:
-    explicit VornHealthCheckPath(QString path) : path_(std::move(path))
-    {
-        setObjectName(QStringLiteral("healthCheck.path"));
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        repaintOnSchemeChange(this);
-    }
-    const QString& text() const { return path_; }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(VornDocTypography::bodyCode());
-        return {int(std::ceil(metrics.horizontalAdvance(path_))), int(std::ceil(metrics.height()))};
-    }
-    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    explicit VornHealthCheckPath(QString path);
+    const QString& text() const { return line_.text(); }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return {0, size_.height()}; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setFont(VornDocTypography::bodyCode());
-        painter.setPen(inkColor(Ink::primary, VornDocEnvironment::of(this)));
-        painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(VornDocTypography::bodyCode()).elidedText(path_, Qt::ElideMiddle, width()));
-    }
+    void paintEvent(QPaintEvent*) override;
 
 private:
-    QString path_;
+    // The path shaped once, and as cut for the last width narrower than it.
+    VornDocTextLine line_;
+    QSize size_;
+    mutable int cutWidth_ = -1;
+    mutable VornDocTextLine cut_;
 };
 
 class VornHealthCheck : public VornDocCard {

@@ -1,17 +1,18 @@
 #include "VornDocKit/Blocks/LogStream/VornLogStream.h"
 
-#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
+#include "VornDocKit/VornDocEnvironment.h"
 
-#include <QVBoxLayout>
+#include <QPainter>
 
 namespace VornDocKit {
 
 VornLogStream::VornLogStream(Props props, QWidget* parent) : VornDocAccessibleGroup(Reading::combined, parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("logStream"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // As the placard widget sits in a column: across the whole width, as tall as it asks.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     refresh();
+    repaintOnSchemeChange(this);
 }
 
 VornLogStream::VornLogStream(QWidget* parent) : VornLogStream(Props{}, parent) {}
@@ -26,10 +27,17 @@ void VornLogStream::setProps(Props props)
 void VornLogStream::refresh()
 {
     const VornLogStreamStyle resolved = style();
-    delete placard_;
-    placard_ = new VornDocChromeEmptyState(VornLogStreamStyle::glyph(), resolved.label, resolved.detail, this);
-    layout()->addWidget(placard_);
+    placard_ = {VornLogStreamStyle::glyph(), resolved.label, resolved.detail};
+    size_ = placard_.size();
     setAccessibleLabel(resolved.accessibilityLabel);
+    updateGeometry();
+    update();
+}
+
+void VornLogStream::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    placard_.paint(painter, rect(), VornDocEnvironment::of(this));
 }
 
 } // namespace VornDocKit

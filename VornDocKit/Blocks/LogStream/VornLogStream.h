@@ -1,12 +1,12 @@
 #pragma once
 // The log stream card: where a host would roll a console, drawn as the kit's placard with the bound
-// source and window as its detail line, read as one element. It reads no log and opens nothing.
+// source and window as its detail line, read as one element. It reads no log and opens nothing. The card
+// draws the placard as its own face: one widget.
 #include "VornDocKit/Blocks/LogStream/VornLogStreamStyle.h"
 #include "VornDocKit/Primitives/VornDocAccessibleGroup.h"
+#include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 
 namespace VornDocKit {
-
-class VornDocChromeEmptyState;
 
 class VornLogStream : public VornDocAccessibleGroup {
     Q_OBJECT
@@ -23,13 +23,22 @@ public:
     void setProps(Props props);
     const Props& props() const { return props_; }
     VornLogStreamStyle style() const { return VornLogStreamStyle::resolve(props_.source, props_.tail); }
-    VornDocChromeEmptyState* placard() const { return placard_; }
+    // The placard drawn.
+    const VornDocPlacard& placard() const { return placard_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return {0, size_.height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
 
     Props props_;
-    VornDocChromeEmptyState* placard_ = nullptr;
+    VornDocPlacard placard_;
+    // Measured once per contents: a column asks for it many times.
+    QSize size_;
 };
 
 } // namespace VornDocKit
