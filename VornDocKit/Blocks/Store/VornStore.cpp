@@ -5,8 +5,6 @@
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -33,10 +31,11 @@ QFont storePriceFont()
     return font;
 }
 
-double wrappedHeight(const QFont& font, double width, const QString& text)
+// `line` as it fits in `room`: itself, or cut with an ellipsis where the room is short of it.
+VornDocTextLine storeFitted(const VornDocTextLine& line, double room, bool singleLine)
 {
-    QTextLayout layout(text, font);
-    return std::max(layOutWrapped(layout, width), QFontMetricsF(font).height());
+    if (line.advance() <= room) return line;
+    return {QFontMetricsF(line.font()).elidedText(line.text(), Qt::ElideRight, room), line.font(), singleLine};
 }
 
 QColor storeAlpha(QColor color, double alpha)
@@ -49,7 +48,11 @@ QColor storeAlpha(QColor color, double alpha)
 
 // --- tile ---
 
-VornStoreTile::VornStoreTile(VornStoreItem item, QString currency) : item_(std::move(item)), currency_(std::move(currency)) {}
+VornStoreTile::VornStoreTile(VornStoreItem item, QString currency)
+    : item_(std::move(item)), price_(VornStoreStyle::price(item_.price, currency), storePriceFont())
+{
+    if (item_.badge) badge_ = VornDocTextLine(*item_.badge, VornDocTypography::meta(QFont::DemiBold), true);
+}
 
 double VornStoreTile::nameWidth(double width) const
 {
@@ -62,18 +65,36 @@ double VornStoreTile::nameWidth(double width) const
 
 double VornStoreTile::badgeWidth(double width) const
 {
-    const QFontMetricsF metrics(VornDocTypography::meta(QFont::DemiBold));
-    return std::min(metrics.horizontalAdvance(item_.badge.value_or(QString())) + 2 * StoreM::badgePaddingHorizontal,
-                    width - 2 * StoreM::badgeInset);
+    return std::min(badge_.advance() + 2 * StoreM::badgePaddingHorizontal, width - 2 * StoreM::badgeInset);
+}
+
+VornStoreTile::Laid VornStoreTile::layOut(VornDocPaintedLayout& keep, int width) const
+{
+    // The name and the blurb wrap, each at least a line tall; the price and the badge stay on one line.
+    Laid laid;
+    const double inner = width - 2 * StoreM::tilePadding;
+    const QFont nameFont = storeNameFont();
+    QTextLayout& name = keep.keepText(item_.name, nameFont);
+    laid.name = &name;
+    laid.nameHeight = std::max(layOutWrapped(name, nameWidth(width)), QFontMetricsF(nameFont).height());
+    double height = laid.nameHeight + StoreM::tileStackSpacing + QFontMetricsF(storePriceFont()).height();
+    if (item_.blurb) {
+        const QFont blurbFont = VornDocTypography::meta();
+        QTextLayout& blurb = keep.keepText(*item_.blurb, blurbFont);
+        laid.blurb = &blurb;
+        laid.blurbHeight = std::max(layOutWrapped(blurb, inner), QFontMetricsF(blurbFont).height());
+        height += StoreM::tileStackSpacing + laid.blurbHeight;
+    }
+    laid.height = static_cast<int>(std::ceil(height + 2 * StoreM::tilePadding));
+    laid.price = storeFitted(price_, inner, false);
+    if (item_.badge) laid.badge = storeFitted(badge_, badgeRect(width).width() - 2 * StoreM::badgePaddingHorizontal + 1, true);
+    return laid;
 }
 
 int VornStoreTile::heightForWidth(int width) const
 {
-    const double inner = width - 2 * StoreM::tilePadding;
-    double height = wrappedHeight(storeNameFont(), nameWidth(width), item_.name);
-    height += StoreM::tileStackSpacing + QFontMetricsF(storePriceFont()).height();
-    if (item_.blurb) height += StoreM::tileStackSpacing + wrappedHeight(VornDocTypography::meta(), inner, *item_.blurb);
-    return static_cast<int>(std::ceil(height + 2 * StoreM::tilePadding));
+    VornDocPaintedLayout scratch;
+    return layOut(scratch, width).height;
 }
 
 QRectF VornStoreTile::badgeRect(double width) const
@@ -92,42 +113,36 @@ QString VornStoreTile::accessibleLabel() const
     return parts.join(QStringLiteral(", "));
 }
 
-void VornStoreTile::paint(QPainter& painter, const QRectF& box, const VornDocEnvironment& environment, const QColor& ground) const
+void VornStoreTile::paint(QPainter& painter, const QRectF& box, const Laid& laid, const VornDocEnvironment& environment, const QColor& ground) const
 {
     painter.save();
     painter.translate(box.topLeft());
     const double width = box.width();
     environment.vornTheme.cardShape().fill(painter, QRectF(0, 0, width, box.height()), ground);
 
-    const double inner = width - 2 * StoreM::tilePadding;
+    const double left = StoreM::tilePadding;
     double y = StoreM::tilePadding;
-    const auto text = [&](const QFont& font, Ink ink, const QColor* colour, double wrapWidth, const QString& words, bool wraps) {
-        painter.setFont(font);
-        painter.setPen(colour ? *colour : inkColor(ink, environment));
-        double h = QFontMetricsF(font).height();
-        if (wraps) {
-            QTextLayout layout(words, font);
-            h = std::max(layOutWrapped(layout, wrapWidth), h);
-            layout.draw(&painter, QPointF(StoreM::tilePadding, y));
-        } else {
-            painter.drawText(QRectF(StoreM::tilePadding, y, wrapWidth, h), Qt::AlignLeft | Qt::AlignTop,
-                             QFontMetricsF(font).elidedText(words, Qt::ElideRight, wrapWidth));
-        }
-        y += h + StoreM::tileStackSpacing;
-    };
-    text(storeNameFont(), Ink::primary, nullptr, nameWidth(width), item_.name, true);
+    painter.setPen(inkColor(Ink::primary, environment));
+    laid.name->draw(&painter, QPointF(left, y));
+    y += laid.nameHeight + StoreM::tileStackSpacing;
     const QColor accent = environment.vornTheme.accent;
-    text(storePriceFont(), Ink::accent, &accent, inner, priceText(), false);
-    if (item_.blurb) text(VornDocTypography::meta(), Ink::secondary, nullptr, inner, *item_.blurb, true);
+    painter.setPen(accent);
+    const double priceHeight = QFontMetricsF(storePriceFont()).height();
+    laid.price.draw(painter, QRectF(left, y, width - 2 * StoreM::tilePadding, priceHeight), Qt::AlignLeft | Qt::AlignTop);
+    y += priceHeight + StoreM::tileStackSpacing;
+    if (laid.blurb) {
+        painter.setPen(inkColor(Ink::secondary, environment));
+        laid.blurb->draw(&painter, QPointF(left, y));
+    }
 
     if (item_.badge) {
         const QRectF badge = badgeRect(width);
         Platform::ViewKit::Shape::capsule().fill(painter, badge, accent);
-        painter.setFont(VornDocTypography::meta(QFont::DemiBold));
         painter.setPen(Qt::white);
         const QRectF words = badge.adjusted(StoreM::badgePaddingHorizontal, 0, -StoreM::badgePaddingHorizontal, 0);
-        painter.drawText(words, Qt::AlignCenter | Qt::TextSingleLine,
-                         QFontMetricsF(VornDocTypography::meta(QFont::DemiBold)).elidedText(*item_.badge, Qt::ElideRight, words.width() + 1));
+        // Cut words may still reach a pixel past the capsule's inside: kept within it, as boxed text is.
+        if (laid.badge.naturalWidth() > words.width()) painter.setClipRect(words, Qt::IntersectClip);
+        laid.badge.draw(painter, words, Qt::AlignCenter);
     }
     painter.restore();
 }
@@ -139,6 +154,8 @@ public:
     // Where the chip row ends, unscrolled.
     double chipsWidth = 0;
     double chipsHeight = 0;
+    // Each shown tile's texts, in the tiles' order.
+    std::vector<VornStoreTile::Laid> tiles;
 };
 
 VornStoreShelf::VornStoreShelf(QWidget* parent) : VornDocPaintedView(parent)
@@ -150,6 +167,9 @@ VornStoreShelf::VornStoreShelf(QWidget* parent) : VornDocPaintedView(parent)
 void VornStoreShelf::setContents(QStringList chips, QString active, QList<VornStoreTile> tiles, std::function<void(const QString&)> pick)
 {
     chips_ = chips.size() >= 2 ? std::move(chips) : QStringList();
+    chipLines_.clear();
+    const QFont chipFont = VornDocTypography::meta(QFont::Medium);
+    for (const QString& category : std::as_const(chips_)) chipLines_ << VornDocTextLine(category, chipFont, true);
     active_ = std::move(active);
     tiles_ = std::move(tiles);
     pick_ = std::move(pick);
@@ -162,12 +182,11 @@ std::unique_ptr<VornDocPaintedLayout> VornStoreShelf::layOut(int width) const
     auto laid = std::make_unique<Laid>();
     double y = 0;
     if (!chips_.isEmpty()) {
-        const QFont font = VornDocTypography::meta(QFont::Medium);
-        const QFontMetricsF metrics(font);
-        const double height = std::ceil(metrics.height() + 2 * StoreM::chipPaddingVertical);
+        const double height = std::ceil(QFontMetricsF(VornDocTypography::meta(QFont::Medium)).height() + 2 * StoreM::chipPaddingVertical);
         double x = 0;
-        for (const QString& category : chips_) {
-            const double chipWidth = std::ceil(metrics.horizontalAdvance(category) + 2 * StoreM::chipPaddingHorizontal);
+        for (qsizetype index = 0; index < chips_.size(); ++index) {
+            const QString& category = chips_[index];
+            const double chipWidth = std::ceil(chipLines_[index].advance() + 2 * StoreM::chipPaddingHorizontal);
             VornDocPaintedItem& item = laid->items.emplace_back();
             item.part = chip;
             item.rect = QRectF(x - scroll_, 0, chipWidth, height);
@@ -184,6 +203,7 @@ std::unique_ptr<VornDocPaintedLayout> VornStoreShelf::layOut(int width) const
     // Two columns sharing the width, each row as tall as its tallest tile; tiles sit at the top.
     const int columns = StoreM::columns;
     const double columnWidth = std::max(1.0, (width - (columns - 1) * StoreM::tileSpacing) / columns);
+    laid->tiles.reserve(size_t(tiles_.size()));
     for (qsizetype first = 0; first < tiles_.size(); first += columns) {
         const qsizetype last = std::min<qsizetype>(first + columns, tiles_.size());
         int rowHeight = 0;
@@ -191,7 +211,7 @@ std::unique_ptr<VornDocPaintedLayout> VornStoreShelf::layOut(int width) const
             const double left = double(i - first) * (columnWidth + StoreM::tileSpacing);
             const double x = std::round(left);
             const double right = std::round(left + columnWidth);
-            const int height = tiles_[i].heightForWidth(static_cast<int>(right - x));
+            const int height = laid->tiles.emplace_back(tiles_[i].layOut(*laid, static_cast<int>(right - x))).height;
             rowHeight = std::max(rowHeight, height);
             VornDocPaintedItem& item = laid->items.emplace_back();
             item.part = tile + static_cast<int>(i);
@@ -224,18 +244,18 @@ void VornStoreShelf::paintItem(QPainter& painter, const VornDocPaintedLayout& la
     const VornDocPaintedItem& item = layout.items[size_t(index)];
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
     if (item.part >= tile) {
-        tiles_[item.part - tile].paint(painter, item.rect, environment, vornTertiaryBackground.resolve(this));
+        const qsizetype shown = item.part - tile;
+        tiles_[shown].paint(painter, item.rect, static_cast<const Laid&>(layout).tiles[size_t(shown)], environment,
+                            vornTertiaryBackground.resolve(this));
         return;
     }
-    // A chip: the accent capsule when selected, the accent on its own tint otherwise.
+    // A chip (the chips lead the items): the accent capsule when selected, the accent on its own tint
+    // otherwise. A chip is as wide as its words, so they are never cut.
     const bool selected = item.name == active_;
     const QColor accent = environment.vornTheme.accent;
     Platform::ViewKit::Shape::capsule().fill(painter, item.rect, selected ? accent : storeAlpha(accent, StoreM::chipTintAlpha));
-    const QFont font = VornDocTypography::meta(QFont::Medium);
-    painter.setFont(font);
     painter.setPen(selected ? QColor(Qt::white) : accent);
-    const QRectF text = item.rect.adjusted(StoreM::chipPaddingHorizontal, 0, -StoreM::chipPaddingHorizontal, 0);
-    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, QFontMetricsF(font).elidedText(item.name, Qt::ElideRight, text.width() + 1));
+    chipLines_[index].draw(painter, item.rect.adjusted(StoreM::chipPaddingHorizontal, 0, -StoreM::chipPaddingHorizontal, 0), Qt::AlignCenter);
 }
 
 void VornStoreShelf::pressItem(const VornDocPaintedLayout& layout, qsizetype index)

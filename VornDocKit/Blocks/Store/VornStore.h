@@ -5,6 +5,7 @@
 #include "VornDocKit/Blocks/Store/VornStoreStyle.h"
 #include "VornDocKit/Primitives/VornDocCard.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 
 #include <functional>
 
@@ -13,25 +14,41 @@ namespace VornDocKit {
 struct VornDocEnvironment;
 
 // One product tile as the shelf paints it: the name, the price behind the store's currency, a blurb and
-// a corner badge. What it measures and draws at a width; a store may list thousands.
+// a corner badge. What it measures and draws at a width; a store may list thousands. The price and the
+// badge are shaped once, with the tile; the name and the blurb once per width, into the shelf's layout.
 class VornStoreTile {
 public:
+    // The tile's texts at one width, kept by the layout they were laid out into.
+    struct Laid {
+        const QTextLayout* name = nullptr;
+        const QTextLayout* blurb = nullptr;
+        double nameHeight = 0;
+        double blurbHeight = 0;
+        // The price and the badge as drawn: cut with an ellipsis only where the width is short of them.
+        VornDocTextLine price;
+        VornDocTextLine badge;
+        int height = 0;
+    };
+
     VornStoreTile(VornStoreItem item, QString currency);
     const VornStoreItem& item() const { return item_; }
-    QString priceText() const { return VornStoreStyle::price(item_.price, currency_); }
+    const QString& priceText() const { return price_.text(); }
     // How wide the name may wrap inside the tile at `width`.
     double nameWidth(double width) const;
     double badgeWidth(double width) const;
     // Where the badge capsule lies in a tile of `width`, none without a badge.
     QRectF badgeRect(double width) const;
+    // Its texts at `width`, laid out into `keep`, which holds them.
+    Laid layOut(VornDocPaintedLayout& keep, int width) const;
     int heightForWidth(int width) const;
     // Read as one element of its texts.
     QString accessibleLabel() const;
-    void paint(QPainter& painter, const QRectF& box, const VornDocEnvironment& environment, const QColor& ground) const;
+    void paint(QPainter& painter, const QRectF& box, const Laid& laid, const VornDocEnvironment& environment, const QColor& ground) const;
 
 private:
     VornStoreItem item_;
-    QString currency_;
+    VornDocTextLine price_;
+    VornDocTextLine badge_;
 };
 
 // The category chips over the grid of tiles, painted as one view: the chips in a row that scrolls by hand
@@ -69,6 +86,8 @@ private:
     QList<QRectF> rects(int part) const;
 
     QStringList chips_;
+    // Each chip's words, shaped once per contents.
+    QList<VornDocTextLine> chipLines_;
     QString active_;
     QList<VornStoreTile> tiles_;
     std::function<void(const QString&)> pick_;
