@@ -80,4 +80,13 @@ void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& co
     painter.restore();
 }
 
+void Shape::fill(QPainter& painter, const QRectF& rect, const QBrush& brush) const {
+    if (brush.style() == Qt::SolidPattern) return fill(painter, rect, brush.color());
+    if (brush.style() == Qt::NoBrush || rect.isEmpty()) return;
+    const QPainterPath shape = path(rect);
+    if (brush.isOpaque()) return painter.fillPath(shape, brush);
+    // Banding reads only whether the colour it is given is opaque.
+    inBands(painter, rect, QColor(Qt::transparent), [&] { painter.fillPath(shape, brush); });
+}
+
 }  // namespace Platform::ViewKit

@@ -6,6 +6,7 @@
 // its thread pool and waits for it, and for a card-sized faint ground the hand-off costs more than the
 // fill (on a busy machine many times more). Opaque ones are painted whole: banding them cost more than
 // it saved. Only the bands inside the painter's clip and the region being painted are painted.
+#include <QBrush>
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
@@ -26,6 +27,9 @@ struct Shape {
 
     QPainterPath path(const QRectF& rect) const;
     void fill(QPainter& painter, const QRectF& rect, const QColor& color) const;
+    // A colour brush as the colour; a gradient or pattern fills the shape in one pass, banded as a faint
+    // colour is when it is not opaque.
+    void fill(QPainter& painter, const QRectF& rect, const QBrush& brush) const;
     void strokeInside(QPainter& painter, const QRectF& rect, const QColor& color, qreal lineWidth) const;
 };
 

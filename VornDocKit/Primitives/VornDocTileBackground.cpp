@@ -36,24 +36,23 @@ std::optional<QString> Spec::imageSource() const
     return std::nullopt;
 }
 
-void Spec::fill(QPainter& painter, const QRectF& bounds, Qt::LayoutDirection direction) const
+QBrush Spec::brush(const QRectF& bounds, Qt::LayoutDirection direction) const
 {
-    if (const auto* flat = std::get_if<Fill::Color>(&kind)) {
-        painter.fillRect(bounds, flat->color);
-        return;
-    }
+    if (const auto* flat = std::get_if<Fill::Color>(&kind)) return flat->color;
     const auto* gradient = std::get_if<Fill::Gradient>(&kind);
-    if (!gradient || gradient->stops.isEmpty()) return;
-    if (gradient->stops.size() == 1) {
-        painter.fillRect(bounds, gradient->stops.front());
-        return;
-    }
+    if (!gradient || gradient->stops.isEmpty()) return Qt::NoBrush;
+    if (gradient->stops.size() == 1) return gradient->stops.front();
     const bool rightToLeft = direction == Qt::RightToLeft;
     QLinearGradient ramp(rightToLeft ? bounds.topRight() : bounds.topLeft(),
                          rightToLeft ? bounds.bottomLeft() : bounds.bottomRight());
     const qsizetype last = gradient->stops.size() - 1;
     for (qsizetype i = 0; i <= last; ++i) ramp.setColorAt(qreal(i) / qreal(last), gradient->stops[i]);
-    painter.fillRect(bounds, ramp);
+    return ramp;
+}
+
+void Spec::fill(QPainter& painter, const QRectF& bounds, Qt::LayoutDirection direction) const
+{
+    if (const QBrush paint = brush(bounds, direction); paint.style() != Qt::NoBrush) painter.fillRect(bounds, paint);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // A product tile's background word ("color:#2e8ad8 dark", "gradient:#f97316, #ec4899 bottom",
 // "image:shoe.png", "surface"): what fills the tile, whether it is dark, where its copy sits and which
 // ink its text takes. Words it does not understand fill nothing; nothing here fails.
+#include <QBrush>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -56,6 +57,8 @@ struct Spec {
     // Paints the fill over `bounds`: flat, or a gradient from the top-leading to the bottom-trailing
     // corner with the stops evenly spaced; nothing for the kinds that paint no fill.
     void fill(QPainter& painter, const QRectF& bounds, Qt::LayoutDirection direction = Qt::LeftToRight) const;
+    // That fill as a brush over `bounds`, for a shape to fill; no brush for the kinds that paint no fill.
+    QBrush brush(const QRectF& bounds, Qt::LayoutDirection direction = Qt::LeftToRight) const;
 };
 
 Spec resolve(const std::optional<QString>& word);

@@ -1,4 +1,5 @@
 #include "KitTestApp.h"
+#include "Platform/ViewKit/Shapes.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Primitives/VornDocTileBackground.h"
 #include "VornDocKit/SystemChrome.h"
@@ -120,6 +121,38 @@ TEST(VornDocTileBackground, FillsPaintFlatRampOrNothing)
         EXPECT_EQ(at(3, 40, 40), SystemChrome::palette(scheme).color(QPalette::Window));
     }
     Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
+}
+
+// A tile's ground is its shape filled once with the fill's brush. A faint ramp on a tall tile is filled in
+// bands of lines: the ramp must run across the whole tile as one, not start again in every band.
+TEST(VornDocTileBackground, ARampFillsItsShapeAsOneWhetherOpaqueOrFaint)
+{
+    kitTestApp();
+    const QRectF tile(3.5, 2.25, 120, 300);
+    const auto shape = Platform::ViewKit::Shape::rounded(14);
+    const QList<QList<QColor>> ramps{{rgb(0xf9, 0x73, 0x16), rgb(0xec, 0x48, 0x99)}, {QColor(0xf9, 0x73, 0x16, 0x80), QColor(0xec, 0x48, 0x99, 0x40)}};
+    for (const QList<QColor>& stops : ramps) {
+        Tile::Spec spec;
+        spec.kind = Tile::Fill::Gradient{stops};
+        const QBrush brush = spec.brush(tile);
+        const int alpha = stops[1].alpha();
+        ASSERT_EQ(brush.style(), Qt::LinearGradientPattern) << alpha;
+        QImage filled(128, 310, QImage::Format_ARGB32_Premultiplied), reference = filled.copy();
+        filled.fill(Qt::white);
+        reference.fill(Qt::white);
+        {
+            QPainter painter(&filled);
+            painter.setRenderHint(QPainter::Antialiasing);
+            shape.fill(painter, tile, brush);
+        }
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(shape.path(tile), brush);
+        }
+        EXPECT_EQ(filled, reference) << alpha;
+        EXPECT_EQ(filled.pixelColor(1, 150), QColor(Qt::white)) << "nothing outside the shape";
+    }
 }
 
 }  // namespace

@@ -302,13 +302,8 @@ void VornProductItemView::paintGround(QPainter& painter, const VornDocPaintedLay
 {
     const QRectF bounds(rect());
     const Platform::ViewKit::Shape shape = VornDocEnvironment::of(this).vornTheme.cardShape();
-    if (tile_ && background_.paintsFill()) {
-        painter.save();
-        painter.setClipPath(shape.path(bounds));
-        background_.fill(painter, bounds, layoutDirection());
-        painter.restore();
-        return;
-    }
+    // A tile's own colour or gradient, else the card's ground: one fill of the card's shape either way.
+    if (tile_ && background_.paintsFill()) return shape.fill(painter, bounds, background_.brush(bounds, layoutDirection()));
     shape.fill(painter, bounds, vornSecondaryBackground.resolve(this));
 }
 
@@ -427,7 +422,7 @@ QList<QRectF> VornProductGrid::headingRects() const
             rects << QRectF();
             continue;
         }
-        while (next < layout.items.size() && layout.items[next].part != heading) ++next;
+        while (next < layout.items.size() && layout.items[next].part < heading) ++next;
         rects << (next < layout.items.size() ? layout.items[next++].rect : QRectF());
     }
     return rects;
@@ -451,6 +446,10 @@ void VornProductGrid::rebuild()
         for (const VornProductItem& item : group.items) views.push_back(new VornProductItemView(item, props_.tiles, siteBase_, this));
     }
     const std::vector<std::vector<VornProductItemView*>> old = std::exchange(views_, std::move(made));
+    headings_.clear();
+    headings_.reserve(props_.groups.size());
+    for (const VornProductGroup& group : props_.groups)
+        headings_.push_back(group.label && !group.label->isEmpty() ? VornDocKeptLabel(productGroupHeading(*group.label)) : VornDocKeptLabel());
     columns_ = groupColumns();
     contentsChanged();
     if (isVisible())
@@ -482,9 +481,9 @@ std::unique_ptr<VornDocPaintedLayout> VornProductGrid::layOut(int width) const
         if (!first) y += groupSpacing;
         first = false;
         if (headed) {
-            const int height = productGroupHeading(*group.label).heightForWidth(width);
+            const int height = headings_[size_t(g)].heightForWidth(width);
             VornDocPaintedItem& item = layout->items.emplace_back();
-            item.part = heading;
+            item.part = heading + static_cast<int>(g);
             item.rect = QRectF(0, y, width, height);
             item.role = QAccessible::StaticText;
             item.name = *group.label;
@@ -511,8 +510,8 @@ std::unique_ptr<VornDocPaintedLayout> VornProductGrid::layOut(int width) const
 void VornProductGrid::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
 {
     const VornDocPaintedItem& item = layout.items[size_t(index)];
-    if (item.part != heading) return;
-    productGroupHeading(item.name).paint(painter, item.rect.toRect(), inkColor(Ink::primary, VornDocEnvironment::of(this)));
+    if (item.part < heading) return;
+    headings_[size_t(item.part - heading)].paint(painter, item.rect.toRect(), inkColor(Ink::primary, VornDocEnvironment::of(this)));
 }
 
 int VornProductGrid::preferredWidth() const
@@ -521,7 +520,7 @@ int VornProductGrid::preferredWidth() const
     int width = 0;
     for (qsizetype g = 0; g < qsizetype(props_.groups.size()); ++g) {
         const VornProductGroup& group = props_.groups[size_t(g)];
-        if (group.label && !group.label->isEmpty()) width = std::max(width, productGroupHeading(*group.label).sizeHint().width());
+        if (group.label && !group.label->isEmpty()) width = std::max(width, headings_[size_t(g)].sizeHint().width());
         const std::vector<VornProductItemView*>& views = views_[size_t(g)];
         if (views.empty()) continue;
         int cellWidth = 0;

@@ -6,6 +6,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/ProductGrid/VornProductGridStyle.h"
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
+#include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
@@ -116,7 +117,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    enum Part { heading, cell };
+    // A group's heading is `heading` plus its group's place.
+    enum Part { cell, heading };
     void rebuild();
     VornDocAdaptiveGrid::Look gridLook(qsizetype group) const;
 
@@ -124,6 +126,8 @@ private:
     VornDocSizeClass drawnFor_ = VornDocSizeClass::mobile;
     std::optional<QUrl> siteBase_;
     QList<int> columns_;
+    // Per group, its heading's text shaped once (empty without a label).
+    std::vector<VornDocKeptLabel> headings_;
     // Per group, its items' views, in reading order.
     std::vector<std::vector<VornProductItemView*>> views_;
 };
