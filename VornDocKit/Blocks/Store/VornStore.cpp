@@ -141,8 +141,7 @@ void VornStoreTile::paint(QPainter& painter, const QRectF& box, const Laid& laid
         painter.setPen(Qt::white);
         const QRectF words = badge.adjusted(StoreM::badgePaddingHorizontal, 0, -StoreM::badgePaddingHorizontal, 0);
         // Cut words may still reach a pixel past the capsule's inside: kept within it, as boxed text is.
-        if (laid.badge.naturalWidth() > words.width()) painter.setClipRect(words, Qt::IntersectClip);
-        laid.badge.draw(painter, words, Qt::AlignCenter);
+        laid.badge.drawClipped(painter, words, Qt::AlignCenter);
     }
     painter.restore();
 }
