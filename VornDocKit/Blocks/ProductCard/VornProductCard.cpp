@@ -64,6 +64,11 @@ void VornProductCard::setProps(Props props)
     prose_ = style_.showsProse ? attributed(props_.prose) : VornDocAttributedText{};
     features_.clear();
     for (const QString& feature : props_.features) features_ << attributed(feature);
+    badge_ = style_.showsBadge ? VornDocTextLine(*props_.badge, productBadgeFont(), true) : VornDocTextLine();
+    price_ = style_.showsPrice ? VornDocTextLine(style_.price, productPriceFont()) : VornDocTextLine();
+    currency_ = style_.showsPrice && style_.showsCurrency ? VornDocTextLine(style_.currency, productCurrencyFont()) : VornDocTextLine();
+    cta_ = style_.showsCta && props_.ctaLabel ? VornDocTextLine(*props_.ctaLabel, productActionFont(), true) : VornDocTextLine();
+    titleAdvance_ = QFontMetricsF(productCardTitleFont()).horizontalAdvance(props_.title);
     contentsChanged();
 }
 
@@ -103,9 +108,8 @@ std::unique_ptr<VornDocPaintedLayout> VornProductCard::layOut(int width) const
     {
         QSizeF badge;
         if (style_.showsBadge) {
-            const QFontMetricsF metrics(productBadgeFont());
-            badge = QSizeF(std::ceil(metrics.horizontalAdvance(*props_.badge) + 2 * ProductM::badgePaddingHorizontal),
-                           std::ceil(metrics.height() + 2 * ProductM::badgePaddingVertical));
+            badge = QSizeF(std::ceil(badge_.advance() + 2 * ProductM::badgePaddingHorizontal),
+                           std::ceil(QFontMetricsF(productBadgeFont()).height() + 2 * ProductM::badgePaddingVertical));
         }
         const double titles = std::max(1.0, inner - (style_.showsBadge ? badge.width() + ProductM::headSpacing : 0));
         double titleHeight = 0;
@@ -130,8 +134,8 @@ std::unique_ptr<VornDocPaintedLayout> VornProductCard::layOut(int width) const
         // The price and its code on one baseline, read as one element.
         const QFontMetricsF price(productPriceFont());
         const QFontMetricsF code(productCurrencyFont());
-        double width = price.horizontalAdvance(style_.price);
-        if (style_.showsCurrency) width += ProductM::priceSpacing + code.horizontalAdvance(style_.currency);
+        double width = price_.advance();
+        if (style_.showsCurrency) width += ProductM::priceSpacing + currency_.advance();
         const double ascent = std::max(price.ascent(), style_.showsCurrency ? code.ascent() : 0.0);
         const double descent = std::max(price.descent(), style_.showsCurrency ? code.descent() : 0.0);
         add(Part::price, QRectF(left, y, std::min(inner, std::ceil(width)), std::ceil(ascent + descent)), QAccessible::StaticText,
@@ -175,7 +179,6 @@ std::unique_ptr<VornDocPaintedLayout> VornProductCard::layOut(int width) const
     if (style_.showsCta && props_.ctaLabel) {
         const double height = std::ceil(QFontMetricsF(productActionFont()).height() + 2 * ProductM::ctaPaddingVertical);
         VornDocPaintedItem& cta = add(Part::cta, QRectF(left, y, inner, height), QAccessible::Button, *props_.ctaLabel);
-        cta.text = &laid->wrapText(*props_.ctaLabel, productActionFont(), inner);
         cta.radius = environment.vornTheme.radiusBtn;
         cta.pressable = true;
         y += height + ProductM::contentSpacing;
@@ -187,23 +190,15 @@ std::unique_ptr<VornDocPaintedLayout> VornProductCard::layOut(int width) const
 
 int VornProductCard::preferredWidth() const
 {
-    const double title = QFontMetricsF(productCardTitleFont()).horizontalAdvance(props_.title);
-    return static_cast<int>(std::ceil(std::min(std::max(title, 200.0) + 2 * ProductM::padding, 480.0)));
+    return static_cast<int>(std::ceil(std::min(std::max(titleAdvance_, 200.0) + 2 * ProductM::padding, 480.0)));
 }
 
-QList<QRectF> VornProductCard::partRects(Part part) const
-{
-    QList<QRectF> rects;
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == static_cast<int>(part)) rects << item.rect;
-    return rects;
-}
+QList<QRectF> VornProductCard::partRects(Part part) const { return rectsOfPart(static_cast<int>(part)); }
 
 QStringList VornProductCard::partTexts(Part part) const
 {
     QStringList texts;
-    for (const VornDocPaintedItem& item : laidOut().items)
-        if (item.part == static_cast<int>(part)) texts << item.name;
+    for (const VornDocPaintedItem* item : itemsOfPart(static_cast<int>(part))) texts << item->name;
     return texts;
 }
 
@@ -237,25 +232,25 @@ void VornProductCard::paintItem(QPainter& painter, const VornDocPaintedLayout& l
         QColor fill = colour;
         fill.setAlphaF(static_cast<float>(ProductM::badgeFillOpacity));
         Platform::ViewKit::Shape::capsule().fill(painter, item.rect, fill);
-        painter.setFont(productBadgeFont());
         painter.setPen(colour);
-        painter.drawText(item.rect.adjusted(ProductM::badgePaddingHorizontal, ProductM::badgePaddingVertical, -ProductM::badgePaddingHorizontal,
-                                            -ProductM::badgePaddingVertical),
-                         Qt::AlignCenter | Qt::TextSingleLine, item.name);
+        badge_.drawClipped(painter,
+                           item.rect.adjusted(ProductM::badgePaddingHorizontal, ProductM::badgePaddingVertical, -ProductM::badgePaddingHorizontal,
+                                              -ProductM::badgePaddingVertical),
+                           Qt::AlignCenter);
         return;
     }
     case Part::price: {
-        const QFont priceFont = productPriceFont();
-        const QFont codeFont = productCurrencyFont();
-        const QFontMetricsF price(priceFont);
-        const double baseline = item.rect.top() + std::max(price.ascent(), style_.showsCurrency ? QFontMetricsF(codeFont).ascent() : 0.0);
-        painter.setFont(priceFont);
+        // Both on the baseline of the taller face; each line is placed by its own ascent.
+        const double baseline =
+            item.rect.top() + std::max(QFontMetricsF(productPriceFont()).ascent(), style_.showsCurrency ? QFontMetricsF(productCurrencyFont()).ascent() : 0.0);
+        const auto onBaseline = [&](const VornDocTextLine& line, double x) {
+            line.draw(painter, QRectF(x, baseline - line.ascent(), line.advance(), line.height()), Qt::AlignLeft | Qt::AlignTop);
+        };
         painter.setPen(inkColor(Ink::primary, environment));
-        painter.drawText(QPointF(item.rect.left(), baseline), style_.price);
+        onBaseline(price_, item.rect.left());
         if (style_.showsCurrency) {
-            painter.setFont(codeFont);
             painter.setPen(inkColor(Ink::secondary, environment));
-            painter.drawText(QPointF(item.rect.left() + price.horizontalAdvance(style_.price) + ProductM::priceSpacing, baseline), style_.currency);
+            onBaseline(currency_, item.rect.left() + price_.advance() + ProductM::priceSpacing);
         }
         return;
     }
@@ -264,9 +259,8 @@ void VornProductCard::paintItem(QPainter& painter, const VornDocPaintedLayout& l
         return;
     case Part::cta: {
         theme.buttonShape().fill(painter, item.rect, theme.accent);
-        painter.setFont(productActionFont());
         painter.setPen(theme.onAccent);
-        painter.drawText(item.rect, Qt::AlignCenter | Qt::TextSingleLine, item.name);
+        cta_.drawClipped(painter, item.rect, Qt::AlignCenter);
         return;
     }
     case Part::proseLink: return;

@@ -6,6 +6,7 @@
 // ("$12/seat USD"), a link inside the prose, and the action as a button.
 #include "VornDocKit/Blocks/ProductCard/VornProductCardStyle.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QList>
@@ -64,6 +65,12 @@ private:
     VornProductCardStyle style_;
     VornDocAttributedText prose_;
     QList<VornDocAttributedText> features_;
+    // The one-line texts shaped once per contents: measured and drawn from these at every width.
+    VornDocTextLine badge_;
+    VornDocTextLine price_;
+    VornDocTextLine currency_;
+    VornDocTextLine cta_;
+    double titleAdvance_ = 0;
 };
 
 } // namespace VornDocKit
