@@ -54,6 +54,7 @@ VornPostGridCard::VornPostGridCard(const VornPostItem& item, const std::optional
         cover_->setObjectName(QStringLiteral("postgrid.cover"));
     }
     if (item_.isLink) setAccessibleDescription(item_.hint);
+    titleAdvance_ = QFontMetricsF(postTitleFont()).horizontalAdvance(item_.title);
     repaintOnSchemeChange(this);
 }
 
@@ -88,7 +89,7 @@ std::unique_ptr<VornDocPaintedLayout> VornPostGridCard::layOut(int width) const
         // wraps only where the row is narrower than that line.
         const double mark = look_.showsExternalMark ? postMarkSide() : 0;
         const double room = std::max(1.0, inner - (look_.showsExternalMark ? mark + PostM::titleSpacing : 0));
-        const double line = std::ceil(QFontMetricsF(postTitleFont()).horizontalAdvance(item_.title)) + 1;
+        const double line = std::ceil(titleAdvance_) + 1;
         const double titleWidth = std::min(room, line);
         double height = 0;
         VornDocPaintedItem& title = laid->items.emplace_back();
@@ -122,8 +123,7 @@ std::unique_ptr<VornDocPaintedLayout> VornPostGridCard::layOut(int width) const
 
 int VornPostGridCard::preferredWidth() const
 {
-    const double title = QFontMetricsF(postTitleFont()).horizontalAdvance(item_.title) +
-                         (look_.showsExternalMark ? postMarkSide() + PostM::titleSpacing : 0);
+    const double title = titleAdvance_ + (look_.showsExternalMark ? postMarkSide() + PostM::titleSpacing : 0);
     return static_cast<int>(std::ceil(std::min(title + 2 * PostM::cardPadding, 480.0)));
 }
 
@@ -229,6 +229,11 @@ void VornPostGrid::rebuild()
     const VornPostGridStyle resolved = style();
     title_ = resolved.showsTitle ? VornDocProseText::reflowedInline(*props_.title) : VornDocAttributedText{};
     subtitle_ = resolved.showsSubtitle ? VornDocProseText::reflowedInline(*props_.subtitle) : VornDocAttributedText{};
+    // The head's one-line width, measured once per contents.
+    double headWidth = 0;
+    if (!title_.text.isEmpty()) headWidth = QFontMetricsF(postHeadingFont()).horizontalAdvance(title_.text);
+    if (!subtitle_.text.isEmpty()) headWidth = std::max(headWidth, QFontMetricsF(postSubtitleFont()).horizontalAdvance(subtitle_.text));
+    headWidth_ = static_cast<int>(std::ceil(headWidth));
     // By position: two posts of one title both show. The new cards are all made before any is shown: a
     // show may ask the grid for its layout or its reading, which must see every card or none.
     QList<VornPostGridCard*> made;
@@ -288,10 +293,7 @@ void VornPostGrid::paintItem(QPainter& painter, const VornDocPaintedLayout& layo
 int VornPostGrid::preferredWidth() const
 {
     // The head on one line, or the widest card's title line.
-    double width = 0;
-    if (!title_.text.isEmpty()) width = QFontMetricsF(postHeadingFont()).horizontalAdvance(title_.text);
-    if (!subtitle_.text.isEmpty()) width = std::max(width, QFontMetricsF(postSubtitleFont()).horizontalAdvance(subtitle_.text));
-    int widest = static_cast<int>(std::ceil(width));
+    int widest = headWidth_;
     for (const VornPostGridCard* card : cards_) widest = std::max(widest, card->preferredWidth());
     return widest;
 }

@@ -56,6 +56,8 @@ private:
     VornPostGridStyle::Card look_;
     QString kicker_;
     QString excerpt_;
+    // The title's one-line width, measured once.
+    double titleAdvance_ = 0;
     ThumbnailImage* cover_ = nullptr;
 };
 
@@ -102,6 +104,7 @@ private:
     std::optional<QUrl> siteBase_;
     VornDocAttributedText title_;
     VornDocAttributedText subtitle_;
+    int headWidth_ = 0;
     QList<VornPostGridCard*> cards_;
 };
 

@@ -92,6 +92,7 @@ VornProductItemView::VornProductItemView(const VornProductItem& item, bool tile,
         }
     }
     if (item_.isLink) setAccessibleDescription(item_.hint);
+    nameAdvance_ = QFontMetricsF(tile ? productTileNameFont() : productCardNameFont()).horizontalAdvance(item_.name);
     repaintOnSchemeChange(this);
 }
 
@@ -234,8 +235,7 @@ std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutTile(int width)
 int VornProductItemView::preferredWidth() const
 {
     // The name on one line with what sits beside it.
-    const QFontMetricsF metrics(tile_ ? productTileNameFont() : productCardNameFont());
-    double width = metrics.horizontalAdvance(item_.name);
+    double width = nameAdvance_;
     if (tile_) width += 2 * GridM::tilePaddingHorizontal;
     else {
         width += 2 * GridM::cardPaddingHorizontal;

@@ -79,6 +79,8 @@ private:
     QString taglineText_;
     VornDocAttributedText taglineRuns_;
     VornProductEmblem emblem_;
+    // The name's one-line width, measured once.
+    double nameAdvance_ = 0;
     ThumbnailImage* emblemImage_ = nullptr;
     ThumbnailImage* media_ = nullptr;
 };
