@@ -93,6 +93,8 @@ VornProductItemView::VornProductItemView(const VornProductItem& item, bool tile,
     }
     if (item_.isLink) setAccessibleDescription(item_.hint);
     nameAdvance_ = QFontMetricsF(tile ? productTileNameFont() : productCardNameFont()).horizontalAdvance(item_.name);
+    if (tile)
+        for (const VornProductCta& action : item_.ctas) ctaLines_.push_back(VornDocTextLine(action.label, productCtaFont()));
     repaintOnSchemeChange(this);
 }
 
@@ -205,16 +207,15 @@ std::unique_ptr<VornDocPaintedLayout> VornProductItemView::layOutTile(int width)
         const QFontMetricsF metrics(productCtaFont());
         const double rowHeight = std::ceil(metrics.height());
         double rowWidth = GridM::ctaSpacing * double(item_.ctas.size() - 1);
-        for (const VornProductCta& action : item_.ctas) rowWidth += std::ceil(metrics.horizontalAdvance(action.label));
+        for (const VornDocTextLine& label : ctaLines_) rowWidth += std::ceil(label.advance());
         const double top = next(GridM::ctaPaddingTop + rowHeight) + GridM::ctaPaddingTop;
         double x = std::round((width - rowWidth) / 2);
         for (std::size_t i = 0; i < item_.ctas.size(); ++i) {
             const VornProductCta& action = item_.ctas[i];
-            const double labelWidth = std::ceil(metrics.horizontalAdvance(action.label));
+            const double labelWidth = std::ceil(ctaLines_[i].advance());
             VornDocPaintedItem& ctaItem = laid->items.emplace_back();
             ctaItem.part = cta + static_cast<int>(i);
             ctaItem.rect = QRectF(x, top, labelWidth, rowHeight);
-            ctaItem.text = &laid->wrapText(action.label, productCtaFont(), labelWidth + 1);
             ctaItem.role = QAccessible::Button;
             ctaItem.name = action.label;
             ctaItem.description = action.hint;
@@ -353,7 +354,7 @@ void VornProductItemView::paintItem(QPainter& painter, const VornDocPaintedLayou
     default:
         // A call to action: its words in the accent on no chrome.
         painter.setPen(environment.vornTheme.accent);
-        item.text->draw(&painter, item.rect.topLeft());
+        ctaLines_[size_t(item.part - cta)].draw(painter, item.rect, Qt::AlignLeft | Qt::AlignTop);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "VornDocKit/Primitives/VornDocAdaptiveGrid.h"
 #include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
+#include "VornDocKit/Primitives/VornDocTextLine.h"
 
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
@@ -81,6 +82,8 @@ private:
     VornProductEmblem emblem_;
     // The name's one-line width, measured once.
     double nameAdvance_ = 0;
+    // A tile's calls to action, each label shaped once.
+    std::vector<VornDocTextLine> ctaLines_;
     ThumbnailImage* emblemImage_ = nullptr;
     ThumbnailImage* media_ = nullptr;
 };
