@@ -1,23 +1,50 @@
 #include "Platform/ViewKit/BandedPaint.h"
 
-#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace Platform::ViewKit {
 
-void paintInBands(QPainter& painter, const QRect& area, const std::function<void()>& paint) {
-    // Two or three spans a line stay under the pool's threshold at this height.
-    constexpr qreal bandDeviceLines = 24;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const int band = std::max(1, static_cast<int>(bandDeviceLines / std::max<qreal>(ratio, 1)));
-    for (int top = area.top(); top <= area.bottom(); top += band) {
+namespace {
+
+// A band of this height or less is painted whole.
+constexpr int wholeDeviceLines = bandDeviceLines * 5 / 4;
+
+}  // namespace
+
+QRect paintedDeviceRect(QPainter& painter, const QRectF& area) {
+    // The region being painted is in the device's coordinates, which may lie off the painter's own (a
+    // widget drawn into a bigger picture).
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale) return {};
+    QRect visible = transform.mapRect(area).toAlignedRect();
+    if (const QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty())
+        visible &= engine->systemClip().boundingRect();
+    if (painter.hasClipping()) visible &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    return visible;
+}
+
+void paintDeviceRows(QPainter& painter, const QRect& columns, int top, int bottom, const std::function<void()>& paint) {
+    if (bottom <= top || columns.isEmpty()) return;
+    const QTransform back = painter.deviceTransform().inverted();
+    const int step = bottom - top <= wholeDeviceLines ? bottom - top : bandDeviceLines;
+    for (int line = top; line < bottom; line += step) {
         painter.save();
-        painter.setClipRect(QRect(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)), Qt::IntersectClip);
+        painter.setClipRect(back.mapRect(QRectF(columns.left(), line, columns.width(), std::min(step, bottom - line))), Qt::IntersectClip);
         paint();
         painter.restore();
     }
+}
+
+void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint) {
+    if (painter.deviceTransform().type() > QTransform::TxScale) return paint();
+    if (painter.deviceTransform().mapRect(area).height() <= wholeDeviceLines) return paint();
+    const QRect visible = paintedDeviceRect(painter, area);
+    if (visible.isEmpty()) return;
+    if (visible.height() <= wholeDeviceLines) return paint();
+    paintDeviceRows(painter, visible, visible.top(), visible.bottom() + 1, paint);
 }
 
 }  // namespace Platform::ViewKit

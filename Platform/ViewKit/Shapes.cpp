@@ -1,39 +1,61 @@
 #include "Platform/ViewKit/Shapes.h"
 
-#include <QPaintEngine>
+#include "Platform/ViewKit/BandedPaint.h"
+
 #include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 
 namespace Platform::ViewKit {
 
 namespace {
 
-// Two or three spans a line stay under the raster engine's threshold at this height.
-constexpr int bandDeviceLines = 24;
-
-// Runs `paint` once for each band of device lines the painted part of `rect` crosses, clipped to it, or
-// once unclipped when the part is short, opaque or the painter is turned.
-template <typename Paint>
-void inBands(QPainter& painter, const QRectF& rect, const QColor& color, Paint paint) {
-    // The region being painted is in the device's coordinates, which may lie off the painter's own (a
-    // widget drawn into a bigger picture).
+// Paints an upright shape whose sides are straight between its ends (a rectangle or a rounded one) as
+// its ends and its middle: `whole` (the shape rasterised) clipped to the device lines of each end, which
+// reach `depth` (in the painter's units) in from the top and the bottom, and `middle(back, top, bottom,
+// device)` the device lines between them with plain rectangles. The pieces share no line, so a faint
+// colour is blended once everywhere; a short, turned or nearly all-corner shape is painted whole
+// (banded when faint). Only the lines being painted are painted.
+template <typename Whole, typename Middle>
+void inPieces(QPainter& painter, const QRectF& rect, qreal depth, const QColor& color, Whole whole, Middle middle) {
+    const auto undivided = [&] { color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole); };
     const QTransform transform = painter.deviceTransform();
-    if (color.alpha() == 255 || transform.type() > QTransform::TxScale) return paint();
-    QRect visible = transform.mapRect(rect).toAlignedRect();
-    if (visible.height() <= bandDeviceLines * 5 / 4) return paint();
-    if (const QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty())
-        visible &= engine->systemClip().boundingRect();
-    if (painter.hasClipping()) visible &= transform.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    if (transform.type() > QTransform::TxScale) return whole();
+    const QRectF device = transform.mapRect(rect);
+    const qreal deviceDepth = depth * std::abs(transform.m22());
+    const int top = static_cast<int>(std::ceil(device.top() + deviceDepth));
+    const int bottom = static_cast<int>(std::floor(device.bottom() - deviceDepth));
+    if (bottom - top < bandDeviceLines) return undivided();
+    // A hairline's antialiasing reaches a pixel out of the shape.
+    const qreal outX = 1 / std::abs(transform.m11()), outY = 1 / std::abs(transform.m22());
+    const QRect visible = paintedDeviceRect(painter, rect.adjusted(-outX, -outY, outX, outY));
     if (visible.isEmpty()) return;
-    if (visible.height() <= bandDeviceLines * 5 / 4) return paint();
-    const QTransform back = transform.inverted();
-    for (int top = visible.top(); top <= visible.bottom(); top += bandDeviceLines) {
-        const QRect band(visible.left(), top, visible.width(), std::min(bandDeviceLines, visible.bottom() + 1 - top));
-        painter.save();
-        painter.setClipRect(back.mapRect(QRectF(band)), Qt::IntersectClip);
-        paint();
-        painter.restore();
+    const int first = visible.top();
+    const int end = visible.bottom() + 1;
+    paintDeviceRows(painter, visible, first, std::min(top, end), whole);
+    if (std::max(top, first) < std::min(bottom, end)) middle(transform.inverted(), std::max(top, first), std::min(bottom, end), device);
+    paintDeviceRows(painter, visible, std::max(bottom, first), end, whole);
+}
+
+// Fills the device columns from `left` to `right` (fractions antialiased as the shape's own edge) over
+// the device lines from `top` to `bottom`, a band at a time unless the fill is one opaque run a line.
+void fillDeviceRows(QPainter& painter, const QTransform& back, qreal left, qreal right, int top, int bottom, const QColor& color) {
+    const bool whole = left == std::floor(left) && right == std::floor(right) && color.alpha() == 255;
+    const int step = whole ? bottom - top : bandDeviceLines;
+    for (int line = top; line < bottom; line += step)
+        painter.fillRect(back.mapRect(QRectF(left, line, right - left, std::min(step, bottom - line))), color);
+}
+
+// How far in from the top and the bottom a shape's corners reach, or -1 when its sides are not straight.
+qreal cornerDepth(const Shape& shape, const QRectF& rect) {
+    switch (shape.kind) {
+    case Shape::Kind::rectangle: return 0;
+    case Shape::Kind::rounded: return std::max<qreal>(0, std::min({shape.radius, rect.width() / 2, rect.height() / 2}));
+    case Shape::Kind::capsule:
+    case Shape::Kind::circle: break;
     }
+    return -1;
 }
 
 }  // namespace
@@ -64,7 +86,12 @@ QPainterPath Shape::path(const QRectF& rect) const {
 void Shape::fill(QPainter& painter, const QRectF& rect, const QColor& color) const {
     if (color.alpha() == 0 || rect.isEmpty()) return;
     const QPainterPath shape = path(rect);
-    inBands(painter, rect, color, [&] { painter.fillPath(shape, color); });
+    const auto whole = [&] { painter.fillPath(shape, color); };
+    const qreal depth = cornerDepth(*this, rect);
+    if (depth < 0) return color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole);
+    inPieces(painter, rect, depth, color, whole, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
+        fillDeviceRows(painter, back, device.left(), device.right(), top, bottom, color);
+    });
 }
 
 void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& color, qreal lineWidth) const {
@@ -76,7 +103,24 @@ void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& co
     painter.setPen(QPen(color, lineWidth));
     painter.setBrush(Qt::NoBrush);
     const QPainterPath outline = inner.path(rect.adjusted(half, half, -half, -half));
-    inBands(painter, rect, color, [&] { painter.drawPath(outline); });
+    const auto whole = [&] { painter.drawPath(outline); };
+    // The outline's corners (or a square corner's join) reach a line's width past where the fill's do.
+    const qreal depth = cornerDepth(*this, rect);
+    const qreal sideWidth = lineWidth * std::abs(painter.deviceTransform().m11());
+    if (depth < 0 || painter.deviceTransform().mapRect(rect).width() < 2 * sideWidth + 2) {
+        color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole);
+    } else {
+        // Qt draws a line a device pixel wide or thinner a pixel wide, fainter by as much as it is thinner.
+        const bool hairline = sideWidth <= 1;
+        QColor side = color;
+        if (hairline) side.setAlphaF(color.alphaF() * float(sideWidth));
+        const qreal drawn = hairline ? 1 : sideWidth;
+        inPieces(painter, rect, depth + lineWidth, color, whole, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
+            const qreal left = device.left() + sideWidth / 2, right = device.right() - sideWidth / 2;
+            fillDeviceRows(painter, back, left - drawn / 2, left + drawn / 2, top, bottom, side);
+            fillDeviceRows(painter, back, right - drawn / 2, right + drawn / 2, top, bottom, side);
+        });
+    }
     painter.restore();
 }
 
@@ -85,8 +129,7 @@ void Shape::fill(QPainter& painter, const QRectF& rect, const QBrush& brush) con
     if (brush.style() == Qt::NoBrush || rect.isEmpty()) return;
     const QPainterPath shape = path(rect);
     if (brush.isOpaque()) return painter.fillPath(shape, brush);
-    // Banding reads only whether the colour it is given is opaque.
-    inBands(painter, rect, QColor(Qt::transparent), [&] { painter.fillPath(shape, brush); });
+    paintInBands(painter, rect, [&] { painter.fillPath(shape, brush); });
 }
 
 }  // namespace Platform::ViewKit

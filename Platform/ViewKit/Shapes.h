@@ -1,11 +1,12 @@
 #pragma once
 // The shapes hand-drawn views fill and stroke: rounded rectangles, capsules and circles. A stroke is laid
 // inside the shape's edge, so a 1-point outline never grows the shape.
-// A translucent fill or stroke taller than a couple of dozen device lines is painted in bands of that
-// height, each clipped to its band: the raster engine hands a fill of more than about a hundred spans to
-// its thread pool and waits for it, and for a card-sized faint ground the hand-off costs more than the
-// fill (on a busy machine many times more). Opaque ones are painted whole: banding them cost more than
-// it saved. Only the bands inside the painter's clip and the region being painted are painted.
+// A tall rectangle or rounded rectangle is painted as its straight middle, plain rectangles a couple of
+// dozen device lines at a time, and its two ends, the shape rasterised and clipped to their lines: the
+// raster engine hands a fill of more than about a hundred spans to its thread pool and waits for it, and
+// for a card-sized ground the hand-off costs more than the fill (on a busy machine many times more), as
+// rasterising the whole outline again for every band did. Other tall faint shapes are painted in bands.
+// Only the lines inside the painter's clip and the region being painted are painted.
 #include <QBrush>
 #include <QColor>
 #include <QPainterPath>
