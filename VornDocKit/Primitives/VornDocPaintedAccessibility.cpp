@@ -123,7 +123,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         if (!parts_->accessibleItemsShown()) return QAccessibleWidget::indexOfChild(child);
-        if (QObject* object = child ? child->object() : nullptr; object && object->parent() == widget()) {
+        // A held widget reads as itself wherever it sits among the view's descendants (a card inside a
+        // frame the view also holds); a part's reader has no object of its own.
+        if (QObject* object = child ? child->object() : nullptr) {
             for (int index = 0; index < childCount(); ++index)
                 if (parts_->accessibleItemWidget(index) == object) return index;
             return -1;

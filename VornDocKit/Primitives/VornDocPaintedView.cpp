@@ -71,7 +71,7 @@ const QTextLayout& VornDocPaintedLayout::wrapText(const QString& text, const QFo
     return layout;
 }
 
-VornDocPaintedView::VornDocPaintedView(QWidget* parent) : QWidget(parent), hand_(new VornPointingHand(this))
+VornDocPaintedView::VornDocPaintedView(QWidget* parent) : QWidget(parent)
 {
     installPaintedAccessibility();
     setMouseTracking(true);
@@ -155,7 +155,7 @@ qsizetype VornDocPaintedView::pressableAt(QPointF point) const
     return -1;
 }
 
-bool VornDocPaintedView::handShown() const { return hand_->pushed(); }
+bool VornDocPaintedView::handShown() const { return hand_ && hand_->pushed(); }
 
 int VornDocPaintedView::heightForWidth(int width) const { return layoutAt(width)->height; }
 
@@ -295,7 +295,7 @@ void VornDocPaintedView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        hand_->setWanted(isEnabled() && hovered_ >= 0);
+        if (hand_) hand_->setWanted(isEnabled() && hovered_ >= 0);
         update();
     }
 }
@@ -304,12 +304,29 @@ void VornDocPaintedView::settle()
 {
     refreshFocusPolicy();
     const VornDocPaintedLayout& layout = laidOut();
+    std::vector<QPointer<QWidget>> held;
     for (const VornDocPaintedItem& item : layout.items) {
         if (!item.widget) continue;
+        held.push_back(item.widget);
         if (item.widget->geometry() != item.rect.toRect()) item.widget->setGeometry(item.rect.toRect());
         // Tab focus that Qt's chain hands a held widget is set right by the view's walk.
         item.widget->installEventFilter(this);
+        // Named again after the view put it away.
+        if (const auto stowed = std::find(stowed_.begin(), stowed_.end(), item.widget); stowed != stowed_.end()) {
+            stowed_.erase(stowed);
+            item.widget->show();
+        }
     }
+    // A widget the layout no longer names would stay drawn where it was: the view puts it away until a
+    // layout names it again (the kind may still hold it, or delete it). One given to another parent is
+    // no longer the view's to hide.
+    for (const QPointer<QWidget>& widget : held_)
+        if (widget && isAncestorOf(widget) && std::find(held.begin(), held.end(), widget) == held.end() && !widget->isHidden()) {
+            widget->hide();
+            stowed_.push_back(widget);
+        }
+    std::erase_if(stowed_, [](const QPointer<QWidget>& widget) { return !widget; });
+    held_ = std::move(held);
     placeWidgets(layout);
 }
 
@@ -334,7 +351,9 @@ void VornDocPaintedView::setHovered(qsizetype item)
         hovered_ = item;
         repaintItem(hovered_);
     }
-    hand_->setWanted(VornPointingHand::wanted(hovered_ >= 0, isEnabled()));
+    const bool wanted = VornPointingHand::wanted(hovered_ >= 0, isEnabled());
+    if (wanted && !hand_) hand_ = new VornPointingHand(this);
+    if (hand_) hand_->setWanted(wanted);
 }
 
 void VornDocPaintedView::mouseMoveEvent(QMouseEvent* event)

@@ -192,7 +192,11 @@ private:
     // view before every widget it holds and the last held one first on the way back.
     bool walking_ = false;
     qsizetype arriving_ = -1;
-    VornPointingHand* hand_;
+    // Made the first time the pointer is over something pressable: most views never are.
+    VornPointingHand* hand_ = nullptr;
+    // The held widgets the present layout places, and those the view hid when a layout stopped naming them.
+    std::vector<QPointer<QWidget>> held_;
+    std::vector<QPointer<QWidget>> stowed_;
 };
 
 } // namespace VornDocKit

@@ -394,4 +394,42 @@ TEST_F(PaintedViewHolding, HeldWidgetsFollowTheLayout)
     EXPECT_EQ(field->geometry(), box());
 }
 
+// A held widget the new contents stop naming goes out of sight instead of staying drawn where its box
+// was, and comes back on its new box when named again; a reader finds it among the view's parts
+// wherever it sits below the view.
+TEST_F(PaintedViewHolding, AWidgetNoLongerNamedIsPutAwayAndReadWhereverItSits)
+{
+    ButtonsView view;
+    auto* field = new QLineEdit(&view);
+    view.held = field;
+    view.contentsChanged();
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(field->isVisible());
+    view.held = nullptr;
+    view.contentsChanged();
+    EXPECT_FALSE(field->isVisible()) << "the layout no longer names it";
+    view.buttons.removeLast();
+    view.held = field;
+    view.contentsChanged();
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->geometry(), view.laidOut().items.back().rect.toRect());
+
+    // Held inside a frame of the view's own.
+    auto* frame = new QWidget(&view);
+    frame->setGeometry(view.rect());
+    auto* card = new QLineEdit(frame);
+    view.held = card;
+    view.contentsChanged();
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(reading);
+    int found = -1;
+    for (int index = 0; index < reading->childCount(); ++index)
+        if (QAccessibleInterface* child = reading->child(index); child && child->object() == card) found = index;
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(reading->indexOfChild(reading->child(found)), found);
+    EXPECT_EQ(reading->indexOfChild(QAccessible::queryAccessibleInterface(frame)), -1) << "a widget it does not hold";
+}
+
 } // namespace
