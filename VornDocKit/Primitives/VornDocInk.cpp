@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace VornDocKit {
@@ -18,26 +19,45 @@ namespace {
 
 constexpr const char* inkProperty = "vornDocInk";
 
-class SchemeFollower final : public QObject {
+// The one follower of every root: an event filter on each (shown, moved to another parent, given a new
+// environment) and the scheme's change applied to them all. One object for all of them rather than one
+// child per root: a document's cards are roots, and every object under a widget is walked again each
+// time the widget is drawn.
+class SchemeFollowers final : public QObject {
 public:
-    explicit SchemeFollower(QWidget* root) : QObject(root), root_(root)
+    static SchemeFollowers& shared()
     {
-        connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, this,
-                [this] { applyScheme(root_); });
+        // Lives as long as the application: a root may outlive any other owner.
+        static auto* followers = new SchemeFollowers;
+        return *followers;
+    }
+
+    void follow(QWidget* root)
+    {
+        if (roots_.contains(root)) return;
+        roots_.insert(root);
         root->installEventFilter(this);
+        connect(root, &QObject::destroyed, this, [this](QObject* gone) { roots_.remove(gone); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == root_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange ||
-                                 event->type() == Platform::ViewKit::Environment::changeEventType()))
-            applyScheme(root_);
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange ||
+            event->type() == Platform::ViewKit::Environment::changeEventType())
+            if (roots_.contains(watched)) applyScheme(static_cast<QWidget*>(watched));
         return false;
     }
 
 private:
-    QWidget* root_;
+    SchemeFollowers()
+    {
+        connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, this, [this] {
+            for (QObject* root : QSet<QObject*>(roots_)) applyScheme(static_cast<QWidget*>(root));
+        });
+    }
+
+    QSet<QObject*> roots_;
 };
 
 void setTextColor(QWidget* widget, const QColor& color)
@@ -73,7 +93,7 @@ void setInk(QWidget* widget, Ink ink) { widget->setProperty(inkProperty, static_
 
 void followScheme(QWidget* root)
 {
-    new SchemeFollower(root);
+    SchemeFollowers::shared().follow(root);
     applyScheme(root);
 }
 
