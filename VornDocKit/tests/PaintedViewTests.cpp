@@ -373,17 +373,26 @@ protected:
         kitTestApp();
         VornDocFonts::registerBundledFonts();
     }
+
+    // The view holding a field of its own, shown at 300 x 400.
+    QLineEdit* holdAndShow()
+    {
+        auto* field = new QLineEdit(&view);
+        view.held = field;
+        view.contentsChanged();
+        view.resize(300, 400);
+        view.show();
+        [this] { ASSERT_TRUE(QTest::qWaitForWindowExposed(&view)); }();
+        return field;
+    }
+
+    ButtonsView view;
 };
 
 TEST_F(PaintedViewHolding, HeldWidgetsFollowTheLayout)
 {
-    ButtonsView view;
-    auto* field = new QLineEdit(&view);
-    view.held = field;
-    view.contentsChanged();
-    view.resize(300, 400);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QLineEdit* field = holdAndShow();
+    ASSERT_FALSE(HasFatalFailure());
     const auto box = [&] { return view.laidOut().items.back().rect.toRect(); };
     EXPECT_EQ(field->geometry(), box());
     view.buttons.removeLast();
@@ -399,13 +408,8 @@ TEST_F(PaintedViewHolding, HeldWidgetsFollowTheLayout)
 // wherever it sits below the view.
 TEST_F(PaintedViewHolding, AWidgetNoLongerNamedIsPutAwayAndReadWhereverItSits)
 {
-    ButtonsView view;
-    auto* field = new QLineEdit(&view);
-    view.held = field;
-    view.contentsChanged();
-    view.resize(300, 400);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QLineEdit* field = holdAndShow();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(field->isVisible());
     view.held = nullptr;
     view.contentsChanged();
