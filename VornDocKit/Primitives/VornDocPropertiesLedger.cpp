@@ -41,6 +41,18 @@ QFont ledgerValueFont() { return VornDocTypography::monospaced(VornDocTypography
 // What the ledger draws: per row a line (read as "key: value", drawn as nothing), its key and its value.
 enum LedgerPart { ledgerLine, ledgerKey, ledgerValue };
 
+// Wide enough that no authored line wraps.
+constexpr double ledgerUnbounded = 0x01000000;
+
+// Whether a text laid out on one ledgerUnbounded line would stay one line at `width`: its advance fits with a
+// line's height to spare, more than any glyph's overhang the line breaker also counts.
+bool valueFitsOnOneLine(const QTextLayout& text, double width)
+{
+    if (text.lineCount() != 1) return false;
+    const QTextLine line = text.lineAt(0);
+    return line.naturalTextWidth() + line.height() <= width;
+}
+
 } // namespace
 
 VornDocPropertiesLedger::VornDocPropertiesLedger(QList<VornDocLedgerRow> rows, qreal keyWidth, qreal rowSpacing,
@@ -54,21 +66,46 @@ VornDocPropertiesLedger::VornDocPropertiesLedger(QList<VornDocLedgerRow> rows, q
     repaintOnSchemeChange(this);
 }
 
-std::unique_ptr<VornDocPaintedLayout> VornDocPropertiesLedger::layOut(int width) const
+const VornDocPropertiesLedger::Shaped& VornDocPropertiesLedger::shaped() const
 {
-    auto layout = std::make_unique<VornDocPaintedLayout>();
-    layout->items.reserve(size_t(rows_.size()) * 3);
+    if (shaped_) return *shaped_;
+    Shaped& shaped = shaped_.emplace();
     const QFont keyFont = ledgerKeyFont();
     const QFontMetricsF keyMetrics(keyFont);
+    for (const VornDocLedgerRow& row : rows_) {
+        QTextLayout& key = shaped.keys.emplace_back(keyMetrics.elidedText(row.key, Qt::ElideRight, keyWidth_), keyFont);
+        key.setCacheEnabled(true);
+        layOutWrapped(key, ledgerUnbounded);
+        QTextLayout& value = shaped.values.emplace_back(row.value, valueFont_);
+        value.setCacheEnabled(true);
+        layOutWrapped(value, ledgerUnbounded);
+    }
+    return shaped;
+}
+
+std::unique_ptr<VornDocPaintedLayout> VornDocPropertiesLedger::layOut(int width) const
+{
+    const Shaped& texts = shaped();
+    auto layout = std::make_unique<VornDocPaintedLayout>();
+    layout->items.reserve(size_t(rows_.size()) * 3);
+    const QFontMetricsF keyMetrics(ledgerKeyFont());
     const double valueWidth = std::max<qreal>(1, width - keyWidth_ - columnSpacing_);
     int top = 0;
     for (qsizetype index = 0; index < rows_.size(); ++index) {
         const VornDocLedgerRow& row = rows_[index];
         if (index) top += rowSpacing_;
         // The key cut to its column and the value wrapping beside it, both on one first baseline.
-        QTextLayout& value = layout->keepText(row.value, valueFont_);
-        const double valueHeight = layOutWrapped(value, valueWidth);
-        const double valueAscent = value.lineCount() ? value.lineAt(0).ascent() : 0;
+        const QTextLayout* value = &texts.values[size_t(index)];
+        double valueHeight = 0;
+        if (valueFitsOnOneLine(*value, valueWidth)) {
+            valueHeight = value->lineAt(0).height();
+        } else {
+            QTextLayout& wrapped = layout->keepText(row.value, valueFont_);
+            wrapped.setCacheEnabled(true);
+            valueHeight = layOutWrapped(wrapped, valueWidth);
+            value = &wrapped;
+        }
+        const double valueAscent = value->lineCount() ? value->lineAt(0).ascent() : 0;
         const double baseline = std::max(keyMetrics.ascent(), valueAscent);
         const double valueTop = baseline - valueAscent;
         const int height = int(std::ceil(std::max(baseline + keyMetrics.descent(), valueTop + valueHeight)));
@@ -79,8 +116,7 @@ std::unique_ptr<VornDocPaintedLayout> VornDocPropertiesLedger::layOut(int width)
         line.role = QAccessible::Client;
         line.name = row.key + QStringLiteral(": ") + row.value;
 
-        QTextLayout& key = layout->keepText(keyMetrics.elidedText(row.key, Qt::ElideRight, keyWidth_), keyFont);
-        layOutWrapped(key, 0x01000000);
+        const QTextLayout& key = texts.keys[size_t(index)];
         const double keyAscent = key.lineCount() ? key.lineAt(0).ascent() : keyMetrics.ascent();
         VornDocPaintedItem& keyItem = layout->items.emplace_back();
         keyItem.part = ledgerKey;
@@ -89,7 +125,7 @@ std::unique_ptr<VornDocPaintedLayout> VornDocPropertiesLedger::layOut(int width)
 
         VornDocPaintedItem& valueItem = layout->items.emplace_back();
         valueItem.part = ledgerValue;
-        valueItem.text = &value;
+        valueItem.text = value;
         valueItem.rect = QRectF(keyWidth_ + columnSpacing_, top + valueTop, valueWidth, valueHeight);
         top += height;
     }
@@ -118,8 +154,14 @@ int VornDocPropertiesLedger::preferredWidth() const
     if (!preferredWidth_) {
         double widest = 0;
         const QFontMetricsF metrics(valueFont_);
-        for (const VornDocLedgerRow& row : rows_)
-            widest = std::max(widest, keyWidth_ + columnSpacing_ + metrics.horizontalAdvance(row.value));
+        const Shaped& texts = shaped();
+        for (qsizetype index = 0; index < rows_.size(); ++index) {
+            // A one-line value's advance is the metrics' own, from the glyphs already shaped.
+            const QTextLayout& value = texts.values[size_t(index)];
+            const double advance = value.lineCount() == 1 ? value.lineAt(0).horizontalAdvance()
+                                                          : metrics.horizontalAdvance(rows_[index].value);
+            widest = std::max(widest, keyWidth_ + columnSpacing_ + advance);
+        }
         preferredWidth_ = int(std::ceil(widest));
     }
     return *preferredWidth_;

@@ -1,13 +1,15 @@
 #pragma once
 // The key/value ledger the manifest and infrastructure cards draw under their chips: a fixed key column
 // and a value that wraps, one accessible line per row reading "key: value". It paints every line itself
-// (VornDocPaintedView), each key and value shaped once per width. The caller lays it out with its own
-// metrics.
+// (VornDocPaintedView). Keys and one-line values are shaped once per contents and drawn from the glyphs
+// they were measured with; only a value that must wrap at a width is shaped for that width. The caller
+// lays it out with its own metrics.
 #include "VornDocKit/Primitives/VornDocPaintedView.h"
 
 #include <QFont>
 #include <QString>
 
+#include <deque>
 #include <optional>
 
 namespace VornDocKit {
@@ -54,6 +56,14 @@ private:
     int rowSpacing_;
     qreal columnSpacing_;
     QFont valueFont_;
+    // Each row's key cut to its column and its value on one line, shaped once: a width reuses a value that
+    // fits beside the key, so the hints' width and the placed width shape nothing twice.
+    struct Shaped {
+        std::deque<QTextLayout> keys;
+        std::deque<QTextLayout> values;
+    };
+    const Shaped& shaped() const;
+    mutable std::optional<Shaped> shaped_;
     // The widest line, measured once: layouts ask the size hint over and over.
     mutable std::optional<int> preferredWidth_;
 };

@@ -3,12 +3,17 @@
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocPropertiesLedger.h"
 #include "VornDocKit/Primitives/VornDocSchemaGrid.h"
+#include "VornDocKit/Primitives/VornDocWrappedLayout.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocTypography.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +134,33 @@ TEST(VornDocPropertiesLedger, KeysAreCutToTheirColumnAndValuesWrap)
         for (int x = 81; x < 80 + 12; ++x) inkInGap += line.pixelColor(x, y) != ground;
     EXPECT_EQ(inkInGap, 0);
     Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
+}
+
+// A ledger keeps each value's one-line shaping for every width it is given: whatever widths it was
+// measured at before, a width wraps (and draws) exactly as a ledger only ever measured at that width.
+TEST(VornDocPropertiesLedger, AWidthWrapsAsIfItWereTheFirstWhateverCameBefore)
+{
+    kitTestApp();
+    const auto rows = VornDocLedgerRow::rows({{QStringLiteral("region"), QStringLiteral("eu-west-1")},
+                                              {QStringLiteral("url"), QStringLiteral("postgres://db.internal:5432/app")}});
+    const auto fresh = [&] { return std::make_unique<VornDocPropertiesLedger>(rows, 80, 6, 12); };
+    const int preferred = fresh()->sizeHint().width();
+    VornDocPropertiesLedger walked(rows, 80, 6, 12);
+    // Down past the long value's own width (where it starts to wrap), far down, then back up.
+    for (const int width : {preferred + 40, preferred, preferred - 1, preferred - 8, preferred - 30, 100, preferred, 130, 600}) {
+        SCOPED_TRACE(width);
+        const auto alone = fresh();
+        EXPECT_EQ(walked.heightForWidth(width), alone->heightForWidth(width));
+        walked.resize(width, walked.heightForWidth(width));
+        alone->resize(width, alone->heightForWidth(width));
+        EXPECT_EQ(walked.grab().toImage(), alone->grab().toImage());
+        // And wraps where the value's own text wraps beside an 80-pt key and a 12-pt gap.
+        QTextLayout own(rows[1].value, VornDocTypography::monospaced(VornDocTypography::meta()));
+        layOutWrapped(own, width - 92);
+        EXPECT_EQ(walked.lineRect(1).height() > walked.lineRect(0).height(), own.lineCount() > 1);
+    }
+    // The long value does wrap at the narrow end.
+    EXPECT_GT(walked.heightForWidth(130), walked.heightForWidth(preferred));
 }
 
 TEST(VornDocSchemaGrid, KeyPillsTakeTheAccentAndOthersTheTertiaryGround)
