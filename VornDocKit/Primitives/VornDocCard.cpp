@@ -9,12 +9,188 @@
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QtMath>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <optional>
 
 namespace VornDocKit {
+
+namespace {
+
+// The card's column: its parts stacked top down `spacing()` apart inside the margins, each as wide as the
+// column (or as its own maximum allows, from the leading edge) and as tall as its height for that width, or
+// its size hint's height when it has none; the room left over stays below the last part. That is what a
+// vertical box with a trailing stretch gives the same parts, placed by hand: no box set-up and share-out of
+// room at every change, and a part's height is asked once per width, at the width it is placed at (a box
+// sums its parts at the column's width even where a part is capped narrower). Limits and hints come from
+// the parts' layout items, which keep them until a part changes, as a box reads them. Qt still drives it
+// as a layout, so a part's new hints, a hidden card drawn into a picture and a card shown later are placed
+// as before.
+class CardColumn final : public QLayout {
+public:
+    explicit CardColumn(QWidget* card) : QLayout(card) {}
+    ~CardColumn() override
+    {
+        while (QLayoutItem* item = CardColumn::takeAt(0)) delete item;
+    }
+
+    void addItem(QLayoutItem* item) override
+    {
+        items_.append(item);
+        invalidate();
+    }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index < 0 || index >= items_.size()) return nullptr;
+        QLayoutItem* item = items_.takeAt(index);
+        invalidate();
+        return item;
+    }
+    void invalidate() override
+    {
+        measuredWidth_ = -1;
+        QLayout::invalidate();
+    }
+
+    // The leftover room is the column's to give, so a card grows downwards in its host as the stretch let
+    // it; sideways only when a part does.
+    Qt::Orientations expandingDirections() const override
+    {
+        Qt::Orientations directions = Qt::Vertical;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty() && item->expandingDirections() & Qt::Horizontal) directions |= Qt::Horizontal;
+        return directions;
+    }
+
+    bool hasHeightForWidth() const override
+    {
+        return std::any_of(items_.begin(), items_.end(), [](QLayoutItem* item) { return item->hasHeightForWidth(); });
+    }
+
+    int heightForWidth(int width) const override
+    {
+        if (!hasHeightForWidth()) return -1;
+        if (width != measuredWidth_) {
+            const QMargins margins = contentsMargins();
+            const int inner = width - margins.left() - margins.right();
+            int height = margins.top() + margins.bottom();
+            bool first = true;
+            for (QLayoutItem* item : items_) {
+                if (item->isEmpty()) continue;
+                if (!first) height += gap();
+                first = false;
+                height += place(item, inner).slot;
+            }
+            measuredWidth_ = width;
+            measuredHeight_ = height;
+        }
+        return measuredHeight_;
+    }
+
+    // The hints are the parts' own, as their layout items give them (and keep until a part changes): the
+    // sums and bounds a box makes of them.
+    QSize sizeHint() const override
+    {
+        int width = 0, height = 0, least = 0, parts = 0;
+        std::optional<int> most;
+        bool expanding = false;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const QSize hint = item->sizeHint();
+            width = std::max(width, hint.width());
+            height += hint.height();
+            least = std::max(least, item->minimumSize().width());
+            // The widest the column may be: the widest part that grows sideways, else the narrowest part.
+            const int widest = item->maximumSize().width();
+            const bool expands = item->expandingDirections() & Qt::Horizontal;
+            if (expanding) {
+                if (expands) most = std::max(*most, widest);
+            } else if (expands || !most) {
+                most = widest;
+            } else {
+                most = std::min(*most, widest);
+            }
+            expanding = expanding || expands;
+            ++parts;
+        }
+        if (parts > 1) height += gap() * (parts - 1);
+        width = std::max(width, least);
+        if (most) width = std::min(width, std::max(*most, least));
+        const QMargins margins = contentsMargins();
+        return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+    }
+
+    QSize minimumSize() const override
+    {
+        int width = 0, height = 0, parts = 0;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const QSize least = item->minimumSize();
+            width = std::max(width, least.width());
+            height += least.height();
+            ++parts;
+        }
+        if (parts > 1) height += gap() * (parts - 1);
+        const QMargins margins = contentsMargins();
+        return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+    }
+
+    void setGeometry(const QRect& rect) override
+    {
+        if (rect == geometry()) return;
+        QLayout::setGeometry(rect);
+        const QRect inner = rect.marginsRemoved(contentsMargins());
+        int top = inner.top();
+        bool first = true;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            if (!first) top += gap();
+            first = false;
+            const Placed placed = place(item, inner.width());
+            item->widget()->setGeometry(QRect(QPoint(inner.left(), top), placed.size));
+            top += placed.slot;
+        }
+    }
+
+private:
+    struct Placed {
+        // The height the part takes in the column, and its own size in that room.
+        int slot = 0;
+        QSize size;
+    };
+
+    int gap() const { return std::max(0, spacing()); }
+
+    // Where a part goes at the column's inner width: within its limits, as tall as its height for the width
+    // it gets, or as its hint.
+    static Placed place(QLayoutItem* item, int width)
+    {
+        QWidget* part = item->widget();
+        const QSize most = item->maximumSize();
+        Placed placed;
+        if (part->hasHeightForWidth()) {
+            const int measured = std::max(item->minimumSize().width(), std::min(width, most.width()));
+            int height = part->layout() ? part->layout()->totalHeightForWidth(measured) : part->heightForWidth(measured);
+            height = std::max(std::min(height, part->maximumHeight()), part->minimumHeight());
+            placed.slot = std::max(0, height);
+        } else {
+            placed.slot = item->sizeHint().height();
+        }
+        placed.size = QSize(std::min(width, most.width()), std::min(placed.slot, most.height()));
+        return placed;
+    }
+
+    QList<QLayoutItem*> items_;
+    mutable int measuredWidth_ = -1;
+    mutable int measuredHeight_ = 0;
+};
+
+} // namespace
 
 VornDocChip::Look cardChipLook(const VornDocChipLook& look, Ink ink)
 {
@@ -269,11 +445,8 @@ void VornDocCardHead::paintEvent(QPaintEvent* event)
 
 VornDocCard::VornDocCard(Reading reading, QWidget* parent) : QWidget(parent), reading_(reading)
 {
-    column_ = new QVBoxLayout(this);
+    column_ = new CardColumn(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    // The parts sit at the top through a trailing stretch, not the layout's own top alignment: an aligned
-    // layout takes its size hint's height, which is short of what wrapped text needs in a narrow host.
-    column_->addStretch(1);
     followScheme(this);
     repaintOnSchemeChange(this);
     install();
@@ -285,7 +458,6 @@ void VornDocCard::clear()
         delete item->widget();
         delete item;
     }
-    column_->addStretch(1);
     placard_ = nullptr;
     framed_ = false;
 }
@@ -313,8 +485,7 @@ void VornDocCard::showFrame(double spacing, double padding)
 void VornDocCard::add(QWidget* widget)
 {
     widget->setParent(this);
-    // The stretch stays last.
-    column_->insertWidget(column_->count() - 1, widget);
+    column_->addWidget(widget);
 }
 
 VornDocCardHead* VornDocCard::addHead(const QString& glyphWord, const QString& title, const VornDocCardHeadLook& look)

@@ -16,9 +16,8 @@
 #include <optional>
 #include <QWidget>
 
-class QHBoxLayout;
 class QLabel;
-class QVBoxLayout;
+class QLayout;
 
 namespace VornDocKit {
 
@@ -225,11 +224,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    QVBoxLayout* column() const { return column_; }
+    QLayout* column() const { return column_; }
 
 private:
     Reading reading_;
-    QVBoxLayout* column_;
+    QLayout* column_;
     VornDocChromeEmptyState* placard_ = nullptr;
     bool framed_ = false;
     FrameLook frameLook_;

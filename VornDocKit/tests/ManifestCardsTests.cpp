@@ -36,6 +36,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -44,6 +45,80 @@ using namespace VornDocKit;
 namespace Catalog = VornDocKit::VornBlockCatalog;
 
 namespace {
+
+// A card stacks its parts as a vertical box with a trailing stretch stacks them: each part's box, the
+// card's hints and its height for a width come out the same whatever the parts' policies and limits.
+TEST(VornDocCard, StacksItsPartsAsABoxWithATrailingStretchWould)
+{
+    kitTestApp();
+    const QString words = QStringLiteral("A sentence long enough to wrap onto several lines in a narrow card");
+    // One of each kind of part a card holds: wrapping text (a height for its width), a row of fixed height,
+    // a part that keeps its own width (centred), one capped in width, one capped in height, one that
+    // grows sideways, and a hidden one (no room, no gap).
+    const auto parts = [&] {
+        QList<QWidget*> made;
+        auto* wrapping = new QLabel(words);
+        wrapping->setWordWrap(true);
+        made.append(wrapping);
+        auto* row = new QWidget;
+        row->setFixedHeight(18);
+        made.append(row);
+        auto* own = new QLabel(QStringLiteral("fixed"));
+        own->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        made.append(own);
+        auto* narrow = new QLabel(words);
+        narrow->setMaximumWidth(120);
+        made.append(narrow);
+        auto* low = new QLabel(words);
+        low->setWordWrap(true);
+        low->setMaximumHeight(20);
+        made.append(low);
+        auto* wide = new QLabel(QStringLiteral("wide"));
+        wide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        made.append(wide);
+        made.append(new QLabel(QStringLiteral("hidden")));
+        return made;
+    };
+    QWidget box;
+    auto* column = new QVBoxLayout(&box);
+    column->setContentsMargins(11, 11, 11, 11);
+    column->setSpacing(7);
+    const QList<QWidget*> boxParts = parts();
+    for (QWidget* part : boxParts) column->addWidget(part);
+    column->addStretch(1);
+    VornDocCard card(VornDocCard::Reading::labelledGroup);
+    card.showFrame(7, 11);
+    const QList<QWidget*> cardParts = parts();
+    for (QWidget* part : cardParts) card.add(part);
+    boxParts.back()->hide();
+    cardParts.back()->hide();
+
+    EXPECT_EQ(card.sizeHint(), box.sizeHint());
+    EXPECT_EQ(card.minimumSizeHint(), box.minimumSizeHint());
+    EXPECT_EQ(card.hasHeightForWidth(), box.hasHeightForWidth());
+    EXPECT_EQ(QWidgetItem(&card).expandingDirections(), QWidgetItem(&box).expandingDirections());
+    for (const int width : {420, 240, 100}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(card.heightForWidth(width), box.heightForWidth(width));
+        // Given more room than it asks for, the room is left below the last part.
+        for (QWidget* host : {static_cast<QWidget*>(&card), &box}) {
+            host->resize(width, host->heightForWidth(width) + 40);
+            host->layout()->setGeometry(host->rect());
+        }
+        for (qsizetype index = 0; index + 1 < cardParts.size(); ++index)
+            EXPECT_EQ(cardParts[index]->geometry(), boxParts[index]->geometry()) << index;
+    }
+
+    // Where the box differs, the card is right: a wrapping part capped in width is measured at the width
+    // it is placed at, not the column's, so the card's height holds all its lines.
+    VornDocCard capped(VornDocCard::Reading::labelledGroup);
+    capped.showFrame(7, 11);
+    auto* narrow = new QLabel(words);
+    narrow->setWordWrap(true);
+    narrow->setMaximumWidth(120);
+    capped.add(narrow);
+    EXPECT_EQ(capped.heightForWidth(420), 22 + narrow->heightForWidth(120));
+}
 
 TEST(CardWords, TrimCountsChipsAndLabels)
 {
