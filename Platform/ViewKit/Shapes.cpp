@@ -12,13 +12,15 @@ namespace Platform::ViewKit {
 namespace {
 
 // Paints an upright shape whose sides are straight between its ends (a rectangle or a rounded one) as
-// its ends and its middle: `whole` (the shape rasterised) clipped to the device lines of each end, which
-// reach `depth` (in the painter's units) in from the top and the bottom, and `middle(back, top, bottom,
-// device)` the device lines between them with plain rectangles. The pieces share no line, so a faint
-// colour is blended once everywhere; a short, turned or nearly all-corner shape is painted whole
+// its ends and its middle: `part(box)` (the shape rasterised as if it had `box`, the same shape cut
+// short, so the rasteriser walks only the lines of one end) clipped to the device lines of each end,
+// which reach `depth` (in the painter's units) in from the top and the bottom, and `middle(back, top,
+// bottom, device)` the device lines between them with plain rectangles. The pieces share no line, so a
+// faint colour is blended once everywhere; a short, turned or nearly all-corner shape is painted whole
 // (banded when faint). Only the lines being painted are painted.
-template <typename Whole, typename Middle>
-void inPieces(QPainter& painter, const QRectF& rect, qreal depth, const QColor& color, Whole whole, Middle middle) {
+template <typename Part, typename Middle>
+void inPieces(QPainter& painter, const QRectF& rect, qreal depth, const QColor& color, Part part, Middle middle) {
+    const auto whole = [&] { part(rect); };
     const auto undivided = [&] { color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole); };
     const QTransform transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxScale) return whole();
@@ -33,9 +35,13 @@ void inPieces(QPainter& painter, const QRectF& rect, qreal depth, const QColor& 
     if (visible.isEmpty()) return;
     const int first = visible.top();
     const int end = visible.bottom() + 1;
-    paintDeviceRows(painter, visible, first, std::min(top, end), whole);
-    if (std::max(top, first) < std::min(bottom, end)) middle(transform.inverted(), std::max(top, first), std::min(bottom, end), device);
-    paintDeviceRows(painter, visible, std::max(bottom, first), end, whole);
+    const QTransform back = transform.inverted();
+    // Each end's own corners, and the cut one's a line past the clip.
+    const qreal headBottom = std::min(rect.bottom(), back.map(QPointF(0, top)).y() + depth + outY);
+    const qreal footTop = std::max(rect.top(), back.map(QPointF(0, bottom)).y() - depth - outY);
+    paintDeviceRows(painter, visible, first, std::min(top, end), [&] { part(QRectF(rect.left(), rect.top(), rect.width(), headBottom - rect.top())); });
+    if (std::max(top, first) < std::min(bottom, end)) middle(back, std::max(top, first), std::min(bottom, end), device);
+    paintDeviceRows(painter, visible, std::max(bottom, first), end, [&] { part(QRectF(rect.left(), footTop, rect.width(), rect.bottom() - footTop)); });
 }
 
 // Fills the device columns from `left` to `right` (fractions antialiased as the shape's own edge) over
@@ -85,11 +91,13 @@ QPainterPath Shape::path(const QRectF& rect) const {
 
 void Shape::fill(QPainter& painter, const QRectF& rect, const QColor& color) const {
     if (color.alpha() == 0 || rect.isEmpty()) return;
-    const QPainterPath shape = path(rect);
-    const auto whole = [&] { painter.fillPath(shape, color); };
     const qreal depth = cornerDepth(*this, rect);
-    if (depth < 0) return color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole);
-    inPieces(painter, rect, depth, color, whole, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
+    if (depth < 0) {
+        const QPainterPath shape = path(rect);
+        const auto whole = [&] { painter.fillPath(shape, color); };
+        return color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole);
+    }
+    inPieces(painter, rect, depth, color, [&](const QRectF& box) { painter.fillPath(path(box), color); }, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
         fillDeviceRows(painter, back, device.left(), device.right(), top, bottom, color);
     });
 }
@@ -102,8 +110,8 @@ void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& co
     painter.save();
     painter.setPen(QPen(color, lineWidth));
     painter.setBrush(Qt::NoBrush);
-    const QPainterPath outline = inner.path(rect.adjusted(half, half, -half, -half));
-    const auto whole = [&] { painter.drawPath(outline); };
+    const auto outlineOf = [&](const QRectF& box) { painter.drawPath(inner.path(box.adjusted(half, half, -half, -half))); };
+    const auto whole = [&] { outlineOf(rect); };
     // The outline's corners (or a square corner's join) reach a line's width past where the fill's do.
     const qreal depth = cornerDepth(*this, rect);
     const qreal sideWidth = lineWidth * std::abs(painter.deviceTransform().m11());
@@ -115,7 +123,7 @@ void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& co
         QColor side = color;
         if (hairline) side.setAlphaF(color.alphaF() * float(sideWidth));
         const qreal drawn = hairline ? 1 : sideWidth;
-        inPieces(painter, rect, depth + lineWidth, color, whole, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
+        inPieces(painter, rect, depth + lineWidth, color, outlineOf, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
             const qreal left = device.left() + sideWidth / 2, right = device.right() - sideWidth / 2;
             fillDeviceRows(painter, back, left - drawn / 2, left + drawn / 2, top, bottom, side);
             fillDeviceRows(painter, back, right - drawn / 2, right + drawn / 2, top, bottom, side);
