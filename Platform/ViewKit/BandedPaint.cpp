@@ -9,8 +9,8 @@ namespace Platform::ViewKit {
 
 namespace {
 
-// A band of this height or less is painted whole.
-constexpr int wholeDeviceLines = bandDeviceLines * 5 / 4;
+// A band of this many lines or fewer is painted whole.
+constexpr int wholeDeviceLines(int lines) { return lines * 5 / 4; }
 
 }  // namespace
 
@@ -26,10 +26,10 @@ QRect paintedDeviceRect(QPainter& painter, const QRectF& area) {
     return visible;
 }
 
-void paintDeviceRows(QPainter& painter, const QRect& columns, int top, int bottom, const std::function<void()>& paint) {
+void paintDeviceRows(QPainter& painter, const QRect& columns, int top, int bottom, const std::function<void()>& paint, int lines) {
     if (bottom <= top || columns.isEmpty()) return;
     const QTransform back = painter.deviceTransform().inverted();
-    const int step = bottom - top <= wholeDeviceLines ? bottom - top : bandDeviceLines;
+    const int step = bottom - top <= wholeDeviceLines(lines) ? bottom - top : lines;
     for (int line = top; line < bottom; line += step) {
         painter.save();
         painter.setClipRect(back.mapRect(QRectF(columns.left(), line, columns.width(), std::min(step, bottom - line))), Qt::IntersectClip);
@@ -38,13 +38,13 @@ void paintDeviceRows(QPainter& painter, const QRect& columns, int top, int botto
     }
 }
 
-void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint) {
+void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint, int lines) {
     if (painter.deviceTransform().type() > QTransform::TxScale) return paint();
-    if (painter.deviceTransform().mapRect(area).height() <= wholeDeviceLines) return paint();
+    if (painter.deviceTransform().mapRect(area).height() <= wholeDeviceLines(lines)) return paint();
     const QRect visible = paintedDeviceRect(painter, area);
     if (visible.isEmpty()) return;
-    if (visible.height() <= wholeDeviceLines) return paint();
-    paintDeviceRows(painter, visible, visible.top(), visible.bottom() + 1, paint);
+    if (visible.height() <= wholeDeviceLines(lines)) return paint();
+    paintDeviceRows(painter, visible, visible.top(), visible.bottom() + 1, paint, lines);
 }
 
 }  // namespace Platform::ViewKit

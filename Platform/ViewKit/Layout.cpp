@@ -1,6 +1,7 @@
 #include "Platform/ViewKit/Layout.h"
 
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/BandedPaint.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -317,7 +318,7 @@ void Spinner::paint(QPainter& painter, const QRectF& box, const QColor& color) {
     painter.setBrush(Qt::NoBrush);
     const double angle = std::fmod(AnimationClock::current().now(), 1.0) * 360.0;
     // Qt counts angles anticlockwise from three o'clock in sixteenths of a degree.
-    painter.drawArc(arc, int((90 - angle) * 16), int(-270 * 16));
+    paintInBands(painter, box, [&] { painter.drawArc(arc, int((90 - angle) * 16), int(-270 * 16)); }, curvedBandDeviceLines);
     painter.restore();
 }
 

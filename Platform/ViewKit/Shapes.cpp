@@ -17,11 +17,12 @@ namespace {
 // which reach `depth` (in the painter's units) in from the top and the bottom, and `middle(back, top,
 // bottom, device)` the device lines between them with plain rectangles. The pieces share no line, so a
 // faint colour is blended once everywhere; a short, turned or nearly all-corner shape is painted whole
-// (banded when faint). Only the lines being painted are painted.
+// (in bands: an opaque fill of many lines goes to the thread pool as a faint one does). Only the lines
+// being painted are painted.
 template <typename Part, typename Middle>
-void inPieces(QPainter& painter, const QRectF& rect, qreal depth, const QColor& color, Part part, Middle middle) {
+void inPieces(QPainter& painter, const QRectF& rect, qreal depth, Part part, Middle middle) {
     const auto whole = [&] { part(rect); };
-    const auto undivided = [&] { color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole); };
+    const auto undivided = [&] { paintInBands(painter, rect, whole); };
     const QTransform transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxScale) return whole();
     const QRectF device = transform.mapRect(rect);
@@ -95,9 +96,9 @@ void Shape::fill(QPainter& painter, const QRectF& rect, const QColor& color) con
     if (depth < 0) {
         const QPainterPath shape = path(rect);
         const auto whole = [&] { painter.fillPath(shape, color); };
-        return color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole);
+        return paintInBands(painter, rect, whole, curvedBandDeviceLines);
     }
-    inPieces(painter, rect, depth, color, [&](const QRectF& box) { painter.fillPath(path(box), color); }, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
+    inPieces(painter, rect, depth, [&](const QRectF& box) { painter.fillPath(path(box), color); }, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
         fillDeviceRows(painter, back, device.left(), device.right(), top, bottom, color);
     });
 }
@@ -116,14 +117,14 @@ void Shape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& co
     const qreal depth = cornerDepth(*this, rect);
     const qreal sideWidth = lineWidth * std::abs(painter.deviceTransform().m11());
     if (depth < 0 || painter.deviceTransform().mapRect(rect).width() < 2 * sideWidth + 2) {
-        color.alpha() == 255 ? whole() : paintInBands(painter, rect, whole);
+        paintInBands(painter, rect, whole, depth < 0 ? curvedBandDeviceLines : bandDeviceLines);
     } else {
         // Qt draws a line a device pixel wide or thinner a pixel wide, fainter by as much as it is thinner.
         const bool hairline = sideWidth <= 1;
         QColor side = color;
         if (hairline) side.setAlphaF(color.alphaF() * float(sideWidth));
         const qreal drawn = hairline ? 1 : sideWidth;
-        inPieces(painter, rect, depth + lineWidth, color, outlineOf, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
+        inPieces(painter, rect, depth + lineWidth, outlineOf, [&](const QTransform& back, int top, int bottom, const QRectF& device) {
             const qreal left = device.left() + sideWidth / 2, right = device.right() - sideWidth / 2;
             fillDeviceRows(painter, back, left - drawn / 2, left + drawn / 2, top, bottom, side);
             fillDeviceRows(painter, back, right - drawn / 2, right + drawn / 2, top, bottom, side);
@@ -136,7 +137,6 @@ void Shape::fill(QPainter& painter, const QRectF& rect, const QBrush& brush) con
     if (brush.style() == Qt::SolidPattern) return fill(painter, rect, brush.color());
     if (brush.style() == Qt::NoBrush || rect.isEmpty()) return;
     const QPainterPath shape = path(rect);
-    if (brush.isOpaque()) return painter.fillPath(shape, brush);
     paintInBands(painter, rect, [&] { painter.fillPath(shape, brush); });
 }
 

@@ -94,6 +94,11 @@ TEST(Shapes, TallShapesPaintAsQtPaintsThemWhole) {
         {"outline wider than its corner", Shape::rounded(3), {4.5, 4, 160, 240}, opaque, QColor(30, 30, 30), 1, 4},
         {"opaque outline scaled by two", Shape::rounded(6), {2.5, 2, 100, 120}, opaque, Qt::black, 2, 1},
         {"rectangle outline in tiles", Shape::rectangle(), {1.5, 2.5, 100.25, 300.5}, faintDark, Qt::white, 1, 1, 64},
+        // Curved shapes go in narrower bands.
+        {"opaque capsule at fractions", Shape::capsule(), {3.3, 5.6, 120.5, 40.7}, opaque, QColor(30, 30, 30)},
+        {"faint circle", Shape::circle(), {4, 4, 60, 60}, faintDark, Qt::white},
+        {"faint circle scaled by two, in tiles", Shape::circle(), {2.5, 3.25, 50, 50}, faintLight, Qt::black, 2, 0, 40},
+        {"capsule outline", Shape::capsule(), {4.5, 4, 90, 36}, opaque, Qt::black, 1, 1.5},
     };
     for (const ShapeCase& c : cases) {
         const QSize size(int(std::ceil((c.rect.right() + 8) * c.scale)), int(std::ceil((c.rect.bottom() + 8) * c.scale)));

@@ -83,7 +83,12 @@ void VornOutputHead::paintItem(QPainter& painter, const VornDocPaintedLayout& la
         VornDocChip::paint(painter, QRectF(fact.box), fact.text, fact.look, environment);
         return;
     }
-    drawCardText(painter, fact.text, VornDocKit::inkColor(fact.ink, environment), fact.box);
+    painter.save();
+    // A label draws inside its own box and no further.
+    painter.setClipRect(fact.box, Qt::IntersectClip);
+    painter.setPen(VornDocKit::inkColor(fact.ink, environment));
+    fact.text.draw(painter, QRectF(fact.box), Qt::AlignLeft | Qt::AlignVCenter);
+    painter.restore();
 }
 
 VornOutput::VornOutput(Props props, QWidget* parent) : VornDocCard(Reading::headOnly, parent), props_(std::move(props))
