@@ -2,8 +2,8 @@
 // Grounds painted in bands. The raster engine hands a blend of more than about a hundred spans (a few
 // dozen lines of a rounded card, faint or opaque: its antialiased edges blend) to its thread pool and
 // waits for it; for a card-sized ground the hand-off costs more than the fill, and on a busy machine many
-// times more. Painting the same shapes
-// once per band of a couple of dozen device lines, clipped to the band, keeps every fill under that.
+// times more. Painting the same shapes once per band of a couple of dozen device lines, clipped to the
+// band, keeps every fill under that.
 // Only the bands inside the painter's clip and the region the device is painting are painted.
 #include <QRect>
 #include <QRectF>

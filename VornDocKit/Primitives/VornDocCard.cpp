@@ -289,6 +289,15 @@ QFont cardTitleFont()
     return font;
 }
 
+void drawCardText(QPainter& painter, const VornDocTextLine& text, const QColor& ink, const QRect& box)
+{
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setPen(ink);
+    text.draw(painter, QRectF(box), Qt::AlignLeft | Qt::AlignVCenter);
+    painter.restore();
+}
+
 VornDocCardHeadLook quietHeadLook(double glyphSize, double spacing)
 {
     return {.titleInk = Ink::secondary, .glyphSize = glyphSize, .spacing = spacing, .glyphInk = Ink::secondary};

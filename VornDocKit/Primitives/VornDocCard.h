@@ -18,6 +18,7 @@
 
 class QLabel;
 class QLayout;
+class QPainter;
 
 namespace VornDocKit {
 
@@ -80,6 +81,10 @@ QWidget* chipStrip(const QList<VornDocFactChip>& chips, const VornDocChipLook& l
 
 // The meta font at semibold: the head title's face.
 QFont cardTitleFont();
+
+// A label's one line of text drawn in `ink` in its own box and no further: leading, centred on the box's
+// height, cut at its edges. The painted heads and rows of the cards draw their plain texts with it.
+void drawCardText(QPainter& painter, const VornDocTextLine& text, const QColor& ink, const QRect& box);
 
 // How a head draws its glyph and title.
 struct VornDocCardHeadLook {

@@ -134,13 +134,8 @@ void VornAuthRows::paintItem(QPainter& painter, const VornDocPaintedLayout& layo
 {
     const Placed& placed = placed_[std::size_t(layout.items[std::size_t(index)].part)];
     const VornDocEnvironment environment = VornDocEnvironment::of(this);
-    const auto text = [&](const VornDocTextLine& line, Ink ink, QRect box) {
-        painter.save();
-        // A label draws inside its own box and no further.
-        painter.setClipRect(box, Qt::IntersectClip);
-        painter.setPen(VornDocKit::inkColor(ink, environment));
-        line.draw(painter, QRectF(box), Qt::AlignLeft | Qt::AlignVCenter);
-        painter.restore();
+    const auto text = [&](const VornDocTextLine& line, Ink ink, const QRect& box) {
+        drawCardText(painter, line, VornDocKit::inkColor(ink, environment), box);
     };
     switch (placed.part) {
     case sessionKey: text(sessionKey_, Ink::secondary, placed.box); break;

@@ -83,12 +83,7 @@ void VornOutputHead::paintItem(QPainter& painter, const VornDocPaintedLayout& la
         VornDocChip::paint(painter, QRectF(fact.box), fact.text, fact.look, environment);
         return;
     }
-    painter.save();
-    // A label draws inside its own box and no further.
-    painter.setClipRect(fact.box, Qt::IntersectClip);
-    painter.setPen(VornDocKit::inkColor(fact.ink, environment));
-    fact.text.draw(painter, QRectF(fact.box), Qt::AlignLeft | Qt::AlignVCenter);
-    painter.restore();
+    drawCardText(painter, fact.text, VornDocKit::inkColor(fact.ink, environment), fact.box);
 }
 
 VornOutput::VornOutput(Props props, QWidget* parent) : VornDocCard(Reading::headOnly, parent), props_(std::move(props))
