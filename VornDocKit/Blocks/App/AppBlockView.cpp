@@ -8,12 +8,13 @@ using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
 
 AppBlockView::AppBlockView(const block::App& app, const VornDocEnvironment& environment, const BlockRegistry& registry, QWidget* parent)
-    : VornAppManifest(props(app), {}, parent), list_(childrenLayout(), BlockChildList::Level::raised, 0, registry)
+    : VornAppManifest(props(app), Unbuilt{}, parent), list_(childrenLayout(), BlockChildList::Level::raised, 0, registry)
 {
-    setInputs(app, environment);
+    syncChildren(app, environment);
+    childrenChanged();
 }
 
-void AppBlockView::setInputs(const block::App& app, const VornDocEnvironment& environment)
+bool AppBlockView::syncChildren(const block::App& app, const VornDocEnvironment& environment)
 {
     VornDocEnvironment inside = environment;
     inside.depth = environment.depth + 1;
@@ -25,7 +26,12 @@ void AppBlockView::setInputs(const block::App& app, const VornDocEnvironment& en
         while (first < app.children.size() && app.children[first].kind() == NativeBlock::Case::markdown) ++first;
     if (first == 0) list_.sync(app.children, inside);
     else list_.sync(std::vector<NativeBlock>(app.children.begin() + std::ptrdiff_t(first), app.children.end()), inside);
-    const bool countChanged = before != list_.count();
+    return before != list_.count();
+}
+
+void AppBlockView::setInputs(const block::App& app, const VornDocEnvironment& environment)
+{
+    const bool countChanged = syncChildren(app, environment);
     const Props next = props(app);
     if (next != VornAppManifest::props()) setProps(next);
     else if (countChanged) childrenChanged();

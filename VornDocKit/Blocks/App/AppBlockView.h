@@ -23,6 +23,9 @@ public:
     static void registerIn(BlockRegistry& registry);
 
 private:
+    // Brings the children in line with the payload's; whether their number changed.
+    bool syncChildren(const VorndocRender::block::App& app, const VornDocEnvironment& environment);
+
     BlockChildList list_;
 };
 

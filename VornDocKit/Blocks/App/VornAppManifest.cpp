@@ -16,7 +16,13 @@ namespace VornDocKit {
 namespace AppM = VornAppManifestMetrics;
 
 VornAppManifest::VornAppManifest(Props props, const QList<QWidget*>& children, QWidget* parent)
-    : QWidget(parent), props_(std::move(props))
+    : VornAppManifest(std::move(props), Unbuilt{}, parent)
+{
+    for (QWidget* child : children) childLayout_->addWidget(child);
+    refresh();
+}
+
+VornAppManifest::VornAppManifest(Props props, Unbuilt, QWidget* parent) : QWidget(parent), props_(std::move(props))
 {
     setObjectName(QStringLiteral("appManifest"));
     column_ = new QVBoxLayout(this);
@@ -28,11 +34,9 @@ VornAppManifest::VornAppManifest(Props props, const QList<QWidget*>& children, Q
     childLayout_ = new QVBoxLayout(childBox_);
     childLayout_->setContentsMargins(0, 0, 0, 0);
     childLayout_->setSpacing(qRound(AppM::childSpacing));
-    for (QWidget* child : children) childLayout_->addWidget(child);
     column_->addWidget(childBox_);
     followScheme(this);
     repaintOnSchemeChange(this);
-    refresh();
 }
 
 void VornAppManifest::setProps(Props props)

@@ -50,6 +50,11 @@ public:
     QColor fillColor() const;
 
 protected:
+    // For a view that puts the children in place first: nothing is built until it calls childrenChanged,
+    // so the head is made once, for the children it will stand over.
+    struct Unbuilt {};
+    VornAppManifest(Props props, Unbuilt, QWidget* parent);
+
     void paintEvent(QPaintEvent* event) override;
 
 private:
