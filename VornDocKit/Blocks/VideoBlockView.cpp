@@ -1,10 +1,12 @@
 #include "VornDocKit/Blocks/VideoBlockView.h"
 
-#include "VornDocKit/Blocks/Figure/FigureBlockView.h"
+#include "VornDocKit/Blocks/Figure/VornFigure.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Renderer/BlockDispatcher.h"
 
-#include <QVBoxLayout>
+#include <QEvent>
+
+#include <algorithm>
 
 namespace VornDocKit {
 
@@ -13,8 +15,9 @@ VideoBlockView::VideoBlockView(QString src, std::optional<QString> poster, std::
     : QWidget(parent), src_(std::move(src)), poster_(std::move(poster)), caption_(std::move(caption)), alt_(std::move(alt))
 {
     setObjectName(QStringLiteral("video"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     rebuild();
 }
 
@@ -36,13 +39,41 @@ void VideoBlockView::rebuild()
     placard_ = nullptr;
     if (showsPoster(poster_)) {
         // The poster goes to the figure as written; the video's own source plays no part in a still.
-        figure_ = new FigureBlockView(*poster_, caption_, alt_, this);
-        column_->addWidget(figure_);
+        figure_ = new VornFigure({*poster_, caption_, alt_}, this);
     } else {
         placard_ = new VornDocChromeEmptyState(QStringLiteral("play.rectangle"), placardLabel(caption_), src_, this);
-        column_->addWidget(placard_);
     }
+    resizeEvent(nullptr);
+    if (isVisible()) body()->show();
     updateGeometry();
+}
+
+QWidget* VideoBlockView::body() const { return figure_ ? static_cast<QWidget*>(figure_) : placard_; }
+
+int VideoBlockView::heightForWidth(int width) const
+{
+    const QWidget* shown = body();
+    return shown->hasHeightForWidth() ? shown->heightForWidth(width) : shown->sizeHint().height();
+}
+
+QSize VideoBlockView::sizeHint() const { return body()->sizeHint(); }
+
+QSize VideoBlockView::minimumSizeHint() const { return body()->minimumSizeHint(); }
+
+bool VideoBlockView::event(QEvent* event)
+{
+    // The body asks for a new size (a poster loaded at its own aspect): the block asks its host in turn.
+    if (event->type() == QEvent::LayoutRequest) {
+        resizeEvent(nullptr);
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+void VideoBlockView::resizeEvent(QResizeEvent*)
+{
+    // A block given more than it asks leaves the room below its body, as a figure block does.
+    body()->setGeometry(0, 0, width(), std::min(height(), heightForWidth(width())));
 }
 
 void VideoBlockView::registerIn(BlockRegistry& registry)

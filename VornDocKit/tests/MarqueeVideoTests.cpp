@@ -3,7 +3,7 @@
 #include "KitDocumentWindow.h"
 #include "LoopbackImageServer.h"
 #include "PictureBytes.h"
-#include "VornDocKit/Blocks/Figure/FigureBlockView.h"
+#include "VornDocKit/Blocks/Figure/VornFigure.h"
 #include "VornDocKit/Blocks/Marquee/MarqueeBlockView.h"
 #include "VornDocKit/Blocks/Marquee/VornMarqueeCatalog.h"
 #include "VornDocKit/Blocks/VideoBlockView.h"
@@ -74,6 +74,11 @@ TEST_F(MarqueeDocument, OneStaticRowThatScrollsByHandAndAStillForAVideo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 20'000));
     Platform::ViewKit::Testing::settleEvents();
     for (const LoopbackRequest& request : server.requests) EXPECT_EQ(request.path, "/poster.png") << "the video itself is never fetched";
+    // The picture shows the poster as it loaded, at its own aspect.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return videos[0]->figure()->currentPhase() != VornFigureStyle::Phase::loading; }, 20'000));
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_EQ(videos[0]->figure()->currentPhase(), VornFigureStyle::Phase::loaded);
+    EXPECT_EQ(videos[0]->height(), videos[0]->figure()->heightForWidth(videos[0]->width())) << "the block grows with the poster";
     grabOnSchemeGround(*window, "vorndockit-marquee", "document");
 }
 
