@@ -555,6 +555,14 @@ QColor VornDocCard::fillColor() const
 }
 QColor VornDocCard::strokeColor() const { return vornSeparator.resolve(this); }
 
+void VornDocCard::paintFrame(QPainter& painter, const QRectF& box, const QWidget* widget)
+{
+    const VornTheme theme = VornDocEnvironment::of(widget).vornTheme;
+    const Platform::ViewKit::Shape card = theme.cardShape();
+    card.fill(painter, box, vornSecondaryBackground.resolve(widget));
+    card.strokeInside(painter, box, vornSeparator.resolve(widget), theme.borderW);
+}
+
 QAccessible::Role VornDocCard::accessibleRole() const
 {
     return framed_ && reading_ == Reading::wholeCard ? QAccessible::StaticText : QAccessible::Grouping;

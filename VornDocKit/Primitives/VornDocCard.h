@@ -222,6 +222,9 @@ public:
     // The colours the frame is drawn in now.
     QColor fillColor() const;
     QColor strokeColor() const;
+    // The plain frame (the card colour, the theme's card corner, the separator outline) drawn in `box` by
+    // a view that paints its own ground with `widget`'s colours.
+    static void paintFrame(QPainter& painter, const QRectF& box, const QWidget* widget);
 
     QAccessible::Role accessibleRole() const override;
     QString accessibleLabel() const override;

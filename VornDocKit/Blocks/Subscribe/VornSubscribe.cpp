@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
+#include "VornDocKit/Primitives/VornDocCard.h"
 #include "VornDocKit/Primitives/VornDocChromeEmptyState.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
@@ -225,11 +226,7 @@ void VornSubscribe::placeWidgets(const VornDocPaintedLayout&)
 
 void VornSubscribe::paintGround(QPainter& painter, const VornDocPaintedLayout&, const QRect&) const
 {
-    if (placard_) return;
-    const VornTheme theme = VornDocEnvironment::of(this).vornTheme;
-    const Platform::ViewKit::Shape card = theme.cardShape();
-    card.fill(painter, QRectF(rect()), vornSecondaryBackground.resolve(this));
-    card.strokeInside(painter, QRectF(rect()), vornSeparator.resolve(this), theme.borderW);
+    if (!placard_) VornDocCard::paintFrame(painter, QRectF(rect()), this);
 }
 
 void VornSubscribe::paintItem(QPainter& painter, const VornDocPaintedLayout& layout, qsizetype index, ItemState) const
