@@ -462,8 +462,12 @@ void VornDocPaintedView::leave(bool forward)
         holder->focusNextPrevChild(forward);
         return;
     }
-    QWidget* outside = nextInChain(this, forward);
-    while (outside && outside != this && isAncestorOf(outside)) outside = nextInChain(outside, forward);
+    // When nothing outside the view takes Tab, the chain only goes round the widgets it holds: once round
+    // is the end of it, and the walk starts again from the view's own first stop.
+    QWidget* const first = nextInChain(this, forward);
+    QWidget* outside = first;
+    while (outside && outside != this && isAncestorOf(outside))
+        if (outside = nextInChain(outside, forward); outside == first) outside = nullptr;
     if (!outside || outside == this) return enterStop(nextStop(-1, forward), forward);
     outside->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     scrollToFocused(outside);

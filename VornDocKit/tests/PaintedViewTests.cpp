@@ -33,6 +33,9 @@ public:
     QWidget* held = nullptr;
     int heldAfter = -1;
     static constexpr int heldPart = 7;
+    // A second held widget, on a box right under the first.
+    QWidget* alsoHeld = nullptr;
+    static constexpr int alsoHeldPart = 8;
 
     // Items in drawing order: 0 the title, 1 the rule, then the buttons (and the held widget's box).
     static qsizetype button(qsizetype index) { return 2 + index; }
@@ -61,6 +64,12 @@ protected:
             box.part = heldPart;
             box.widget = held;
             y += buttonHeight + margin;
+            if (!alsoHeld) return;
+            VornDocPaintedItem& second = layout->items.emplace_back();
+            second.rect = QRectF(margin, y, inner, buttonHeight);
+            second.part = alsoHeldPart;
+            second.widget = alsoHeld;
+            y += buttonHeight + margin;
         };
         for (qsizetype index = 0; index < buttons.size(); ++index) {
             const QString& name = buttons[index];
@@ -88,7 +97,8 @@ protected:
     void placeWidgets(const VornDocPaintedLayout& layout) override
     {
         for (const VornDocPaintedItem& item : layout.items)
-            if (item.part == heldPart && held) held->setGeometry(item.rect.toRect());
+            if (QWidget* widget = item.part == heldPart ? held : item.part == alsoHeldPart ? alsoHeld : nullptr)
+                widget->setGeometry(item.rect.toRect());
     }
 };
 
@@ -401,6 +411,28 @@ TEST_F(PaintedViewHolding, HeldWidgetsFollowTheLayout)
     EXPECT_EQ(field->geometry(), box()) << "one button fewer moves the field up";
     view.resize(200, 400);
     EXPECT_EQ(field->geometry(), box());
+}
+
+// A window whose only Tab stops are two fields a view holds (the view has nothing to press): Tab from the
+// last goes round to the first, and Backtab from the first to the last, instead of the walk chasing the
+// two round the chain for ever.
+TEST_F(PaintedViewHolding, TabGoesRoundTheHeldWidgetsWhenNothingElseTakesIt)
+{
+    auto* second = new QLineEdit(&view);
+    view.alsoHeld = second;
+    view.buttons.clear();
+    QLineEdit* first = holdAndShow();
+    ASSERT_FALSE(HasFatalFailure());
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(view.focusPolicy(), Qt::NoFocus) << "nothing of its own to press";
+    second->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(second, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 // A held widget the new contents stop naming goes out of sight instead of staying drawn where its box

@@ -74,7 +74,9 @@ void VornSubscribe::submit()
 {
     const std::optional<QString> address = VornSubscribeStyle::submission(email());
     if (!address || !props_.onSubmit) return;
-    props_.onSubmit(*address);
+    // From a copy: a host may answer a submission with new contents, which replace the callback running.
+    const auto onSubmit = props_.onSubmit;
+    onSubmit(*address);
 }
 
 void VornSubscribe::typed(const QString& text)
