@@ -15,9 +15,17 @@ if [[ ! -f "$build/build.ninja" ]] || ! grep -qx 'OXB_TESTS:BOOL=OFF' "$build/CM
 fi
 app="$build/OxbaneStudio/oxbane-studio"
 if [[ ! -x "$app" ]]; then
-  echo "Building the studio (oxbane-studio and what it links): the first build takes some minutes."
+  # A first build is about 45 processor-minutes of compiling, shared by up to about a dozen cores, and a
+  # minute of linking after it.
+  cores=$(nproc)
+  minutes=$(( (45 + (cores < 12 ? cores : 12) - 1) / (cores < 12 ? cores : 12) + 1 ))
+  echo "Building the studio (oxbane-studio and what it links): a first build takes about $minutes minutes on this machine's $cores cores."
 else
   echo "Building the studio (oxbane-studio): only what changed since the last build."
 fi
 cmake --build "$build" -j "$(nproc)" --target oxbane-studio
+# CI builds the studio exactly as here and stops short of starting it.
+if [[ -n "${OXB_RUN_BUILD_ONLY:-}" ]]; then
+  exit 0
+fi
 exec "$app" "$@"

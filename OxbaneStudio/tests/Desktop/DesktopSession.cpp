@@ -1,0 +1,220 @@
+#include "DesktopSession.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <sstream>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace OxbaneStudioDesktop {
+
+std::string studioExecutable()
+{
+    if (const char* named = std::getenv("OXB_RUN_STUDIO"); named && *named)
+        return named;
+    return OXB_STUDIO_EXE;
+}
+
+XWatch::XWatch()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    connection_ = connection;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    root_ = screens.data->root;
+    // Every window made on the root, and every map of one, reaches this connection from now on.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+}
+
+XWatch::~XWatch()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+std::string XWatch::title(xcb_window_t window)
+{
+    // Qt writes the title both as WM_NAME and as _NET_WM_NAME (UTF-8); the latter is the one to read.
+    const char netName[] = "_NET_WM_NAME";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, sizeof netName - 1, netName), nullptr),
+        &std::free);
+    for (xcb_atom_t property : {atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+        if (property == XCB_ATOM_NONE)
+            continue;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                   nullptr),
+            &std::free);
+        if (reply && xcb_get_property_value_length(reply.get()) > 0)
+            return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               size_t(xcb_get_property_value_length(reply.get())));
+    }
+    return {};
+}
+
+bool XWatch::isMappedTitled(xcb_window_t window, const std::string& wanted)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr), &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && title(window) == wanted;
+}
+
+std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wanted, std::chrono::milliseconds limit,
+                                                        int endedFd)
+{
+    if (!connection_)
+        return std::nullopt;
+    // A window mapped before the watch began is already on the root.
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr), &std::free);
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+            if (isMappedTitled(children[i], wanted))
+                return children[i];
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pollfd descriptors[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {endedFd, POLLIN, 0}};
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(event, &std::free);
+            if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
+                continue;
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+            if (isMappedTitled(window, wanted))
+                return window;
+        }
+        if (xcb_connection_has_error(connection_))
+            return std::nullopt;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        poll(descriptors, endedFd >= 0 ? 2 : 1, int(left.count()));
+        if (endedFd >= 0 && (descriptors[1].revents & POLLIN))
+            return std::nullopt;
+    }
+}
+
+StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments)
+    : home_(home), errorFile_(home.string() + ".stderr")
+{
+    fs::remove_all(home_);
+    for (const char* folder : {"", "data", "config", "cache", "state", "runtime"})
+        fs::create_directories(home_ / folder);
+    fs::permissions(home_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    // An ALSA configuration that defines no device stands for a machine without a sound card, and a
+    // JACK server name nobody runs for one without JACK, whatever the machine running the test has.
+    const fs::path alsa = home_ / "alsa.conf";
+    std::ofstream(alsa) << "# no sound card\n";
+
+    std::vector<std::string> environment = {
+        "HOME=" + home_.string(),
+        "XDG_DATA_HOME=" + (home_ / "data").string(),
+        "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+        "XDG_CACHE_HOME=" + (home_ / "cache").string(),
+        "XDG_STATE_HOME=" + (home_ / "state").string(),
+        "XDG_RUNTIME_DIR=" + (home_ / "runtime").string(),
+        "ALSA_CONFIG_PATH=" + alsa.string(),
+        "JACK_DEFAULT_SERVER=oxb-none-" + std::to_string(getpid()),
+        "JACK_NO_START_SERVER=1",
+        "PATH=/usr/local/bin:/usr/bin:/bin",
+        "LANG=C.UTF-8",
+    };
+    // The X server the test runs under: the studio finds it as a desktop session's programs do.
+    for (const char* kept : {"DISPLAY", "XAUTHORITY"})
+        if (const char* value = std::getenv(kept))
+            environment.push_back(std::string(kept) + "=" + value);
+
+    arguments.insert(arguments.begin(), studioExecutable());
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    const int errorFd = ::open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (errorFd >= 0)
+            dup2(errorFd, STDERR_FILENO);
+        chdir(home_.c_str());
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (errorFd >= 0)
+        ::close(errorFd);
+    if (pid_ > 0)
+        pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+}
+
+StudioProcess::~StudioProcess()
+{
+    if (pid_ > 0 && !reaped_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (pidfd_ >= 0)
+        ::close(pidfd_);
+}
+
+bool StudioProcess::running()
+{
+    if (pid_ <= 0 || reaped_)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return false;
+    }
+    return true;
+}
+
+int StudioProcess::terminate(std::chrono::milliseconds limit)
+{
+    if (pid_ <= 0 || reaped_)
+        return -1;
+    // The child's end is an event on its pidfd: wait for that, within a bound.
+    kill(pid_, SIGTERM);
+    if (pidfd_ >= 0) {
+        pollfd ended{pidfd_, POLLIN, 0};
+        poll(&ended, 1, int(limit.count()));
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_)
+        return -1;
+    reaped_ = true;
+    return status;
+}
+
+std::string StudioProcess::standardError() const
+{
+    std::ifstream in(errorFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path StudioProcess::settingsFile() const { return home_ / "config" / "Oxbane" / "Oxbane Studio.conf"; }
+
+} // namespace OxbaneStudioDesktop

@@ -1,0 +1,72 @@
+// The studio as a person starts it: the built executable in a process of its own, on the X server the
+// test runs under (xvfb-run), with a fresh home and XDG folders, no sound card and no JACK server. The
+// test watches the X server itself for the studio's windows, so what it sees is what a desktop sees.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace OxbaneStudioDesktop {
+
+// The studio executable under test: the run command's build when CI names it in OXB_RUN_STUDIO, else
+// the one this build tree made.
+std::string studioExecutable();
+
+// A connection to the test's X server that hears every top-level window being mapped.
+class XWatch {
+public:
+    XWatch();
+    ~XWatch();
+    XWatch(const XWatch&) = delete;
+    XWatch& operator=(const XWatch&) = delete;
+
+    bool connected() const { return connection_ != nullptr; }
+    // The first top-level window titled `title` that is mapped before `limit` runs out, if any. Waits on
+    // the server's map events, not by polling; gives up early once `endedFd` (a process's pidfd) says
+    // the program that was to map it has ended.
+    std::optional<xcb_window_t> waitForMappedWindow(const std::string& title, std::chrono::milliseconds limit,
+                                                    int endedFd = -1);
+    std::string title(xcb_window_t window);
+
+private:
+    bool isMappedTitled(xcb_window_t window, const std::string& title);
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+// One run of the studio. Its standard error is kept in a file so a failing test can show it.
+class StudioProcess {
+public:
+    // `home` is made fresh; `arguments` follow the executable as on a command line.
+    StudioProcess(const std::filesystem::path& home, std::vector<std::string> arguments = {});
+    ~StudioProcess();
+    StudioProcess(const StudioProcess&) = delete;
+    StudioProcess& operator=(const StudioProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Readable once the process has ended.
+    int pidfd() const { return pidfd_; }
+    bool running();
+    // SIGTERM, then the exit status as waitpid gives it (-1 if the process did not end in `limit`).
+    int terminate(std::chrono::milliseconds limit);
+    std::string standardError() const;
+    const std::filesystem::path& home() const { return home_; }
+    // The studio's settings file in the fresh profile (QSettings' native format).
+    std::filesystem::path settingsFile() const;
+
+private:
+    std::filesystem::path home_;
+    std::filesystem::path errorFile_;
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+    bool reaped_ = false;
+};
+
+} // namespace OxbaneStudioDesktop
