@@ -49,6 +49,7 @@ void OxbaneStudioApp::connectWindow()
         return StudioWindows::openFilesPanel(main_, panel);
     };
     model.window.alert = [this](const AppModel::Alert& question) { return StudioWindows::alert(main_, question); };
+    model.window.textEditing = [] { return StudioWindows::typing(); };
     model.window.releaseFocus = [] { StudioWindows::releaseTextFocus(); };
 }
 

@@ -34,6 +34,7 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     QObject::connect(content, &ContentView::createPedalRequested, window, [&app] { app.openCreatePedal(); });
     window->setCentralWidget(content);
     themed(window);
+    TextFocus::keepHome(window);
     return window;
 }
 
@@ -47,6 +48,7 @@ QWidget* makeAbout(OxbaneStudioApp&)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new AboutView(window));
     themed(window);
+    TextFocus::keepHome(window);
     return window;
 }
 
@@ -60,6 +62,7 @@ QWidget* makeSettings(OxbaneStudioApp& app)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new SettingsView(app.model(), ZorloConnection::shared(), window));
     themed(window);
+    TextFocus::keepHome(window);
     return window;
 }
 
@@ -72,6 +75,7 @@ QWidget* makeCreatePedal(OxbaneStudioApp& app)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CreatePedalView(app.model(), app.rack(), window));
     themed(window);
+    TextFocus::keepHome(window);
     return window;
 }
 
@@ -145,6 +149,7 @@ bool alert(QWidget* parent, const AppModel::Alert& question)
     return Platform::ViewKit::Presenter::current().alert(request) == Platform::ViewKit::AlertAnswer::first;
 }
 
+bool typing() { return TextFocus::typing(); }
 void releaseTextFocus() { TextFocus::release(); }
 
 } // namespace OxbaneStudio::StudioWindows

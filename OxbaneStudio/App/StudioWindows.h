@@ -37,6 +37,8 @@ std::optional<std::filesystem::path> openPanel(QWidget* parent, const AppModel::
 std::vector<std::filesystem::path> openFilesPanel(QWidget* parent, const AppModel::OpenPanel& panel);
 // A two-button question; true for the first button.
 bool alert(QWidget* parent, const AppModel::Alert& question);
+// A text field holds the keyboard: keys are typing, not the studio's commands.
+bool typing();
 // No text field keeps the keyboard focus.
 void releaseTextFocus();
 

@@ -2,7 +2,6 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
-#include "OxbaneStudio/Model/Controller/FocusChoice.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/Latency.h"
@@ -10,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -177,8 +175,6 @@ void AppModel::installMonitors()
 {
     if (!qApp)
         return;
-    focusChoice_ = new FocusChoice(this);
-    qApp->installEventFilter(focusChoice_);
     qApp->installEventFilter(new KeyMonitor(this));
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppModel::terminate);
 }
@@ -207,15 +203,7 @@ std::int64_t AppModel::timelineEnd() const { return grid().barStart(timelineBars
 
 bool AppModel::textEditing() const
 {
-    if (window.textEditing)
-        return window.textEditing();
-    QObject* focus = qApp ? QGuiApplication::focusObject() : nullptr;
-    if (!focus)
-        return false;
-    QInputMethodQueryEvent query(Qt::ImEnabled);
-    QCoreApplication::sendEvent(focus, &query);
-    // A field the focus only landed in (the window came back after a sheet) is not being typed in.
-    return query.value(Qt::ImEnabled).toBool() && (!focusChoice_ || focusChoice_->chose(focus));
+    return window.textEditing && window.textEditing();
 }
 
 void AppModel::releaseFocus()

@@ -47,7 +47,6 @@
 
 namespace OxbaneStudio {
 
-class FocusChoice;
 
 class AppModel : public QObject {
     Q_OBJECT
@@ -99,7 +98,7 @@ public:
         std::function<std::vector<std::filesystem::path>(const OpenPanel&)> openFilesPanel; // audio to import
         std::function<bool(const Alert&)> alert;   // unset: every question is answered "Cancel"
         std::function<QString()> keyWindowTitle;   // default: the focused window's title
-        std::function<bool()> textEditing;         // default: the focus object takes text input
+        std::function<bool()> textEditing;         // a text field holds the keyboard; unset: none does
         std::function<bool(bool redo)> textUndo;   // default: the focused text field's own undo
         std::function<void()> releaseFocus;        // no text field keeps the keyboard focus
     };
@@ -394,7 +393,6 @@ private:
     void cancelFloorMeasurement();
 
     bool bufferPicked_ = false; // the user picked a buffer size in this session
-    FocusChoice* focusChoice_ = nullptr; // with the monitors: the text field the user chose
     struct DeviceListener;
     DeviceListener* deviceListener_ = nullptr;
     std::shared_ptr<StudioClock::Pending> boardWork_;

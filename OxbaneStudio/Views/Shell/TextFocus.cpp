@@ -1,25 +1,136 @@
 #include "OxbaneStudio/Views/Shell/TextFocus.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <vector>
 
 namespace OxbaneStudio::TextFocus {
 
 bool isTextField(const QWidget* widget)
 {
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-           || qobject_cast<const QPlainTextEdit*>(widget);
+    if (auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return false;
+}
+
+bool takesText(const QWidget* focus)
+{
+    for (const QWidget* widget = focus; widget; widget = widget->parentWidget()) {
+        if (isTextField(widget))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool typing() { return takesText(QApplication::focusWidget()); }
+
+QWidget* home(QWidget* window)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
 }
 
 void release(QWidget* window)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!isTextField(focus) || (window && focus->window() != window))
+    if (!takesText(focus) || (window && focus->window() != window))
         return;
-    focus->window()->setFocus(Qt::OtherFocusReason);
+    home(focus->window())->setFocus(Qt::OtherFocusReason);
 }
+
+namespace {
+
+// One application-wide filter for the windows that keep their focus home.
+class Keeper : public QObject {
+public:
+    void keep(QWidget* window)
+    {
+        std::erase_if(windows_, [](const QPointer<QWidget>& kept) { return !kept; });
+        windows_.emplace_back(window);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide && event->type() != QEvent::WindowActivate)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* window = widget->window();
+        if (!kept(window))
+            return false;
+        if (event->type() == QEvent::WindowActivate) {
+            // Sent before the window gives its focus back: a focus widget that is gone or hidden
+            // would make it pick the first field of its tab order.
+            if (widget == window && (!window->focusWidget() || !window->focusWidget()->isVisible()))
+                goHome(window, nullptr);
+            return false;
+        }
+        // A widget hidden inside a window that stays up: when it holds the focus, the window would
+        // move it on to the next field of its tab order, its text all selected, as if the user had
+        // pressed Tab. (A window closing hides itself first, and keeps its focus widget for when it
+        // comes back.)
+        if (widget->isWindow() || !window->isVisible())
+            return false;
+        QWidget* focus = window->focusWidget();
+        if (focus && (focus == widget || widget->isAncestorOf(focus)))
+            goHome(window, widget);
+        return false;
+    }
+
+private:
+    bool kept(const QWidget* window) const
+    {
+        for (const QPointer<QWidget>& one : windows_)
+            if (one == window)
+                return true;
+        return false;
+    }
+
+    static void goHome(QWidget* window, const QWidget* hidden)
+    {
+        QWidget* target = home(window);
+        if (hidden && (target == hidden || hidden->isAncestorOf(target)))
+            target = window;
+        target->setFocus(Qt::OtherFocusReason);
+    }
+
+    std::vector<QPointer<QWidget>> windows_;
+};
+
+Keeper* keeper()
+{
+    static QPointer<Keeper> one;
+    if (!one) {
+        one = new Keeper;
+        one->setParent(qApp);
+        qApp->installEventFilter(one);
+    }
+    return one;
+}
+
+} // namespace
+
+void keepHome(QWidget* window) { keeper()->keep(window); }
 
 } // namespace OxbaneStudio::TextFocus

@@ -2,15 +2,24 @@
 // a drop does, the launch frame; each state grabbed to PNG in both appearances.
 
 #include "StudioTestSupport.h"
+#include "../support/UserInput.h"
 
 #include "OxbaneStudio/Model/Controller/DropPlan.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
+#include "OxbaneStudio/Views/Shell/TextFocus.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -208,8 +217,9 @@ TEST(LaunchFrame, ParsesAndPlacesFromTheBottomLeft)
 
 namespace {
 
-// The key monitor as installed: keys reach the controller from any widget of a window titled
-// "Oxbane Studio", unless a text field is being typed in.
+// The key monitor as installed, with the application's rule for typing: keys reach the controller
+// from any widget of a window titled "Oxbane Studio", unless a text field holds the keyboard, whichever
+// of its inner widgets the click landed on.
 TEST(KeyMonitor, SeesTheMainWindowsKeysButNotTyping)
 {
     AppModel::Launch launch;
@@ -217,35 +227,69 @@ TEST(KeyMonitor, SeesTheMainWindowsKeysButNotTyping)
     launch.tickTimer = false;
     launch.monitors = true;
     AppModel model(launch);
+    model.window.textEditing = [] { return TextFocus::typing(); };
     model.doc = StudioTest::makeSong(StudioTest::scratch("monitor") / "Keys.talvek", "Keys");
     model.section = StudioSection::tracks;
     model.engine.prepareHeadless(48000);
 
     QWidget window;
     window.setWindowTitle("Oxbane Studio");
-    auto* field = new QLineEdit(&window);
-    auto* other = new QWidget(&window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->move(0, 40);
-    window.resize(300, 200);
+    auto* column = new QVBoxLayout(&window);
+    auto* line = new QLineEdit;
+    auto* plain = new QPlainTextEdit;
+    auto* rich = new QTextEdit;
+    auto* spin = new QSpinBox;
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    auto* readOnly = new QLineEdit("shown");
+    readOnly->setReadOnly(true);
+    auto* choice = new QComboBox;
+    choice->addItems({"A", "B"});
+    auto* other = new QPushButton("Other");
+    for (QWidget* widget : std::initializer_list<QWidget*>{line, plain, rich, spin, combo, readOnly, choice, other})
+        column->addWidget(widget);
+    window.resize(300, 600);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    // Clicked into, as a user does (a field that only got the focus when the window came up is not
-    // being typed in).
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
-    EXPECT_EQ(field->text(), " ") << "typed into the field";
-    EXPECT_EQ(model.message, "");
-
-    other->setFocus();
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
-    EXPECT_EQ(model.message, "No audio device is open.") << "Space asked the transport to play";
+    struct Case {
+        const char* what;
+        QWidget* clicked;
+        bool typing;
+    };
+    const Case cases[] = {
+        {"line edit", line, true},
+        {"plain text editor (its viewport takes the click)", plain, true},
+        {"rich text editor (its viewport takes the click)", rich, true},
+        {"spin box (its line edit takes the click)", spin, true},
+        {"editable combo box (its line edit takes the click)", combo, true},
+        {"read-only line edit", readOnly, false},
+        {"combo box one only picks from", choice, false},
+        {"button", other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.message.clear();
+        user::click(c.clicked);
+        // A combo box one picks from opens its list on a click; the list is closed again, and the
+        // window manager gives the window the keyboard back.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        user::key(Qt::Key_Space);
+        EXPECT_EQ(model.message, c.typing ? "" : "No audio device is open.") << "Space asked the transport to play";
+    }
+    EXPECT_EQ(line->text(), " ");
+    EXPECT_EQ(plain->toPlainText(), " ");
+    EXPECT_EQ(combo->currentText(), " ");
 
     model.message.clear();
+    other->setFocus();
     window.setWindowTitle("About Oxbane Studio");
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    user::key(Qt::Key_Space);
     EXPECT_EQ(model.message, "");
 }
 

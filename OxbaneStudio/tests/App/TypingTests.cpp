@@ -1,0 +1,227 @@
+// Typing on the real main window, as a person types: a click where a field stands, delivered through
+// its window, then keys to the window that has the keyboard. Whatever widget inside the field the
+// click lands on (a text editor's viewport), the letters, the blanks and Return belong to the field:
+// the transport never starts, the playhead stays and the song file takes only what the field edits.
+// Opening Chats from the model menu leaves no field holding the keyboard.
+
+#include "StudioTestSupport.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Shell/TextFocus.h"
+#include "OxbaneStudio/Views/ZorloView/VornyComposerBar.h"
+
+#include "RuruvavOzed/Song/TempoGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Waits on the studio's own state, not on a time: each turn waits for the next event (the studio's
+// 30 Hz tick brings one at the latest), so a loaded machine only makes the wait longer.
+template <class Done>
+bool until(Done done)
+{
+    for (int turn = 0; turn < 100000 && !done(); ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
+
+json songFile(const fs::path& song)
+{
+    std::ifstream in(song / "song.json");
+    return json::parse(in);
+}
+
+std::string focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "none";
+    return (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString();
+}
+
+struct Typing : ::testing::Test {
+    StudioTest::FreshSettings fresh;
+    fs::path song;
+    std::unique_ptr<OxbaneStudioApp> app;
+
+    void SetUp() override
+    {
+        // No take: the tempo field stays open for typing.
+        SongDocument doc = StudioTest::makeSong(StudioTest::scratch("typing") / "Dusk.talvek", "Dusk");
+        doc.save();
+        song = doc.url;
+        app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        app->model().openSong(song);
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+        // The launch releases a text field's focus on a 400 ms timer; one of ours started after it
+        // fires after it, so nothing is typed while that release is still to come.
+        bool launchReleaseDone = false;
+        QTimer::singleShot(400, Qt::PreciseTimer, app->mainWindow(), [&] { launchReleaseDone = true; });
+        ASSERT_TRUE(until([&] { return launchReleaseDone; }));
+        ASSERT_TRUE(app->model().device.has_value()) << "Space and R would do nothing without an interface";
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            app->model().stop();
+            app->model().saveNow();
+        }
+        app.reset();
+        VornChatStore::shared().showThread();
+        StudioTest::settle();
+    }
+
+    QMainWindow* main() const { return app->mainWindow(); }
+
+    // The widget of that name on the main window, once it is on screen.
+    QWidget* shown(const QString& name)
+    {
+        QWidget* found = nullptr;
+        until([&] {
+            StudioTest::settle();
+            for (QWidget* widget : main()->findChildren<QWidget*>(name))
+                if (widget->isVisible())
+                    found = widget;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // The playhead away from the song's start, where Return would send it.
+    std::int64_t parkPlayhead()
+    {
+        const std::int64_t bar3 = app->model().grid().barStart(2);
+        app->model().seek(bar3, true);
+        return bar3;
+    }
+};
+
+// What a row's field is, where it lies and what it holds once "a b r" and Return were typed into it.
+struct Field {
+    const char* name;
+    StudioSection section;
+    std::function<void()> prepare;          // puts the field on screen (none: the section shows it)
+    std::function<QString(QWidget*)> holds; // the text the field has, or its own Return action left
+    const char* expected;                   // what that is
+    std::function<void(json&, const QString&)> edits; // the song's value the field writes, from its text
+};
+
+QString lineText(QWidget* field) { return static_cast<QLineEdit*>(field)->text(); }
+
+TEST_F(Typing, EveryFieldOfTheMainWindowTakesTheKeysTypedIntoIt)
+{
+    VornChatStore& chats = VornChatStore::shared();
+    const Field fields[] = {
+        {"SongName", StudioSection::tracks, {}, lineText, "Duska b r",
+         [](json& song, const QString& text) { song["name"] = text.toStdString(); }},
+        // Return commits the tempo, which takes no letters: the song's tempo reads back.
+        {"Tempo", StudioSection::tracks, {}, lineText, "120", {}},
+        {"StatusNotes", StudioSection::tracks, {}, lineText, "a b r",
+         [](json& song, const QString& text) { song["notes"] = text.toStdString(); }},
+        {"TrackName", StudioSection::tracks, {}, lineText, "Track 1a b r",
+         [](json& song, const QString& text) { song["tracks"][0]["name"] = text.toStdString(); }},
+        // Return sends the ask.
+        {"panel.vorny.composer", StudioSection::zorlo, [&] { chats.showThread(); },
+         [&](QWidget*) {
+             const auto& said = chats.current()->transcript();
+             for (auto entry = said.rbegin(); entry != said.rend(); ++entry)
+                 if (entry->kind == VornChatEntry::Kind::user)
+                     return entry->text;
+             return chats.current()->draft();
+         },
+         "a b r", {}},
+        {"panel.vorny.find", StudioSection::zorlo, [&] { chats.showThread(); chats.current()->requestFind(); }, lineText,
+         "a b r", {}},
+        {"panel.vorny.filter", StudioSection::zorlo, [&] { chats.showChats(); }, lineText, "a b r", {}},
+    };
+    for (const Field& row : fields) {
+        SCOPED_TRACE(row.name);
+        app->model().setSection(row.section);
+        if (row.prepare)
+            row.prepare();
+        QWidget* field = shown(row.name);
+        ASSERT_NE(field, nullptr);
+        const std::int64_t playhead = parkPlayhead();
+        app->model().saveNow();
+        json expected = songFile(song);
+
+        // Near the field's left end, where its text (or its emptiness) is, not past its end.
+        user::click(field, QPoint(std::min(field->width() - 4, 40), field->height() / 2));
+        ASSERT_TRUE(TextFocus::typing()) << "the click gave the keyboard to " << focusName();
+        user::key(Qt::Key_End);
+        user::type("a b r");
+        user::key(Qt::Key_Return);
+        StudioTest::settle();
+
+        const QString text = row.holds(field);
+        EXPECT_EQ(text.toStdString(), row.expected);
+        EXPECT_FALSE(app->model().isPlaying);
+        EXPECT_FALSE(app->model().isRecording);
+        EXPECT_EQ(app->model().live->playhead, playhead) << "Return left the playhead where it was";
+        app->model().saveNow();
+        if (row.edits)
+            row.edits(expected, text);
+        EXPECT_EQ(songFile(song), expected) << "the song took only what the field edits";
+        // Nothing the row typed stays for the next one.
+        TextFocus::release();
+    }
+}
+
+TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
+{
+    VornChatStore& chats = VornChatStore::shared();
+    chats.showThread();
+    app->model().setSection(StudioSection::zorlo);
+    // The composer holds the keyboard when the model menu is opened, as after an ask.
+    QWidget* composer = shown("panel.vorny.composer");
+    ASSERT_NE(composer, nullptr);
+    user::click(composer);
+    ASSERT_TRUE(TextFocus::typing());
+    user::click(shown("panel.vornychat.model"));
+    QWidget* chatsButton = nullptr;
+    ASSERT_TRUE(until([&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        chatsButton = popup ? popup->findChild<QWidget*>("studio.zorlo.chats") : nullptr;
+        return chatsButton && chatsButton->isVisible();
+    }));
+    user::click(chatsButton);
+    ASSERT_TRUE(until([&] { return QApplication::activePopupWidget() == nullptr && shown("panel.vorny.filter"); }));
+    EXPECT_FALSE(TextFocus::typing()) << "the keyboard went to " << focusName();
+
+    const json before = songFile(song);
+    user::type("x");
+    StudioTest::settle();
+    app->model().saveNow();
+    EXPECT_EQ(app->model().doc->song.name, "Dusk");
+    EXPECT_EQ(songFile(song), before);
+    // And the studio's keys are the studio's again.
+    user::key(Qt::Key_Space);
+    EXPECT_TRUE(app->model().isPlaying) << "the keyboard is with " << focusName();
+}
+
+} // namespace
