@@ -236,6 +236,15 @@ bool cutShort(QNetworkReply *reply, qint64 received)
     return ok && received < declared;
 }
 
+// Whether the body came in chunks. Qt cannot say whether a chunked body's last chunk came: when
+// the connection's end (a close or a reset) arrives in the same read as the last data, it reports
+// the reply as finished. A chunked body that stops inside a line is therefore taken as cut, and
+// its unfinished line is dropped; one whose lines all ended loses nothing either way.
+bool isChunked(QNetworkReply *reply)
+{
+    return reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 VornError cutShortFailure()
 {
     return VornError::from(URLError(URLError::networkConnectionLost, QStringLiteral("The connection ended before the whole answer came.")));
@@ -516,10 +525,9 @@ constexpr std::size_t batchSize = 1024;
 template<typename T>
 struct BodyReader {
     BodyReader(std::unique_ptr<ContentDecoder> decoder, const URLSessionTransport::Session &session,
-               typename AsyncStream<T>::Continuation feed, bool eventStream)
+               typename AsyncStream<T>::Continuation feed)
         : decoder(std::move(decoder)), splitter(qsizetype(session.maximumLineSize)),
-          maximumLineSize(session.maximumLineSize), parser(qsizetype(session.maximumEventSize)), feed(std::move(feed)),
-          eventStream(framed || eventStream)
+          maximumLineSize(session.maximumLineSize), parser(qsizetype(session.maximumEventSize)), feed(std::move(feed))
     {
     }
 
@@ -537,10 +545,6 @@ struct BodyReader {
     std::vector<T> batch;
     bool failed = false;
     qint64 received = 0; // bytes on the wire
-    // An event stream ends every line it sends: a body that stops inside one was cut, whatever Qt
-    // says of the connection's end (it reports a chunked body cut by a reset as finished when the
-    // reset comes in the same read as the last data).
-    bool eventStream;
 
     // The splitter's sink: a line that lies whole in a read comes as a view into it.
     auto collector()
@@ -642,8 +646,8 @@ struct BodyReader {
             return;
         if (!decoder->finish())
             return fail(VornError::invalidResponse(decoder->error()));
-        if (eventStream && splitter.hasUnfinishedLine())
-            return fail(VornError::invalidResponse(QStringLiteral("it stopped in the middle of a line.")));
+        // The body ended (every byte its framing promised came): its unfinished line is its last.
+        // Read as frames, an event whose closing empty line never came is dropped all the same.
         splitter.finish(collector());
         if (refused)
             return fail(*refused);
@@ -659,12 +663,6 @@ struct BodyReader {
     }
 };
 
-bool isEventStream(QNetworkReply *reply)
-{
-    const QByteArray type = reply->rawHeader("Content-Type").split(';').first().trimmed().toLower();
-    return type == "text/event-stream";
-}
-
 // Moves a streamed body from its reply to its reader as it arrives, and ends the items when the
 // reply ends: as finished, or with the read's failure (the unfinished line is dropped then). Letting
 // go of the items aborts the reply.
@@ -673,7 +671,7 @@ class BodyPump : public std::enable_shared_from_this<BodyPump<T>> {
 public:
     BodyPump(QNetworkReply *reply, std::unique_ptr<ContentDecoder> decoder, const URLSessionTransport::Session &session,
              typename AsyncStream<T>::Continuation feed, std::shared_ptr<ReplyWatch> watch)
-        : reply_(reply), reader_(std::move(decoder), session, feed, isEventStream(reply)), feed_(std::move(feed)), watch_(std::move(watch))
+        : reply_(reply), reader_(std::move(decoder), session, feed), feed_(std::move(feed)), watch_(std::move(watch))
     {
     }
 
@@ -723,10 +721,12 @@ private:
         if (!feed_.isTerminated()) {
             // HTTP error statuses are answers, not read failures: their body is read all the same.
             if (!readFailed(reply) && !watch_->timedOut && !watch_->cancelled) {
-                if (!cutShort(reply, reader_.received))
+                if (cutShort(reply, reader_.received) || (isChunked(reply) && reader_.splitter.hasUnfinishedLine())) {
+                    if (!reader_.failed)
+                        reader_.fail(cutShortFailure());
+                } else {
                     reader_.finish();
-                else if (!reader_.failed)
-                    reader_.fail(cutShortFailure());
+                }
             } else if (!reader_.failed)
                 reader_.fail(failureOf(reply, *watch_));
         }

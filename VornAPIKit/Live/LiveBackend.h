@@ -15,8 +15,7 @@ class HTTPTransport;
 class VornHTTPClient;
 
 // The platform over HTTP: one client shared by every service it hands out, and one transport for
-// long-lived streams (events, agent). Domains whose live services are not built yet answer with a
-// service that refuses every operation.
+// long-lived streams (events, agent). Every domain has its live service.
 class LiveBackend final : public VornBackend {
 public:
     // A missing stream transport streams over the ordinary one; a channel becomes every request's

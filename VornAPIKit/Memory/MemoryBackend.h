@@ -13,9 +13,9 @@ namespace VornAPIKit {
 class MemoryState;
 
 // The whole platform simulated in the process over one MemoryState made from a seed; nothing is
-// kept on disk. Every getter builds a new service value over the shared state. Domains whose
-// in-memory services are not built yet answer with a service that refuses every operation. The
-// hooks act for the host, not the signed-in user, and pass no sign-in check.
+// kept on disk. Every getter builds a new service value over the shared state; every domain has
+// its in-memory service. The hooks act for the host, not the signed-in user, and pass no sign-in
+// check.
 class MemoryBackend final : public VornBackend {
 public:
     MemoryBackend(MemorySeed seed, std::shared_ptr<CredentialStore> credentials, QUrl webOrigin);

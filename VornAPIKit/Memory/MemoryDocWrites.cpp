@@ -7,15 +7,9 @@ namespace VornAPIKit {
 
 namespace {
 
-int64_t highestVersion(const QList<DocHistoryEntry> &history)
-{
-    int64_t highest = 1;
-    if (!history.isEmpty())
-        highest = std::max_element(history.begin(), history.end(), [](const auto &a, const auto &b) {
-                      return a.versionNo < b.versionNo;
-                  })->versionNo;
-    return highest;
-}
+// A history is kept oldest first, each new version one past the last: its last entry is the
+// highest, found without walking a history that grows with every save.
+int64_t highestVersion(const QList<DocHistoryEntry> &history) { return history.isEmpty() ? 1 : history.last().versionNo; }
 
 } // namespace
 
@@ -71,16 +65,14 @@ std::optional<DocDetail> MemoryDocStore::updateDoc(const QString &id, const std:
         doc.content = *content;
     doc.updatedAt = now();
     if (content && *content != old.content) {
-        const auto stored = seed().docHistory.find(id);
-        QList<DocHistoryEntry> history = stored != seed().docHistory.end()
-                                             ? stored->second
-                                             : QList<DocHistoryEntry>{{1, old.title, old.updatedAt}};
+        // Grown where it lies: a copy of the history per save made each save cost its length.
+        QList<DocHistoryEntry> &history =
+            seed().docHistory.try_emplace(id, QList<DocHistoryEntry>{{1, old.title, old.updatedAt}}).first->second;
         const int64_t f = highestVersion(history);
         auto &texts = seed().docVersions[id];
         texts[int(f)] = old.content;
         texts[int(f + 1)] = doc.content;
         history.append({f + 1, doc.title, doc.updatedAt});
-        seed().docHistory[id] = std::move(history);
     }
     return doc;
 }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace VornAPIKit {
@@ -35,9 +36,8 @@ FileRefusal typeNotAccepted()
 FileRefusal uploadTooLarge()
 {
     return FileRefusal(413, QStringLiteral("file_too_large"),
-                       QStringLiteral("This file is too large — uploads in parts to this demonstration platform can be up "
-                                      "to 1 MiB each."),
-                       std::nullopt, MemoryFileStore::uploadLimit);
+                       QStringLiteral("This file is too large — files on the Free plan can be up to 1 GiB each."),
+                       QStringLiteral("/settings/billing"), MemoryFileStore::uploadLimit);
 }
 
 FileRefusal climbing()
@@ -122,6 +122,46 @@ QList<VornFolder> MemoryUpload::childFolders(const std::optional<QString> &paren
                      [](const VornFolder &a, const VornFolder &b) { return a.name.toLower() < b.name.toLower(); });
     return out;
 }
+
+void MemoryUpload::receive(int64_t first, QByteArrayView data, int64_t partSize)
+{
+    const int64_t whole = std::max<int64_t>(size, 0);
+    const int64_t ranges = MemoryFileStore::rangeCount(size);
+    const int64_t rangeSize = MemoryFileStore::partSize;
+    if (received.empty())
+        received.assign(size_t(ranges), false);
+    const auto rangeLength = [&](int64_t number) { return std::min(number * rangeSize, whole) - (number - 1) * rangeSize; };
+    const auto mark = [&](int64_t number, bool arrived) {
+        auto bit = received[size_t(number - 1)];
+        receivedCount += int64_t(arrived) - int64_t(bool(bit));
+        bit = arrived;
+    };
+    int64_t number = first;
+    qsizetype offset = 0;
+    do {
+        const qsizetype length = qsizetype(std::min<int64_t>(partSize, data.size() - offset));
+        const QByteArrayView part = data.sliced(offset, length);
+        if (number >= 1 && number <= ranges && length == rangeLength(number)) {
+            if (length > 0) {
+                // Untouched pages of a file's room cost nothing until its parts arrive.
+                if (bytes.isEmpty())
+                    bytes = QByteArray(qsizetype(whole), Qt::Uninitialized);
+                std::memcpy(bytes.data() + (number - 1) * rangeSize, part.data(), size_t(length));
+            }
+            mark(number, true);
+            if (!strays.empty())
+                strays.erase(number);
+        } else {
+            if (number >= 1 && number <= ranges)
+                mark(number, false);
+            strays[number] = part.toByteArray();
+        }
+        offset += length;
+        ++number;
+    } while (offset < data.size());
+}
+
+bool MemoryUpload::isWhole(int64_t) const { return receivedCount == MemoryFileStore::rangeCount(size); }
 
 QString MemoryUpload::sha256Hex(const QByteArray &bytes)
 {
@@ -270,12 +310,9 @@ FileUploadPlan MemoryFileStore::openUpload(const FileUploadRequest &request)
     plan.uploadId = uploadId;
     plan.partSize = partSize;
     plan.mode = QStringLiteral("proxy");
-    const std::vector<FilePartRange> ranges = FileUploads::partRanges(request.sizeBytes, partSize);
-    plan.partCount = int64_t(ranges.size());
-    plan.parts.reserve(ranges.size());
-    const QString partsPrefix = QStringLiteral("/api/files/uploads/") + uploadId + QStringLiteral("/parts/");
-    for (const FilePartRange &range : ranges)
-        plan.parts.push_back({range.number, partsPrefix + QString::number(range.number), QStringLiteral("PUT")});
+    plan.partCount = rangeCount(request.sizeBytes);
+    plan.parts = FileUploadParts::numbered(plan.partCount, QStringLiteral("/api/files/uploads/") + uploadId + QStringLiteral("/parts/"),
+                                           QStringLiteral("PUT"));
     const QStringList typePieces = slashPieces(contentType);
     if (!typePieces.isEmpty())
         plan.kind = typePieces.first();
@@ -286,15 +323,22 @@ FileUploadPlan MemoryFileStore::openUpload(const FileUploadRequest &request)
 
 void MemoryFileStore::receivePart(const FileUploadPart &part, const QByteArray &data)
 {
-    const QStringList names = slashPieces(part.url);
+    receiveParts(part, data, 0);
+}
+
+void MemoryFileStore::receiveParts(const FileUploadPart &first, QByteArrayView data, int64_t partSizeOfRun)
+{
+    const QStringList names = slashPieces(first.url);
     const qsizetype at = names.indexOf(QStringLiteral("uploads"));
     if (at < 0 || at + 1 >= names.size())
         throw expired();
     const auto found = turn.fields.uploads.find(names[at + 1]);
     if (found == turn.fields.uploads.end() || found->second.done)
         throw expired();
-    found->second.parts[part.number] = data;
+    found->second.receive(first.number, data, partSizeOfRun > 0 ? partSizeOfRun : std::max<int64_t>(data.size(), 1));
 }
+
+int64_t MemoryFileStore::rangeCount(int64_t sizeBytes) { return sizeBytes <= 0 ? 1 : (sizeBytes + partSize - 1) / partSize; }
 
 StoredFile MemoryFileStore::completeUpload(const QString &id)
 {
@@ -305,19 +349,12 @@ StoredFile MemoryFileStore::completeUpload(const QString &id)
     if (upload.done)
         return *upload.done;
 
-    const std::vector<FilePartRange> ranges = FileUploads::partRanges(upload.size, partSize);
-    QByteArray joined;
-    joined.reserve(qsizetype(std::max<int64_t>(upload.size, 0)));
-    for (const FilePartRange &range : ranges) {
-        const auto part = upload.parts.find(range.number);
-        if (part == upload.parts.end() || part->second.size() != range.size())
-            throw FileRefusal(409, QStringLiteral("upload_incomplete"),
-                              QStringLiteral("Some parts of this file have not been uploaded yet."));
-        joined.append(part->second);
-    }
+    if (!upload.isWhole(partSize))
+        throw FileRefusal(409, QStringLiteral("upload_incomplete"), QStringLiteral("Some parts of this file have not been uploaded yet."));
 
     StoredFile file = insertFile(upload.name, upload.contentType, upload.size);
-    file.sha256 = MemoryUpload::sha256Hex(joined);
+    // The parts already lie joined, in range order.
+    file.sha256 = MemoryUpload::sha256Hex(upload.bytes);
     file.folderPath = upload.folder;
     file.compress = upload.compress;
     // Without compression there is nothing to process: a video is ready at once (with no facts).

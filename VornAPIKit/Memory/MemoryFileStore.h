@@ -23,10 +23,11 @@ public:
     explicit MemoryFileStore(MemoryState::Turn &turn) : turn(turn) {}
 
     static constexpr int64_t partSize = 4;
-    // The largest part upload this platform plans. The plan has one part per 4 bytes and the
-    // driver holds the whole file: a gigabyte would mean hundreds of millions of part records
-    // before a byte arrived, so the in-memory platform stops at one mebibyte.
-    static constexpr int64_t uploadLimit = 1024 * 1024;
+    // The largest part upload (1 GiB); one of exactly this size is taken. Its plan's parts are
+    // made as they are read and the upload holds the file's bytes once (see MemoryUpload).
+    static constexpr int64_t uploadLimit = int64_t(1) << 30;
+    // The number of parts of a file of that size (a file of no bytes has one, of no bytes).
+    static int64_t rangeCount(int64_t sizeBytes);
     static constexpr int folderDepth = 64; // names of a path built from the folder tree
     static constexpr int64_t defaultShareSeconds = 604800;
     static constexpr int shareDigestRounds = 100000;
@@ -46,6 +47,9 @@ public:
     // --- Part uploads ---
     FileUploadPlan openUpload(const FileUploadRequest &request);
     void receivePart(const FileUploadPart &part, const QByteArray &data);
+    // The parts from `first` on, `partSizeOfRun` bytes each but the last, one after another in
+    // `data`, as one operation: the driver's way of sending a file a piece at a time.
+    void receiveParts(const FileUploadPart &first, QByteArrayView data, int64_t partSizeOfRun);
     StoredFile completeUpload(const QString &id);
     void abortUpload(const QString &id);
 

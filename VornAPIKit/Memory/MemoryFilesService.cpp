@@ -16,6 +16,9 @@ namespace VornAPIKit {
 
 namespace {
 
+// The bytes of one run of parts the driver sends in one turn (1 MiB).
+constexpr int64_t runSize = 1024 * 1024;
+
 int64_t sizeOnDisk(const QString &path)
 {
     const QFileInfo info(path);
@@ -122,20 +125,24 @@ QCoro::Task<StoredFile> MemoryFilesService::uploadInParts(QUrl fileURL, FileUplo
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    const QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
-        throw VornError::transport(QStringLiteral("the file changed while it was being uploaded"));
-
-    std::map<int64_t, const FileUploadPart *> parts;
-    for (const FileUploadPart &part : plan.parts)
-        parts.emplace(part.number, &part);
-    for (const FilePartRange &range : FileUploads::partRanges(size, plan.partSize)) {
-        const auto part = parts.find(range.number);
-        if (part == parts.end())
-            throw VornError::invalidResponse();
-        const QByteArray piece = bytes.mid(range.start, range.size());
+    // The file goes a run of whole parts at a time, each run one turn of the state behind the
+    // sign-in gate: one turn per part would be hundreds of millions of them for a gigabyte, and the
+    // file is held once, by the upload, not also here.
+    const int64_t runParts = std::max<int64_t>(1, runSize / plan.partSize);
+    const int64_t ranges = size <= 0 ? 1 : (size - 1) / plan.partSize + 1;
+    QByteArray run;
+    for (int64_t first = 1; first <= ranges; first += runParts) {
+        const int64_t count = std::min(runParts, ranges - first + 1);
+        for (int64_t number = first; number < first + count; ++number)
+            if (!plan.parts.contains(number))
+                throw VornError::invalidResponse();
+        const int64_t start = (first - 1) * plan.partSize;
+        const int64_t length = std::min(count * plan.partSize, std::max<int64_t>(size, 0) - start);
+        run.resize(qsizetype(length));
+        if (length > 0 && file.read(run.data(), length) != length)
+            throw VornError::transport(QStringLiteral("the file changed while it was being uploaded"));
         gate.require();
-        withFileStore(*state, [&](MemoryFileStore &store) { store.receivePart(*part->second, piece); });
+        withFileStore(*state, [&](MemoryFileStore &store) { store.receiveParts(*plan.parts.withNumber(first), run, plan.partSize); });
     }
     if (onProgress)
         onProgress(FileUploadProgress{size, size, plan.partCount, plan.partCount});

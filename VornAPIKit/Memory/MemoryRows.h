@@ -185,8 +185,21 @@ struct MemoryUpload {
     int64_t size = 0;
     bool compress = false;
     std::optional<QString> folder;
-    std::map<int64_t, QByteArray> parts;
+    // What arrived of the file, as bytes rather than a record per part: each part that came at
+    // its range's length sits at its place in `bytes` and is marked in `received`. A part of any
+    // other length, or numbered past the ranges, is kept as it came in `strays`, and a range whose
+    // last part was such a one is open again until it comes whole.
+    QByteArray bytes;
+    std::vector<bool> received;
+    int64_t receivedCount = 0;
+    std::map<int64_t, QByteArray> strays;
     std::optional<StoredFile> done;
+
+    // Parts `first`, `first` + 1, … one after another in `data`, each `partSize` bytes long but
+    // the last, which takes what is left; a later part with the same number replaces the earlier.
+    void receive(int64_t first, QByteArrayView data, int64_t partSize);
+    // Whether every range of the file has its bytes.
+    bool isWhole(int64_t partSize) const;
 
     // Pieces split on "/" and "\\", trimmed of spaces and tabs, "." and empty ones dropped; none
     // left is the library's top (absent).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace VornAPIKit {
 
@@ -126,6 +127,71 @@ FileUploadPart FileUploadPart::decode(const JSONDecoder &decoder)
     if (auto method = decoder.optionalMember(QStringLiteral("method")))
         part.method = method->string();
     return part;
+}
+
+FileUploadParts FileUploadParts::numbered(int64_t count, QString urlPrefix, QString method)
+{
+    FileUploadParts parts;
+    parts.numbered_ = true;
+    parts.count_ = std::max<int64_t>(count, 0);
+    parts.urlPrefix_ = std::move(urlPrefix);
+    parts.method_ = std::move(method);
+    return parts;
+}
+
+FileUploadPart FileUploadParts::operator[](size_t index) const
+{
+    if (!numbered_)
+        return listed_[index];
+    const int64_t number = int64_t(index) + 1;
+    return FileUploadPart{number, urlPrefix_ + QString::number(number), method_};
+}
+
+FileUploadPart FileUploadParts::at(size_t index) const
+{
+    if (index >= size())
+        throw std::out_of_range("no such part in the plan");
+    return (*this)[index];
+}
+
+std::optional<FileUploadPart> FileUploadParts::withNumber(int64_t number) const
+{
+    if (numbered_) {
+        if (number < 1 || number > count_)
+            return std::nullopt;
+        return (*this)[size_t(number - 1)];
+    }
+    // Servers list their parts in order: the part at the number's place is looked at first.
+    if (number >= 1 && size_t(number) <= listed_.size() && listed_[size_t(number - 1)].number == number)
+        return listed_[size_t(number - 1)];
+    const auto found = std::find_if(listed_.begin(), listed_.end(), [&](const FileUploadPart &part) { return part.number == number; });
+    return found == listed_.end() ? std::nullopt : std::optional(*found);
+}
+
+void FileUploadParts::push_back(FileUploadPart part)
+{
+    if (numbered_) {
+        // A numbered list that grows by hand becomes a listed one.
+        std::vector<FileUploadPart> listed;
+        listed.reserve(size() + 1);
+        for (const FileUploadPart &each : *this)
+            listed.push_back(each);
+        *this = FileUploadParts();
+        listed_ = std::move(listed);
+    }
+    listed_.push_back(std::move(part));
+}
+
+bool FileUploadParts::operator==(const FileUploadParts &other) const
+{
+    if (numbered_ && other.numbered_)
+        return count_ == other.count_ && (count_ == 0 || (urlPrefix_ == other.urlPrefix_ && method_ == other.method_));
+    if (size() != other.size())
+        return false;
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i] != other[i])
+            return false;
+    return true;
 }
 
 std::optional<FileUploadMode> fileUploadMode(const QString &word)

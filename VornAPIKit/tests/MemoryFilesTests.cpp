@@ -232,24 +232,72 @@ TEST(MemoryFiles, OpeningRefusesTypesClimbsStrangeFoldersAndSizesPastTheBound)
     }
 }
 
-TEST(MemoryFiles, PartUploadsStopAtOneMebibyteAtOnceAndPlanItInFull)
+TEST(MemoryFiles, PartUploadsTakeUpToOneGibibyteAndPlanItWithoutHoldingItsParts)
 {
     FilesWorld world;
-    openRefusal(world.files.openUpload(request("warm.mp4", int64_t(3) << 30))); // the refusal's own code, paged in once
-    for (const int64_t size : {int64_t(1) << 30, (int64_t(1) << 20) + 1, int64_t(2) << 30}) {
-        const qint64 before = residentKiB();
+    for (const int64_t size : {(int64_t(1) << 30) + 1, int64_t(2) << 30}) {
         const FileRefusal refusal = openRefusal(world.files.openUpload(request("clip.mp4", size)));
-        const qint64 grown = residentKiB() - before;
-        EXPECT_LE(grown, 1024) << size;
         EXPECT_EQ(refusal.status, 413) << size;
         EXPECT_EQ(refusal.code, "file_too_large") << size;
-        EXPECT_EQ(refusal.limitBytes, 1048576) << size;
-        EXPECT_TRUE(refusal.serverMessage->contains("1 MiB")) << size;
+        EXPECT_EQ(refusal.serverMessage, "This file is too large — files on the Free plan can be up to 1 GiB each.") << size;
+        EXPECT_EQ(refusal.upgradeURL, "/settings/billing") << size;
+        EXPECT_EQ(refusal.limitBytes, 1073741824) << size;
     }
-    const FileUploadPlan plan = run(world.files.openUpload(request("clip.mp4", int64_t(1) << 20)));
-    EXPECT_EQ(plan.partCount, 262144);
-    ASSERT_EQ(plan.parts.size(), 262144u);
-    EXPECT_EQ(plan.parts.back().url, "/api/files/uploads/" + plan.uploadId + "/parts/262144");
+    run(world.files.openUpload(request("warm.mp4", 10))); // the plan's own code, paged in once
+    const qint64 before = residentKiB();
+    const FileUploadPlan plan = run(world.files.openUpload(request("clip.mp4", int64_t(1) << 30)));
+    EXPECT_LE(residentKiB() - before, 1024);
+    EXPECT_EQ(plan.partCount, 268435456);
+    ASSERT_EQ(plan.parts.size(), 268435456u);
+    EXPECT_EQ(plan.parts[0], (FileUploadPart{1, "/api/files/uploads/" + plan.uploadId + "/parts/1", "PUT"}));
+    EXPECT_EQ(plan.parts.back().url, "/api/files/uploads/" + plan.uploadId + "/parts/268435456");
+    EXPECT_EQ(plan.parts.withNumber(268435457), std::nullopt);
+}
+
+// The process's peak resident memory in KiB since the last reset.
+qint64 peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The driver sends a file's parts without holding the file a second time: the upload keeps its
+// bytes once, and the peak grows by little more than the file.
+TEST(MemoryFiles, TheDriverHoldsALargeFileOnce)
+{
+    FilesWorld world;
+    QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/memory-files-XXXXXX"));
+    const QString path = folder.filePath("take.wav");
+    constexpr qsizetype size = 48 * 1024 * 1024 + 3;
+    QByteArray digest;
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 131 + (i >> 9));
+        digest = MemoryUpload::sha256Hex(bytes).toLatin1();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), size);
+    }
+    resetPeak();
+    const qint64 base = peakKiB();
+    const StoredFile stored = run(world.files.uploadInParts(QUrl::fromLocalFile(path), request("take.wav", 0), {}));
+    const qint64 grown = peakKiB() - base;
+    EXPECT_EQ(stored.sha256, QString::fromLatin1(digest));
+    EXPECT_EQ(stored.sizeBytes, size);
+    EXPECT_LT(grown, qint64(size / 1024) * 3 / 2) << grown << " KiB for a file of " << size / 1024 << " KiB";
 }
 
 TEST(MemoryFiles, TheDriverStoresARealFileWhoseDigestIsTheFilesOwn)

@@ -348,36 +348,64 @@ JSONValue sseScript(const QByteArray &body, int chunk, std::initializer_list<std
     return JSONValue(std::move(script));
 }
 
-// An event stream cut by a reset in the middle of a line ends with an error, and its unfinished
-// line reaches no reader, whatever the body's framing and whether it is read as lines or as
-// frames; the same stream ended cleanly after a complete event ends normally. (Qt reports a body
-// that only the closing of the connection ends, and a chunked body whose reset comes in one read
-// with its last data, as finished: an event stream's own rule, that every line ends, tells the cut.)
-TEST_F(TransportTest, AResetStreamEndsWithAnErrorAndDropsItsUnfinishedLine)
+// How a body ends decides how its lines end. A body that ended (its declared length came, or the
+// connection closed an answer that declared none) yields its unfinished last line and finishes;
+// one that did not end (a reset, fewer bytes than its declared length, a chunked body without its
+// last chunk) ends with an error and yields no partial line. Read as frames, an event whose
+// closing empty line never came is dropped, however the body ended. (Qt reports a chunked body whose close or reset comes
+// in one read with its last data as finished, so a chunked body that stops inside a line counts
+// as cut, its last chunk or not; a reset that ends an answer of no declared length reads as its
+// close.)
+TEST_F(TransportTest, TheEndOfABodyYieldsItsLastLineAndOnlyACutOneFails)
 {
-    for (const char *framing : {"chunked", "close", "length"}) {
-        for (const bool cut : {true, false}) {
-            const QByteArray body = cut ? "data: a\n\npartial" : "data: a\n\n";
-            const auto script = [&] {
-                return sseScript(body, 1000, {{QStringLiteral("framing"), JSONValue(QString::fromLatin1(framing))},
-                                              {QStringLiteral("length"), JSONValue(cut ? 1000 : int(body.size()))},
-                                              {QStringLiteral("reset_after_body"), JSONValue(cut)}});
-            };
-            const std::string what = std::string(framing) + (cut ? ", cut" : ", clean");
+    const QByteArray lastLine = "data: a\n\ndata: last";
+    const QByteArray done = "data: {\"n\":1}\n\ndata: [DONE]";
+    const QByteArray cut = "data: a\n\npartial";
+    const auto script = [](const QByteArray &body, const char *framing, std::initializer_list<std::pair<const QString, JSONValue>> more = {}) {
+        JSONValue::Object entries(more);
+        entries.emplace(QStringLiteral("framing"), JSONValue(QString::fromLatin1(framing)));
+        entries.emplace(QStringLiteral("sse"), JSONValue(QString::fromLatin1(body.toBase64())));
+        entries.emplace(QStringLiteral("chunk"), JSONValue(1000));
+        return JSONValue(std::move(entries));
+    };
+    const struct {
+        const char *what;
+        JSONValue script;
+        QStringList lines;
+        std::vector<SSEFrame> frames;
+        bool fails;
+    } cases[] = {
+        {"exact length without a final line feed", script(lastLine, "length"), {"data: a", "", "data: last"}, {{"message", "a"}}, false},
+        {"closed after a last line without a line feed", script(lastLine, "close"), {"data: a", "", "data: last"}, {{"message", "a"}}, false},
+        {"chunked, ending inside a line after its last chunk", script(lastLine, "chunked"), {"data: a", ""}, {{"message", "a"}}, true},
+        {"chunked, every line ended", script("data: a\n\ndata: b\n\n", "chunked"), {"data: a", "", "data: b", ""},
+         {{"message", "a"}, {"message", "b"}}, false},
+        {"[DONE] without a line feed", script(done, "close"), {"data: {\"n\":1}", "", "data: [DONE]"}, {{"message", "{\"n\":1}"}}, false},
+        {"last line ended, event not closed", script("data: a\n\ndata: open\n", "close"), {"data: a", "", "data: open"},
+         {{"message", "a"}}, false},
+        {"reset inside a line of a declared length", script(cut, "length", {{QStringLiteral("length"), JSONValue(1000)},
+                                                                           {QStringLiteral("reset_after_body"), JSONValue(true)}}),
+         {"data: a", ""}, {{"message", "a"}}, true},
+        {"reset inside a line of a chunked body", script(cut, "chunked", {{QStringLiteral("reset_after_body"), JSONValue(true)}}),
+         {"data: a", ""}, {{"message", "a"}}, true},
+        {"closed short of its declared length", script(cut, "length", {{QStringLiteral("length"), JSONValue(1000)}}),
+         {"data: a", ""}, {{"message", "a"}}, true},
+        {"chunked without its last chunk", script(cut, "chunked", {{QStringLiteral("unterminated"), JSONValue(true)}}),
+         {"data: a", ""}, {{"message", "a"}}, true},
+    };
+    for (const auto &c : cases) {
+        server->reset(c.script);
+        HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+        std::exception_ptr failure;
+        EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), c.lines) << c.what;
+        EXPECT_EQ(bool(failure), c.fails) << c.what;
 
-            server->reset(script());
-            HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
-            std::exception_ptr failure;
-            EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), (QStringList{"data: a", ""})) << what;
-            EXPECT_EQ(bool(failure), cut) << what;
-
-            server->reset(script());
-            const HTTPEventStreamResponse events =
-                run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
-            const FramesRead read = run(framesUntilTheEnd(events.frames));
-            EXPECT_EQ(read.frames, (std::vector<SSEFrame>{{"message", "a"}})) << what;
-            EXPECT_EQ(read.error.has_value(), cut) << what;
-        }
+        server->reset(c.script);
+        const HTTPEventStreamResponse events =
+            run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
+        const FramesRead read = run(framesUntilTheEnd(events.frames));
+        EXPECT_EQ(read.frames, c.frames) << c.what;
+        EXPECT_EQ(read.error.has_value(), c.fails) << c.what;
     }
 }
 

@@ -75,6 +75,36 @@ std::optional<Frame> frameOf(const AgentFrameMembers &raw)
     return std::nullopt;
 }
 
+// The chunks of one round that its decode function could not read. One such chunk is skipped and
+// the round goes on; a round that read nothing else ends with the first one's decoding error, and
+// a round that read more says once how many it skipped and where the first was (never what it
+// held: a chunk may carry the user's words).
+struct UnreadableChunks {
+    int count = 0;
+    int firstPosition = 0;
+    QString firstReason;
+    bool readAny = false;
+
+    void skip(int position, const QString &reason)
+    {
+        if (count++ == 0) {
+            firstPosition = position;
+            firstReason = reason;
+        }
+    }
+    void refuseTheRound() const
+    {
+        if (count > 0)
+            throw VornError::decoding(QStringLiteral("chunk %1 %2.").arg(firstPosition).arg(firstReason));
+    }
+    void report() const
+    {
+        if (count > 0)
+            qWarning("The model server's answer had %d chunk(s) that could not be read and were skipped; the first was chunk %d.",
+                     count, firstPosition);
+    }
+};
+
 QCoro::Task<> produce(HTTPEventStreamResponse response, VornAgentFrameDecode decode,
                       AsyncStream<VornAgentStreamEvent>::Continuation feed, std::shared_ptr<std::atomic<bool>> cancelled)
 {
@@ -92,6 +122,7 @@ QCoro::Task<> produce(HTTPEventStreamResponse response, VornAgentFrameDecode dec
     }
     AsyncStream<SSEFrame> frames = response.frames;
     int position = 0;
+    UnreadableChunks unreadable;
     try {
         while (!*cancelled) {
             std::optional<SSEFrame> event = co_await frames.next();
@@ -103,19 +134,27 @@ QCoro::Task<> produce(HTTPEventStreamResponse response, VornAgentFrameDecode dec
             std::optional<VornAgentWireFrame> frame;
             try {
                 frame = decode(*event);
-            } catch (const VornUnreadableEvent &unreadable) {
-                throw VornError::decoding(QStringLiteral("chunk %1 %2.").arg(position).arg(unreadable.reason));
+            } catch (const VornUnreadableEvent &skipped) {
+                unreadable.skip(position, skipped.reason);
+                continue;
             }
             if (!frame)
                 continue;
             const bool last = frame->endsTheStream();
+            if (last && !unreadable.readAny)
+                unreadable.refuseTheRound();
+            unreadable.readAny = true;
             feed.yield(VornAgentStreamEvent::frame(std::move(*frame)));
             if (last) {
+                unreadable.report();
                 frames.close();
                 feed.finish();
                 co_return;
             }
         }
+        if (!unreadable.readAny)
+            unreadable.refuseTheRound();
+        unreadable.report();
         if (!*cancelled)
             feed.yield(VornAgentStreamEvent::interrupted());
     } catch (...) {

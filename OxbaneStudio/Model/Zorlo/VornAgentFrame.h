@@ -132,8 +132,9 @@ struct VornUnreadableEvent : std::exception {
 // Reads one streamed answer into events. A status outside 2xx gives one rejection (a 402's body,
 // up to about 4 KiB, is read to classify it). A 2xx answer gives its frames and ends at a final
 // frame (the rest is never read), at `interrupted` when the body ends without one, or at a
-// transport rejection and `interrupted` when reading fails or the decode function finds an event
-// it cannot read (the rejection's sentence is the decoding error, naming the event's place).
+// transport rejection and `interrupted` when reading fails. An event the decode function cannot
+// read is skipped; a round that yields nothing else ends with a transport rejection whose
+// sentence is the first such event's decoding error, naming its place, and `interrupted`.
 // Closing the events stops the read and ends them silently.
 struct VornAgentStreamDecoder {
     static VornAPIKit::AsyncStream<VornAgentStreamEvent> events(VornAPIKit::HTTPEventStreamResponse response,

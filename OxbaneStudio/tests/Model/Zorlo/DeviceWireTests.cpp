@@ -99,7 +99,9 @@ TEST(DeviceWire, ChunksDecodeToFrames)
         EXPECT_EQ(VornDeviceWire::decode(VornAPIKit::SSEFrame{"message", QByteArray(c.data)}), c.frame) << c.data;
 }
 
-TEST(DeviceWire, AChunkThatCannotBeReadIsNotSkipped)
+// A chunk that cannot be read is told apart from one that says nothing, with the reason the
+// round's decoding error gives when nothing else could be read.
+TEST(DeviceWire, AChunkThatCannotBeReadSaysWhy)
 {
     struct Case {
         QByteArray data;

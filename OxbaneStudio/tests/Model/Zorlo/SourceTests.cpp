@@ -209,39 +209,75 @@ TEST(ModelServerSource, ARoundStreamsReasoningApartAndNeverCarriesAKey)
               (std::vector<E>{E::frame(Frame::Thought{"hmm"}), E::frame(Frame::Delta{"Yes"}), E::frame(Frame::Done{{}, {}, ""})}));
 }
 
-// A round whose answer holds a chunk the studio cannot read ends with the decoding error naming
-// the first such chunk, after what came before it; keep-alive comments, empty lines and events
-// without data are no chunks at all.
-TEST(ModelServerSource, AChunkItCannotReadEndsTheRoundWithTheDecodingError)
+// What the process logged while it was alive.
+class LoggedMessages {
+public:
+    LoggedMessages() { previous = qInstallMessageHandler(&LoggedMessages::keep); }
+    ~LoggedMessages() { qInstallMessageHandler(previous); }
+    QStringList take() { return std::exchange(kept, {}); }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext &, const QString &message) { kept << message; }
+    static inline QStringList kept;
+    QtMessageHandler previous = nullptr;
+};
+
+// A chunk the studio cannot read is skipped and the round goes on; the round then says once how
+// many it skipped and where the first was, never what it held. A round that reads nothing else
+// ends with the decoding error naming the first such chunk. Keep-alive comments, empty lines and
+// events without data are no chunks at all.
+TEST(ModelServerSource, AChunkItCannotReadIsSkippedUnlessNothingElseCame)
 {
     const QByteArray hello = "data: {\"choices\":[{\"delta\":{\"content\":\"Hello\"}}]}\n\n";
+    const QByteArray again = "data: {\"choices\":[{\"delta\":{\"content\":\"again\"}}]}\n\n";
     const QByteArray quiet = ": keep-alive\n\n\n\ndata:\n\n: still here\n\n";
+    const QByteArray secret = "my-secret-words";
     struct Case {
         const char *what;
         QByteArray bad;
-        QString sentence;
+        QString reason;
     };
-    const QString start = QStringLiteral("Could not read the server's answer: chunk 2 ");
     const std::vector<Case> cases{
-        {"malformed", "data: {\"choices\":[{\"delta\":\n\n", start + "is not JSON."},
-        {"wrong shape", "data: {\"choices\":{\"text\":\"Hi\"}}\n\n", start + "is not a chat-completions chunk."},
-        {"junk", "data: " + QByteArray(1024 * 1024, '~') + "\n\n", start + "is not JSON."},
-        {"bad UTF-8", "data: {\"choices\":[{\"delta\":{\"content\":\"\xff\xfe\"}}]}\n\n", start + "is not UTF-8."},
+        {"malformed", "data: {\"choices\":[{\"delta\":\"" + secret + "\n\n", "is not JSON."},
+        {"wrong shape", "data: {\"choices\":{\"text\":\"" + secret + "\"}}\n\n", "is not a chat-completions chunk."},
+        {"junk", "data: " + secret + QByteArray(1024 * 1024, '~') + "\n\n", "is not JSON."},
+        {"bad UTF-8", "data: {\"choices\":[{\"delta\":{\"content\":\"" + secret + "\xff\xfe\"}}]}\n\n", "is not UTF-8."},
     };
     ScriptedServer server;
     LocalModelVornAgentSource source(MemoryVornAgentSource{}, transport());
     const std::vector<VornAgentChatMessage> messages{{"user", "Louder?", {}, {}, {}}};
+    LoggedMessages log;
+    QByteArray body;
+    server.script = [&body](const ScriptedRequest &) { return ScriptedAnswer{200, body}; };
     for (const Case &c : cases) {
-        const QByteArray body = hello + quiet + c.bad + hello + "data: [DONE]\n\n";
-        server.script = [&body](const ScriptedRequest &) { return ScriptedAnswer{200, body}; };
+        body = hello + quiet + c.bad + again + "data: [DONE]\n\n";
+        log.take();
         EXPECT_EQ(all(source.runDevice(server.url(), "m", messages, {})),
-                  (std::vector<E>{E::frame(Frame::Delta{"Hello"}), E::rejected(R::Transport{c.sentence}), E::interrupted()}))
+                  (std::vector<E>{E::frame(Frame::Delta{"Hello"}), E::frame(Frame::Delta{"again"}), E::frame(Frame::Done{{}, {}, ""})}))
             << c.what;
+        const QStringList logged = log.take();
+        ASSERT_EQ(logged.size(), 1) << c.what;
+        EXPECT_TRUE(logged[0].contains("1 chunk(s)") && logged[0].contains("chunk 2")) << logged[0].toStdString();
+        EXPECT_FALSE(logged[0].contains(QString::fromLatin1(secret))) << c.what;
+
+        // Nothing but what it cannot read, ended by the marker or by the end of the body.
+        for (const QByteArray &end : {QByteArray("data: [DONE]\n\n"), QByteArray()}) {
+            body = quiet + c.bad + c.bad + end;
+            EXPECT_EQ(all(source.runDevice(server.url(), "m", messages, {})),
+                      (std::vector<E>{E::rejected(R::Transport{"Could not read the server's answer: chunk 1 " + c.reason}), E::interrupted()}))
+                << c.what;
+        }
     }
-    const QByteArray clean = hello + quiet + hello + quiet + "data: [DONE]\n\n";
-    server.script = [&clean](const ScriptedRequest &) { return ScriptedAnswer{200, clean}; };
+    body = hello + quiet + hello + quiet + "data: [DONE]\n\n";
+    log.take();
     EXPECT_EQ(all(source.runDevice(server.url(), "m", messages, {})),
               (std::vector<E>{E::frame(Frame::Delta{"Hello"}), E::frame(Frame::Delta{"Hello"}), E::frame(Frame::Done{{}, {}, ""})}));
+    EXPECT_TRUE(log.take().isEmpty());
+
+    // A body that ends with the marker and no line feed ended: its text stands, and as the marker's
+    // event never closed, the round is interrupted rather than refused.
+    body = hello + "data: [DONE]";
+    EXPECT_EQ(all(source.runDevice(server.url(), "m", messages, {})), (std::vector<E>{E::frame(Frame::Delta{"Hello"}), E::interrupted()}));
 }
 
 TEST(ModelServerSource, ModelListsAndWhatTheLabAnswers)
