@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/resource.h>
 
 using namespace VornAPIKit;
@@ -64,7 +67,7 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
     // The server makes each shape's body on its first request: that first request (curl's, untimed
     // here) must not fall to our reader alone.
     VornBench::curlBytesPerSecond(url);
-    double curlTotal = 0;
+    std::vector<double> ours, curls;
     double cpuTotal = 0;
     long faultsTotal = 0;
     qint64 bytes = 0;
@@ -74,16 +77,26 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
         const double cpuBefore = VornBench::processCPUSeconds();
         const long faultsBefore = pageFaults();
         const Read read = run(readEvents(transport, url));
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        ours.push_back(double(read.bytes) / seconds);
         cpuTotal += VornBench::processCPUSeconds() - cpuBefore;
         faultsTotal += pageFaults() - faultsBefore;
         if (read.frames != count)
             state.SkipWithError("frames went missing");
         bytes = read.bytes;
-        curlTotal += VornBench::curlBytesPerSecond(url);
+        curls.push_back(VornBench::curlBytesPerSecond(url));
     }
+    // Ours and curl's in turn, each read's rate; the medians, so one read that a busy machine held
+    // up moves neither figure.
+    const auto median = [](std::vector<double> rates) {
+        std::sort(rates.begin(), rates.end());
+        return rates.empty() ? 0.0 : rates[rates.size() / 2];
+    };
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-    state.counters["curl_MBps"] = curlTotal / double(state.iterations()) / 1e6;
+    state.counters["curl_MBps"] = median(curls) / 1e6;
+    state.counters["median_MBps"] = median(ours) / 1e6;
+    state.counters["ratio_to_curl"] = median(curls) > 0 ? median(ours) / median(curls) : 0;
     // Both of the client's threads (ours and Qt's network thread), per read of the stream.
     state.counters["process_cpu_ms"] = cpuTotal / double(state.iterations()) * 1e3;
     // Fresh memory costs a page fault per page first written; on a virtual machine that is dear.
@@ -92,10 +105,10 @@ void sseAgainstCurl(benchmark::State &state, int count, int size)
 }
 
 void BM_OneHugeEventAgainstCurl(benchmark::State &state) { sseAgainstCurl(state, 1, 50 * 1000 * 1000); }
-BENCHMARK(BM_OneHugeEventAgainstCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneHugeEventAgainstCurl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ManySmallEventsAgainstCurl(benchmark::State &state) { sseAgainstCurl(state, 100000, 64); }
-BENCHMARK(BM_ManySmallEventsAgainstCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManySmallEventsAgainstCurl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 QCoro::Task<bool> refused(std::shared_ptr<URLSessionTransport> transport, QUrl url)
 {

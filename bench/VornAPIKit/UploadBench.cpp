@@ -1,11 +1,15 @@
 // A 500 MB video sent in parts, three at a time, to the tests' loopback upload server, against
 // `curl -T` putting the same file to the same server in the same run; and the peak memory the
-// upload adds, against three part sizes and 20 MB.
+// upload adds, against three part sizes and 20 MB; and the peak memory a 1 GiB upload in parts
+// to the in-memory platform adds, against the file's size.
 #include "BenchSupport.h"
 #include "VornAPIKit/Core/CredentialStore.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornAPIKit/Core/VornHTTPClient.h"
 #include "VornAPIKit/Live/LiveFilesService.h"
+#include "VornAPIKit/Memory/MemoryFilesService.h"
+#include "VornAPIKit/Memory/MemorySeed.h"
+#include "VornAPIKit/Memory/MemoryState.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -108,5 +112,45 @@ void BM_PartUploadAgainstCurl(benchmark::State &state)
     state.counters["allowed_MiB"] = 3.0 * double(state.range(0)) + 20;
 }
 BENCHMARK(BM_PartUploadAgainstCurl)->Arg(5)->Arg(16)->Arg(32)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The largest file the in-memory platform takes in parts (1 GiB, one part per 4 bytes): the peak
+// it adds over the file's size, which the upload holds once.
+void BM_MemoryPartUploadOfAGibibytePeakMemory(benchmark::State &state)
+{
+    constexpr qint64 size = qint64(1) << 30;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("take.bin"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return state.SkipWithError("no room for the file");
+        QByteArray piece(1 << 20, Qt::Uninitialized);
+        for (qint64 at = 0; at < size; at += piece.size()) {
+            for (qsizetype i = 0; i < piece.size(); ++i)
+                piece[i] = char((at + i) * 131 + ((at + i) >> 9));
+            if (file.write(piece) != piece.size())
+                return state.SkipWithError("no room for the file");
+        }
+    }
+    double peakRatio = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto store = std::make_shared<MemoryCredentialStore>(VornTokens{"a", "r", 1});
+        MemoryFilesService files{MemoryState::create(MemorySeed::makeDefault(DemoSecrets{})), store, QStringLiteral("https://links.test")};
+        VornBench::resetPeak();
+        const qint64 before = VornBench::statusKiB("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        const StoredFile stored = VornBench::run(files.uploadInParts(
+            QUrl::fromLocalFile(path), FileUploadRequest{QStringLiteral("take.bin"), {}, 0, {}, {}, {}, {}}, {}));
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        peakRatio = std::max(peakRatio, double(VornBench::statusKiB("VmHWM:") - before) * 1024 / double(size));
+        if (stored.sizeBytes != size)
+            state.SkipWithError("the upload did not take the whole file");
+    }
+    state.counters["peak_over_size"] = peakRatio;
+    state.counters["seconds"] = seconds;
+}
+BENCHMARK(BM_MemoryPartUploadOfAGibibytePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
