@@ -36,8 +36,9 @@ public:
     QCoro::Task<> uploadPart(FileUploadPart part, QByteArray data) override;
     QCoro::Task<StoredFile> completeUpload(QString id) override;
     QCoro::Task<> abortUpload(QString id) override;
-    // Opens at the file's real size, hands every 4-byte part to the store, then completes; the
-    // sign-in is checked before each step.
+    // Opens at the file's real size, hands the file's 4-byte parts to the store a mebibyte's run
+    // of them at a time, reading the file as it goes, then completes; the sign-in is checked
+    // before each step.
     QCoro::Task<StoredFile> uploadInParts(QUrl fileURL, FileUploadRequest request, FileUploadProgressHandler onProgress) override;
     QCoro::Task<FilesListing> listing(std::optional<QString> folder, std::optional<QString> category,
                                       std::optional<FileState> state) override;
