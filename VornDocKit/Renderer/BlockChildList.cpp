@@ -1,7 +1,11 @@
 #include "VornDocKit/Renderer/BlockChildList.h"
 
+#include "VornDocKit/Renderer/VornDocLayoutBatch.h"
+
 #include <QBoxLayout>
 #include <QWidget>
+
+#include <optional>
 
 namespace VornDocKit {
 
@@ -25,6 +29,15 @@ QList<QWidget*> BlockChildList::widgets() const
     return views;
 }
 
+int BlockChildList::layoutIndex(std::size_t position) const
+{
+    // The children stand in order from the first index on, unless an owner slid something between them.
+    const int expected = firstIndex_ + static_cast<int>(position);
+    QLayoutItem* item = layout_->itemAt(expected);
+    if (item && item->widget() == children_[position].view) return expected;
+    return layout_->indexOf(children_[position].view);
+}
+
 void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocEnvironment& environment)
 {
     VornDocEnvironment childEnvironment = environment;
@@ -33,6 +46,10 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
     environment_ = childEnvironment;
 
     QWidget* parent = layout_ ? layout_->parentWidget() : parent_;
+    // The children the owner places itself are no layout's items here: only a layout of ours is
+    // suspended while its children come and go.
+    std::optional<VornDocLayoutBatch> batch;
+    if (layout_) batch.emplace(parent);
     const std::size_t common = std::min(blocks.size(), children_.size());
     for (std::size_t i = 0; i < common; ++i) {
         Child& child = children_[i];
@@ -46,18 +63,27 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
             child.block = block;
         }
         QWidget* replacement = registry_.create(child.block, environment_, parent);
-        const int at = layout_ ? layout_->indexOf(child.view) : -1;
-        delete child.view;
-        if (layout_) layout_->insertWidget(at, replacement);
+        if (layout_) {
+            const int at = layoutIndex(i);
+            VornDocLayoutBatch::removeAt(layout_, at);
+            layout_->insertWidget(at, replacement);
+            batch->show(replacement);
+        } else {
+            delete child.view;
+        }
         child.view = replacement;
     }
     while (children_.size() > blocks.size()) {
-        delete children_.back().view;
+        if (layout_) VornDocLayoutBatch::removeAt(layout_, layoutIndex(children_.size() - 1));
+        else delete children_.back().view;
         children_.pop_back();
     }
     for (std::size_t i = children_.size(); i < blocks.size(); ++i) {
         QWidget* view = registry_.create(blocks[i], environment_, parent);
-        if (layout_) layout_->insertWidget(firstIndex_ + static_cast<int>(i), view);
+        if (layout_) {
+            layout_->insertWidget(firstIndex_ + static_cast<int>(i), view);
+            batch->show(view);
+        }
         children_.push_back(Child{blocks[i], view});
     }
 }

@@ -40,6 +40,9 @@ private:
         QWidget* view;
     };
 
+    // Where child `position` stands in the layout.
+    int layoutIndex(std::size_t position) const;
+
     QBoxLayout* layout_;
     QWidget* parent_;
     Level level_;

@@ -3,6 +3,8 @@
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
+#include "VornDocKit/Renderer/VornDocLayoutBatch.h"
+#include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -83,6 +85,13 @@ VornDocRenderer::VornDocRenderer(QWidget* parent, Seams seams, const BlockRegist
     sync();
 }
 
+VornDocRenderer::~VornDocRenderer()
+{
+    // Out of the window first: what goes later is hidden and draws nothing; its pencils and editor
+    // called back only through this renderer, which Qt disconnects as it goes.
+    deleteInSlices(scroll_->takeWidget());
+}
+
 void VornDocRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)
 {
     blocks_ = blocks;
@@ -144,10 +153,41 @@ std::optional<int> VornDocRenderer::activeRow() const
 
 void VornDocRenderer::syncRows()
 {
+    showRows();
+    const bool wantsPencils = seams_.editing.has_value() || static_cast<bool>(seams_.onEditBlock);
+    const std::size_t wanted = wantsPencils ? static_cast<std::size_t>(children_.count()) : 0;
+    while (pencils_.size() > wanted) {
+        delete pencils_.back();
+        pencils_.pop_back();
+    }
+    while (pencils_.size() < wanted) {
+        const int index = static_cast<int>(pencils_.size());
+        auto* pencil = new VornDocPencilButton(pencilTint(), content_);
+        pencil->setObjectName(QStringLiteral("vorndoc.renderer.pencil.%1").arg(index));
+        connect(pencil, &QAbstractButton::clicked, this, [this, index] { pencilPressed(index); });
+        pencils_.push_back(pencil);
+    }
+    rowIndex_.clear();
+    for (int i = 0; i < children_.count(); ++i) {
+        QWidget* row = children_.widgetAt(i);
+        row->installEventFilter(this);
+        rowIndex_.insert(row, i);
+    }
+    placePencils();
+}
+
+void VornDocRenderer::showRows()
+{
+    // Every row shown or hidden, and the editor put in place, in one layout pass.
+    VornDocLayoutBatch batch(content_);
     const std::optional<int> active = activeRow();
     if (editor_ && (!active || *active != editorIndex_)) closeEditor();
     if (editor_) layout_->removeWidget(editor_);
-    for (int i = 0; i < children_.count(); ++i) children_.widgetAt(i)->setVisible(!active || *active != i);
+    for (int i = 0; i < children_.count(); ++i) {
+        QWidget* row = children_.widgetAt(i);
+        if (active && *active == i) row->hide();
+        else row->show();
+    }
     if (active) {
         if (!editor_) {
             const int index = *active;
@@ -175,38 +215,25 @@ void VornDocRenderer::syncRows()
         layout_->insertWidget(layout_->indexOf(children_.widgetAt(*active)), editor_);
         editor_->show();
     }
-
-    const bool wantsPencils = seams_.editing.has_value() || static_cast<bool>(seams_.onEditBlock);
-    const std::size_t wanted = wantsPencils ? static_cast<std::size_t>(children_.count()) : 0;
-    while (pencils_.size() > wanted) {
-        delete pencils_.back();
-        pencils_.pop_back();
-    }
-    while (pencils_.size() < wanted) {
-        const int index = static_cast<int>(pencils_.size());
-        auto* pencil = new VornDocPencilButton(pencilTint(), content_);
-        pencil->setObjectName(QStringLiteral("vorndoc.renderer.pencil.%1").arg(index));
-        connect(pencil, &QAbstractButton::clicked, this, [this, index] { pencilPressed(index); });
-        pencils_.push_back(pencil);
-    }
-    for (int i = 0; i < children_.count(); ++i) children_.widgetAt(i)->installEventFilter(this);
-    placePencils();
 }
 
 void VornDocRenderer::placePencils()
 {
     const std::optional<int> active = activeRow();
-    for (std::size_t i = 0; i < pencils_.size(); ++i) {
-        VornDocPencilButton* pencil = pencils_[i];
-        const QWidget* view = children_.widgetAt(static_cast<int>(i));
-        const bool editing = active && *active == static_cast<int>(i);
-        pencil->setVisible(!editing);
-        if (editing) continue;
-        const QSize size = pencil->sizeHint();
-        pencil->setGeometry(view->geometry().right() + 1 - size.width(), view->geometry().top(), size.width(),
-                            size.height());
-        pencil->raise();
-    }
+    for (std::size_t i = 0; i < pencils_.size(); ++i) placePencil(static_cast<int>(i), active);
+}
+
+void VornDocRenderer::placePencil(int index, std::optional<int> active)
+{
+    if (index < 0 || index >= static_cast<int>(pencils_.size())) return;
+    VornDocPencilButton* pencil = pencils_[static_cast<std::size_t>(index)];
+    const QWidget* view = children_.widgetAt(index);
+    const bool editing = active && *active == index;
+    pencil->setVisible(!editing);
+    if (editing) return;
+    const QSize size = pencil->sizeHint();
+    pencil->setGeometry(view->geometry().right() + 1 - size.width(), view->geometry().top(), size.width(), size.height());
+    pencil->raise();
 }
 
 void VornDocRenderer::pencilPressed(int index)
@@ -250,7 +277,9 @@ bool VornDocRenderer::eventFilter(QObject* watched, QEvent* event)
             if (seams_.onScrollOffsetChange) seams_.onScrollOffsetChange(offset);
         }
     } else if (watched != content_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        placePencils();
+        // Only the row that moved: a layout pass moves every row, and each placing all the pencils made
+        // the pass square in the rows.
+        if (!pencils_.empty()) placePencil(rowIndex_.value(watched, -1), activeRow());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,9 @@ public:
 
     explicit VornDocRenderer(QWidget* parent = nullptr, Seams seams = {},
                              const BlockRegistry& registry = BlockRegistry::shared());
+    // The blocks leave with the content and go a slice at a time (VornDocSlicedDeletion.h): a large
+    // document's views held the main thread for seconds.
+    ~VornDocRenderer() override;
 
     // `theme`, when present, replaces the surroundings' theme (and tint) for everything drawn here.
     void show(const std::vector<VorndocRender::NativeBlock>& blocks, std::optional<VornTheme> theme = std::nullopt);
@@ -80,7 +84,9 @@ protected:
 private:
     void sync();
     void syncRows();
+    void showRows();
     void placePencils();
+    void placePencil(int index, std::optional<int> active);
     void pencilPressed(int index);
     void closeEditor();
     std::optional<int> activeRow() const;
@@ -94,6 +100,8 @@ private:
     QWidget* editor_ = nullptr;
     int editorIndex_ = -1;
     std::vector<VornDocPencilButton*> pencils_;
+    // Each row's position, for the pencil of a row that moved.
+    QHash<const QObject*, int> rowIndex_;
     std::vector<VorndocRender::NativeBlock> blocks_;
     std::optional<VornTheme> theme_;
     std::optional<int> lastOffset_;

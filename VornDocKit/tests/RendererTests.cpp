@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -350,3 +353,105 @@ TEST(Renderer, AnAnswerGrownInThreeHundredStepsKeepsBlocksStateAndScrollPosition
 }
 
 } // namespace
+
+namespace {
+
+// Counts the moves of the rows of one column: each pass over the column that places one more row
+// moves the rows standing there.
+struct RowMoves : QObject {
+    QWidget* column = nullptr;
+    int moves = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && watched->parent() == column) ++moves;
+        return false;
+    }
+};
+
+// A block whose deletion takes a few milliseconds, as a block of many parts does.
+struct SlowToDelete : QWidget {
+    using QWidget::QWidget;
+    ~SlowToDelete() override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5) {
+        }
+    }
+};
+
+} // namespace
+
+TEST(Renderer, ADocumentArrivingOnScreenIsLaidOutOnceNotOncePerBlock)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    Shown shown({}, registry, 400);
+    shown.settle();
+    RowMoves count;
+    count.column = shown.renderer->content();
+    qApp->installEventFilter(&count);
+    shown.renderer->show(dividers(300));
+    shown.settle();
+    qApp->removeEventFilter(&count);
+    // Each row placed a few times at most (shown, then the content grown to the column's height), not
+    // once more for every row after it.
+    EXPECT_LE(count.moves, 5 * 300);
+    for (int i = 1; i < shown.renderer->blockCount(); ++i) {
+        const QWidget* row = shown.renderer->blockView(i);
+        ASSERT_TRUE(row->isVisible()) << i;
+        ASSERT_EQ(row->y(), shown.renderer->blockView(i - 1)->geometry().bottom() + 1 + VornDocRenderer::spacing) << i;
+    }
+}
+
+TEST(Renderer, RowsReplacedAndDroppedOnScreenLeaveTheColumnInOrder)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    Shown shown({}, registry, 400);
+    shown.renderer->show(dividers(300));
+    shown.settle();
+    // Every other row changes kind, and the document ends at 120 rows.
+    std::vector<NativeBlock> changed = dividers(120);
+    for (std::size_t i = 0; i < changed.size(); i += 2) changed[i] = NativeBlock(block::Quote{});
+    shown.renderer->show(changed);
+    shown.settle();
+    QLayout* column = shown.renderer->content()->layout();
+    // The header's slot and one item a row.
+    ASSERT_EQ(column->count(), 121);
+    ASSERT_EQ(shown.renderer->blockCount(), 120);
+    for (int i = 0; i < 120; ++i) {
+        QWidget* row = shown.renderer->blockView(i);
+        ASSERT_EQ(column->itemAt(i + 1)->widget(), row) << i;
+        EXPECT_EQ(row->height(), i % 2 == 0 ? 40 : 60) << i;
+        if (i > 0) EXPECT_EQ(row->y(), shown.renderer->blockView(i - 1)->geometry().bottom() + 1 + VornDocRenderer::spacing) << i;
+    }
+}
+
+TEST(Renderer, ALargeDocumentGoesASliceAtATimeWhileTheLoopRuns)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    registry.add(NativeBlock::Case::divider,
+                 {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                      auto* view = new SlowToDelete(parent);
+                      view->setFixedHeight(20);
+                      return view;
+                  },
+                  {}});
+    auto window = std::make_unique<QWidget>();
+    auto* renderer = new VornDocRenderer(window.get(), {}, registry);
+    window->resize(600, 400);
+    window->show();
+    renderer->show(dividers(200));
+    QCoreApplication::processEvents();
+    QPointer<QWidget> first = renderer->blockView(0);
+    QPointer<QWidget> last = renderer->blockView(199);
+    window.reset();
+    // A second of deleting does not happen in one go: the loop turns between slices.
+    EXPECT_FALSE(first.isNull() && last.isNull());
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = !first.isNull() || !last.isNull(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && last.isNull(); }, 60'000));
+    EXPECT_TRUE(turned);
+}

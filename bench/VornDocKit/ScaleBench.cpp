@@ -1,0 +1,296 @@
+// Documents at scale, in the scrolling renderer at 720 × 900 points.
+// 1. FirstLayoutAtScale: 250 to 16,000 top-level blocks of one family (callouts; paragraphs and
+//    dividers; mixed kinds) shown and laid out. Goal: time per block (us_per_block) flat within 1.5×
+//    from 1,000 to 16,000 blocks.
+// 2. RealisticMegabyte / RealisticMegabyteQt: a 1 MB document of prose, headings, lists, tables,
+//    fences, callouts, code, details and tasks to its first layout, against QTextDocument::setMarkdown
+//    plus the layout of the same text, in the same run. Goals: first layout at most Qt's time, the top
+//    of the document first painted (first_paint_ms) within 300 ms, tearing the renderer down
+//    (teardown_ms: main-thread time until the last block is gone, worst_turn_ms its longest turn of
+//    the event loop) under 100 ms.
+// 3. LongLine: a 10 MB line with no break (prose; a callout's title) laid out. Goals: under 2 s, and
+//    the peak resident memory it adds (peak_mb) under ten times its size.
+// Run the pairs alternated: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
+#include "bench/VornDocKit/KitBenchApplication.h"
+#include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Renderer/VornDocRenderer.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace VornDocKit;
+
+constexpr int scaleWidth = 720;
+constexpr int scaleHeight = 900;
+
+QApplication& scaleApp()
+{
+    QApplication& app = OxbaneBench::kitApplication();
+    registerKitBlockViews();
+    return app;
+}
+
+const QStringList& familySamples(int family)
+{
+    static const QStringList callouts{
+        QStringLiteral("::callout[type=warning title=\"Heads up\"]\nKeep the input gain below clipping before you arm the track.\n::"),
+        QStringLiteral("::callout[type=info]\nThe click follows the song's tempo map.\n::"),
+    };
+    // Each paragraph its own block: prose running on into the next paragraph would be one block.
+    static const QStringList prose{
+        QStringLiteral("The low end sits under the kick; keep the bass below 40 Hz and compare with the reference "
+                       "before the bounce. Levels move as the arrangement grows."),
+        QStringLiteral("::divider\n::"),
+    };
+    // Prose kinds alternate with directives, so that each stands as its own top-level block.
+    static const QStringList mixed{
+        QStringLiteral("## Tracking the rhythm part"),
+        QStringLiteral("::callout[type=tip title=\"Tip\"]\nA capo changes the voicing, not the key of the song.\n::"),
+        QStringLiteral("Double the rhythm guitar and pan the takes hard left and right; **keep** the lead centred."),
+        QStringLiteral(":::details[title=\"Advanced routing\"]\nSends go post-fader unless the bus says otherwise.\n:::"),
+        QStringLiteral("- Gain staging\n- Buses and sends\n  - Drum bus\n- Bounce"),
+        QStringLiteral("::tasks\n- [x] Record the scratch guide\n- [ ] Replace the drums\n::"),
+        QStringLiteral("| Track | Peak | Loudness |\n|---|---|---|\n| Kick | -6 dB | -14 LU |\n| Bass | -8 dB | -16 LU |"),
+        QStringLiteral("::divider[label=BRIDGE]\n::"),
+        QStringLiteral("```sh\noxbane render --song demo --section verse\n```"),
+        QStringLiteral("::code[lang=cpp]\nfor (auto& track : song.tracks()) track.arm(false);\n::"),
+        QStringLiteral("> Leave headroom before the master."),
+        QStringLiteral("::callout[type=warning]\nKeep the input gain below clipping.\n::"),
+    };
+    switch (family) {
+    case 0: return callouts;
+    case 1: return prose;
+    default: return mixed;
+    }
+}
+
+QString documentOf(const QStringList& samples, int blocks)
+{
+    QString text;
+    for (int i = 0; i < blocks; ++i) text += samples[i % samples.size()] + QStringLiteral("\n\n");
+    return text;
+}
+
+// A megabyte as a guitarist's notes read: prose with its headings, lists, tables and fences, and the
+// blocks such notes hold between them, some 800 bytes a top-level block.
+QString realisticMegabyte()
+{
+    const QString paragraph = QStringLiteral(
+        "The **low end** sits under the kick; keep `sub-bass` below 40 Hz, read the [guide](/guide) and compare with "
+        "the *reference* track before the bounce. Levels move as the arrangement grows, so check the master again after "
+        "every overdub and leave the limiter off until the mix is done.\n\n");
+    const QString section = QStringLiteral("## Session %1\n\n") + paragraph + paragraph +
+        QStringLiteral(
+            "- Gain staging for every track\n- Buses and sends\n  - Drum bus\n1. Bounce\n2. Listen again\n\n"
+            "| Track | Peak | Loudness |\n|---|---|---|\n| Kick | -6 dB | -14 LU |\n| Bass | -8 dB | -16 LU |\n\n"
+            "```sh\noxbane render --song demo --section %1\n```\n\n") +
+        paragraph +
+        QStringLiteral(
+            "::callout[type=warning title=\"Heads up\"]\nKeep the input gain below clipping before you arm the track.\n::\n\n") +
+        paragraph +
+        QStringLiteral("::code[lang=cpp]\nfor (auto& track : song.tracks()) track.arm(false);\n::\n\n") + paragraph +
+        QStringLiteral(":::details[title=\"Advanced routing\"]\nSends go post-fader unless the bus says otherwise.\n:::\n\n") +
+        paragraph + QStringLiteral("::tasks\n- [x] Record the scratch guide\n- [ ] Replace the drums\n::\n\n") + paragraph;
+    QString text;
+    for (int i = 0; text.size() < (1 << 20); ++i) text += section.arg(i);
+    return text;
+}
+
+// Turns of the event loop until `done` holds, with the longest single turn.
+template <class Done>
+double runUntil(Done done, double* worstTurnMs)
+{
+    QElapsedTimer total;
+    total.start();
+    while (!done()) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        *worstTurnMs = std::max(*worstTurnMs, turn.nsecsElapsed() / 1e6);
+    }
+    return total.nsecsElapsed() / 1e6;
+}
+
+struct Shown {
+    std::unique_ptr<VornDocRenderer> renderer;
+    double layoutMs = 0;
+    double paintMs = 0;
+};
+
+// Shows `blocks` in a new renderer and lays it out; `paint` also paints the viewport's first screen.
+Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks, bool paint)
+{
+    Shown shown;
+    QElapsedTimer clock;
+    clock.start();
+    shown.renderer = std::make_unique<VornDocRenderer>();
+    shown.renderer->resize(scaleWidth, scaleHeight);
+    // As in a window: the view is on screen when its document arrives.
+    shown.renderer->QWidget::show();
+    shown.renderer->show(blocks);
+    shown.renderer->content()->layout()->activate();
+    // What the showing posted (layout requests of the blocks' own parts) is part of the first layout.
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(shown.renderer->content()->height());
+    shown.layoutMs = clock.nsecsElapsed() / 1e6;
+    if (paint) {
+        QImage screen(scaleWidth, scaleHeight, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&screen);
+        shown.renderer->render(&painter);
+        shown.paintMs = clock.nsecsElapsed() / 1e6;
+    }
+    return shown;
+}
+
+// Deletes the renderer as a host does and runs the loop until every block view is gone.
+double tearDown(std::unique_ptr<VornDocRenderer> renderer, double* worstTurnMs)
+{
+    QPointer<QWidget> lastBlock = renderer->blockCount() ? renderer->blockView(renderer->blockCount() - 1) : nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    renderer.reset();
+    *worstTurnMs = clock.nsecsElapsed() / 1e6;
+    return clock.nsecsElapsed() / 1e6 + runUntil([&] { return lastBlock.isNull(); }, worstTurnMs);
+}
+
+void FirstLayoutAtScale(benchmark::State& state)
+{
+    scaleApp();
+    const int family = int(state.range(0));
+    const int count = int(state.range(1));
+    const auto blocks = DefaultVornDocParser().parseVornDoc(documentOf(familySamples(family), count));
+    double layoutMs = 0;
+    for (auto _ : state) {
+        Shown shown = showBlocks(blocks, false);
+        layoutMs += shown.layoutMs;
+        state.SetIterationTime(shown.layoutMs / 1000);
+        double worst = 0;
+        tearDown(std::move(shown.renderer), &worst);
+    }
+    state.counters["main_ms"] = layoutMs / double(state.iterations());
+    state.counters["us_per_block"] = 1000 * layoutMs / double(state.iterations()) / double(blocks.size());
+    state.counters["blocks"] = double(blocks.size());
+}
+BENCHMARK(FirstLayoutAtScale)
+    ->ArgsProduct({{0, 1, 2}, {250, 1000, 4000, 16000}})
+    ->ArgNames({"family", "blocks"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+void RealisticMegabyte(benchmark::State& state)
+{
+    scaleApp();
+    const QString text = realisticMegabyte();
+    double parseMs = 0, layoutMs = 0, paintMs = 0, teardownMs = 0, worstTurnMs = 0;
+    std::size_t blockCount = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto blocks = DefaultVornDocParser().parseVornDoc(text);
+        parseMs += clock.nsecsElapsed() / 1e6;
+        blockCount = blocks.size();
+        Shown shown = showBlocks(blocks, true);
+        layoutMs += shown.layoutMs;
+        paintMs += shown.paintMs;
+        state.SetIterationTime(shown.layoutMs / 1000);
+        double worst = 0;
+        teardownMs += tearDown(std::move(shown.renderer), &worst);
+        worstTurnMs = std::max(worstTurnMs, worst);
+    }
+    const double n = double(state.iterations());
+    state.counters["parse_ms"] = parseMs / n;
+    state.counters["main_ms"] = layoutMs / n;
+    state.counters["first_paint_ms"] = paintMs / n;
+    state.counters["teardown_ms"] = teardownMs / n;
+    state.counters["worst_turn_ms"] = worstTurnMs;
+    state.counters["blocks"] = double(blockCount);
+}
+BENCHMARK(RealisticMegabyte)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void RealisticMegabyteQt(benchmark::State& state)
+{
+    scaleApp();
+    const QString text = realisticMegabyte();
+    double mainMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QTextDocument document;
+        document.setMarkdown(text);
+        document.setTextWidth(scaleWidth);
+        benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+        const double ms = clock.nsecsElapsed() / 1e6;
+        mainMs += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["main_ms"] = mainMs / double(state.iterations());
+}
+BENCHMARK(RealisticMegabyteQt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The resident peak of the process, in megabytes, since the last reset.
+double peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+void LongLine(benchmark::State& state)
+{
+    scaleApp();
+    const bool title = state.range(0) == 1;
+    QString line;
+    const QString words = QStringLiteral("the low end sits under the kick and the bass sits beside it ");
+    while (line.size() < 10 * 1000 * 1000) line += words;
+    const QString text = title ? QStringLiteral("::callout[type=info title=\"%1\"]\nBody.\n::\n").arg(line) : line;
+    const auto blocks = DefaultVornDocParser().parseVornDoc(text);
+    double layoutMs = 0, peakMb = 0;
+    for (auto _ : state) {
+        const double before = residentMb();
+        resetPeakResident();
+        Shown shown = showBlocks(blocks, true);
+        layoutMs += shown.paintMs;
+        peakMb = std::max(peakMb, peakResidentMb() - before);
+        state.SetIterationTime(shown.paintMs / 1000);
+        double worst = 0;
+        tearDown(std::move(shown.renderer), &worst);
+    }
+    state.counters["main_ms"] = layoutMs / double(state.iterations());
+    state.counters["peak_mb"] = peakMb;
+    state.counters["line_mb"] = double(line.size()) / 1e6;
+}
+BENCHMARK(LongLine)->Arg(0)->Arg(1)->ArgNames({"title"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+} // namespace
