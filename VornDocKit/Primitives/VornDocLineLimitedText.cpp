@@ -59,6 +59,10 @@ QStringList VornDocLineLimitedText::linesOf(const QString& text, const QFont& fo
 {
     lineLimit = std::max(1, lineLimit);
     if (text.isEmpty() || width <= 0) return {};
+    // Text as wide as the width or narrower is one line. Qt's line breaking also counts the last glyph's
+    // overhang past its advance, so at the text's own advance (the width a centring layout gives it) it
+    // wrapped the last word onto a line the card had no room for.
+    if (!text.contains(u'\n') && QFontMetricsF(font).horizontalAdvance(text) <= width) return {text.trimmed()};
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
