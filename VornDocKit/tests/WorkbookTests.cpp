@@ -6,6 +6,7 @@
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookDocView.h"
+#include "VornDocKit/Renderer/BlockPlaceholder.h"
 #include "VornDocKit/Profiles/Workbook/VornWorkbookStyle.h"
 #include "VornDocKit/Profiles/Workbook/WorkbookAdapter.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
@@ -522,6 +523,23 @@ TEST(WorkbookDocument, ParsedDocumentOpensAsSheets)
     EXPECT_EQ(sheetLabels(book->sheets()), (QStringList{"Purchase orders", "Revenue", "Costs"}));
     EXPECT_EQ(state.value().view("Purchase orders"), SheetViewState::untouched());
     EXPECT_EQ(state.value().view("Costs"), sorted);
+}
+
+// Run alone (as CTest runs every case), nothing else in the process has registered the kit's views.
+TEST(WorkbookDocument, TheAboutSectionDrawsTheKitsOwnViews)
+{
+    kitTestApp();
+    const QString markup = QStringLiteral(
+        "# Quarterly report\n\n::callout[type=info title=\"Source\"]\nThe order system.\n::\n\n"
+        "::tasks\n- [x] Close the quarter\n::\n\n::data\n| Region | Share |\n|---|---|\n| north | 60 |\n::\n");
+    VornWorkbookStateBinding state;
+    VornWorkbookDocView doc(DefaultVornDocParser().parseVornDoc(markup), std::nullopt, &state, {}, "book");
+    doc.resize(720, 500);
+    doc.show();
+    Platform::ViewKit::Testing::settleEvents();
+    ASSERT_NE(doc.aboutRenderer(), nullptr);
+    ASSERT_EQ(doc.aboutRenderer()->blockCount(), 3);
+    EXPECT_EQ(doc.aboutRenderer()->content()->findChild<BlockPlaceholder*>(), nullptr);
 }
 
 TEST_F(WorkbookTest, Pictures)

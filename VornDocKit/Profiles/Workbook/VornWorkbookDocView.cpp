@@ -1,5 +1,6 @@
 #include "VornDocKit/Profiles/Workbook/VornWorkbookDocView.h"
 
+#include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Profiles/Workbook/WorkbookAdapter.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -45,6 +46,9 @@ void VornWorkbookDocView::build()
     props.hasAbout = !parts.about.empty();
     if (!parts.about.empty()) {
         props.about = [this, about = parts.about](QWidget* parent) -> QWidget* {
+            // The renderer draws through the shared registry, which holds the kit's views only once
+            // someone registered them: a process with nothing else drawn would get placeholders.
+            registerKitBlockViews();
             about_ = new VornDocRenderer(parent);
             setVornTheme(about_, theme_.value_or(VornTheme::vornSimple()));
             about_->show(about, theme_.value_or(VornTheme::vornSimple()));
