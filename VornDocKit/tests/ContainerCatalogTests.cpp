@@ -7,6 +7,7 @@
 #include "VornDocKit/Blocks/Sidebar/VornSidebarCatalog.h"
 #include "VornDocKit/Blocks/SplitPane/VornSplitPaneCatalog.h"
 #include "VornDocKit/Blocks/TabContent/VornTabContentCatalog.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -31,6 +32,15 @@ TEST(ContainerCatalog, SectionStatesKnobsAndPrintedCalls)
     EXPECT_EQ(entry.codeUsage,
               HOST_CODE(VornSection({.bg = "muted", .headline = "A section", .subtitle = "with a subtitle"}, VornBlockCatalog::sectionChildren())));
     EXPECT_EQ(entry.examples[1].code, HOST_CODE(VornSection({}, VornBlockCatalog::sectionChildren())));
+    // The markup sample draws the section its page shows: the parser reads its head from the body.
+    const auto parsed = DefaultVornDocParser().parseVornDoc(entry.vornUsage);
+    ASSERT_EQ(parsed.size(), 1u);
+    const auto* section = parsed[0].get_if<VorndocRender::block::SectionContainer>();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->bg, QStringLiteral("muted"));
+    EXPECT_EQ(section->headline, QStringLiteral("A section"));
+    EXPECT_EQ(section->subtitle, QStringLiteral("with a subtitle"));
+    EXPECT_EQ(section->children.size(), 1u);
     EXPECT_EQ(Catalog::sectionKnobCode(VornBlockKnobValues::defaults(entry.knobs->knobs)), entry.codeUsage);
     EXPECT_EQ(Catalog::sectionKnobCode({{{"head", false}, {"at the cap", true}}, {{"bg", "dark"}}}),
               HOST_CODE(VornSection({.bg = "dark", .isCapped = true}, VornBlockCatalog::sectionChildren())));

@@ -187,6 +187,8 @@ TEST(ProductCardCatalog, EntryStatesKnobsAndPrintedCalls)
     EXPECT_EQ(entry.folder, "Blocks/ProductCard");
     EXPECT_EQ(entry.tier, VornBlockTier::site);
     EXPECT_EQ(entry.glyph, "package");
+    EXPECT_EQ(entry.summary, QString::fromUtf8("The product card — a titled tier card: head, a badge tinted by its own word, the price with "
+                                               "its currency, prose, checked features and one full-width action."));
     EXPECT_EQ(entry.codeUsage,
               HOST_CODE(VornProductCard({.title = "Vorn Pro", .subtitle = "For growing teams", .badge = "Popular", .badgeColor = "green",
                                          .prose = "Everything in Free, plus unlimited workspaces and priority Dyra.",

@@ -258,7 +258,7 @@ const VornBlockEntry& productCard()
         QStringLiteral("VornProductCardStyle"),
         QStringLiteral("Blocks/ProductCard"),
         VornBlockTier::site,
-        QStringLiteral("The product card — a productCardTitled tier card: head, a badge tinted by its own word, the price with its currency, "
+        QStringLiteral("The product card — a titled tier card: head, a badge tinted by its own word, the price with its currency, "
                        "prose, checked features and one full-width action."),
         QStringLiteral("package"),
         productCardExamples(),

@@ -107,9 +107,9 @@ const QList<VornBlockProp>& sectionProps()
                         "with the web's synonyms. `muted` and `dark` are the WEB's own words (`.section-dark` is "
                         "`--surface-alt`, the inset ground); `accent`, `warning`, `danger` and `success` are native-only. An "
                         "unrecognized word — a typo included — is the default tint, never a missing card")},
-        {QStringLiteral("headline"), QStringLiteral("std::optional<QString>"), P::attribute(QStringLiteral("headline")),
+        {QStringLiteral("headline"), QStringLiteral("std::optional<QString>"), P::body(QStringLiteral("the `## ` line heading the body")),
          QStringLiteral("the card's title; a blank one is no title, not an empty line")},
-        {QStringLiteral("subtitle"), QStringLiteral("std::optional<QString>"), P::attribute(QStringLiteral("subtitle")),
+        {QStringLiteral("subtitle"), QStringLiteral("std::optional<QString>"), P::body(QStringLiteral("the line under the `## ` line")),
          QStringLiteral("under the headline, or on its own where the author wrote no headline")},
         {QStringLiteral("isCapped"), QStringLiteral("bool"), P::wiring(),
          QStringLiteral("the recursion stop, made visible: the ADAPTER knows the depth and decides, the component draws the `…` "
@@ -189,7 +189,8 @@ const VornBlockEntry& section()
         sectionProps(),
         sectionMetrics(),
         sectionCode({QStringLiteral("muted"), sectionHead, sectionSub, false}),
-        QStringLiteral("::section[bg=muted headline=\"A section\" subtitle=\"with a subtitle\"]\nThe section's blocks.\n::"),
+        // The headline and subtitle in the body's head, the only place the parser reads them from.
+        QStringLiteral("::section[bg=muted]\n## A section\nwith a subtitle\nThe section's blocks.\n::"),
         sectionKnobs(),
         VornComponentKind::block,
     };
