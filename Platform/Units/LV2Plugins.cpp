@@ -186,7 +186,10 @@ LV2ScanResult LV2Plugins::scan(const std::filesystem::path& probeProgram, const 
         for (size_t i; (i = next.fetch_add(1)) < toTry.size();) {
             if (control && control->stop.load()) return;
             Entry& entry = *toTry[i];
-            entry.sentence = LV2::tryInChild(probeProgram, entry.effect.uri, rate);
+            // A stop ends a trial under way too: that plug-in stays untried, not remembered.
+            auto verdict = LV2::tryInChild(probeProgram, entry.effect.uri, rate, control ? &control->stop : nullptr);
+            if (!verdict) return;
+            entry.sentence = std::move(*verdict);
             entry.tried = true;
             const size_t count = done.fetch_add(1) + 1;
             if (control && control->progress) control->progress(count, toTry.size());

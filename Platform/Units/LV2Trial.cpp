@@ -53,7 +53,8 @@ std::string number(double value) { return std::to_string(int(std::lround(value))
 
 } // namespace
 
-std::string tryInChild(const std::filesystem::path& program, const std::string& uri, double rate) {
+std::optional<std::string> tryInChild(const std::filesystem::path& program, const std::string& uri, double rate,
+                                      const std::atomic<bool>* stop) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return "could not be tried (the probe did not start)";
     const std::string path = program.string(), rateText = number(rate);
@@ -90,6 +91,13 @@ std::string tryInChild(const std::filesystem::path& program, const std::string& 
             ::usleep(20000);
         }
         if (::waitpid(child, &status, WNOHANG) == child) break;
+        if (stop && stop->load()) {
+            // Stopped from outside: no verdict, whatever the child was doing.
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ::close(ends[0]);
+            return std::nullopt;
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (cpuTime(child) > cpuSeconds) stalled = number(cpuSeconds);
         else if (wall > wallSeconds) stalled = number(wallSeconds);
@@ -112,7 +120,7 @@ std::string tryInChild(const std::filesystem::path& program, const std::string& 
     if (WIFSIGNALED(status)) return "crashed when it was tried (signal " + std::to_string(WTERMSIG(status)) + ")";
     const bool instantiated = said.find("instantiated\n") != std::string::npos;
     const bool passed = said.find("\npassed ") != std::string::npos;
-    if (WEXITSTATUS(status) == 0 && passed) return {};
+    if (WEXITSTATUS(status) == 0 && passed) return std::string();
     if (!instantiated) return "could not be instantiated";
     // It quit the process on its own: in the studio that would end the studio.
     return "crashed when it was tried (it ended the process with status " + std::to_string(WEXITSTATUS(status)) + ")";

@@ -12,9 +12,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include <sstream>
 #include <thread>
 #include <sys/resource.h>
+#include <signal.h>
 #include <unistd.h>
 
 using namespace OxbaneStudio;
@@ -90,6 +94,8 @@ const TestPlugIn testPlugIns[] = {
      "lv2:default 0 ; lv2:minimum 0 ; lv2:maximum 1 ] , [ a lv2:ControlPort , lv2:InputPort ; lv2:index 3 ; "
      "lv2:symbol \"busy\" ; lv2:name \"Busy\" ; lv2:default 0 ; lv2:minimum 0 ; lv2:maximum 10 ]",
      ""},
+    // Listed, except in the test that asks it to hang.
+    {"urn:oxbane:test:hangs", "Hangs", "", "", ""},
 };
 
 // An LV2 path of the installed plug-ins we test against, plus the test's own bundles. lilv reads
@@ -423,6 +429,62 @@ TEST(LV2Host, AScanOnItsOwnThreadReturnsAtOnceAndTellsItsProgress) {
     stopped.stopScan();
     ASSERT_TRUE(ended.wait(120000));
     if (stopped.scanStopped()) EXPECT_LT(stopped.leftOut().size() + stopped.available().size(), everything);
+}
+
+namespace {
+
+// The process of ours that tries `uri` in the probe, 0 when there is none.
+pid_t probeTrying(const std::string& uri) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = read(entry.path() / "stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        if (parent != ::getpid()) continue;
+        std::string arguments = read(entry.path() / "cmdline");
+        std::replace(arguments.begin(), arguments.end(), '\0', ' ');
+        if (arguments.find(uri) != std::string::npos) return pid_t(std::stoi(name));
+    }
+    return 0;
+}
+
+bool gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+} // namespace
+
+// Stop while a plug-in hangs in its trial: the probe's child is ended at once, the scan reports
+// stopped soon after, and the plug-in is neither listed, nor left out, nor remembered as tried, so
+// the next scan tries it again.
+TEST(LV2Host, StopEndsAHangingTrialAtOnceAndLeavesItsPlugInUntried) {
+    const fs::path dir = hostScratch("lv2-stop-hanging");
+    const std::string hangs = "urn:oxbane:test:hangs";
+    ::setenv("OXB_TEST_HANG", "1", 1);
+    Units::UnitRegistry units;
+    EffectsRack rack(EffectsRack::Options{dir / "effects.json", dir / "Pedals", &units, true, OXB_LV2_PROBE}, nullptr);
+    QSignalSpy finished(&rack, &EffectsRack::scanFinished);
+    rack.startScan();
+    // The trial runs until the wall-time limit unless stopped: waiting for its child waits on the scan.
+    pid_t child = 0;
+    while (!(child = probeTrying(hangs)) && finished.isEmpty()) QTest::qWait(10);
+    ::unsetenv("OXB_TEST_HANG");
+    ASSERT_NE(child, 0) << "the hanging plug-in was never tried";
+
+    const auto stopped = std::chrono::steady_clock::now();
+    rack.stopScan();
+    while (!gone(child) && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(1)) QTest::qWait(5);
+    EXPECT_TRUE(gone(child)) << "the probe's child " << child << " outlived the stop by a second";
+    ASSERT_TRUE(finished.wait(1000) || !finished.isEmpty()) << "no end of the scan within a second of the stop";
+    EXPECT_FALSE(rack.isScanning());
+    EXPECT_TRUE(rack.scanStopped());
+    for (const std::string& sentence : rack.leftOut()) EXPECT_EQ(sentence.find("Hangs"), std::string::npos) << sentence;
+    EXPECT_FALSE(std::any_of(rack.available().begin(), rack.available().end(),
+                             [](const AvailableComponent& c) { return c.name == "Hangs"; }));
+    EXPECT_EQ(read(dir / "lv2-probes.tsv").find(hangs), std::string::npos) << "remembered as tried";
 }
 
 TEST(LV2Host, APrintMatchesTheLilvToolsOwnRun) {

@@ -8,7 +8,9 @@
    - feature: copies its input; its manifest requires a feature no host knows;
    - latency: copies its input and reports as its latency the frames its "frames" control asks;
    - worker: schedules work on every run (its "busy" control: seconds each piece of work takes)
-     and plays the number of answers it has had as a constant output. */
+     and plays the number of answers it has had as a constant output;
+   - hangs: never returns from instantiate while OXB_TEST_HANG is set in its environment (a scan's
+     probe that has to be stopped); without it, copies its input. */
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/worker/worker.h>
@@ -35,6 +37,8 @@ static LV2_Handle make(const LV2_Descriptor* d, double rate, const char* path, c
     (void)path;
     if (!strcmp(d->URI, "urn:oxbane:test:aborts")) abort();
     if (!strcmp(d->URI, "urn:oxbane:test:exits")) _exit(0);
+    if (!strcmp(d->URI, "urn:oxbane:test:hangs") && getenv("OXB_TEST_HANG"))
+        for (;;) pause();
     Test* test = calloc(1, sizeof(Test));
     for (int i = 0; features && features[i]; ++i)
         if (!strcmp(features[i]->URI, LV2_WORKER__schedule)) test->schedule = features[i]->data;
@@ -122,6 +126,7 @@ static const LV2_Descriptor descriptors[] = {
     {"urn:oxbane:test:feature", make, connect, NULL, runCopy, NULL, cleanup, NULL},
     {"urn:oxbane:test:latency", make, connectLatency, NULL, runLatency, NULL, cleanup, NULL},
     {"urn:oxbane:test:worker", make, connect, NULL, runWorker, NULL, cleanup, extension},
+    {"urn:oxbane:test:hangs", make, connect, NULL, runCopy, NULL, cleanup, NULL},
 };
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
