@@ -171,6 +171,10 @@ void ContentView::rebuildColumn(Built wanted)
 {
     if (built_ == wanted)
         return;
+    // The pedal page belongs to the screen under it: leaving that screen or closing the song closes
+    // the page (and stops its demo), as Back would.
+    if (built_ && pedalPage_)
+        pedalPage_->close();
     // Screens do not outlive a switch: each is built fresh when its section is shown again.
     while (QLayoutItem* item = columnLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget())

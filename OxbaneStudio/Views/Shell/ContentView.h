@@ -23,6 +23,7 @@ namespace OxbaneStudio {
 class AppModel;
 class BusyCover;
 class EffectsRack;
+class PedalDetailsView;
 
 class ContentView : public QWidget {
     Q_OBJECT
@@ -71,7 +72,7 @@ private:
     EffectsRack& rack_;
     QWidget* column_;
     QVBoxLayout* columnLayout_;
-    QWidget* pedalPage_ = nullptr;
+    PedalDetailsView* pedalPage_ = nullptr;
     BusyCover* cover_;
     QDialog* sheet_ = nullptr;
     std::optional<Built> built_;

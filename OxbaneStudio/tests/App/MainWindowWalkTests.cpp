@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -301,4 +302,37 @@ TEST_F(MainWindowWalk, EscapeTakesThePedalPageOffTheSectionAndStopsItsDemo)
     EXPECT_FALSE(rack.playingDemo());
     EXPECT_TRUE(until([&] { return shownPage() == nullptr; })) << "the page is gone";
     EXPECT_EQ(app->model().shownSection(), StudioSection::tracks) << "the section under it stays";
+}
+
+// The page belongs to the FX screen it was opened from: closing the song or going to another
+// section takes it away (and its demo with it), and the screen that comes is not covered.
+TEST_F(MainWindowWalk, ThePedalPageClosesWithItsSongAndWhenFXIsLeft)
+{
+    EffectsRack& rack = app->rack();
+    const QUuid dust = *rack.own(SpacePedals::component(SpacePedal::tape), "Dust");
+    const auto shownPage = [&] { return app->mainWindow()->findChild<QWidget*>("PedalDetailsView"); };
+    struct Case {
+        const char* leaving;
+        std::function<void()> leave;
+        StudioSection shown;
+    };
+    const Case cases[] = {
+        {"to Tracks", [&] { app->model().setSection(StudioSection::tracks); }, StudioSection::tracks},
+        {"to Exports", [&] { app->model().setSection(StudioSection::exports); }, StudioSection::exports},
+        {"by Close Song", [&] { app->model().closeSong(); }, StudioSection::songs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving);
+        if (!app->model().doc) app->model().openSong(song);
+        ASSERT_TRUE(until([&] { return app->model().doc.has_value(); }));
+        app->model().setSection(StudioSection::effects);
+        ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QWidget*>("EffectsView") != nullptr; }));
+        rack.setDetails(PedalDetails::of(*rack.registry().pedal(dust), rack));
+        ASSERT_TRUE(until([&] { return shownPage() && shownPage()->isVisible(); }));
+        c.leave();
+        EXPECT_TRUE(until([&] { return !rack.details(); })) << "the host no longer holds the page";
+        EXPECT_TRUE(until([&] { return shownPage() == nullptr; })) << "the page is gone";
+        EXPECT_EQ(app->model().shownSection(), c.shown);
+        EXPECT_FALSE(rack.playingDemo());
+    }
 }
