@@ -25,14 +25,26 @@ ProfilePedalUnit::ProfilePedalUnit(const Units::ComponentDescription& d)
     : EffectUnit(d, "Oxbane: " + designFor(d).name), design_(designFor(d)) {
     kernel_ = pk_create(48000);
     if (kernel_ == nullptr) throw Units::UnitError(Units::Status::failedInitialization, "no memory for the pedal");
-    positions_.fill(5.0f);
-    if (design_.voices.size() > 1) positions_[size_t(PedalKnob::voice)] = 0;
+    positions_ = restPositions(design_);
     setFormats({48000, 2}, {48000, 2});
-    for (PedalKnob knob : PedalKnobs::shown(design_))
-        parameters_.push_back({PedalKnobs::identifier(knob), PedalKnobs::name(knob, design_), uint64_t(knob), 0, 10,
-                               Units::UnitParameter::readable | Units::UnitParameter::writable,
-                               positions_[size_t(knob)]});
+    parameters_ = knobParameters(design_);
     push();
+}
+
+std::array<float, PedalKnobs::count> ProfilePedalUnit::restPositions(const PedalDesign& design) {
+    std::array<float, PedalKnobs::count> positions;
+    positions.fill(5.0f);
+    if (design.voices.size() > 1) positions[size_t(PedalKnob::voice)] = 0;
+    return positions;
+}
+
+std::vector<Units::UnitParameter> ProfilePedalUnit::knobParameters(const PedalDesign& design) {
+    const std::array<float, PedalKnobs::count> rest = restPositions(design);
+    std::vector<Units::UnitParameter> made;
+    for (PedalKnob knob : PedalKnobs::shown(design))
+        made.push_back({PedalKnobs::identifier(knob), PedalKnobs::name(knob, design), uint64_t(knob), 0, 10,
+                        Units::UnitParameter::readable | Units::UnitParameter::writable, rest[size_t(knob)]});
+    return made;
 }
 
 ProfilePedalUnit::~ProfilePedalUnit() { pk_destroy(kernel_); }

@@ -18,6 +18,9 @@ public:
     explicit ProfilePedalUnit(const Platform::Units::ComponentDescription& description);
     ~ProfilePedalUnit() override;
 
+    // One parameter per knob the design shows, as the unit offers them, known without making one.
+    static std::vector<Platform::Units::UnitParameter> knobParameters(const PedalDesign& design);
+
     const PedalDesign& design() const { return design_; }
     float value(uint64_t address) const override;
     void setValue(uint64_t address, float value) override;
@@ -31,6 +34,8 @@ protected:
                  uint32_t frames) noexcept override;
 
 private:
+    // Where the knobs rest: all at 5, a design of several voices on its first voice.
+    static std::array<float, PedalKnobs::count> restPositions(const PedalDesign& design);
     void push();
 
     PedalDesign design_;

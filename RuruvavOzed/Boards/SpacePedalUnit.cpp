@@ -21,11 +21,16 @@ SpacePedalUnit::SpacePedalUnit(const Units::ComponentDescription& d)
     kernel_ = sk_create(uint32_t(pedal_), 48000);
     if (kernel_ == nullptr) throw Units::UnitError(Units::Status::failedInitialization, "no memory for the pedal");
     setFormats({48000, 2}, {48000, 2});
-    const auto& names = SpacePedals::knobs(pedal_);
+    parameters_ = knobParameters(pedal_);
+}
+
+std::vector<Units::UnitParameter> SpacePedalUnit::knobParameters(SpacePedal pedal) {
+    std::vector<Units::UnitParameter> made;
+    const auto& names = SpacePedals::knobs(pedal);
     for (uint32_t k = 0; k < 4; ++k)
-        parameters_.push_back({QString::fromStdString(names[k]).toLower().toStdString(), names[k], k, 0, 10,
-                               Units::UnitParameter::readable | Units::UnitParameter::writable,
-                               sk_default(uint32_t(pedal_), k)});
+        made.push_back({QString::fromStdString(names[k]).toLower().toStdString(), names[k], k, 0, 10,
+                        Units::UnitParameter::readable | Units::UnitParameter::writable, sk_default(uint32_t(pedal), k)});
+    return made;
 }
 
 SpacePedalUnit::~SpacePedalUnit() { sk_destroy(kernel_); }

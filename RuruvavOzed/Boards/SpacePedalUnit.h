@@ -16,6 +16,9 @@ public:
     explicit SpacePedalUnit(const Platform::Units::ComponentDescription& description);
     ~SpacePedalUnit() override;
 
+    // The four knobs as the unit offers them, known without making one.
+    static std::vector<Platform::Units::UnitParameter> knobParameters(SpacePedal pedal);
+
     SpacePedal pedal() const { return pedal_; }
     float value(uint64_t address) const override;
     void setValue(uint64_t address, float value) override;

@@ -173,6 +173,10 @@ public:
 
     // ---- pedal slots
     std::vector<Platform::Units::UnitParameter> knobs(const RuruvavOzed::Pedal& pedal) const;
+    // The knobs a pedal shows wherever it is drawn: its unit's knobs while loaded; unloaded, those of
+    // the studio's own units (built-in pedals and fitted designs), known without making one; none for
+    // another maker's unit that is not loaded.
+    std::vector<Platform::Units::UnitParameter> shownKnobs(const RuruvavOzed::Pedal& pedal) const;
     void toggleKnob(const RuruvavOzed::Pedal& pedal, uint64_t address);
     void savePreset(const RuruvavOzed::Pedal& pedal);
     void rename(const RuruvavOzed::Pedal& pedal);

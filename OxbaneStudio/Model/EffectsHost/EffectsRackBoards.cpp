@@ -6,8 +6,10 @@
 
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/UnitRegistry.h"
+#include "RuruvavOzed/Boards/ProfilePedalUnit.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
+#include "RuruvavOzed/Boards/SpacePedalUnit.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -181,8 +183,10 @@ bool EffectsRack::isOnBoard(const EffectComponent& component) const {
 
 // ---- pedal slots
 
-std::vector<Platform::Units::UnitParameter> EffectsRack::knobs(const Pedal& pedal) const {
-    const auto all = parameters(pedal.id);
+namespace {
+
+// The pedal's chosen knobs out of a unit's writable parameters; the first ones when it chose none.
+std::vector<Platform::Units::UnitParameter> chosenKnobs(const Pedal& pedal, const std::vector<Platform::Units::UnitParameter>& all) {
     if (pedal.knobs.empty()) return {all.begin(), all.begin() + std::min<size_t>(all.size(), Pedal::maxKnobs)};
     std::vector<Platform::Units::UnitParameter> out;
     for (uint64_t address : pedal.knobs) {
@@ -190,6 +194,19 @@ std::vector<Platform::Units::UnitParameter> EffectsRack::knobs(const Pedal& peda
         if (found != all.end()) out.push_back(*found);
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<Platform::Units::UnitParameter> EffectsRack::knobs(const Pedal& pedal) const {
+    return chosenKnobs(pedal, parameters(pedal.id));
+}
+
+std::vector<Platform::Units::UnitParameter> EffectsRack::shownKnobs(const Pedal& pedal) const {
+    if (units_.count(pedal.id)) return knobs(pedal);
+    if (const auto space = SpacePedals::of(pedal.component)) return chosenKnobs(pedal, SpacePedalUnit::knobParameters(*space));
+    if (const auto design = ProfilePedals::design(pedal.component)) return chosenKnobs(pedal, ProfilePedalUnit::knobParameters(*design));
+    return {};
 }
 
 void EffectsRack::toggleKnob(const Pedal& pedal, uint64_t address) {

@@ -74,7 +74,7 @@ ShelfItem PedalPicker::shelfItem(const Pedal& pedal, const EffectsRack& rack) {
     const qsizetype colon = component.indexOf(u':');
     return {pedal.id.toString(QUuid::WithoutBraces),
             qs(pedal.name),
-            PedalFaces::look(pedal),
+            PedalFaces::look(pedal, rack),
             qs(RuruvavOzed::PedalShelf::kind(pedal).title()) + QStringLiteral("  \u00B7  ") +
                 (colon < 0 ? component : component.left(colon)),
             available ? std::nullopt : std::optional<QString>(QStringLiteral("not installed")),

@@ -19,7 +19,7 @@ PedalView::PedalView(EffectsRack& rack, const RuruvavOzed::Pedal& pedal, bool on
     setFixedWidth(150);
     content()->setSpacing(4);
     // The pedal's whole face, as large as the column lets it stand, over its name and knobs.
-    auto* face = new PedalPicture(PedalFaces::look(pedal), 4);
+    auto* face = new PedalPicture(PedalFaces::look(pedal, rack), 4);
     face->setObjectName(QStringLiteral("FacePicture"));
     face->setMinimumSize(44, 40);
     face->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -106,7 +106,7 @@ PickerRow::PickerRow(EffectsRack& rack, const Pedal& pedal, QWidget* parent) : Q
     setObjectName(QStringLiteral("PickerRow"));
     QWidget* picture = pedal.component == EffectComponent::eq
                            ? static_cast<QWidget*>(new PaintSwatch(qs(pedal.paint)))
-                           : new PedalPicture(PedalFaces::look(pedal), 4);
+                           : new PedalPicture(PedalFaces::look(pedal, rack), 4);
     picture->setObjectName(pedal.component == EffectComponent::eq ? QStringLiteral("PaintSwatch") : QStringLiteral("Picture"));
 
     const bool available = pedalAvailable(pedal, rack);

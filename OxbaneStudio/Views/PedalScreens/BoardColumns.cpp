@@ -43,9 +43,7 @@ std::vector<BoardColumn> of(const EffectsRack& rack, const std::vector<RuruvavOz
         BoardColumn column{pedal, std::nullopt, {}, !bypassed.count(pedal.id)};
         if (rack.units().count(pedal.id) && pedal.component != RuruvavOzed::EffectComponent::eq) {
             column.knobs = rack.knobs(pedal);
-            QStringList legends;
-            for (const Platform::Units::UnitParameter& knob : column.knobs) legends << QString::fromStdString(knob.name);
-            column.look = PedalFaces::look(pedal, legends);
+            column.look = PedalFaces::look(pedal, rack);
         }
         columns.push_back(std::move(column));
     }

@@ -50,18 +50,13 @@ std::string maker(const Pedal& pedal) {
 }  // namespace
 
 PedalDetailsSubject of(const Pedal& pedal, const EffectsRack& rack) {
-    std::optional<QStringList> legends;
-    for (const Platform::Units::UnitParameter& knob : rack.knobs(pedal)) {
-        if (!legends) legends.emplace();
-        legends->append(QString::fromStdString(knob.name));
-    }
     PedalDetailsSubject subject;
     subject.key = PedalKit::PedalLooks::id(pedal.name);
     subject.name = pedal.name;
     subject.kind = PedalShelf::kind(pedal);
     subject.maker = maker(pedal);
     std::tie(subject.line, subject.own) = lineAndOwn(pedal);
-    subject.look = PedalFaces::look(pedal, legends);
+    subject.look = PedalFaces::look(pedal, rack);
     if (pedal.component.type != 0) subject.component = pedal.component;
     subject.pedal = pedal;
     subject.origin = PedalOrigins::of(pedal, [](const std::string& id) {

@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "PedalKit/Look/PedalLooks.h"
 #include "PedalKit/Look/PedalPaint.h"
+#include "Platform/Units/UnitParameter.h"
 #include "Platform/ViewKit/Shapes.h"
 #include "RuruvavOzed/Boards/PedalShelf.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
@@ -72,6 +73,17 @@ PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const std::optional<QS
     if (legends && !legends->isEmpty()) made.knobs = *legends;
     return made;
 }
+
+std::optional<QStringList> legends(const RuruvavOzed::Pedal& pedal, const EffectsRack& rack) {
+    std::optional<QStringList> made;
+    for (const Platform::Units::UnitParameter& knob : rack.shownKnobs(pedal)) {
+        if (!made) made.emplace();
+        made->append(QString::fromStdString(knob.name));
+    }
+    return made;
+}
+
+PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const EffectsRack& rack) { return look(pedal, legends(pedal, rack)); }
 
 }  // namespace PedalFaces
 

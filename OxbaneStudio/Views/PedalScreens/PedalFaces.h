@@ -25,6 +25,11 @@ namespace PedalFaces {
 // the pedal's name when it was renamed), else the look of its name, shelf kind and paint. Legends,
 // when there are any, replace the knob labels.
 PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const std::optional<QStringList>& legends = std::nullopt);
+// A registered pedal as every screen draws it: legends from the knobs the host shows for it
+// (`EffectsRack::shownKnobs`), so the board, the page, the shelves and the rows agree.
+PedalKit::PedalLook look(const RuruvavOzed::Pedal& pedal, const EffectsRack& rack);
+// The legends of those knobs; none when the host shows none.
+std::optional<QStringList> legends(const RuruvavOzed::Pedal& pedal, const EffectsRack& rack);
 // A pedal known by name only: the table look of the name, else its family's look in the paint.
 PedalKit::PedalLook look(const QString& name, RuruvavOzed::PedalKind kind, const QString& paint);
 }  // namespace PedalFaces

@@ -88,7 +88,7 @@ TEST_F(SubjectTest, ARegisteredPedalReadsByItsComponentsRule) {
         EXPECT_EQ(subject.key, PedalKit::PedalLooks::id(pedal.name));
         EXPECT_EQ(subject.pedal, pedal);
         EXPECT_EQ(subject.paint, pedal.paint);
-        EXPECT_EQ(subject.look, PedalFaces::look(pedal)) << "no unit loaded: no legends";
+        EXPECT_EQ(subject.look, PedalFaces::look(pedal, *rack)) << "the knobs every screen shows";
         EXPECT_EQ(subject.component.has_value(), pedal.component.type != 0) << pedal.name;
     }
 }

@@ -9,6 +9,8 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Controls/WrappedText.h"
+#include "OxbaneStudio/Views/FX/PedalPicker.h"
+#include "OxbaneStudio/Views/PedalScreens/BoardColumns.h"
 #include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
@@ -197,6 +199,42 @@ TEST_F(PedalPage, KnobChipsComeThreeToARowWithTheToggleLast) {
         QStringList words = c.knobs;
         if (c.toggle) words << *c.toggle + " (toggle)";
         EXPECT_EQ(FlowChips::rows(words), c.rows);
+    }
+}
+
+// One pedal, one set of knobs: every built-in pedal's page lists the knobs its pedal has on the 3D
+// board, whether its unit is loaded or not, and its shelf picture wears the same legends.
+TEST_F(PedalPage, EveryBuiltInPedalShowsTheKnobsItHasOnTheBoard) {
+    const auto chips = [&](const QUuid& id) {
+        PedalDetailsView page(*rack, subject(id));
+        StudioTest::shown(page, {1100, 700});
+        QStringList shown;
+        for (const QWidget* chip : page.findChild<QWidget*>("FlowChips")->findChildren<QWidget*>()) shown << chip->objectName();
+        return shown;
+    };
+    std::map<QUuid, QStringList> unloaded;
+    std::vector<QUuid> all;
+    for (const SpacePedal builtIn : SpacePedals::allCases()) {
+        const QUuid id = *rack->own(SpacePedals::component(builtIn), SpacePedals::name(builtIn));
+        all.push_back(id);
+        unloaded[id] = chips(id);
+        EXPECT_EQ(PedalPicker::shelfItem(*rack->registry().pedal(id), *rack).look.knobs, unloaded[id]) << SpacePedals::name(builtIn);
+    }
+    EffectsRegistry registry = rack->registry();
+    for (const QUuid& id : all) registry.addToBoard(id);
+    rack->setRegistry(registry);
+    rack->loadBoard();
+    ASSERT_TRUE(StudioTest::waitFor([&] { return rack->units().size() == all.size(); }, [&] { return !rack->failed().empty(); }));
+    const std::vector<BoardColumn> columns = BoardColumns::of(*rack, rack->registry().boardPedals());
+    ASSERT_EQ(columns.size(), all.size());
+    for (const BoardColumn& column : columns) {
+        SCOPED_TRACE(column.pedal.name);
+        ASSERT_TRUE(column.look);
+        QStringList names;
+        for (const auto& knob : column.knobs) names << QString::fromStdString(knob.name);
+        EXPECT_EQ(column.look->knobs, names) << "the board's knobs are its unit's";
+        EXPECT_EQ(unloaded.at(column.pedal.id), column.look->knobs) << "the page of the pedal off the board";
+        EXPECT_EQ(chips(column.pedal.id), column.look->knobs) << "the page of the pedal on the board";
     }
 }
 
