@@ -182,6 +182,7 @@ void PedalBoardScene::set(const std::vector<Slot>& given) {
         deck_->pivot.translate(c);
         deck_->position = c;
         focus_ = c;
+        deckRadius_ = low.x() <= high.x() ? double((high - low).length()) / 2 : 0;
         const double d = std::max((deckLength + body_.width) * 1.08, 18.0);
         hero_->position = c + vec(0, 0.1 * d, d);
         hero_->look(c);
@@ -221,6 +222,29 @@ void PedalBoardScene::orbit(double a, double e, std::optional<double> distance) 
 
 void PedalBoardScene::turn(const QQuaternion& rotation) {
     if (stage_.kind == BoardStage::Kind::floating) deck_->orientation = rotation;
+}
+
+void PedalBoardScene::centreBoard(double viewWidth) {
+    // The middle of the slots, which is the body's too: it spans the pedals and an end margin
+    // either side.
+    const double middle = width_ / 2;
+    viewLeft_ = middle - viewWidth / 2;
+    QVector3D at = camera_->position;
+    at.setX(float(middle));
+    camera_->position = at;
+}
+
+void PedalBoardScene::fitHero(double aspect, double margin) {
+    if (!(aspect > 0) || !std::isfinite(aspect) || deckRadius_ <= 0) return;
+    // A sphere round the deck's centre holds it in every pose; the narrower half-angle of the view
+    // decides how far back it must stand.
+    const double vertical = hero_->camera->fieldOfView * M_PI / 360;
+    const double half = std::min(vertical, std::atan(aspect * std::tan(vertical))) * (1 - std::clamp(margin, 0.0, 0.5));
+    const double d = deckRadius_ / std::sin(half);
+    QVector3D back = hero_->position - focus_;
+    if (back.lengthSquared() <= 0) back = QVector3D(0, 0.1f, 1);
+    hero_->position = focus_ + back.normalized() * float(d);
+    hero_->look(focus_);
 }
 
 std::optional<int> PedalBoardScene::slot(double x) const {

@@ -37,6 +37,14 @@ public:
     void orbit(double azimuth, double elevation, std::optional<double> distance = std::nullopt);
     // Turns the deck about its centre; only the floating stage turns.
     void turn(const QQuaternion& rotation);
+    // The board camera across a view `viewWidth` cm wide at the camera's scale: the slots (and the
+    // board's body under them) in the middle of the view, with the same room to either side.
+    void centreBoard(double viewWidth);
+    // The left edge of that view along the board, in cm: where x = 0 of the view stands.
+    double viewLeft() const { return viewLeft_; }
+    // The hero camera back along its line of sight until the deck fits, whichever way it is
+    // turned, in a view of the aspect (width over height), with `margin` of the view to spare.
+    void fitHero(double aspect, double margin = 0.08);
     // The slot whose span along the board holds x, widths laid end to end from 0.
     std::optional<int> slot(double x) const;
     // The view height `set` computes for these looks.
@@ -70,6 +78,8 @@ private:
     std::map<QString, std::shared_ptr<PedalModel>> models_;
     double width_ = 0;
     double height_ = 0;
+    double viewLeft_ = 0;
+    double deckRadius_ = 0; // the floating deck's reach from its centre
     BoardBody body_{16.4, 15, -2.2};
     QVector3D focus_{0, 1.5f, -6};
     NodeRef deck_ = Node::make(QStringLiteral("deck"));

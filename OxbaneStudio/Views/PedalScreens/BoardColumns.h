@@ -30,6 +30,9 @@ struct BoardColumn {
 namespace BoardColumns {
 // The board draws 30 points per centimetre both ways.
 inline constexpr double pointsPerCm = 30;
+// The least room either side of the pedals, as much as the view leaves in front of them: the
+// board's end margin (2.2 cm) and 1.5 cm of floor.
+inline constexpr double sideRoomCm = 3.7;
 // A pedal's place along the board, by its enclosure; a column without a look stands 8.7 cm wide.
 double widthCm(const std::optional<PedalKit::PedalLook>& look);
 double widthPoints(const std::optional<PedalKit::PedalLook>& look);

@@ -49,13 +49,19 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
     columns_ = std::move(columns);
     stage_ = &stage(theme);
     std::vector<PedalBoardScene::Slot> given;
-    for (const BoardColumn& column : columns_)
+    double boardCm = 0;
+    for (const BoardColumn& column : columns_) {
         given.push_back({PedalTools::payload(column.pedal.id), column.look, BoardColumns::widthCm(column.look)});
-    if (floorCm > 0) given.push_back({QStringLiteral("floor"), std::nullopt, floorCm});
+        boardCm += BoardColumns::widthCm(column.look);
+    }
     stage_->set(given);
+    // The board stands in the middle of the view, whatever the view's width: the camera moves,
+    // the scene's lights stay aimed at the pedals.
+    const QVector3D cameraBefore = stage_->camera()->position;
+    stage_->centreBoard(boardCm + std::max(0.0, floorCm) + 2 * BoardColumns::sideRoomCm);
+    bool moved = stage_->camera()->position != cameraBefore;
 
     const std::optional<std::pair<int, int>> turned = turning_ ? turning_->place(columns_) : std::nullopt;
-    bool moved = false;
     for (size_t i = 0; i < columns_.size(); ++i) {
         const BoardColumn& column = columns_[i];
         const auto found = stage_->models().find(PedalTools::payload(column.pedal.id));
@@ -91,6 +97,8 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
     }
 }
 
+double BoardSceneView::boardLeft() const { return -stage_->viewLeft() * BoardColumns::pointsPerCm; }
+
 void BoardSceneView::resizeEvent(QResizeEvent* event) {
     QQuickWidget::resizeEvent(event);
     if (live_ && live_->item()) live_->item()->setSize(QSizeF(size()));
@@ -107,6 +115,13 @@ std::optional<BoardSceneView::Hit> BoardSceneView::part(QPointF at) const {
         if (!remembered) remembered = node->name;
     }
     return std::nullopt;
+}
+
+bool BoardSceneView::showsBoard(QPointF at) const {
+    if (!live_) return false;
+    for (const PedalKit::Node* node = live_->pick(at); node; node = node->parent())
+        if (node == stage_->deck().get()) return true;
+    return false;
 }
 
 std::optional<int> BoardSceneView::knobOf(const Hit& hit) const {
@@ -207,10 +222,12 @@ void BoardSceneView::dragMoveEvent(QDragMoveEvent* event) {
 
 void BoardSceneView::dropEvent(QDropEvent* event) {
     const auto id = dragged(event->mimeData());
-    const auto slot = id ? stage_->slot(event->position().x() / BoardColumns::pointsPerCm) : std::nullopt;
-    if (!slot) return event->ignore();
-    // The floor and anything past the last pedal mean "last".
-    if (rack_) rack_->place(*id, std::min<int64_t>(*slot, int64_t(columns_.size()) - 1));
+    if (!id || !rect().contains(event->position().toPoint())) return event->ignore();
+    // The floor before the first pedal means "first", after the last "last".
+    const double x = stage_->viewLeft() + event->position().x() / BoardColumns::pointsPerCm;
+    const auto slot = stage_->slot(x);
+    const int64_t place = slot ? *slot : x < 0 ? 0 : int64_t(columns_.size()) - 1;
+    if (rack_) rack_->place(*id, std::max<int64_t>(0, place));
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }

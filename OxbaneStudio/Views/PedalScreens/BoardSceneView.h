@@ -32,8 +32,11 @@ public:
     // Where the readout texts go.
     void setSay(std::function<void(const QString&)> say) { say_ = std::move(say); }
 
-    // Puts the columns on the theme's board, with `floorCm` of empty board after them.
+    // Puts the columns on the theme's board, in the middle of the view with `floorCm` of room
+    // round them, half on either side.
     void show(std::vector<BoardColumn> columns, double floorCm, PedalKit::RoomTheme theme);
+    // Where the first column starts in the view, in points.
+    double boardLeft() const;
 
     // One engine for every 3D view of the process, on the main thread.
     static QQmlEngine& engine();
@@ -46,6 +49,9 @@ public:
     };
     // The pedal and its part drawn at a point of the view.
     std::optional<Hit> part(QPointF at) const;
+    // Whether the board itself (its body or a pedal on it) is drawn at a point of the view, not
+    // the room round it.
+    bool showsBoard(QPointF at) const;
     // The pedal of the shown board a drag carries, by its id as text.
     std::optional<QUuid> dragged(const QMimeData* data) const;
 

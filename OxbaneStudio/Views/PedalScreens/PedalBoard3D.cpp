@@ -129,14 +129,20 @@ void PedalBoard3D::setBoard(std::vector<RuruvavOzed::Pedal> board) {
 void PedalBoard3D::layOut() {
     double total = 0;
     for (const BoardColumn& column : columns_) total += BoardColumns::widthPoints(column.look);
+    // The board with its room either side; a wider view spreads the floor evenly round it, a
+    // narrower one scrolls.
+    const double least = total + 2 * BoardColumns::sideRoomCm * BoardColumns::pointsPerCm;
     const double offered = std::max(0, width());
-    const double strip = std::max(total, offered);
-    floorCm_ = (strip - total) / BoardColumns::pointsPerCm;
+    const int strip = int(std::ceil(std::max(least, offered)));
+    floorCm_ = (strip - least) / BoardColumns::pointsPerCm;
     const int h = int(stripHeight_);
     scroll_->setGeometry(rect());
-    strip_->resize(int(std::ceil(strip)), h + int(toolHeight));
-    scene_->setGeometry(0, 0, int(std::ceil(strip)), h);
-    cells_->setGeometry(0, h, int(std::ceil(strip)), int(toolHeight));
+    strip_->resize(strip, h + int(toolHeight));
+    scene_->setGeometry(0, 0, strip, h);
+    showScene();
+    // The faces and tool strips stand under the pedals, wherever the view puts the board.
+    const int left = int(std::lround(scene_->boardLeft()));
+    cells_->setGeometry(left, h, int(std::ceil(total)), int(toolHeight));
     frame_->setGeometry(rect());
     frame_->raise();
     capsule_->raise();
@@ -146,7 +152,7 @@ void PedalBoard3D::layOut() {
     for (const BoardColumn& column : columns_)
         signature << column.pedal.id.toString() << qs(column.pedal.name) << QString::number(bool(column.look))
                   << QString::number(BoardColumns::widthPoints(column.look)) << QString::number(column.on);
-    signature << QString::number(h);
+    signature << QString::number(h) << QString::number(left);
     if (signature.join(u'\n') != cellsShown_) {
         cellsShown_ = signature.join(u'\n');
         // Hidden at once, deleted later: a drop on a cell lays the cells out afresh from inside its handler.
@@ -162,7 +168,7 @@ void PedalBoard3D::layOut() {
                 auto* face = new PedalView(rack_, column.pedal, column.on, strip_);
                 face->setMinimumWidth(0);
                 face->setMaximumWidth(QWIDGETSIZE_MAX);
-                face->setGeometry(int(x), 0, int(w), h);
+                face->setGeometry(left + int(x), 0, int(w), h);
                 face->show();
                 face->raise();
                 faces_.push_back(face);
@@ -175,7 +181,6 @@ void PedalBoard3D::layOut() {
             x += w;
         }
     }
-    showScene();
 }
 
 void PedalBoard3D::showScene() {

@@ -2,7 +2,8 @@
 // The FX board as a pedalboard in a 3D room: the pedals in board order on the 3D strip (those it
 // cannot draw in 3D stand as flat faces in their place), under it one tool strip per pedal exactly
 // as wide as its pedal, and in the top left corner a capsule reading what lies under the pointer.
-// 30 points per centimetre; the board takes the width it is given and scrolls sideways past it.
+// 30 points per centimetre; the board stands in the middle of the width it is given, with room
+// either side, and scrolls sideways when that is not enough.
 #include "OxbaneStudio/Views/PedalScreens/BoardColumns.h"
 #include "RuruvavOzed/Boards/Pedal.h"
 
@@ -37,7 +38,8 @@ public:
     const std::vector<BoardColumn>& columns() const { return columns_; }
     QWidget* toolRow() const { return cells_; }
     double stripHeight() const { return stripHeight_; }
-    // The width of empty board after the pedals, in centimetres.
+    // The floor the view has beyond the board's least room either side, in centimetres, shared
+    // evenly between the two sides.
     double floorCm() const { return floorCm_; }
 
 protected:

@@ -112,7 +112,7 @@ struct Board3D : ::testing::Test {
 
 } // namespace
 
-TEST_F(Board3D, FlatFacesStandInForPedalsWithoutALookAndTheFloorFillsTheWidth) {
+TEST_F(Board3D, FlatFacesStandInForPedalsWithoutALookAndTheFloorFillsTheWidthEvenly) {
     const std::vector<BoardColumn>& columns = board()->columns();
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_FALSE(columns[2].look) << "the missing unit";
@@ -120,9 +120,17 @@ TEST_F(Board3D, FlatFacesStandInForPedalsWithoutALookAndTheFloorFillsTheWidth) {
     double total = 0;
     for (const BoardColumn& column : columns) total += BoardColumns::widthPoints(column.look);
     EXPECT_EQ(board()->height(), int(board()->stripHeight() + PedalBoard3D::toolHeight));
-    EXPECT_NEAR(board()->floorCm(), (board()->width() - total) / 30, 0.05);
-    ASSERT_FALSE(view()->current().slotList().empty());
-    EXPECT_EQ(view()->current().slotList().back().key, "floor");
+    const double room = 2 * BoardColumns::sideRoomCm * 30;
+    // A window wider than the board with its room either side.
+    screen->resize(1800, 900);
+    StudioTest::settle();
+    ASSERT_GT(board()->width(), total + room);
+    EXPECT_EQ(board()->strip()->width(), board()->width());
+    EXPECT_NEAR(board()->floorCm(), (board()->width() - total - room) / 30, 0.05);
+    EXPECT_EQ(view()->current().slotList().size(), 5u) << "the scene holds the pedals, the floor lies round them";
+    // The board in the middle: as much floor before the first pedal as after the last.
+    const int left = int(std::lround(view()->boardLeft()));
+    EXPECT_NEAR(left, (board()->width() - total) / 2, 1);
     // The flat faces stand in their places, the tool strips under every pedal at its width.
     QList<QWidget*> faces;
     for (QWidget* w : board()->strip()->findChildren<QWidget*>(QStringLiteral("BoardFace"), Qt::FindDirectChildrenOnly))
@@ -130,23 +138,24 @@ TEST_F(Board3D, FlatFacesStandInForPedalsWithoutALookAndTheFloorFillsTheWidth) {
     ASSERT_EQ(faces.size(), 2);
     std::sort(faces.begin(), faces.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
     const double third = BoardColumns::widthPoints(columns[0].look) + BoardColumns::widthPoints(columns[1].look);
-    EXPECT_EQ(faces[0]->geometry(), QRect(int(third), 0, 261, int(board()->stripHeight())));
+    EXPECT_EQ(faces[0]->geometry(), QRect(left + int(third), 0, 261, int(board()->stripHeight())));
     QList<PedalTools*> tools;
     for (QWidget* t : board()->toolRow()->findChildren<QWidget*>("PedalTools"))
         if (t->isVisibleTo(board())) tools << dynamic_cast<PedalTools*>(t);
     std::sort(tools.begin(), tools.end(), [&](PedalTools* a, PedalTools* b) { return a->mapTo(board(), QPoint()).x() < b->mapTo(board(), QPoint()).x(); });
     ASSERT_EQ(tools.size(), 5);
     EXPECT_EQ(tools[0]->width(), int(BoardColumns::widthPoints(columns[0].look)));
+    EXPECT_EQ(tools[0]->mapTo(board()->strip(), QPoint()).x(), left);
     EXPECT_EQ(tools[0]->height(), 42);
     EXPECT_EQ(tools[0]->left(), nullptr) << "nothing left of the first";
     EXPECT_EQ(tools[4]->right(), nullptr) << "nothing right of the last";
 
-    // A window narrower than the board scrolls and has no floor.
+    // A window narrower than the board with its room either side scrolls and has no more floor.
     screen->resize(700, 900);
     StudioTest::settle();
     EXPECT_DOUBLE_EQ(board()->floorCm(), 0);
-    EXPECT_NE(view()->current().slotList().back().key, "floor");
-    EXPECT_EQ(board()->strip()->width(), int(std::ceil(total)));
+    EXPECT_EQ(board()->strip()->width(), int(std::ceil(total + room)));
+    EXPECT_NEAR(view()->boardLeft(), room / 2, 1);
 }
 
 TEST_F(Board3D, AKnobDraggedUpTurnsFromThePressAndIsKeptOnRelease) {
@@ -252,12 +261,16 @@ TEST_F(Board3D, ADoubleClickOpensThePageExceptOnAKnobOrTheFootswitch) {
 TEST_F(Board3D, APedalDroppedOnAnotherOrTheFloorMovesThereAndBeyondIsRefused) {
     const QString payload = PedalTools::payload(dust);
     // On the third pedal's place in the 3D strip.
-    const double third = BoardColumns::widthPoints(board()->columns()[0].look) + BoardColumns::widthPoints(board()->columns()[1].look) + 20;
+    const double third = view()->boardLeft() + BoardColumns::widthPoints(board()->columns()[0].look) +
+                         BoardColumns::widthPoints(board()->columns()[1].look) + 20;
     EXPECT_TRUE(drop(view(), {third, 40}, payload));
     EXPECT_EQ(rack->registry().board(), (std::vector<QUuid>{chorus, gone, dust, plate, eq}));
-    // On the floor: last.
+    // On the floor after the last pedal: last; before the first: first.
     EXPECT_TRUE(drop(view(), {double(view()->width() - 10), 40}, payload));
     EXPECT_EQ(rack->registry().board().back(), dust);
+    EXPECT_TRUE(drop(view(), {10, 40}, payload));
+    EXPECT_EQ(rack->registry().board().front(), dust);
+    EXPECT_TRUE(drop(view(), {double(view()->width() - 10), 40}, payload));
     // Past every slot, and anything but a board pedal's id: refused.
     EXPECT_FALSE(drop(view(), {double(view()->width() + 50), 40}, payload));
     EXPECT_FALSE(drop(view(), {10, 40}, "not an id"));
