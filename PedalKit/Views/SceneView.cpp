@@ -1,6 +1,7 @@
 #include "PedalKit/Views/SceneView.h"
 
 #include "PedalKit/Views/QuickPicture.h"
+#include "PedalKit/Views/RoomLight.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -80,20 +81,6 @@ public:
         setBounds(low, high);
     }
 };
-
-// The room's mean colour times its intensity, as an ambient light.
-QColor meanColour(const QImage& room, double intensity) {
-    const QImage small = room.scaled(32, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    double r = 0, g = 0, b = 0;
-    for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x) {
-            const QRgb p = small.pixel(x, y);
-            r += qRed(p), g += qGreen(p), b += qBlue(p);
-        }
-    const double n = 255.0 * small.width() * small.height();
-    const auto level = [&](double sum) { return float(std::clamp(sum / n * intensity, 0.0, 1.0)); };
-    return QColor::fromRgbF(level(r), level(g), level(b));
-}
 
 // How a view draws shadow-only materials. Qt Quick 3D has no such material: a live view leaves the
 // catcher out, and a picture draws it a second time as the darkness the shadows leave on it.
@@ -400,17 +387,42 @@ View3D {
     Builder& builder = *made;
     builder.pickable = keep != nullptr;
     Builder::set(environment, "clearColor", scene.background);
-    // Stand-in for the room's image light: Qt Quick 3D filters a light probe afresh for every
-    // picture, which on a software rasteriser costs most of a minute. The room lights the scene
-    // instead as an even ambient light of its mean grey, carried by every light of the scene.
     double r = 0, g = 0, b = 0;
-    if (scene.environment) {
-        const QColor room = meanColour(*scene.environment, scene.environmentIntensity);
-        r = room.redF(), g = room.greenF(), b = room.blueF();
-    }
     sumAmbient(*scene.root, r, g, b);
     builder.ambient = QColor::fromRgbF(float(std::min(r, 1.0)), float(std::min(g, 1.0)), float(std::min(b, 1.0)));
     builder.catchers = catchers;
+    if (scene.environment && catchers != Catchers::darkness) {
+        // The room lights the scene as image light, prefiltered once for every view and picture.
+        const QUrl light = RoomLight::probe(scene.environment);
+        if (!light.isEmpty()) {
+            QObject* probe = builder.make("Texture");
+            Builder::set(probe, "source", light);
+            Builder::set(environment, "lightProbe", QVariant::fromValue(probe));
+            Builder::set(environment, "probeExposure", scene.environmentIntensity);
+        }
+    }
+    if (catchers != Catchers::darkness && camera && camera->camera && camera->camera->bloomIntensity > 0) {
+        // What the picture saturates glows past its edges. The effect sees the tone-mapped picture,
+        // where the camera's threshold of 1 is the brightest the picture can show.
+        QQmlComponent effect(&engine);
+        effect.setData("import QtQuick3D.Effects\nHDRBloomTonemap {}\n", QUrl());
+        if (QObject* bloom = effect.create()) {
+            bloom->setParent(view.get());
+            // The effect's two inputs hold placeholder textures that its passes replace by their
+            // buffers. Qt 6.4 frees the placeholders before their inputs on the way out, and an input
+            // then reports its lost texture to the view's scene, already gone: they go now.
+            for (const char* input : {"downsample2", "downsample4"})
+                if (QObject* holder = qvariant_cast<QObject*>(bloom->property(input)))
+                    if (QObject* texture = qvariant_cast<QObject*>(holder->property("texture"))) {
+                        holder->setProperty("texture", QVariant::fromValue(static_cast<QObject*>(nullptr)));
+                        delete texture;
+                    }
+            Builder::set(bloom, "bloomThreshold", camera->camera->bloomThreshold);
+            QQmlListReference(environment, "effects").append(bloom);
+        } else {
+            qWarning("PedalKitViews: bloom: %s", qPrintable(effect.errorString()));
+        }
+    }
     if (catchers == Catchers::darkness) {
         // Only the darkness counts: no tone mapping, no occlusion, on black.
         Builder::setEnum(environment, "tonemapMode", "TonemapModeNone");

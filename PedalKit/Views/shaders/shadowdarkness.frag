@@ -2,7 +2,9 @@
 // darkness into the colour, which the picture then turns into the alpha of a black shadow.
 void MAIN()
 {
-    BASE_COLOR = vec4(1.0);
+    // No colour of its own: Qt lays a trace of the base colour over what the light functions give,
+    // a faint banded haze over the whole catcher.
+    BASE_COLOR = vec4(0.0, 0.0, 0.0, 1.0);
     METALNESS = 0.0;
 }
 

@@ -1,5 +1,6 @@
 #include "PedalKit/Look/PedalLooks.h"
 #include "PedalKit/Views/PedalPictures.h"
+#include "PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path boardFolder() {
-    const fs::path folder = fs::path(OXB_TEST_OUTPUT) / "pedal-kit-3d" / "boards";
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path boardFolder() { return PedalKitTests::pictureFolder("boards"); }
 
 // Five pedals of every box, with a gap between the third and the fourth.
 std::vector<PedalBoardScene::Slot> fivePedals() {

@@ -1,5 +1,6 @@
 #include "PedalKit/Look/PedalLooks.h"
 #include "PedalKit/Views/PedalPictures.h"
+#include "PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path pictureFolder(const char* name) {
-    const fs::path folder = fs::path(OXB_TEST_OUTPUT) / "pedal-kit-3d" / name;
-    fs::create_directories(folder);
-    return folder;
-}
+using PedalKitTests::pictureFolder;
 
 void save(const QImage& image, const fs::path& file) { image.save(QString::fromStdString(file.string())); }
 
