@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Views/FX/PedalTools.h"
+#include "OxbaneStudio/Views/PedalScreens/BoardAccessibility.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
@@ -34,6 +35,7 @@ PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
 
 BoardSceneView::BoardSceneView(QWidget* parent) : QQuickWidget(&engine(), parent), stage_(&stage(RoomTheme::dark)) {
     setObjectName(QStringLiteral("BoardScene"));
+    installBoardAccessibility();
     setResizeMode(QQuickWidget::SizeViewToRootObject);
     setClearColor(Qt::transparent);
     setMouseTracking(true);

@@ -29,6 +29,7 @@ public:
 
     // Held weakly: with the host gone, clicks and drops change nothing.
     void setRack(EffectsRack* rack) { rack_ = rack; }
+    EffectsRack* rack() const { return rack_; }
     // Where the readout texts go.
     void setSay(std::function<void(const QString&)> say) { say_ = std::move(say); }
 

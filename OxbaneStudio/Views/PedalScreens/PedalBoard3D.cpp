@@ -186,11 +186,8 @@ void PedalBoard3D::layOut() {
 void PedalBoard3D::showScene() {
     const bool dark = studioPalette(this) == StudioPalette::dark();
     scene_->show(columns_, floorCm_, dark ? PedalKit::RoomTheme::dark : PedalKit::RoomTheme::light);
-    QStringList names;
-    for (const BoardColumn& column : columns_)
-        if (column.look) names << qs(column.pedal.name);
+    // Its pedals are read one by one as its children.
     scene_->setAccessibleName(QStringLiteral("FX board"));
-    scene_->setAccessibleDescription(names.join(QStringLiteral(", ")));
 }
 
 void PedalBoard3D::resizeEvent(QResizeEvent* event) {

@@ -15,8 +15,13 @@
 #include "OxbaneStudio/Views/FX/PedalPicker.h"
 #include "PedalKit/Views/SceneView.h"
 #include "Platform/ViewKit/SettingValue.h"
+#include "Platform/ViewKit/tests/AccessibilityBus.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 
+#include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QQuickWindow>
 
@@ -303,4 +308,156 @@ TEST_F(Board3D, Pictures) {
     StudioTest::settle();
     EXPECT_EQ(screen->board3D(), nullptr);
     StudioTest::grabBothAppearances(*screen, "fx-board-3d", "flat-faces");
+}
+
+namespace {
+
+// The value effects.json keeps for a pedal's parameter; NaN when it keeps none.
+double stored(const fs::path& file, const QUuid& pedal, std::uint64_t address) {
+    std::ifstream in(file);
+    const nlohmann::json kept = nlohmann::json::parse(in);
+    for (const auto& entry : kept.at("pedals"))
+        if (entry.at("id").get<std::string>() == pedal.toString(QUuid::WithoutBraces).toUpper().toStdString())
+            return entry.value("lastValues", nlohmann::json::object()).value(std::to_string(address), std::nan(""));
+    return std::nan("");
+}
+
+} // namespace
+
+TEST_F(Board3D, AssistiveTechnologyReadsThePedalsAndTurnsTheirKnobs) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(view());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), "FX board");
+    // The pedals drawn in 3D, in board order; the flat faces are widgets of their own beside it.
+    ASSERT_EQ(reader->childCount(), 3);
+    const QUuid ids[] = {dust, chorus, plate};
+    // A copy: the board makes its columns afresh whenever the host changes.
+    const std::vector<BoardColumn> columns = board()->columns();
+    for (int p = 0; p < 3; ++p) {
+        QAccessibleInterface* pedal = reader->child(p);
+        ASSERT_NE(pedal, nullptr);
+        const BoardColumn& column = *std::find_if(columns.begin(), columns.end(), [&](const BoardColumn& c) { return c.pedal.id == ids[p]; });
+        EXPECT_EQ(pedal->text(QAccessible::Name), QString::fromStdString(column.pedal.name));
+        EXPECT_EQ(pedal->role(), QAccessible::Grouping);
+        EXPECT_EQ(pedal->parent(), reader);
+        EXPECT_EQ(reader->indexOfChild(pedal), p);
+        // Its column: a point of it shows the pedal itself.
+        const auto body = view()->part(view()->mapFromGlobal(pedal->rect().center() + QPoint(0, pedal->rect().height() / 8)));
+        ASSERT_TRUE(body);
+        EXPECT_EQ(view()->columns()[size_t(body->column)].pedal.id, ids[p]);
+        ASSERT_EQ(pedal->childCount(), int(column.knobs.size()) + 1);
+        for (size_t k = 0; k < column.knobs.size(); ++k) {
+            const Platform::Units::UnitParameter& parameter = column.knobs[k];
+            QAccessibleInterface* knob = pedal->child(int(k));
+            ASSERT_NE(knob, nullptr);
+            EXPECT_EQ(knob->role(), QAccessible::Dial);
+            EXPECT_EQ(knob->text(QAccessible::Name), QString::fromStdString(parameter.name));
+            EXPECT_EQ(knob->parent(), pedal);
+            QAccessibleValueInterface* dial = knob->valueInterface();
+            ASSERT_NE(dial, nullptr);
+            EXPECT_DOUBLE_EQ(dial->minimumValue().toDouble(), parameter.minimum);
+            EXPECT_DOUBLE_EQ(dial->maximumValue().toDouble(), parameter.maximum);
+            const auto held = rack->values(ids[p]).find(std::to_string(parameter.address));
+            EXPECT_FLOAT_EQ(float(dial->currentValue().toDouble()), held != rack->values(ids[p]).end() ? held->second : parameter.initial);
+            // The knob stands where its node is drawn: a point of it hits that very knob.
+            const QPoint at = view()->mapFromGlobal(knob->rect().center());
+            const auto hit = view()->part(at);
+            ASSERT_TRUE(hit) << parameter.name;
+            EXPECT_EQ(hit->part.value_or(QString()), QStringLiteral("knob-%1").arg(k)) << parameter.name;
+        }
+        QAccessibleInterface* foot = pedal->child(int(column.knobs.size()));
+        ASSERT_NE(foot, nullptr);
+        EXPECT_EQ(foot->role(), QAccessible::Button);
+        EXPECT_TRUE(foot->state().checkable);
+        EXPECT_TRUE(foot->state().checked);
+        EXPECT_EQ(foot->text(QAccessible::Name), QString::fromStdString(column.pedal.name) + " on");
+    }
+
+    // A value set and an increase go to the unit and are kept, clamped to the range.
+    const BoardColumn& first = columns[0];
+    ASSERT_FALSE(first.knobs.empty());
+    const Platform::Units::UnitParameter& parameter = first.knobs[0];
+    QAccessibleInterface* knob = reader->child(0)->child(0);
+    knob->valueInterface()->setCurrentValue(double(parameter.minimum));
+    knob->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    const float step = (parameter.maximum - parameter.minimum) / 20;
+    EXPECT_NEAR(value(dust, parameter.address), parameter.minimum + step, 1e-5);
+    knob->valueInterface()->setCurrentValue(double(parameter.maximum) + 100);
+    EXPECT_FLOAT_EQ(value(dust, parameter.address), parameter.maximum);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !rack->savePending(); }));
+    EXPECT_DOUBLE_EQ(stored(dir / "effects.json", dust, parameter.address), double(parameter.maximum));
+
+    // The footswitch toggles the bypass, and reads so.
+    QAccessibleInterface* foot = reader->child(0)->child(reader->child(0)->childCount() - 1);
+    foot->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(rack->bypassed().count(dust));
+    StudioTest::settle();
+    EXPECT_FALSE(foot->state().checked);
+    EXPECT_EQ(foot->text(QAccessible::Name), "Dust off");
+
+    // A board of other pedals reads as them.
+    EffectsRegistry registry = rack->registry();
+    registry.removeFromBoard(chorus);
+    rack->setRegistry(registry);
+    StudioTest::settle();
+    reader = QAccessible::queryAccessibleInterface(view());
+    ASSERT_EQ(reader->childCount(), 2);
+    EXPECT_EQ(reader->child(0)->text(QAccessible::Name), "Dust");
+    EXPECT_EQ(reader->child(1)->text(QAccessible::Name), "Plate");
+}
+
+// The same board read from outside the process, as a screen reader reads it: through the
+// accessibility bus and registry, with pyatspi.
+struct ScreenReaderBoard : Board3D {};
+
+TEST_F(ScreenReaderBoard, WalksThreePedalsAndTurnsEachKnobThroughItsAction) {
+    Platform::ViewKit::Testing::AccessibilityBus bus(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER));
+    ASSERT_TRUE(bus.started());
+    const std::vector<BoardColumn> columns = board()->columns();
+    // Every knob at its minimum, so that a step up stays in the range.
+    for (const BoardColumn& column : columns)
+        for (const Platform::Units::UnitParameter& knob : column.knobs)
+            rack->apply({{std::to_string(knob.address), knob.minimum}}, column.pedal.id);
+
+    QString error;
+    const std::optional<QByteArray> output = Platform::ViewKit::Testing::readFromOutside(
+        QStringLiteral(OXB_SYSTEM_PYTHON), QStringLiteral(OXB_SOURCE_DIR "/OxbaneStudio/tests/Board3D/walk_board.py"), error);
+    ASSERT_TRUE(output) << error.toStdString();
+    const QJsonObject walked = QJsonDocument::fromJson(*output).object();
+
+    EXPECT_EQ(walked.value("name").toString(), "FX board");
+    const QJsonArray pedals = walked.value("pedals").toArray();
+    ASSERT_EQ(pedals.size(), 3);
+    int p = 0;
+    for (const BoardColumn& column : columns) {
+        if (!column.look) continue;
+        const QJsonObject pedal = pedals[p++].toObject();
+        EXPECT_EQ(pedal.value("name").toString(), QString::fromStdString(column.pedal.name));
+        const QJsonArray parts = pedal.value("parts").toArray();
+        ASSERT_EQ(parts.size(), qsizetype(column.knobs.size()) + 1) << column.pedal.name;
+        for (size_t k = 0; k < column.knobs.size(); ++k) {
+            const Platform::Units::UnitParameter& knob = column.knobs[k];
+            const QJsonObject read = parts[qsizetype(k)].toObject();
+            EXPECT_EQ(read.value("name").toString(), QString::fromStdString(knob.name));
+            EXPECT_EQ(read.value("role").toString(), "dial");
+            EXPECT_DOUBLE_EQ(read.value("minimum").toDouble(), knob.minimum);
+            EXPECT_DOUBLE_EQ(read.value("maximum").toDouble(), knob.maximum);
+            EXPECT_FLOAT_EQ(float(read.value("value").toDouble()), knob.minimum);
+            // Turned up a twentieth of the range, and so the effects host and its file hold it.
+            const float turned = knob.minimum + (knob.maximum - knob.minimum) / 20;
+            EXPECT_NEAR(read.value("turned").toDouble(), turned, 1e-5) << knob.name;
+            EXPECT_NEAR(value(column.pedal.id, knob.address), turned, 1e-5) << knob.name;
+        }
+        const QJsonObject foot = parts.last().toObject();
+        EXPECT_EQ(foot.value("name").toString(), QString::fromStdString(column.pedal.name) + " on");
+        EXPECT_TRUE(foot.value("checked").toBool());
+        EXPECT_TRUE(foot.value("actions").toArray().contains(QJsonValue("Toggle")));
+    }
+    EXPECT_FALSE(pedals[0].toObject().value("parts").toArray().last().toObject().value("toggled").toBool(true));
+    EXPECT_TRUE(rack->bypassed().count(dust));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !rack->savePending(); }));
+    for (const BoardColumn& column : columns)
+        for (const Platform::Units::UnitParameter& knob : column.knobs)
+            EXPECT_NEAR(stored(dir / "effects.json", column.pedal.id, knob.address), knob.minimum + (knob.maximum - knob.minimum) / 20, 1e-5)
+                << column.pedal.name << " " << knob.name;
 }

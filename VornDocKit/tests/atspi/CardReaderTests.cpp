@@ -5,22 +5,20 @@
 // process, and the heads the cards hide must reach it hidden too.
 #include "../CardFamilies.h"
 #include "../KitTestApp.h"
+#include "Platform/ViewKit/tests/AccessibilityBus.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/VornDocFonts.h"
 
 #include <QAccessible>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace VornDocKit;
 
@@ -46,46 +44,15 @@ void collectNamed(QAccessibleInterface* node, QList<ReadElement>& out)
     for (int index = 0; index < node->childCount(); ++index) collectNamed(node->child(index), out);
 }
 
-// The accessibility bus of the session, as a desktop starts it for a screen reader: the launcher owns
-// org.a11y.Bus on the session bus and runs the bus itself; the registry is started on that bus by
-// activation when the toolkit registers the application.
-class AccessibilityBus {
-public:
-    AccessibilityBus()
-    {
-        launcher_.setProcessChannelMode(QProcess::ForwardedChannels);
-        launcher_.start(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER), {QStringLiteral("--launch-immediately")});
-    }
-    ~AccessibilityBus()
-    {
-        launcher_.terminate();
-        if (!launcher_.waitForFinished(30000)) launcher_.kill();
-        launcher_.waitForFinished(-1);
-    }
-    bool started() { return launcher_.waitForStarted(60000); }
-
-private:
-    QProcess launcher_;
-};
-
 // Runs the pyatspi reader on this process, keeping the event loop turning so that Qt's bridge answers
 // the reader's calls; returns its elements, or an empty list with the reader's complaint in `error`.
 QList<ReadElement> readFromOutside(QString& error)
 {
-    QProcess reader;
-    QEventLoop loop;
-    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    reader.start(QStringLiteral(OXB_SYSTEM_PYTHON),
-                 {QStringLiteral(OXB_SOURCE_DIR "/VornDocKit/tests/atspi/read_accessible_names.py"), QString::number(::getpid())});
-    if (reader.state() != QProcess::NotRunning) loop.exec();
-    const QByteArray output = reader.readAllStandardOutput();
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        error = reader.errorString() + u'\n' + QString::fromUtf8(reader.readAllStandardError());
-        return {};
-    }
+    const std::optional<QByteArray> output = Platform::ViewKit::Testing::readFromOutside(
+        QStringLiteral(OXB_SYSTEM_PYTHON), QStringLiteral(OXB_SOURCE_DIR "/VornDocKit/tests/atspi/read_accessible_names.py"), error);
+    if (!output) return {};
     QJsonParseError parsed;
-    const QJsonDocument document = QJsonDocument::fromJson(output, &parsed);
+    const QJsonDocument document = QJsonDocument::fromJson(*output, &parsed);
     if (parsed.error != QJsonParseError::NoError) {
         error = parsed.errorString();
         return {};
@@ -107,7 +74,7 @@ bool readsName(const QList<ReadElement>& elements, const QString& name)
 TEST(CardReader, AScreenReaderHearsWhatQAccessibleSays)
 {
     VornDocFonts::registerBundledFonts();
-    AccessibilityBus bus;
+    Platform::ViewKit::Testing::AccessibilityBus bus(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER));
     ASSERT_TRUE(bus.started());
 
     QScrollArea window;

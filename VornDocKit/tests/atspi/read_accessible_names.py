@@ -63,12 +63,20 @@ def walk(node, depth, out):
         walk(child, depth + 1, out)
 
 
-def main():
-    pid = int(sys.argv[1])
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 120.0
+def application_of_arguments(argv):
+    """The application named by <pid> [<seconds to wait>] on the command line, or None (and why, on
+    standard error) when it never joined the registry."""
+    pid = int(argv[1])
+    seconds = float(argv[2]) if len(argv) > 2 else 120.0
     app = wait_for_application(pid, seconds)
     if app is None:
         print(f"process {pid} never joined the accessibility registry", file=sys.stderr)
+    return app
+
+
+def main():
+    app = application_of_arguments(sys.argv)
+    if app is None:
         return 2
     elements = []
     walk(app, 0, elements)
