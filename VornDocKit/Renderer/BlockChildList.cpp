@@ -38,8 +38,9 @@ int BlockChildList::layoutIndex(std::size_t position) const
     return layout_->indexOf(children_[position].view);
 }
 
-void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocEnvironment& environment)
+void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocEnvironment& environment, std::size_t count)
 {
+    count = std::min(count, blocks.size());
     VornDocEnvironment childEnvironment = environment;
     if (level_ == Level::raised) ++childEnvironment.dispatchLevel;
     const bool environmentChanged = !(childEnvironment == environment_);
@@ -50,7 +51,7 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
     // suspended while its children come and go.
     std::optional<VornDocLayoutBatch> batch;
     if (layout_) batch.emplace(parent);
-    const std::size_t common = std::min(blocks.size(), children_.size());
+    const std::size_t common = std::min(count, children_.size());
     for (std::size_t i = 0; i < common; ++i) {
         Child& child = children_[i];
         const NativeBlock& block = blocks[i];
@@ -73,12 +74,25 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
         }
         child.view = replacement;
     }
-    while (children_.size() > blocks.size()) {
+    while (children_.size() > count) {
         if (layout_) VornDocLayoutBatch::removeAt(layout_, layoutIndex(children_.size() - 1));
         else delete children_.back().view;
         children_.pop_back();
     }
-    for (std::size_t i = children_.size(); i < blocks.size(); ++i) {
+    append(blocks, count, batch ? &*batch : nullptr);
+}
+
+void BlockChildList::extend(const std::vector<NativeBlock>& blocks, std::size_t count)
+{
+    std::optional<VornDocLayoutBatch> batch;
+    if (layout_) batch.emplace(layout_->parentWidget());
+    append(blocks, std::min(count, blocks.size()), batch ? &*batch : nullptr);
+}
+
+void BlockChildList::append(const std::vector<NativeBlock>& blocks, std::size_t count, VornDocLayoutBatch* batch)
+{
+    QWidget* parent = layout_ ? layout_->parentWidget() : parent_;
+    for (std::size_t i = children_.size(); i < count; ++i) {
         QWidget* view = registry_.create(blocks[i], environment_, parent);
         if (layout_) {
             layout_->insertWidget(firstIndex_ + static_cast<int>(i), view);

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace VornDocKit {
 
+class VornDocLayoutBatch;
+
 class BlockChildList {
 public:
     // A renderer draws its top-level blocks at the level it is given; a container raises the dispatch
@@ -28,7 +30,13 @@ public:
 
     // Brings the children in line with `blocks`; `environment` is the container's value for its
     // children (with its own overrides, such as its depth).
-    void sync(const std::vector<VorndocRender::NativeBlock>& blocks, const VornDocEnvironment& environment);
+    // Only the first `count` blocks are brought in line when a count is given (the rest are drawn later,
+    // through `extend`).
+    void sync(const std::vector<VorndocRender::NativeBlock>& blocks, const VornDocEnvironment& environment,
+              std::size_t count = std::size_t(-1));
+    // Draws children for blocks [count(), `count`) after the last one, with the environment of the last
+    // sync; nothing else is compared.
+    void extend(const std::vector<VorndocRender::NativeBlock>& blocks, std::size_t count);
 
     int count() const { return static_cast<int>(children_.size()); }
     QWidget* widgetAt(int index) const { return children_.at(static_cast<std::size_t>(index)).view; }
@@ -42,6 +50,8 @@ private:
 
     // Where child `position` stands in the layout.
     int layoutIndex(std::size_t position) const;
+    // Children for blocks [count(), `count`), shown through `batch` (null: children the owner places).
+    void append(const std::vector<VorndocRender::NativeBlock>& blocks, std::size_t count, VornDocLayoutBatch* batch);
 
     QBoxLayout* layout_;
     QWidget* parent_;

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 namespace VornDocKit {
@@ -137,9 +139,56 @@ void VornDocRenderer::sync()
     syncing_ = true;
     // The editor stands outside the child list's positions while the children are brought in line.
     if (editor_) layout_->removeWidget(editor_);
-    children_.sync(blocks_, environment);
+    // The first screens at once, every block already drawn kept in line; the rest of a long document
+    // on the following turns, so its top is drawn at once and the loop keeps turning meanwhile.
+    children_.sync(blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_.count()), firstDrawn));
     syncing_ = false;
     syncRows();
+    drawLater();
+}
+
+QWidget* VornDocRenderer::blockView(int index) const
+{
+    if (index < 0 || index >= blockCount()) return nullptr;
+    if (index >= children_.count()) {
+        auto* self = const_cast<VornDocRenderer*>(this);
+        // A screen's worth past it too: a reader walking the blocks one by one gets a layout pass a
+        // screen, not one a block.
+        self->drawUpTo(static_cast<std::size_t>(index) + firstDrawn);
+        self->syncRows();
+    }
+    return children_.widgetAt(index);
+}
+
+void VornDocRenderer::drawUpTo(std::size_t count)
+{
+    if (count > static_cast<std::size_t>(children_.count())) children_.extend(blocks_, count);
+}
+
+void VornDocRenderer::drawLater()
+{
+    if (slicePending_ || children_.count() >= blockCount()) return;
+    slicePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        slicePending_ = false;
+        drawSlice();
+    });
+}
+
+void VornDocRenderer::drawSlice()
+{
+    constexpr qint64 sliceNs = 30'000'000;
+    constexpr std::size_t step = 16;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        // One layout pass for the whole slice.
+        VornDocLayoutBatch batch(content_);
+        while (children_.count() < blockCount() && clock.nsecsElapsed() < sliceNs)
+            drawUpTo(static_cast<std::size_t>(children_.count()) + step);
+    }
+    syncRows();
+    drawLater();
 }
 
 std::optional<int> VornDocRenderer::activeRow() const
@@ -147,12 +196,14 @@ std::optional<int> VornDocRenderer::activeRow() const
     if (!seams_.editing || !seams_.editing->activeIndex) return std::nullopt;
     const std::optional<int> index = seams_.editing->activeIndex();
     // An index past the end opens no editor.
-    if (!index || *index < 0 || *index >= children_.count()) return std::nullopt;
+    if (!index || *index < 0 || *index >= blockCount()) return std::nullopt;
     return index;
 }
 
 void VornDocRenderer::syncRows()
 {
+    // The block being edited is drawn, whether or not its turn came.
+    if (const std::optional<int> active = activeRow()) drawUpTo(static_cast<std::size_t>(*active) + 1);
     showRows();
     const bool wantsPencils = seams_.editing.has_value() || static_cast<bool>(seams_.onEditBlock);
     const std::size_t wanted = wantsPencils ? static_cast<std::size_t>(children_.count()) : 0;

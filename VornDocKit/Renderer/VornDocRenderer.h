@@ -62,9 +62,11 @@ public:
     // Draws the rows again after the host changed its active index by itself.
     void refresh();
 
-    int blockCount() const { return children_.count(); }
-    // The dispatcher's view of block `index` (hidden while its editor is open).
-    QWidget* blockView(int index) const { return children_.widgetAt(index); }
+    int blockCount() const { return static_cast<int>(blocks_.size()); }
+    // The dispatcher's view of block `index` (hidden while its editor is open), null past the end. A
+    // long document draws the blocks past its first screens on the following turns of the loop; one not
+    // drawn yet is drawn when asked for, with those before it.
+    QWidget* blockView(int index) const;
     QWidget* editor() const { return editor_; }
     // The pencil over block `index`, null while no seam wants pencils.
     VornDocPencilButton* pencil(int index) const;
@@ -83,6 +85,11 @@ protected:
 
 private:
     void sync();
+    // Draws the blocks before `count` that are not drawn yet.
+    void drawUpTo(std::size_t count);
+    // Draws the next blocks, some 30 ms of them, on the loop's next turn.
+    void drawLater();
+    void drawSlice();
     void syncRows();
     void showRows();
     void placePencils();
@@ -106,6 +113,11 @@ private:
     std::optional<VornTheme> theme_;
     std::optional<int> lastOffset_;
     bool syncing_ = false;
+    bool slicePending_ = false;
+
+    // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
+    // shorter than a line and the spacing.
+    static constexpr std::size_t firstDrawn = 100;
 };
 
 // The round pencil laid over a block's top-trailing corner: a filled circle in the tint with the pencil

@@ -392,6 +392,8 @@ TEST(Renderer, ADocumentArrivingOnScreenIsLaidOutOnceNotOncePerBlock)
     count.column = shown.renderer->content();
     qApp->installEventFilter(&count);
     shown.renderer->show(dividers(300));
+    QLayout* column = shown.renderer->content()->layout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column->count() - 1 == 300; }, 60'000));
     shown.settle();
     qApp->removeEventFilter(&count);
     // Each row placed a few times at most (shown, then the content grown to the column's height), not
@@ -410,6 +412,7 @@ TEST(Renderer, RowsReplacedAndDroppedOnScreenLeaveTheColumnInOrder)
     registerFixedBlocks(registry);
     Shown shown({}, registry, 400);
     shown.renderer->show(dividers(300));
+    ASSERT_NE(shown.renderer->blockView(299), nullptr);
     shown.settle();
     // Every other row changes kind, and the document ends at 120 rows.
     std::vector<NativeBlock> changed = dividers(120);
@@ -454,4 +457,48 @@ TEST(Renderer, ALargeDocumentGoesASliceAtATimeWhileTheLoopRuns)
     QTimer::singleShot(0, [&] { turned = !first.isNull() || !last.isNull(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && last.isNull(); }, 60'000));
     EXPECT_TRUE(turned);
+}
+
+TEST(Renderer, ALongDocumentDrawsItsTopAtOnceAndTheRestWhileTheLoopTurns)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    Shown shown({}, registry, 400);
+    shown.renderer->show(dividers(2000));
+    QLayout* column = shown.renderer->content()->layout();
+    // The header's slot and the rows drawn so far: the first screens, not the whole document.
+    const int drawnAtOnce = column->count() - 1;
+    EXPECT_GT(drawnAtOnce * 76, 400);
+    EXPECT_LT(drawnAtOnce, 2000);
+    EXPECT_EQ(shown.renderer->blockCount(), 2000);
+    bool turnedBeforeTheEnd = false;
+    QTimer::singleShot(0, [&] { turnedBeforeTheEnd = column->count() - 1 < 2000; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column->count() - 1 == 2000; }, 60'000));
+    EXPECT_TRUE(turnedBeforeTheEnd);
+    shown.settle();
+    for (int i = 1; i < 2000; ++i)
+        ASSERT_EQ(shown.renderer->blockView(i)->y(), shown.renderer->blockView(i - 1)->geometry().bottom() + 1 + VornDocRenderer::spacing) << i;
+}
+
+TEST(Renderer, ABlockNotDrawnYetIsDrawnWhenAskedFor)
+{
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    EditingHost host;
+    VornDocRenderer::Seams seams;
+    seams.editing = host.binding();
+    Shown shown(seams, registry, 400);
+    shown.renderer->show(dividers(1500));
+    QWidget* last = shown.renderer->blockView(1499);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->objectName(), "vorndoc.divider");
+    EXPECT_EQ(shown.renderer->blockView(1500), nullptr);
+    EXPECT_NE(shown.renderer->pencil(1499), nullptr);
+    // The host opens the editor on a block far down before it was drawn.
+    shown.renderer->show(dividers(3000));
+    host.active = 2500;
+    shown.renderer->refresh();
+    ASSERT_NE(shown.renderer->editor(), nullptr);
+    EXPECT_FALSE(shown.renderer->blockView(2500)->isVisible());
+    EXPECT_EQ(host.slices.last(), "2500");
 }

@@ -242,22 +242,14 @@ void RealisticMegabyteQt(benchmark::State& state)
 }
 BENCHMARK(RealisticMegabyteQt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// The resident peak of the process, in megabytes, since the last reset.
-double peakResidentMb()
+// A size from /proc/self/status in megabytes: "VmHWM" the resident peak since the last reset,
+// "VmRSS" the resident size now.
+double statusMb(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(key + ':')) return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
 }
 
@@ -278,11 +270,11 @@ void LongLine(benchmark::State& state)
     const auto blocks = DefaultVornDocParser().parseVornDoc(text);
     double layoutMs = 0, peakMb = 0;
     for (auto _ : state) {
-        const double before = residentMb();
+        const double before = statusMb("VmRSS");
         resetPeakResident();
         Shown shown = showBlocks(blocks, true);
         layoutMs += shown.paintMs;
-        peakMb = std::max(peakMb, peakResidentMb() - before);
+        peakMb = std::max(peakMb, statusMb("VmHWM") - before);
         state.SetIterationTime(shown.paintMs / 1000);
         double worst = 0;
         tearDown(std::move(shown.renderer), &worst);
