@@ -81,8 +81,8 @@ AppBackendApply MemoryState::Turn::applyBackend(const QString &app, bool confirm
     stored.appliedAt = appDataStamp();
     answer.ran = waiting;
     answer.message = waiting > 0
-        ? QStringLiteral("Applied %1 change(s); the tables now match the models.").arg(waiting)
-        : QStringLiteral("Nothing was waiting: the tables already match the models.");
+        ? QStringLiteral("Applied %1 change(s); the tables now match the spec.").arg(waiting)
+        : QStringLiteral("Nothing was waiting: the tables already match the spec.");
     answer.status = stored.status;
     answer.schema = stored.schema;
     return answer;

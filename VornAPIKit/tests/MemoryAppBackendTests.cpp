@@ -114,7 +114,7 @@ TEST(MemoryAppBackend, PreviewThenApplyThenApplyAgain)
 
     const AppBackendApply applied = on(*state, [](auto &turn) { return turn.applyBackend("beach-report", true); });
     EXPECT_EQ(applied.ran, 1);
-    EXPECT_EQ(applied.message, "Applied 1 change(s); the tables now match the models.");
+    EXPECT_EQ(applied.message, "Applied 1 change(s); the tables now match the spec.");
     EXPECT_EQ(applied.snapshots, QStringList({"app_a3beach_snap.report", "app_a3beach_snap.spot"}));
     EXPECT_EQ(applied.status, "ready");
     EXPECT_EQ(applied.schema, "app_a3beach");
@@ -130,7 +130,7 @@ TEST(MemoryAppBackend, PreviewThenApplyThenApplyAgain)
     });
     const AppBackendApply again = on(*state, [](auto &turn) { return turn.applyBackend("a-3", true); });
     EXPECT_EQ(again.ran, 0);
-    EXPECT_EQ(again.message, "Nothing was waiting: the tables already match the models.");
+    EXPECT_EQ(again.message, "Nothing was waiting: the tables already match the spec.");
     EXPECT_TRUE(again.snapshots.isEmpty());
     EXPECT_EQ(again.status, "ready");
     EXPECT_EQ(stored(*state).appliedAt, "2026-10-02T09:30:15Z");
@@ -148,7 +148,7 @@ TEST(MemoryAppBackend, PreviewMessageCountsItsChanges)
     EXPECT_EQ(on(*state, [](auto &turn) { return turn.applyBackend("a-3", false); }).message,
               "PREVIEW - nothing has run. 2 changes to existing tables wait for confirmation.");
     const AppBackendApply applied = on(*state, [](auto &turn) { return turn.applyBackend("a-3", true); });
-    EXPECT_EQ(applied.message, "Applied 2 change(s); the tables now match the models.");
+    EXPECT_EQ(applied.message, "Applied 2 change(s); the tables now match the spec.");
     EXPECT_EQ(applied.ran, 2);
 }
 

@@ -313,7 +313,7 @@ TEST(StyleCatalog, StatesKnobsAndCode)
     const VornBlockEntry& entry = Catalog::style();
     expectStateTable(entry, {"rows", "isEmpty", "countSentence", "swatchCount", "accessibilityLabel"},
                      {{"the usual two", {"accent · font", "false", "2 overrides", "1", "Presentation overrides — 2 overrides: accent, font"}},
-                      {"every named override",
+                      {"every spec override",
                        {"accent · font · heading-font · body-font", "false", "4 overrides", "1",
                         "Presentation overrides — 4 overrides: accent, font, heading-font, body-font"}},
                       {"colours in three shapes",
@@ -337,7 +337,7 @@ TEST(StyleCatalog, StatesKnobsAndCode)
     EXPECT_EQ(keys, (QStringList{"accent", "body-font"}));
     EXPECT_EQ(entry.examples[3].code, HOST_CODE(VornStyle()));
     EXPECT_EQ(metricWords(entry).size(), 10);
-    for (const auto& example : entry.examples) EXPECT_FALSE(example.title.contains(QStringLiteral("spec"), Qt::CaseInsensitive));
+    EXPECT_EQ(entry.examples[1].title, QStringLiteral("Every override the spec names"));
 }
 
 TEST(UseStyle, RowsVersionsFeaturesAndCounts)

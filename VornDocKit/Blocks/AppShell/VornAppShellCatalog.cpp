@@ -247,7 +247,7 @@ const QList<VornBlockProp>& appShellProps()
         {QStringLiteral("style"), QStringLiteral("VornAppShellStyle"), P::attribute(QStringLiteral("layout")),
          QStringLiteral("the arm, resolved from `layout=` — the closed set {sidebar-main-panel, tabs, adaptive} with unknown values "
                         "degrading to sidebar-main-panel (lint L041) — plus the host's size class and whether it opted into the mac "
-                        "band. `layout=adaptive` arrives RESOLVED: the axis picks this size class's word out of the "
+                        "spec shell. `layout=adaptive` arrives RESOLVED: the axis picks this size class's word out of the "
                         "mobile/tablet/desktop triple, the shell publishes it as the environment's shellLayout, and nothing consumes "
                         "it yet (Phase 3). `[blocks.app-shell]`'s other attribute, `height=`, is DROPPED by the binding (vorn-parse "
                         "v0.15.0) — the shell fills its host")},

@@ -120,7 +120,7 @@ const QList<VornBlockProp>& chartProps()
     using P = VornBlockProp::Provenance;
     static const QList<VornBlockProp> props{
         {QStringLiteral("kind"), QStringLiteral("String"), P::attribute(QStringLiteral("type")),
-         QStringLiteral("the eight chart kinds; the head's word and mark. `title=` is an attribute the parser's records do not "
+         QStringLiteral("the eight chart kinds; the head's word and mark. `title=` is a spec attribute the FFI does not "
                         "carry (NativeBlock.chart has chartType, source, period and scene), so no prop can name it yet "
                         "(0.22.0 batch)")},
         {QStringLiteral("source"), QStringLiteral("String"), P::attribute(QStringLiteral("source")),

@@ -109,7 +109,7 @@ const QList<VornBlockProp>& codeProps()
         {QStringLiteral("path"), QStringLiteral("std::optional<QString>"), P::attribute(QStringLiteral("file")),
          QStringLiteral("middle-truncated under the chip")},
         {QStringLiteral("highlightedLines"), QStringLiteral("QSet<int>"), P::attribute(QStringLiteral("highlight")),
-         QStringLiteral("1-based line numbers on an accent band; the markup has `highlight=`, but NativeBlock.code carries no highlight field "
+         QStringLiteral("1-based line numbers on an accent band; in the spec, but NativeBlock.code carries no highlight field "
                         "yet, so the adapter passes none (VorndocRender::block::Code holds language, filePath and content)")},
     };
     return props;

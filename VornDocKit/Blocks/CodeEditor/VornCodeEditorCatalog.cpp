@@ -115,7 +115,7 @@ const QList<VornBlockProp>& codeEditorProps()
          QStringLiteral("the document a host would edit — the placard's line where nothing was authored, the monospaced "
                         "footnote where something was")},
         {QStringLiteral("lineNumbers"), QStringLiteral("bool"), P::attribute(QStringLiteral("line-numbers")),
-         QStringLiteral("the gutter. The record names the field `line_numbers`; the PARSER reads the attribute "
+         QStringLiteral("the gutter. The spec names the field `line_numbers`; the PARSER reads the attribute "
                         "`line-numbers=`, which is what the VornDoc usage writes. `VornCode` numbers no lines, so the column "
                         "stays this block's own")},
     };

@@ -60,7 +60,7 @@ const QList<VornBlockExample>& ctaExamples()
 {
     static const QList<VornBlockExample> examples{
         ctaExample(QStringLiteral("Primary (the corpus)"), samplePill(QStringLiteral("Get started"), true)),
-        ctaExample(QStringLiteral("Secondary (a site page's \"Learn More\")"), samplePill(QStringLiteral("Learn More"), false)),
+        ctaExample(QStringLiteral("Secondary (a site spec's \"Learn More\")"), samplePill(QStringLiteral("Learn More"), false)),
         ctaExample(QStringLiteral("No trailing mark"), samplePill(QStringLiteral("Book a Fitting"), false, std::nullopt)),
         ctaExample(QStringLiteral("A long label keeps the pill"),
                    samplePill(QStringLiteral("Still have a question? Call us"), true, QStringLiteral("phone"))),
@@ -98,7 +98,7 @@ const QList<VornBlockProp>& ctaProps()
         {QStringLiteral("isPrimary"), QStringLiteral("Bool"), P::attribute(QStringLiteral("primary")),
          QStringLiteral("`primary=true` fills with the accent; anything else outlines")},
         {QStringLiteral("icon"), QStringLiteral("String?"),
-         P::appOnly(QStringLiteral("NativeBlock.cta carries label · href · primary only — the markup's icon= reaches no binding field"),
+         P::appOnly(QStringLiteral("NativeBlock.cta carries label · href · primary only — the spec's icon= reaches no binding field"),
                     QStringLiteral("vorn-parse 0.22.0")),
          QStringLiteral("an SF Symbol; the default is the outward arrow the block has always drawn, nil draws none")},
         {QStringLiteral("hint"), QStringLiteral("String"), P::wiring(),

@@ -98,7 +98,7 @@ const std::vector<QString>& proseHeaders()
 {
     static const std::vector<QString> headers{QStringLiteral("Block"),           QStringLiteral("Uses"),
                                               QStringLiteral("View today"),      QStringLiteral("Init parameters"),
-                                              QStringLiteral("Markup attributes"), QStringLiteral("Tier")};
+                                              QStringLiteral("Spec attributes"), QStringLiteral("Tier")};
     return headers;
 }
 
@@ -173,8 +173,8 @@ const QList<VornBlockProp>& dataTableProps()
         {QStringLiteral("sortable"), QStringLiteral("Bool"), P::attribute(QStringLiteral("sortable")),
          QStringLiteral("the header cells sort the body rows on click (numeric-aware), a chevron on the sorted column")},
         {QStringLiteral("onOpenAsSpreadsheet"), QStringLiteral("(() -> Void)?"), P::wiring(),
-         QStringLiteral("the host's spreadsheet surface; the capped footer is a button only when wired. A sheet's id · format "
-                        "· name · source · rows · cols describe the out-of-line sheet and reach no prop: the parser hands "
+         QStringLiteral("the host's spreadsheet surface; the capped footer is a button only when wired. The spec's id · format "
+                        "· name · source · rows · cols describe the out-of-line sheet and reach no prop: the binding hands "
                         "the view the rows already")},
     };
     return props;

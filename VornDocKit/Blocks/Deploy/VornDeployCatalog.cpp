@@ -206,7 +206,7 @@ const VornBlockEntry& deploy()
         QStringLiteral("VornDeployStyle"),
         QStringLiteral("Blocks/Deploy"),
         VornBlockTier::chrome,
-        QStringLiteral("The deploy environment card — Deploy · the env as the title, the environment's facts as chips in a fixed "
+        QStringLiteral("The deploy environment card — Deploy · the env as the title, the environment's facts as chips in the spec's "
                        "order, over the shared key/value ledger of its settings; it records an environment and deploys nothing."),
         QStringLiteral("upload"),
         deployExamples(),

@@ -85,7 +85,7 @@ const QList<VornBlockProp>& drawerProps()
          QStringLiteral("the drawer's identity; a host opens it by this name, and the launcher falls back to it when no trigger "
                         "was written")},
         {QStringLiteral("position"), QStringLiteral("std::optional<QString>"), P::attribute(QStringLiteral("position")),
-         QStringLiteral("the markup writes left/right (default right, blocks `parse_drawer`); leading/trailing/start/end are "
+         QStringLiteral("the spec writes left/right (default right, blocks `parse_drawer`); leading/trailing/start/end are "
                         "accepted synonyms; anything else is the trailing edge")},
         {QStringLiteral("width"), QStringLiteral("std::optional<double>"), P::attribute(QStringLiteral("width")),
          QStringLiteral("the RESOLVED width: `width=` is a per-size-class triple and the adapter picks this class's slot. Without "

@@ -90,7 +90,7 @@ const QList<VornBlockProp>& embedProps()
          QStringLiteral("the headline; absent, the kind names it")},
         {QStringLiteral("kind"), QStringLiteral("String?"), P::attribute(QStringLiteral("type")),
          QStringLiteral("map · video · audio · generic — the four words `parse_embed` emits; anything else (the corpus's own "
-                        "`type=iframe`) is generic, which is what the flat view's default did. `width=` and `height=` are markup "
+                        "`type=iframe`) is generic, which is what the flat view's default did. `width=` and `height=` are spec "
                         "attributes the FFI does not carry (NativeBlock.embed has src, title and embedType only), so no prop can name "
                         "them yet (0.22.0 batch)")},
         {QStringLiteral("openAction"), QStringLiteral("() -> Void"), P::wiring(),

@@ -75,7 +75,7 @@ const QList<VornBlockProp>& figureProps()
         {QStringLiteral("caption"), QStringLiteral("String?"), P::attribute(QStringLiteral("caption")),
          QStringLiteral("the line under the image; blank draws none")},
         {QStringLiteral("alt"), QStringLiteral("String?"), P::attribute(QStringLiteral("alt")),
-         QStringLiteral("what a screen reader reads, and the words on the missing card; width= is not in the binding, so no "
+         QStringLiteral("what a screen reader reads, and the words on the missing card; the spec's width= is not in the binding, so no "
                         "prop waits on it")},
     };
     return props;

@@ -126,7 +126,7 @@ const QList<VornBlockProp>& filterBarProps()
          QStringLiteral("one per field line; the parser derives each `name` from its label (lowercased, non-alphanumerics to "
                         "`_`) and a line with no `(select: …)` parses to no field at all")},
         {QStringLiteral("targetSelector"), QStringLiteral("std::optional<QString>"), P::attribute(QStringLiteral("target")),
-         QStringLiteral("the data view a host would filter. The record names the field `target_selector`; the PARSER reads "
+         QStringLiteral("the data view a host would filter. The spec names the field `target_selector`; the PARSER reads "
                         "the attribute `target=`, which is what the VornDoc usage writes")},
         {QStringLiteral("onSelect"), QStringLiteral("std::function<void(const VornFilterSelection&)>"), P::wiring(),
          QStringLiteral("the wiring seam: a host that owns the data view hears each choice. A document passes none and the "

@@ -132,7 +132,7 @@ const QList<VornBlockProp>& galleryProps()
          QStringLiteral("`category=` on an item builds the chips (the web's rule: collect, sort, dedup); an item's `alt` is its "
                         "spoken label, its `caption` the two-line word under the cell and the lightbox's title")},
         {QStringLiteral("columns"), QStringLiteral("VornPerClassColumns"), P::attribute(QStringLiteral("columns")),
-         QStringLiteral("the per-class triple (schema v5; `columns=\"1 2 3\"`), clamped 1…4 — the markup spells it `columns` here "
+         QStringLiteral("the per-class triple (schema v5; `columns=\"1 2 3\"`), clamped 1…4 — the spec spells it `columns` here "
                         "and `cols` on `::features`")},
         {QStringLiteral("initialFilter"), QStringLiteral("std::optional<QString>"), P::wiring(),
          QStringLiteral("the chip a caller starts on; a document always starts on \"All\", and a word no item names is ignored "

@@ -85,7 +85,7 @@ const QList<VornBlockExample>& heroExamples()
         heroExample(QStringLiteral("Centred with two buttons"),
                     {QStringLiteral("One source, every target"), QStringLiteral("The same blocks draw natively."), std::nullopt,
                      QStringLiteral("center"), std::nullopt, heroSampleButtons(), QString()}),
-        heroExample(QStringLiteral("Left-aligned with a body (a template gallery page)"),
+        heroExample(QStringLiteral("Left-aligned with a body (a template gallery spec)"),
                     {personName, QStringLiteral("Product designer"), std::nullopt, QStringLiteral("left"), std::nullopt, {}, portfolioBody}),
         heroExample(QStringLiteral("Headline only"), {QStringLiteral("Custom Fit, Timeless Style"), std::nullopt, std::nullopt, QString(), std::nullopt, {}, QString()}),
     };

@@ -127,7 +127,7 @@ const QList<VornBlockProp>& listProps()
     static const QList<VornBlockProp> props{
         {QStringLiteral("source"), QStringLiteral("QString"), Provenance::attribute(QStringLiteral("source")),
          QStringLiteral("the registry binding; the parser drops a source that is not a dotted registry name, so an empty "
-                        "string here means the author wrote one the markup rejects")},
+                        "string here means the author wrote one the spec rejects")},
         {QStringLiteral("display"), QStringLiteral("std::optional<QString>"), Provenance::attribute(QStringLiteral("display")),
          QStringLiteral("the closed set card · table · compact; anything else degrades to card, which is the parser's own "
                         "default — the kit never disagrees with it")},

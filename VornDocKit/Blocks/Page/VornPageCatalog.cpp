@@ -97,8 +97,8 @@ const QList<VornBlockProp>& pageProps()
          QStringLiteral("the route's label — the host's header draws it, not the frame (one page is visible at a time in the "
                         "preview pane)")},
         {QStringLiteral("layout"), QStringLiteral("std::optional<QString>"), P::attribute(QStringLiteral("layout")),
-         QStringLiteral("default · hero · cards · split; unknown degrades to default (lint L041). The markup's `sidebar=` "
-                        "reaches no prop: NativeBlock's page carries no sidebar field")},
+         QStringLiteral("default · hero · cards · split; unknown degrades to default (lint L041). The spec's `sidebar=` "
+                        "reaches no prop: NativeBlock.page carries no sidebar field")},
         {QStringLiteral("children"), QStringLiteral("std::vector<std::function<QWidget*(QWidget*)>>"),
          P::body(QStringLiteral("the page's blocks")),
          QStringLiteral("already drawn — the adapter dispatches each child through the block dispatcher, so the frame never "

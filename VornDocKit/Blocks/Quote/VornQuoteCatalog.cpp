@@ -91,7 +91,7 @@ const QList<VornBlockProp>& quoteProps()
         {QStringLiteral("content"), QStringLiteral("String"), P::body(QStringLiteral("the quotation")), QStringLiteral("italic, selectable, wrapped")},
         {QStringLiteral("attribution"), QStringLiteral("String?"), P::attribute(QStringLiteral("by")),
          QStringLiteral("`by=` (the parser also takes `attribution=` and `author=`); the em dash is the block's, so the line reads once. "
-                        "`cite=` is an attribute the FFI does not carry — NativeBlock.quote has content and attribution only — so no "
+                        "`cite=` is a spec attribute the FFI does not carry — NativeBlock.quote has content and attribution only — so no "
                         "prop can name it yet (0.22.0 batch)")},
     };
     return props;

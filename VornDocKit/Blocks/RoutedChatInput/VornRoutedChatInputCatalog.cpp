@@ -145,7 +145,7 @@ const QList<VornBlockProp>& routedChatInputProps()
                         "kit's typographic ellipsis")},
         {QStringLiteral("modes"), QStringLiteral("QStringList"), Provenance::attribute(QStringLiteral("modes")),
          QStringLiteral("the chips, in authored order; the first is selected. Usually the `modes: ask | build | plan` BODY line — "
-                        "since vorn-parse 0.23.0 the `modes=` attribute also parses, and a body line wins")},
+                        "since vorn-parse 0.23.0 the spec's `modes=` attribute also parses, and a body line wins")},
         {QStringLiteral("onSend"), QStringLiteral("std::function<void(const VornRoutedChatSend&)>"), Provenance::wiring(),
          QStringLiteral("the host that owns the write — it receives the trimmed draft and the selected mode. The kit posts nothing; "
                         "none keeps the inert placard a document draws")},

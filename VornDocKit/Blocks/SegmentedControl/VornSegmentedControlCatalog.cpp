@@ -194,7 +194,7 @@ const VornBlockEntry& segmentedControl()
         QStringLiteral("VornSegmentedControlStyle"),
         QStringLiteral("Blocks/SegmentedControl"),
         VornBlockTier::chrome,
-        QStringLiteral("The compact pill row documents use as a filter — one segment lit, resolved by id with the first as "
+        QStringLiteral("The compact pill row the spec calls a filter idiom — one segment lit, resolved by id with the first as "
                        "the fallback; the authored action is recorded and the host follows it."),
         QStringLiteral("filter"),
         segmentedControlExamples(),

@@ -73,7 +73,7 @@ const QList<VornBlockExample>& siteExamples()
         siteExample(QStringLiteral("The config it carries (showsConfig)"), withConfig(corpusSite())),
         siteExample(QStringLiteral("Config with no description"),
                     {sampleText("Harbex"), std::nullopt, sampleText("#2f6fed"), sampleText("vorn-display"), sampleText("harbex.io"), {}, true}),
-        siteExample(QStringLiteral("Body lines the block does not name (extras)"),
+        siteExample(QStringLiteral("Body lines the spec does not name (extras)"),
                     {sampleText("Test Site"), std::nullopt, sampleText("#6366f1"), sampleText("inter"), sampleText("test-site.dev"),
                      siteExtras(), true}),
     };
@@ -117,7 +117,7 @@ const QList<VornBlockProp>& siteProps()
         {QStringLiteral("font"), text, P::body(QString::fromUtf8("font: …")), QStringLiteral("a config row")},
         {QStringLiteral("domain"), text, P::attribute(QStringLiteral("domain")),
          QStringLiteral("the only attribute [blocks.site] has; the rest are body lines")},
-        {QStringLiteral("extras"), QStringLiteral("QStringList"), P::body(QStringLiteral("<key>: <value> lines the block does not name")),
+        {QStringLiteral("extras"), QStringLiteral("QStringList"), P::body(QStringLiteral("<key>: <value> lines the spec does not name")),
          QStringLiteral("the binding's sixth field, \"key=value\" per line; each one is its own config row after domain (2026-09-21: it "
                         "reached no prop and the corpus fixture's tagline and theme vanished)")},
         {QStringLiteral("showsConfig"), QStringLiteral("bool"), P::wiring(),

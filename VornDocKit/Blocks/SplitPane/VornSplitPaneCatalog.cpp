@@ -173,7 +173,7 @@ const QList<VornBlockProp>& splitPaneProps()
                         "it from the platform: a desktop window never narrows below the rail (the 720 pt floor), so the pill "
                         "never mounts there — deliberately, not as a gap")},
         {QStringLiteral("arm"), QStringLiteral("VornSplitPaneArm"), P::wiring(),
-         QStringLiteral("`flowing` (every host: the two planes ride the page's one scroll) or `filling` (the desktop shell, "
+         QStringLiteral("`flowing` (every host: the two planes ride the page's one scroll) or `filling` (the desktop spec shell, "
                         "`vornDocSplitPaneFills`: the pane fills the window, each plane is its own scroll container, the "
                         "transcript is bottom-anchored and the composer is pinned outside it)")},
         {QStringLiteral("rightHeader"), QStringLiteral("HostViewFactory"), P::wiring(),

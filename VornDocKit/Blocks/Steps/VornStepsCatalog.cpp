@@ -107,7 +107,7 @@ const QList<VornBlockProp>& stepsProps()
 {
     static const QList<VornBlockProp> props{
         {QStringLiteral("steps"), QStringLiteral("QList<VornStep>"), VornBlockProp::Provenance::body(QStringLiteral("the numbered lines")),
-         QStringLiteral("each `title` · `time` · `body`; the block has no attributes. The adapter maps the native items onto the "
+         QStringLiteral("each `title` · `time` · `body`; the block has no attributes in the spec. The adapter maps the native items onto the "
                         "component's own type")},
     };
     return props;

@@ -79,7 +79,7 @@ const QList<VornBlockExample>& styleExamples()
 {
     static const QList<VornBlockExample> examples{
         styleExample(QStringLiteral("What a document usually writes"), styleUsualProperties()),
-        styleExample(QStringLiteral("Every override a document names"), styleAllProperties()),
+        styleExample(QStringLiteral("Every override the spec names"), styleAllProperties()),
         styleExample(QString::fromUtf8("Three digits, six, eight — and a word"), styleHexProperties()),
         styleExample(QStringLiteral("Nothing authored"), {}),
     };
@@ -101,7 +101,7 @@ const QList<VornBlockState>& styleStates()
 {
     static const QList<VornBlockState> states{
         styleState(QStringLiteral("the usual two"), styleUsualProperties()),
-        styleState(QStringLiteral("every named override"), styleAllProperties()),
+        styleState(QStringLiteral("every spec override"), styleAllProperties()),
         styleState(QStringLiteral("colours in three shapes"), styleHexProperties()),
         styleState(QStringLiteral("one override"), {property("accent", "#0a84ff")}),
         styleState(QString::fromUtf8("a repeated key — two lines, two rows"), {property("accent", "#0a84ff"), property("accent", "#10b981")}),

@@ -63,7 +63,7 @@ const QList<VornBlockProp>& summaryProps()
 {
     static const QList<VornBlockProp> props{
         {QStringLiteral("text"), QStringLiteral("QString"), VornBlockProp::Provenance::body(QStringLiteral("the block body")),
-         QStringLiteral("inline markdown; blank draws nothing (no empty card); the summary block has no attributes")},
+         QStringLiteral("inline markdown; blank draws nothing (no empty card); the spec's summary has no attributes")},
     };
     return props;
 }

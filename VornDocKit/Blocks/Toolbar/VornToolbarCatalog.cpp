@@ -186,8 +186,8 @@ const QList<VornBlockProp>& toolbarButtonProps()
                     QStringLiteral("vorn-parse bindings (0.22.0)")),
          QString()},
         {QStringLiteral("role"), QStringLiteral("VornToolbarButtonStyle::Role"),
-         P::appOnly(QStringLiteral("`.destructive` reads `style=destructive`, a word the markup's toolbar `style` does "
-                                   "not take yet"),
+         P::appOnly(QStringLiteral("`.destructive` reads `style=destructive`, which the spec's toolbar `style` "
+                                   "vocabulary does not name yet (spec batch §6)"),
                     QStringLiteral("vorn-parse 0.22.0")),
          QString()},
         {QStringLiteral("ground"), QStringLiteral("VornToolbarButtonStyle::Ground"), P::wiring(),

@@ -268,7 +268,7 @@ const QList<VornBlockProp>& workbookProps()
          QStringLiteral("the host saves the CSV bytes (a save dialog in Harbex); nil hides the Export control")},
         {"identifier", "text", P::wiring(), QString::fromUtf8("the id prefix every part wears (plan §3.7)")},
         {"frozenColumns", "integer",
-         P::appOnly(QStringLiteral("a sheet's frozen column count reaches no ::data attribute"), QStringLiteral("the vorn-parse attribute batch (0.22.0)")),
+         P::appOnly(QStringLiteral("a sheet's frozen column count reaches no ::data attribute"), QStringLiteral("the vorn-parse spec batch (0.22.0)")),
          QStringLiteral("the first column by default (D-SHEET-4)")},
         {"hasAbout", "optional flag", P::wiring(), QStringLiteral("whether the doc has prose behind the grid; nil = whether an about view was passed at all")},
         {"about", "builder of the about view", P::wiring(),
