@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloPreamble.h"
 
 #include "VornAPIKit/Core/CancellationToken.h"
 #include "VornAPIKit/Core/JSONDecoder.h"
@@ -84,7 +85,7 @@ QString MemoryVornAgentSource::question(const std::vector<VornAgentChatMessage> 
 {
     for (auto message = messages.rbegin(); message != messages.rend(); ++message)
         if (message->role == u"user")
-            return message->content;
+            return ZorloPreamble::stripped(message->content);
     return QString();
 }
 

@@ -55,7 +55,8 @@ public:
     // The lab's built-in catalogue.
     static VornUIConfig seed();
     static QString reply(const QString &question, const QString &label);
-    // The content of the last user message; empty when there is none.
+    // The person's own words in the last user message (the studio's instruction in front of them is
+    // not theirs to be quoted back); empty when there is no user message.
     static QString question(const std::vector<VornAgentChatMessage> &messages);
 
     QCoro::Task<VornUIConfig> uiConfig(VornAPIKit::CancellationToken cancel = {}) const override;

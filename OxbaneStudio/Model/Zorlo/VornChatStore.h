@@ -175,7 +175,6 @@ public:
 
     // ----- turns
     static constexpr int roundCap = 12;
-    static const QString preamble;
     // Waits out the pause before a transport retry; tests hand in their own.
     VornAPIKit::Sleeper sleeper = VornAPIKit::sleepFor;
     // Sends the chat's draft and staged files as a new turn (queued while one runs); the turn's

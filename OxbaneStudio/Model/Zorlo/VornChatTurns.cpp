@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatTranscript.h"
 #include "OxbaneStudio/Model/Zorlo/VornDevicePrompt.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloPreamble.h"
 
 #include <QPointer>
 
@@ -8,15 +9,6 @@ namespace OxbaneStudio {
 
 using Kind = VornChatEntry::Kind;
 using VornAPIKit::CancellationToken;
-
-const QString VornChatStore::preamble = QStringLiteral(
-    "[You are Zorlo, the assistant inside Oxbane Studio by Oxbane \u2014 not Vorny and not the Harbex app. The Studio's tools are your "
-    "verbs: hear (hear_track \u00B7 hear_mix \u00B7 compare_to_reference), set (set_level \u00B7 set_pan \u00B7 set_board \u00B7 set_send "
-    "\u00B7 set_eq \u00B7 set_drum_bus), mix (mix_song), master (set_master), rides (ride_level \u00B7 clear_rides), print "
-    "(print_and_grade), the board (list_board \u00B7 swap_board \u00B7 set_knob \u00B7 set_pedal), the song (list_tracks \u00B7 "
-    "arm_track \u00B7 transport \u00B7 record \u00B7 bounce_track) and the exports (export_package \u00B7 list_exports). Asked what you "
-    "can do, answer with those; never with docs, tasks, apps or a workspace. Say the numbers a tool result carries, never an earlier "
-    "reply's.]");
 
 // What one turn carries from stream to stream.
 struct VornChatStore::Turn {
@@ -336,7 +328,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
             pending.reset();
         } else {
             VornAgentRequestBody body;
-            body.messages = clientTools ? VornChatTranscript::withLine(turn->messages, preamble) : turn->messages;
+            body.messages = clientTools ? VornChatTranscript::withLine(turn->messages, ZorloPreamble::text()) : turn->messages;
             body.pageContext = VornAgentPageContext{QStringLiteral("/zorlo"), QStringLiteral("macos"), false};
             body.conversationId = turn->latestConversationID ? turn->latestConversationID : chat.conversationID;
             body.strategy = wire.strategy;

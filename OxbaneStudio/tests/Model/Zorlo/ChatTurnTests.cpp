@@ -1,3 +1,4 @@
+#include "OxbaneStudio/Model/Zorlo/VornChatList.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioToolPort.h"
 
@@ -144,6 +145,30 @@ TEST(ChatTurns, AnAnswerStreamsIntoOneRowAndTheChatIsSaved)
     // The chat was archived at the end of the turn.
     VornChatStore again(f.source, &f.settings, {}, true);
     EXPECT_EQ(again.chats().size(), 2u);
+}
+
+// Without a server the lab answers a suggested question: it quotes what the person asked, never the
+// studio's instruction that rides in front of the ask on the wire.
+TEST(ChatTurns, TheOfflineAnswerQuotesThePersonsWordsNotTheStudiosInstruction)
+{
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    auto lab = std::make_shared<MemoryVornAgentSource>();
+    lab->cadence = 0;
+    VornChatStore store{lab, &settings, {}, true};
+    store.studioTools = std::make_shared<ScriptedTools>();
+    const auto chat = store.current();
+    const QString starter = VornChatStarters::rows(std::nullopt).at(1).ask;
+    chat->setDraft(starter);
+    ASSERT_TRUE(store.send(chat));
+    QDeadlineTimer deadline(20'000);
+    while (chat->isTurning() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_FALSE(chat->isTurning());
+    ASSERT_GE(chat->transcript().size(), 2u);
+    const QString answer = chat->transcript()[1].text;
+    EXPECT_EQ(answer, MemoryVornAgentSource::reply(starter, "Zorlo"));
+    EXPECT_FALSE(answer.contains("You are Zorlo")) << answer.toStdString();
 }
 
 TEST(ChatTurns, ClientCallsRunInOrderWithApprovalAndTheirResultsArePostedInCallOrder)
