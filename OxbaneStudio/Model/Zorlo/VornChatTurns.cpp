@@ -1,4 +1,5 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Model/Zorlo/VornAnswerLimits.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatTranscript.h"
 #include "OxbaneStudio/Model/Zorlo/VornDevicePrompt.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloPreamble.h"
@@ -31,9 +32,10 @@ struct VornChatStore::Turn {
     int64_t totalOut = 0;
     bool posted = false;
     std::optional<QString> latestConversationID;
+    VornAnswerBudget budget;
 
-    Turn(std::shared_ptr<VornChat> chat, CancellationToken cancel, QString name)
-        : chat(std::move(chat)), cancel(std::move(cancel)), name(name), state(std::move(name))
+    Turn(std::shared_ptr<VornChat> chat, CancellationToken cancel, QString name, VornAnswerLimits limits)
+        : chat(std::move(chat)), cancel(std::move(cancel)), name(name), state(std::move(name)), budget(limits)
     {
     }
     std::map<QString, QString> toolLabels() const { return config ? config->tools : std::map<QString, QString>{}; }
@@ -87,8 +89,9 @@ void settleStep(VornChat &chat, const QUuid &stepID, const VornDeviceToolResult 
 // Reads one answer's events into the fold until it ends, stops or the turn is stopped (which
 // closes the stream, ending the wait for the next event); the chat shows the fold's status lines,
 // the row `answer` follows the fold's text (`handle` may move it on) and `handle` takes each change.
+// An answer that outgrows the turn's budget ends there, as a stream cut by an error frame does.
 QCoro::Task<> readStream(VornAgentEvents stream, VornChatStreamState &fold, VornChat &chat, std::optional<QUuid> answer,
-                         CancellationToken cancel, std::function<void(const VornChatStreamChange &)> handle)
+                         CancellationToken cancel, VornAnswerBudget &budget, std::function<void(const VornChatStreamChange &)> handle)
 {
     // However the reading ends, the row catches up and lets go of the fold before the fold is
     // reset or handed on.
@@ -98,7 +101,15 @@ QCoro::Task<> readStream(VornAgentEvents stream, VornChatStreamState &fold, Vorn
     } following{chat};
     if (answer)
         chat.followStream(*answer, fold.text);
+    budget.newStream();
     const int stopReading = cancel.onCancel([stream] { stream.close(); });
+    auto apply = [&](const VornAgentStreamEvent &event) {
+        const VornChatStreamChange change = fold.apply(event);
+        chat.setLiveStatus(fold.statusLine);
+        if (fold.workingLine)
+            chat.setWorkingLine(fold.workingLine);
+        handle(change);
+    };
     for (;;) {
         std::optional<VornAgentStreamEvent> event;
         try {
@@ -109,11 +120,13 @@ QCoro::Task<> readStream(VornAgentEvents stream, VornChatStreamState &fold, Vorn
         }
         if (!event || cancel.isCancelled())
             break;
-        const VornChatStreamChange change = fold.apply(*event);
-        chat.setLiveStatus(fold.statusLine);
-        if (fold.workingLine)
-            chat.setWorkingLine(fold.workingLine);
-        handle(change);
+        const VornAnswerBudget::Take take = budget.take(*event);
+        if (take != VornAnswerBudget::Take::none)
+            apply(*event);
+        if (take != VornAnswerBudget::Take::whole) {
+            apply(VornAgentStreamEvent::frame(VornAgentWireFrame::Error{budget.fault()}));
+            break;
+        }
         if (fold.isTerminal)
             break;
     }
@@ -178,7 +191,7 @@ QCoro::Task<> VornChatStore::runTurn(std::shared_ptr<VornChat> chat, std::vector
                                      std::optional<QUuid> answerRowID, CancellationToken cancel)
 {
     const std::weak_ptr<const bool> alive = alive_;
-    auto turn = std::make_shared<Turn>(chat, cancel, composerName());
+    auto turn = std::make_shared<Turn>(chat, cancel, composerName(), VornAnswerLimits::read(*defaults_));
     turn->messages = std::move(messages);
     turn->choice = choice_;
     turn->config = loadedConfig();
@@ -342,7 +355,7 @@ QCoro::Task<> VornChatStore::runPlatformLoop(std::shared_ptr<Turn> turn)
         turn->callSteps.clear();
         turn->segmentStart = 0;
 
-        auto reading = readStream(std::move(stream), turn->state, chat, turn->answerRow, turn->cancel, handle);
+        auto reading = readStream(std::move(stream), turn->state, chat, turn->answerRow, turn->cancel, turn->budget, handle);
         co_await reading;
         if (alive.expired())
             co_return;
@@ -526,6 +539,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
     const QString modelID = model.id;
     std::optional<QUuid> current = rowID;
     VornChatStreamState fold(name);
+    VornAnswerBudget budget(VornAnswerLimits::read(*defaults_));
     VornAnswerMirror thinking; // the row's thought follows the fold's as its text does
     int64_t totalIn = 0;
     int64_t totalOut = 0;
@@ -556,7 +570,7 @@ QCoro::Task<VornChatStore::DeviceRounds> VornChatStore::runDeviceRounds(std::sha
                 }
             }
         };
-        auto reading = readStream(source->runDevice(base, modelID, conversation, options), fold, *chat, current, cancel, follow);
+        auto reading = readStream(source->runDevice(base, modelID, conversation, options), fold, *chat, current, cancel, budget, follow);
         co_await reading;
         if (alive.expired())
             co_return DeviceRounds{std::move(fold), current.value_or(rowID)};

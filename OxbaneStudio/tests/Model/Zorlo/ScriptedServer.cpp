@@ -22,8 +22,8 @@ const char *reasonOf(int status)
     }
 }
 
-// Writes the body `chunk` bytes per turn of the event loop, `pauseMs` apart.
-void writeInPieces(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at, qsizetype chunk, int pauseMs)
+// Writes the body `chunk` bytes per turn of the event loop, `pauseMs` apart; `wrote` hears of each piece.
+void writeInPieces(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at, qsizetype chunk, int pauseMs, std::function<void()> wrote)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
@@ -33,7 +33,8 @@ void writeInPieces(QPointer<QTcpSocket> socket, QByteArray body, qsizetype at, q
     }
     socket->write(body.mid(at, chunk));
     socket->flush();
-    QTimer::singleShot(pauseMs, socket, [socket, body, at, chunk, pauseMs] { writeInPieces(socket, body, at + chunk, chunk, pauseMs); });
+    wrote();
+    QTimer::singleShot(pauseMs, socket, [socket, body, at, chunk, pauseMs, wrote] { writeInPieces(socket, body, at + chunk, chunk, pauseMs, wrote); });
 }
 
 } // namespace
@@ -105,8 +106,8 @@ void ScriptedServer::serve(QTcpSocket *socket)
         }
         if (answer.byteByByte || answer.chunk > 0) {
             const qsizetype chunk = answer.byteByByte ? 1 : answer.chunk;
-            QTimer::singleShot(0, socket, [socket = QPointer<QTcpSocket>(socket), body = answer.body, chunk, pause = answer.pauseMs] {
-                writeInPieces(socket, body, 0, chunk, pause);
+            QTimer::singleShot(0, socket, [this, socket = QPointer<QTcpSocket>(socket), body = answer.body, chunk, pause = answer.pauseMs] {
+                writeInPieces(socket, body, 0, chunk, pause, [this] { lastWrite = std::chrono::steady_clock::now(); });
             });
             return;
         }

@@ -5,8 +5,10 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace OxbaneStudio::Test {
@@ -44,6 +46,8 @@ public:
     std::function<ScriptedAnswer(const ScriptedRequest &)> script;
     std::vector<ScriptedRequest> requests;
     int closedByClients = 0;
+    // When the last piece of a body written in pieces went out.
+    std::optional<std::chrono::steady_clock::time_point> lastWrite;
 
 signals:
     void clientClosed();
