@@ -54,6 +54,13 @@ bool writeAtomically(const std::filesystem::path& url, const std::string& bytes)
     }
 }
 
+void removeLeftovers()
+{
+    // Every file the studio writes into the support folder.
+    AtomicFile::removeLeftovers(Latency::storeURL().parent_path(), {"effects.json", "inputs.json", "interface.json", "latency.json", "loudness.json",
+                                                        "mix-reference.json"});
+}
+
 std::string pretty(const nlohmann::json& json)
 {
     // nlohmann's object type keeps its keys sorted.

@@ -28,6 +28,10 @@ std::filesystem::path moveAside(const std::filesystem::path& url);
 // the old one. False when any step failed; the old file is then unchanged.
 bool writeAtomically(const std::filesystem::path& url, const std::string& bytes);
 
+// Removes the temporary files that writes of the support folder's files left when a run was
+// killed halfway (AtomicFile::removeLeftovers); called once at start.
+void removeLeftovers();
+
 // Pretty-printed with sorted keys, the form of the support folder's JSON files.
 std::string pretty(const nlohmann::json& json);
 

@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,19 @@ public:
 private:
     int fd_;
 };
+
+// When this process started, near enough: its own files are all younger.
+const fs::file_time_type processStart = fs::file_time_type::clock::now();
+
+bool isTemporarySuffix(std::string_view suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    for (const char c : suffix)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
 
 std::string utcStamp()
 {
@@ -132,8 +146,16 @@ std::string AtomicFile::read(const fs::path& path)
     return content;
 }
 
-fs::path AtomicFile::moveAside(const fs::path& path)
+fs::path AtomicFile::moveAside(const fs::path& path, std::optional<Readers> readers)
 {
+    if (readers) {
+        // Through the opened file, so a link is never followed to somebody else's file.
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat info {};
+        if (fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::fchmod(fd.get(), *readers == Readers::owner ? 0600 : 0644) != 0)
+            fail("Cannot set the permissions of", path, errno);
+    }
     const std::string base = path.string() + ".bad-" + utcStamp();
     for (int counter = 1;; ++counter) {
         const fs::path target = counter == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
@@ -153,6 +175,32 @@ fs::path AtomicFile::moveAside(const fs::path& path)
         if (errno != EEXIST || counter >= 1000)
             fail("Cannot move aside", path, errno);
     }
+}
+
+std::vector<fs::path> AtomicFile::removeLeftovers(const fs::path& folder, const std::vector<std::string>& names, Temporaries form)
+{
+    std::vector<fs::path> removed;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        const bool matches = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            const std::string lead = (form == Temporaries::ours ? "." : "") + name + ".";
+            return file.size() == lead.size() + 6 && file.compare(0, lead.size(), lead) == 0 &&
+                   isTemporarySuffix(std::string_view(file).substr(lead.size()));
+        });
+        if (!matches)
+            continue;
+        std::error_code statError;
+        const fs::file_status status = it->symlink_status(statError);
+        if (statError || !fs::is_regular_file(status))
+            continue;
+        const fs::file_time_type written = fs::last_write_time(it->path(), statError);
+        if (statError || written >= processStart)
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            removed.push_back(it->path());
+    }
+    return removed;
 }
 
 } // namespace RuruvavOzed

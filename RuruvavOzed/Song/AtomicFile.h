@@ -4,8 +4,10 @@
 // crash or a full disk) sees either the old file or the new one, never a mixture.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace RuruvavOzed {
 
@@ -27,8 +29,19 @@ public:
 
     // Renames `path` to a free name beside it, `<name>.bad-<UTC time>` (a counter is added when
     // that name is taken), without replacing anything, and returns the new path. A symlink is moved
-    // as the link itself. Throws std::filesystem::filesystem_error on failure.
-    static std::filesystem::path moveAside(const std::filesystem::path& path);
+    // as the link itself. With `readers`, a regular file is first made readable by them alone
+    // (a private file's copy stays private). Throws std::filesystem::filesystem_error on failure.
+    static std::filesystem::path moveAside(const std::filesystem::path& path, std::optional<Readers> readers = std::nullopt);
+
+    // How a writer names its temporary file beside `<name>`: ours, ".<name>.XXXXXX"; Qt's QSaveFile
+    // (settings), "<name>.XXXXXX".
+    enum class Temporaries { ours, qt };
+    // A process killed between making its temporary file and renaming it leaves the file behind.
+    // Removes from `folder` the temporary files of `names` in that form that are regular files
+    // (never links or folders) last written before this process started, and returns them; any
+    // other file stays. Failures are ignored: a file that cannot go is tried again next start.
+    static std::vector<std::filesystem::path> removeLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                                                              Temporaries form = Temporaries::ours);
 };
 
 } // namespace RuruvavOzed

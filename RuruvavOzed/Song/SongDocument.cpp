@@ -116,6 +116,7 @@ std::optional<fs::path> SongDocument::save() const
 SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>* notices)
 {
     const fs::path json = folder / "song.json";
+    AtomicFile::removeLeftovers(folder, {"song.json"});
     std::string bytes;
     try {
         bytes = AtomicFile::read(json);

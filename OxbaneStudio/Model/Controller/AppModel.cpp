@@ -5,9 +5,12 @@
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Engine/SupportFile.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -83,10 +86,14 @@ AppModel::AppModel(Launch launch, QObject* parent)
 
 void AppModel::startUp(const Launch& launch)
 {
-    // 1. Stored state that comes from outside.
+    // 1. Stored state that comes from outside, without what writes killed halfway left beside it.
     history.limit = historyLimit;
+    SupportFile::removeLeftovers();
     memory = InputMemory::load(Latency::storeURL().parent_path() / "inputs.json");
     QSettings settings;
+    const QFileInfo settingsFile(settings.fileName());
+    AtomicFile::removeLeftovers(settingsFile.absolutePath().toStdString(), {settingsFile.fileName().toStdString()},
+                                AtomicFile::Temporaries::qt);
     for (const QString& path : settings.value("recentSongs").toStringList())
         recents.push_back(path.toStdString());
 

@@ -326,7 +326,13 @@ void VornChatArchiveFile::write(const QByteArray &bytes) const
 
 QString VornChatArchiveFile::moveAside() const
 {
-    return QString::fromStdString(RuruvavOzed::AtomicFile::moveAside(path_.toStdString()).string());
+    return QString::fromStdString(RuruvavOzed::AtomicFile::moveAside(path_.toStdString(), RuruvavOzed::AtomicFile::Readers::owner).string());
+}
+
+void VornChatArchiveFile::removeLeftovers() const
+{
+    const QFileInfo file(path_);
+    RuruvavOzed::AtomicFile::removeLeftovers(file.absolutePath().toStdString(), {file.fileName().toStdString()});
 }
 
 } // namespace OxbaneStudio

@@ -94,9 +94,11 @@ public:
     std::optional<QByteArray> read() const;
     // Throws std::filesystem::filesystem_error; the old file then stays whole.
     void write(const QByteArray &bytes) const;
-    // Renames the file to a free "<file>.bad-<time>" beside it and returns that path; throws
-    // std::filesystem::filesystem_error.
+    // Renames the file to a free "<file>.bad-<time>" beside it, readable by its owner alone like
+    // the archive, and returns that path; throws std::filesystem::filesystem_error.
     QString moveAside() const;
+    // Removes the temporary files an earlier run left when it was killed while writing the archive.
+    void removeLeftovers() const;
 
 private:
     QString path_;

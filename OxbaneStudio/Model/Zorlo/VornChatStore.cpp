@@ -42,8 +42,10 @@ VornChatStore::VornChatStore(std::shared_ptr<VornAgentSource> source, QSettings 
       clock_(std::move(clock))
 {
     std::vector<std::shared_ptr<VornChat>> restored;
-    if (archives_)
+    if (archives_) {
+        archiveFile_.removeLeftovers();
         restored = restore();
+    }
     auto blank = newChat(newChatID(), QDateTime::currentDateTimeUtc());
     chats_.push_back(blank);
     chats_.insert(chats_.end(), restored.begin(), restored.end());

@@ -7,9 +7,12 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -33,6 +36,41 @@ TEST(StartUp, PlainLaunch)
         EXPECT_GT(device.outputChannels(), 0);
     EXPECT_EQ(model.timelineEnd(), 3072000);
     EXPECT_TRUE(model.recents.empty());
+}
+
+// Writes killed halfway in an earlier run left their temporary files beside the support folder's
+// files, the settings and the song; the next start removes them and nothing else.
+TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved)
+{
+    StudioTest::clearSettings();
+    const fs::path song = StudioTest::scratch("leftovers") / "Left.talvek";
+    StudioTest::makeSong(song, "Left").save();
+    const fs::path settings = QSettings().fileName().toStdString();
+    const fs::path support = StudioTest::supportFolder();
+    fs::create_directories(support);
+    fs::create_directories(settings.parent_path());
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::vector<fs::path> leftovers = {support / ".effects.json.Ab12Cd", support / ".inputs.json.x9Y8z7",
+                                             settings.parent_path() / (settings.filename().string() + ".Qw12Er"),
+                                             song / ".song.json.Zx98Cv"};
+    const std::vector<fs::path> kept = {support / "notes.txt", support / ".effects.json.bak", song / ".song.json.Zx98C"};
+    for (const fs::path& path : leftovers)
+        AtomicFile::write(path, "half");
+    for (const fs::path& path : kept)
+        AtomicFile::write(path, "mine");
+    for (const fs::path& path : leftovers)
+        fs::last_write_time(path, earlier);
+    for (const fs::path& path : kept)
+        fs::last_write_time(path, earlier);
+
+    StudioTest::Studio studio({pathText(song)});
+    EXPECT_TRUE(studio.model->doc.has_value());
+    for (const fs::path& path : leftovers)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+        fs::remove(path);
+    }
 }
 
 TEST(StartUp, ShownSectionNeedsASongForTracksMixAndExports)

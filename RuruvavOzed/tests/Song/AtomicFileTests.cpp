@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -132,4 +134,66 @@ TEST(AtomicFile, AWriterKilledMidWriteLeavesTheOldOrTheNewContent)
     EXPECT_GT(sawB, 0) << "the child never completed a write; the test proves nothing";
     for (const auto& entry : fs::directory_iterator(folder))
         fs::remove(entry.path());
+}
+
+// What writers killed halfway left, and only that, goes at the next start: files named as `write`
+// (or, for settings, Qt) names its temporary files, regular, and older than this process.
+TEST(AtomicFile, LeftoversOfKilledWritesGoAndNothingElse)
+{
+    const fs::path folder = TestFiles::emptyFolder("AtomicFile-leftovers");
+    const fs::path elsewhere = TestFiles::emptyFolder("AtomicFile-leftovers-elsewhere") / "target";
+    std::ofstream(elsewhere) << "someone's";
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    using Form = AtomicFile::Temporaries;
+    struct Case {
+        const char* name;
+        enum { oldFile, newFile, link, folder } kind;
+        std::optional<Form> goesWith; // the form that names it a temporary file
+    };
+    const Case cases[] = {
+        {".a.json.Ab12Cd", Case::oldFile, Form::ours},
+        {".b.json.x9Y8z7", Case::oldFile, Form::ours},
+        {".a.json.Nw12Cd", Case::newFile, std::nullopt}, // a writer running now
+        {".a.json.Ab12C", Case::oldFile, std::nullopt},
+        {".a.json.Ab12Cd.x", Case::oldFile, std::nullopt},
+        {".a.json.Ab_2Cd", Case::oldFile, std::nullopt},
+        {".c.json.Ab12Cd", Case::oldFile, std::nullopt}, // not a file of ours
+        {".a.json.Lk12Cd", Case::link, std::nullopt},
+        {".a.json.Dr12Cd", Case::folder, std::nullopt},
+        {"a.json", Case::oldFile, std::nullopt},
+        {"a.json.Qt12Cd", Case::oldFile, Form::qt},
+        {"a.jsonXQt12Cd", Case::oldFile, std::nullopt},
+    };
+    for (const Form form : {Form::ours, Form::qt}) {
+        for (const Case& c : cases) {
+            const fs::path path = folder / c.name;
+            if (c.kind == Case::link) {
+                fs::create_symlink(elsewhere, path);
+            } else if (c.kind == Case::folder) {
+                fs::create_directory(path);
+            } else {
+                std::ofstream(path) << "half";
+                if (c.kind == Case::oldFile)
+                    fs::last_write_time(path, earlier);
+            }
+        }
+        AtomicFile::removeLeftovers(folder, {"a.json", "b.json"}, form);
+        for (const Case& c : cases) {
+            const bool exists = fs::symlink_status(folder / c.name).type() != fs::file_type::not_found;
+            EXPECT_EQ(exists, c.goesWith != form) << c.name;
+            fs::remove_all(folder / c.name);
+        }
+    }
+    EXPECT_EQ(AtomicFile::read(elsewhere), "someone's");
+}
+
+TEST(AtomicFile, AFileMovedAsideForItsOwnerIsTheirsAlone)
+{
+    const fs::path folder = TestFiles::emptyFolder("AtomicFile-aside-owner");
+    const fs::path file = folder / "chats.json";
+    AtomicFile::write(file, "{not json");
+    ASSERT_NE(fs::status(file).permissions() & fs::perms::others_read, fs::perms::none);
+    const fs::path aside = AtomicFile::moveAside(file, AtomicFile::Readers::owner);
+    EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(AtomicFile::read(aside), "{not json");
 }

@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <filesystem>
+
 using namespace OxbaneStudio;
 using Entry = VornChatEntry;
 using Row = VornChatArchive::Row;
@@ -208,6 +211,33 @@ TEST(ChatArchive, UnreadableDocumentsRestoreNothingButAreNeverOverwritten)
         store->persistChats();
         EXPECT_EQ(RuruvavOzed::AtomicFile::read(folder.dir.filePath(folder.asideFiles().first()).toStdString()), bytes.toStdString());
     }
+}
+
+// A save killed halfway leaves its hidden temporary file beside the archive; the next start
+// removes it, and only it. A damaged archive kept aside stays as private as the archive.
+TEST(ChatArchive, AStartRemovesWhatAKilledSaveLeftAndKeepsTheDamagedFilePrivate)
+{
+    Folder folder;
+    const auto put = [&](const QString &name, bool old) {
+        const std::string path = folder.dir.filePath(name).toStdString();
+        RuruvavOzed::AtomicFile::write(path, "{\"chats\":[{\"id\":");
+        if (old)
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    };
+    put(".vorn.chats.json.k1lLed", true);
+    put(".vorn.chats.json.n0wOn3", false); // a save running in another studio right now
+    put(".settings.ini.k1lLed", true);    // not the archive's
+    folder.writeArchive("not json");
+    ASSERT_TRUE(QFile::setPermissions(folder.archivePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    auto store = folder.store();
+    EXPECT_FALSE(QFileInfo::exists(folder.dir.filePath(".vorn.chats.json.k1lLed")));
+    EXPECT_TRUE(QFileInfo::exists(folder.dir.filePath(".vorn.chats.json.n0wOn3")));
+    EXPECT_TRUE(QFileInfo::exists(folder.dir.filePath(".settings.ini.k1lLed")));
+    ASSERT_EQ(folder.asideFiles().size(), 1);
+    const QFileInfo aside(folder.dir.filePath(folder.asideFiles().first()));
+    EXPECT_EQ(int(aside.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)), 0);
+    EXPECT_EQ(RuruvavOzed::AtomicFile::read(aside.filePath().toStdString()), "not json");
 }
 
 TEST(ChatArchive, UnderATestHarnessNothingIsReadOrWrittenUnlessAsked)
