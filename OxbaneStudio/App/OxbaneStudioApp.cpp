@@ -29,6 +29,9 @@ void OxbaneStudioApp::start()
 {
     model_ = new AppModel(AppModel::Launch::fromProcess(), this);
     rack_ = new EffectsRack(RuruvavOzed::EffectsRegistry::storeURL(), this);
+    // The registry is whole once the installed effects were looked for (on a thread of their own):
+    // the assistant's tools read it before any screen of pedals has been shown.
+    rack_->startScan();
     // Plug-ins keep the files they make (and the paths they remember) beside the open song.
     connect(model_, &AppModel::changed, this, [this] {
         if (model_->doc) Platform::Units::LV2Plugins::setFilesFolder(model_->doc->url / "Plug-in files");

@@ -161,6 +161,8 @@ public:
     // Stops trying plug-ins; those tried so far are kept and the scan finishes with them.
     void stopScan();
     bool isScanning() const { return static_cast<bool>(scanJob_); }
+    // Whether a scan has finished: the registry then holds the studio's own pedals too.
+    bool hasScanned() const { return scanned_; }
     // Plug-ins tried so far and plug-ins to try, while a scan runs (both 0 before its first trial).
     std::pair<size_t, size_t> scanProgress() const;
     void registerComponent(const AvailableComponent& component);
@@ -286,6 +288,7 @@ private:
     std::vector<RuruvavOzed::PedalDesign> designs_;
     std::vector<std::string> leftOut_;
     bool scanStopped_ = false;
+    bool scanned_ = false;
     std::shared_ptr<ScanJob> scanJob_;
     bool scanLV2_ = true;
     std::filesystem::path probe_;

@@ -124,6 +124,7 @@ void EffectsRack::endScan() {
 }
 
 void EffectsRack::scanFound() {
+    scanned_ = true;
     std::vector<AvailableComponent> found;
     const Platform::Units::ComponentDescription effects{EffectComponent::code("aufx"), 0, 0, 0, 0};
     for (const auto& component : unitRegistry_->components(effects))

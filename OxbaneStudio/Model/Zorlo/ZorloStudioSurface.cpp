@@ -21,29 +21,31 @@ namespace OxbaneStudio {
 
 namespace {
 
-// One answer of the controller to an awaiting tool. The tool resumes on a later turn of the event
-// loop, never on the controller's stack; a controller that goes away answers nothing.
-struct MixAudioWait {
+// One answer of the controller or the effects host to an awaiting tool. The tool resumes on a
+// later turn of the event loop, never on the answering stack; one that goes away answers nothing.
+template<typename T>
+struct Answered {
     bool ready = false;
-    std::optional<ZorloMixAudio> audio;
+    std::optional<T> value;
     std::coroutine_handle<> waiter;
 
-    void answer(std::optional<ZorloMixAudio> value)
+    void answer(std::optional<T> given)
     {
         if (ready)
             return;
         ready = true;
-        audio = std::move(value);
+        value = std::move(given);
         if (auto handle = std::exchange(waiter, {}))
             QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
     }
 };
 
-struct MixAudioAwaiter {
-    std::shared_ptr<MixAudioWait> wait;
+template<typename T>
+struct AnswerAwaiter {
+    std::shared_ptr<Answered<T>> wait;
     bool await_ready() const { return wait->ready; }
     void await_suspend(std::coroutine_handle<> handle) { wait->waiter = handle; }
-    std::optional<ZorloMixAudio> await_resume() { return std::move(wait->audio); }
+    std::optional<T> await_resume() { return std::move(wait->value); }
 };
 
 } // namespace
@@ -263,6 +265,24 @@ std::optional<std::string> StudioSurface::songIdentity() const
     return model_->doc->url.string();
 }
 
+QCoro::Task<> StudioSurface::registryLoaded()
+{
+    QPointer<EffectsRack> rack = rack_;
+    if (!rack || rack->hasScanned())
+        co_return;
+    auto wait = std::make_shared<Answered<bool>>();
+    const QMetaObject::Connection finished =
+        QObject::connect(rack.data(), &EffectsRack::scanFinished, QCoreApplication::instance(), [wait] { wait->answer(true); });
+    const QMetaObject::Connection gone =
+        QObject::connect(rack.data(), &QObject::destroyed, QCoreApplication::instance(), [wait] { wait->answer(false); });
+    if (!rack->isScanning())
+        rack->startScan();
+    AnswerAwaiter<bool> awaiter{wait}; // named, as in settledMixAudio
+    co_await awaiter;
+    QObject::disconnect(finished);
+    QObject::disconnect(gone);
+}
+
 std::vector<Board> StudioSurface::boards() const { return rack_ ? rack_->registry().boards : std::vector<Board>{}; }
 
 void StudioSurface::rememberEdit(const std::string &label)
@@ -344,7 +364,7 @@ QCoro::Task<std::optional<ZorloMixAudio>> StudioSurface::settledMixAudio(double 
     QPointer<AppModel> model = model_;
     if (!model)
         co_return std::nullopt;
-    auto wait = std::make_shared<MixAudioWait>();
+    auto wait = std::make_shared<Answered<ZorloMixAudio>>();
     const QMetaObject::Connection gone = QObject::connect(model.data(), &QObject::destroyed, QCoreApplication::instance(),
                                                           [wait] { wait->answer(std::nullopt); });
     model->settledMixAudio(limit, [wait](std::optional<AppModel::MixAudio> mix) {
@@ -354,7 +374,7 @@ QCoro::Task<std::optional<ZorloMixAudio>> StudioSurface::settledMixAudio(double 
     });
     // A named awaiter: GCC 12 destroys a temporary one twice when the answer is already in (no
     // suspension), which released `wait` once too often.
-    MixAudioAwaiter awaiter{wait};
+    AnswerAwaiter<ZorloMixAudio> awaiter{wait};
     std::optional<ZorloMixAudio> audio = co_await awaiter;
     QObject::disconnect(gone);
     co_return audio;

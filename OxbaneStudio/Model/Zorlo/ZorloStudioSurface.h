@@ -71,6 +71,9 @@ public:
     virtual ~ZorloStudioSurface() = default;
 
     // ----- the board being edited and the pedals (the effects host)
+    // Ends once the registry of pedals and boards holds what the studio knows at start (its own
+    // pedals among them): the tools that read or change pedals and boards wait for it.
+    virtual QCoro::Task<> registryLoaded() { co_return; }
     // The effects host's boards.
     virtual std::vector<RuruvavOzed::Board> boards() const = 0;
     virtual std::optional<RuruvavOzed::Board> currentBoard() const = 0;
@@ -148,6 +151,8 @@ public:
     // `opener`: empty for the desktop's own.
     StudioSurface(AppModel *model, EffectsRack *rack, FileOpener opener = {});
 
+    // The studio starts the effects host's scan as it starts; a host that never scanned scans now.
+    QCoro::Task<> registryLoaded() override;
     std::vector<RuruvavOzed::Board> boards() const override;
     std::optional<RuruvavOzed::Board> currentBoard() const override;
     std::vector<RuruvavOzed::Pedal> pedals() const override;

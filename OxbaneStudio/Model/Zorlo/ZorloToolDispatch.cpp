@@ -46,6 +46,24 @@ bool flag(const Arguments &arguments, const char *name)
     return value ? value->boolValue().value_or(false) : false;
 }
 
+// The tools that read or change pedals and boards, which wait for the registry to be loaded.
+bool readsRegistry(ZorloStudioTool tool)
+{
+    switch (tool) {
+    case ZorloStudioTool::list_board:
+    case ZorloStudioTool::swap_board:
+    case ZorloStudioTool::set_knob:
+    case ZorloStudioTool::set_pedal:
+    case ZorloStudioTool::list_pedals:
+    case ZorloStudioTool::open_pedal_report:
+    case ZorloStudioTool::make_playable:
+    case ZorloStudioTool::set_board:
+    case ZorloStudioTool::set_eq:
+    case ZorloStudioTool::mix_song: return true;
+    default: return false;
+    }
+}
+
 using Step = std::function<QCoro::Task<VornDeviceToolResult>()>;
 
 // A one-track edit that runs at once, as the step of `withTrackTruth`.
@@ -62,6 +80,10 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::execute(ZorloStudioTool tool
     ZorloStudioTools tools = *this;
     if (const std::optional<QString> refused = refusal(tool, arguments))
         co_return VornDeviceToolResult::failure(*refused);
+    if (readsRegistry(tool)) {
+        auto loading = tools.surface->registryLoaded();
+        co_await loading;
+    }
     const QString track = trackText(arguments, "track");
     switch (tool) {
     case ZorloStudioTool::list_board: co_return tools.listBoard();

@@ -7,6 +7,7 @@
 
 #include "../Model/Zorlo/TrackTakingTools.h"
 
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
@@ -473,6 +474,24 @@ TEST_F(ToolsOnTheStudio, NumbersAreFiniteAndMakingRoomMovesNoFaderPastTheAsk)
             }
         }
     keepTable("numbers.txt", rows);
+}
+
+// A fresh profile, no screen of pedals shown yet: the assistant's first list_pedals counts the
+// studio's own pedals, waiting if need be for the registry the studio loads as it starts.
+TEST(ZorloToolsAtStart, AFreshProfilesFirstListPedalsCountsTheBuiltInPedals)
+{
+    StudioTest::FreshSettings fresh;
+    fs::remove(EffectsRegistry::storeURL());
+    OxbaneStudioApp app;
+    app.start();
+    ZorloStudioTools tools{std::make_shared<StudioSurface>(&app.model(), &app.rack(), [](const fs::path&) { return true; })};
+    const VornDeviceToolResult result = finish(tools.execute(ZorloStudioTool::list_pedals, {}));
+    ASSERT_TRUE(result.ok) << result.output.toStdString();
+    const std::optional<JSONValue> count = JSONValue::parse(result.output.toUtf8())[QStringLiteral("count")];
+    ASSERT_TRUE(count);
+    EXPECT_GE(count->intValue().value_or(0), int64_t(SpacePedals::allCases().size()));
+    EXPECT_EQ(count->intValue().value_or(0), int64_t(app.rack().registry().pedals.size()));
+    EXPECT_NE(app.model().section, StudioSection::effects);
 }
 
 } // namespace
