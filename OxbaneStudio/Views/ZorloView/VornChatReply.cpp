@@ -13,6 +13,46 @@
 
 namespace OxbaneStudio {
 
+namespace {
+
+constexpr qsizetype longestUnbroken = 512;
+
+// The text as drawn: a run of more than `longestUnbroken` characters without a space gets a break
+// opportunity (a zero-width space) after every `longestUnbroken`. Breaking a line that has none
+// costs the text layout a scan to the run's end for every line it makes, so a long run (a model's
+// endless token, a pasted blob) would take minutes to lay out; with them every line is found near
+// where it ends. Words, addresses and code lines of ordinary answers are far shorter and stay whole.
+QString breakable(const QString& text)
+{
+    qsizetype run = 0;
+    qsizetype breaks = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestUnbroken) {
+            ++breaks;
+            run = 1;
+        }
+    }
+    if (breaks == 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + breaks);
+    run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        run = c.isSpace() ? 0 : run + 1;
+        // Never between the two halves of a surrogate pair.
+        if (run > longestUnbroken && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 VornChatReply::VornChatReply(QWidget* parent) : QWidget(parent)
 {
     // Answers may hold any block the kit draws.
@@ -89,10 +129,11 @@ void VornChatReply::parseNow(const QString& text)
 {
     // The raw text before the first blocks follows the parses' pace too: laying a long text out
     // again for every token would cost the window more than the parses do.
+    const QString drawn = breakable(text);
     if (!showsBlocks())
-        raw_->setFullText(text);
+        raw_->setFullText(drawn);
     lastParseAt_ = clock_.elapsed();
-    running_ = viewModel_->parse(text);
+    running_ = viewModel_->parse(drawn);
     parseDone_->setFuture(running_);
 }
 
@@ -149,7 +190,7 @@ bool VornChatReply::showsBlocks() const { return !viewModel_->blocks().empty(); 
 void VornChatReply::redraw()
 {
     if (viewModel_->blocks().empty()) {
-        raw_->setFullText(text_);
+        raw_->setFullText(breakable(text_));
         renderer_->hide();
         raw_->setVisible(true);
         heights_.clear();

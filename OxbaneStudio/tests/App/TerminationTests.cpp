@@ -4,7 +4,13 @@
 
 #include "StudioTestSupport.h"
 
+#include "../Model/Zorlo/ScriptedServer.h"
+
 #include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +50,9 @@ struct Child {
     int status = 0;
 };
 
-// Starts the studio on `song` with private folders; `fileSizeLimit` > 0 makes every larger write fail.
-Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit)
+// Starts the studio on `song` (none when empty) with private folders and the `extra` environment;
+// `fileSizeLimit` > 0 makes every larger write fail.
+Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit, const std::vector<std::string>& extra = {})
 {
     std::vector<std::string> environment = {
         "XDG_DATA_HOME=" + (home / "data").string(),       "XDG_CONFIG_HOME=" + (home / "config").string(),
@@ -53,7 +60,10 @@ Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit)
         "QT_QPA_PLATFORM=offscreen",                       "OXB_AUDIO_BACKENDS=none",
         "HOME=" + home.string(),                           "PATH=/usr/bin:/bin",
     };
-    std::vector<std::string> arguments = {OXB_STUDIO_EXE, song.string()};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    std::vector<std::string> arguments = {OXB_STUDIO_EXE};
+    if (!song.empty())
+        arguments.push_back(song.string());
     std::vector<char*> argv, envp;
     for (std::string& a : arguments)
         argv.push_back(a.data());
@@ -186,6 +196,54 @@ TEST(Termination, ALinkedAudioFolderIsLeftAlone)
         EXPECT_TRUE(fs::exists(elsewhere / name)) << name;
     EXPECT_TRUE(fs::is_symlink(song / "audio"));
     EXPECT_FALSE(fs::exists(home / "data" / "Trash" / "files"));
+}
+
+// A model server on this computer streams 50 MB of answer (800 chunks of 64 KB, one endless word)
+// into the studio's assistant; once the turn is over and the chats are saved, SIGTERM ends the
+// studio as quitting does.
+TEST(Termination, SIGTERMAfterAFiftyMegabyteAnswerSavesTheChatsAndExits)
+{
+    const fs::path home = StudioTest::scratch("term-answer");
+    OxbaneStudio::Test::ScriptedServer server;
+    QByteArray answer;
+    const QByteArray piece = R"(data: {"choices":[{"delta":{"content":")" + QByteArray(64 * 1024, 'x') + R"("}}]})" "\n\n";
+    for (int i = 0; i < 800; ++i)
+        answer += piece;
+    answer += "data: [DONE]\n\n";
+    server.script = [&](const OxbaneStudio::Test::ScriptedRequest& request) {
+        if (request.target.endsWith("/v1/models"))
+            return OxbaneStudio::Test::ScriptedAnswer{200, R"({"data":[{"id":"org/tiny-7b"}]})", "application/json"};
+        return OxbaneStudio::Test::ScriptedAnswer{200, answer, "text/event-stream", false, -1, false, 64 * 1024, 0};
+    };
+    const fs::path settingsFolder = home / "config" / "Oxbane";
+    {
+        QSettings settings(QString::fromStdString((settingsFolder / "Oxbane Studio.conf").string()), QSettings::IniFormat);
+        settings.setValue("zorlo.localModelServer", server.url().toString());
+    }
+    const fs::path archive = settingsFolder / "vorn.chats.json";
+    Child child = launch({}, home, 0,
+                         {"OXBANE_STUDIO_SECTION=zorlo", "STUDIO_ZORLO_SEND=Tell me everything",
+                          "STUDIO_ZORLO_MODEL=device:" + server.url().toString().toStdString() + "|org/tiny-7b"});
+    // A studio left behind by a failed check is ended with it.
+    struct Reaper {
+        Child& child;
+        ~Reaper()
+        {
+            if (waitpid(child.pid, &child.status, WNOHANG) == 0) {
+                kill(child.pid, SIGKILL);
+                waitpid(child.pid, &child.status, 0);
+            }
+        }
+    } reaper{child};
+    // The chats are saved when the turn ends.
+    QDeadlineTimer deadline(240'000);
+    while (!fs::exists(archive) && !deadline.hasExpired() && waitpid(child.pid, &child.status, WNOHANG) == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(fs::exists(archive)) << "the turn never ended";
+    terminate(child);
+    const std::string saved = AtomicFile::read(archive);
+    EXPECT_NE(saved.find("Tell me everything"), std::string::npos);
+    EXPECT_LT(saved.size(), size_t(2) << 20);
 }
 
 } // namespace
