@@ -275,6 +275,9 @@ VornChatAnswerRow::VornChatAnswerRow(VornChatEntry entry, std::shared_ptr<VornCh
     strip_->add(new VornChatActionButton(QStringLiteral("arrow.triangle.branch"), QStringLiteral("Branch"),
                                          [this] { branchFrom(store_, entry_.id, chat_); }));
     pinTopTrailing(this, strip_);
+    // The corner's controls lie over the row: the text column keeps clear of the Stop button, also
+    // once the stream is over, so no line is covered and nothing reflows when the stream ends.
+    column->setContentsMargins(8, 8, 8 + stopFrame->sizeHint().width(), 8);
 
     connect(chat_.get(), &VornChat::changed, this, [this](VornChat::Field field) {
         using F = VornChat::Field;

@@ -362,6 +362,11 @@ void VornChatView::chatChanged(VornChat::Field field)
     case F::tailPin: refreshJump(); break;
     case F::liveStatus: refreshLiveStatus(); break;
     case F::scrollTick: follow(); break;
+    case F::isTurning:
+        // The turn is over: a reader still following sees the answer's last line, not its ask.
+        if (!chat_->isTurning())
+            follow();
+        break;
     case F::turnAnchorID:
         if (chat_->turnAnchorID() != anchor_) {
             anchor_ = chat_->turnAnchorID();

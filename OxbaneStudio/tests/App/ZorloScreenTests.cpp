@@ -204,6 +204,12 @@ TEST_F(ChatScreen, AStreamingAnswerWithItsWorkingLineStopAndQueuedAsk)
     EXPECT_TRUE(row->isStreaming());
     EXPECT_TRUE(row->stopButton()->isVisible());
     EXPECT_FALSE(row->strip()->isVisible());
+    // Stop lies over the row's corner, never over its text.
+    const QRect stop(row->stopButton()->mapTo(row, QPoint()), row->stopButton()->size());
+    for (QWidget* text : {static_cast<QWidget*>(row->reply()), static_cast<QWidget*>(row->findChild<VornChatThoughtBlock*>())}) {
+        ASSERT_TRUE(text);
+        EXPECT_FALSE(stop.intersects(QRect(text->mapTo(row, QPoint()), text->size()))) << text->metaObject()->className();
+    }
     auto* working = view->findChild<VornChatWorkingLine*>("panel.vorny.workingLine");
     ASSERT_TRUE(working && working->isVisible());
     EXPECT_TRUE(working->elapsedText().startsWith("1 m 0")) << working->elapsedText().toStdString();

@@ -238,6 +238,48 @@ TEST_F(OpenChat, ANewAskStaysAtTheTopUntilTheTailIsReached)
     }, 10)) << "the ask stands at the top";
 }
 
+// When the stream ends, a reader still following sees the answer's last line instead of its ask; one
+// who scrolled away during it stays where they are.
+TEST_F(OpenChat, AtTheStreamsEndTheFollowedTranscriptShowsTheLastLine)
+{
+    for (const bool scrolledAway : {false, true}) {
+        SCOPED_TRACE(scrolledAway ? "scrolled away" : "following");
+        std::vector<VornChatEntry> rows;
+        for (int i = 0; i < 6; ++i) {
+            rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
+            rows.push_back(answer(QStringLiteral("Answer %1").arg(i)));
+        }
+        VornChatEntry latest = ask("The newest ask");
+        rows.push_back(latest);
+        VornChatEntry growing = answer(QString());
+        rows.push_back(growing);
+        chat->setTranscript(rows);
+        chat->setTailPin({true, 0});
+        show({720, 360});
+        StudioTest::settle();
+        chat->setTurning(true);
+        chat->setTurnAnchorID(latest.id);
+        chat->editTranscript([&](auto& entries) { entries.back().text = QString(4000, QLatin1Char('w')).replace(QRegularExpression("(w{40})"), "\\1 "); });
+        chat->bumpScroll(true);
+        QScrollBar* bar = view->transcript()->verticalScrollBar();
+        QWidget* askRow = view->rowOf(latest.id);
+        ASSERT_TRUE(askRow);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return std::abs(askRow->mapTo(view->transcript()->widget(), QPoint()).y() - bar->value()) <= 1; }, 10));
+        if (scrolledAway)
+            chat->setTailPin({false, 0});
+        const int before = bar->value();
+        chat->setTurning(false);
+        chat->setTurnAnchorID(std::nullopt);
+        if (scrolledAway) {
+            StudioTest::settle();
+            EXPECT_EQ(bar->value(), before);
+        } else {
+            ASSERT_GT(bar->maximum(), before) << "the answer reaches below the view";
+            EXPECT_TRUE(StudioTest::waitUntil([&] { return bar->value() == bar->maximum(); }, 10)) << bar->value() << " of " << bar->maximum();
+        }
+    }
+}
+
 // ----- approvals
 
 struct CardTools : VornStudioToolPort {
