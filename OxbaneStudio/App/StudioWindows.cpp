@@ -15,12 +15,32 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio::StudioWindows {
+
+namespace {
+
+// Escape and Ctrl+W close the window, as a desktop's windows do; `mayClose`, when given, holds them
+// back while it says no.
+void closesOnKeys(QWidget* window, std::function<bool()> mayClose = {})
+{
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window, mayClose] {
+            if (!mayClose || mayClose())
+                window->close();
+        });
+    }
+}
+
+} // namespace
 
 QMainWindow* makeMain(OxbaneStudioApp& app)
 {
@@ -63,6 +83,7 @@ QWidget* makeSettings(OxbaneStudioApp& app)
     layout->addWidget(new SettingsView(app.model(), ZorloConnection::shared(), window));
     themed(window);
     TextFocus::keepHome(window);
+    closesOnKeys(window);
     return window;
 }
 
@@ -73,9 +94,12 @@ QWidget* makeCreatePedal(OxbaneStudioApp& app)
     window->setObjectName("create-pedal");
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CreatePedalView(app.model(), app.rack(), window));
+    auto* view = new CreatePedalView(app.model(), app.rack(), window);
+    layout->addWidget(view);
     themed(window);
     TextFocus::keepHome(window);
+    // A key never throws a running job away: its Stop control or the window's own close button does.
+    closesOnKeys(window, [view] { return !view->session().activity.isBusy(); });
     return window;
 }
 

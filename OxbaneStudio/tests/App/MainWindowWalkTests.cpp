@@ -1,13 +1,20 @@
-// The real main window, walked as a guitarist does: after the export sheet, the track EQ popover and
-// the settings window close, Space plays and the song keeps its name; a name of blanks only is
-// refused; the FX screen's New pedal menu opens the one Create-pedal window; the New Song panel
-// opens in the music folder; Escape takes the pedal page off the section and stops its demo.
+// The real main window, walked as a guitarist does: after the export sheet, the track EQ popover, the
+// model menu, the settings window and the Create-pedal window close (Escape and Ctrl+W close a window,
+// but not the Create-pedal window while a job runs), Space plays and the song keeps its name, and a
+// field the keyboard was in before gets it back; a name of blanks only is refused; the FX screen's New
+// pedal menu opens the one Create-pedal window; the New Song panel opens in the music folder; Escape
+// takes the pedal page off the section and stops its demo.
+
+// The capture session comes before any Qt header (see its header).
+#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
 
 #include "StudioTestSupport.h"
+#include "../support/UserInput.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
@@ -24,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -110,8 +118,6 @@ struct MainWindowWalk : ::testing::Test {
 
     QWindow* main() const { return app->mainWindow()->windowHandle(); }
 
-    // Space as the window system hands it over: to the focused window, where the key monitor sees it.
-    void pressSpace() { QTest::keyClick(main(), Qt::Key_Space); }
 
     void expectSpacePlaysAndTheNameStays(const char* after)
     {
@@ -121,7 +127,7 @@ struct MainWindowWalk : ::testing::Test {
         ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
         StudioTest::settle();
         ASSERT_FALSE(app->model().isPlaying);
-        pressSpace();
+        user::key(Qt::Key_Space);
         EXPECT_TRUE(app->model().isPlaying) << "focus: "
                                             << (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
@@ -133,42 +139,129 @@ struct MainWindowWalk : ::testing::Test {
     }
 };
 
-TEST_F(MainWindowWalk, SpacePlaysAfterTheExportSheetThePopoverAndTheSettingsWindow)
+QWidget* topLevel(const char* name)
 {
-    // Ctrl+E, then Export on the sheet.
-    QTest::keyClick(main(), Qt::Key_E, Qt::ControlModifier);
-    QDialog* sheet = nullptr;
-    ASSERT_TRUE(until([&] { return (sheet = app->mainWindow()->findChild<QDialog*>("ExportSheetDialog")) && sheet->isVisible(); }));
-    auto* exportButton = sheet->findChild<QAbstractButton*>("Export");
-    ASSERT_NE(exportButton, nullptr);
-    QTest::mouseClick(exportButton, Qt::LeftButton);
-    ASSERT_TRUE(until([&] { return !app->model().busy && !app->model().exportSheet && app->model().freshExport; }))
-        << app->model().message;
-    expectSpacePlaysAndTheNameStays("the export sheet");
-
-    // The track EQ popover, opened from its chip on the tracks screen and closed with Escape.
-    app->model().setSection(StudioSection::tracks);
-    QWidget* eq = nullptr;
-    ASSERT_TRUE(until([&] { return (eq = app->mainWindow()->findChild<QWidget*>("TrackEQ")) && eq->isVisible(); }));
-    QTest::mouseClick(eq, Qt::LeftButton);
-    QWidget* popover = nullptr;
-    ASSERT_TRUE(until([&] { return (popover = QApplication::activePopupWidget()) != nullptr; }));
-    QTest::keyClick(popover, Qt::Key_Escape);
-    ASSERT_TRUE(until([&] { return QApplication::activePopupWidget() == nullptr; }));
-    expectSpacePlaysAndTheNameStays("the track EQ popover");
-
-    // The settings window, opened from the menu's action and closed.
-    app->openSettings();
-    QWidget* settings = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == "settings")
-            settings = window;
-    ASSERT_NE(settings, nullptr);
+        if (window->objectName() == name && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
+{
+    // A popup that opened from a click on the main window, closed with Escape.
+    const auto popupOpenedBy = [&](const char* name, StudioSection section) {
+        return [this, name, section] {
+            VornChatStore::shared().showThread();
+            app->model().setSection(section);
+            QWidget* opener = nullptr;
+            ASSERT_TRUE(until([&] { return (opener = app->mainWindow()->findChild<QWidget*>(name)) && opener->isVisible(); }));
+            user::click(opener);
+            ASSERT_TRUE(until([] { return QApplication::activePopupWidget() != nullptr; }));
+        };
+    };
+    const auto popupClosed = [] {
+        user::key(Qt::Key_Escape);
+        ASSERT_TRUE(until([] { return QApplication::activePopupWidget() == nullptr; }));
+    };
+    // A window of the studio's, come up with the keyboard, closed with `keys`.
+    const auto windowOpened = [](const char* name, std::function<void()> open) {
+        return [name, open] {
+            open();
+            QWidget* window = nullptr;
+            ASSERT_TRUE(until([&] { return (window = topLevel(name)) != nullptr; }));
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+        };
+    };
+    const auto windowClosedBy = [](const char* name, QKeySequence keys) {
+        return [name, keys] {
+            // The key closes the window as it is handled.
+            user::key(keys[0].key(), keys[0].keyboardModifiers());
+            ASSERT_EQ(topLevel(name), nullptr) << name << " stays open";
+        };
+    };
+    struct Closing {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Closing closings[] = {
+        {"the export sheet, exported",
+         [] { user::key(Qt::Key_E, Qt::ControlModifier); },
+         [&] {
+             QDialog* sheet = nullptr;
+             ASSERT_TRUE(until([&] { return (sheet = app->mainWindow()->findChild<QDialog*>("ExportSheetDialog")) && sheet->isVisible(); }));
+             user::click(sheet->findChild<QAbstractButton*>("Export"));
+             ASSERT_TRUE(until([&] { return !app->model().busy && !app->model().exportSheet && app->model().freshExport; }))
+                 << app->model().message;
+         }},
+        {"the export sheet, cancelled with Escape",
+         [] { user::key(Qt::Key_E, Qt::ControlModifier); },
+         [&] {
+             ASSERT_TRUE(until([&] { return app->model().exportSheet && QApplication::activeWindow() != app->mainWindow(); }));
+             user::key(Qt::Key_Escape);
+             ASSERT_TRUE(until([&] { return !app->model().exportSheet; }));
+         }},
+        {"the track EQ popover", popupOpenedBy("TrackEQ", StudioSection::tracks), popupClosed},
+        {"the model menu", popupOpenedBy("panel.vornychat.model", StudioSection::zorlo), popupClosed},
+        {"the settings window, Escape", windowOpened("settings", [] { user::key(Qt::Key_Comma, Qt::ControlModifier); }),
+         windowClosedBy("settings", QKeySequence(Qt::Key_Escape))},
+        {"the settings window, Ctrl+W", windowOpened("settings", [&] { app->openSettings(); }),
+         windowClosedBy("settings", QKeySequence(Qt::CTRL | Qt::Key_W))},
+        {"the Create-pedal window, Escape", windowOpened("create-pedal", [&] { app->openCreatePedal(); }),
+         windowClosedBy("create-pedal", QKeySequence(Qt::Key_Escape))},
+        {"the Create-pedal window, Ctrl+W", windowOpened("create-pedal", [&] { app->openCreatePedal(); }),
+         windowClosedBy("create-pedal", QKeySequence(Qt::CTRL | Qt::Key_W))},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.what);
+        app->model().setSection(StudioSection::tracks);
+        StudioTest::settle();
+        closing.open();
+        closing.close();
+        expectSpacePlaysAndTheNameStays(closing.what);
+    }
+}
+
+TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheFieldItCameFrom)
+{
+    app->model().setSection(StudioSection::tracks);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(until([&] { return (name = app->mainWindow()->findChild<QLineEdit*>("TrackName")) && name->isVisible(); }));
+    user::click(name, QPoint(name->width() - 4, name->height() / 2));
+    user::type("x");
+    user::key(Qt::Key_Comma, Qt::ControlModifier);
+    QWidget* settings = nullptr;
+    ASSERT_TRUE(until([&] { return (settings = topLevel("settings")) != nullptr; }));
     QApplication::setActiveWindow(settings);
-    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == settings; }));
-    settings->close();
-    QApplication::setActiveWindow(app->mainWindow());
-    expectSpacePlaysAndTheNameStays("the settings window");
+    ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
+    user::key(Qt::Key_Escape);
+    ASSERT_EQ(topLevel("settings"), nullptr);
+    // The window manager hands the activation back; offscreen, the test does.
+    app->mainWindow()->activateWindow();
+    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_FALSE(name->hasSelectedText()) << "the user left no selection";
+    user::type("y");
+    EXPECT_EQ(name->text(), "Track 1xy");
+    EXPECT_FALSE(app->model().isPlaying);
+}
+
+TEST_F(MainWindowWalk, NoKeyClosesTheCreatePedalWindowWhileAJobRuns)
+{
+    app->openCreatePedal();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(until([&] { return (window = topLevel("create-pedal")) != nullptr; }));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
+    view->session().activity = CaptureSession::Activity::working("Recording run 3");
+    user::key(Qt::Key_Escape);
+    user::key(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(topLevel("create-pedal"), window) << "the running job goes on";
+    view->session().activity = CaptureSession::Activity::idle();
+    user::key(Qt::Key_Escape);
+    EXPECT_EQ(topLevel("create-pedal"), nullptr);
 }
 
 TEST_F(MainWindowWalk, ANameOfBlanksIsRefusedAndTheOldNameKept)

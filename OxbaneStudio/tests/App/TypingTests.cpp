@@ -2,7 +2,11 @@
 // its window, then keys to the window that has the keyboard. Whatever widget inside the field the
 // click lands on (a text editor's viewport), the letters, the blanks and Return belong to the field:
 // the transport never starts, the playhead stays and the song file takes only what the field edits.
-// Opening Chats from the model menu leaves no field holding the keyboard.
+// The same holds in the settings and Create-pedal windows' fields. Opening Chats from the model menu
+// leaves no field holding the keyboard.
+
+// The capture session comes before any Qt header (see its header).
+#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -16,6 +20,7 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -189,6 +194,69 @@ TEST_F(Typing, EveryFieldOfTheMainWindowTakesTheKeysTypedIntoIt)
         EXPECT_EQ(songFile(song), expected) << "the song took only what the field edits";
         // Nothing the row typed stays for the next one.
         TextFocus::release();
+    }
+}
+
+// The studio's other windows, come up with the keyboard as the window manager gives it.
+QWidget* windowWithTheKeyboard(const char* name)
+{
+    QWidget* window = nullptr;
+    until([&] {
+        for (QWidget* one : QApplication::topLevelWidgets())
+            if (one->objectName() == name && one->isVisible())
+                window = one;
+        return window != nullptr;
+    });
+    if (!window)
+        return nullptr;
+    QApplication::setActiveWindow(window);
+    until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    return window;
+}
+
+TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
+{
+    struct Row {
+        const char* window;
+        const char* field;
+        std::function<void()> open;
+        // What the field holds, or what its own Return action left.
+        std::function<QString(QWidget* window, QLineEdit* field)> holds;
+    };
+    const auto text = [](QWidget*, QLineEdit* field) { return field->text(); };
+    const Row rows[] = {
+        {"settings", "HostField", [&] { app->openSettings(); }, text},
+        {"settings", "ModelServerField", [&] { app->openSettings(); }, text},
+        // Return goes on to the next step with the pedal named so.
+        {"create-pedal", "nameField", [&] { app->openCreatePedal(); },
+         [](QWidget* window, QLineEdit*) {
+             auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
+             return QString::fromStdString(view->session().name);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        const std::int64_t playhead = parkPlayhead();
+        app->model().saveNow();
+        const json before = songFile(song);
+        row.open();
+        QWidget* window = windowWithTheKeyboard(row.window);
+        ASSERT_NE(window, nullptr);
+        auto* field = window->findChild<QLineEdit*>(row.field);
+        ASSERT_TRUE(field && field->isVisible());
+        field->clear();
+        user::click(field, QPoint(8, field->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        user::type("a b r");
+        user::key(Qt::Key_Return);
+        StudioTest::settle();
+        EXPECT_EQ(row.holds(window, field).toStdString(), "a b r");
+        EXPECT_FALSE(app->model().isPlaying);
+        EXPECT_FALSE(app->model().isRecording);
+        EXPECT_EQ(app->model().live->playhead, playhead);
+        app->model().saveNow();
+        EXPECT_EQ(songFile(song), before);
+        window->close();
     }
 }
 
