@@ -356,25 +356,32 @@ VornyComposerBar::VornyComposerBar(VornChatStore& store, std::shared_ptr<VornCha
     chipScroll_->setWidgetResizable(true);
     chipScroll_->viewport()->setAutoFillBackground(false);
     chipScroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    chipScroll_->setMaximumWidth(760);
     chips_ = new QWidget;
     chips_->setObjectName(QStringLiteral("panel.vorny.chips"));
-    chips_->setAutoFillBackground(false);
     chipRow_ = new QHBoxLayout(chips_);
     chipRow_->setContentsMargins(12, 0, 12, 6);
     chipRow_->setSpacing(6);
     chipRow_->addStretch(1);
     chipScroll_->setWidget(chips_);
-    column->addWidget(chipScroll_);
+    // The scroll area fills its widget with the window colour of the application's palette, a light
+    // band in the dark appearance: the chips lie on the bar's own ground instead.
+    chips_->setAutoFillBackground(false);
+    // The strip stands over the composer's box, as wide as it is.
+    const auto centred = [&](QWidget* widget, int bottom) {
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(12, 0, 12, bottom);
+        line->addStretch(1);
+        line->addWidget(widget, 100);
+        line->addStretch(1);
+        column->addLayout(line);
+    };
+    centred(chipScroll_, 0);
 
-    auto* centre = new QHBoxLayout;
-    centre->setContentsMargins(12, 0, 12, 12);
     auto* box = new ComposerBox(this);
     box_ = box;
     box_->setMaximumWidth(760);
-    centre->addStretch(1);
-    centre->addWidget(box_, 100);
-    centre->addStretch(1);
-    column->addLayout(centre);
+    centred(box_, 12);
 
     auto* inner = new QVBoxLayout(box_);
     inner->setContentsMargins(8, 8, 8, 8);

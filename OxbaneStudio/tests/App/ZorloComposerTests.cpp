@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -290,6 +291,19 @@ TEST_F(Composer, AttachedFilesAndPastes)
     EXPECT_EQ(chat->attachments()[4].filename, "Pasted text \u00B7 4 KB");
     StudioTest::settle();
     grab("chips");
+    // The strip stands over the composer's box, as wide as it is, on the bar's own ground.
+    auto* strip = bar->findChild<QScrollArea*>();
+    QWidget* box = bar->field();
+    while (box && box->parentWidget() != bar.get())
+        box = box->parentWidget();
+    ASSERT_TRUE(strip && box);
+    EXPECT_EQ(strip->geometry().left(), box->geometry().left());
+    EXPECT_EQ(strip->width(), box->width());
+    const QImage dark(QString::fromStdString((StudioTest::pictures(pictures) / "chips-dark.png").string()));
+    ASSERT_FALSE(dark.isNull());
+    const qreal scale = dark.width() / qreal(bar->width());
+    for (const QPoint at : {QPoint(strip->geometry().right() - 2, strip->geometry().center().y()), QPoint(3, strip->geometry().center().y())})
+        EXPECT_LT(dark.pixelColor(at * scale).lightness(), 100) << at.x() << "," << at.y();
     auto* putBack = bar->findChild<ChipButton*>("panel.vorny.chip.putBack");
     ASSERT_TRUE(putBack);
     EXPECT_EQ(putBack->accessibleName(), "Put back in the field");

@@ -526,6 +526,7 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     EXPECT_EQ(sheet->size(), QSize(300, 360));
     for (const char* id : {"studio.zorlo.chats", "studio.zorlo.newChat"})
         EXPECT_TRUE(one(*sheet, id)) << id;
+    StudioTest::grabBothAppearances(*screen.headButton()->sheet(), folder, "model-menu");
     // The faces cross-fade over 0.18 s when the user turns them, on a clock the test moves.
     auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
     Platform::ViewKit::AnimationClock::install(clock);
