@@ -141,7 +141,11 @@ void VornDocRenderer::sync()
     if (editor_) layout_->removeWidget(editor_);
     // The first screens at once, every block already drawn kept in line; the rest of a long document
     // on the following turns, so its top is drawn at once and the loop keeps turning meanwhile.
-    children_.sync(blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_.count()), firstDrawn));
+    {
+        VornDocLayoutBatch batch(content_);
+        children_.sync(blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_.count()), firstDrawn));
+        fitContent();
+    }
     syncing_ = false;
     syncRows();
     drawLater();
@@ -162,7 +166,20 @@ QWidget* VornDocRenderer::blockView(int index) const
 
 void VornDocRenderer::drawUpTo(std::size_t count)
 {
-    if (count > static_cast<std::size_t>(children_.count())) children_.extend(blocks_, count);
+    if (count <= static_cast<std::size_t>(children_.count())) return;
+    VornDocLayoutBatch batch(content_);
+    children_.extend(blocks_, count);
+    fitContent();
+}
+
+void VornDocRenderer::fitContent()
+{
+    // Grown to the column's height before the column is laid out: laid out in the old height, every
+    // row was squeezed into it and moved back when the scroll area grew the content, two passes that
+    // move every row for each slice of a long document.
+    if (!content_->isVisible() || !layout_->hasHeightForWidth()) return;
+    const int needed = layout_->totalHeightForWidth(content_->width());
+    if (needed > content_->height()) content_->resize(content_->width(), needed);
 }
 
 void VornDocRenderer::drawLater()
@@ -179,15 +196,23 @@ void VornDocRenderer::drawSlice()
 {
     constexpr qint64 sliceNs = 30'000'000;
     constexpr std::size_t step = 16;
+    // Each slice ends in a pass over every row drawn so far; a slice draws for at least three times
+    // as long as the last pass took, so the passes cost a fraction of the drawing however long the
+    // document, not a pass a few rows.
+    const qint64 budget = std::max(sliceNs, 3 * lastPassNs_);
     QElapsedTimer clock;
     clock.start();
+    qint64 drawn = 0;
     {
         // One layout pass for the whole slice.
         VornDocLayoutBatch batch(content_);
-        while (children_.count() < blockCount() && clock.nsecsElapsed() < sliceNs)
+        while (children_.count() < blockCount() && clock.nsecsElapsed() < budget)
             drawUpTo(static_cast<std::size_t>(children_.count()) + step);
+        fitContent();
+        drawn = clock.nsecsElapsed();
     }
     syncRows();
+    lastPassNs_ = clock.nsecsElapsed() - drawn;
     drawLater();
 }
 

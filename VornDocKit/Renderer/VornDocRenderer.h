@@ -90,6 +90,7 @@ private:
     // Draws the next blocks, some 30 ms of them, on the loop's next turn.
     void drawLater();
     void drawSlice();
+    void fitContent();
     void syncRows();
     void showRows();
     void placePencils();
@@ -114,6 +115,8 @@ private:
     std::optional<int> lastOffset_;
     bool syncing_ = false;
     bool slicePending_ = false;
+    // How long the last slice's layout pass took.
+    qint64 lastPassNs_ = 0;
 
     // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
     // shorter than a line and the spacing.

@@ -127,12 +127,14 @@ double runUntil(Done done, double* worstTurnMs)
 
 struct Shown {
     std::unique_ptr<VornDocRenderer> renderer;
-    double layoutMs = 0;
+    // The top of the document painted (the viewport's first screen), and every block drawn and laid out.
     double paintMs = 0;
+    double layoutMs = 0;
 };
 
-// Shows `blocks` in a new renderer and lays it out; `paint` also paints the viewport's first screen.
-Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks, bool paint)
+// Shows `blocks` in a new renderer on screen, paints its first screen, then runs the loop until every
+// block is drawn and laid out (the renderer draws a long document's rest on the following turns).
+Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
 {
     Shown shown;
     QElapsedTimer clock;
@@ -143,16 +145,21 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks, bool pai
     shown.renderer->QWidget::show();
     shown.renderer->show(blocks);
     shown.renderer->content()->layout()->activate();
-    // What the showing posted (layout requests of the blocks' own parts) is part of the first layout.
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(shown.renderer->content()->height());
-    shown.layoutMs = clock.nsecsElapsed() / 1e6;
-    if (paint) {
+    {
         QImage screen(scaleWidth, scaleHeight, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&screen);
         shown.renderer->render(&painter);
-        shown.paintMs = clock.nsecsElapsed() / 1e6;
     }
+    shown.paintMs = clock.nsecsElapsed() / 1e6;
+    // The rest comes on the loop's following turns: the column holds the header's slot and a row a
+    // block drawn.
+    QLayout* column = shown.renderer->content()->layout();
+    while (column->count() - 1 < shown.renderer->blockCount()) QCoreApplication::processEvents();
+    column->activate();
+    // What the showing posted (layout requests of the blocks' own parts) is part of the layout.
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(shown.renderer->content()->height());
+    shown.layoutMs = clock.nsecsElapsed() / 1e6;
     return shown;
 }
 
@@ -175,7 +182,7 @@ void FirstLayoutAtScale(benchmark::State& state)
     const auto blocks = DefaultVornDocParser().parseVornDoc(documentOf(familySamples(family), count));
     double layoutMs = 0;
     for (auto _ : state) {
-        Shown shown = showBlocks(blocks, false);
+        Shown shown = showBlocks(blocks);
         layoutMs += shown.layoutMs;
         state.SetIterationTime(shown.layoutMs / 1000);
         double worst = 0;
@@ -204,7 +211,7 @@ void RealisticMegabyte(benchmark::State& state)
         const auto blocks = DefaultVornDocParser().parseVornDoc(text);
         parseMs += clock.nsecsElapsed() / 1e6;
         blockCount = blocks.size();
-        Shown shown = showBlocks(blocks, true);
+        Shown shown = showBlocks(blocks);
         layoutMs += shown.layoutMs;
         paintMs += shown.paintMs;
         state.SetIterationTime(shown.layoutMs / 1000);
@@ -272,10 +279,10 @@ void LongLine(benchmark::State& state)
     for (auto _ : state) {
         const double before = statusMb("VmRSS");
         resetPeakResident();
-        Shown shown = showBlocks(blocks, true);
-        layoutMs += shown.paintMs;
+        Shown shown = showBlocks(blocks);
+        layoutMs += shown.layoutMs;
         peakMb = std::max(peakMb, statusMb("VmHWM") - before);
-        state.SetIterationTime(shown.paintMs / 1000);
+        state.SetIterationTime(shown.layoutMs / 1000);
         double worst = 0;
         tearDown(std::move(shown.renderer), &worst);
     }
