@@ -1,6 +1,7 @@
 #include "LoudnessKit/WAVStream.h"
 
 #include "LoudnessKit/WAVChunks.h"
+#include "LoudnessKit/WAVSamples.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -153,48 +154,42 @@ std::size_t WAVStream::read(std::size_t maxFrames, std::vector<std::vector<doubl
     const std::size_t channels = std::size_t(format_.channels);
     if (out.size() != channels)
         out.resize(channels);
-    for (auto& c : out)
+    std::vector<double*> pointers;
+    pointers.reserve(channels);
+    for (auto& c : out) {
         if (c.size() < n)
             c.resize(n);
-    if (n == 0)
-        return 0;
+        pointers.push_back(c.data());
+    }
+    return read(n, pointers.data());
+}
+
+std::size_t WAVStream::read(std::size_t maxFrames, double* const* out) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(maxFrames, frames_ - done_));
+    const std::size_t channels = std::size_t(format_.channels);
     const std::size_t slot = std::size_t(slot_);
     const std::size_t stride = slot * channels;
-    const std::uint8_t* s;
-    const std::uint64_t offset = dataStart_ + done_ * stride;
-    if (fd_ < 0) {
-        s = bytes_.data() + offset;
-    } else {
-        raw_.resize(n * stride);
-        readAt(offset, raw_.data(), raw_.size());
-        s = raw_.data();
-    }
-    for (std::size_t c = 0; c < channels; ++c) {
-        double* d = out[c].data();
-        const std::uint8_t* p = s + c * slot;
-        if (format_.isFloat) {
-            bool finite = true;
-            for (std::size_t f = 0; f < n; ++f, p += stride) {
-                float x;
-                std::memcpy(&x, p, 4);
-                finite &= std::isfinite(x);
-                d[f] = x;
-            }
-            // One NaN would stay in the meter's filters and spoil every block after it.
-            if (!finite)
-                throw WAVError::notNumbers();
-        } else if (slot == 2) {
-            for (std::size_t f = 0; f < n; ++f, p += stride)
-                d[f] = static_cast<std::int16_t>(WAVChunks::u16(p)) * (1.0 / 32768.0);
-        } else if (slot == 3) {
-            for (std::size_t f = 0; f < n; ++f, p += stride) {
-                const std::int32_t x = std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24) >> 8;
-                d[f] = x * (1.0 / 8388608.0);
-            }
+    // From a file the samples pass through a block small enough to stay in the caches, led by the
+    // bytes the decoder reads before a block's first sample; bytes in memory are decoded in place.
+    constexpr std::size_t lead = WAVSamples::leadBytes;
+    const std::size_t blockFrames = fd_ < 0 ? std::max<std::size_t>(n, 1) : std::max<std::size_t>(1, (std::size_t(1) << 16) / stride);
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t count = std::min(blockFrames, n - done);
+        const std::uint64_t offset = dataStart_ + (done_ + done) * stride;
+        const std::uint8_t* s;
+        if (fd_ < 0) {
+            s = bytes_.data() + offset;
         } else {
-            for (std::size_t f = 0; f < n; ++f, p += stride)
-                d[f] = static_cast<std::int32_t>(WAVChunks::u32(p)) * (1.0 / 2147483648.0);
+            if (raw_.size() < lead + count * stride)
+                raw_.resize(lead + count * stride);
+            readAt(offset, raw_.data() + lead, count * stride);
+            s = raw_.data() + lead;
         }
+        for (std::size_t c = 0; c < channels; ++c)
+            // One NaN would stay in the meter's filters and spoil every block after it.
+            if (WAVSamples::decode(s + c * slot, count, stride, slot_, format_.isFloat, out[c] + done) > 0)
+                throw WAVError::notNumbers();
+        done += count;
     }
     done_ += n;
     return n;

@@ -32,6 +32,9 @@ public:
     /// hold at least that many; returns n, 0 at the end. A float sample that is NaN or infinite
     /// throws WAVError::notNumbers.
     std::size_t read(std::size_t maxFrames, std::vector<std::vector<double>>& channels);
+    /// The same into the caller's buffers: channel c into `channels[c][0…n)`, each with room for
+    /// `maxFrames`. A file passes through a small block whatever `maxFrames` is.
+    std::size_t read(std::size_t maxFrames, double* const* channels);
 
 private:
     void readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const;

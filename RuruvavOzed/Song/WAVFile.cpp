@@ -7,8 +7,10 @@
 #include <chrono>
 
 #include "LoudnessKit/WAVChunks.h"
+#include "LoudnessKit/WAVSamples.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,42 +109,31 @@ Layout walk(uint64_t size, const ReadAt& readAt, const std::filesystem::path& ur
 
 // Decodes `frames` whole frames of channel `c` from `in` (interleaved, `channels` slots of `width`
 // bytes per frame) into `out`; returns how many float samples were not numbers (NaN or infinite)
-// and were decoded as silence instead, so that none reaches a filter, a meter or a sum.
+// and were decoded as silence instead, so that none reaches a filter, a meter or a sum. The bytes
+// just before `in` are addressable (the data chunk's header, or the block's lead).
 int64_t decodeChannel(const uint8_t* in, size_t frames, int channels, int width, bool isFloat, int c, float* out) {
-    const size_t stride = size_t(channels) * size_t(width);
-    const uint8_t* p = in + size_t(c) * size_t(width);
-    if (width == 2) {
-        for (size_t k = 0; k < frames; ++k, p += stride)
-            out[k] = float(int16_t(get16(p))) / 32768.0f;
-    } else if (width == 3) {
-        for (size_t k = 0; k < frames; ++k, p += stride) {
-            const int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
-            out[k] = float(v) / 8388608.0f;
-        }
-    } else if (isFloat) {
-        // A float whose exponent bits are all set is NaN or infinite; tested on the bits, without a
-        // branch, so that the loop stays as fast as the plain copy it replaces.
-        int64_t silenced = 0;
-        for (size_t k = 0; k < frames; ++k, p += stride) {
-            const uint32_t bits = get32(p);
-            const bool notNumber = (bits & 0x7F800000u) == 0x7F800000u;
-            silenced += notNumber;
-            const uint32_t kept = notNumber ? 0u : bits;
-            std::memcpy(&out[k], &kept, 4);
-        }
-        return silenced;
-    } else {
-        for (size_t k = 0; k < frames; ++k, p += stride)
-            out[k] = float(double(int32_t(get32(p))) / 2147483648.0);
-    }
-    return 0;
+    return LoudnessKit::WAVSamples::decode(in + size_t(c) * size_t(width), frames, size_t(channels) * size_t(width),
+                                           width, isFloat, out);
+}
+
+// A channel of a long take is tens or hundreds of megabytes: backed by huge pages it costs the
+// kernel a few dozen page faults instead of tens of thousands (each zeroing a page) while the
+// samples are decoded into it. Only the whole huge pages inside the allocation are advised.
+void sizeChannel(std::vector<float>& channel, size_t frames) {
+    constexpr size_t hugePage = size_t(2) << 20;
+    channel.reserve(frames);
+    const auto begin = reinterpret_cast<uintptr_t>(channel.data());
+    const uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t last = (begin + frames * sizeof(float)) & ~(hugePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    channel.resize(frames);
 }
 
 Contents allocate(const WAVInfo& info) {
     Contents contents;
     contents.info = info;
     contents.channels.resize(size_t(info.channels));
-    for (auto& channel : contents.channels) channel.resize(size_t(info.frames));
+    for (auto& channel : contents.channels) sizeChannel(channel, size_t(info.frames));
     return contents;
 }
 
@@ -280,12 +271,15 @@ int64_t Reader::decodeBlocks(int64_t at, int64_t count, const Decode& decode) {
     const size_t stride = size_t(info_.channels) * size_t(bytesPerSample_);
     // Blocks small enough to stay in the cache between the read and the conversion.
     const size_t blockFrames = std::max<size_t>(1, (size_t(1) << 16) / stride);
-    if (block_.size() < std::min(size_t(frames), blockFrames) * stride)
-        block_.resize(std::min(size_t(frames), blockFrames) * stride);
+    // The decoder reads a few bytes before a block's first sample: the block keeps them in front.
+    constexpr size_t lead = LoudnessKit::WAVSamples::leadBytes;
+    if (block_.size() < lead + std::min(size_t(frames), blockFrames) * stride)
+        block_.resize(lead + std::min(size_t(frames), blockFrames) * stride);
+    uint8_t* const samples = block_.data() + lead;
     for (size_t done = 0; done < size_t(frames);) {
         const size_t n = std::min(blockFrames, size_t(frames) - done);
-        readAt(fd_, dataStart_ + (uint64_t(at) + done) * stride, block_.data(), n * stride, url_);
-        decode(block_.data(), n, done);
+        readAt(fd_, dataStart_ + (uint64_t(at) + done) * stride, samples, n * stride, url_);
+        decode(samples, n, done);
         done += n;
     }
     return frames;
@@ -315,19 +309,9 @@ int64_t write(const std::filesystem::path& url, const std::vector<std::vector<fl
 
     WAVWriter writer(url, sampleRate, int(count), timeReference, tempo, description,
                      std::chrono::system_clock::now(), exclusive);
-    if (count == 1) {
-        writer.append(channels[0]);
-    } else {
-        constexpr size_t blockFrames = 65536;
-        std::vector<float> block(std::min(frames, blockFrames) * count);
-        for (size_t start = 0; start < frames; start += blockFrames) {
-            const size_t n = std::min(blockFrames, frames - start);
-            float* out = block.data();
-            for (size_t k = 0; k < n; ++k)
-                for (size_t c = 0; c < count; ++c) *out++ = channels[c][start + k];
-            writer.append(std::span<const float>(block.data(), n * count));
-        }
-    }
+    std::vector<const float*> buffers;
+    for (const auto& channel : channels) buffers.push_back(channel.data());
+    writer.appendChannels(buffers, frames);
     return writer.finish();
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -44,16 +45,63 @@ std::system_error fileError(const std::filesystem::path& url, const char* what) 
     return std::system_error(errno, std::generic_category(), std::string(what) + " " + url.string());
 }
 
+// Four samples side by side, converted in double (two SSE2 registers, or one AVX2 register).
+// The lanes never cross a call between separately built files, so the note that passing them
+// differs with and without AVX does not apply.
+using Samples = float __attribute__((vector_size(16)));
+using Wide = double __attribute__((vector_size(32)));
+using Values = int32_t __attribute__((vector_size(16)));
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Clamping before rounding gives the same result as rounding first (the bounds are whole), and
+// adding a half then truncating is exact in double at this magnitude: halves go away from zero.
+inline Values values24(Samples x) {
+    const Wide zero = {0, 0, 0, 0}, half = zero + 0.5, high = zero + 8388607.0, low = zero - 8388608.0;
+    Wide r = __builtin_convertvector(x, Wide) * 8388608.0;
+    r = r != r ? zero : r;  // NaN
+    r = r > high ? high : r;
+    r = r < low ? low : r;
+    r = r < 0 ? r - half : r + half;
+    return __builtin_convertvector(r, Values);
+}
+
 } // namespace
 
-int32_t WAVWriter::sampleValue(float x) {
-    // Clamping before rounding gives the same result as rounding first (the bounds are whole), and
-    // adding a half then truncating is exact in double at this magnitude: halves go away from zero.
-    const double r = double(x) * 8388608.0;
-    if (r != r) return 0;
-    if (r >= 8388607.0) return 8388607;
-    if (r <= -8388608.0) return -8388608;
-    return int32_t(r < 0 ? r - 0.5 : r + 0.5);
+int32_t WAVWriter::sampleValue(float x) { return values24(Samples{x, 0, 0, 0})[0]; }
+
+// The conversion loop gets an AVX2 clone picked at load time on machines that have it; the
+// baseline build stays plain x86-64.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void WAVWriter::convert(const float* from, size_t count, int32_t* to, size_t step) {
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Samples x;
+        std::memcpy(&x, from + k, sizeof x);
+        const Values v = values24(x);
+        for (size_t j = 0; j < 4; ++j) to[(k + j) * step] = v[j];
+    }
+    for (; k < count; ++k) to[k * step] = sampleValue(from[k]);
+}
+
+// The three low bytes of each value, lowest first: four values make twelve bytes, stored as
+// sixteen. Reads up to three values past `count`, whose bytes land past the ones kept, as the
+// last store's spare bytes do: `out` holds 13 bytes more than the samples take.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void WAVWriter::pack(const int32_t* values, size_t count, uint8_t* out) {
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    constexpr bool little = std::endian::native == std::endian::little;
+    const Bytes low3 = little ? Bytes{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15}
+                              : Bytes{3, 2, 1, 7, 6, 5, 11, 10, 9, 15, 14, 13, 0, 4, 8, 12};
+    for (size_t i = 0; i < count; i += 4, out += 12) {
+        Bytes word;
+        std::memcpy(&word, values + i, 16);
+        const Bytes packed = __builtin_shuffle(word, low3);
+        std::memcpy(out, &packed, 16);
+    }
 }
 
 WAVWriter::WAVWriter(std::filesystem::path url, int sampleRate, int channels, int64_t timeReference,
@@ -166,28 +214,42 @@ void WAVWriter::writeAt(int64_t offset, uint32_t value) {
 }
 
 void WAVWriter::append(std::span<const float> samples) {
-    if (finished_) return;
-    const int64_t frames = int64_t(samples.size()) / channels_;
-    if (frames == 0) return;
-    const size_t count = size_t(frames) * size_t(channels_);
-    const uint64_t dataBytes = uint64_t(frames_ + frames) * uint64_t(channels_) * 3;
+    const size_t channels = size_t(channels_);
+    appendFrames(int64_t(samples.size() / channels), [&](size_t first, size_t count, int32_t* values) {
+        convert(samples.data() + first * channels, count * channels, values, 1);
+    });
+}
+
+void WAVWriter::appendChannels(std::span<const float* const> channels, size_t frames) {
+    if (channels.size() != size_t(channels_))
+        throw WAVError::unsupported(std::to_string(channels.size()) + " channels for a " + std::to_string(channels_) +
+                                    "-channel file");
+    appendFrames(int64_t(frames), [&](size_t first, size_t count, int32_t* values) {
+        for (size_t c = 0; c < channels.size(); ++c) convert(channels[c] + first, count, values + c, channels.size());
+    });
+}
+
+template <class Convert>
+void WAVWriter::appendFrames(int64_t frames, const Convert& convertBlock) {
+    if (finished_ || frames <= 0) return;
+    const size_t channels = size_t(channels_);
+    const uint64_t dataBytes = uint64_t(frames_ + frames) * uint64_t(channels) * 3;
     if (uint64_t(headerSize_) + dataBytes + (dataBytes & 1) > kMaxFileBytes)
         throw WAVError::unsupported("file would reach 4 GiB");
 
     // Converted and written a block at a time: a long take never needs a second copy of itself.
-    constexpr size_t blockSamples = size_t(1) << 15;
-    if (scratch_.size() < std::min(count, blockSamples) * 3) scratch_.resize(std::min(count, blockSamples) * 3, 0);
-    for (size_t start = 0; start < count; start += blockSamples) {
-        const size_t n = std::min(blockSamples, count - start);
-        uint8_t* out = scratch_.data();
-        for (size_t i = start; i < start + n; ++i) {
-            const uint32_t v = uint32_t(sampleValue(samples[i]));
-            out[0] = uint8_t(v);
-            out[1] = uint8_t(v >> 8);
-            out[2] = uint8_t(v >> 16);
-            out += 3;
-        }
-        writeAll(scratch_.data(), n * 3);
+    // The block's samples are converted into their slots in file order, then the block is packed four samples at a time into three bytes each, stored as sixteen bytes whose last
+    // four the next four samples overwrite.
+    constexpr size_t blockSamples = size_t(1) << 17;
+    const size_t blockFrames = std::max<size_t>(1, blockSamples / channels);
+    const size_t most = std::min(size_t(frames), blockFrames) * channels;
+    if (values_.size() < most + 3) values_.resize(most + 3);
+    if (scratch_.size() < most * 3 + 13) scratch_.resize(most * 3 + 13, 0);
+    for (size_t first = 0; first < size_t(frames); first += blockFrames) {
+        const size_t n = std::min(blockFrames, size_t(frames) - first);
+        convertBlock(first, n, values_.data());
+        pack(values_.data(), n * channels, scratch_.data());
+        writeAll(scratch_.data(), n * channels * 3);
     }
     frames_ += frames;
 }

@@ -40,6 +40,9 @@ public:
     // data on disk always agrees with the sizes written at finish.
     void append(std::span<const float> samples);
     void append(const std::vector<float>& samples) { append(std::span<const float>(samples)); }
+    // The same from one buffer per channel, `frames` samples each, interleaved on the way to the
+    // file. Throws WAVError::unsupported unless there is one buffer per channel of the file.
+    void appendChannels(std::span<const float* const> channels, size_t frames);
 
     // Completes the file and closes it. Only the first call touches the file.
     int64_t finish();
@@ -58,6 +61,13 @@ public:
     static int32_t sampleValue(float x);
 
 private:
+    // Converts and writes `frames` frames a block at a time; convertBlock(first, count, values)
+    // puts frames first…first+count into `values` as 24-bit values in file order.
+    template <class Convert> void appendFrames(int64_t frames, const Convert& convertBlock);
+    // `count` samples in a row, converted into every `step`-th value.
+    static void convert(const float* from, size_t count, int32_t* to, size_t step);
+    // Three bytes a value, lowest first.
+    static void pack(const int32_t* values, size_t count, uint8_t* out);
     void writeAll(const void* bytes, size_t count);
     void writeAt(int64_t offset, uint32_t value);
 
@@ -69,6 +79,7 @@ private:
     std::optional<WAVTempo> tempo_;
     int64_t dataSizeOffset_;
     int64_t headerSize_;
+    std::vector<int32_t> values_;   // the block's samples as 24-bit values, before packing
     std::vector<uint8_t> scratch_;
     bool finished_ = false;
 };

@@ -387,3 +387,79 @@ TEST(WAVReader, FloatSamplesThatAreNotNumbersAreReadAsSilenceAndCounted) {
     WAVFile::write(pcm, expected, 8000);
     EXPECT_EQ(WAVFile::read(pcm).notNumbers, 0);
 }
+
+namespace {
+
+// Bytes that exercise every bit of a slot: a counter mixed so neighbouring slots differ, with
+// float slots that are now and then NaN or infinite.
+std::vector<uint8_t> slotBytes(size_t count, int width, bool isFloat) {
+    std::vector<uint8_t> bytes(count * size_t(width));
+    uint32_t s = 0x12345678u;
+    for (size_t i = 0; i < count; ++i) {
+        s = s * 1664525u + 1013904223u;
+        uint32_t word = s;
+        if (isFloat && i % 7 == 3) word = (i % 2) ? 0x7FC00001u : 0xFF800000u;
+        for (int b = 0; b < width; ++b) bytes[i * size_t(width) + size_t(b)] = uint8_t(word >> (8 * b));
+    }
+    return bytes;
+}
+
+// What slot `p` holds, byte by byte, at 2^(8·width − 1) per full scale; NaN and infinities as 0.
+float slotValue(const uint8_t* p, int width, bool isFloat) {
+    uint32_t word = 0;
+    for (int b = 0; b < width; ++b) word |= uint32_t(p[b]) << (8 * b);
+    if (isFloat) {
+        float x;
+        std::memcpy(&x, &word, 4);
+        return std::isfinite(x) ? x : 0.0f;
+    }
+    const int shift = 32 - 8 * width;
+    return float(double(int32_t(word << shift) >> shift) / double(uint64_t(1) << (8 * width - 1)));
+}
+
+} // namespace
+
+// Every sample format the reader takes, at every channel count up to eight and at lengths that
+// end inside a block, on one and across several: from memory (where the data chunk ends the
+// buffer, so the last sample is its last bytes) and from a file a block at a time.
+TEST(WAVReader, EveryFormatAndChannelCountDecodesEachSlot) {
+    struct Format { int tag, bits; };
+    const Format formats[] = {{1, 16}, {1, 24}, {1, 32}, {3, 32}};
+    const auto url = TestFiles::scratch("every-format.wav");
+    for (const Format& f : formats)
+        for (int channels = 1; channels <= 8; ++channels) {
+            const int width = f.bits / 8;
+            const bool isFloat = f.tag == 3;
+            const size_t blockFrames = 65536 / size_t(channels * width);
+            for (size_t frames : {size_t(1), size_t(3), size_t(5), blockFrames - 1, blockFrames + 3, 3 * blockFrames + 1}) {
+                SCOPED_TRACE(std::to_string(f.bits) + (isFloat ? "-bit float, " : "-bit, ") + std::to_string(channels) +
+                             " channels, " + std::to_string(frames) + " frames");
+                const std::vector<uint8_t> data = slotBytes(frames * size_t(channels), width, isFloat);
+                Riff riff;
+                riff.fmt(f.tag, channels, 48000, f.bits).chunk("data", data, -1, false);
+                TestFiles::save(url, riff.data);
+                const WAVFile::Contents fromMemory = readOf(riff);
+                const WAVFile::Contents fromFile = WAVFile::read(url);
+                ASSERT_EQ(fromMemory.channels.size(), size_t(channels));
+                ASSERT_EQ(fromFile.channels.size(), size_t(channels));
+                int64_t notNumbers = 0;
+                for (int c = 0; c < channels; ++c) {
+                    ASSERT_EQ(fromMemory.channels[size_t(c)].size(), frames);
+                    ASSERT_EQ(fromFile.channels[size_t(c)].size(), frames);
+                    for (size_t k = 0; k < frames; ++k) {
+                        const uint8_t* slot = data.data() + (k * size_t(channels) + size_t(c)) * size_t(width);
+                        const float expected = slotValue(slot, width, isFloat);
+                        ASSERT_EQ(fromMemory.channels[size_t(c)][k], expected) << "channel " << c << ", frame " << k;
+                        ASSERT_EQ(fromFile.channels[size_t(c)][k], expected) << "channel " << c << ", frame " << k;
+                        if (isFloat) {
+                            float x;
+                            std::memcpy(&x, slot, 4);
+                            notNumbers += !std::isfinite(x);
+                        }
+                    }
+                }
+                EXPECT_EQ(fromMemory.notNumbers, notNumbers);
+                EXPECT_EQ(fromFile.notNumbers, notNumbers);
+            }
+        }
+}

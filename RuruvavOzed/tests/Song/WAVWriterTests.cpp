@@ -253,3 +253,60 @@ TEST(WAVFileWrite, ALongMonoTakeIsWrittenWithoutACopyOfIt) {
     EXPECT_LT(growth, 4096) << "kB more resident while writing";
     EXPECT_EQ(WAVFile::info(url).frames, int64_t(take[0].size()));
 }
+
+// Every channel count up to eight, at lengths that end inside a group of four samples and around
+// the writer's block: each sample sits in its own three bytes, as sampleValue gives it, whether
+// the audio comes as one buffer per channel or interleaved in uneven pieces.
+TEST(WAVFileWrite, EverySampleLandsInItsSlotAtEveryChannelCount) {
+    const float specials[] = {1.0f, -1.0f, 1.5f, -1.5f, 0.5f / 8388608.0f, -0.5f / 8388608.0f, 1.5f / 8388608.0f,
+                              std::nanf(""), INFINITY, -INFINITY, 0.25f, -0.0f};
+    const auto sample = [&](size_t k, int c) {
+        const size_t i = k * 13 + size_t(c) * 5;
+        return i % 5 == 0 ? specials[i % std::size(specials)] : float(int(i % 4001) - 2000) / 1999.0f;
+    };
+    const auto planarURL = TestFiles::scratch("every-count-planar.wav");
+    const auto piecesURL = TestFiles::scratch("every-count-pieces.wav");
+    for (int channels = 1; channels <= 8; ++channels) {
+        const size_t block = (size_t(1) << 17) / size_t(channels);
+        for (size_t frames : {size_t(1), size_t(2), size_t(3), size_t(5), size_t(7), block - 1, block + 1, 2 * block + 3}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(frames) + " frames");
+            std::vector<std::vector<float>> planar(static_cast<size_t>(channels), std::vector<float>(frames));
+            std::vector<float> interleaved(frames * size_t(channels));
+            for (size_t k = 0; k < frames; ++k)
+                for (int c = 0; c < channels; ++c)
+                    planar[size_t(c)][k] = interleaved[k * size_t(channels) + size_t(c)] = sample(k, c);
+            ASSERT_EQ(WAVFile::write(planarURL, planar, 48000), int64_t(frames));
+            {
+                WAVWriter writer(piecesURL, 48000, channels, 0, std::nullopt, "");
+                // Whole frames a piece (a partial frame is dropped), 1, 5, 17, ... of them.
+                for (size_t at = 0, piece = 1; at < frames; at += piece, piece = piece * 3 + 2)
+                    writer.append(std::span<const float>(interleaved)
+                                      .subspan(at * size_t(channels), std::min(piece, frames - at) * size_t(channels)));
+                ASSERT_EQ(writer.finish(), int64_t(frames));
+            }
+            for (const auto& url : {planarURL, piecesURL}) {
+                const auto bytes = TestFiles::bytes(url);
+                const size_t start = size_t(WAVWriter::headerSizeWithoutTempo);
+                const size_t dataBytes = frames * size_t(channels) * 3;
+                ASSERT_EQ(TestFiles::u32(bytes, start - 4), dataBytes);
+                ASSERT_EQ(bytes.size(), start + dataBytes + (dataBytes & 1));
+                for (size_t k = 0; k < frames; ++k)
+                    for (int c = 0; c < channels; ++c) {
+                        const size_t at = start + (k * size_t(channels) + size_t(c)) * 3;
+                        const int32_t stored = int32_t(uint32_t(bytes[at]) << 8 | uint32_t(bytes[at + 1]) << 16 |
+                                                       uint32_t(bytes[at + 2]) << 24) >> 8;
+                        ASSERT_EQ(stored, WAVWriter::sampleValue(sample(k, c))) << url << " channel " << c << ", frame " << k;
+                    }
+            }
+        }
+    }
+}
+
+TEST(WAVWriter, ChannelBuffersMustMatchTheFile) {
+    const auto url = TestFiles::scratch("channel-buffers.wav");
+    WAVWriter writer(url, 48000, 2, 0, std::nullopt, "");
+    const std::vector<float> one(4, 0.5f);
+    const float* buffers[] = {one.data()};
+    EXPECT_THROW(writer.appendChannels(buffers, one.size()), WAVError);
+    EXPECT_EQ(writer.finish(), 0);
+}
