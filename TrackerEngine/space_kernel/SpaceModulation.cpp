@@ -3,50 +3,63 @@
 
 namespace TrackerEngine::Space {
 
-void runChorus(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runChorus(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const double driftStep = 1.0 / (0.6 * fs);
     const int32_t redraw = int32_t(0.35 * fs);
     static constexpr double kBase[3] = {0.007, 0.011, 0.0155};
-    float u[4];
+    const double rate = sweepRate(r, u[0], 0.08, 60.0, fs);
+    const double depth = fs * 0.0032 * u[1];
+    const double base[3] = {kBase[0] * fs, kBase[1] * fs, kBase[2] * fs};
+    const float g = knobCorner(r.memo[2], u[2], 900.0, 14.0, fs);
+    const float mix = u[3], dryGain = 1.0f - 0.4f * u[3];
+    Line main = r.main;
+    double phase = r.phaseA;
+    double drift[3] = {r.drift[0], r.drift[1], r.drift[2]};
+    double driftTarget[3] = {r.driftTarget[0], r.driftTarget[1], r.driftTarget[2]};
+    int32_t countdown = r.driftCountdown;
+    float wetL = r.wet[0], wetR = r.wet[1];
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        sweepRate(r, u[0], 0.08, 60.0, fs);
-        if (r.driftCountdown < 2) {
-            for (double& t : r.driftTarget)
+        advance(phase, rate, fs);
+        if (countdown < 2) {
+            for (double& t : driftTarget)
                 t = r.uniformNoise();
-            r.driftCountdown = redraw;
+            countdown = redraw;
         } else {
-            --r.driftCountdown;
+            --countdown;
         }
         for (int v = 0; v < 3; ++v)
-            r.drift[v] += (r.driftTarget[v] - r.drift[v]) * driftStep;
-        r.main.push(x);
+            drift[v] += (driftTarget[v] - drift[v]) * driftStep;
+        main.push(x);
         float voice[3];
-        for (int v = 0; v < 3; ++v) {
-            const double d = fs * 0.0032 * u[1] * (osc(r.phaseA, v / 3.0) + 0.35 * r.drift[v])
-                             + kBase[v] * fs + 2.0;
-            voice[v] = r.main.tap(d);
-        }
-        const float g = knobCorner(r.memo[2], u[2], 900.0, 14.0, fs);
-        r.wet[0] += g * (0.6f * (voice[0] + voice[1]) - r.wet[0]);
-        r.wet[1] += g * (0.6f * (voice[2] + voice[1]) - r.wet[1]);
-        const float dry = (1.0f - 0.4f * u[3]) * x;
-        left[i] = dry + u[3] * r.wet[0];
-        right[i] = dry + u[3] * r.wet[1];
+        for (int v = 0; v < 3; ++v)
+            voice[v] = main.tap(depth * (osc(phase, v / 3.0) + 0.35 * drift[v]) + base[v] + 2.0);
+        wetL += g * (0.6f * (voice[0] + voice[1]) - wetL);
+        wetR += g * (0.6f * (voice[2] + voice[1]) - wetR);
+        const float dry = dryGain * x;
+        left[i] = dry + mix * wetL;
+        right[i] = dry + mix * wetR;
     }
+    r.main = main;
+    r.phaseA = phase;
+    for (int v = 0; v < 3; ++v) {
+        r.drift[v] = drift[v];
+        r.driftTarget[v] = driftTarget[v];
+    }
+    r.driftCountdown = countdown;
+    r.wet[0] = wetL;
+    r.wet[1] = wetR;
 }
 
-void runFlanger(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runFlanger(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
-    float u[4];
+    const double rate = sweepRate(r, u[0], 0.04, 100.0, fs);
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        sweepRate(r, u[0], 0.04, 100.0, fs);
+        advance(r.phaseA, rate, fs);
         float tap[2];
         for (int side = 0; side < 2; ++side) {
             const double sweep = u[1] * (0.5 * osc(r.phaseA, side * 0.25) + 0.5);
@@ -59,16 +72,16 @@ void runFlanger(Record& r, const float* in, float* left, float* right, int32_t f
     }
 }
 
-void runVibrato(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runVibrato(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const float g60 = cornerG(60, fs);
     const float g4 = cornerG(4, fs);
-    float u[4];
+    const double rate = sweepRate(r, u[0], 1.5, 6.0, fs);
+    const float toneG = knobCorner(r.memo[3], u[3], 1200.0, 12.0, fs);
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        sweepRate(r, u[0], 1.5, 6.0, fs);
+        advance(r.phaseA, rate, fs);
         float& fast = r.envelope[0];
         float& slow = r.envelope[1];
         fast += g60 * (std::fabs(x) - fast);
@@ -84,20 +97,18 @@ void runVibrato(Record& r, const float* in, float* left, float* right, int32_t f
         r.main.push(x);
         const double d = fs * 0.0018 * u[1] * rise * osc(r.phaseA) + 0.004 * fs + 2.0;
         const float tap = r.main.tap(d);
-        const float toneG = knobCorner(r.memo[3], u[3], 1200.0, 12.0, fs);
         r.wet[0] += toneG * (tap - r.wet[0]);
         left[i] = right[i] = r.wet[0];
     }
 }
 
-void runPhaser(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runPhaser(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
-    float u[4];
+    const double rate = sweepRate(r, u[0], 0.05, 120.0, fs);
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        sweepRate(r, u[0], 0.05, 120.0, fs);
+        advance(r.phaseA, rate, fs);
         float* out[2] = {left + i, right + i};
         for (int side = 0; side < 2; ++side) {
             const double f = 220.0 * std::pow(9.0, 0.5 + 0.5 * u[1] * osc(r.phaseA, side * 0.25));
@@ -111,19 +122,18 @@ void runPhaser(Record& r, const float* in, float* left, float* right, int32_t fr
     }
 }
 
-void runVibe(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runVibe(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const float g125 = cornerG(125, fs);
     static constexpr double kCorners[4] = {75, 260, 1100, 3900};
-    float u[4];
+    const double rate = sweepRate(r, u[0], 0.6, 14.0, fs);
+    if (r.memo[2].stale(fs, u[2]))
+        r.memo[2].value[0] = timeG(0.008 + 0.1 * u[2], fs); // Lean slows the lamp's cooling
+    const float cool = r.memo[2].value[0];
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        sweepRate(r, u[0], 0.6, 14.0, fs);
-        if (r.memo[2].stale(fs, u[2]))
-            r.memo[2].value[0] = timeG(0.008 + 0.1 * u[2], fs); // Lean slows the lamp's cooling
-        const float cool = r.memo[2].value[0];
+        advance(r.phaseA, rate, fs);
         float* out[2] = {left + i, right + i};
         for (int side = 0; side < 2; ++side) {
             const float target = float(std::pow(0.5 * osc(r.phaseA, side * 0.12) + 0.5, 1.0 + 2.5 * u[2]));
@@ -138,22 +148,21 @@ void runVibe(Record& r, const float* in, float* left, float* right, int32_t fram
     }
 }
 
-void runTremolo(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runTremolo(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const float g800 = cornerG(800, fs);
-    float u[4];
+    const double rate = sweepRate(r, u[0], 0.8, 18.0, fs);
+    const double p = 1.0 + 9.0 * u[2];
+    if (r.memo[2].stale(fs, u[2]))
+        r.memo[2].wide[0] = std::tanh(p);
+    const double norm = r.memo[2].wide[0];
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        sweepRate(r, u[0], 0.8, 18.0, fs);
+        advance(r.phaseA, rate, fs);
         r.crossover += g800 * (x - r.crossover);
         const float low = r.crossover;
         const float high = x - low;
-        const double p = 1.0 + 9.0 * u[2];
-        if (r.memo[2].stale(fs, u[2]))
-            r.memo[2].wide[0] = std::tanh(p);
-        const double norm = r.memo[2].wide[0];
         auto wave = [&](double offset) { return float(std::tanh(p * osc(r.phaseA, offset)) / norm); };
         const float lowGain = 1.0f - u[1] * (0.5f * wave(0.0) + 0.5f);
         const float highGain = 1.0f - u[1] * (0.5f * wave(0.5 * u[3]) + 0.5f);

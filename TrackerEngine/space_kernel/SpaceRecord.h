@@ -22,24 +22,35 @@ struct Line {
     int32_t length = 0;
     int32_t write = 0;
 
-    // The input d frames ago when read before the current input is written; linear
-    // interpolation with weight d - floor(d) on the older sample.
-    float tap(double d) const
+    // A delay of d frames as the line reads it: kept within the line, split into whole frames
+    // and the weight d - floor(d) of the older sample. A delay that holds for a block is split
+    // once for it.
+    struct Delay {
+        int32_t whole;
+        float frac;
+    };
+    Delay delay(double d) const
     {
         if (d < 1.0)
             d = 1.0;
         if (d > double(length - 2))
             d = double(length - 2);
         const int32_t n = int32_t(d);
-        const float frac = float(d - double(n));
-        int32_t i0 = write - n;
+        return {n, float(d - double(n))};
+    }
+    // The input d frames ago when read before the current input is written; linear
+    // interpolation between the two samples around it.
+    float tap(Delay d) const
+    {
+        int32_t i0 = write - d.whole;
         if (i0 < 0)
             i0 += length;
         int32_t i1 = i0 - 1;
         if (i1 < 0)
             i1 += length;
-        return data[i0] + (data[i1] - data[i0]) * frac;
+        return data[i0] + (data[i1] - data[i0]) * d.frac;
     }
+    float tap(double d) const { return tap(delay(d)); }
     void push(float v)
     {
         data[write] = v + kGuard;
@@ -111,11 +122,20 @@ struct Record {
     float deessBandEnv = 0, deessReduction = 0;
     KnobMemo memo[4]; // one per knob; the kind is fixed, so each kind gives them its own meaning
 
-    // Every frame starts here: knobs glide toward their targets; u = s / 10.
-    void smoothKnobs(float u[4])
+    // Every frame starts with the knobs gliding toward their targets, 0.002 of the way; a glide
+    // comes to rest on the float where a step no longer moves it.
+    bool knobsAtRest(const float target[4]) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (smooth[i] + 0.002f * (target[i] - smooth[i]) != smooth[i])
+                return false;
+        return true;
+    }
+    // One frame's glide; u = s / 10 (also at rest, where the glide leaves s as it is).
+    void glideKnobs(const float target[4], float u[4])
     {
         for (int i = 0; i < 4; ++i) {
-            smooth[i] += 0.002f * (knobs[i].load(std::memory_order_relaxed) - smooth[i]);
+            smooth[i] += 0.002f * (target[i] - smooth[i]);
             u[i] = smooth[i] / 10.0f;
         }
     }
@@ -156,12 +176,12 @@ inline void advance(double& phase, double hz, double fs)
 }
 inline float osc(double phase, double offset = 0.0) { return float(std::sin(kTwoPi * (phase + offset))); }
 // The modulation kinds' sweep: the first knob sets its rate from lowHz to lowHz * span on a log
-// scale (kept in that knob's memo), and phase A moves on by one frame at that rate.
-inline void sweepRate(Record& r, float u, double lowHz, double span, double fs)
+// scale (kept in that knob's memo); phase A moves on by one frame at that rate.
+inline double sweepRate(Record& r, float u, double lowHz, double span, double fs)
 {
     if (r.memo[0].stale(fs, u))
         r.memo[0].wide[0] = lowHz * std::pow(span, double(u));
-    advance(r.phaseA, r.memo[0].wide[0], fs);
+    return r.memo[0].wide[0];
 }
 
 // First-order allpass coefficient for a corner; corners at or past Nyquist are held just under it
@@ -178,7 +198,7 @@ inline float allpass(float& s, float a, float x)
     s = x - a * y + kGuard;
     return y;
 }
-inline float schroeder(Line& line, double delay, float g, float x)
+inline float schroeder(Line& line, Line::Delay delay, float g, float x)
 {
     const float r = line.tap(delay);
     const float v = x - g * r;
@@ -192,25 +212,28 @@ inline float follow(float& e, float x, float attackG, float releaseG)
     return e;
 }
 
-using Kernel = void (*)(Record&, const float*, float*, float*, int32_t);
+// A kind's block: `frames` frames that all have the knob settings u (each knob / 10), the smoothed
+// knobs already in the record. Whatever depends on the settings alone is worked out once before
+// the frames; the loop over them keeps the signal's state in locals and stores it back after.
+using Kernel = void (*)(Record&, const float u[4], const float*, float*, float*, int32_t);
 
-void runTape(Record&, const float*, float*, float*, int32_t);
-void runAnalog(Record&, const float*, float*, float*, int32_t);
-void runChorus(Record&, const float*, float*, float*, int32_t);
-void runFlanger(Record&, const float*, float*, float*, int32_t);
-void runVibrato(Record&, const float*, float*, float*, int32_t);
-void runPhaser(Record&, const float*, float*, float*, int32_t);
-void runVibe(Record&, const float*, float*, float*, int32_t);
-void runTremolo(Record&, const float*, float*, float*, int32_t);
-void runRoom(Record&, const float*, float*, float*, int32_t);
-void runPlate(Record&, const float*, float*, float*, int32_t);
-void runSpring(Record&, const float*, float*, float*, int32_t);
-void runCompressor(Record&, const float*, float*, float*, int32_t);
-void runAutoWah(Record&, const float*, float*, float*, int32_t);
-void runGate(Record&, const float*, float*, float*, int32_t);
-void runSubOctave(Record&, const float*, float*, float*, int32_t);
-void runDeEsser(Record&, const float*, float*, float*, int32_t);
-void runTransient(Record&, const float*, float*, float*, int32_t);
+void runTape(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runAnalog(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runChorus(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runFlanger(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runVibrato(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runPhaser(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runVibe(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runTremolo(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runRoom(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runPlate(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runSpring(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runCompressor(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runAutoWah(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runGate(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runSubOctave(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runDeEsser(Record&, const float u[4], const float*, float*, float*, int32_t);
+void runTransient(Record&, const float u[4], const float*, float*, float*, int32_t);
 
 constexpr double kRoomMs[8] = {29.7, 37.1, 41.1, 43.7, 53.3, 61.7, 71.9, 83.3};
 constexpr double kPlateMs[8] = {11.3, 13.9, 17.1, 19.3, 23.9, 27.7, 31.1, 37.9};

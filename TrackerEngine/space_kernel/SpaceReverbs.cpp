@@ -12,103 +12,141 @@ void lineGains(float gain[8], const double* nominalMs, double t60)
         gain[i] = float(std::pow(10.0, -3.0 * (nominalMs[i] / 1000.0) / t60));
 }
 
-// Eight-line feedback delay network with a Householder mix; returns the wet pair.
-void network(Record& r, float z, const double delay[8], const float gain[8], float dampG, float& wetL,
-             float& wetR)
+// Eight-line feedback delay network with a Householder mix; returns the wet pair. The lines and
+// their damping states are the caller's copies for the block.
+inline void network(Line tank[8], float damp[8], float z, const Line::Delay delay[8], const float gain[8], float dampG,
+                    float& wetL, float& wetR)
 {
     float y[8];
     float sum = 0;
     for (int i = 0; i < 8; ++i) {
-        const float tap = r.tank[i].tap(delay[i]);
-        r.tankDamp[i] += dampG * (tap - r.tankDamp[i]) + kGuard;
-        y[i] = r.tankDamp[i] * gain[i];
+        const float tap = tank[i].tap(delay[i]);
+        damp[i] += dampG * (tap - damp[i]) + kGuard;
+        y[i] = damp[i] * gain[i];
         sum += y[i];
     }
     for (int i = 0; i < 8; ++i)
-        r.tank[i].push(y[i] + 0.5f * z - 0.25f * sum);
+        tank[i].push(y[i] + 0.5f * z - 0.25f * sum);
     wetL = 0.5f * (y[0] - y[2] + y[4] - y[6]);
     wetR = 0.5f * (y[1] - y[3] + y[5] - y[7]);
 }
 
+// The reverbs' lines and damping, copied out of the record for a block and back after it.
+struct Tank {
+    Line shortLine;
+    Line diffuser[3];
+    Line lines[8];
+    float damp[8];
+    Line::Delay diffusion[3]; // each diffuser reads three frames short of its length
+
+    explicit Tank(const Record& r) : shortLine(r.shortLine)
+    {
+        std::copy_n(r.diffuser, 3, diffuser);
+        std::copy_n(r.tank, 8, lines);
+        std::copy_n(r.tankDamp, 8, damp);
+        for (int i = 0; i < 3; ++i)
+            diffusion[i] = diffuser[i].delay(double(diffuser[i].length - 3));
+    }
+    void storeInto(Record& r) const
+    {
+        r.shortLine = shortLine;
+        std::copy_n(diffuser, 3, r.diffuser);
+        std::copy_n(lines, 8, r.tank);
+        std::copy_n(damp, 8, r.tankDamp);
+    }
+};
+
 } // namespace
 
-void runRoom(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runRoom(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const double preDelay = std::fmax(1.0, 0.012 * fs);
-    double delay[8];
+    const double m = fs * 0.0009 * u[2];
+    if (r.memo[0].stale(fs, u[0]))
+        lineGains(r.memo[0].value, kRoomMs, 0.3 * std::pow(40.0, double(u[0])));
+    float gain[8];
+    std::copy_n(r.memo[0].value, 8, gain);
+    const float dampG = knobCorner(r.memo[1], u[1], 1200.0, 10.0, fs);
+    const float mix = u[3];
+    Tank t(r);
+    const Line::Delay before = t.shortLine.delay(preDelay);
+    Line::Delay delay[8];
     for (int i = 0; i < 8; ++i)
-        delay[i] = fs * kRoomMs[i] / 1000.0;
-    float u[4];
+        delay[i] = t.lines[i].delay(fs * kRoomMs[i] / 1000.0);
+    double phaseA = r.phaseA, phaseB = r.phaseB;
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        float z = r.shortLine.tap(preDelay);
-        r.shortLine.push(x);
-        for (Line& d : r.diffuser)
-            z = schroeder(d, double(d.length - 3), 0.6f, z);
-        advance(r.phaseA, 0.31, fs);
-        advance(r.phaseB, 0.47, fs);
-        const double m = fs * 0.0009 * u[2];
-        delay[2] = fs * kRoomMs[2] / 1000.0 + (osc(r.phaseA) + 1.0) * m;
-        delay[5] = fs * kRoomMs[5] / 1000.0 + (osc(r.phaseB) + 1.0) * m;
-        if (r.memo[0].stale(fs, u[0]))
-            lineGains(r.memo[0].value, kRoomMs, 0.3 * std::pow(40.0, double(u[0])));
-        const float dampG = knobCorner(r.memo[1], u[1], 1200.0, 10.0, fs);
+        float z = t.shortLine.tap(before);
+        t.shortLine.push(x);
+        for (int d = 0; d < 3; ++d)
+            z = schroeder(t.diffuser[d], t.diffusion[d], 0.6f, z);
+        advance(phaseA, 0.31, fs);
+        advance(phaseB, 0.47, fs);
+        // Two lines sway with slow sines.
+        delay[2] = t.lines[2].delay(fs * kRoomMs[2] / 1000.0 + (osc(phaseA) + 1.0) * m);
+        delay[5] = t.lines[5].delay(fs * kRoomMs[5] / 1000.0 + (osc(phaseB) + 1.0) * m);
         float wetL, wetR;
-        network(r, z, delay, r.memo[0].value, dampG, wetL, wetR);
-        left[i] = x + u[3] * wetL;
-        right[i] = x + u[3] * wetR;
+        network(t.lines, t.damp, z, delay, gain, dampG, wetL, wetR);
+        left[i] = x + mix * wetL;
+        right[i] = x + mix * wetR;
     }
+    t.storeInto(r);
+    r.phaseA = phaseA;
+    r.phaseB = phaseB;
 }
 
-void runPlate(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runPlate(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const double firstDelay = std::fmax(1.0, 0.0031 * fs);
-    double delay[8];
+    const float lowCutG = knobCorner(r.memo[2], u[2], 60.0, 12.0, fs);
+    if (r.memo[0].stale(fs, u[0]))
+        lineGains(r.memo[0].value, kPlateMs, 0.4 * std::pow(15.0, double(u[0])));
+    float gain[8];
+    std::copy_n(r.memo[0].value, 8, gain);
+    const float dampG = knobCorner(r.memo[1], u[1], 2500.0, 6.4, fs);
+    const float mix = u[3];
+    Tank t(r);
+    const Line::Delay first = t.shortLine.delay(firstDelay);
+    Line::Delay delay[8];
     for (int i = 0; i < 8; ++i)
-        delay[i] = fs * kPlateMs[i] / 1000.0;
-    float u[4];
+        delay[i] = t.lines[i].delay(fs * kPlateMs[i] / 1000.0);
+    float lowCut = r.plateLowCut;
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
-        const float lowCutG = knobCorner(r.memo[2], u[2], 60.0, 12.0, fs);
-        r.plateLowCut += lowCutG * (x - r.plateLowCut) + kGuard;
-        float z = x - r.plateLowCut;
-        z = schroeder(r.shortLine, firstDelay, 0.7f, z);
-        for (Line& d : r.diffuser)
-            z = schroeder(d, double(d.length - 3), 0.7f, z);
-        if (r.memo[0].stale(fs, u[0]))
-            lineGains(r.memo[0].value, kPlateMs, 0.4 * std::pow(15.0, double(u[0])));
-        const float dampG = knobCorner(r.memo[1], u[1], 2500.0, 6.4, fs);
+        lowCut += lowCutG * (x - lowCut) + kGuard;
+        float z = x - lowCut;
+        z = schroeder(t.shortLine, first, 0.7f, z);
+        for (int d = 0; d < 3; ++d)
+            z = schroeder(t.diffuser[d], t.diffusion[d], 0.7f, z);
         float wetL, wetR;
-        network(r, z, delay, r.memo[0].value, dampG, wetL, wetR);
-        left[i] = x + u[3] * wetL;
-        right[i] = x + u[3] * wetR;
+        network(t.lines, t.damp, z, delay, gain, dampG, wetL, wetR);
+        left[i] = x + mix * wetL;
+        right[i] = x + mix * wetR;
     }
+    t.storeInto(r);
+    r.plateLowCut = lowCut;
 }
 
-void runSpring(Record& r, const float* in, float* left, float* right, int32_t frames)
+void runSpring(Record& r, const float u[4], const float* in, float* left, float* right, int32_t frames)
 {
     const double fs = r.rate;
     const float g4200 = cornerG(4200, fs);
     const float g180 = cornerG(180, fs);
-    const double delay[2] = {fs * kSpringMs[0] / 1000.0, fs * kSpringMs[1] / 1000.0};
-    float u[4];
+    const Line::Delay delay[2] = {r.spring[0].delay(fs * kSpringMs[0] / 1000.0), r.spring[1].delay(fs * kSpringMs[1] / 1000.0)};
+    if (r.memo[0].stale(fs, u[0])) {
+        const double t60 = 0.6 * std::pow(7.0, double(u[0]));
+        for (int s = 0; s < 2; ++s)
+            r.memo[0].value[s] = float(std::pow(10.0, -3.0 * (kSpringMs[s] / 1000.0) / t60));
+    }
+    const float toneG = knobCorner(r.memo[1], u[1], 1500.0, 5.0, fs);
+    const float a = 0.25f + 0.5f * u[2];
     for (int32_t i = 0; i < frames; ++i) {
-        r.smoothKnobs(u);
         const float x = in[i];
         r.springBand[0] += g4200 * (x - r.springBand[0]) + kGuard;
         r.springBand[1] += g180 * (r.springBand[0] - r.springBand[1]) + kGuard;
         const float band = r.springBand[0] - r.springBand[1];
-        if (r.memo[0].stale(fs, u[0])) {
-            const double t60 = 0.6 * std::pow(7.0, double(u[0]));
-            for (int s = 0; s < 2; ++s)
-                r.memo[0].value[s] = float(std::pow(10.0, -3.0 * (kSpringMs[s] / 1000.0) / t60));
-        }
-        const float toneG = knobCorner(r.memo[1], u[1], 1500.0, 5.0, fs);
-        const float a = 0.25f + 0.5f * u[2];
         float w[2];
         for (int s = 0; s < 2; ++s) {
             float v = r.spring[s].tap(delay[s]);

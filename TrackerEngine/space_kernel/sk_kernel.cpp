@@ -192,7 +192,22 @@ void sk_process(sk_kernel* k, const float* input, float* left, float* right, int
         std::copy_n(input, frames, right);
         return;
     }
-    kKernels[k->kind](*k, input, left, right, frames);
+    // The targets are read once a block. While a knob still glides every frame has settings of
+    // its own, so the kind runs a frame at a time; from the frame where every glide has come to
+    // rest the settings hold, and the rest of the block runs as one.
+    const Kernel kernel = kKernels[k->kind];
+    float target[4], u[4];
+    for (int i = 0; i < 4; ++i)
+        target[i] = k->knobs[i].load(std::memory_order_relaxed);
+    int32_t at = 0;
+    for (; at < frames && !k->knobsAtRest(target); ++at) {
+        k->glideKnobs(target, u);
+        kernel(*k, u, input + at, left + at, right + at, 1);
+    }
+    if (at < frames) {
+        k->glideKnobs(target, u);
+        kernel(*k, u, input + at, left + at, right + at, frames - at);
+    }
 }
 
 void sk_destroy(sk_kernel* k)

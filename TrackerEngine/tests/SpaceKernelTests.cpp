@@ -338,3 +338,38 @@ TEST(SpaceKernel, DerivedCoefficientsFollowKnobChangesAndTheRate)
         }
     }
 }
+
+// A block runs its frames with the settings each would have one call at a time: while knobs
+// glide to new targets every frame has its own, and once they rest the rest of the block shares
+// them. Whole blocks and single frames give the same samples, through the glide and after it.
+TEST(SpaceKernel, ABlockGivesWhatItsFramesGiveOneAtATime)
+{
+    const std::vector<float> in = [] {
+        auto v = noise(20000, 0.2f, 11);
+        const auto s = sine(20000, 196, 0.4f);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] += s[i];
+        return v;
+    }();
+    for (uint32_t kind = 0; kind < SK_KIND_COUNT; ++kind) {
+        SCOPED_TRACE(kind);
+        auto blocks = makeSpace(kind, {2.0f, 3.0f, 4.0f, 5.0f});
+        auto frames = makeSpace(kind, {2.0f, 3.0f, 4.0f, 5.0f});
+        for (sk_kernel* k : {blocks.get(), frames.get()}) {
+            sk_set(k, 0, 8.0f);
+            sk_set(k, 2, 9.5f);
+        }
+        Stereo whole{std::vector<float>(in.size()), std::vector<float>(in.size())};
+        Stereo single = whole;
+        for (size_t at = 0; at < in.size(); at += 4096)
+            sk_process(blocks.get(), in.data() + at, whole.l.data() + at, whole.r.data() + at,
+                       int32_t(std::min<size_t>(4096, in.size() - at)));
+        for (size_t i = 0; i < in.size(); ++i)
+            sk_process(frames.get(), in.data() + i, single.l.data() + i, single.r.data() + i, 1);
+        EXPECT_NEAR(blocks->smooth[0], 8.0f, 1e-3f); // the glide came to rest within the blocks
+        for (size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(whole.l[i], single.l[i]) << i;
+            ASSERT_EQ(whole.r[i], single.r[i]) << i;
+        }
+    }
+}
