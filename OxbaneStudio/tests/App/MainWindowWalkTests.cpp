@@ -99,11 +99,8 @@ struct MainWindowWalk : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         // The release of the focus after loading, and the screens built for the song.
         ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        // The launch releases a text field's focus on a 400 ms timer; one of ours started after it fires
-        // after it, so a walk never types while that release is still to come, however slow the machine.
-        bool launchReleaseDone = false;
-        QTimer::singleShot(400, Qt::PreciseTimer, app->mainWindow(), [&] { launchReleaseDone = true; });
-        ASSERT_TRUE(until([&] { return launchReleaseDone; }));
+        // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
+        StudioTest::outlast(400);
     }
 
     void TearDown() override
@@ -156,6 +153,9 @@ TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
             app->model().setSection(section);
             QWidget* opener = nullptr;
             ASSERT_TRUE(until([&] { return (opener = app->mainWindow()->findChild<QWidget*>(name)) && opener->isVisible(); }));
+            // A chat view gives its composer the keyboard again 0.2 s after it shows: the menu is
+            // opened after that, as a person's click comes.
+            StudioTest::outlast(200);
             user::click(opener);
             ASSERT_TRUE(until([] { return QApplication::activePopupWidget() != nullptr; }));
         };

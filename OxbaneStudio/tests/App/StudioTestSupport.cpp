@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QWidget>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,14 @@ fs::path supportFolder() { return root() / "support"; }
 fs::path pictures(const std::string& name) { return Platform::ViewKit::Testing::picturesFolder(name); }
 
 void settle() { Platform::ViewKit::Testing::settleEvents(); }
+
+void outlast(int ms)
+{
+    bool fired = false;
+    QTimer::singleShot(ms, Qt::PreciseTimer, [&] { fired = true; });
+    while (!fired)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 void shown(QWidget& view, QSize size)
 {

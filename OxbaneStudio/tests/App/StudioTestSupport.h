@@ -20,6 +20,11 @@ namespace StudioTest {
 // Turns the event loop a few times and deletes what was left for deletion.
 void settle();
 
+// Turns the event loop until a precise timer of `ms` started now has fired: after every timer of that
+// length or shorter the studio started before (the launch's release of the keyboard, a view's delayed
+// focus), however slow the machine.
+void outlast(int ms);
+
 // A view as a screen test looks at it: under a theme root, laid out at `size`, shown and settled.
 void shown(QWidget& view, QSize size);
 

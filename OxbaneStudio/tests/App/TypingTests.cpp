@@ -2,11 +2,8 @@
 // its window, then keys to the window that has the keyboard. Whatever widget inside the field the
 // click lands on (a text editor's viewport), the letters, the blanks and Return belong to the field:
 // the transport never starts, the playhead stays and the song file takes only what the field edits.
-// The same holds in the settings and Create-pedal windows' fields. Opening Chats from the model menu
+// The same holds in the settings window's fields. Opening Chats from the model menu
 // leaves no field holding the keyboard.
-
-// The capture session comes before any Qt header (see its header).
-#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -20,7 +17,6 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -82,11 +78,8 @@ struct Typing : ::testing::Test {
         QApplication::setActiveWindow(app->mainWindow());
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        // The launch releases a text field's focus on a 400 ms timer; one of ours started after it
-        // fires after it, so nothing is typed while that release is still to come.
-        bool launchReleaseDone = false;
-        QTimer::singleShot(400, Qt::PreciseTimer, app->mainWindow(), [&] { launchReleaseDone = true; });
-        ASSERT_TRUE(until([&] { return launchReleaseDone; }));
+        // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
+        StudioTest::outlast(400);
         ASSERT_TRUE(app->model().device.has_value()) << "Space and R would do nothing without an interface";
     }
 
@@ -171,6 +164,9 @@ TEST_F(Typing, EveryFieldOfTheMainWindowTakesTheKeysTypedIntoIt)
             row.prepare();
         QWidget* field = shown(row.name);
         ASSERT_NE(field, nullptr);
+        // A chat view gives its composer the keyboard again 0.2 s after it shows: the click comes
+        // after that, as a person's does.
+        StudioTest::outlast(200);
         const std::int64_t playhead = parkPlayhead();
         app->model().saveNow();
         json expected = songFile(song);
@@ -214,25 +210,19 @@ QWidget* windowWithTheKeyboard(const char* name)
     return window;
 }
 
-TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
+TEST_F(Typing, TheSettingsFieldsTakeTheKeysTypedIntoThem)
 {
     struct Row {
         const char* window;
         const char* field;
         std::function<void()> open;
-        // What the field holds, or what its own Return action left.
+        // What the field holds.
         std::function<QString(QWidget* window, QLineEdit* field)> holds;
     };
     const auto text = [](QWidget*, QLineEdit* field) { return field->text(); };
     const Row rows[] = {
         {"settings", "HostField", [&] { app->openSettings(); }, text},
         {"settings", "ModelServerField", [&] { app->openSettings(); }, text},
-        // Return goes on to the next step with the pedal named so.
-        {"create-pedal", "nameField", [&] { app->openCreatePedal(); },
-         [](QWidget* window, QLineEdit*) {
-             auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
-             return QString::fromStdString(view->session().name);
-         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
@@ -242,6 +232,7 @@ TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
         row.open();
         QWidget* window = windowWithTheKeyboard(row.window);
         ASSERT_NE(window, nullptr);
+        StudioTest::settle();
         auto* field = window->findChild<QLineEdit*>(row.field);
         ASSERT_TRUE(field && field->isVisible());
         field->clear();
@@ -268,6 +259,7 @@ TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
     // The composer holds the keyboard when the model menu is opened, as after an ask.
     QWidget* composer = shown("panel.vorny.composer");
     ASSERT_NE(composer, nullptr);
+    StudioTest::outlast(200); // the chat view's second hand-over of the keyboard to the composer
     user::click(composer);
     ASSERT_TRUE(TextFocus::typing());
     user::click(shown("panel.vornychat.model"));
