@@ -19,6 +19,12 @@ std::shared_ptr<Presenter>& installedPresenter() {
     return presenter;
 }
 
+// A dialog is a window of its own, and a window takes the application's palette rather than its
+// parent's: it is given the palette of the window it comes from, so it wears that window's appearance.
+void appearOver(QWidget& dialog, QWidget* parent) {
+    if (parent) dialog.setPalette(parent->palette());
+}
+
 template <class T>
 T takeFront(std::deque<T>& queue, T fallback) {
     if (!queue.empty()) {
@@ -43,6 +49,7 @@ std::shared_ptr<Presenter> Presenter::install(std::shared_ptr<Presenter> present
 
 AlertAnswer WidgetPresenter::alert(const AlertRequest& request) {
     QMessageBox box(request.parent);
+    appearOver(box, request.parent);
     box.setIcon(QMessageBox::Warning);
     box.setText(request.title);
     box.setInformativeText(request.text);
@@ -56,6 +63,7 @@ AlertAnswer WidgetPresenter::alert(const AlertRequest& request) {
 
 QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
     QFileDialog dialog(request.parent, request.title, request.directory);
+    appearOver(dialog, request.parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.directories) {
         dialog.setFileMode(QFileDialog::Directory);
@@ -71,6 +79,7 @@ QStringList WidgetPresenter::openPanel(const OpenPanelRequest& request) {
 
 std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& request) {
     QFileDialog dialog(request.parent, request.title, request.directory);
+    appearOver(dialog, request.parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
@@ -83,6 +92,7 @@ std::optional<QString> WidgetPresenter::savePanel(const SavePanelRequest& reques
 
 std::optional<QString> WidgetPresenter::prompt(const PromptRequest& request) {
     QInputDialog dialog(request.parent);
+    appearOver(dialog, request.parent);
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.detail);
     dialog.setTextValue(request.initialText);

@@ -4,6 +4,7 @@
 
 #include "ZorloViewSupport.h"
 
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloPlacement.h"
 
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
@@ -232,6 +233,29 @@ TEST_F(Composer, ThinkSurvivesARestart)
     const auto found = std::find_if(again.chats().begin(), again.chats().end(), [&](const auto& c) { return c->id == id; });
     ASSERT_NE(found, again.chats().end());
     EXPECT_TRUE((*found)->thinks());
+}
+
+// The attach panel is a window of its own: it wears the appearance of the window it comes from.
+TEST_F(Composer, TheAttachPanelWearsTheComposersAppearance)
+{
+    Platform::ViewKit::ScopedPresenter scoped(std::make_shared<Platform::ViewKit::WidgetPresenter>());
+    show();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        setStudioPalette(bar->window(), dark ? StudioPalette::dark() : StudioPalette::light());
+        const QColor expected = bar->window()->palette().color(QPalette::Window);
+        std::optional<QColor> seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* panel = QApplication::activeModalWidget()) {
+                seen = panel->palette().color(QPalette::Window);
+                panel->close();
+            }
+        });
+        bar->attachFiles();
+        ASSERT_TRUE(seen) << "no panel opened";
+        EXPECT_EQ(*seen, expected);
+    }
+    EXPECT_TRUE(chat->attachments().empty());
 }
 
 TEST_F(Composer, AttachedFilesAndPastes)
