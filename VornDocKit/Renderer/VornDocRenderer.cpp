@@ -164,12 +164,12 @@ QWidget* VornDocRenderer::blockView(int index) const
     return children_.widgetAt(index);
 }
 
-void VornDocRenderer::drawUpTo(std::size_t count)
+void VornDocRenderer::drawUpTo(std::size_t count, bool fit)
 {
     if (count <= static_cast<std::size_t>(children_.count())) return;
     VornDocLayoutBatch batch(content_);
     children_.extend(blocks_, count);
-    fitContent();
+    if (fit) fitContent();
 }
 
 void VornDocRenderer::fitContent()
@@ -207,7 +207,8 @@ void VornDocRenderer::drawSlice()
         // One layout pass for the whole slice.
         VornDocLayoutBatch batch(content_);
         while (children_.count() < blockCount() && clock.nsecsElapsed() < budget)
-            drawUpTo(static_cast<std::size_t>(children_.count()) + step);
+            drawUpTo(static_cast<std::size_t>(children_.count()) + step, false);
+        // Measured once for the slice: each measure of a column just grown is a pass over every row.
         fitContent();
         drawn = clock.nsecsElapsed();
     }

@@ -85,8 +85,8 @@ protected:
 
 private:
     void sync();
-    // Draws the blocks before `count` that are not drawn yet.
-    void drawUpTo(std::size_t count);
+    // Draws the blocks before `count` that are not drawn yet; `fit` grows the content to them.
+    void drawUpTo(std::size_t count, bool fit = true);
     // Draws the next blocks, some 30 ms of them, on the loop's next turn.
     void drawLater();
     void drawSlice();
