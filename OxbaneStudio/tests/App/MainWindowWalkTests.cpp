@@ -51,6 +51,7 @@ using namespace OxbaneStudio;
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
 
+
 namespace {
 
 // A song of one track with a second of tone on it, so that it can be exported.
@@ -72,18 +73,6 @@ std::string savedName(const fs::path& song)
     return nlohmann::json::parse(in).value("name", std::string());
 }
 
-// Waits on the studio's own state, not on a time: each turn waits for the next event (the studio's
-// 30 Hz tick brings one at the latest), so a loaded machine only makes the wait longer.
-template <class Done>
-bool until(Done done)
-{
-    for (int turn = 0; turn < 100000 && !done(); ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return done();
-}
-
 struct MainWindowWalk : ::testing::Test {
     StudioTest::FreshSettings fresh;
     fs::path song;
@@ -98,7 +87,7 @@ struct MainWindowWalk : ::testing::Test {
         QApplication::setActiveWindow(app->mainWindow());
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
         // The release of the focus after loading, and the screens built for the song.
-        ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
         // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
         StudioTest::outlast(400);
     }
@@ -121,7 +110,7 @@ struct MainWindowWalk : ::testing::Test {
         SCOPED_TRACE(after);
         // The window manager hands the activation back to the main window; offscreen, the test does.
         app->mainWindow()->activateWindow();
-        ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+        ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
         StudioTest::settle();
         ASSERT_FALSE(app->model().isPlaying);
         user::key(Qt::Key_Space);
@@ -152,26 +141,26 @@ TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
             VornChatStore::shared().showThread();
             app->model().setSection(section);
             QWidget* opener = nullptr;
-            ASSERT_TRUE(until([&] { return (opener = app->mainWindow()->findChild<QWidget*>(name)) && opener->isVisible(); }));
+            ASSERT_TRUE(StudioTest::until([&] { return (opener = app->mainWindow()->findChild<QWidget*>(name)) && opener->isVisible(); }));
             // A chat view gives its composer the keyboard again 0.2 s after it shows: the menu is
             // opened after that, as a person's click comes.
             StudioTest::outlast(200);
             user::click(opener);
-            ASSERT_TRUE(until([] { return QApplication::activePopupWidget() != nullptr; }));
+            ASSERT_TRUE(StudioTest::until([] { return QApplication::activePopupWidget() != nullptr; }));
         };
     };
     const auto popupClosed = [] {
         user::key(Qt::Key_Escape);
-        ASSERT_TRUE(until([] { return QApplication::activePopupWidget() == nullptr; }));
+        ASSERT_TRUE(StudioTest::until([] { return QApplication::activePopupWidget() == nullptr; }));
     };
     // A window of the studio's, come up with the keyboard, closed with `keys`.
     const auto windowOpened = [](const char* name, std::function<void()> open) {
         return [name, open] {
             open();
             QWidget* window = nullptr;
-            ASSERT_TRUE(until([&] { return (window = topLevel(name)) != nullptr; }));
+            ASSERT_TRUE(StudioTest::until([&] { return (window = topLevel(name)) != nullptr; }));
             QApplication::setActiveWindow(window);
-            ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+            ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
         };
     };
     const auto windowClosedBy = [](const char* name, QKeySequence keys) {
@@ -190,17 +179,17 @@ TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
          [] { user::key(Qt::Key_E, Qt::ControlModifier); },
          [&] {
              QDialog* sheet = nullptr;
-             ASSERT_TRUE(until([&] { return (sheet = app->mainWindow()->findChild<QDialog*>("ExportSheetDialog")) && sheet->isVisible(); }));
+             ASSERT_TRUE(StudioTest::until([&] { return (sheet = app->mainWindow()->findChild<QDialog*>("ExportSheetDialog")) && sheet->isVisible(); }));
              user::click(sheet->findChild<QAbstractButton*>("Export"));
-             ASSERT_TRUE(until([&] { return !app->model().busy && !app->model().exportSheet && app->model().freshExport; }))
+             ASSERT_TRUE(StudioTest::until([&] { return !app->model().busy && !app->model().exportSheet && app->model().freshExport; }))
                  << app->model().message;
          }},
         {"the export sheet, cancelled with Escape",
          [] { user::key(Qt::Key_E, Qt::ControlModifier); },
          [&] {
-             ASSERT_TRUE(until([&] { return app->model().exportSheet && QApplication::activeWindow() != app->mainWindow(); }));
+             ASSERT_TRUE(StudioTest::until([&] { return app->model().exportSheet && QApplication::activeWindow() != app->mainWindow(); }));
              user::key(Qt::Key_Escape);
-             ASSERT_TRUE(until([&] { return !app->model().exportSheet; }));
+             ASSERT_TRUE(StudioTest::until([&] { return !app->model().exportSheet; }));
          }},
         {"the track EQ popover", popupOpenedBy("TrackEQ", StudioSection::tracks), popupClosed},
         {"the model menu", popupOpenedBy("panel.vornychat.model", StudioSection::zorlo), popupClosed},
@@ -227,19 +216,19 @@ TEST_F(MainWindowWalk, AWindowThatClosesGivesTheKeyboardBackToTheFieldItCameFrom
 {
     app->model().setSection(StudioSection::tracks);
     QLineEdit* name = nullptr;
-    ASSERT_TRUE(until([&] { return (name = app->mainWindow()->findChild<QLineEdit*>("TrackName")) && name->isVisible(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return (name = app->mainWindow()->findChild<QLineEdit*>("TrackName")) && name->isVisible(); }));
     user::click(name, QPoint(name->width() - 4, name->height() / 2));
     user::type("x");
     user::key(Qt::Key_Comma, Qt::ControlModifier);
     QWidget* settings = nullptr;
-    ASSERT_TRUE(until([&] { return (settings = topLevel("settings")) != nullptr; }));
+    ASSERT_TRUE(StudioTest::until([&] { return (settings = topLevel("settings")) != nullptr; }));
     QApplication::setActiveWindow(settings);
-    ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == settings->windowHandle(); }));
     user::key(Qt::Key_Escape);
     ASSERT_EQ(topLevel("settings"), nullptr);
     // The window manager hands the activation back; offscreen, the test does.
     app->mainWindow()->activateWindow();
-    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_FALSE(name->hasSelectedText()) << "the user left no selection";
     user::type("y");
@@ -251,9 +240,9 @@ TEST_F(MainWindowWalk, NoKeyClosesTheCreatePedalWindowWhileAJobRuns)
 {
     app->openCreatePedal();
     QWidget* window = nullptr;
-    ASSERT_TRUE(until([&] { return (window = topLevel("create-pedal")) != nullptr; }));
+    ASSERT_TRUE(StudioTest::until([&] { return (window = topLevel("create-pedal")) != nullptr; }));
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
     view->session().activity = CaptureSession::Activity::working("Recording run 3");
     user::key(Qt::Key_Escape);
@@ -303,7 +292,7 @@ TEST_F(MainWindowWalk, NewPedalCreatePedalOpensTheOneCreatePedalWindow)
 {
     app->model().setSection(StudioSection::effects);
     StudioMenu* newPedal = nullptr;
-    ASSERT_TRUE(until([&] { return (newPedal = app->mainWindow()->findChild<StudioMenu*>("NewPedal")) != nullptr; }));
+    ASSERT_TRUE(StudioTest::until([&] { return (newPedal = app->mainWindow()->findChild<StudioMenu*>("NewPedal")) != nullptr; }));
     EXPECT_EQ(newPedal->value(), "New pedal");
     ASSERT_TRUE(createPedalWindows().isEmpty());
 
@@ -326,7 +315,7 @@ TEST_F(MainWindowWalk, NewPedalCreatePedalOpensTheOneCreatePedalWindow)
     };
 
     ASSERT_TRUE(pick());
-    ASSERT_TRUE(until([] { return !createPedalWindows().isEmpty(); }));
+    ASSERT_TRUE(StudioTest::until([] { return !createPedalWindows().isEmpty(); }));
     QWidget* window = createPedalWindows().front();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Create pedal");
@@ -377,11 +366,11 @@ TEST_F(MainWindowWalk, EscapeTakesThePedalPageOffTheSectionAndStopsItsDemo)
     // The page's class has no meta-object of its own: found by its name.
     const auto shownPage = [&] { return static_cast<PedalDetailsView*>(app->mainWindow()->findChild<QWidget*>("PedalDetailsView")); };
     PedalDetailsView* page = nullptr;
-    ASSERT_TRUE(until([&] { return (page = shownPage()) && page->isVisible(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return (page = shownPage()) && page->isVisible(); }));
     const QWidget* column = app->mainWindow()->findChild<QWidget*>("SectionColumn");
     EXPECT_EQ(page->parentWidget(), column);
     EXPECT_EQ(page->geometry(), column->rect()) << "the page covers the section";
-    ASSERT_TRUE(until([&] { return !page->demos().cuts().empty() || page->demos().failure(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return !page->demos().cuts().empty() || page->demos().failure(); }));
     ASSERT_FALSE(page->demos().failure()) << page->demos().failure()->toStdString();
     StudioTest::settle();
     QTest::mouseClick(page->findChildren<StudioButton*>("DemoPlay").front(), Qt::LeftButton);
@@ -389,11 +378,11 @@ TEST_F(MainWindowWalk, EscapeTakesThePedalPageOffTheSectionAndStopsItsDemo)
 
     // Escape as the window system hands it over, to the main window, whatever holds the focus.
     QApplication::setActiveWindow(app->mainWindow());
-    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
+    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activeWindow() == app->mainWindow(); }));
     QTest::keyClick(main(), Qt::Key_Escape);
-    EXPECT_TRUE(until([&] { return !rack.details(); }));
+    EXPECT_TRUE(StudioTest::until([&] { return !rack.details(); }));
     EXPECT_FALSE(rack.playingDemo());
-    EXPECT_TRUE(until([&] { return shownPage() == nullptr; })) << "the page is gone";
+    EXPECT_TRUE(StudioTest::until([&] { return shownPage() == nullptr; })) << "the page is gone";
     EXPECT_EQ(app->model().shownSection(), StudioSection::tracks) << "the section under it stays";
 }
 
@@ -417,14 +406,14 @@ TEST_F(MainWindowWalk, ThePedalPageClosesWithItsSongAndWhenFXIsLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaving);
         if (!app->model().doc) app->model().openSong(song);
-        ASSERT_TRUE(until([&] { return app->model().doc.has_value(); }));
+        ASSERT_TRUE(StudioTest::until([&] { return app->model().doc.has_value(); }));
         app->model().setSection(StudioSection::effects);
-        ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QWidget*>("EffectsView") != nullptr; }));
+        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QWidget*>("EffectsView") != nullptr; }));
         rack.setDetails(PedalDetails::of(*rack.registry().pedal(dust), rack));
-        ASSERT_TRUE(until([&] { return shownPage() && shownPage()->isVisible(); }));
+        ASSERT_TRUE(StudioTest::until([&] { return shownPage() && shownPage()->isVisible(); }));
         c.leave();
-        EXPECT_TRUE(until([&] { return !rack.details(); })) << "the host no longer holds the page";
-        EXPECT_TRUE(until([&] { return shownPage() == nullptr; })) << "the page is gone";
+        EXPECT_TRUE(StudioTest::until([&] { return !rack.details(); })) << "the host no longer holds the page";
+        EXPECT_TRUE(StudioTest::until([&] { return shownPage() == nullptr; })) << "the page is gone";
         EXPECT_EQ(app->model().shownSection(), c.shown);
         EXPECT_FALSE(rack.playingDemo());
     }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSize>
 
 class QAction;
@@ -19,6 +21,18 @@ namespace StudioTest {
 
 // Turns the event loop a few times and deletes what was left for deletion.
 void settle();
+
+// Waits on the studio's own state, not on a time: each turn waits for the next event (the studio's
+// 30 Hz tick brings one at the latest), so a loaded machine only makes the wait longer.
+template <class Done>
+bool until(Done done)
+{
+    for (int turn = 0; turn < 100000 && !done(); ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
 
 // Turns the event loop until a precise timer of `ms` started now has fired: after every timer of that
 // length or shorter the studio started before (the launch's release of the keyboard, a view's delayed

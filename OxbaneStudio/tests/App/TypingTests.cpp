@@ -33,19 +33,8 @@ using namespace RuruvavOzed;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
 
-// Waits on the studio's own state, not on a time: each turn waits for the next event (the studio's
-// 30 Hz tick brings one at the latest), so a loaded machine only makes the wait longer.
-template <class Done>
-bool until(Done done)
-{
-    for (int turn = 0; turn < 100000 && !done(); ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return done();
-}
+namespace {
 
 json songFile(const fs::path& song)
 {
@@ -77,7 +66,7 @@ struct Typing : ::testing::Test {
         app->model().openSong(song);
         QApplication::setActiveWindow(app->mainWindow());
         ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
         // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
         StudioTest::outlast(400);
         ASSERT_TRUE(app->model().device.has_value()) << "Space and R would do nothing without an interface";
@@ -100,7 +89,7 @@ struct Typing : ::testing::Test {
     QWidget* shown(const QString& name)
     {
         QWidget* found = nullptr;
-        until([&] {
+        StudioTest::until([&] {
             StudioTest::settle();
             for (QWidget* widget : main()->findChildren<QWidget*>(name))
                 if (widget->isVisible())
@@ -197,7 +186,7 @@ TEST_F(Typing, EveryFieldOfTheMainWindowTakesTheKeysTypedIntoIt)
 QWidget* windowWithTheKeyboard(const char* name)
 {
     QWidget* window = nullptr;
-    until([&] {
+    StudioTest::until([&] {
         for (QWidget* one : QApplication::topLevelWidgets())
             if (one->objectName() == name && one->isVisible())
                 window = one;
@@ -206,7 +195,7 @@ QWidget* windowWithTheKeyboard(const char* name)
     if (!window)
         return nullptr;
     QApplication::setActiveWindow(window);
-    until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    StudioTest::until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
     return window;
 }
 
@@ -264,13 +253,13 @@ TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
     ASSERT_TRUE(TextFocus::typing());
     user::click(shown("panel.vornychat.model"));
     QWidget* chatsButton = nullptr;
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(StudioTest::until([&] {
         QWidget* popup = QApplication::activePopupWidget();
         chatsButton = popup ? popup->findChild<QWidget*>("studio.zorlo.chats") : nullptr;
         return chatsButton && chatsButton->isVisible();
     }));
     user::click(chatsButton);
-    ASSERT_TRUE(until([&] { return QApplication::activePopupWidget() == nullptr && shown("panel.vorny.filter"); }));
+    ASSERT_TRUE(StudioTest::until([&] { return QApplication::activePopupWidget() == nullptr && shown("panel.vorny.filter"); }));
     EXPECT_FALSE(TextFocus::typing()) << "the keyboard went to " << focusName();
 
     const json before = songFile(song);

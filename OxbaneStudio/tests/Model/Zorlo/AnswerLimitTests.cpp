@@ -51,18 +51,18 @@ bool resetPeak()
 
 enum class Wire { modelServer, platform };
 
-QByteArray frame(const QByteArray &json) { return "data: " + json + "\n\n"; }
+QByteArray sseFrame(const QByteArray &json) { return "data: " + json + "\n\n"; }
 
 // One chunk of answer text as the wire carries it.
 QByteArray textChunk(Wire wire, const QByteArray &text)
 {
-    return wire == Wire::modelServer ? frame(R"({"choices":[{"delta":{"content":")" + text + R"("}}]})")
-                                     : frame(R"({"type":"delta","text":")" + text + R"("})");
+    return wire == Wire::modelServer ? sseFrame(R"({"choices":[{"delta":{"content":")" + text + R"("}}]})")
+                                     : sseFrame(R"({"type":"delta","text":")" + text + R"("})");
 }
 
 QByteArray ending(Wire wire)
 {
-    return wire == Wire::modelServer ? frame("[DONE]") : frame(R"({"type":"done","input_tokens":1,"output_tokens":1,"strategy":"auto"})");
+    return wire == Wire::modelServer ? sseFrame("[DONE]") : sseFrame(R"({"type":"done","input_tokens":1,"output_tokens":1,"strategy":"auto"})");
 }
 
 QByteArray endless(Wire wire)
@@ -80,15 +80,15 @@ QByteArray hugeCall(Wire wire)
 {
     const QByteArray arguments = R"({\"name\":\")" + QByteArray(10 << 20, 'n') + R"(\"})";
     if (wire == Wire::modelServer)
-        return frame(R"({"choices":[{"delta":{"tool_calls":[{"index":0,"id":"c1","function":{"name":"export_package","arguments":")" +
+        return sseFrame(R"({"choices":[{"delta":{"tool_calls":[{"index":0,"id":"c1","function":{"name":"export_package","arguments":")" +
                                arguments + R"("}}]}}]})") +
-               frame(R"({"choices":[{"delta":{},"finish_reason":"tool_calls"}]})") + ending(wire);
-    return frame(R"({"type":"tool_call","id":"c1","name":"export_package","client_exec":true,"input":{"name":")" + QByteArray(10 << 20, 'n') +
+               sseFrame(R"({"choices":[{"delta":{},"finish_reason":"tool_calls"}]})") + ending(wire);
+    return sseFrame(R"({"type":"tool_call","id":"c1","name":"export_package","client_exec":true,"input":{"name":")" + QByteArray(10 << 20, 'n') +
                            R"("}})") +
-           frame(R"({"type":"await_tool_results","continuation_id":"k-1","tool_use_ids":["c1"]})");
+           sseFrame(R"({"type":"await_tool_results","continuation_id":"k-1","tool_use_ids":["c1"]})");
 }
 
-struct Tools : VornStudioToolPort {
+struct ExportTools : VornStudioToolPort {
     QStringList ran;
     QStringList names() const override { return {"export_package"}; }
     std::vector<VornClientToolDef> clientToolDefs() const override { return {{"export_package", "Exports the song.", {}}}; }
@@ -110,7 +110,7 @@ struct LimitFixture {
     ScriptedServer server;
     QTemporaryDir dir;
     QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
-    std::shared_ptr<Tools> tools = std::make_shared<Tools>();
+    std::shared_ptr<ExportTools> tools = std::make_shared<ExportTools>();
     std::unique_ptr<VornChatStore> store;
     std::shared_ptr<VornChat> chat;
 
