@@ -482,6 +482,12 @@ void LiveScene::sync() {
     parts_->builder->syncMaterials();
 }
 
+void LiveScene::setBackground(const QColor& colour) {
+    if (!parts_->view) return;
+    if (auto* environment = qvariant_cast<QObject*>(parts_->view->property("environment")))
+        Builder::set(environment, "clearColor", colour);
+}
+
 const Node* LiveScene::pick(QPointF at) const {
     if (!parts_->view || !parts_->picker || !parts_->builder) return nullptr;
     QVariant hit;

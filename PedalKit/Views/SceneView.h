@@ -34,6 +34,9 @@ public:
 
     QQuickItem* item() const; // null when the view could not be made
     void sync();
+    // What the view shows where the scene draws nothing, in place of the scene's own background:
+    // a live view over a window takes the window's ground, and follows it when it changes.
+    void setBackground(const QColor& colour);
     // The node of the nearest model under a point of the item, null over nothing.
     const PedalKit::Node* pick(QPointF at) const;
 

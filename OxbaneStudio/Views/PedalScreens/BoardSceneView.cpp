@@ -26,6 +26,18 @@ QQmlEngine& BoardSceneView::engine() {
     return *shared;
 }
 
+void BoardSceneView::prepareWindow(QWidget& window) {
+    if (window.testAttribute(Qt::WA_WState_Created) || !PedalKitViews::canDrawLive()) return;
+    // A quick widget marks its window as one that composites textures the moment it is made; kept
+    // hidden and empty, it draws nothing and costs no frames.
+    auto* surface = new QQuickWidget(&window);
+    surface->setObjectName(QStringLiteral("TextureSurface"));
+    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    surface->setFocusPolicy(Qt::NoFocus);
+    surface->setGeometry(0, 0, 0, 0);
+    surface->hide();
+}
+
 PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
     static std::map<RoomTheme, std::unique_ptr<PedalBoardScene>> stages;
     std::unique_ptr<PedalBoardScene>& made = stages[theme];

@@ -41,6 +41,10 @@ public:
 
     // One engine for every 3D view of the process, on the main thread.
     static QQmlEngine& engine();
+    // Readies a window not shown yet for the 3D views it may hold later: it is composited through
+    // GL from its first show, so the first 3D view never makes Qt re-create its native window
+    // (a flash, and a new window id for whoever holds the old one). Nothing where 3D cannot draw.
+    static void prepareWindow(QWidget& window);
     // The scene of a room theme, made on first use and shared by every board view for good.
     static PedalKit::PedalBoardScene& stage(PedalKit::RoomTheme theme);
 

@@ -74,6 +74,8 @@ protected:
         if (view_) view_->setGeometry(rect());
         const QSize hint = hint_->sizeHint().boundedTo(size() - QSize(28, 28));
         hint_->setGeometry(14, height() - 14 - hint.height(), hint.width(), hint.height());
+        // The 3D pedal stands whole above the hint, never under it.
+        if (auto* hero = dynamic_cast<PedalHeroView*>(view_)) hero->setBottomReserve(hint.height() + 28);
     }
 
 private:
@@ -312,6 +314,8 @@ QWidget* PedalDetailsView::bottom() {
     note_ = new WrappedText(Fonts::system(10), 2, &StudioPalette::muted);
     note_->setObjectName(QStringLiteral("BottomNote"));
     row->addWidget(note_, 1);
+    // Keeps the button at the end while the note is hidden.
+    row->addStretch(0);
     boardButton_ = new StudioButton(QString(), StudioButtonStyle::Weight::filled);
     boardButton_->setObjectName(QStringLiteral("BoardButton"));
     boardButton_->setLarge(true);
@@ -367,7 +371,10 @@ void PedalDetailsView::refresh() {
     boardButton_->setSymbol(on ? QStringLiteral("checkmark") : QStringLiteral("plus"));
     boardButton_->setWeight(on ? StudioButtonStyle::Weight::bordered : StudioButtonStyle::Weight::filled);
     boardButton_->setToolTip(on ? QStringLiteral("Take it off this FX Board (it stays registered)") : QStringLiteral("Put it at the end of this FX Board"));
+    // The note stands once: under the demo block's heading while there is no demo, in the bottom
+    // bar once the demos list below it.
     note_->setText(demos_->note());
+    note_->setVisible(!demos_->demos().empty());
 }
 
 void PedalDetailsView::paintEvent(QPaintEvent*) {

@@ -5,7 +5,9 @@
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "PedalKit/Views/SceneView.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/Environment.h"
 
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -162,6 +164,8 @@ void PedalHeroView::show(const PedalKit::PedalLook& look, const QString& key, st
         }
     }
     stage_->turn(orientation_);
+    const QRect area = sceneArea();
+    stage_->fitHero(double(area.width()) / area.height());
     // The scene is made once: the view is built once, then written again in place. It is built
     // once the widget is on screen: a 3D view made inside a window not shown yet stays blank.
     if (!live_ && !isVisible()) return;
@@ -169,9 +173,27 @@ void PedalHeroView::show(const PedalKit::PedalLook& look, const QString& key, st
         live_ = std::make_unique<PedalKitViews::LiveScene>(BoardSceneView::engine(), stage_->scene, stage_->hero());
         if (QQuickItem* item = live_->item()) {
             item->setParentItem(quickWindow()->contentItem());
-            item->setSize(QSizeF(size()));
+            item->setSize(QSizeF(area.size()));
         }
+        followGround();
     } else {
+        live_->sync();
+    }
+}
+
+QRect PedalHeroView::sceneArea() const { return QRect(0, 0, std::max(1, width()), std::max(1, height() - reserve_)); }
+
+void PedalHeroView::setBottomReserve(int points) {
+    if (points == reserve_) return;
+    reserve_ = std::max(0, points);
+    frame();
+}
+
+void PedalHeroView::frame() {
+    const QRect area = sceneArea();
+    if (stage_) stage_->fitHero(double(area.width()) / area.height());
+    if (live_ && live_->item()) {
+        live_->item()->setSize(QSizeF(area.size()));
         live_->sync();
     }
 }
@@ -182,6 +204,19 @@ void PedalHeroView::apply() {
     if (live_) live_->sync();
 }
 
+void PedalHeroView::followGround() {
+    // The quick widget's picture lies in the window as it is drawn, not blended over the page:
+    // what the pedal leaves free must be the page's own ground, in whichever appearance is shown.
+    const QColor ground = studioPalette(this).background;
+    setClearColor(ground);
+    if (live_) live_->setBackground(ground);
+}
+
+bool PedalHeroView::event(QEvent* event) {
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) followGround();
+    return QQuickWidget::event(event);
+}
+
 void PedalHeroView::showEvent(QShowEvent* event) {
     QQuickWidget::showEvent(event);
     if (!live_) refresh();
@@ -189,7 +224,7 @@ void PedalHeroView::showEvent(QShowEvent* event) {
 
 void PedalHeroView::resizeEvent(QResizeEvent* event) {
     QQuickWidget::resizeEvent(event);
-    if (live_ && live_->item()) live_->item()->setSize(QSizeF(size()));
+    frame();
 }
 
 std::optional<int> PedalHeroView::knob(QPointF at) const {
@@ -202,6 +237,8 @@ std::optional<int> PedalHeroView::knob(QPointF at) const {
     }
     return std::nullopt;
 }
+
+bool PedalHeroView::showsPedal(QPointF at) const { return live_ && live_->pick(at); }
 
 bool PedalHeroView::footswitch(QPointF at) const {
     const PedalKit::PedalModel* m = model();

@@ -45,6 +45,13 @@ public:
     void show(const PedalKit::PedalLook& look, const QString& key, std::optional<std::vector<double>> values, bool on);
     std::optional<int> knob(QPointF at) const;
     bool footswitch(QPointF at) const;
+    // Points along the bottom that something lies over (the page's hint): the pedal is framed in
+    // the view above them, whole in every pose.
+    void setBottomReserve(int points);
+    // Where the 3D pedal is drawn in the view.
+    QRect sceneArea() const;
+    // Whether any part of the pedal is drawn at a point of the view.
+    bool showsPedal(QPointF at) const;
 
     std::function<void(int knob, double position)> turned = [](int, double) {};
     std::function<void()> released = [] {};
@@ -64,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Turning {
@@ -81,6 +89,9 @@ private:
     };
 
     void refresh();
+    void frame();
+    // The view's ground is the page's, in the appearance shown now.
+    void followGround();
     std::vector<Platform::Units::UnitParameter> demoKnobs() const;
     void press(QMouseEvent* event, bool second);
     void apply();
@@ -101,6 +112,7 @@ private:
     std::optional<QPointF> lastPoint_;
     std::optional<Reset> reset_;
     double lastTick_ = 0;
+    int reserve_ = 0;
     QTimer* spinning_;
 };
 

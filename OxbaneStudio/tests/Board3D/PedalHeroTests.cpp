@@ -137,12 +137,13 @@ TEST_F(Board3DHero, TheFootswitchIsAClickWithinFourPointsAndASpinBeyond) {
 
 TEST_F(Board3DHero, AKnobDraggedUpReachesTheTopOfTheLiveUnitAndTheDragKeepsIt) {
     showHero();
-    const auto at = knob(0);
-    ASSERT_TRUE(at);
+    // The knob at its lowest before it is looked for: its pointer stands elsewhere once turned.
     const auto knobs = rack->knobs(*rack->registry().pedal(dust));
     ASSERT_FALSE(knobs.empty());
     rack->apply({{std::to_string(knobs[0].address), knobs[0].minimum}}, dust);
     StudioTest::settle();
+    const auto at = knob(0);
+    ASSERT_TRUE(at);
     mouse::press(hero.get(), *at);
     mouse::move(hero.get(), *at - QPointF(0, 70));
     EXPECT_NEAR(live(knobs[0].address), knobs[0].minimum + (knobs[0].maximum - knobs[0].minimum) * 0.5f, 1e-4);

@@ -1,0 +1,166 @@
+// The 3D views inside the studio's windows: the main window keeps its native window when the FX
+// board first stands in 3D, and a pedal page's 3D pedal follows the appearance as it changes, like
+// the page round it. Under Xvfb with Mesa's software GL: the 3D views need a real GL context.
+
+#include "Mouse.h"
+#include "StudioTestSupport.h"
+#include "VirtualRig.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Controls/WrappedText.h"
+#include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
+#include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalDetailsView.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
+#include "OxbaneStudio/Views/PedalScreens/PedalHeroView.h"
+#include "OxbaneStudio/Views/Theme/StudioPalette.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "PedalKit/Views/SceneView.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+TEST(Board3DWindow, TheMainWindowKeepsItsNativeWindowWhenTheBoardFirstStandsIn3D) {
+    ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D board needs a GL context";
+    StudioTest::FreshSettings fresh;
+    const SongDocument doc = StudioTest::makeSong(StudioTest::scratch("board-3d-window") / "Dusk.talvek", "Dusk");
+    OxbaneStudioApp app;
+    app.start();
+    app.model().openSong(doc.url);
+    QMainWindow* main = app.mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EffectsRack& rack = app.rack();
+    const QUuid dust = *rack.own(SpacePedals::component(SpacePedal::tape), "Dust");
+    EffectsRegistry registry = rack.registry();
+    registry.addToBoard(dust);
+    rack.setRegistry(registry);
+    rack.loadBoard();
+    ASSERT_TRUE(StudioTest::waitFor([&] { return rack.units().count(dust) > 0; }, [&] { return !rack.failed().empty(); }));
+    StudioTest::settle();
+    const WId before = main->winId();
+    const QWindow* handle = main->windowHandle();
+
+    app.model().setSection(StudioSection::effects);
+    BoardSceneView* view = nullptr;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        view = static_cast<BoardSceneView*>(main->findChild<QWidget*>("BoardScene"));
+        return view && view->isVisible() && view->showsBoard(QPointF(view->boardLeft() + 40, view->height() / 2.0));
+    })) << "the board never drew";
+    EXPECT_EQ(main->windowHandle(), handle) << "the window system's window was replaced";
+    EXPECT_EQ(main->winId(), before) << "the native window was re-created";
+    app.model().stop();
+}
+
+namespace {
+
+struct Board3DPage : ::testing::Test {
+    fs::path dir = StudioTest::scratch("board-3d-page");
+    std::unique_ptr<EffectsRack> rack;
+    QUuid dust;
+
+    void SetUp() override {
+        ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the hero needs a GL context";
+        StudioTest::clearSettings();
+        rack = std::make_unique<EffectsRack>(EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr);
+        dust = *rack->own(SpacePedals::component(SpacePedal::tape), "Dust");
+        QCursor::setPos(1910, 1190);
+    }
+    PedalDetailsSubject subject() const { return PedalDetails::of(*rack->registry().pedal(dust), *rack); }
+    static PedalHeroView* hero(const QWidget& page) { return static_cast<PedalHeroView*>(page.findChild<QWidget*>("PedalHero")); }
+    // A point of the hero (an 8-point grid) where the pedal is drawn.
+    static std::optional<QPoint> drawn(const PedalHeroView& view, const QRect& within) {
+        for (int y = within.top() + 4; y < within.bottom(); y += 8)
+            for (int x = within.left() + 4; x < within.right(); x += 8)
+                if (view.showsPedal(QPointF(x, y))) return QPoint(x, y);
+        return std::nullopt;
+    }
+    // What the window system shows of the widget: the X server's own picture of its window.
+    static QImage onScreen(QWidget& widget) {
+        QWidget* window = widget.window();
+        const QPoint at = widget.mapTo(window, QPoint());
+        return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget.width(), widget.height()).toImage();
+    }
+};
+
+} // namespace
+
+// The hero frames its pedal above the hint, whichever way the pedal is turned, and the page says
+// why there is no demo once.
+TEST_F(Board3DPage, TheHeroFramesTheWholePedalAboveTheHintAndTheNoteStandsOnce) {
+    PedalDetailsView page(*rack, subject());
+    page.move(0, 0);
+    StudioTest::shown(page, {1100, 700});
+    PedalHeroView* view = hero(page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) << "the hero never drew";
+    const QWidget* hint = page.findChild<QWidget*>("HeroHint");
+    ASSERT_NE(hint, nullptr);
+    const QRect band(0, hint->geometry().top() - 8, view->width(), view->height() - hint->geometry().top() + 8);
+    for (const double turn : {0.0, 90.0, 180.0, 270.0}) {
+        SCOPED_TRACE("turned " + std::to_string(int(turn)) + "°");
+        if (turn > 0) {
+            // A slow drag sideways spins the pedal a quarter turn; no flick follows.
+            const QPointF corner(10, 10), quarter(std::round(M_PI / 2 / 0.011), 0);
+            mouse::press(view, corner);
+            mouse::move(view, corner + quarter);
+            mouse::move(view, corner + quarter);
+            mouse::release(view, corner + quarter);
+            ASSERT_FALSE(view->isSpinning());
+            StudioTest::settle();
+        }
+        EXPECT_FALSE(drawn(*view, band)) << "the pedal is drawn under the hint";
+        EXPECT_FALSE(drawn(*view, QRect(0, 0, view->width(), 8))) << "the pedal reaches the top edge";
+    }
+    // The note of a library without a dry take, once on the page.
+    const QString note = page.demos().note();
+    ASSERT_FALSE(note.isEmpty());
+    int shown = 0;
+    // The two places that can say it: the demo block's note and the bottom bar's.
+    for (const char* name : {"DemoNote", "BottomNote"}) {
+        const auto* text = static_cast<const WrappedText*>(page.findChild<QWidget*>(name));
+        ASSERT_NE(text, nullptr) << name;
+        if (text->isVisibleTo(&page) && text->text() == note) ++shown;
+    }
+    EXPECT_EQ(shown, 1);
+}
+
+// A page opened in the light appearance whose appearance turns dark: its 3D pedal's ground turns
+// dark with the rest of the page, on screen.
+TEST_F(Board3DPage, TheHeroFollowsTheAppearanceLive) {
+    PedalDetailsView page(*rack, subject());
+    page.move(0, 0);
+    setStudioPalette(&page, StudioPalette::light());
+    page.resize(1100, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    PedalHeroView* view = hero(page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) << "the hero never drew";
+    StudioTest::settle();
+    const QPoint ground(view->width() - 12, 12); // the pane's top corner, away from the pedal
+    ASSERT_FALSE(view->showsPedal(ground));
+    const auto groundOnScreen = [&] {
+        StudioTest::settle();
+        return QColor(onScreen(*view).pixel(ground));
+    };
+    EXPECT_GT(groundOnScreen().lightness(), 200) << "light";
+    setStudioPalette(&page, StudioPalette::dark());
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return groundOnScreen().lightness() < 60; }))
+        << "the hero stays " << groundOnScreen().name().toStdString() << " in dark";
+    const QColor page0 = QColor(onScreen(page).pixel(4, page.height() - 4));
+    EXPECT_LT(page0.lightness(), 60) << "the page round it is dark";
+    // What the screen shows after the switch, beside the page's own pictures in both appearances.
+    onScreen(page).save(QString::fromStdString((StudioTest::pictures("pedal-page-3d") / "after-a-live-switch-to-dark-on-screen.png").string()));
+    StudioTest::grabBothAppearances(page, "pedal-page-3d", "page");
+}
+
