@@ -45,7 +45,13 @@ QString DecodingError::pathText(const std::vector<CodingKey> &path)
 }
 
 JSONDecoder::JSONDecoder(const nlohmann::json &value, std::vector<CodingKey> path)
-    : value_(&value), path_(std::move(path))
+    : document_(JSONDocument::of(value)), node_(&document_->root()), path_(std::move(path))
+{
+}
+
+JSONDecoder::JSONDecoder(std::shared_ptr<const JSONDocument> document, const JSONDocument::Node &node,
+                         std::vector<CodingKey> path)
+    : document_(std::move(document)), node_(&node), path_(std::move(path))
 {
 }
 
@@ -79,15 +85,29 @@ bool nestsWithin(const QByteArray &bytes, int limit)
     return true;
 }
 
+// Converting, comparing and writing values recurse once per level: a text nested deeper than
+// anything the platform sends is refused before it is read.
+void checkNesting(const QByteArray &bytes)
+{
+    if (!nestsWithin(bytes, JSONDecoder::maximumNestingDepth))
+        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
+                            QStringLiteral("The given data was not valid JSON. (nested deeper than %1 levels)")
+                                .arg(JSONDecoder::maximumNestingDepth));
+}
+
 } // namespace
+
+JSONDecoder JSONDecoder::parse(const QByteArray &bytes)
+{
+    checkNesting(bytes);
+    std::shared_ptr<const JSONDocument> document = JSONDocument::parse(bytes);
+    const JSONDocument::Node &root = document->root();
+    return JSONDecoder(std::move(document), root, {});
+}
 
 nlohmann::json JSONDecoder::parseBytes(const QByteArray &bytes)
 {
-    // Converting, comparing and writing values recurse once per level: a text nested deeper than
-    // anything the platform sends is refused before it is read.
-    if (!nestsWithin(bytes, maximumNestingDepth))
-        throw DecodingError(DecodingError::Kind::dataCorrupted, {},
-                            QStringLiteral("The given data was not valid JSON. (nested deeper than %1 levels)").arg(maximumNestingDepth));
+    checkNesting(bytes);
     try {
         return nlohmann::json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::json::exception &error) {
@@ -96,91 +116,122 @@ nlohmann::json JSONDecoder::parseBytes(const QByteArray &bytes)
     }
 }
 
+namespace {
+
+using JSONType = JSONDocument::Type;
+
+std::string_view keyBytes(const QString &key, QByteArray &storage)
+{
+    storage = key.toUtf8();
+    return {storage.constData(), size_t(storage.size())};
+}
+
+} // namespace
+
 bool JSONDecoder::contains(const QString &key) const
 {
-    return value_->is_object() && value_->contains(key.toStdString());
+    QByteArray storage;
+    return isObject() && document_->member(*node_, keyBytes(key, storage));
 }
 
 JSONDecoder JSONDecoder::member(const QString &key) const
 {
-    if (!value_->is_object())
+    if (!isObject())
         typeMismatch("Object");
-    auto it = value_->find(key.toStdString());
-    if (it == value_->end())
+    QByteArray storage;
+    const JSONDocument::Node *found = document_->member(*node_, keyBytes(key, storage));
+    if (!found)
         throw DecodingError(DecodingError::Kind::keyNotFound, path_, key);
     auto path = path_;
     path.push_back(key);
-    return JSONDecoder(*it, std::move(path));
+    return JSONDecoder(document_, *found, std::move(path));
 }
 
 std::optional<JSONDecoder> JSONDecoder::optionalMember(const QString &key) const
 {
-    if (!value_->is_object())
+    if (!isObject())
         typeMismatch("Object");
-    auto it = value_->find(key.toStdString());
-    if (it == value_->end() || it->is_null())
+    QByteArray storage;
+    const JSONDocument::Node *found = document_->member(*node_, keyBytes(key, storage));
+    if (!found || found->type() == JSONType::null)
         return std::nullopt;
     auto path = path_;
     path.push_back(key);
-    return JSONDecoder(*it, std::move(path));
+    return JSONDecoder(document_, *found, std::move(path));
 }
 
 size_t JSONDecoder::count() const
 {
-    if (!value_->is_array())
+    if (!isArray())
         typeMismatch("Array");
-    return value_->size();
+    return node_->size();
 }
 
 JSONDecoder JSONDecoder::element(size_t index) const
 {
-    if (!value_->is_array())
+    if (!isArray())
         typeMismatch("Array");
+    if (index >= node_->size())
+        throw DecodingError(DecodingError::Kind::valueNotFound, path_, QStringLiteral("an element at %1").arg(index));
     auto path = path_;
     path.push_back(int(index));
-    return JSONDecoder((*value_)[index], std::move(path));
+    return JSONDecoder(document_, document_->block(*node_)[index], std::move(path));
 }
 
 void JSONDecoder::typeMismatch(const char *expected) const
 {
-    if (value_->is_null())
+    if (isNull())
         throw DecodingError(DecodingError::Kind::valueNotFound, path_, QString::fromUtf8(expected));
     throw DecodingError(DecodingError::Kind::typeMismatch, path_, QString::fromUtf8(expected));
 }
 
 QString JSONDecoder::string() const
 {
-    if (!value_->is_string())
+    if (node_->type() != JSONType::string)
         typeMismatch("String");
-    return QString::fromStdString(value_->get_ref<const std::string &>());
+    const std::string_view text = document_->text(*node_);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 bool JSONDecoder::boolean() const
 {
-    if (!value_->is_boolean())
+    if (node_->type() != JSONType::boolean)
         typeMismatch("Bool");
-    return value_->get<bool>();
+    return document_->boolean(*node_);
 }
 
 double JSONDecoder::number() const
 {
-    if (!value_->is_number())
+    switch (node_->type()) {
+    case JSONType::integer:
+        return double(document_->integer(*node_));
+    case JSONType::unsignedInteger:
+        return double(document_->unsignedInteger(*node_));
+    case JSONType::floating:
+        return document_->floating(*node_);
+    default:
         typeMismatch("Double");
-    return value_->get<double>();
+    }
 }
 
 int64_t JSONDecoder::int64() const
 {
-    if (value_->is_number_integer()) {
-        if (value_->is_number_unsigned() && value_->get<uint64_t>() > uint64_t(INT64_MAX))
+    switch (node_->type()) {
+    case JSONType::integer:
+        return document_->integer(*node_);
+    case JSONType::unsignedInteger:
+        if (document_->unsignedInteger(*node_) > uint64_t(INT64_MAX))
             typeMismatch("Int64");
-        return value_->get<int64_t>();
-    }
-    if (value_->is_number_float()) {
+        return int64_t(document_->unsignedInteger(*node_));
+    case JSONType::floating: {
         // An integer written with a fraction of zero still reads as that integer.
-        const double number = value_->get<double>();
+        const double number = document_->floating(*node_);
         if (std::trunc(number) == number && std::fabs(number) < 9223372036854775807.0)
             return int64_t(number);
+        break;
+    }
+    default:
+        break;
     }
     typeMismatch("Int64");
 }

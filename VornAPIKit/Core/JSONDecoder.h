@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "VornAPIKit/Core/JSONDocument.h"
+
 namespace VornAPIKit {
 
 // One step of a coding path: a member name or a position in an array.
@@ -43,7 +45,9 @@ private:
 // static `decode(const JSONDecoder &)`; every failure is a DecodingError naming its path.
 class JSONDecoder {
 public:
+    // Reads a copy of a value already in nlohmann's tree.
     JSONDecoder(const nlohmann::json &value, std::vector<CodingKey> path = {});
+    JSONDecoder(std::shared_ptr<const JSONDocument> document, const JSONDocument::Node &node, std::vector<CodingKey> path);
 
     // Arrays and objects nest at most this deep in a text that parseBytes accepts.
     static constexpr int maximumNestingDepth = 512;
@@ -52,15 +56,20 @@ public:
     template<typename T>
     static T decode(const QByteArray &bytes)
     {
-        const nlohmann::json json = parseBytes(bytes);
-        return T::decode(JSONDecoder(json));
+        return T::decode(parse(bytes));
     }
+    // The text's top value, read into a compact document (DecodingError as above).
+    static JSONDecoder parse(const QByteArray &bytes);
     static nlohmann::json parseBytes(const QByteArray &bytes);
 
-    const nlohmann::json &json() const { return *value_; }
+    // A copy of this value in nlohmann's tree: for small values only, as it costs what the tree costs.
+    nlohmann::json json() const { return document_->toNlohmann(*node_); }
+    const JSONDocument &document() const { return *document_; }
+    const JSONDocument::Node &node() const { return *node_; }
     const std::vector<CodingKey> &codingPath() const { return path_; }
-    bool isNull() const { return value_->is_null(); }
-    bool isObject() const { return value_->is_object(); }
+    bool isNull() const { return node_->type() == JSONDocument::Type::null; }
+    bool isObject() const { return node_->type() == JSONDocument::Type::object; }
+    bool isArray() const { return node_->type() == JSONDocument::Type::array; }
 
     bool contains(const QString &key) const;
     // The member under `key`: keyNotFound when missing, typeMismatch when this is no object.
@@ -84,7 +93,8 @@ public:
     [[noreturn]] void typeMismatch(const char *expected) const;
 
 private:
-    const nlohmann::json *value_;
+    std::shared_ptr<const JSONDocument> document_;
+    const JSONDocument::Node *node_;
     std::vector<CodingKey> path_;
 };
 

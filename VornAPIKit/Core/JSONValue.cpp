@@ -28,9 +28,53 @@ JSONValue::JSONValue(const QStringList &values)
     value_ = std::move(array);
 }
 
-JSONValue JSONValue::parse(const QByteArray &bytes) { return fromNlohmann(JSONDecoder::parseBytes(bytes)); }
+namespace {
 
-JSONValue JSONValue::decode(const JSONDecoder &decoder) { return fromNlohmann(decoder.json()); }
+JSONValue fromNode(const JSONDocument &document, const JSONDocument::Node &node)
+{
+    using Type = JSONDocument::Type;
+    switch (node.type()) {
+    case Type::null:
+        return JSONValue();
+    case Type::boolean:
+        return JSONValue(document.boolean(node));
+    case Type::integer:
+        return JSONValue(double(document.integer(node)));
+    case Type::unsignedInteger:
+        return JSONValue(double(document.unsignedInteger(node)));
+    case Type::floating:
+        return JSONValue(document.floating(node));
+    case Type::string: {
+        const std::string_view text = document.text(node);
+        return JSONValue(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    case Type::array: {
+        JSONValue::Array array;
+        array.reserve(node.size());
+        const JSONDocument::Node *elements = document.block(node);
+        for (uint32_t index = 0; index < node.size(); ++index)
+            array.push_back(fromNode(document, elements[index]));
+        return JSONValue(std::move(array));
+    }
+    case Type::object: {
+        JSONValue::Object object;
+        const JSONDocument::Node *members = document.block(node);
+        for (uint32_t index = 0; index < node.size(); ++index) {
+            const std::string_view key = document.text(members[2 * index]);
+            object.insert_or_assign(QString::fromUtf8(key.data(), qsizetype(key.size())),
+                                    fromNode(document, members[2 * index + 1]));
+        }
+        return JSONValue(std::move(object));
+    }
+    }
+    return JSONValue();
+}
+
+} // namespace
+
+JSONValue JSONValue::parse(const QByteArray &bytes) { return decode(JSONDecoder::parse(bytes)); }
+
+JSONValue JSONValue::decode(const JSONDecoder &decoder) { return fromNode(decoder.document(), decoder.node()); }
 
 JSONValue JSONValue::fromNlohmann(const nlohmann::json &json)
 {

@@ -11,8 +11,7 @@ namespace {
 std::optional<QString> errorCode(const QByteArray &body)
 {
     try {
-        const nlohmann::json json = JSONDecoder::parseBytes(body);
-        const JSONDecoder decoder(json);
+        const JSONDecoder decoder = JSONDecoder::parse(body);
         if (!decoder.isObject())
             return std::nullopt;
         auto member = decoder.optionalMember(QString::fromLatin1("error"));

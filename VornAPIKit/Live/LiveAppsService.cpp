@@ -8,7 +8,7 @@
 #include "VornAPIKit/Models/AppRecords.h"
 #include "VornAPIKit/Models/CodeRecords.h"
 #include "VornAPIKit/Models/DocRecords.h"
-#include "VornAPIKit/Models/WorkspaceAdminRecords.h"
+#include "VornAPIKit/Models/AccountRecords.h"
 
 namespace VornAPIKit {
 

@@ -112,7 +112,7 @@ AppBackendApply AppBackendApply::decode(const JSONDecoder &decoder)
     QString message = r.text("message", QString());
     QList<AppBackendPending> rows;
     std::optional<int64_t> count;
-    if (const nlohmann::json *pending = r.find("pending"); pending && pending->is_array()) {
+    if (const std::optional<nlohmann::json> pending = r.find("pending"); pending && pending->is_array()) {
         try {
             rows = r.list<AppBackendPending>("pending");
             count = rows.size();

@@ -208,7 +208,7 @@ std::optional<JSONDecoder> listIn(const JSONDecoder &decoder);
 template<typename Row>
 AppBackendListEnvelope<Row> AppBackendListEnvelope<Row>::decode(const JSONDecoder &decoder)
 {
-    if (decoder.json().is_array()) {
+    if (decoder.isArray()) {
         try {
             AppBackendListEnvelope envelope;
             for (size_t index = 0; index < decoder.count(); ++index)

@@ -63,7 +63,7 @@ AppDataPage AppDataPage::decode(const JSONDecoder &decoder)
 {
     const WireReader r(decoder);
     std::optional<QString> cursor;
-    if (const nlohmann::json *next = r.find("next_cursor"); next && next->is_string())
+    if (const std::optional<nlohmann::json> next = r.find("next_cursor"); next && next->is_string())
         cursor = r.optionalText("next_cursor");
     return {valuesIn(r, "rows"), std::move(cursor)};
 }

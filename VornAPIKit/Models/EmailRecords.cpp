@@ -37,7 +37,7 @@ std::optional<Enum> emailWordCase(const EmailWordRow (&rows)[N], const QString &
 // pieces, else nothing; any other shape reads as no recipients rather than failing the message.
 QStringList emailAddresses(const WireReader &r, const char *key)
 {
-    const nlohmann::json *value = r.find(key);
+    const std::optional<nlohmann::json> value = r.find(key);
     if (!value)
         return {};
     if (value->is_array()) {

@@ -75,7 +75,7 @@ MediaAnalysis MediaAnalysis::decode(const JSONDecoder &decoder)
 {
     const WireReader r(decoder);
     MediaAnalysis analysis;
-    if (const nlohmann::json *tags = r.find("tags"); tags && tags->is_array()) {
+    if (const std::optional<nlohmann::json> tags = r.find("tags"); tags && tags->is_array()) {
         bool allText = true;
         for (const nlohmann::json &tag : *tags)
             allText = allText && tag.is_string();
@@ -159,7 +159,7 @@ MediaItem MediaItem::decode(const JSONDecoder &decoder)
     item.thumbPath = r.lenientText("thumb_path");
     item.usedBy = r.tolerantList<FileUse>("used_by");
     item.permissions = r.permissions();
-    if (const nlohmann::json *analysis = r.find("analysis"); analysis && analysis->is_object())
+    if (const std::optional<nlohmann::json> analysis = r.find("analysis"); analysis && analysis->is_object())
         item.analysis = r.record<MediaAnalysis>("analysis");
     item.docId = r.lenientText("doc_id");
     item.durationMs = r.lenientWhole("duration_ms");

@@ -46,7 +46,7 @@ constexpr PostActionRow postActionRows[] = {
 
 std::optional<JSONValue> jsonMember(const WireReader &r, const char *key)
 {
-    const nlohmann::json *value = r.find(key);
+    const std::optional<nlohmann::json> value = r.find(key);
     if (!value)
         return std::nullopt;
     return JSONValue::fromNlohmann(*value);

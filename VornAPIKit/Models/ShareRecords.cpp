@@ -101,7 +101,7 @@ namespace {
 std::map<QString, QString> styleTokens(const WireReader &r)
 {
     std::map<QString, QString> tokens;
-    const nlohmann::json *value = r.find("tokens");
+    const std::optional<nlohmann::json> value = r.find("tokens");
     if (!value || !value->is_object())
         return tokens;
     for (const auto &[name, token] : value->items()) {

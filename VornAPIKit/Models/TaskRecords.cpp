@@ -421,7 +421,7 @@ TaskRunsEnvelope TaskRunsEnvelope::decode(const JSONDecoder &decoder)
 {
     // The platform answers with the bare list or with {"runs": [...]}; a failure of the first
     // reading is dropped, the second's is the answer's.
-    if (decoder.json().is_array()) {
+    if (decoder.isArray()) {
         try {
             return {WireReader::decodeList<TaskRun>(decoder)};
         } catch (const DecodingError &) {

@@ -94,7 +94,8 @@ NotificationPage NotificationPage::decode(const JSONDecoder &decoder)
         const JSONDecoder counts = r.at("unread_by_workspace");
         if (!counts.isObject())
             counts.typeMismatch("Dictionary");
-        for (const auto &[workspace, count] : counts.json().items())
+        const nlohmann::json members = counts.json();
+        for (const auto &[workspace, count] : members.items())
             page.unreadByWorkspace[QString::fromStdString(workspace)] = counts.member(QString::fromStdString(workspace)).int64();
     }
     return page;

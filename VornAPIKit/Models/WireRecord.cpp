@@ -1,34 +1,38 @@
 #include "VornAPIKit/Models/WireRecord.h"
 
-#include "VornAPIKit/Models/LenientJSON.h"
 
 #include <cmath>
 #include <limits>
 
 namespace VornAPIKit {
 
-namespace {
+using WireType = JSONDocument::Type;
 
-QString wireString(const nlohmann::json &value)
+WireReader::WireReader(const JSONDecoder &decoder) : decoder_(decoder), document_(decoder.document())
 {
-    const std::string &bytes = value.get_ref<const std::string &>();
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
-} // namespace
-
-WireReader::WireReader(const JSONDecoder &decoder) : decoder_(decoder), object_(decoder.json())
-{
-    if (!object_.is_object())
+    if (!decoder.isObject())
         decoder.typeMismatch("Object");
 }
 
-const nlohmann::json *WireReader::find(const char *key) const
+const JSONDocument::Node *WireReader::node(const char *key) const
 {
-    const auto it = object_.find(key);
-    if (it == object_.end() || it->is_null())
+    const JSONDocument::Node *member = document_.member(decoder_.node(), key);
+    if (!member || member->type() == WireType::null)
         return nullptr;
-    return &*it;
+    return member;
+}
+
+QString WireReader::text(const JSONDocument::Node &node) const
+{
+    const std::string_view bytes = document_.text(node);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::optional<nlohmann::json> WireReader::find(const char *key) const
+{
+    if (const JSONDocument::Node *member = node(key))
+        return document_.toNlohmann(*member);
+    return std::nullopt;
 }
 
 void WireReader::mismatch(const char *key, const char *expected) const
@@ -57,40 +61,40 @@ QStringList WireReader::texts(const char *key) const
     const size_t count = array.count();
     QStringList items;
     items.reserve(qsizetype(count));
+    const JSONDocument::Node *elements = document_.block(array.node());
     for (size_t index = 0; index < count; ++index) {
-        const nlohmann::json &item = array.json()[index];
-        if (!item.is_string())
+        if (elements[index].type() != WireType::string)
             array.element(index).typeMismatch("String");
-        items.append(wireString(item));
+        items.append(text(elements[index]));
     }
     return items;
 }
 
 QString WireReader::text(const char *key, const QString &fallback) const
 {
-    const nlohmann::json *value = find(key);
+    const JSONDocument::Node *value = node(key);
     if (!value)
         return fallback;
-    if (!value->is_string())
+    if (value->type() != WireType::string)
         mismatch(key, "String");
-    return wireString(*value);
+    return text(*value);
 }
 
 std::optional<QString> WireReader::optionalText(const char *key) const
 {
-    const nlohmann::json *value = find(key);
+    const JSONDocument::Node *value = node(key);
     if (!value)
         return std::nullopt;
-    if (!value->is_string())
+    if (value->type() != WireType::string)
         mismatch(key, "String");
-    return wireString(*value);
+    return text(*value);
 }
 
 int64_t WireReader::integer(const char *key, int64_t fallback) const
 {
-    if (const nlohmann::json *value = find(key)) {
-        if (value->is_number_integer() && !value->is_number_unsigned())
-            return value->get<int64_t>();
+    if (const JSONDocument::Node *value = node(key)) {
+        if (value->type() == WireType::integer)
+            return document_.integer(*value);
         return at(key).int64();
     }
     return fallback;
@@ -105,12 +109,12 @@ std::optional<int64_t> WireReader::optionalInteger(const char *key) const
 
 bool WireReader::flag(const char *key, bool fallback) const
 {
-    const nlohmann::json *value = find(key);
+    const JSONDocument::Node *value = node(key);
     if (!value)
         return fallback;
-    if (!value->is_boolean())
+    if (value->type() != WireType::boolean)
         mismatch(key, "Bool");
-    return value->get<bool>();
+    return document_.boolean(*value);
 }
 
 std::optional<bool> WireReader::optionalFlag(const char *key) const
@@ -139,13 +143,16 @@ QStringList WireReader::textsOr(const char *key) const
 
 std::optional<QString> WireReader::lenientText(const char *key) const
 {
-    return VornAPIKit::lenientText(object_, key);
+    const JSONDocument::Node *value = document_.member(decoder_.node(), key);
+    if (!value || value->type() != WireType::string)
+        return std::nullopt;
+    return text(*value);
 }
 
 int64_t WireReader::lenientInteger(const char *key, int64_t fallback) const
 {
-    const nlohmann::json *value = find(key);
-    if (!value || !value->is_number())
+    const JSONDocument::Node *value = node(key);
+    if (!value || (value->type() != WireType::integer && value->type() != WireType::unsignedInteger && value->type() != WireType::floating))
         return fallback;
     try {
         return at(key).int64();
@@ -156,22 +163,27 @@ int64_t WireReader::lenientInteger(const char *key, int64_t fallback) const
 
 std::optional<bool> WireReader::lenientFlag(const char *key) const
 {
-    return lenientBool(object_, key);
+    const JSONDocument::Node *value = node(key);
+    if (!value || value->type() != WireType::boolean)
+        return std::nullopt;
+    return document_.boolean(*value);
 }
 
 bool WireReader::lenientFlag(const char *key, bool fallback) const
 {
-    return lenientBool(object_, key).value_or(fallback);
+    return lenientFlag(key).value_or(fallback);
 }
 
 std::optional<int64_t> WireReader::lenientWhole(const char *key) const
 {
-    const nlohmann::json *value = find(key);
-    if (!value || !value->is_number_integer())
+    const JSONDocument::Node *value = node(key);
+    if (!value)
         return std::nullopt;
-    if (value->is_number_unsigned() && value->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+    if (value->type() == WireType::integer)
+        return document_.integer(*value);
+    if (value->type() != WireType::unsignedInteger || document_.unsignedInteger(*value) > uint64_t(std::numeric_limits<int64_t>::max()))
         return std::nullopt;
-    return value->get<int64_t>();
+    return int64_t(document_.unsignedInteger(*value));
 }
 
 std::optional<int> WireReader::lenientInt(const char *key) const

@@ -24,9 +24,9 @@ public:
     explicit WireReader(const JSONDecoder &decoder);
 
     const JSONDecoder &decoder() const { return decoder_; }
-    // The member when present and not null.
-    const nlohmann::json *find(const char *key) const;
-    bool has(const char *key) const { return find(key) != nullptr; }
+    // A copy of the member when present and not null, for small members read as a tree.
+    std::optional<nlohmann::json> find(const char *key) const;
+    bool has(const char *key) const { return node(key) != nullptr; }
     // The member with its path, for nested records and failures.
     JSONDecoder at(const char *key) const { return decoder_.member(QString::fromLatin1(key)); }
 
@@ -120,9 +120,12 @@ public:
 
 private:
     [[noreturn]] void mismatch(const char *key, const char *expected) const;
+    // The member when present and not null.
+    const JSONDocument::Node *node(const char *key) const;
+    QString text(const JSONDocument::Node &node) const;
 
     const JSONDecoder &decoder_;
-    const nlohmann::json &object_;
+    const JSONDocument &document_;
 };
 
 // Writes one platform record's object with its keys in the order they are put, which is the order

@@ -207,7 +207,8 @@ WorkspaceProfile WorkspaceProfile::decode(const JSONDecoder &decoder)
         const JSONDecoder hours = r.at("hours");
         const WireReader byDay(hours); // an object, or the profile fails
         std::map<QString, WorkspaceDayHours> kept;
-        for (const auto &[key, value] : hours.json().items()) {
+        const nlohmann::json members = hours.json();
+        for (const auto &[key, value] : members.items()) {
             const QString day = QString::fromStdString(key);
             // Every member must be a day, even one that is dropped for its key.
             const WorkspaceDayHours read = WorkspaceDayHours::decode(hours.member(day));

@@ -23,7 +23,7 @@ template<typename T>
 std::vector<T> listOf(const JSONDecoder &decoder)
 {
     std::vector<T> items;
-    if (!decoder.json().is_array())
+    if (!decoder.isArray())
         decoder.typeMismatch("Array");
     for (size_t i = 0; i < decoder.count(); ++i)
         items.push_back(T::decode(decoder.element(i)));
@@ -95,7 +95,7 @@ VornAgentChatMessage VornAgentChatMessage::decode(const JSONDecoder &decoder)
 {
     VornAgentChatMessage message{decoder.member("role").string(), decoder.member("content").string(), {}, {}, {}};
     if (const auto images = decoder.optionalMember("images")) {
-        if (!images->json().is_array())
+        if (!images->isArray())
             images->typeMismatch("Array");
         message.images = QStringList();
         for (size_t i = 0; i < images->count(); ++i)

@@ -14,7 +14,7 @@ template<typename T>
 std::vector<T> listUnder(const JSONDecoder &decoder, const char *key)
 {
     const JSONDecoder list = decoder.member(QString::fromLatin1(key));
-    if (!list.json().is_array())
+    if (!list.isArray())
         list.typeMismatch("Array");
     std::vector<T> items;
     for (size_t i = 0; i < list.count(); ++i)
