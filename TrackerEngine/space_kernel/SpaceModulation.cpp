@@ -23,6 +23,8 @@ void runChorus(Record& r, const float u[4], const float* in, float* left, float*
     for (int32_t i = 0; i < frames; ++i) {
         const float x = in[i];
         advance(phase, rate, fs);
+        // The three voices' sines one after another: the calls share one save of the loop's state.
+        const float wave[3] = {osc(phase), osc(phase, 1 / 3.0), osc(phase, 2 / 3.0)};
         if (countdown < 2) {
             for (double& t : driftTarget)
                 t = r.uniformNoise();
@@ -35,7 +37,7 @@ void runChorus(Record& r, const float u[4], const float* in, float* left, float*
         main.push(x);
         float voice[3];
         for (int v = 0; v < 3; ++v)
-            voice[v] = main.tap(depth * (osc(phase, v / 3.0) + 0.35 * drift[v]) + base[v] + 2.0);
+            voice[v] = main.tap(depth * (wave[v] + 0.35 * drift[v]) + base[v] + 2.0);
         wetL += g * (0.6f * (voice[0] + voice[1]) - wetL);
         wetR += g * (0.6f * (voice[2] + voice[1]) - wetR);
         const float dry = dryGain * x;
