@@ -31,21 +31,27 @@ inline void network(Line tank[8], float damp[8], float z, const Line::Delay dela
     wetR = 0.5f * (y[1] - y[3] + y[5] - y[7]);
 }
 
-// The reverbs' lines and damping, copied out of the record for a block and back after it.
+// The reverbs' lines and damping, copied out of the record for a block and back after it, with
+// what the block reads them by.
 struct Tank {
     Line shortLine;
     Line diffuser[3];
     Line lines[8];
     float damp[8];
     Line::Delay diffusion[3]; // each diffuser reads three frames short of its length
+    Line::Delay delay[8];     // each line's nominal length
+    float gain[8];            // each line's loss a pass, as the first knob's memo holds it
 
-    explicit Tank(const Record& r) : shortLine(r.shortLine)
+    Tank(const Record& r, const double nominalMs[8]) : shortLine(r.shortLine)
     {
         std::copy_n(r.diffuser, 3, diffuser);
         std::copy_n(r.tank, 8, lines);
         std::copy_n(r.tankDamp, 8, damp);
         for (int i = 0; i < 3; ++i)
             diffusion[i] = diffuser[i].delay(double(diffuser[i].length - 3));
+        for (int i = 0; i < 8; ++i)
+            delay[i] = lines[i].delay(r.rate * nominalMs[i] / 1000.0);
+        std::copy_n(r.memo[0].value, 8, gain);
     }
     void storeInto(Record& r) const
     {
@@ -65,15 +71,10 @@ void runRoom(Record& r, const float u[4], const float* in, float* left, float* r
     const double m = fs * 0.0009 * u[2];
     if (r.memo[0].stale(fs, u[0]))
         lineGains(r.memo[0].value, kRoomMs, 0.3 * std::pow(40.0, double(u[0])));
-    float gain[8];
-    std::copy_n(r.memo[0].value, 8, gain);
     const float dampG = knobCorner(r.memo[1], u[1], 1200.0, 10.0, fs);
     const float mix = u[3];
-    Tank t(r);
+    Tank t(r, kRoomMs);
     const Line::Delay before = t.shortLine.delay(preDelay);
-    Line::Delay delay[8];
-    for (int i = 0; i < 8; ++i)
-        delay[i] = t.lines[i].delay(fs * kRoomMs[i] / 1000.0);
     double phaseA = r.phaseA, phaseB = r.phaseB;
     for (int32_t i = 0; i < frames; ++i) {
         const float x = in[i];
@@ -84,10 +85,10 @@ void runRoom(Record& r, const float u[4], const float* in, float* left, float* r
         advance(phaseA, 0.31, fs);
         advance(phaseB, 0.47, fs);
         // Two lines sway with slow sines.
-        delay[2] = t.lines[2].delay(fs * kRoomMs[2] / 1000.0 + (osc(phaseA) + 1.0) * m);
-        delay[5] = t.lines[5].delay(fs * kRoomMs[5] / 1000.0 + (osc(phaseB) + 1.0) * m);
+        t.delay[2] = t.lines[2].delay(fs * kRoomMs[2] / 1000.0 + (osc(phaseA) + 1.0) * m);
+        t.delay[5] = t.lines[5].delay(fs * kRoomMs[5] / 1000.0 + (osc(phaseB) + 1.0) * m);
         float wetL, wetR;
-        network(t.lines, t.damp, z, delay, gain, dampG, wetL, wetR);
+        network(t.lines, t.damp, z, t.delay, t.gain, dampG, wetL, wetR);
         left[i] = x + mix * wetL;
         right[i] = x + mix * wetR;
     }
@@ -103,15 +104,10 @@ void runPlate(Record& r, const float u[4], const float* in, float* left, float* 
     const float lowCutG = knobCorner(r.memo[2], u[2], 60.0, 12.0, fs);
     if (r.memo[0].stale(fs, u[0]))
         lineGains(r.memo[0].value, kPlateMs, 0.4 * std::pow(15.0, double(u[0])));
-    float gain[8];
-    std::copy_n(r.memo[0].value, 8, gain);
     const float dampG = knobCorner(r.memo[1], u[1], 2500.0, 6.4, fs);
     const float mix = u[3];
-    Tank t(r);
+    Tank t(r, kPlateMs);
     const Line::Delay first = t.shortLine.delay(firstDelay);
-    Line::Delay delay[8];
-    for (int i = 0; i < 8; ++i)
-        delay[i] = t.lines[i].delay(fs * kPlateMs[i] / 1000.0);
     float lowCut = r.plateLowCut;
     for (int32_t i = 0; i < frames; ++i) {
         const float x = in[i];
@@ -121,7 +117,7 @@ void runPlate(Record& r, const float u[4], const float* in, float* left, float* 
         for (int d = 0; d < 3; ++d)
             z = schroeder(t.diffuser[d], t.diffusion[d], 0.7f, z);
         float wetL, wetR;
-        network(t.lines, t.damp, z, delay, gain, dampG, wetL, wetR);
+        network(t.lines, t.damp, z, t.delay, t.gain, dampG, wetL, wetR);
         left[i] = x + mix * wetL;
         right[i] = x + mix * wetR;
     }
