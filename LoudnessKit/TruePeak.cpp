@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace LoudnessKit {
@@ -25,45 +26,88 @@ int TruePeak::factor(double sampleRate) {
     return 4;
 }
 
+// The interpolation gets an AVX2 clone picked at load time on machines that have it (four outputs a
+// register); the baseline build stays plain x86-64. Neither contracts a multiply-add into one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TRUE_PEAK_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TRUE_PEAK_CLONES
+#endif
+
 namespace {
+
 constexpr std::size_t taps = 12;
+// Four doubles are a register in the AVX2 clone and two in the baseline one; every helper taking
+// them is inlined into a clone, so the ABI GCC warns about is never crossed.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Four = double __attribute__((vector_size(32)));
+
+inline Four fourAt(const double* p) {
+    Four v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+/// The largest |output| of the first `Phases` of `h` over `len` samples at `src` (the 11 before
+/// it readable), into `lane` by output index mod 4 and the outputs past the last four into `best`.
+/// Four outputs of every phase are summed in registers, so each sample is loaded once per tap
+/// rather than once per tap and phase, and no partial sum goes through memory; each output still
+/// adds its taps in order from the first, as the direct formula does, so every value is the same.
+template <std::size_t Phases>
+inline void interpolate(const double* src, std::size_t len, const std::array<const TruePeak::Phase*, 4>& h,
+                        std::array<double, 4>& lane, double& best) {
+    Four most = fourAt(lane.data());
+    std::size_t i = 0;
+    for (; i + 4 <= len; i += 4) {
+        Four y[Phases];
+        const Four s0 = fourAt(src + i);
+        for (std::size_t p = 0; p < Phases; ++p)
+            y[p] = (*h[p])[0] * s0;
+        for (std::size_t k = 1; k < taps; ++k) {
+            const Four s = fourAt(src + i - k);
+            for (std::size_t p = 0; p < Phases; ++p)
+                y[p] += (*h[p])[k] * s;
+        }
+        for (std::size_t p = 0; p < Phases; ++p) {
+            const Four m = y[p] < 0 ? -y[p] : y[p];
+            most = most > m ? most : m;
+        }
+    }
+    std::memcpy(lane.data(), &most, sizeof most);
+    for (; i < len; ++i)
+        for (std::size_t p = 0; p < Phases; ++p) {
+            double y = (*h[p])[0] * src[i];
+            for (std::size_t k = 1; k < taps; ++k)
+                y += (*h[p])[k] * src[i - k];
+            best = std::max(best, std::fabs(y));
+        }
+}
+
+TRUE_PEAK_CLONES void interpolate(const double* src, std::size_t len, std::size_t phaseCount,
+                                  const std::array<const TruePeak::Phase*, 4>& h, std::array<double, 4>& lane,
+                                  double& best) {
+    if (phaseCount == 4)
+        interpolate<4>(src, len, h, lane, best);
+    else if (phaseCount == 2)
+        interpolate<2>(src, len, h, lane, best);
+}
+
 } // namespace
 
 TruePeak::Running::Running(double sampleRate) : factor_(factor(sampleRate)) {}
 
 void TruePeak::Running::add(std::span<const double> x) {
-    const std::size_t used[4] = {0, 2, 1, 3};  // factor 2 uses phases 0 and 2
+    // Factor 2 uses phases 0 and 2; factor 1 is the sample peak alone.
+    const std::array<const Phase*, 4> used = {&phases[0], &phases[2], &phases[1], &phases[3]};
     const std::size_t phaseCount = factor_ == 1 ? 0 : factor_ == 2 ? 2 : 4;
     // Samples before the channel's start count as 0, which is what the zeroed history holds.
-    // Each block runs tap by tap so that every inner loop is a straight multiply-add over
-    // contiguous samples that the compiler vectorises; the taps are still added in order, so each
-    // output is the same as the direct formula's.
-    double y[block];
     for (std::size_t start = 0; start < x.size(); start += block) {
         const std::size_t len = std::min(block, x.size() - start);
         double* src = window_.data() + history;
         std::copy(x.data() + start, x.data() + start + len, src);
         for (std::size_t i = 0; i < len; ++i)
             best_ = std::max(best_, std::fabs(src[i]));
-        for (std::size_t p = 0; p < phaseCount; ++p) {
-            const Phase& h = phases[used[p]];
-            for (std::size_t i = 0; i < len; ++i)
-                y[i] = h[0] * src[i];
-            for (std::size_t k = 1; k < taps; ++k) {
-                const double c = h[k];
-                const double* s = src - k;
-                for (std::size_t i = 0; i < len; ++i)
-                    y[i] += c * s[i];
-            }
-            std::size_t i = 0;
-            for (; i + 4 <= len; i += 4)
-                for (std::size_t j = 0; j < 4; ++j) {
-                    const double v = std::fabs(y[i + j]);
-                    lane_[j] = lane_[j] > v ? lane_[j] : v;
-                }
-            for (; i < len; ++i)
-                best_ = std::max(best_, std::fabs(y[i]));
-        }
+        interpolate(src, len, phaseCount, used, lane_, best_);
         // Keep the newest 11 samples (some may still be history when the block was short).
         std::copy(src + len - history, src + len, window_.data());
     }

@@ -6,7 +6,10 @@
 // Run pinned to one core, with the default allocator settings, and note the load average:
 //   cat /proc/loadavg
 //   taskset -c 6 build/dev/bench/bench_LoudnessKit --benchmark_filter='File|WholeBuffer'
-//       --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//       --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true
+// MemcpyOfTheFileEverything gives the machine's memory bandwidth for the file's bytes, so each
+// figure is also a multiple of it (its name matches the filter FileEverything).
 #include "LoudnessKit/LoudnessMeter.h"
 #include "LoudnessKit/WAVFile.h"
 #include "BenchMix.h"
@@ -124,6 +127,18 @@ void fromFile(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * frames));
 }
 
+// The yardstick: as many bytes as the file holds, copied between two buffers already in memory.
+void MemcpyOfTheFileEverything(benchmark::State& state) {
+    const std::size_t bytes = std::filesystem::file_size(mixFile());
+    std::vector<char> from(bytes, 1), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 void KitFileEverything(benchmark::State& s) { fromFile<kitMeasure, true>(s); }
 void SndfileEbur128FileEverything(benchmark::State& s) { fromFile<referenceMeasure, true>(s); }
 void KitWholeBufferEverything(benchmark::State& s) { fromFile<kitWholeBuffer, true>(s); }
@@ -132,6 +147,7 @@ void SndfileEbur128FileIntegratedOnly(benchmark::State& s) { fromFile<referenceM
 
 BENCHMARK(KitFileEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SndfileEbur128FileEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MemcpyOfTheFileEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KitWholeBufferEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KitFileIntegratedOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SndfileEbur128FileIntegratedOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
