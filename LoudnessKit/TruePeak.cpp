@@ -37,12 +37,15 @@ int TruePeak::factor(double sampleRate) {
 namespace {
 
 constexpr std::size_t taps = 12;
-// Four doubles are a register in the AVX2 clone and two in the baseline one; every helper taking
-// them is inlined into a clone, so the ABI GCC warns about is never crossed.
+// Four doubles are a register in the AVX2 clone and two in the baseline one. Every helper taking
+// them is forced inline into a clone: a call between code built for the two would pass them in
+// different registers (the ABI GCC warns about).
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+#define TRUE_PEAK_INLINE inline __attribute__((always_inline))
 using Four = double __attribute__((vector_size(32)));
 
-inline Four fourAt(const double* p) {
+TRUE_PEAK_INLINE Four fourAt(const double* p) {
     Four v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -54,7 +57,7 @@ inline Four fourAt(const double* p) {
 /// rather than once per tap and phase, and no partial sum goes through memory; each output still
 /// adds its taps in order from the first, as the direct formula does, so every value is the same.
 template <std::size_t Phases>
-inline void interpolate(const double* src, std::size_t len, const std::array<const TruePeak::Phase*, 4>& h,
+TRUE_PEAK_INLINE void interpolate(const double* src, std::size_t len, const std::array<const TruePeak::Phase*, 4>& h,
                         std::array<double, 4>& lane, double& best) {
     Four most = fourAt(lane.data());
     std::size_t i = 0;
@@ -93,6 +96,8 @@ TRUE_PEAK_CLONES void interpolate(const double* src, std::size_t len, std::size_
 }
 
 } // namespace
+
+#pragma GCC diagnostic pop
 
 TruePeak::Running::Running(double sampleRate) : factor_(factor(sampleRate)) {}
 
