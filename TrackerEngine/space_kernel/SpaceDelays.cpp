@@ -16,22 +16,33 @@ void runTape(Record& r, const float u[4], const float* in, float* left, float* r
     Line main = r.main;
     double glided = r.glided, phaseA = r.phaseA, phaseB = r.phaseB;
     float treble = r.filter[0], bass = r.filter[1]; // the echo's 3200 Hz low-pass, and its 110 Hz one
-    for (int32_t i = 0; i < frames; ++i) {
-        const float x = in[i];
-        if (glided <= 0)
-            glided = target;
-        glided += (target - glided) * windG;
-        advance(phaseA, 0.55, fs);
-        advance(phaseB, 6.3, fs);
-        const double w = 0.0022 * osc(phaseA) + 0.00025 * osc(phaseB);
-        const float L = main.tap(glided * (1.0 + wow * w));
-        const float R = main.tap(0.985 * glided * (1.0 - wow * w));
-        treble += g3200 * (L - treble);
-        bass += g110 * (treble - bass);
-        const float band = treble - bass;
-        main.push(x + 1.08f * feedback * std::tanh(1.4f * band) / 1.4f);
-        left[i] = x + mix * L;
-        right[i] = x + mix * R;
+    for (int32_t start = 0; start < frames; start += kSineBlock) {
+        const int32_t n = std::min(kSineBlock, frames - start);
+        double angle[2][kSineBlock];
+        float wave[2][kSineBlock];
+        for (int32_t i = 0; i < n; ++i) {
+            advance(phaseA, 0.55, fs);
+            advance(phaseB, 6.3, fs);
+            angle[0][i] = oscAngle(phaseA);
+            angle[1][i] = oscAngle(phaseB);
+        }
+        sines(angle[0], wave[0], n);
+        sines(angle[1], wave[1], n);
+        for (int32_t i = 0; i < n; ++i) {
+            const float x = in[start + i];
+            if (glided <= 0)
+                glided = target;
+            glided += (target - glided) * windG;
+            const double w = 0.0022 * wave[0][i] + 0.00025 * wave[1][i];
+            const float L = main.tap(glided * (1.0 + wow * w));
+            const float R = main.tap(0.985 * glided * (1.0 - wow * w));
+            treble += g3200 * (L - treble);
+            bass += g110 * (treble - bass);
+            const float band = treble - bass;
+            main.push(x + 1.08f * feedback * std::tanh(1.4f * band) / 1.4f);
+            left[start + i] = x + mix * L;
+            right[start + i] = x + mix * R;
+        }
     }
     r.main = main;
     r.glided = glided;

@@ -20,29 +20,39 @@ void runChorus(Record& r, const float u[4], const float* in, float* left, float*
     double driftTarget[3] = {r.driftTarget[0], r.driftTarget[1], r.driftTarget[2]};
     int32_t countdown = r.driftCountdown;
     float wetL = r.wet[0], wetR = r.wet[1];
-    for (int32_t i = 0; i < frames; ++i) {
-        const float x = in[i];
-        advance(phase, rate, fs);
-        // The three voices' sines one after another: the calls share one save of the loop's state.
-        const float wave[3] = {osc(phase), osc(phase, 1 / 3.0), osc(phase, 2 / 3.0)};
-        if (countdown < 2) {
-            for (double& t : driftTarget)
-                t = r.uniformNoise();
-            countdown = redraw;
-        } else {
-            --countdown;
+    for (int32_t start = 0; start < frames; start += kSineBlock) {
+        const int32_t n = std::min(kSineBlock, frames - start);
+        double angle[3][kSineBlock];
+        float wave[3][kSineBlock];
+        for (int32_t i = 0; i < n; ++i) {
+            advance(phase, rate, fs);
+            angle[0][i] = oscAngle(phase);
+            angle[1][i] = oscAngle(phase, 1 / 3.0);
+            angle[2][i] = oscAngle(phase, 2 / 3.0);
         }
         for (int v = 0; v < 3; ++v)
-            drift[v] += (driftTarget[v] - drift[v]) * driftStep;
-        main.push(x);
-        float voice[3];
-        for (int v = 0; v < 3; ++v)
-            voice[v] = main.tap(depth * (wave[v] + 0.35 * drift[v]) + base[v] + 2.0);
-        wetL += g * (0.6f * (voice[0] + voice[1]) - wetL);
-        wetR += g * (0.6f * (voice[2] + voice[1]) - wetR);
-        const float dry = dryGain * x;
-        left[i] = dry + mix * wetL;
-        right[i] = dry + mix * wetR;
+            sines(angle[v], wave[v], n);
+        for (int32_t i = 0; i < n; ++i) {
+            const float x = in[start + i];
+            if (countdown < 2) {
+                for (double& t : driftTarget)
+                    t = r.uniformNoise();
+                countdown = redraw;
+            } else {
+                --countdown;
+            }
+            for (int v = 0; v < 3; ++v)
+                drift[v] += (driftTarget[v] - drift[v]) * driftStep;
+            main.push(x);
+            float voice[3];
+            for (int v = 0; v < 3; ++v)
+                voice[v] = main.tap(depth * (wave[v][i] + 0.35 * drift[v]) + base[v] + 2.0);
+            wetL += g * (0.6f * (voice[0] + voice[1]) - wetL);
+            wetR += g * (0.6f * (voice[2] + voice[1]) - wetR);
+            const float dry = dryGain * x;
+            left[start + i] = dry + mix * wetL;
+            right[start + i] = dry + mix * wetR;
+        }
     }
     r.main = main;
     r.phaseA = phase;

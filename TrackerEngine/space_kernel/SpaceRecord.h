@@ -174,7 +174,13 @@ inline void advance(double& phase, double hz, double fs)
     if (phase >= 1.0)
         phase -= 1.0;
 }
-inline float osc(double phase, double offset = 0.0) { return float(std::sin(kTwoPi * (phase + offset))); }
+inline double oscAngle(double phase, double offset = 0.0) { return kTwoPi * (phase + offset); }
+inline float osc(double phase, double offset = 0.0) { return float(std::sin(oscAngle(phase, offset))); }
+// out[i] = float(std::sin(angle[i])): the floats osc gives for those angles, four at a time
+// rather than one call a frame. The kinds that spend most of their time in sines fill a block of
+// up to kSineBlock angles ahead of the frames that use them.
+void sines(const double* angle, float* out, int32_t n);
+constexpr int32_t kSineBlock = 64;
 // The modulation kinds' sweep: the first knob sets its rate from lowHz to lowHz * span on a log
 // scale (kept in that knob's memo); phase A moves on by one frame at that rate.
 inline double sweepRate(Record& r, float u, double lowHz, double span, double fs)

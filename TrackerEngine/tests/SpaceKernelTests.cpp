@@ -373,3 +373,36 @@ TEST(SpaceKernel, ABlockGivesWhatItsFramesGiveOneAtATime)
         }
     }
 }
+
+// The modulation kinds take their sines a block at a time; each must be the float std::sin gives,
+// in every quadrant, at its edges, at zero, and for any count (whole fours and the rest).
+TEST(SpaceKernel, BlockSinesAreTheFloatsOfStdSin)
+{
+    using TrackerEngine::Space::kTwoPi;
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    struct Range {
+        const char* name;
+        double centre, spread;
+    };
+    const Range ranges[] = {
+        {"a whole turn and more", 2.0, 2.0},  {"near zero", 0.0, 1e-9},
+        {"quarter turn", 0.25, 1e-12},       {"half turn", 0.5, 1e-12},
+        {"three quarters", 0.75, 1e-12},      {"whole turn", 1.0, 1e-12},
+        {"past a turn and two thirds", 1.6667, 1e-3},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.name);
+        for (int32_t n : {1, 3, 4, 7, 64, 4099}) {
+            std::vector<double> angle(static_cast<size_t>(n));
+            for (double& a : angle)
+                a = kTwoPi * std::fmax(0.0, range.centre + range.spread * (unit(rng) - 0.5));
+            angle[0] = range.centre == 0.0 ? 0.0 : angle[0];
+            std::vector<float> got(size_t(n) + 1, -7.0f);
+            TrackerEngine::Space::sines(angle.data(), got.data(), n);
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_EQ(got[size_t(i)], float(std::sin(angle[size_t(i)]))) << "angle " << angle[size_t(i)];
+            EXPECT_EQ(got[size_t(n)], -7.0f); // nothing written past the count
+        }
+    }
+}
