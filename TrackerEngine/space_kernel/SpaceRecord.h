@@ -39,10 +39,11 @@ struct Line {
         return {n, float(d - double(n))};
     }
     // The input d frames ago when read before the current input is written; linear
-    // interpolation between the two samples around it.
-    float tap(Delay d) const
+    // interpolation between the two samples around it. `ahead` frames into a block read before
+    // any of its frames is written (ahead < d.whole), the tap of that frame.
+    float tap(Delay d, int32_t ahead = 0) const
     {
-        int32_t i0 = write - d.whole;
+        int32_t i0 = write + ahead - d.whole;
         if (i0 < 0)
             i0 += length;
         int32_t i1 = i0 - 1;
@@ -56,6 +57,44 @@ struct Line {
         data[write] = v + kGuard;
         if (++write == length)
             write = 0;
+    }
+    // The taps of the next n frames, all read before any of them is written (n <= d.whole), in
+    // straight runs between the line's ends so that the loop vectorises.
+    void taps(Delay d, float* out, int32_t n) const
+    {
+        int32_t i0 = write - d.whole;
+        if (i0 < 0)
+            i0 += length;
+        for (int32_t k = 0; k < n;) {
+            if (i0 == 0) { // the older sample is the line's last
+                out[k++] = data[0] + (data[length - 1] - data[0]) * d.frac;
+                i0 = 1;
+                continue;
+            }
+            const int32_t run = std::min(n - k, length - i0);
+            const float* now = data + i0;
+            const float* before = now - 1;
+            for (int32_t j = 0; j < run; ++j)
+                out[k + j] = now[j] + (before[j] - now[j]) * d.frac;
+            k += run;
+            i0 += run;
+            if (i0 == length)
+                i0 = 0;
+        }
+    }
+    // push of each of n values in turn.
+    void pushes(const float* v, int32_t n)
+    {
+        for (int32_t k = 0; k < n;) {
+            const int32_t run = std::min(n - k, length - write);
+            float* to = data + write;
+            for (int32_t j = 0; j < run; ++j)
+                to[j] = v[k + j] + kGuard;
+            k += run;
+            write += run;
+            if (write == length)
+                write = 0;
+        }
     }
 };
 
@@ -203,13 +242,6 @@ inline float allpass(float& s, float a, float x)
     const float y = s + a * x;
     s = x - a * y + kGuard;
     return y;
-}
-inline float schroeder(Line& line, Line::Delay delay, float g, float x)
-{
-    const float r = line.tap(delay);
-    const float v = x - g * r;
-    line.push(v);
-    return r + g * v;
 }
 inline float follow(float& e, float x, float attackG, float releaseG)
 {

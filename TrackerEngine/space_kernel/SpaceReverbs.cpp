@@ -12,23 +12,20 @@ void lineGains(float gain[8], const double* nominalMs, double t60)
         gain[i] = float(std::pow(10.0, -3.0 * (nominalMs[i] / 1000.0) / t60));
 }
 
-// Eight-line feedback delay network with a Householder mix; returns the wet pair. The lines and
-// their damping states are the caller's copies for the block.
-inline void network(Line tank[8], float damp[8], float z, const Line::Delay delay[8], const float gain[8], float dampG,
-                    float& wetL, float& wetR)
+// The most frames the reverbs run stage by stage: each stage's lines are read for all of them
+// before any is written, which holds while the block is no longer than the shortest delay.
+constexpr int32_t kTankBlock = 64;
+
+// Schroeder allpasses over a block of z in place: every frame's tap, then the sums, then the writes.
+void schroeders(Line& line, Line::Delay delay, float g, float* z, int32_t n)
 {
-    float y[8];
-    float sum = 0;
-    for (int i = 0; i < 8; ++i) {
-        const float tap = tank[i].tap(delay[i]);
-        damp[i] += dampG * (tap - damp[i]) + kGuard;
-        y[i] = damp[i] * gain[i];
-        sum += y[i];
-    }
-    for (int i = 0; i < 8; ++i)
-        tank[i].push(y[i] + 0.5f * z - 0.25f * sum);
-    wetL = 0.5f * (y[0] - y[2] + y[4] - y[6]);
-    wetR = 0.5f * (y[1] - y[3] + y[5] - y[7]);
+    float r[kTankBlock], v[kTankBlock];
+    line.taps(delay, r, n);
+    for (int32_t k = 0; k < n; ++k)
+        v[k] = z[k] - g * r[k];
+    line.pushes(v, n);
+    for (int32_t k = 0; k < n; ++k)
+        z[k] = r[k] + g * v[k];
 }
 
 // The reverbs' lines and damping, copied out of the record for a block and back after it, with
@@ -60,6 +57,46 @@ struct Tank {
         std::copy_n(lines, 8, r.tank);
         std::copy_n(damp, 8, r.tankDamp);
     }
+    // The frames a stage-by-stage block may hold: no more than the shortest of these delays.
+    int32_t block(Line::Delay first) const
+    {
+        int32_t n = std::min(kTankBlock, first.whole);
+        for (const Line::Delay& d : diffusion)
+            n = std::min(n, d.whole);
+        for (const Line::Delay& d : delay)
+            n = std::min(n, d.whole);
+        return std::max(n, 1);
+    }
+    // The three diffusers over a block of z in place.
+    void diffuse(float g, float* z, int32_t n)
+    {
+        for (int d = 0; d < 3; ++d)
+            schroeders(diffuser[d], diffusion[d], g, z, n);
+    }
+    // Eight-line feedback delay network with a Householder mix over a block: tap[i] holds line
+    // i's taps for the frames, z the input; gives each frame's wet pair, then writes the lines.
+    void network(const float (&tap)[8][kTankBlock], const float* z, float dampG, float* wetL, float* wetR, int32_t n)
+    {
+        float feed[8][kTankBlock];
+        float d[8];
+        std::copy_n(damp, 8, d);
+        for (int32_t k = 0; k < n; ++k) {
+            float y[8];
+            float sum = 0;
+            for (int i = 0; i < 8; ++i) {
+                d[i] += dampG * (tap[i][k] - d[i]) + kGuard;
+                y[i] = d[i] * gain[i];
+                sum += y[i];
+            }
+            for (int i = 0; i < 8; ++i)
+                feed[i][k] = y[i] + 0.5f * z[k] - 0.25f * sum;
+            wetL[k] = 0.5f * (y[0] - y[2] + y[4] - y[6]);
+            wetR[k] = 0.5f * (y[1] - y[3] + y[5] - y[7]);
+        }
+        std::copy_n(d, 8, damp);
+        for (int i = 0; i < 8; ++i)
+            lines[i].pushes(feed[i], n);
+    }
 };
 
 } // namespace
@@ -75,22 +112,38 @@ void runRoom(Record& r, const float u[4], const float* in, float* left, float* r
     const float mix = u[3];
     Tank t(r, kRoomMs);
     const Line::Delay before = t.shortLine.delay(preDelay);
+    // Two lines sway with slow sines, never shorter than their nominal length.
+    const int32_t most = t.block(before);
     double phaseA = r.phaseA, phaseB = r.phaseB;
-    for (int32_t i = 0; i < frames; ++i) {
-        const float x = in[i];
-        float z = t.shortLine.tap(before);
-        t.shortLine.push(x);
-        for (int d = 0; d < 3; ++d)
-            z = schroeder(t.diffuser[d], t.diffusion[d], 0.6f, z);
-        advance(phaseA, 0.31, fs);
-        advance(phaseB, 0.47, fs);
-        // Two lines sway with slow sines.
-        t.delay[2] = t.lines[2].delay(fs * kRoomMs[2] / 1000.0 + (osc(phaseA) + 1.0) * m);
-        t.delay[5] = t.lines[5].delay(fs * kRoomMs[5] / 1000.0 + (osc(phaseB) + 1.0) * m);
-        float wetL, wetR;
-        network(t.lines, t.damp, z, t.delay, t.gain, dampG, wetL, wetR);
-        left[i] = x + mix * wetL;
-        right[i] = x + mix * wetR;
+    for (int32_t start = 0; start < frames; start += most) {
+        const int32_t n = std::min(most, frames - start);
+        float z[kTankBlock], tap[8][kTankBlock], wetL[kTankBlock], wetR[kTankBlock];
+        t.shortLine.taps(before, z, n);
+        t.shortLine.pushes(in + start, n);
+        t.diffuse(0.6f, z, n);
+        double angle[2][kTankBlock];
+        float wave[2][kTankBlock];
+        for (int32_t k = 0; k < n; ++k) {
+            advance(phaseA, 0.31, fs);
+            advance(phaseB, 0.47, fs);
+            angle[0][k] = oscAngle(phaseA);
+            angle[1][k] = oscAngle(phaseB);
+        }
+        sines(angle[0], wave[0], n);
+        sines(angle[1], wave[1], n);
+        for (int i = 0; i < 8; ++i)
+            if (i != 2 && i != 5)
+                t.lines[i].taps(t.delay[i], tap[i], n);
+        for (int32_t k = 0; k < n; ++k) {
+            tap[2][k] = t.lines[2].tap(t.lines[2].delay(fs * kRoomMs[2] / 1000.0 + (wave[0][k] + 1.0) * m), k);
+            tap[5][k] = t.lines[5].tap(t.lines[5].delay(fs * kRoomMs[5] / 1000.0 + (wave[1][k] + 1.0) * m), k);
+        }
+        t.network(tap, z, dampG, wetL, wetR, n);
+        for (int32_t k = 0; k < n; ++k) {
+            const float x = in[start + k];
+            left[start + k] = x + mix * wetL[k];
+            right[start + k] = x + mix * wetR[k];
+        }
     }
     t.storeInto(r);
     r.phaseA = phaseA;
@@ -108,18 +161,26 @@ void runPlate(Record& r, const float u[4], const float* in, float* left, float* 
     const float mix = u[3];
     Tank t(r, kPlateMs);
     const Line::Delay first = t.shortLine.delay(firstDelay);
+    const int32_t most = t.block(first);
     float lowCut = r.plateLowCut;
-    for (int32_t i = 0; i < frames; ++i) {
-        const float x = in[i];
-        lowCut += lowCutG * (x - lowCut) + kGuard;
-        float z = x - lowCut;
-        z = schroeder(t.shortLine, first, 0.7f, z);
-        for (int d = 0; d < 3; ++d)
-            z = schroeder(t.diffuser[d], t.diffusion[d], 0.7f, z);
-        float wetL, wetR;
-        network(t.lines, t.damp, z, t.delay, t.gain, dampG, wetL, wetR);
-        left[i] = x + mix * wetL;
-        right[i] = x + mix * wetR;
+    for (int32_t start = 0; start < frames; start += most) {
+        const int32_t n = std::min(most, frames - start);
+        float z[kTankBlock], tap[8][kTankBlock], wetL[kTankBlock], wetR[kTankBlock];
+        for (int32_t k = 0; k < n; ++k) {
+            const float x = in[start + k];
+            lowCut += lowCutG * (x - lowCut) + kGuard;
+            z[k] = x - lowCut;
+        }
+        schroeders(t.shortLine, first, 0.7f, z, n);
+        t.diffuse(0.7f, z, n);
+        for (int i = 0; i < 8; ++i)
+            t.lines[i].taps(t.delay[i], tap[i], n);
+        t.network(tap, z, dampG, wetL, wetR, n);
+        for (int32_t k = 0; k < n; ++k) {
+            const float x = in[start + k];
+            left[start + k] = x + mix * wetL[k];
+            right[start + k] = x + mix * wetR[k];
+        }
     }
     t.storeInto(r);
     r.plateLowCut = lowCut;

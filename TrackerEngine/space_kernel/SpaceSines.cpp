@@ -1,7 +1,6 @@
 // The oscillators' sines a block at a time: float(std::sin(angle)) for every angle, four at a time.
 #include "TrackerEngine/space_kernel/SpaceRecord.h"
 
-#include <bit>
 #include <cstring>
 
 // The sines get an AVX2 clone picked at load time on machines that have it (four angles a
@@ -16,11 +15,9 @@ namespace TrackerEngine::Space {
 
 namespace {
 
-// Four doubles are a register in the AVX2 clone and two in the baseline one. Every helper taking
-// them is forced inline into a clone: a call between code built for the two would pass them in
-// different registers (the ABI GCC warns about).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Four doubles are a register in the AVX2 clone and two in the baseline one. The helpers take and
+// give them by reference and are forced inline into each clone: a call between code built for
+// the two would pass them in different registers.
 #define SPACE_SINES_INLINE inline __attribute__((always_inline))
 using Doubles = double __attribute__((vector_size(32)));
 using Words = long long __attribute__((vector_size(32)));
@@ -36,7 +33,7 @@ constexpr double kTwoOverPi = 0.63661977236758134308;
 constexpr double kRound = 6755399441055744.0; // 1.5 × 2^52: adding it rounds to a whole number
 
 // Taylor series on |r| ≤ π/4 to r^17 and r^18: the terms left out are below 2^-62 of the value.
-SPACE_SINES_INLINE Doubles sinPoly(const Doubles& r)
+SPACE_SINES_INLINE void sinPoly(const Doubles& r, Doubles& out)
 {
     const Doubles r2 = r * r;
     Doubles p = r2 * (1.0 / 355687428096000.0); // r^2/17!
@@ -47,9 +44,9 @@ SPACE_SINES_INLINE Doubles sinPoly(const Doubles& r)
     p = p * r2 - 1.0 / 5040.0;            // 1/7!
     p = p * r2 + 1.0 / 120.0;             // 1/5!
     p = p * r2 - 1.0 / 6.0;               // 1/3!
-    return r + r * r2 * p;
+    out = r + r * r2 * p;
 }
-SPACE_SINES_INLINE Doubles cosPoly(const Doubles& r)
+SPACE_SINES_INLINE void cosPoly(const Doubles& r, Doubles& out)
 {
     const Doubles r2 = r * r;
     Doubles p = r2 * (1.0 / 6402373705728000.0); // r^2/18!
@@ -61,36 +58,32 @@ SPACE_SINES_INLINE Doubles cosPoly(const Doubles& r)
     p = p * r2 + 1.0 / 720.0;             // 1/6!
     p = p * r2 - 1.0 / 24.0;              // 1/4!
     p = p * r2 + 0.5;                     // 1/2!
-    return 1.0 - r2 * p;
-}
-
-SPACE_SINES_INLINE Doubles doublesAt(const double* p)
-{
-    Doubles v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    out = 1.0 - r2 * p;
 }
 
 /// Four sines rounded to float, and which of them lie too near the middle between two floats to
 /// be sure they round as std::sin's value does. The double sine here is within 2^-60 of the true
 /// one (plus 2^-100 near a zero), std::sin within an ulp of it: wherever both are further than
 /// 2^-40 of the value from the midpoint, they round to the same float.
-SPACE_SINES_INLINE Words fourSines(const double* angle, Floats& out)
+SPACE_SINES_INLINE void fourSines(const double* angle, Floats& out, Words& unsure)
 {
-    const Doubles a = doublesAt(angle);
+    Doubles a;
+    std::memcpy(&a, angle, sizeof a);
     const Doubles shifted = a * kTwoOverPi + kRound;
     const Doubles k = shifted - kRound;
-    const Words quadrant = std::bit_cast<Words>(shifted) & 3;
+    const Words quadrant = reinterpret_cast<Words>(shifted) & 3; // a cast between vectors of one size keeps the bits
     const Doubles r = ((a - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-    const Doubles s = sinPoly(r), c = cosPoly(r);
+    Doubles s, c;
+    sinPoly(r, s);
+    cosPoly(r, c);
     Doubles v = (quadrant & 1) != 0 ? c : s;
     v = (quadrant & 2) != 0 ? -v : v;
 
     out = __builtin_convertvector(v, Floats);
     const Doubles f = __builtin_convertvector(out, Doubles);
-    const FloatBits bits = std::bit_cast<FloatBits>(out);
-    const Doubles away = __builtin_convertvector(std::bit_cast<Floats>(bits + 1), Doubles);
-    const Doubles toward = __builtin_convertvector(std::bit_cast<Floats>(bits - 1), Doubles);
+    const FloatBits bits = reinterpret_cast<FloatBits>(out);
+    const Doubles away = __builtin_convertvector(reinterpret_cast<Floats>(bits + 1), Doubles);
+    const Doubles toward = __builtin_convertvector(reinterpret_cast<Floats>(bits - 1), Doubles);
     const Doubles off = v - f;
     const Doubles absF = f < 0 ? -f : f;
     const Doubles absV = v < 0 ? -v : v;
@@ -98,14 +91,15 @@ SPACE_SINES_INLINE Words fourSines(const double* angle, Floats& out)
     Doubles gap = absV > absF ? away - f : f - toward;
     gap = gap < 0 ? -gap : gap;
     const Doubles tolerance = absV * 0x1p-40 + 0x1p-95;
-    return (absOff >= 0.5 * gap - tolerance) | (absF < 0x1p-100);
+    unsure = (absOff >= 0.5 * gap - tolerance) | (absF < 0x1p-100);
 }
 
 /// Four sines into out, each std::sin's value where the fast one cannot vouch for its rounding.
 SPACE_SINES_INLINE void storeSines(const double* angle, float* out)
 {
     Floats four;
-    const Words unsure = fourSines(angle, four);
+    Words unsure;
+    fourSines(angle, four, unsure);
     std::memcpy(out, &four, sizeof four);
     if ((unsure[0] | unsure[1] | unsure[2] | unsure[3]) != 0)
         for (int j = 0; j < 4; ++j)
@@ -114,8 +108,6 @@ SPACE_SINES_INLINE void storeSines(const double* angle, float* out)
 }
 
 } // namespace
-
-#pragma GCC diagnostic pop
 
 SPACE_SINES_CLONES void sines(const double* angle, float* out, int32_t n)
 {

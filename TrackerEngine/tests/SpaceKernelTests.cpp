@@ -351,10 +351,13 @@ TEST(SpaceKernel, ABlockGivesWhatItsFramesGiveOneAtATime)
             v[i] += s[i];
         return v;
     }();
+    // At 2 kHz the reverbs' shortest lines are a few frames long, shorter than the stretch they
+    // otherwise run stage by stage.
+    for (const double rate : {48000.0, 2000.0})
     for (uint32_t kind = 0; kind < SK_KIND_COUNT; ++kind) {
-        SCOPED_TRACE(kind);
-        auto blocks = makeSpace(kind, {2.0f, 3.0f, 4.0f, 5.0f});
-        auto frames = makeSpace(kind, {2.0f, 3.0f, 4.0f, 5.0f});
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " at " << rate << " Hz");
+        auto blocks = makeSpace(kind, {2.0f, 3.0f, 4.0f, 5.0f}, rate);
+        auto frames = makeSpace(kind, {2.0f, 3.0f, 4.0f, 5.0f}, rate);
         for (sk_kernel* k : {blocks.get(), frames.get()}) {
             sk_set(k, 0, 8.0f);
             sk_set(k, 2, 9.5f);
