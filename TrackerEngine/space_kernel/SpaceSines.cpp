@@ -32,37 +32,33 @@ constexpr double kHalfPi3 = 2.02226624879595063154e-21;
 constexpr double kTwoOverPi = 0.63661977236758134308;
 constexpr double kRound = 6755399441055744.0; // 1.5 × 2^52: adding it rounds to a whole number
 
-// Taylor series on |r| ≤ π/4 to r^17 and r^18: the terms left out are below 2^-62 of the value.
+// Taylor series on |r| ≤ π/4 to r^13 and r^14: the terms left out are below 2^-44 of the value.
 SPACE_SINES_INLINE void sinPoly(const Doubles& r, Doubles& out)
 {
     const Doubles r2 = r * r;
-    Doubles p = r2 * (1.0 / 355687428096000.0); // r^2/17!
-    p = p - 1.0 / 1307674368000.0;              // 1/15!
-    p = p * r2 + 1.0 / 6227020800.0;      // 1/13!
-    p = p * r2 - 1.0 / 39916800.0;        // 1/11!
-    p = p * r2 + 1.0 / 362880.0;          // 1/9!
-    p = p * r2 - 1.0 / 5040.0;            // 1/7!
-    p = p * r2 + 1.0 / 120.0;             // 1/5!
-    p = p * r2 - 1.0 / 6.0;               // 1/3!
+    Doubles p = r2 * (1.0 / 6227020800.0); // r^2/13!
+    p = p - 1.0 / 39916800.0;              // 1/11!
+    p = p * r2 + 1.0 / 362880.0;           // 1/9!
+    p = p * r2 - 1.0 / 5040.0;             // 1/7!
+    p = p * r2 + 1.0 / 120.0;              // 1/5!
+    p = p * r2 - 1.0 / 6.0;                // 1/3!
     out = r + r * r2 * p;
 }
 SPACE_SINES_INLINE void cosPoly(const Doubles& r, Doubles& out)
 {
     const Doubles r2 = r * r;
-    Doubles p = r2 * (1.0 / 6402373705728000.0); // r^2/18!
-    p = p - 1.0 / 20922789888000.0;               // 1/16!
-    p = p * r2 + 1.0 / 87178291200.0;     // 1/14!
-    p = p * r2 - 1.0 / 479001600.0;       // 1/12!
-    p = p * r2 + 1.0 / 3628800.0;         // 1/10!
-    p = p * r2 - 1.0 / 40320.0;           // 1/8!
-    p = p * r2 + 1.0 / 720.0;             // 1/6!
-    p = p * r2 - 1.0 / 24.0;              // 1/4!
-    p = p * r2 + 0.5;                     // 1/2!
+    Doubles p = r2 * (1.0 / 87178291200.0); // r^2/14!
+    p = p - 1.0 / 479001600.0;              // 1/12!
+    p = p * r2 + 1.0 / 3628800.0;           // 1/10!
+    p = p * r2 - 1.0 / 40320.0;             // 1/8!
+    p = p * r2 + 1.0 / 720.0;               // 1/6!
+    p = p * r2 - 1.0 / 24.0;                // 1/4!
+    p = p * r2 + 0.5;                       // 1/2!
     out = 1.0 - r2 * p;
 }
 
 /// Four sines rounded to float, and which of them lie too near the middle between two floats to
-/// be sure they round as std::sin's value does. The double sine here is within 2^-60 of the true
+/// be sure they round as std::sin's value does. The double sine here is within 2^-44 of the true
 /// one (plus 2^-100 near a zero), std::sin within an ulp of it: wherever both are further than
 /// 2^-40 of the value from the midpoint, they round to the same float.
 SPACE_SINES_INLINE void fourSines(const double* angle, Floats& out, Words& unsure)
