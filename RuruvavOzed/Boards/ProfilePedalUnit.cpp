@@ -81,14 +81,19 @@ void ProfilePedalUnit::unprepare() { mono_ = {}; }
 void ProfilePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
     const float* a = in.buffers[0].data;
     const float* b = in.count > 1 ? in.buffers[1].data : nullptr;
-    if (b != nullptr && b != a)
+    const float* mono = a;
+    if (b != nullptr && b != a) {
         for (uint32_t i = 0; i < n; ++i) mono_[i] = 0.5f * (a[i] + b[i]);
-    else
-        std::memcpy(mono_.data(), a, sizeof(float) * n);
-    pk_process(kernel_, mono_.data(), mono_.data(), int32_t(n));
+        mono = mono_.data();
+    }
+    // The model runs into the first output (the kernel takes its input in place too), which the
+    // other channels copy.
+    float* first = out.count > 0 ? out.buffers[0].data : nullptr;
+    if (first == nullptr) first = mono_.data();
+    pk_process(kernel_, mono, first, int32_t(n));
     for (uint32_t c = 0; c < out.count; ++c)
-        if (out.buffers[c].data && out.buffers[c].data != mono_.data())
-            std::memcpy(out.buffers[c].data, mono_.data(), sizeof(float) * n);
+        if (out.buffers[c].data && out.buffers[c].data != first)
+            std::memcpy(out.buffers[c].data, first, sizeof(float) * n);
 }
 
 } // namespace RuruvavOzed

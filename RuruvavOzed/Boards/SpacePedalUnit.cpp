@@ -60,11 +60,23 @@ void SpacePedalUnit::unprepare() {
 void SpacePedalUnit::process(const Units::BufferList& in, Units::BufferList& out, uint32_t n) noexcept {
     const float* a = in.buffers[0].data;
     const float* b = in.count > 1 ? in.buffers[1].data : nullptr;
-    if (b != nullptr && b != a)
+    float* left = out.count == 2 ? out.buffers[0].data : nullptr;
+    float* right = out.count == 2 ? out.buffers[1].data : nullptr;
+    // The kernel reads its mono input apart from the two buffers it writes.
+    const float* mono = a;
+    if (b != nullptr && b != a) {
         for (uint32_t i = 0; i < n; ++i) mono_[i] = 0.5f * (a[i] + b[i]);
-    else
+        mono = mono_.data();
+    } else if (a == left || a == right) {
         std::memcpy(mono_.data(), a, sizeof(float) * n);
-    sk_process(kernel_, mono_.data(), left_.data(), right_.data(), int32_t(n));
+        mono = mono_.data();
+    }
+    // A stereo output of two buffers takes the kernel's left and right where they are written.
+    if (left != nullptr && right != nullptr && left != right) {
+        sk_process(kernel_, mono, left, right, int32_t(n));
+        return;
+    }
+    sk_process(kernel_, mono, left_.data(), right_.data(), int32_t(n));
     for (uint32_t c = 0; c < out.count; ++c)
         if (out.buffers[c].data) std::memcpy(out.buffers[c].data, c == 0 ? left_.data() : right_.data(), sizeof(float) * n);
 }

@@ -4,6 +4,7 @@
 #include "RuruvavOzed/Boards/SpacePedalUnit.h"
 
 #include "Platform/Units/NBandEQUnit.h"
+#include "TrackerEngine/space_kernel/sk_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,54 @@ TEST(SpacePedals, TableAndComponents) {
     EXPECT_EQ(gate->render(256, &pull, out), Units::Status::noError);
     for (float v : l) EXPECT_NEAR(v, 0.0f, 1e-6f);
     EXPECT_EQ(gate->render(8192, &pull, out), Units::Status::tooManyFramesToProcess);
+}
+
+// The unit hands the caller's buffers to the kernel where it can; however the input and output
+// lists share memory, each block comes out as the kernel gives it for the mono mix.
+TEST(SpacePedalUnit, EveryWayOfSharingBuffersGivesTheKernelsFrames) {
+    enum Buffer { a, b, l, r };
+    struct Layout {
+        const char* name;
+        Buffer in[2], out[2];
+    };
+    const Layout layouts[] = {
+        {"stereo into its own outputs", {a, b}, {l, r}},
+        {"stereo in place", {a, b}, {a, b}},
+        {"mono into its own outputs", {a, a}, {l, r}},
+        {"mono over the left", {a, a}, {a, r}},
+        {"mono over the right", {a, a}, {l, a}},
+    };
+    constexpr uint32_t n = 300;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> d(-0.5f, 0.5f);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        SpacePedalUnit unit({EffectComponent::code("aufx"), EffectComponent::code("Stap"), EffectComponent::code("Oxbn")});
+        unit.allocateRenderResources();
+        sk_kernel* reference = sk_create(uint32_t(SpacePedal::tape), 48000);
+        sk_reset(reference);
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> memory[4] = {std::vector<float>(n), std::vector<float>(n), std::vector<float>(n, 9),
+                                            std::vector<float>(n, 9)};
+            for (uint32_t i = 0; i < n; ++i) memory[a][i] = d(rng), memory[b][i] = d(rng);
+            std::vector<float> mono(n), left(n), right(n);
+            for (uint32_t i = 0; i < n; ++i)
+                mono[i] = layout.in[1] == a ? memory[a][i] : 0.5f * (memory[a][i] + memory[b][i]);
+            sk_process(reference, mono.data(), left.data(), right.data(), int32_t(n));
+            Units::BufferList in, out;
+            in.count = out.count = 2;
+            for (int c = 0; c < 2; ++c) {
+                in.buffers[c] = {memory[layout.in[c]].data(), 4 * n};
+                out.buffers[c] = {memory[layout.out[c]].data(), 4 * n};
+            }
+            ASSERT_EQ(unit.renderBlock(n, in, out), Units::Status::noError);
+            for (uint32_t i = 0; i < n; ++i) {
+                ASSERT_EQ(out.buffers[0].data[i], left[i]) << "block " << block << " frame " << i;
+                ASSERT_EQ(out.buffers[1].data[i], right[i]) << "block " << block << " frame " << i;
+            }
+        }
+        sk_destroy(reference);
+    }
 }
 
 #include "RuruvavOzed/Boards/SpaceModel.h"
