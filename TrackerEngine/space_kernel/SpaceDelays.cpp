@@ -18,16 +18,8 @@ void runTape(Record& r, const float u[4], const float* in, float* left, float* r
     float treble = r.filter[0], bass = r.filter[1]; // the echo's 3200 Hz low-pass, and its 110 Hz one
     for (int32_t start = 0; start < frames; start += kSineBlock) {
         const int32_t n = std::min(kSineBlock, frames - start);
-        double angle[2][kSineBlock];
         float wave[2][kSineBlock];
-        for (int32_t i = 0; i < n; ++i) {
-            advance(phaseA, 0.55, fs);
-            advance(phaseB, 6.3, fs);
-            angle[0][i] = oscAngle(phaseA);
-            angle[1][i] = oscAngle(phaseB);
-        }
-        sines(angle[0], wave[0], n);
-        sines(angle[1], wave[1], n);
+        twoSines(phaseA, 0.55, phaseB, 6.3, fs, wave[0], wave[1], n);
         for (int32_t i = 0; i < n; ++i) {
             const float x = in[start + i];
             if (glided <= 0)

@@ -220,6 +220,10 @@ inline float osc(double phase, double offset = 0.0) { return float(std::sin(oscA
 // up to kSineBlock angles ahead of the frames that use them.
 void sines(const double* angle, float* out, int32_t n);
 constexpr int32_t kSineBlock = 64;
+// The sines of two oscillators at hzA and hzB over the next n frames (n <= kSineBlock), each
+// phase moved on a frame before its sine, as advance then osc give them.
+void twoSines(double& phaseA, double hzA, double& phaseB, double hzB, double fs, float* waveA, float* waveB,
+              int32_t n);
 // The modulation kinds' sweep: the first knob sets its rate from lowHz to lowHz * span on a log
 // scale (kept in that knob's memo); phase A moves on by one frame at that rate.
 inline double sweepRate(Record& r, float u, double lowHz, double span, double fs)

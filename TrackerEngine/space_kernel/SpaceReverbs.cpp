@@ -15,6 +15,7 @@ void lineGains(float gain[8], const double* nominalMs, double t60)
 // The most frames the reverbs run stage by stage: each stage's lines are read for all of them
 // before any is written, which holds while the block is no longer than the shortest delay.
 constexpr int32_t kTankBlock = 64;
+static_assert(kTankBlock <= kSineBlock, "the room takes a stretch's sines at once");
 
 // Schroeder allpasses over a block of z in place: every frame's tap, then the sums, then the writes.
 void schroeders(Line& line, Line::Delay delay, float g, float* z, int32_t n)
@@ -121,16 +122,8 @@ void runRoom(Record& r, const float u[4], const float* in, float* left, float* r
         t.shortLine.taps(before, z, n);
         t.shortLine.pushes(in + start, n);
         t.diffuse(0.6f, z, n);
-        double angle[2][kTankBlock];
-        float wave[2][kTankBlock];
-        for (int32_t k = 0; k < n; ++k) {
-            advance(phaseA, 0.31, fs);
-            advance(phaseB, 0.47, fs);
-            angle[0][k] = oscAngle(phaseA);
-            angle[1][k] = oscAngle(phaseB);
-        }
-        sines(angle[0], wave[0], n);
-        sines(angle[1], wave[1], n);
+        float wave[2][kSineBlock];
+        twoSines(phaseA, 0.31, phaseB, 0.47, fs, wave[0], wave[1], n);
         for (int i = 0; i < 8; ++i)
             if (i != 2 && i != 5)
                 t.lines[i].taps(t.delay[i], tap[i], n);

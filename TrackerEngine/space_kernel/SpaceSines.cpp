@@ -1,6 +1,7 @@
 // The oscillators' sines a block at a time: float(std::sin(angle)) for every angle, four at a time.
 #include "TrackerEngine/space_kernel/SpaceRecord.h"
 
+#include <cstddef>
 #include <cstring>
 
 // The sines get an AVX2 clone picked at load time on machines that have it (four angles a
@@ -32,30 +33,20 @@ constexpr double kHalfPi3 = 2.02226624879595063154e-21;
 constexpr double kTwoOverPi = 0.63661977236758134308;
 constexpr double kRound = 6755399441055744.0; // 1.5 × 2^52: adding it rounds to a whole number
 
+// c[0]·x^(N-1) + c[1]·x^(N-2) + … + c[N-1], by Horner's rule.
+template <std::size_t N>
+SPACE_SINES_INLINE void horner(const Doubles& x, const double (&c)[N], Doubles& out)
+{
+    out = x * c[0] + c[1];
+    for (std::size_t k = 2; k < N; ++k)
+        out = out * x + c[k];
+}
+
 // Taylor series on |r| ≤ π/4 to r^13 and r^14: the terms left out are below 2^-44 of the value.
-SPACE_SINES_INLINE void sinPoly(const Doubles& r, Doubles& out)
-{
-    const Doubles r2 = r * r;
-    Doubles p = r2 * (1.0 / 6227020800.0); // r^2/13!
-    p = p - 1.0 / 39916800.0;              // 1/11!
-    p = p * r2 + 1.0 / 362880.0;           // 1/9!
-    p = p * r2 - 1.0 / 5040.0;             // 1/7!
-    p = p * r2 + 1.0 / 120.0;              // 1/5!
-    p = p * r2 - 1.0 / 6.0;                // 1/3!
-    out = r + r * r2 * p;
-}
-SPACE_SINES_INLINE void cosPoly(const Doubles& r, Doubles& out)
-{
-    const Doubles r2 = r * r;
-    Doubles p = r2 * (1.0 / 87178291200.0); // r^2/14!
-    p = p - 1.0 / 479001600.0;              // 1/12!
-    p = p * r2 + 1.0 / 3628800.0;           // 1/10!
-    p = p * r2 - 1.0 / 40320.0;             // 1/8!
-    p = p * r2 + 1.0 / 720.0;               // 1/6!
-    p = p * r2 - 1.0 / 24.0;                // 1/4!
-    p = p * r2 + 0.5;                       // 1/2!
-    out = 1.0 - r2 * p;
-}
+constexpr double kSinTerms[] = {1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0,
+                                1.0 / 120.0, -1.0 / 6.0}; // ±1/13! … 1/3!
+constexpr double kCosTerms[] = {1.0 / 87178291200.0, -1.0 / 479001600.0, 1.0 / 3628800.0, -1.0 / 40320.0,
+                                1.0 / 720.0, -1.0 / 24.0, 0.5}; // ±1/14! … 1/2!
 
 /// Four sines rounded to float, and which of them lie too near the middle between two floats to
 /// be sure they round as std::sin's value does. The double sine here is within 2^-44 of the true
@@ -69,9 +60,12 @@ SPACE_SINES_INLINE void fourSines(const double* angle, Floats& out, Words& unsur
     const Doubles k = shifted - kRound;
     const Words quadrant = reinterpret_cast<Words>(shifted) & 3; // a cast between vectors of one size keeps the bits
     const Doubles r = ((a - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+    const Doubles r2 = r * r;
     Doubles s, c;
-    sinPoly(r, s);
-    cosPoly(r, c);
+    horner(r2, kSinTerms, s);
+    s = r + r * r2 * s;
+    horner(r2, kCosTerms, c);
+    c = 1.0 - r2 * c;
     Doubles v = (quadrant & 1) != 0 ? c : s;
     v = (quadrant & 2) != 0 ? -v : v;
 
@@ -104,6 +98,20 @@ SPACE_SINES_INLINE void storeSines(const double* angle, float* out)
 }
 
 } // namespace
+
+void twoSines(double& phaseA, double hzA, double& phaseB, double hzB, double fs, float* waveA, float* waveB,
+              int32_t n)
+{
+    double angle[2][kSineBlock];
+    for (int32_t k = 0; k < n; ++k) {
+        advance(phaseA, hzA, fs);
+        advance(phaseB, hzB, fs);
+        angle[0][k] = oscAngle(phaseA);
+        angle[1][k] = oscAngle(phaseB);
+    }
+    sines(angle[0], waveA, n);
+    sines(angle[1], waveB, n);
+}
 
 SPACE_SINES_CLONES void sines(const double* angle, float* out, int32_t n)
 {

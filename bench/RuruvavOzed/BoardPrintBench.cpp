@@ -1,5 +1,6 @@
 // Print speed of a five-pedal board (a fitted fuzz, tape echo, chorus, compressor and plate) as a
 // multiple of real time: counter "x_realtime" = seconds of audio printed per second of wall time.
+// Beside it, a memcpy of the print's input samples gives the machine's memory speed.
 #include "RuruvavOzed/Boards/BoardChain.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace RuruvavOzed;
 
@@ -43,5 +45,17 @@ void BM_PrintFivePedalBoard(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()) * 10.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintFivePedalBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: the print's input samples copied between two buffers already in memory.
+void BM_PrintFivePedalBoardMemcpyBaseline(benchmark::State& state) {
+    std::vector<float> from(size_t(48000 * 10), 0.25f), to(from.size(), 0.0f);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), sizeof(float) * from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sizeof(float) * from.size()));
+}
+BENCHMARK(BM_PrintFivePedalBoardMemcpyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
