@@ -1,6 +1,7 @@
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/JSONValue.h"
 #include "VornAPIKit/Models/DocRecords.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 
@@ -10,24 +11,6 @@
 using namespace VornAPIKit;
 
 namespace {
-
-qint64 peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 // A doc whose body is millions of empty objects in a member the record ignores, the costliest
 // shape for a tree of separately allocated values: reading it holds at most 8 times the body,
@@ -40,10 +23,10 @@ TEST(JSONDocument, ABodyOfManySmallValuesCostsAFewTimesItsSize)
     while (body.size() < size)
         body += ",{}";
     body += "]}";
-    resetPeak();
-    const qint64 base = peakKiB();
+    PeakMemory::resetPeak();
+    const qint64 base = PeakMemory::peakKiB();
     const DocDetail doc = JSONDecoder::decode<DocDetail>(body);
-    const qint64 grown = peakKiB() - base;
+    const qint64 grown = PeakMemory::peakKiB() - base;
     EXPECT_EQ(doc.content, QStringLiteral("riffs"));
     EXPECT_LT(grown, qint64(body.size() / 1024) * 7) << grown << " KiB for a body of " << body.size() / 1024 << " KiB";
 }

@@ -11,6 +11,7 @@
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Models/FileRecords.h"
 #include "VornAPIKit/Models/FileRefusal.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QProcess>
@@ -254,24 +255,6 @@ TEST(MemoryFiles, PartUploadsTakeUpToOneGibibyteAndPlanItWithoutHoldingItsParts)
     EXPECT_EQ(plan.parts.withNumber(268435457), std::nullopt);
 }
 
-// The process's peak resident memory in KiB since the last reset.
-qint64 peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 // The driver sends a file's parts without holding the file a second time: the upload keeps its
 // bytes once, and the peak grows by little more than the file.
@@ -291,10 +274,10 @@ TEST(MemoryFiles, TheDriverHoldsALargeFileOnce)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), size);
     }
-    resetPeak();
-    const qint64 base = peakKiB();
+    PeakMemory::resetPeak();
+    const qint64 base = PeakMemory::peakKiB();
     const StoredFile stored = run(world.files.uploadInParts(QUrl::fromLocalFile(path), request("take.wav", 0), {}));
-    const qint64 grown = peakKiB() - base;
+    const qint64 grown = PeakMemory::peakKiB() - base;
     EXPECT_EQ(stored.sha256, QString::fromLatin1(digest));
     EXPECT_EQ(stored.sizeBytes, size);
     EXPECT_LT(grown, qint64(size / 1024) * 3 / 2) << grown << " KiB for a file of " << size / 1024 << " KiB";
