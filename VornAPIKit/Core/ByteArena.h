@@ -14,13 +14,22 @@ class ByteArena {
 public:
     static constexpr qsizetype largestCopy = 1024;
 
+    ByteArena() = default;
+    ByteArena(ByteArena &&other) noexcept;
+    ByteArena &operator=(ByteArena &&other) noexcept;
+    ~ByteArena();
+
     QByteArray copy(QByteArrayView bytes);
 
 private:
     void startBlock(qsizetype needed);
+    // Gives back the block's references no copy took, and the block.
+    void releaseBlock();
 
     QByteArray block_;
     qsizetype used_ = 0;
+    // References to the block counted in advance that no copy has taken yet.
+    int unclaimed_ = 0;
     qsizetype nextBlockSize_ = 4 * 1024;
 };
 

@@ -38,7 +38,9 @@ public:
             return false;
         qsizetype start = 0;
         while (start < size) {
-            const void *found = std::memchr(bytes + start, '\n', size_t(size - start));
+            // The empty line that closes every event is found without a call.
+            const void *found =
+                bytes[start] == '\n' ? bytes + start : std::memchr(bytes + start, '\n', size_t(size - start));
             const qsizetype end = found ? static_cast<const char *>(found) - bytes : size;
             // The line's bytes before its line feed (a carriage return among them) count.
             if (end - start > maximumLineSize_ - pending_.size()) {

@@ -3,19 +3,57 @@
 #include "VornAPIKit/Core/ByteSize.h"
 #include "VornAPIKit/Core/VornError.h"
 
+#include <cstring>
 #include <utility>
 
 namespace VornAPIKit {
 
-std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line) { return consume(line, nullptr); }
+namespace {
+
+// A comparison of a few bytes the compiler writes out, where a call to compare them cost more
+// than the comparison.
+template<std::size_t N>
+bool startsWith(QByteArrayView bytes, const char (&prefix)[N])
+{
+    return bytes.size() >= qsizetype(N - 1) && std::memcmp(bytes.data(), prefix, N - 1) == 0;
+}
+
+} // namespace
+
+std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line)
+{
+    if (!step(line, nullptr))
+        return std::nullopt;
+    return SSEFrame{takeEventName(), std::exchange(data_, QByteArray())};
+}
 
 std::optional<SSEFrame> SSEFrameParser::consume(QByteArray &&line)
 {
     QByteArray owned = std::move(line);
-    return consume(QByteArrayView(owned), &owned);
+    if (!step(QByteArrayView(owned), &owned))
+        return std::nullopt;
+    return SSEFrame{takeEventName(), std::exchange(data_, QByteArray())};
 }
 
-std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line, QByteArray *owned)
+void SSEFrameParser::consume(QByteArrayView line, std::vector<SSEFrame> &frames)
+{
+    if (step(line, nullptr))
+        frames.emplace_back(takeEventName(), std::exchange(data_, QByteArray()));
+}
+
+void SSEFrameParser::consume(QByteArray &&line, std::vector<SSEFrame> &frames)
+{
+    QByteArray owned = std::move(line);
+    if (step(QByteArrayView(owned), &owned))
+        frames.emplace_back(takeEventName(), std::exchange(data_, QByteArray()));
+}
+
+QString SSEFrameParser::takeEventName()
+{
+    return eventName_.isEmpty() ? QStringLiteral("message") : std::exchange(eventName_, QString());
+}
+
+bool SSEFrameParser::step(QByteArrayView line, QByteArray *owned)
 {
     // A byte order mark may open the body; it is not part of the first field's name.
     if (std::exchange(atStart_, false) && line.startsWith(QByteArrayView("\xEF\xBB\xBF")))
@@ -24,29 +62,31 @@ std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line, QByteArray 
         if (!hasData_) {
             // A frame with a name but no data is dropped, name and all.
             eventName_.clear();
-            return std::nullopt;
+            return false;
         }
-        SSEFrame frame{eventName_.isEmpty() ? QStringLiteral("message") : std::move(eventName_), std::move(data_)};
-        eventName_ = QString();
-        data_ = QByteArray();
         hasData_ = false;
-        return frame;
+        return true;
     }
     if (line.front() == ':')
-        return std::nullopt;
+        return false;
 
-    // A field without a colon has an empty value, placed at the line's end.
+    // A field without a colon has an empty value, placed at the line's end. Most lines are data
+    // lines, whose first colon is known to follow "data".
     QByteArrayView field = line;
     QByteArrayView value = line.sliced(line.size());
-    if (const qsizetype colon = line.indexOf(':'); colon >= 0) {
-        field = line.first(colon);
-        value = line.sliced(colon + 1);
-        if (value.startsWith(' '))
-            value = value.sliced(1);
+    if (startsWith(line, "data:")) {
+        field = line.first(4);
+        value = line.sliced(5);
+    } else if (const void *colon = std::memchr(line.data(), ':', std::size_t(line.size()))) {
+        const qsizetype at = static_cast<const char *>(colon) - line.data();
+        field = line.first(at);
+        value = line.sliced(at + 1);
     }
-    if (field == QByteArrayView("event")) {
+    if (!value.isEmpty() && value.front() == ' ')
+        value = value.sliced(1);
+    if (startsWith(field, "event") && field.size() == 5) {
         eventName_ = QString::fromUtf8(value);
-    } else if (field == QByteArrayView("data")) {
+    } else if (startsWith(field, "data") && field.size() == 4) {
         if (value.size() + (hasData_ ? 1 : 0) > maximumEventSize_ - data_.size())
             throw VornError::invalidResponse(
                 QStringLiteral("one of its events is larger than %1.").arg(byteSizeText(maximumEventSize_)));
@@ -63,7 +103,7 @@ std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line, QByteArray 
         }
         hasData_ = true;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace VornAPIKit

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <optional>
+#include <vector>
 
 namespace VornAPIKit {
 
@@ -27,8 +28,15 @@ public:
     // data without a copy, which is what keeps one huge event from being copied again.
     std::optional<SSEFrame> consume(QByteArray &&line);
 
+    // The same, a finished frame appended to `frames` instead: a stream of many small events moves
+    // no frame on its way into the batch that carries it.
+    void consume(QByteArrayView line, std::vector<SSEFrame> &frames);
+    void consume(QByteArray &&line, std::vector<SSEFrame> &frames);
+
 private:
-    std::optional<SSEFrame> consume(QByteArrayView line, QByteArray *owned);
+    // Takes one line; true when it closed a frame with data, which the members then hold.
+    bool step(QByteArrayView line, QByteArray *owned);
+    QString takeEventName();
 
     QString eventName_;
     // The data lines so far, joined with line feeds as they come.

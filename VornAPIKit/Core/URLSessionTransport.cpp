@@ -555,8 +555,7 @@ struct BodyReader {
                 if (refused)
                     return;
                 try {
-                    if (auto frame = parser.consume(std::forward<decltype(line)>(line)))
-                        batch.push_back(std::move(*frame));
+                    parser.consume(std::forward<decltype(line)>(line), batch);
                 } catch (const VornError &error) {
                     refused = error;
                 }

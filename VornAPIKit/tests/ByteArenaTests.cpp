@@ -39,13 +39,17 @@ TEST(ByteArena, CopiesAreArraysOfTheirOwn)
     EXPECT_EQ(copies[3], expected[3]);
     EXPECT_EQ(copies[0], expected[0]);
 
-    // The last copy of a block may grow in place; nothing else is left to overwrite.
+    // The last copy of a block is its only owner once the arena (moved or not) and the other
+    // copies have gone, so it may grow in place; nothing else is left to overwrite.
     std::optional<QByteArray> last;
     {
         ByteArena arena;
         last = arena.copy(QByteArrayView("first"));
-        const QByteArray second = arena.copy(QByteArrayView("second"));
+        ByteArena moved = std::move(arena);
+        const QByteArray second = moved.copy(QByteArrayView("second"));
+        EXPECT_FALSE(last->isDetached());
     }
+    EXPECT_TRUE(last->isDetached());
     last->append(QByteArray(100, 'z'));
     EXPECT_EQ(*last, "first" + QByteArray(100, 'z'));
 }

@@ -36,22 +36,25 @@ T run(QCoro::Task<T> &&task)
 }
 
 // One of the tests' scripted servers, started once for the whole run; the words of its first line
-// ("PORT 1234" or "PORTS 1234 5678"). OXB_BENCH_SERVER_CPU=N runs the server on core N, so that a
-// run pinned to one core (`taskset -c 6`) measures the client and curl, not their share of the core
-// with the interpreter.
+// ("PORT 1234" or "PORTS 1234 5678"). OXB_BENCH_SERVER_CPU runs the server on the cores it lists,
+// as taskset's -c does ("4", "4-14", "4,6-8"), so that a run pinned to one core (`taskset -c 3`)
+// measures the client and curl, not their share of the core with the interpreter.
 inline QStringList startServer(const char *script)
 {
     OxbaneBench::application();
     auto *process = new QProcess; // lives as long as the run
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (const char *cpu = std::getenv("OXB_BENCH_SERVER_CPU"); cpu && *cpu) {
-        const int core = std::atoi(cpu);
-        process->setChildProcessModifier([core] {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(core, &set);
-            sched_setaffinity(0, sizeof set, &set);
-        });
+    if (const char *cpus = std::getenv("OXB_BENCH_SERVER_CPU"); cpus && *cpus) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (const QByteArray &range : QByteArray(cpus).split(',')) {
+            const QList<QByteArray> ends = range.split('-');
+            const int first = ends.value(0).trimmed().toInt();
+            const int last = ends.size() > 1 ? ends.value(1).trimmed().toInt() : first;
+            for (int core = first; core <= last && core < CPU_SETSIZE; ++core)
+                CPU_SET(core, &set);
+        }
+        process->setChildProcessModifier([set] { sched_setaffinity(0, sizeof set, &set); });
     }
     process->start(QStringLiteral(OXB_BENCH_PYTHON),
                    {QStringLiteral(OXB_SOURCE_DIR "/VornAPIKit/tests/server/") + QString::fromLatin1(script)});
