@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -47,7 +49,8 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
     : QWidget(parent)
 {
     identify(this, QStringLiteral("studio.zorlo.sheet"));
-    setFixedSize(300, 360);
+    setFixedWidth(sheetWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
@@ -58,10 +61,22 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
     column->addWidget(chats_, 0, Qt::AlignLeft);
     column->addWidget(newChat_, 0, Qt::AlignLeft);
     column->addWidget(new ChromeRule(this));
-    if (const auto& rows = VornChatParts::current().modelMenuRows)
-        column->addWidget(rows(store, true, openSettings, this), 1);
-    else
-        column->addStretch(1);
+    if (const auto& makeRows = VornChatParts::current().modelMenuRows) {
+        // The rows come and go as the servers' model lists load; the sheet's height follows them.
+        rowsArea_ = new QScrollArea(this);
+        rowsArea_->setFrameShape(QFrame::NoFrame);
+        rowsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rowsArea_->setWidgetResizable(true);
+        rowsArea_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QWidget* rows = makeRows(store, true, openSettings, rowsArea_);
+        rowsArea_->setWidget(rows);
+        // setWidget turns the rows' own fill on; the sheet's ground shows through instead.
+        rows->setAutoFillBackground(false);
+        rowsArea_->viewport()->setAutoFillBackground(false);
+        rows->installEventFilter(this);
+        column->addWidget(rowsArea_);
+        fitRows();
+    }
     connect(chats_, &QAbstractButton::clicked, this, [&store, close, showChats] {
         close();
         if (showChats)
@@ -79,6 +94,38 @@ VornyHeadSheet::VornyHeadSheet(VornChatStore& store, std::function<void()> close
         if (store.headerLabel() != label)
             close();
     });
+}
+
+void VornyHeadSheet::setRoom(int height)
+{
+    room_ = std::max(0, height);
+    fitRows();
+}
+
+void VornyHeadSheet::fitRows()
+{
+    if (!rowsArea_)
+        return;
+    QWidget* rows = rowsArea_->widget();
+    const QMargins margins = layout()->contentsMargins();
+    const int rowsWidth = sheetWidth - margins.left() - margins.right();
+    const int wanted = rows->hasHeightForWidth() ? rows->heightForWidth(rowsWidth) : rows->sizeHint().height();
+    // What the sheet holds besides the rows: its margins, the two buttons and the rule, with their gaps.
+    int above = margins.top() + margins.bottom();
+    for (int i = 0; i < layout()->count(); ++i)
+        if (QLayoutItem* item = layout()->itemAt(i); item->widget() != rowsArea_)
+            above += item->sizeHint().height() + static_cast<QVBoxLayout*>(layout())->spacing();
+    const int height = std::clamp(wanted, 0, std::max(0, room_ - above));
+    if (rowsArea_->height() != height || rowsArea_->minimumHeight() != height)
+        rowsArea_->setFixedHeight(height);
+}
+
+bool VornyHeadSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // A row added, removed or rewrapped asks its layout to run again: the sheet takes the new height.
+    if (rowsArea_ && watched == rowsArea_->widget() && event->type() == QEvent::LayoutRequest)
+        fitRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 void VornyHeadSheet::paintEvent(QPaintEvent*)
@@ -163,9 +210,16 @@ void VornyHeadButton::openSheet()
     popover->setObjectName(QStringLiteral("studio.zorlo.popover"));
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new VornyHeadSheet(store_, [this] { closeSheet(); }, openSettings_, showChats_, popover));
-    // The sheet follows the user's appearance like a window of its own.
+    // The popover is exactly as big as the sheet, also when the sheet's rows change.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* sheet = new VornyHeadSheet(store_, [this] { closeSheet(); }, openSettings_, showChats_, popover);
+    layout->addWidget(sheet);
+    // It hangs 6 points below the button: it may reach down to the screen's edge, less a margin.
+    if (QScreen* screen = this->screen())
+        sheet->setRoom(screen->availableGeometry().bottom() - mapToGlobal(QPoint(0, height())).y() - 6 - 8);
+    // The sheet follows the user's appearance like a window of its own, its kit colours too.
     themed(popover);
+    followStudioScheme(popover);
     sheet_ = popover;
     connect(popover, &QObject::destroyed, this, [this] { sheet_ = nullptr; });
     popover->present();

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace OxbaneStudio {
@@ -22,22 +23,33 @@ class EffectsRack;
 class VornChatView;
 class ZorloConnection;
 
-// The popover's content: "Chats", "New chat" and the model menu's rows.
+// The popover's content: "Chats", "New chat" and the model menu's rows. It is 300 points wide and as
+// tall as its rows, up to the room it is given; past that the rows scroll.
 class VornyHeadSheet : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int sheetWidth = 300;
+
     // `showChats` turns to the chat list (the screen cross-fades to it).
     VornyHeadSheet(VornChatStore& store, std::function<void()> close, std::function<void()> openSettings,
                    std::function<void()> showChats, QWidget* parent = nullptr);
     ChipButton* chatsButton() const { return chats_; }
     ChipButton* newChatButton() const { return newChat_; }
+    QScrollArea* rowsArea() const { return rowsArea_; }
+    // The tallest the sheet may grow: the screen's room below where it hangs.
+    void setRoom(int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitRows();
+
     ChipButton* chats_;
     ChipButton* newChat_;
+    QScrollArea* rowsArea_ = nullptr;
+    int room_ = QWIDGETSIZE_MAX;
 };
 
 // The face that was on screen, fading out over the one that replaced it (0.18 s, ease in and out).

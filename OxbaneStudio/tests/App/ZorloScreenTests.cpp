@@ -4,6 +4,8 @@
 
 #include "ZorloViewSupport.h"
 
+#include "../support/UserInput.h"
+
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatActionStrip.h"
@@ -490,6 +492,83 @@ TEST(SwimFrames, AFrameWithoutDelayShowsForATwelfthAndACutFileKeepsWholeFrames)
     EXPECT_LT(cut->images.size(), 12u);
 }
 
+// ----- the model menu
+
+// The head sheet is as tall as its rows: nothing but its margin lies below the last row, also after
+// a server's model list loads while it is open; a list longer than the screen's room scrolls inside
+// a sheet that ends above the screen's edge.
+TEST_F(ChatScreen, TheModelMenuIsAsTallAsItsRows)
+{
+    struct Case {
+        const char* name;
+        int models;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"two models", 2, false}, Case{"forty models", 40, true}}) {
+        SCOPED_TRACE(c.name);
+        store->setDevices({{.id = "a", .name = "Studio PC", .baseURL = server.url().toString(), .isOnline = true, .isThisMachine = true,
+                            .beatIsFresh = true}});
+        store->hasRoster = true;
+        store->setDeviceCatalogs({{"a", VornCatalogLoading{}}});
+        QWidget window;
+        auto* button = new VornyHeadButton(*store, {}, {}, &window);
+        button->move(200, 8);
+        button->resize(button->sizeHint());
+        StudioTest::shown(window, {720, 480});
+        user::click(button);
+        ASSERT_TRUE(button->showsSheet());
+        QWidget* popover = button->sheet();
+        auto* sheet = popover->findChild<VornyHeadSheet*>();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return popover->isVisible(); }, 10));
+        StudioTest::settle();
+        const auto bandBelowTheLastRow = [&] {
+            QWidget* add = one(*sheet, "panel.vorny.model.addLocalAI");
+            QWidget* viewport = sheet->rowsArea()->viewport();
+            return viewport->mapTo(sheet, QPoint(0, viewport->height())).y() - add->mapTo(sheet, QPoint(0, add->height())).y();
+        };
+        const auto fits = [&] {
+            return popover->size() == sheet->size() && sheet->width() == 300 && sheet->height() - sheet->rowsArea()->geometry().bottom() - 1 == 10;
+        };
+        EXPECT_TRUE(fits()) << sheet->width() << "x" << sheet->height() << " in " << popover->width() << "x" << popover->height();
+        EXPECT_EQ(bandBelowTheLastRow(), 0) << "while the list is read";
+        const int reading = sheet->height();
+
+        std::vector<VornDeviceModel> models;
+        for (int i = 0; i < c.models; ++i)
+            models.push_back({QStringLiteral("org/model-%1b").arg(i + 1), {}, {}});
+        store->setDeviceCatalogs({{"a", VornCatalogLoaded<std::vector<VornDeviceModel>>{models}}});
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return one(*sheet, "panel.vorny.model.device.a.org/model-1b") && sheet->height() > reading && fits(); }, 10))
+            << "the sheet grows with its rows";
+        StudioTest::settle();
+        EXPECT_TRUE(fits());
+        const QRect room = button->screen()->availableGeometry();
+        EXPECT_LE(popover->geometry().bottom(), room.bottom()) << "the sheet ends on the screen";
+        QScrollBar* bar = sheet->rowsArea()->verticalScrollBar();
+        EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+        if (c.scrolls)
+            bar->setValue(bar->maximum());
+        StudioTest::settle();
+        EXPECT_EQ(bandBelowTheLastRow(), 0) << "at the list's end";
+
+        // The ground below the last row is the sheet's own in both appearances: light, then dark.
+        const std::string state = c.scrolls ? "model-menu-long" : "model-menu";
+        StudioTest::grabBothAppearances(*popover, folder, state);
+        const QPoint margin(sheet->width() / 2, sheet->height() - 4);
+        for (const auto& [appearance, light] : {std::pair{"light", true}, std::pair{"dark", false}}) {
+            const QImage picture(QString::fromStdString((StudioTest::pictures(folder) / (state + "-" + appearance + ".png")).string()));
+            ASSERT_FALSE(picture.isNull()) << appearance;
+            const int lightness = picture.pixelColor(sheet->mapTo(popover, margin) * (picture.width() / qreal(popover->width()))).lightness();
+            if (light)
+                EXPECT_GT(lightness, 200) << appearance;
+            else
+                EXPECT_LT(lightness, 100) << appearance;
+        }
+        button->closeSheet();
+        StudioTest::settle();
+    }
+}
+
 // ----- the screen on the studio
 
 struct StudioScreen : ChatScreen {
@@ -523,7 +602,7 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     ASSERT_TRUE(screen.headButton()->showsSheet());
     QWidget* sheet = one(*screen.headButton()->sheet(), "studio.zorlo.sheet");
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->size(), QSize(300, 360));
+    EXPECT_EQ(sheet->width(), 300);
     for (const char* id : {"studio.zorlo.chats", "studio.zorlo.newChat"})
         EXPECT_TRUE(one(*sheet, id)) << id;
     StudioTest::grabBothAppearances(*screen.headButton()->sheet(), folder, "model-menu");
