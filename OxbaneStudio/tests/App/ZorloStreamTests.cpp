@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,44 @@ struct OpenChat : ::testing::Test, Screen {
     {
         view = std::make_unique<VornChatView>(chat, true, *store);
         StudioTest::shown(*view, size);
+    }
+
+    // A chat of `pairs` asks and answers, then the newest ask with an answer still empty; returns
+    // that ask.
+    VornChatEntry chatEndingInAnAsk(int pairs)
+    {
+        std::vector<VornChatEntry> rows;
+        for (int i = 0; i < pairs; ++i) {
+            rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
+            rows.push_back(answer(QStringLiteral("Answer %1").arg(i)));
+        }
+        VornChatEntry latest = ask("The newest ask");
+        rows.push_back(latest);
+        rows.push_back(answer(QString()));
+        chat->setTranscript(rows);
+        return latest;
+    }
+
+    // The newest answer grows to `letters` letters in words of forty, as a stream grows it.
+    void growTheAnswer(int letters)
+    {
+        chat->editTranscript([&](auto& entries) {
+            entries.back().text = QString(letters, QLatin1Char('w')).replace(QRegularExpression("(w{40})"), "\\1 ");
+        });
+        chat->bumpScroll(true);
+    }
+
+    // True while `row` stands at the top of the transcript.
+    bool standsAtTheTop(QWidget* row) const
+    {
+        return std::abs(row->mapTo(view->transcript()->widget(), QPoint()).y() - view->transcript()->verticalScrollBar()->value()) <= 1;
+    }
+
+    // True once the view's own animated scroll has run to its end (or none runs).
+    bool scrollEnded() const
+    {
+        auto* animation = view->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        return animation && animation->state() == QAbstractAnimation::Stopped;
     }
 };
 
@@ -208,34 +247,24 @@ TEST_F(OpenChat, ScrollingUpUnpinsAndCountsTheRowsThatArrive)
     chat->requestFind();
     view->findField()->setText(QStringLiteral("Ask 0"));
     ASSERT_TRUE(StudioTest::waitUntil([&] { return view->tailDistance() > 300; }, 10));
-    StudioTest::waitUntil([] { return false; }, 0.4);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return scrollEnded(); }, 10)) << "the scroll ran to its end";
+    StudioTest::settle();
+    EXPECT_GT(view->tailDistance(), 300);
     EXPECT_TRUE(chat->tailPin().isPinned);
 }
 
 TEST_F(OpenChat, ANewAskStaysAtTheTopUntilTheTailIsReached)
 {
-    std::vector<VornChatEntry> rows;
-    for (int i = 0; i < 10; ++i) {
-        rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
-        rows.push_back(answer(QStringLiteral("Answer %1").arg(i)));
-    }
-    VornChatEntry latest = ask("The newest ask");
-    rows.push_back(latest);
-    VornChatEntry growing = answer(QString());
-    rows.push_back(growing);
-    chat->setTranscript(rows);
+    const VornChatEntry latest = chatEndingInAnAsk(10);
     show({720, 360});
     StudioTest::settle();
     chat->setTurning(true);
     chat->setTurnAnchorID(latest.id);
     EXPECT_FALSE(view->tailReached());
-    chat->editTranscript([&](auto& entries) { entries.back().text = QString(2000, QLatin1Char('w')).replace(QRegularExpression("(w{40})"), "\\1 "); });
-    chat->bumpScroll(true);
+    growTheAnswer(2000);
     QWidget* askRow = view->rowOf(latest.id);
     ASSERT_TRUE(askRow);
-    ASSERT_TRUE(StudioTest::waitUntil([&] {
-        return std::abs(askRow->mapTo(view->transcript()->widget(), QPoint()).y() - view->transcript()->verticalScrollBar()->value()) <= 1;
-    }, 10)) << "the ask stands at the top";
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return standsAtTheTop(askRow); }, 10)) << "the ask stands at the top";
 }
 
 // When the stream ends, a reader still following sees the answer's last line instead of its ask; one
@@ -244,27 +273,18 @@ TEST_F(OpenChat, AtTheStreamsEndTheFollowedTranscriptShowsTheLastLine)
 {
     for (const bool scrolledAway : {false, true}) {
         SCOPED_TRACE(scrolledAway ? "scrolled away" : "following");
-        std::vector<VornChatEntry> rows;
-        for (int i = 0; i < 6; ++i) {
-            rows.push_back(ask(QStringLiteral("Ask %1").arg(i)));
-            rows.push_back(answer(QStringLiteral("Answer %1").arg(i)));
-        }
-        VornChatEntry latest = ask("The newest ask");
-        rows.push_back(latest);
-        VornChatEntry growing = answer(QString());
-        rows.push_back(growing);
-        chat->setTranscript(rows);
+        const VornChatEntry latest = chatEndingInAnAsk(6);
         chat->setTailPin({true, 0});
         show({720, 360});
         StudioTest::settle();
         chat->setTurning(true);
         chat->setTurnAnchorID(latest.id);
-        chat->editTranscript([&](auto& entries) { entries.back().text = QString(4000, QLatin1Char('w')).replace(QRegularExpression("(w{40})"), "\\1 "); });
-        chat->bumpScroll(true);
+        growTheAnswer(4000);
         QScrollBar* bar = view->transcript()->verticalScrollBar();
         QWidget* askRow = view->rowOf(latest.id);
         ASSERT_TRUE(askRow);
-        ASSERT_TRUE(StudioTest::waitUntil([&] { return std::abs(askRow->mapTo(view->transcript()->widget(), QPoint()).y() - bar->value()) <= 1; }, 10));
+        // Once the scroll there has ended: a reader who scrolls away stops it.
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return standsAtTheTop(askRow) && scrollEnded(); }, 10));
         if (scrolledAway)
             chat->setTailPin({false, 0});
         const int before = bar->value();
