@@ -552,7 +552,7 @@ TEST_F(ChatScreen, TheModelMenuIsAsTallAsItsRows)
         EXPECT_EQ(bandBelowTheLastRow(), 0) << "at the list's end";
 
         // The ground below the last row is the sheet's own in both appearances: light, then dark.
-        const std::string state = c.scrolls ? "model-menu-long" : "model-menu";
+        const std::string state = c.scrolls ? "model-menu-long" : "model-menu-loaded";
         StudioTest::grabBothAppearances(*popover, folder, state);
         const QPoint margin(sheet->width() / 2, sheet->height() - 4);
         for (const auto& [appearance, light] : {std::pair{"light", true}, std::pair{"dark", false}}) {
@@ -605,6 +605,14 @@ TEST_F(StudioScreen, ShownItWiresTheToolsAndFollowsTheSettings)
     EXPECT_EQ(sheet->width(), 300);
     for (const char* id : {"studio.zorlo.chats", "studio.zorlo.newChat"})
         EXPECT_TRUE(one(*sheet, id)) << id;
+    // Pictured once this computer's server has answered (it lists no models): the rows are final.
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        for (QWidget* row : sheet->findChildren<QWidget*>())
+            if (row->objectName().startsWith("panel.vorny.model.retry.") && row->isVisible())
+                return true;
+        return false;
+    }, 10));
+    StudioTest::settle();
     StudioTest::grabBothAppearances(*screen.headButton()->sheet(), folder, "model-menu");
     // The faces cross-fade over 0.18 s when the user turns them, on a clock the test moves.
     auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
