@@ -52,6 +52,10 @@ const BundledFamily* shippedFamily(const QString& family) {
 const QList<BundledFamily>& bundledFamilies() {
     static const QList<BundledFamily> families = {
         {QStringLiteral("Vorn Display"), {QStringLiteral("VornDisplay-Black.otf")}, QStringLiteral("VornDisplay-Black")},
+        {QStringLiteral("Vorn Figures"),
+         {QStringLiteral("VornFigures-Regular.otf"), QStringLiteral("VornFigures-Medium.otf"),
+          QStringLiteral("VornFigures-SemiBold.otf"), QStringLiteral("VornFigures-Bold.otf")},
+         QStringLiteral("VornFigures-Regular")},
         {QStringLiteral("Playfair Display"),
          {QStringLiteral("PlayfairDisplay-Regular.ttf"), QStringLiteral("PlayfairDisplay-SemiBold.ttf"),
           QStringLiteral("PlayfairDisplay-Bold.ttf")},
@@ -177,6 +181,14 @@ QFont display(qreal size, std::optional<bool> registered) {
     if (registered.value_or(false) || (!registered && isDisplayRegistered()))
         return fixedFace(QString::fromLatin1(displayFamily), size);
     return systemFont(size, QFont::Black);
+}
+
+QFont tabularDigits(QFont font) {
+    static const bool usableFigures = isRegistered(QString::fromLatin1(figuresFamily));
+    const QString inter = QStringLiteral("Inter");
+    if (!usableFigures || (font.family() != inter && QFontInfo(font).family() != inter)) return font;
+    font.setFamily(QString::fromLatin1(figuresFamily));
+    return font;
 }
 
 }  // namespace VornDocKit::VornDocFonts

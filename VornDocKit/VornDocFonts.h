@@ -22,6 +22,8 @@ struct BundledFamily {
 
 inline constexpr const char* displayFamily = "Vorn Display";
 inline constexpr const char* displayBlackPostScriptName = "VornDisplay-Black";
+// Inter (regular, medium, semibold and bold) whose default digits are its tabular figures.
+inline constexpr const char* figuresFamily = "Vorn Figures";
 
 const QList<BundledFamily>& bundledFamilies();
 QStringList bundledDisplayFiles();
@@ -50,5 +52,9 @@ QFont font(const std::optional<QString>& stack, qreal size, QFont::Weight weight
            std::optional<bool> registered = std::nullopt);
 // The display face at `size`; the system font in black weight when it is not usable.
 QFont display(qreal size, std::optional<bool> registered = std::nullopt);
+// `font` with digits of one width, for counts, clocks and row numbers that must not jitter as they
+// change: Inter becomes the figures face at the same size and weight (this Qt cannot ask a face for its
+// tabular figures). Any other family is returned as it is, its digits its own.
+QFont tabularDigits(QFont font);
 
 }  // namespace VornDocKit::VornDocFonts

@@ -1,6 +1,8 @@
-# Font files the build bundles. An entry is "<file name>|<source>[|<family>|<style>|<PostScript name>]":
-# an installed face is bundled as it is; a WOFF (Qt's font loader takes no WOFF) is written back as
-# TrueType, and a face with a new name is renamed, both by tools/kit-font.py under python3 with fontTools.
+# Font files the build bundles. An entry is
+# "<file name>|<source>[|<family>|<style>|<PostScript name>[|tabular]]": an installed face is bundled as
+# it is; a WOFF (Qt's font loader takes no WOFF) is written back as TrueType, a face with a new name is
+# renamed, and a "tabular" one gets its source's tabular figures as its digits, all by
+# tools/kit-font.py under python3 with fontTools.
 #   oxb_font_file(<entry> <folder in the build tree> <variable>): sets <variable> to the file to bundle
 #   and <variable>_name to the file name the entry gives it.
 find_program(OXB_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -26,11 +28,18 @@ function(oxb_font_file entry folder variable)
     set_property(GLOBAL PROPERTY OXB_FONT_TOOLS_CHECKED TRUE)
   endif()
   set(rename)
-  if(field_count EQUAL 5)
+  if(field_count GREATER_EQUAL 5)
     list(GET fields 2 family)
     list(GET fields 3 style)
     list(GET fields 4 postscript)
     set(rename --family ${family} --style ${style} --postscript ${postscript})
+  endif()
+  if(field_count EQUAL 6)
+    list(GET fields 5 variant)
+    if(NOT variant STREQUAL "tabular")
+      message(FATAL_ERROR "Unknown font variant '${variant}' for ${name}")
+    endif()
+    list(APPEND rename --tabular-digits)
   endif()
   set(file ${folder}/${name})
   add_custom_command(OUTPUT ${file}

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a font file the build bundles (the document kit's faces, the pedal faces' print faces): a
-WOFF read back to plain TrueType/OpenType (Qt's font loader takes no WOFF), and, for the kit's
-display face, a face renamed so that it registers under the kit's own family and PostScript name."""
+WOFF read back to plain TrueType/OpenType (Qt's font loader takes no WOFF); for the kit's display
+and figures faces, a face renamed so that it registers under the kit's own family and PostScript
+name; and, for the figures face, a face whose digits are the source's tabular ones."""
 import argparse
 import sys
 
@@ -28,6 +29,42 @@ def rename(font, family, style, postscript):
         top.FamilyName = family
 
 
+DIGITS = [ord(c) for c in "0123456789"]
+
+
+def tabular_digits(font):
+    """Points the cmap's digits at the glyphs the source's 'tnum' feature substitutes for them, all
+    with one advance: Qt 6.4 cannot switch a face's features on, so the figures must be the default."""
+    cmap = font.getBestCmap()
+    proportional = {cmap[code] for code in DIGITS if code in cmap}
+    tabular = {}
+    gsub = font["GSUB"].table if "GSUB" in font else None
+    for record in gsub.FeatureList.FeatureRecord if gsub else []:
+        if record.FeatureTag != "tnum":
+            continue
+        for index in record.Feature.LookupListIndex:
+            lookup = gsub.LookupList.Lookup[index]
+            for table in lookup.SubTable:
+                # An extension lookup (type 7) wraps the single substitution it holds.
+                table = getattr(table, "ExtSubTable", table)
+                for source, target in getattr(table, "mapping", {}).items():
+                    if source in proportional:
+                        tabular.setdefault(source, target)
+    if len(tabular) != len(DIGITS):
+        sys.exit(f"{font.reader.file.name}: its 'tnum' feature gives {len(tabular)} of the ten digits")
+    metrics = font["hmtx"].metrics
+    # A bold face's tabular figures can differ by a unit or two; the widest advance serves them all.
+    advance = max(metrics[glyph][0] for glyph in tabular.values())
+    for glyph in tabular.values():
+        metrics[glyph] = (advance, metrics[glyph][1])
+    for table in font["cmap"].tables:
+        if not table.isUnicode():
+            continue
+        for code in DIGITS:
+            if code in table.cmap and table.cmap[code] in tabular:
+                table.cmap[code] = tabular[table.cmap[code]]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source")
@@ -35,13 +72,18 @@ def main():
     parser.add_argument("--family")
     parser.add_argument("--style", default="Regular")
     parser.add_argument("--postscript")
+    parser.add_argument("--tabular-digits", action="store_true")
     args = parser.parse_args()
-    font = TTFont(args.source)
+    # No outline changes here: the bounding boxes stand as the source has them, and recomputing them
+    # from every glyph would be most of the time a face takes.
+    font = TTFont(args.source, recalcBBoxes=False)
     font.flavor = None
     if args.family:
         if not args.postscript:
             sys.exit("--family needs --postscript")
         rename(font, args.family, args.style, args.postscript)
+    if args.tabular_digits:
+        tabular_digits(font)
     font.save(args.target)
 
 

@@ -66,6 +66,51 @@ TEST(VornDocFonts, StacksSplitAndResolveToTheFirstShippedFamily) {
     for (const auto& c : cases) EXPECT_EQ(VornDocFonts::resolve(c.stack), c.family) << c.stack.value_or("none").toStdString();
 }
 
+QFont pixelFace(const QString& family, int size, QFont::Weight weight) {
+    QFont font(family);
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    return font;
+}
+
+// Inter's own digits are proportional; the figures face is Inter with its tabular ones as the default,
+// in the weights the kit and the studio draw text in, and every other glyph as Inter draws it.
+TEST(VornDocFonts, TheFiguresFaceIsInterWithDigitsOfOneWidth) {
+    kitTestApp();
+    ASSERT_TRUE(VornDocFonts::registerBundledFonts());
+    const QString inter = QStringLiteral("Inter");
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+        for (const int size : {10, 11, 12, 13, 40}) {
+            SCOPED_TRACE(std::to_string(int(weight)) + " at " + std::to_string(size));
+            const QFont source = pixelFace(inter, size, weight);
+            const QFont figures = VornDocFonts::tabularDigits(source);
+            EXPECT_EQ(QFontInfo(figures).family(), QStringLiteral("Vorn Figures"));
+            EXPECT_EQ(figures.pixelSize(), size);
+            EXPECT_EQ(figures.weight(), weight);
+            const QFontMetrics metrics(figures);
+            for (char digit = '1'; digit <= '9'; ++digit)
+                EXPECT_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(QChar('0'))) << digit;
+            const QFontMetricsF exact(figures), own(source);
+            EXPECT_EQ(exact.horizontalAdvance(QStringLiteral("1111111111")), exact.horizontalAdvance(QStringLiteral("0000000000")));
+            EXPECT_EQ(exact.horizontalAdvance(QStringLiteral("Bounce at LUFS, peak dBTP (take)")),
+                      own.horizontalAdvance(QStringLiteral("Bounce at LUFS, peak dBTP (take)")));
+            EXPECT_EQ(exact.height(), own.height());
+            EXPECT_EQ(exact.ascent(), own.ascent());
+        }
+    }
+    // Without the face the digits would move: Inter's "1" is narrower than its "0".
+    const QFontMetricsF own(pixelFace(inter, 40, QFont::Normal));
+    EXPECT_LT(own.horizontalAdvance(QChar('1')), own.horizontalAdvance(QChar('0')) - 4);
+    // The bold figures are the bold face's own, wider than the regular ones.
+    EXPECT_GT(QFontMetricsF(VornDocFonts::tabularDigits(pixelFace(inter, 40, QFont::Bold))).horizontalAdvance(QChar('0')),
+              QFontMetricsF(VornDocFonts::tabularDigits(pixelFace(inter, 40, QFont::Normal))).horizontalAdvance(QChar('0')));
+    // Another family keeps its own digits: there is no face to take its tabular ones from.
+    for (const QString& family : {QStringLiteral("Lato"), QStringLiteral("JetBrains Mono")}) {
+        const QFont other = pixelFace(family, 13, QFont::Normal);
+        EXPECT_EQ(VornDocFonts::tabularDigits(other), other) << family.toStdString();
+    }
+}
+
 TEST(VornDocFonts, WithoutTheFaceTheSystemFontStandsIn) {
     kitTestApp();
     const QString system = QGuiApplication::font().family();

@@ -1,5 +1,6 @@
 #include "CatalogChecks.h"
 #include "GalleryPictures.h"
+#include "InterSystemFont.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Board/VornDocMacEncodings.h"
 #include "VornDocKit/Blocks/Metric/MetricBlockView.h"
@@ -307,27 +308,46 @@ TEST(StatsGallery, StatesKnobsAndPrintedCalls)
     EXPECT_EQ(Catalog::stats().tier, VornBlockTier::site);
 }
 
+// The Mac stat band in its own look, 484 points wide, shown in `frame`.
+void showStatBand(QWidget& frame, const QString& title, const std::vector<VorndocRender::NativeStatItem>& stats)
+{
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(12, 12, 12, 12);
+    setVornDocReadingStyle(&frame, VornDocReadingStyle::dorIdu);
+    column->addWidget(new StatsBlockView(VornDocStatBand::encode(title, stats).get_if<VorndocRender::block::Stats>()->items));
+    frame.setFixedWidth(484);
+    frame.adjustSize();
+    frame.show();
+    Platform::ViewKit::Testing::settleEvents();
+    frame.setFixedHeight(frame.layout()->totalHeightForWidth(484));
+}
+
 TEST_F(MetricTile, GalleryPictures)
 {
     grabGalleryPictures(Catalog::metric(), Catalog::metricExampleWidth, false);
     grabGalleryPictures(Catalog::stats(), Catalog::statsExampleWidth, false);
     // The Mac stat band in its own look.
     QWidget frame;
-    auto* column = new QVBoxLayout(&frame);
-    column->setContentsMargins(12, 12, 12, 12);
-    setVornDocReadingStyle(&frame, VornDocReadingStyle::dorIdu);
-    column->addWidget(new StatsBlockView(VornDocStatBand::encode(QStringLiteral("Quarter"),
-                                                                 {{QStringLiteral("12"), QStringLiteral("Open"), QStringLiteral("current")},
-                                                                  {QStringLiteral("3"), QStringLiteral("Parked"), std::nullopt},
-                                                                  {QStringLiteral("8"), QStringLiteral("Shipped"), std::nullopt}})
-                                                 .get_if<VorndocRender::block::Stats>()
-                                                 ->items));
-    frame.setFixedWidth(484);
-    frame.adjustSize();
-    frame.show();
-    Platform::ViewKit::Testing::settleEvents();
-    frame.setFixedHeight(frame.layout()->totalHeightForWidth(484));
+    showStatBand(frame, QStringLiteral("Quarter"),
+                 {{QStringLiteral("12"), QStringLiteral("Open"), QStringLiteral("current")},
+                  {QStringLiteral("3"), QStringLiteral("Parked"), std::nullopt},
+                  {QStringLiteral("8"), QStringLiteral("Shipped"), std::nullopt}});
     grabOnSchemeGround(frame, "vorndockit-stats", "mac-stat-band-dorIdu");
+}
+
+// The band's values are written in digits of one width: figures of as many digits take the same room.
+TEST_F(MetricTile, TheStatBandsValuesAreWrittenInDigitsOfOneWidth)
+{
+    const InterSystemFont inter;
+    QWidget frame;
+    showStatBand(frame, QStringLiteral("Takes this week"),
+                 {{QStringLiteral("111"), QStringLiteral("Kept"), QStringLiteral("current")},
+                  {QStringLiteral("408"), QStringLiteral("Recorded"), std::nullopt},
+                  {QStringLiteral("000"), QStringLiteral("Lost"), std::nullopt}});
+    const QList<VornDocFittingText*> values = frame.findChildren<VornDocFittingText*>(QStringLiteral("statBand.value"));
+    ASSERT_EQ(values.size(), 3);
+    for (const VornDocFittingText* value : values) EXPECT_EQ(value->sizeHint().width(), values[0]->sizeHint().width()) << value->text().toStdString();
+    grabOnSchemeGround(frame, "vorndockit-tabular-figures", "stat-band");
 }
 
 } // namespace

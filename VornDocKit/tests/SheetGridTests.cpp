@@ -1,5 +1,6 @@
 // The sheet grid on screen: mouse, keys, copy, the near-end request, accessibility, the wrapper's
 // pushes and wrapped heights, pixels where the bands and lines fall, and pictures of its states.
+#include "InterSystemFont.h"
 #include "SheetTestSupport.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Profiles/Workbook/VornSheetGrid.h"
@@ -415,6 +416,30 @@ TEST_F(SheetGridTest, SchemeSwitchFollowsThePaletteOnlyWithoutATheme)
     EXPECT_EQ(grid().colors().text, themedDark.text);
     EXPECT_EQ(grid().colors().ground, themedDark.ground);
     EXPECT_EQ(grid().colors().selectionOutline, themedDark.selectionOutline);
+}
+
+// Row numbers are written in digits of one width: right-aligned, the numbers 10 to 19 all begin at
+// the same column of the gutter, as the tens of a count do.
+TEST_F(SheetGridTest, RowNumbersAreWrittenInDigitsOfOneWidth)
+{
+    const InterSystemFont inter;
+    show(sheetOf(40, 3), 600, 52 + 32 * 13);
+    const QImage image = grid().grab().toImage();
+    const SheetGridGeometry& g = grid().gridGeometry();
+    const QColor panel = grid().colors().panel;
+    // The first column of the gutter, from the left, where row r's number leaves ink.
+    const auto inkLeft = [&](int r) {
+        for (int x = 0; x < int(g.gutterWidth); ++x)
+            for (int y = int(g.y(r)) + 2; y < int(g.y(r) + g.height(r)) - 2; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - panel.red()) + std::abs(c.green() - panel.green()) + std::abs(c.blue() - panel.blue()) > 60) return x;
+            }
+        return -1;
+    };
+    const int ten = inkLeft(9);
+    EXPECT_GT(ten, 0);
+    for (int r = 10; r < 12; ++r) EXPECT_EQ(inkLeft(r), ten) << "row " << r + 1;
+    Platform::ViewKit::Testing::grabBothAppearances(*sheet, "vorndockit-tabular-figures", "sheet-row-numbers");
 }
 
 TEST_F(SheetGridTest, Pictures)

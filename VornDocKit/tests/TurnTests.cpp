@@ -1,3 +1,4 @@
+#include "InterSystemFont.h"
 #include "KitDocumentWindow.h"
 #include "VornDocKit/Blocks/Markdown/MarkdownBlockView.h"
 #include "VornDocKit/Blocks/Turn/TurnBlockView.h"
@@ -130,6 +131,22 @@ TEST_F(TurnDocument, NothingAuthoredIsThePlacard)
     ASSERT_NE(turn, nullptr);
     EXPECT_NE(turn->placard(), nullptr);
     EXPECT_EQ(turn->head(), nullptr);
+}
+
+// The time is written in digits of one width: a clock takes the same room whatever its digits.
+TEST_F(TurnDocument, TheTimeIsWrittenInDigitsOfOneWidth)
+{
+    const InterSystemFont inter;
+    const auto timeWidth = [&](const char* time) {
+        VornTurn* turn = draw(QStringLiteral("::turn[participant=vexil time=%1 role=ai model=opus]\nReading the ledger.\n::\n")
+                                  .arg(QLatin1String(time)));
+        return turn ? turn->head()->timeRect().width() : -1.0;
+    };
+    const qreal ones = timeWidth("2011-11-11T11:11Z");
+    EXPECT_GT(ones, 0);
+    EXPECT_EQ(timeWidth("2000-00-00T00:00Z"), ones);
+    EXPECT_EQ(timeWidth("2026-02-10T04:01Z"), ones);
+    grabOnSchemeGround(*window, "vorndockit-tabular-figures", "turn-time");
 }
 
 } // namespace

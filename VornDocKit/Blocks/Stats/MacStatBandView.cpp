@@ -37,7 +37,7 @@ public:
         column->setContentsMargins(BandM::statPaddingHorizontal, BandM::statPaddingVertical, BandM::statPaddingHorizontal,
                                    BandM::statPaddingVertical);
         column->setSpacing(static_cast<int>(BandM::labelMarginTop));
-        auto* value = new VornDocFittingText(item.value, {VornDocFonts::systemFont(BandM::valueSize, QFont::Bold),
+        auto* value = new VornDocFittingText(item.value, {VornDocFonts::tabularDigits(VornDocFonts::systemFont(BandM::valueSize, QFont::Bold)),
                                                           macInk(current_ ? Mac::accent : Mac::text), 1, Qt::AlignHCenter});
         value->setObjectName(QStringLiteral("statBand.value"));
         column->addWidget(value);

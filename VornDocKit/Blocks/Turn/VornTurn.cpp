@@ -6,6 +6,7 @@
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/VornChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QPainter>
@@ -34,8 +35,8 @@ QFont turnNameFont()
     font.setWeight(QFont::DemiBold);
     return font;
 }
-// The meta face as it is: this Qt has no per-font feature switch for tabular figures.
-QFont turnTimeFont() { return VornDocTypography::meta(); }
+// Digits of one width: a clock's figures stay put as they change.
+QFont turnTimeFont() { return VornDocFonts::tabularDigits(VornDocTypography::meta()); }
 QFont turnChipFont() { return VornDocTypography::monospaced(VornDocTypography::meta()); }
 
 QColor turnTint(TurnRole role, const VornDocEnvironment& environment)

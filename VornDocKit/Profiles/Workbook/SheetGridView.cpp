@@ -60,7 +60,7 @@ qreal layoutHeight(QTextLayout& layout, qreal width, qreal limit)
 
 SheetGridView::SheetGridView(QWidget* parent)
     : QWidget(parent), cellFont_(VornDocFonts::systemFont(12)), headingFont_(VornDocFonts::systemFont(11.5, QFont::DemiBold)),
-      letterFont_(VornDocFonts::systemFont(10, QFont::Medium)), gutterFont_(VornDocFonts::systemFont(10.5))
+      letterFont_(VornDocFonts::systemFont(10, QFont::Medium)), gutterFont_(VornDocFonts::tabularDigits(VornDocFonts::systemFont(10.5)))
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
