@@ -8,11 +8,13 @@
 //    of the document first painted (first_paint_ms) within 300 ms, tearing the renderer down
 //    (teardown_ms: main-thread time until the last block is gone, worst_turn_ms its longest turn of
 //    the event loop) under 100 ms.
-// 3. LongLine: a 10 MB line with no break (prose; a callout's title) laid out. Goals: under 2 s, and
-//    the peak resident memory it adds (peak_mb) under ten times its size.
+// 3. LongLine: a 10 MB line with no break (prose; a callout's title; a table cell) laid out. Goals:
+//    under 2 s, and the peak resident memory it adds (peak_mb) under ten times its size.
 // Run the pairs alternated: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include "bench/VornDocKit/KitBenchApplication.h"
+#include "VornDocKit/Blocks/DataTable/VornDataTable.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 
@@ -269,13 +271,14 @@ void resetPeakResident()
 void LongLine(benchmark::State& state)
 {
     scaleApp();
-    const bool title = state.range(0) == 1;
     QString line;
     const QString words = QStringLiteral("the low end sits under the kick and the bass sits beside it ");
     while (line.size() < 10 * 1000 * 1000) line += words;
-    const QString text = title ? QStringLiteral("::callout[type=info title=\"%1\"]\nBody.\n::\n").arg(line) : line;
+    const QString text = state.range(0) == 1   ? QStringLiteral("::callout[type=info title=\"%1\"]\nBody.\n::\n").arg(line)
+                         : state.range(0) == 2 ? QStringLiteral("| Take | Notes |\n|---|---|\n| 1 | %1 |\n").arg(line)
+                                               : line;
     const auto blocks = DefaultVornDocParser().parseVornDoc(text);
-    double layoutMs = 0, peakMb = 0;
+    double layoutMs = 0, peakMb = 0, drawnMb = 0;
     for (auto _ : state) {
         const double before = statusMb("VmRSS");
         resetPeakResident();
@@ -283,13 +286,20 @@ void LongLine(benchmark::State& state)
         layoutMs += shown.layoutMs;
         peakMb = std::max(peakMb, statusMb("VmHWM") - before);
         state.SetIterationTime(shown.layoutMs / 1000);
+        // The longest text a view draws: the whole line reached the screen.
+        for (QWidget* child : shown.renderer->findChildren<QWidget*>()) {
+            if (auto* prose = dynamic_cast<VornDocProseText*>(child)) drawnMb = std::max(drawnMb, double(prose->plainText().size()) / 1e6);
+            if (auto* table = dynamic_cast<VornDataTable*>(child); table && table->grid()->rowCount() > 1)
+                drawnMb = std::max(drawnMb, double(table->grid()->cellText(1, 1).size()) / 1e6);
+        }
         double worst = 0;
         tearDown(std::move(shown.renderer), &worst);
     }
     state.counters["main_ms"] = layoutMs / double(state.iterations());
     state.counters["peak_mb"] = peakMb;
     state.counters["line_mb"] = double(line.size()) / 1e6;
+    state.counters["drawn_mb"] = drawnMb;
 }
-BENCHMARK(LongLine)->Arg(0)->Arg(1)->ArgNames({"title"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(LongLine)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"prose_title_cell"})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -25,7 +25,7 @@ VornCallout::VornCallout(Props props, QWidget* parent) : QWidget(parent), props_
     layout_->setContentsMargins(padding, padding, padding, padding);
     layout_->setSpacing(static_cast<int>(CalloutM::spacing));
 
-    auto* header = new QHBoxLayout;
+    auto* header = header_ = new QHBoxLayout;
     header->setSpacing(static_cast<int>(CalloutM::headSpacing));
     symbol_ = new VornDocSymbolMark(QString(), VornCalloutStyle::symbolFont().pixelSize(), [this](const QWidget*) {
         return style().tint(VornDocEnvironment::of(this).scheme());
@@ -70,9 +70,22 @@ void VornCallout::refresh()
 {
     const VornCalloutStyle resolved = style();
     symbol_->setSymbol(resolved.symbol());
+    const QString title = resolved.showsTitle ? *props_.title : QString();
+    // A label lays the whole of its text out at once: a title of megabytes is prose in pieces instead.
+    const bool longTitle = VornDocProsePieces::needsPieces(title);
     title_->setFont(resolved.titleFont());
-    title_->setText(resolved.showsTitle ? *props_.title : QString());
-    title_->setVisible(resolved.showsTitle);
+    title_->setText(longTitle ? QString() : title);
+    title_->setVisible(resolved.showsTitle && !longTitle);
+    if (longTitle_) {
+        header_->removeWidget(longTitle_);
+        delete longTitle_;
+        longTitle_ = nullptr;
+    }
+    if (longTitle) {
+        longTitle_ = new VornDocProseText({title, {}}, {resolved.titleFont(), VornDocProseText::Ink::primary}, this);
+        longTitle_->setObjectName(QStringLiteral("callout.title"));
+        header_->insertWidget(header_->indexOf(title_) + 1, longTitle_, 1, Qt::AlignVCenter);
+    }
 
     if (body_) {
         layout_->removeWidget(body_);

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -41,6 +42,8 @@ public:
 
     VornDocSymbolMark* symbolMark() const { return symbol_; }
     QLabel* titleLabel() const { return title_; }
+    // A title of more characters than one layout holds, drawn as prose in pieces instead of the label.
+    VornDocProseText* longTitle() const { return longTitle_; }
     VornDocProseText* body() const { return body_; }
 
 protected:
@@ -54,6 +57,8 @@ private:
     VornDocEnvironment drawnWith_;
     VornDocSymbolMark* symbol_;
     QLabel* title_;
+    VornDocProseText* longTitle_ = nullptr;
+    QHBoxLayout* header_;
     VornDocProseText* body_ = nullptr;
     QVBoxLayout* layout_;
 };

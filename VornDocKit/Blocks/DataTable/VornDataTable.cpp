@@ -55,6 +55,9 @@ protected:
     }
 };
 
+// The line width a cell of more characters than one layout holds asks for when its column is free.
+constexpr double longCellWidth = 640;
+
 // Lays `layout` out in lines `width` wide (unbounded for none); returns the height of its lines.
 double layOutLines(QTextLayout& layout, std::optional<double> width)
 {
@@ -204,6 +207,22 @@ QTextLayout* VornDataTableGrid::textLayout(qsizetype index) const
     return found->get();
 }
 
+const VornDataTableGrid::LongCell* VornDataTableGrid::longCell(qsizetype index) const
+{
+    const qsizetype row = index / layout_.columnCount;
+    const QString& text = cellText(row, index % layout_.columnCount);
+    if (!VornDocProsePieces::needsPieces(text)) return nullptr;
+    auto found = longCells_.find(index);
+    if (found == longCells_.end()) {
+        const QFont& font = fontOf(band(row));
+        auto cell = std::make_shared<LongCell>();
+        cell->text = VornDataTable::inlineAttributed(text, font);
+        cell->pieces = std::make_unique<VornDocProsePieces>(cell->text, VornDocProsePieces::Style{font});
+        found = longCells_.insert(index, std::move(cell));
+    }
+    return found->get();
+}
+
 QSizeF VornDataTableGrid::measure(qsizetype index, std::optional<double> width) const
 {
     const qsizetype row = index / layout_.columnCount;
@@ -211,6 +230,11 @@ QSizeF VornDataTableGrid::measure(qsizetype index, std::optional<double> width) 
     const double chevron = chevronRoom(index);
     if (cellText(row, index % layout_.columnCount).isEmpty())
         return {padH + chevron, std::ceil(QFontMetricsF(fontOf(band(row))).height()) + padV};
+    // A cell of megabytes wants a reading column, not one line of millions of points: it wraps there.
+    if (const LongCell* cell = longCell(index)) {
+        const double lineWidth = width ? *width - padH - chevron : longCellWidth;
+        return {width ? *width : longCellWidth + padH + chevron, std::ceil(cell->pieces->height(lineWidth)) + padV};
+    }
     QTextLayout* text = textLayout(index);
     const double lineWidth = width ? *width - padH - chevron : -1;
     const double key = width ? lineWidth : -1;
@@ -236,6 +260,7 @@ void VornDataTableGrid::reload()
     rows_ = layout_.columnCount > 0 ? (hasHeader_ ? 1 : 0) + static_cast<qsizetype>(table_->shown_.size()) + (hasTotal_ ? 1 : 0) : 0;
     layouts_.clear();
     laidOutAt_.clear();
+    longCells_.clear();
     TableGridLayout::updateCache(cache_);
     // Buttons are kept and renamed, never deleted under a click that re-sorts.
     const size_t wanted = style.sortable && hasHeader_ ? static_cast<size_t>(layout_.columnCount) : 0;
@@ -357,6 +382,8 @@ void VornDataTableGrid::paintEvent(QPaintEvent* event)
     const QColor secondary = inkColor(Ink::secondary, environment), primary = inkColor(Ink::primary, environment);
     const QColor accent = inkColor(Ink::accent, environment);
     const auto& sort = table_->sort_;
+    // A long cell's piece drawn for the first time may take another height than it was counted at.
+    bool remeasure = false;
     double top = 0;
     for (qsizetype row = 0; row < rows_; ++row) {
         const double height = grid.rowHeights[static_cast<size_t>(row)];
@@ -375,7 +402,13 @@ void VornDataTableGrid::paintEvent(QPaintEvent* event)
                 const QRectF box(lefts[static_cast<size_t>(column)], top, width, height);
                 double textRight = box.left() + TableM::cellPaddingHorizontal;
                 double textHeight = 0;
-                if (!cellText(row, column).isEmpty()) {
+                if (const LongCell* cell = longCell(index)) {
+                    const double lineWidth = std::max(1.0, width - 2 * TableM::cellPaddingHorizontal - chevronRoom(index));
+                    textHeight = cell->pieces->height(lineWidth);
+                    const QPointF at(box.left() + TableM::cellPaddingHorizontal, box.top() + (height - textHeight) / 2);
+                    remeasure = cell->pieces->draw(painter, at, lineWidth, dirty, -1, -1, {}) || remeasure;
+                    textRight = at.x() + lineWidth;
+                } else if (!cellText(row, column).isEmpty()) {
                     measure(index, width);
                     QTextLayout* text = textLayout(index);
                     textHeight = text->boundingRect().height();
@@ -393,6 +426,11 @@ void VornDataTableGrid::paintEvent(QPaintEvent* event)
             }
         }
         top += height;
+    }
+    if (remeasure) {
+        TableGridLayout::updateCache(cache_);
+        updateGeometry();
+        update();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/ViewKit/AccessibleControl.h"
 #include "VornDocKit/Blocks/DataTable/TableGridLayout.h"
 #include "VornDocKit/Blocks/DataTable/VornDataTableStyle.h"
+#include "VornDocKit/Blocks/Markdown/VornDocProsePieces.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QAbstractButton>
@@ -97,7 +98,14 @@ protected:
 
 private:
     class Cells;
+    // A cell of more characters than one layout holds: its text and the pieces it is drawn in.
+    struct LongCell {
+        VornDocAttributedText text;
+        std::unique_ptr<VornDocProsePieces> pieces;
+    };
     QTextLayout* textLayout(qsizetype index) const;
+    // The cell's pieces; null for a cell within the bound.
+    const LongCell* longCell(qsizetype index) const;
     QSizeF measure(qsizetype index, std::optional<double> width) const;
     const QFont& fontOf(Band band) const;
     double chevronRoom(qsizetype index) const;
@@ -113,6 +121,7 @@ private:
     QFont headerFont_, cellFont_, totalFont_;
     mutable QHash<qsizetype, std::shared_ptr<QTextLayout>> layouts_;
     mutable QHash<qsizetype, double> laidOutAt_;
+    mutable QHash<qsizetype, std::shared_ptr<LongCell>> longCells_;
     std::vector<VornDataTableSortButton*> buttons_;
 };
 

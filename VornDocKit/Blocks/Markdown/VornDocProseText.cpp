@@ -22,6 +22,8 @@ namespace {
 
 // Secondary ink: the primary ink faded, as the system's secondary label colour is.
 constexpr qreal secondaryAlpha = 0.6;
+// The widest a size hint asks for.
+constexpr qreal readingWidth = 640;
 
 // QTextLayout breaks lines only at the line separator.
 QString layoutText(const QString& text)
@@ -59,11 +61,23 @@ VornDocProseText::VornDocProseText(VornDocAttributedText text, Style style, QWid
     setAccessibleName(text_.text);
     if (style_.selectable) setFocusPolicy(Qt::ClickFocus);
     if (hasLinks_ || style_.selectable) setMouseTracking(true);
+    if (VornDocProsePieces::needsPieces(text_.text))
+        pieces_ = std::make_unique<VornDocProsePieces>(
+            text_, VornDocProsePieces::Style{style_.font, style_.alignment, style_.lineSpacing, [this] { return palette().color(QPalette::Link); }});
+}
+
+VornDocProseText::~VornDocProseText() = default;
+
+qsizetype VornDocProseText::longestLayout() const
+{
+    if (pieces_) return pieces_->longestLayout();
+    return layout_ ? layout_->text().size() : 0;
 }
 
 qreal VornDocProseText::layOut(qreal width) const
 {
     width = std::max<qreal>(width, 1);
+    if (pieces_) return pieces_->height(width);
     if (layout_ && laidOutWidth_ == width) return laidOutHeight_;
     // Every paragraph already sits on a line of its own no wider than this width: breaking the lines
     // again would give the same lines, and begin by shaping the whole text anew. Lines drawn from the
@@ -77,21 +91,8 @@ qreal VornDocProseText::layOut(qreal width) const
         layout_ = std::make_unique<QTextLayout>();
         prepareLayout(*layout_, text_, style_.font, style_.alignment, palette().color(QPalette::Link));
     }
-    layout_->beginLayout();
-    qreal y = 0;
     qreal natural = 0;
-    bool first = true;
-    while (true) {
-        QTextLine line = layout_->createLine();
-        if (!line.isValid()) break;
-        if (!first) y += style_.lineSpacing;
-        first = false;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        natural = std::max(natural, line.naturalTextWidth());
-    }
-    layout_->endLayout();
+    const qreal y = breakLines(*layout_, width, style_.lineSpacing, &natural);
     laidOutWidth_ = width;
     laidOutHeight_ = y;
     rememberHeight(width, y);
@@ -101,6 +102,37 @@ qreal VornDocProseText::layOut(qreal width) const
     oneLineEach_ = layout_->lineCount() == paragraphCount();
     if (width >= unboundedWidth || oneLineEach_) naturalWidth_ = natural;
     return y;
+}
+
+qreal VornDocProseText::breakLines(QTextLayout& layout, qreal width, qreal lineSpacing, qreal* natural)
+{
+    layout.beginLayout();
+    qreal y = 0;
+    qreal widest = 0;
+    bool first = true;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        if (!first) y += lineSpacing;
+        first = false;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    if (natural) *natural = widest;
+    return y;
+}
+
+int VornDocProseText::cursorIn(const QTextLayout& layout, QPointF local)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (local.y() < line.y() + line.height() || i + 1 == layout.lineCount())
+            return line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+    }
+    return 0;
 }
 
 qsizetype VornDocProseText::paragraphCount() const
@@ -125,6 +157,7 @@ qreal VornDocProseText::heightAt(qreal width) const
     // A layout asks for the same few widths over and over (its own, the size hint's); each is broken
     // into lines once.
     width = std::max<qreal>(width, 1);
+    if (pieces_) return pieces_->height(width);
     if (layout_ && laidOutWidth_ == width) return laidOutHeight_;
     for (const auto& [seenWidth, seenHeight] : heights_)
         if (seenWidth == width) return seenHeight;
@@ -139,14 +172,16 @@ int VornDocProseText::heightForWidth(int width) const
 
 QSize VornDocProseText::sizeHint() const
 {
-    // As wide as the text's longest line, up to a reading width; as tall as it is there.
+    // As wide as the text's longest line, up to a reading width; as tall as it is there. Text that needs
+    // pieces has more characters than a hundred reading widths hold: it takes the reading width.
+    if (pieces_) naturalWidth_ = readingWidth;
     if (naturalWidth_ < 0) {
         const qreal shown = laidOutWidth_;
         layOut(unboundedWidth);
         if (shown > 0) layOut(shown);
     }
     const QMargins m = contentsMargins();
-    const int width = static_cast<int>(std::ceil(std::min<qreal>(naturalWidth_, 640))) + m.left() + m.right();
+    const int width = static_cast<int>(std::ceil(std::min<qreal>(naturalWidth_, readingWidth))) + m.left() + m.right();
     return {width, heightForWidth(width)};
 }
 
@@ -157,6 +192,7 @@ QSize VornDocProseText::minimumSizeHint() const
 
 qreal VornDocProseText::firstAscent() const
 {
+    if (pieces_) return pieces_->firstAscent(laidOutWidth_ > 0 ? laidOutWidth_ : 10000);
     layOut(laidOutWidth_ > 0 ? laidOutWidth_ : 10000);
     if (layout_->lineCount() == 0) return QFontMetricsF(style_.font).ascent();
     return layout_->lineAt(0).ascent();
@@ -174,7 +210,8 @@ void VornDocProseText::prepareLayout(QTextLayout& layout, const VornDocAttribute
     QList<QTextLayout::FormatRange> formats = text.formats;
     // Links take the accent of their surroundings.
     for (QTextLayout::FormatRange& range : formats)
-        if (range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush)) range.format.setForeground(linkColor);
+        if (linkColor.isValid() && range.format.isAnchor() && !range.format.hasProperty(QTextFormat::ForegroundBrush))
+            range.format.setForeground(linkColor);
     layout.setFormats(formats);
     // The text is shaped once; a new width only breaks its lines again.
     layout.setCacheEnabled(true);
@@ -193,9 +230,22 @@ QColor VornDocProseText::inkColor() const
     return inkColor(style_.ink, VornDocEnvironment::of(this));
 }
 
-void VornDocProseText::paintEvent(QPaintEvent*)
+void VornDocProseText::paintEvent(QPaintEvent* event)
 {
     const QRect content = contentsRect();
+    if (pieces_) {
+        QPainter painter(this);
+        painter.setPen(inkColor());
+        QTextCharFormat selection;
+        selection.setBackground(palette().color(QPalette::Highlight));
+        selection.setForeground(palette().color(QPalette::HighlightedText));
+        // A piece drawn for the first time may take a line more or less than it was counted at: the
+        // text below it moves, the text in view does not.
+        laidOutWidth_ = content.width();
+        if (pieces_->draw(painter, content.topLeft(), content.width(), event->rect(), selectionStart_, selectionEnd_, selection))
+            updateGeometry();
+        return;
+    }
     layOut(content.width());
     QPainter painter(this);
     painter.setPen(inkColor());
@@ -214,31 +264,27 @@ void VornDocProseText::paintEvent(QPaintEvent*)
 int VornDocProseText::cursorAt(QPoint point) const
 {
     const QRect content = contentsRect();
+    if (pieces_) return pieces_->cursorAt(point - content.topLeft(), content.width());
     layOut(content.width());
-    const QPointF local = point - content.topLeft();
-    for (int i = 0; i < layout_->lineCount(); ++i) {
-        const QTextLine line = layout_->lineAt(i);
-        if (local.y() < line.y() + line.height() || i + 1 == layout_->lineCount())
-            return line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-    }
-    return 0;
+    return cursorIn(*layout_, point - content.topLeft());
 }
 
 QString VornDocProseText::linkAt(QPoint point) const
 {
     if (!hasLinks_) return {};
     const QRect content = contentsRect();
+    if (pieces_) return pieces_->linkAt(point - content.topLeft(), content.width());
     layOut(content.width());
     return linkAt(*layout_, text_, point - content.topLeft());
 }
 
-QString VornDocProseText::linkAt(const QTextLayout& layout, const VornDocAttributedText& text, QPointF local)
+QString VornDocProseText::linkAt(const QTextLayout& layout, const VornDocAttributedText& text, QPointF local, qsizetype offset)
 {
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
         if (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth()) return {};
-        const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+        const qsizetype position = offset + line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
         for (const QTextLayout::FormatRange& range : text.formats)
             if (range.format.isAnchor() && position >= range.start && position < range.start + range.length)
                 return range.format.anchorHref();

@@ -1,7 +1,9 @@
 #pragma once
 // One run of styled prose (a heading, a paragraph, a quote, a list item) laid out at the width it is
 // given, as tall as its lines need and never cut. Links in it activate through the kit's one link rule;
-// selectable prose can be selected with the pointer and copied.
+// selectable prose can be selected with the pointer and copied. Prose of more than
+// `VornDocProsePieces::bound` characters is laid out in pieces, each where it is drawn.
+#include "VornDocKit/Blocks/Markdown/VornDocProsePieces.h"
 #include "VornDocKit/Renderer/VornDocReadingStyle.h"
 
 #include <QFont>
@@ -33,6 +35,7 @@ public:
     };
 
     VornDocProseText(VornDocAttributedText text, Style style, QWidget* parent = nullptr);
+    ~VornDocProseText() override;
 
     // An authored body of the text blocks as laid-out text: hard-wrapped lines joined (VornDocSoftWrap),
     // then read as inline Markdown, code spans in the kit's code face; text that does not read stays as is.
@@ -48,10 +51,15 @@ public:
     QString selectedText() const;
     // The href of the link at `point` (widget coordinates), empty where there is none.
     QString linkAt(QPoint point) const;
-    // The href of the link of `text`, laid out in `layout`, at `local` (the layout's own coordinates).
-    static QString linkAt(const QTextLayout& layout, const VornDocAttributedText& text, QPointF local);
+    // The href of the link of `text`, laid out in `layout`, at `local` (the layout's own coordinates);
+    // `offset` is where the layout's text begins in `text`.
+    static QString linkAt(const QTextLayout& layout, const VornDocAttributedText& text, QPointF local, qsizetype offset = 0);
     // The first line's ascent: where its baseline lies below the text's top.
     qreal firstAscent() const;
+    // The pieces the text is laid out in (1 for text within the bound), and the most characters one
+    // layout of it holds now.
+    qsizetype pieceCount() const { return pieces_ ? pieces_->count() : 1; }
+    qsizetype longestLayout() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -62,10 +70,16 @@ public:
     QColor inkColor() const;
     // The colour of `ink` in `environment`, as prose draws it.
     static QColor inkColor(Ink ink, const VornDocEnvironment& environment);
-    // Gives `layout` the text, its formats and the options prose lays out with, links in `linkColor` where
-    // they name no colour of their own; the text is shaped once however often its lines are broken again.
+    // Gives `layout` the text, its formats and the options prose lays out with, links in `linkColor` (when
+    // valid) where they name no colour of their own; the text is shaped once however often its lines are
+    // broken again.
     static void prepareLayout(QTextLayout& layout, const VornDocAttributedText& text, const QFont& font, Qt::Alignment alignment,
                               const QColor& linkColor);
+    // Breaks `layout`'s lines at `width`, `lineSpacing` apart; returns their height and sets `natural`
+    // to the widest line's text width.
+    static qreal breakLines(QTextLayout& layout, qreal width, qreal lineSpacing, qreal* natural = nullptr);
+    // The cursor position in `layout` nearest `local` (the layout's own coordinates).
+    static int cursorIn(const QTextLayout& layout, QPointF local);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,6 +106,8 @@ private:
 
     VornDocAttributedText text_;
     Style style_;
+    // Text past the bound: its pieces, and no single layout.
+    std::unique_ptr<VornDocProsePieces> pieces_;
     mutable std::unique_ptr<QTextLayout> layout_;
     mutable qreal laidOutWidth_ = -1;
     mutable qreal laidOutHeight_ = 0;

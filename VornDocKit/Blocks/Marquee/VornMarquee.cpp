@@ -5,6 +5,7 @@
 #include "VornDocKit/VornDocEnvironment.h"
 #include "VornDocKit/VornDocTypography.h"
 
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
 
