@@ -120,6 +120,17 @@ TEST_F(Demos, EveryCutIsTheDemoCutOfTheLeftChannelInBothChannels) {
     StudioTest::settle();
     EXPECT_EQ(rows().front()->text(), QString::fromStdString(cuts.demos().front().line));
     EXPECT_TRUE(block.findChild<StudioButton*>("DemoPlay")->isEnabled());
+    // Each demo's length is written in digits of one width, so that the lengths line up row under row.
+    qsizetype lengths = 0;
+    for (const QWidget* child : block.findChildren<QWidget*>()) {
+        const auto* text = dynamic_cast<const StudioText*>(child);
+        if (!text || !text->text().endsWith(" s")) continue;
+        ++lengths;
+        const QFontMetrics metrics(text->font());
+        for (char digit = '1'; digit <= '9'; ++digit)
+            EXPECT_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(QChar('0'))) << text->text().toStdString() << digit;
+    }
+    EXPECT_EQ(lengths, qsizetype(cuts.demos().size()));
     StudioTest::grabBothAppearances(block, "pedal-page", "demos-ready");
 }
 
