@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/RecordingLinkService.h"
 #include "VornDocKit/Blocks/Callout/VornCallout.h"
 #include "VornDocKit/Blocks/DataTable/VornDataTable.h"
+#include "VornDocKit/Blocks/Details/VornDetails.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProsePieces.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocSymbolMark.h"
@@ -82,6 +83,7 @@ TEST_F(LongLine, AProseLineIsDrawnInPiecesAndCopiesWhole)
     // As tall as its lines: some seventy characters to a line of 600 points.
     const int tall = prose->heightForWidth(prose->width());
     EXPECT_GT(tall, line.size() / 120 * QFontMetrics(prose->style().font).height());
+    grabOnSchemeGround(*window, "vorndockit-long-line", "prose");
 
     // A drag from the top line down through several pieces selects what lies between, across them.
     const QPoint top(prose->contentsRect().left() + 40, prose->contentsRect().top() + 4);
@@ -137,12 +139,33 @@ TEST_F(LongLine, ACalloutTitleOfMegabytesIsProseInPiecesAnOrdinaryOneALabel)
     // The title stands between the symbol and the right edge, above the body.
     EXPECT_GT(callout->longTitle()->x(), callout->symbolMark()->geometry().right());
     EXPECT_LT(callout->longTitle()->geometry().bottom(), callout->body()->y());
+    grabOnSchemeGround(*window, "vorndockit-long-line", "callout-title");
 
     callout = drawn<VornCallout>(QStringLiteral("::callout[type=info title=\"Heads up\"]\nBody.\n::\n"));
     ASSERT_NE(callout, nullptr);
     EXPECT_EQ(callout->longTitle(), nullptr);
     EXPECT_EQ(callout->titleLabel()->text(), QStringLiteral("Heads up"));
     EXPECT_FALSE(callout->titleLabel()->isHidden());
+}
+
+// A disclosure's long title is prose in pieces too, and a click on it still opens the disclosure.
+TEST_F(LongLine, ADisclosureTitleOfMegabytesIsProseInPiecesAndItsRowStillOpens)
+{
+    const QString title = longLine(3 * bound);
+    auto* details = drawn<VornDetails>(QStringLiteral(":::details[title=\"%1\"]\nThe sends go post-fader.\n:::\n").arg(title));
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(details->longTitle(), nullptr);
+    EXPECT_TRUE(details->titleLabel()->isHidden());
+    EXPECT_EQ(details->longTitle()->plainText(), title);
+    EXPECT_LE(details->longTitle()->longestLayout(), bound);
+    ASSERT_FALSE(details->isExpanded());
+    // A click where the title stands goes where Qt routes it: to the disclosure's row.
+    const QPoint at = details->longTitle()->mapTo(window.get(), QPoint(20, 8));
+    QWidget* target = window->childAt(at);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), at));
+    Platform::ViewKit::Testing::settleEvents();
+    EXPECT_TRUE(details->isExpanded());
 }
 
 // A cell of megabytes wraps in a reading column as tall as its lines, instead of one line millions of

@@ -4,6 +4,7 @@
 #include "Platform/ViewKit/Shapes.h"
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocOpenerTitle.h"
 #include "VornDocKit/Primitives/VornDocSymbolMark.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -70,22 +71,8 @@ void VornCallout::refresh()
 {
     const VornCalloutStyle resolved = style();
     symbol_->setSymbol(resolved.symbol());
-    const QString title = resolved.showsTitle ? *props_.title : QString();
-    // A label lays the whole of its text out at once: a title of megabytes is prose in pieces instead.
-    const bool longTitle = VornDocProsePieces::needsPieces(title);
-    title_->setFont(resolved.titleFont());
-    title_->setText(longTitle ? QString() : title);
-    title_->setVisible(resolved.showsTitle && !longTitle);
-    if (longTitle_) {
-        header_->removeWidget(longTitle_);
-        delete longTitle_;
-        longTitle_ = nullptr;
-    }
-    if (longTitle) {
-        longTitle_ = new VornDocProseText({title, {}}, {resolved.titleFont(), VornDocProseText::Ink::primary}, this);
-        longTitle_->setObjectName(QStringLiteral("callout.title"));
-        header_->insertWidget(header_->indexOf(title_) + 1, longTitle_, 1, Qt::AlignVCenter);
-    }
+    longTitle_ = VornDocOpenerTitle::show(*title_, *header_, longTitle_, resolved.showsTitle ? *props_.title : QString(),
+                                          resolved.titleFont(), resolved.showsTitle);
 
     if (body_) {
         layout_->removeWidget(body_);

@@ -5,6 +5,7 @@
 #include "VornDocKit/Blocks/Markdown/VornDocProseText.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
 #include "VornDocKit/Primitives/VornDocInk.h"
+#include "VornDocKit/Primitives/VornDocOpenerTitle.h"
 #include "VornDocKit/Primitives/VornDocSymbolMark.h"
 #include "VornDocKit/Primitives/VornPointingHand.h"
 #include "VornDocKit/VornDocEnvironment.h"
@@ -35,7 +36,7 @@ VornDetails::VornDetails(Props props, QWidget* parent)
     row_->setFocusPolicy(Qt::StrongFocus);
     row_->setAttribute(Qt::WA_Hover);
     row_->installEventFilter(this);
-    auto* line = new QHBoxLayout(row_);
+    auto* line = titleRow_ = new QHBoxLayout(row_);
     const int labelPadding = static_cast<int>(DetailsM::labelPaddingVertical);
     line->setContentsMargins(0, labelPadding, 0, labelPadding);
     line->setSpacing(static_cast<int>(DetailsM::indicatorSpacing));
@@ -107,8 +108,7 @@ void VornDetails::rebuildBody()
 void VornDetails::refresh()
 {
     const VornDetailsStyle resolved = style();
-    title_->setFont(resolved.titleFont());
-    title_->setText(resolved.title);
+    longTitle_ = VornDocOpenerTitle::show(*title_, *titleRow_, longTitle_, resolved.title, resolved.titleFont());
     indicator_->setSymbol(expanded_ ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
     row_->setAccessibleDescription(resolved.hint);
     content_->setVisible(expanded_);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -39,6 +40,8 @@ public:
 
     QWidget* titleRow() const { return row_; }
     QLabel* titleLabel() const { return title_; }
+    // A title of more characters than one layout holds, drawn as prose in pieces instead of the label.
+    VornDocProseText* longTitle() const { return longTitle_; }
     QWidget* content() const { return content_; }
     VornDocProseText* body() const { return body_; }
     bool isHovering() const { return hovering_; }
@@ -63,6 +66,8 @@ private:
     QWidget* row_;
     VornDocSymbolMark* indicator_;
     QLabel* title_;
+    VornDocProseText* longTitle_ = nullptr;
+    QHBoxLayout* titleRow_;
     QWidget* content_;
     VornDocProseText* body_ = nullptr;
     VornPointingHand* hand_;
