@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <unistd.h>
 
 namespace StudioTest {
@@ -60,6 +61,11 @@ const bool prepared = [] {
     fs::create_directories(configHome());
     fs::create_directories(dataHome());
     fs::create_directories(supportFolder());
+    // The Music folder holds the pedal library (capture drafts, the demos' dry takes) and is where the
+    // new-song panel opens: the tests get one of their own, named as the desktop names it
+    // (xdg-user-dirs, read from the configuration folder below), so none writes into the user's.
+    fs::create_directories(musicFolder());
+    std::ofstream(configHome() / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"" << musicFolder().string() << "\"\n";
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
     setenv("XDG_CACHE_HOME", (root() / "cache").c_str(), 1);
@@ -76,6 +82,7 @@ const bool prepared = [] {
 fs::path configHome() { return root() / "config"; }
 fs::path dataHome() { return root() / "data"; }
 fs::path supportFolder() { return root() / "support"; }
+fs::path musicFolder() { return root() / "music"; }
 
 fs::path pictures(const std::string& name) { return Platform::ViewKit::Testing::picturesFolder(name); }
 

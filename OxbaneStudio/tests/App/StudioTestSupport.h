@@ -58,6 +58,8 @@ std::filesystem::path pictures(const std::string& name);
 std::filesystem::path configHome();
 std::filesystem::path dataHome();
 std::filesystem::path supportFolder();
+// The tests' Music folder, where the studio keeps its pedal library.
+std::filesystem::path musicFolder();
 
 // Forgets every setting the studio keeps.
 void clearSettings();

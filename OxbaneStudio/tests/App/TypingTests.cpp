@@ -2,8 +2,11 @@
 // its window, then keys to the window that has the keyboard. Whatever widget inside the field the
 // click lands on (a text editor's viewport), the letters, the blanks and Return belong to the field:
 // the transport never starts, the playhead stays and the song file takes only what the field edits.
-// The same holds in the settings window's fields. Opening Chats from the model menu
+// The same holds in the settings and Create-pedal windows' fields. Opening Chats from the model menu
 // leaves no field holding the keyboard.
+
+// The capture session comes before any Qt header (see its header).
+#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -17,6 +20,7 @@
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -199,19 +203,28 @@ QWidget* windowWithTheKeyboard(const char* name)
     return window;
 }
 
-TEST_F(Typing, TheSettingsFieldsTakeTheKeysTypedIntoThem)
+TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
 {
     struct Row {
         const char* window;
         const char* field;
         std::function<void()> open;
-        // What the field holds.
+        // What the field holds, or what its own Return action left.
         std::function<QString(QWidget* window, QLineEdit* field)> holds;
     };
     const auto text = [](QWidget*, QLineEdit* field) { return field->text(); };
+    const fs::path pedals = StudioTest::musicFolder() / "Oxbane Studio" / "Pedals";
     const Row rows[] = {
         {"settings", "HostField", [&] { app->openSettings(); }, text},
         {"settings", "ModelServerField", [&] { app->openSettings(); }, text},
+        // Return goes on to the next step with the pedal named so, its draft saved in the pedal
+        // library: under test, in the tests' own Music folder.
+        {"create-pedal", "nameField", [&] { app->openCreatePedal(); },
+         [&](QWidget* window, QLineEdit*) {
+             EXPECT_TRUE(fs::is_directory(pedals) && !fs::is_empty(pedals)) << "no draft in " << pedals;
+             auto* view = static_cast<CreatePedalView*>(window->layout()->itemAt(0)->widget());
+             return QString::fromStdString(view->session().name);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
