@@ -78,30 +78,66 @@ bool XWatch::isMappedTitled(xcb_window_t window, const std::string& wanted)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && title(window) == wanted;
 }
 
+std::optional<xcb_window_t> XWatch::mappedTitledIn(xcb_window_t window, const std::string& wanted)
+{
+    if (isMappedTitled(window, wanted))
+        return window;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr), &std::free);
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (isMappedTitled(children[i], wanted))
+            return children[i];
+    return std::nullopt;
+}
+
+void XWatch::watchFrame(xcb_window_t window)
+{
+    // A window manager's frame holds the client it reparented: its maps reach this connection too.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+}
+
 std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wanted, std::chrono::milliseconds limit,
                                                         int endedFd)
 {
     if (!connection_)
         return std::nullopt;
-    // A window mapped before the watch began is already on the root.
+    // Without a window manager the studio's window is a child of the root; under one (which
+    // reparents) it is a child of its frame, one level below. A window mapped before the watch began
+    // is already there.
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr), &std::free);
     if (tree) {
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-            if (isMappedTitled(children[i], wanted))
-                return children[i];
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            watchFrame(children[i]);
+            if (const auto found = mappedTitledIn(children[i], wanted))
+                return found;
+        }
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     pollfd descriptors[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {endedFd, POLLIN, 0}};
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(event, &std::free);
-            if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
+            const uint8_t type = event->response_type & ~0x80;
+            if (type == XCB_CREATE_NOTIFY) {
+                // A new frame (or top-level window): its client's map is announced on it. Whatever
+                // it mapped before this watch took hold is read when the frame itself maps.
+                const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                if (created->parent == root_)
+                    watchFrame(created->window);
                 continue;
-            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-            if (isMappedTitled(window, wanted))
-                return window;
+            }
+            if (type != XCB_MAP_NOTIFY)
+                continue;
+            // The map of the window itself, or of the frame around an already mapped client.
+            if (const auto found = mappedTitledIn(reinterpret_cast<xcb_map_notify_event_t*>(event)->window, wanted))
+                return found;
         }
         if (xcb_connection_has_error(connection_))
             return std::nullopt;
@@ -114,7 +150,8 @@ std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wante
     }
 }
 
-StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments)
+StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments, std::vector<std::string> added,
+                             const std::string& settings)
     : home_(home), errorFile_(home.string() + ".stderr")
 {
     fs::remove_all(home_);
@@ -125,6 +162,10 @@ StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> argu
     // JACK server name nobody runs for one without JACK, whatever the machine running the test has.
     const fs::path alsa = home_ / "alsa.conf";
     std::ofstream(alsa) << "# no sound card\n";
+    if (!settings.empty()) {
+        fs::create_directories(settingsFile().parent_path());
+        std::ofstream(settingsFile()) << settings;
+    }
 
     std::vector<std::string> environment = {
         "HOME=" + home_.string(),
@@ -143,6 +184,7 @@ StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> argu
     for (const char* kept : {"DISPLAY", "XAUTHORITY"})
         if (const char* value = std::getenv(kept))
             environment.push_back(std::string(kept) + "=" + value);
+    environment.insert(environment.end(), added.begin(), added.end());
 
     arguments.insert(arguments.begin(), studioExecutable());
     std::vector<char*> argv, envp;

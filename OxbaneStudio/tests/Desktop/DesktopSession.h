@@ -27,8 +27,8 @@ public:
     XWatch& operator=(const XWatch&) = delete;
 
     bool connected() const { return connection_ != nullptr; }
-    // The first top-level window titled `title` that is mapped before `limit` runs out, if any. Waits on
-    // the server's map events, not by polling; gives up early once `endedFd` (a process's pidfd) says
+    // The first top-level window titled `title` that is mapped before `limit` runs out, if any, whether
+    // a window manager framed it or not. Waits on the server's map events, not by polling; gives up early once `endedFd` (a process's pidfd) says
     // the program that was to map it has ended.
     std::optional<xcb_window_t> waitForMappedWindow(const std::string& title, std::chrono::milliseconds limit,
                                                     int endedFd = -1);
@@ -36,6 +36,9 @@ public:
 
 private:
     bool isMappedTitled(xcb_window_t window, const std::string& title);
+    // `window` or one of its children, when mapped and titled so.
+    std::optional<xcb_window_t> mappedTitledIn(xcb_window_t window, const std::string& title);
+    void watchFrame(xcb_window_t window);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
@@ -44,8 +47,11 @@ private:
 // One run of the studio. Its standard error is kept in a file so a failing test can show it.
 class StudioProcess {
 public:
-    // `home` is made fresh; `arguments` follow the executable as on a command line.
-    StudioProcess(const std::filesystem::path& home, std::vector<std::string> arguments = {});
+    // `home` is made fresh; `arguments` follow the executable as on a command line; `environment`
+    // ("NAME=value") is added to the fresh session's; `settings`, when given, is the text of the
+    // studio's settings file in the fresh profile, there before it starts.
+    StudioProcess(const std::filesystem::path& home, std::vector<std::string> arguments = {},
+                  std::vector<std::string> environment = {}, const std::string& settings = {});
     ~StudioProcess();
     StudioProcess(const StudioProcess&) = delete;
     StudioProcess& operator=(const StudioProcess&) = delete;

@@ -1,0 +1,58 @@
+// Input from outside the studio, as a person's reaches it on a desktop: a window manager that gives the
+// focus on a click, real X input through xdotool (XTEST), and a screen reader's view of where a
+// control stands (AT-SPI on the session's accessibility bus, see Platform/ViewKit/tests/AccessibilityBus.h)
+// to aim the pointer at it.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace OxbaneStudioDesktop {
+
+// A program's exit status and what it wrote on standard output; status -1 when it did not end in time.
+struct Ran {
+    int status = -1;
+    std::string output;
+};
+// Runs `argv` with this process's environment and waits for its end within `limit`.
+Ran run(const std::vector<std::string>& argv, std::chrono::milliseconds limit);
+
+// A window manager on the test's X server (openbox) for as long as the object lives.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // Waits until the manager has taken the screen (it announces itself on the root window).
+    bool ready(std::chrono::milliseconds limit);
+
+private:
+    pid_t pid_ = -1;
+};
+
+struct ScreenBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+};
+// Where the showing control with that accessible name stands on the screen, once process `pid` shows
+// one (none when it does not within `limit`). "name>role" is the first control of that role (AT-SPI's
+// words: "text") inside the one named.
+std::optional<ScreenBox> accessibleBox(pid_t pid, const std::string& name, std::chrono::seconds limit);
+// Clicks at (x, y), then waits as accessibleBox does for the control that click shows, also in a popup
+// (a popover, a menu), which a screen reader knows only from its announcement that it shows.
+std::optional<ScreenBox> accessibleBoxAfterClick(pid_t pid, int x, int y, const std::string& name,
+                                                 std::chrono::seconds limit);
+// Waits until process `pid` shows no control with that accessible name.
+bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds limit);
+
+// Real X input through xdotool. Each returns once xdotool has sent it.
+bool clickAt(int x, int y);
+bool typeText(const std::string& text);
+bool pressKey(const std::string& keysym);
+
+} // namespace OxbaneStudioDesktop

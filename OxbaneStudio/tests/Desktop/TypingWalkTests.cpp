@@ -1,0 +1,141 @@
+// The studio as a guitarist types into it on a desktop: the built executable under a window manager,
+// real X input (xdotool), a fresh profile whose assistant talks to a model server on 127.0.0.1, and
+// the controls found where a screen reader finds them. A click into Zorlo's composer and "a b",
+// Return sends "a b" to the model and never starts the transport; Chats opened from the model menu
+// leaves the keyboard with no field, so a letter typed then does not rename the song.
+
+#include "DesktopInput.h"
+#include "DesktopSession.h"
+#include "LoopbackModelServer.h"
+
+#include "Platform/ViewKit/tests/AccessibilityBus.h"
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <tuple>
+#include <sys/wait.h>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous: every wait ends on its event; the limits only turn a hang into a failure, on a loaded
+// two-core machine as much as on a quiet one.
+constexpr std::chrono::seconds windowLimit = 120s;
+constexpr std::chrono::seconds controlLimit = 60s;
+
+std::string savedSongName(const fs::path& folder)
+{
+    std::ifstream in(folder / "song.json");
+    return nlohmann::json::parse(in).value("name", std::string());
+}
+
+// Where the showing control of that accessible name stands (see accessibleBox); a failure that says
+// which control never showed, with what the studio said.
+void findControl(StudioProcess& studio, const std::string& name, ScreenBox& box)
+{
+    const auto found = accessibleBox(studio.pid(), name, controlLimit);
+    ASSERT_TRUE(found.has_value()) << "\"" << name << "\" never showed; the studio said:\n" << studio.standardError();
+    box = *found;
+}
+
+// Clicks the middle of that control, as a person aims at it.
+void clickControl(StudioProcess& studio, const std::string& name)
+{
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, name, box));
+    ASSERT_TRUE(clickAt(box.centreX(), box.centreY())) << "xdotool could not click \"" << name << "\"";
+}
+
+} // namespace
+
+TEST(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
+{
+    // The accessibility bus's launcher runs as a QProcess.
+    int argc = 1;
+    char program[] = "typing-walk";
+    char* argv[] = {program, nullptr};
+    QCoreApplication application(argc, argv);
+
+    XWatch watch;
+    ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
+    const char* sessionBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_NE(sessionBus, nullptr) << "no session bus: run under dbus-run-session";
+    WindowManager manager;
+    ASSERT_TRUE(manager.ready(windowLimit)) << "the window manager never took the screen";
+    Platform::ViewKit::Testing::AccessibilityBus accessibility(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER));
+    ASSERT_TRUE(accessibility.started());
+    LoopbackModelServer server;
+    ASSERT_TRUE(server.listening());
+
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "typing-songs";
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    const fs::path song = songs / "Night Drive.talvek";
+    const fs::path audio = RuruvavOzed::SongDocument::create(song, "Night Drive").audioURL();
+
+    // The assistant on this computer's model server, its one model picked, as the settings window
+    // leaves them; the studio opens on the assistant's section.
+    const std::string settings = "[General]\n"
+                                 "zorlo.localModelServer=" + server.address() + "\n"
+                                 "vorn.chat.modelChoice=\"device:" + server.address() + "|" + LoopbackModelServer::model + "\"\n";
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "typing-walk", {song.string()},
+                         {"DBUS_SESSION_BUS_ADDRESS=" + std::string(sessionBus),
+                          // No screen reader turns the bus's status on here; Qt's bridge is told to stay on.
+                          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "OXBANE_STUDIO_SECTION=zorlo"},
+                         settings);
+    ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
+        << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+
+    // The composer takes an ask once the model's server has listed its models.
+    ASSERT_TRUE(server.waitForModelList(windowLimit)) << "the studio never asked for the models; it said:\n"
+                                                      << studio.standardError();
+    ASSERT_TRUE(accessibleGone(studio.pid(), "panel.vorny.composer.reason", controlLimit))
+        << "the composer still refuses to send; the studio said:\n" << studio.standardError();
+    ScreenBox play;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", play));
+    ASSERT_NO_FATAL_FAILURE(clickControl(studio, "panel.vorny.bar>text"));
+    ASSERT_TRUE(typeText("a b"));
+    ASSERT_TRUE(pressKey("Return"));
+    ASSERT_TRUE(server.waitForChat(controlLimit)) << "Return sent nothing; the studio said:\n" << studio.standardError();
+    const auto asked = nlohmann::json::parse(server.chats().front(), nullptr, false);
+    ASSERT_TRUE(asked.is_object() && asked.contains("messages") && !asked["messages"].empty()) << server.chats().front();
+    EXPECT_EQ(asked["messages"].back().value("content", std::string()), "a b");
+    // The play control still offers to play: neither the blank nor the letters started the transport.
+    ScreenBox still;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", still));
+    EXPECT_EQ(std::tie(still.x, still.y), std::tie(play.x, play.y)) << "another control is named \"Play\"";
+
+    // Chats from the model menu, then a letter, then Space: with no field holding the keyboard the
+    // letter does nothing and Space plays. X delivers the keys in order, so once the play control
+    // reads "Stop" the letter before it was handled.
+    ScreenBox model;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Model", model));
+    const auto chats = accessibleBoxAfterClick(studio.pid(), model.centreX(), model.centreY(), "studio.zorlo.chats",
+                                               controlLimit);
+    ASSERT_TRUE(chats.has_value()) << "the model menu never showed Chats; the studio said:\n" << studio.standardError();
+    ASSERT_TRUE(clickAt(chats->centreX(), chats->centreY()));
+    ScreenBox back;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "studio.zorlo.chats.back", back));
+    ASSERT_TRUE(typeText("q"));
+    ASSERT_TRUE(pressKey("space"));
+    const auto stop = accessibleBox(studio.pid(), "Stop", controlLimit);
+    EXPECT_TRUE(stop && std::tie(stop->x, stop->y) == std::tie(play.x, play.y))
+        << "Space did not start the transport: the keyboard is with a field";
+
+    // The studio saves what it holds when it ends.
+    const int status = studio.terminate(60s);
+    ASSERT_NE(status, -1) << "the studio did not end after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << studio.standardError();
+    EXPECT_EQ(savedSongName(song), "Night Drive");
+    EXPECT_TRUE(!fs::exists(audio) || fs::is_empty(audio)) << "a take was recorded";
+}

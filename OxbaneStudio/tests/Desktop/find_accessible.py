@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""Finds a control of a running application the way a screen reader does: through the AT-SPI registry
+on the accessibility bus, with pyatspi. Waits for the application (by process id) to join the registry
+and for an element with the accessible name to be showing, then prints its place on the screen as one
+JSON object {"x", "y", "width", "height"} (desktop coordinates). "<name>>role" names the first showing
+element of that role (as AT-SPI words it: "text", "push button") inside the element named <name>.
+With --gone it waits instead for no such element to be showing, and prints nothing.
+
+With --after-click <xdotool> <x> <y> it clicks there first (through xdotool) and also takes the element
+from the announcements of what shows: a popup window (a menu, a popover) is not one of the application's
+windows in the registry's tree, so a screen reader learns of its controls only as they show.
+
+Usage: find_accessible.py <pid> <accessible name> <seconds to wait> [--gone | --after-click <xdotool> <x> <y>]
+Exit status 2 when the element did not show (or go) in time.
+"""
+import json
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+
+def application_of(desktop, pid):
+    for index in range(desktop.childCount):
+        try:
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.GError:
+            continue
+    return None
+
+
+def showing_named(node, name):
+    """The first showing element under `node` with that name, depth first; hidden subtrees are skipped."""
+    for index in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(index)
+            if child is None:
+                continue
+            states = child.getState()
+            if not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            if child.name == name:
+                return child
+            found = showing_named(child, name)
+            if found is not None:
+                return found
+        except GLib.GError:
+            # An element that went away while it was read.
+            continue
+    return None
+
+
+def showing_role(node, role):
+    for index in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(index)
+            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            if child.getRoleName() == role:
+                return child
+            found = showing_role(child, role)
+            if found is not None:
+                return found
+        except GLib.GError:
+            continue
+    return None
+
+
+def find(app, wanted):
+    name, _, role = wanted.partition(">")
+    element = showing_named(app, name)
+    if element is not None and role:
+        element = showing_role(element, role)
+    return element
+
+
+def announced(sources, pid, wanted):
+    """The wanted element among (or inside) the elements announced as showing that still show."""
+    name, _, role = wanted.partition(">")
+    for source in reversed(sources):
+        try:
+            if source.get_process_id() != pid or not source.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            element = source if source.name == name else showing_named(source, name)
+            if element is not None and role:
+                element = showing_role(element, role)
+            if element is not None:
+                return element
+        except GLib.GError:
+            continue
+    return None
+
+
+def click_hearing(desktop, pid, xdotool, x, y, sources):
+    """Listens to what shows in the application, then clicks at (x, y)."""
+
+    def heard(event):
+        if event.detail1 == 1:
+            sources.append(event.source)
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+    # The registry tells the application about the new listener before it answers the registration, and
+    # the application answers calls in the order they come: once it has answered one, it announces.
+    app = application_of(desktop, pid)
+    if app is not None:
+        app.clear_cache()
+        _ = app.childCount
+    subprocess.run([xdotool, "mousemove", "--sync", x, y, "click", "1"], check=True)
+
+
+def main():
+    pid = int(sys.argv[1])
+    name = sys.argv[2]
+    seconds = float(sys.argv[3])
+    options = sys.argv[4:]
+    gone = "--gone" in options
+    desktop = pyatspi.Registry.getDesktop(0)
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    sources = []
+    if "--after-click" in options:
+        at = options.index("--after-click")
+        click_hearing(desktop, pid, *options[at + 1:at + 4], sources)
+    while time.monotonic() <= deadline:
+        desktop.clear_cache()
+        app = application_of(desktop, pid)
+        element = find(app, name) if app is not None else None
+        if element is None and not gone:
+            element = announced(sources, pid, name)
+        if gone and app is not None and element is None:
+            return 0
+        if element is not None and not gone:
+            box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if box.width > 0 and box.height > 0:
+                json.dump({"x": box.x, "y": box.y, "width": box.width, "height": box.height}, sys.stdout)
+                return 0
+        # Each announcement on the main context (or a tenth of a second without one) is a reason to
+        # look again.
+        wake = GLib.timeout_add(100, lambda: False)
+        context.iteration(True)
+        if context.find_source_by_id(wake) is not None:
+            GLib.source_remove(wake)
+    print(f"{name!r} {'still showing' if gone else 'never showed'} in process {pid}", file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
