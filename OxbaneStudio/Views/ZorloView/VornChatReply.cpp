@@ -16,6 +16,8 @@ namespace OxbaneStudio {
 namespace {
 
 constexpr qsizetype longestUnbroken = 512;
+// The most of a text laid out as raw text while its blocks are on their way.
+constexpr qsizetype rawPreview = 16 * 1024;
 
 // The text as drawn: a run of more than `longestUnbroken` characters without a space gets a break
 // opportunity (a zero-width space) after every `longestUnbroken`. Breaking a line that has none
@@ -130,10 +132,10 @@ void VornChatReply::parseNow(const QString& text)
     // The raw text before the first blocks follows the parses' pace too: laying a long text out
     // again for every token would cost the window more than the parses do.
     const QString drawn = breakable(text);
-    if (!showsBlocks())
-        raw_->setFullText(drawn);
     lastParseAt_ = clock_.elapsed();
     running_ = viewModel_->parse(drawn);
+    if (!showsBlocks())
+        showRaw(drawn);
     parseDone_->setFuture(running_);
 }
 
@@ -185,12 +187,27 @@ void VornChatReply::place()
     child->setGeometry(0, 0, width(), std::max(height(), heightForWidth(width())));
 }
 
+void VornChatReply::showRaw(const QString& drawn)
+{
+    // The raw text stands in for the blocks until a parse brings them, and a label lays its whole
+    // text out again for every measure: a megabyte costs a second each time, and the rows measure
+    // it over and over, so a cut answer froze the window for many seconds. While a parse is on its
+    // way only the text's start is laid out; a text whose parse gave no blocks is shown whole.
+    const bool blocksComing = viewModel_->isParsing() || pending_ || sleepingText_;
+    if (!blocksComing || drawn.size() <= rawPreview) {
+        raw_->setFullText(drawn);
+        return;
+    }
+    // Never between the two halves of a surrogate pair.
+    raw_->setFullText(drawn.left(drawn[rawPreview - 1].isHighSurrogate() ? rawPreview - 1 : rawPreview));
+}
+
 bool VornChatReply::showsBlocks() const { return !viewModel_->blocks().empty(); }
 
 void VornChatReply::redraw()
 {
     if (viewModel_->blocks().empty()) {
-        raw_->setFullText(breakable(text_));
+        showRaw(breakable(text_));
         renderer_->hide();
         raw_->setVisible(true);
         heights_.clear();

@@ -52,6 +52,7 @@ private:
     void startJob();
     void parseNow(const QString& text);
     void redraw();
+    void showRaw(const QString& drawn);
 
     QString text_;
     bool isStreaming_ = false;

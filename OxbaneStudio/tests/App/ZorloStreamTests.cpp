@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 
@@ -193,6 +194,48 @@ TEST_F(OpenChat, ALongAnswerStreamsBlockByBlockUnderAThrottledParse)
     EXPECT_FALSE(row->isStreaming());
     ASSERT_EQ(row->copyCodeButtons().size(), 2);
     EXPECT_EQ(row->copyCodeButtons()[0]->text(), "Copy code \u00B7 sh");
+}
+
+// A model server streams 50 MB (800 chunks of 64 KB, one endless word) into the open chat: the turn
+// ends at the 1 MiB limit within 5 s of the last byte, and the window keeps answering until the cut
+// answer stands in blocks.
+TEST_F(OpenChat, AFiftyMegabyteAnswerIsCutAndTheWindowKeepsAnswering)
+{
+    useTheModelServer();
+    const QByteArray piece = R"(data: {"choices":[{"delta":{"content":")" + QByteArray(64 * 1024, 'x') + R"("}}]})" "\n\n";
+    QByteArray body;
+    for (int i = 0; i < 800; ++i)
+        body += piece;
+    body += "data: [DONE]\n\n";
+    server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
+        return OxbaneStudio::Test::ScriptedAnswer{200, body, "text/event-stream", false, -1, false, 64 * 1024, 0};
+    };
+    show();
+    // The longest the main thread goes without turning its event loop, read off a timer of 20 ms.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestStall = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    tick.start(20);
+    chat->setDraft(QStringLiteral("Tell me everything"));
+    ASSERT_TRUE(store->send(chat));
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return !chat->isTurning(); }, 60));
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(server.lastWrite);
+    EXPECT_LT(ended - *server.lastWrite, std::chrono::seconds(5));
+    ASSERT_TRUE(chat->fault());
+    EXPECT_EQ(chat->fault()->message, "The answer was cut at 1 MiB.");
+    EXPECT_EQ(chat->transcript().back().text.size(), 1 << 20);
+    auto* row = view->findChild<VornChatAnswerRow*>();
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return row->reply()->showsBlocks() && !row->reply()->viewModel().isParsing(); }, 120));
+    StudioTest::settle();
+    EXPECT_LT(longestStall, 5000) << "the window stood still for " << longestStall << " ms";
 }
 
 // ----- following the tail
