@@ -9,6 +9,7 @@
 #include "PedalKit/Board/BoardBody.h"
 #include "PedalKit/Board/PedalBoardScene.h"
 #include "PedalKit/Views/FixturePictures.h"
+#include "Platform/ViewKit/AnimationClock.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -202,8 +204,45 @@ private:
     PlankLabel* label_ = nullptr;
 };
 
+// The "Details" button's way in and out: its opacity eases towards shown or gone on the animation
+// clock, from wherever a fade turned back half way had got to. Read when it is drawn, so a test that
+// moves a manual clock sees the fade at that moment.
+class Fade : public QGraphicsEffect {
+public:
+    static constexpr double seconds = 0.2;
+    explicit Fade(QObject* parent) : QGraphicsEffect(parent) {}
+
+    double opacity() const { return from_ + (to_ - from_) * Platform::ViewKit::easeInOut(progress()); }
+    bool running() const { return progress() < 1; }
+    bool shows() const { return to_ > 0; }
+    void fadeTo(bool shown) {
+        from_ = opacity();
+        to_ = shown ? 1 : 0;
+        start_ = now();
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        const double alpha = opacity();
+        if (alpha <= 0) return;
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(painter->opacity() * alpha);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    static double now() { return Platform::ViewKit::AnimationClock::current().now(); }
+    double progress() const { return std::clamp((now() - start_) / seconds, 0.0, 1.0); }
+
+    double from_ = 0, to_ = 0, start_ = 0;
+};
+
 // One pedal on the shelf: its picture, the badge over its top-right corner and, while the pointer
-// is over it, a "Details" button.
+// is over it, a "Details" button that fades in and out.
 class ShelfPedal : public QWidget {
 public:
     ShelfPedal(const ShelfItem& item, std::function<void()> details, double height, QWidget* parent)
@@ -230,22 +269,52 @@ public:
         detailsButton_->setObjectName(QStringLiteral("DetailsButton"));
         detailsButton_->adjustSize();
         detailsButton_->move((width() - detailsButton_->width()) / 2, 2);
+        fade_ = new Fade(detailsButton_);
+        detailsButton_->setGraphicsEffect(fade_);
         detailsButton_->hide();
         connect(detailsButton_, &QAbstractButton::clicked, this, [this] { details_(); });
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override { detailsButton_->show(); }
-    void leaveEvent(QEvent*) override { detailsButton_->hide(); }
+    void enterEvent(QEnterEvent*) override { fadeDetails(true); }
+    void leaveEvent(QEvent*) override { fadeDetails(false); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) details_();
     }
+    void paintEvent(QPaintEvent*) override {
+        // A fade out that has run its course (seen when the slot is drawn, also under a manual
+        // clock): the button goes, taking no more clicks.
+        if (!fade_->shows() && !fade_->running() && detailsButton_->isVisible())
+            QMetaObject::invokeMethod(this, [this] { settleDetails(); }, Qt::QueuedConnection);
+    }
+    void timerEvent(QTimerEvent* event) override {
+        if (event->timerId() != timer_) {
+            QWidget::timerEvent(event);
+            return;
+        }
+        fade_->update();
+        if (!fade_->running()) settleDetails();
+    }
 
 private:
+    void fadeDetails(bool shown) {
+        fade_->fadeTo(shown);
+        if (shown) detailsButton_->show();
+        // Under a manual clock the test moves time and draws; no timer is needed.
+        if (!timer_ && !Platform::ViewKit::AnimationClock::isManual()) timer_ = startTimer(16, Qt::PreciseTimer);
+    }
+    void settleDetails() {
+        if (timer_) killTimer(timer_);
+        timer_ = 0;
+        if (!fade_->shows() && !fade_->running()) detailsButton_->hide();
+    }
+
     std::function<void()> details_;
     PedalShelfPicture* picture_;
     TextCapsule* badge_ = nullptr;
     StudioButton* detailsButton_;
+    Fade* fade_;
+    int timer_ = 0;
 };
 
 // The tag hanging under a pedal: its name, subtitle and the host's control on the card picture.

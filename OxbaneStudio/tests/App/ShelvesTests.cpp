@@ -3,6 +3,7 @@
 // chips and the layout switch, and pictures of a wall of shelves.
 
 #include "StudioTestSupport.h"
+#include "../support/UserInput.h"
 
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/PedalScreens/KindFilter.h"
@@ -10,6 +11,7 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalShelves.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalsLayout.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/AnimationClock.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QTest>
@@ -20,6 +22,10 @@ using namespace OxbaneStudio;
 using RuruvavOzed::PedalKind;
 
 namespace {
+
+namespace Fade {
+constexpr double half = 0.1; // of the button's 0.2 s fade
+}
 
 ShelfItem item(const QString& name, std::optional<QString> badge = std::nullopt, bool dim = false) {
     return {name.toLower(), name, PedalFaces::look(name, PedalKind::fuzz, "black"), "Fuzz", std::move(badge), dim};
@@ -90,20 +96,77 @@ TEST(Shelves, APedalShowsItsBadgeDimsItsPictureAndOffersDetailsOnHover) {
     EXPECT_EQ(bender->findChild<QWidget*>("ShelfPicture")->graphicsEffect(), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>("NameTag-muff")->graphicsEffect(), nullptr) << "the tag stays at full strength";
 
-    auto* details = muff->findChild<StudioButton*>("DetailsButton");
-    EXPECT_FALSE(details->isVisible());
-    QEnterEvent enter(QPointF(50, 50), muff->mapTo(muff->window(), QPointF(50, 50)), muff->mapToGlobal(QPointF(50, 50)));
-    QCoreApplication::sendEvent(muff, &enter);
-    EXPECT_TRUE(details->isVisible());
-    QTest::mouseClick(details, Qt::LeftButton);
     QTest::mouseClick(muff, Qt::LeftButton, {}, QPoint(muff->width() / 2, muff->height() - 10));
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].id, "muff");
-    EXPECT_EQ(asked[1].id, "muff");
-    StudioTest::grabBothAppearances(view, "pedal-shelves", "hover-details");
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(muff, &leave);
+}
+
+// The pointer over a pedal fades its "Details" in, 0.2 s on the animation clock, eased in and out;
+// leaving fades it out again and then takes it away. Each grab is what the window would draw at
+// that moment: the button's pixels blend into what lies under it by the fade's opacity.
+TEST(Shelves, DetailsFadesInOnHoverAndOutWhenThePointerLeaves) {
+    const auto clock = std::make_shared<Platform::ViewKit::ManualClock>();
+    Platform::ViewKit::AnimationClock::install(clock);
+    struct Restore {
+        ~Restore() { Platform::ViewKit::AnimationClock::install(nullptr); }
+    } restore;
+    std::vector<ShelfItem> asked;
+    PedalShelvesView view({{QString("fuzz"), {item("Muff"), item("Tone Bender")}}}, false, {},
+                          [&](const ShelfItem& i) { asked.push_back(i); });
+    StudioTest::shown(view, {800, 500});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget* muff = view.findChild<QWidget*>("ShelfItem-muff");
+    auto* details = muff->findChild<StudioButton*>("DetailsButton");
+    ASSERT_TRUE(details);
     EXPECT_FALSE(details->isVisible());
+    const QRect place = details->geometry();
+    const auto drawn = [&] { return muff->grab().toImage().copy(place).convertToFormat(QImage::Format_RGB32); };
+    const QImage under = drawn();
+
+    const auto hover = [&](QWidget* over, QPoint at) { QTest::mouseMove(view.windowHandle(), over->mapTo(&view, at)); };
+    hover(muff, QPoint(muff->width() / 2, muff->height() / 2));
+    ASSERT_TRUE(details->isVisible()) << "the pointer over the pedal brings the button";
+    const QImage start = drawn();
+    clock->advance(Fade::half);
+    const QImage half = drawn();
+    clock->advance(Fade::half);
+    const QImage whole = drawn();
+    EXPECT_TRUE(start == under) << "the fade starts from nothing";
+
+    // The pixel where the button differs most from what it stands on.
+    QPoint most;
+    int spread = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            const QColor a = whole.pixelColor(x, y), b = under.pixelColor(x, y);
+            const int d = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            if (d > spread) spread = d, most = QPoint(x, y);
+        }
+    ASSERT_GT(spread, 60) << "the button shows over the pedal once faded in";
+    const auto between = [&](const QImage& picture) {
+        const QColor a = whole.pixelColor(most), b = under.pixelColor(most), c = picture.pixelColor(most);
+        return std::max({std::abs(2 * c.red() - a.red() - b.red()), std::abs(2 * c.green() - a.green() - b.green()),
+                         std::abs(2 * c.blue() - a.blue() - b.blue())}) <= 4;
+    };
+    EXPECT_TRUE(between(half)) << "half way through the fade the button is drawn at half strength";
+    user::click(details);
+    ASSERT_EQ(asked.size(), 1u) << "the shown button opens the page";
+
+    // Away from the pedal, onto its neighbour: the button fades out from whole.
+    QWidget* bender = view.findChild<QWidget*>("ShelfItem-tone bender");
+    hover(bender, QPoint(bender->width() / 2, bender->height() / 2));
+    EXPECT_TRUE(drawn() == whole) << "the fade out starts from whole";
+    EXPECT_TRUE(details->isVisible());
+    clock->advance(Fade::half);
+    EXPECT_TRUE(between(drawn())) << "half way out the button is at half strength";
+    clock->advance(Fade::half);
+    EXPECT_TRUE(drawn() == under) << "faded out, nothing of the button is drawn";
+    StudioTest::settle();
+    EXPECT_FALSE(details->isVisible()) << "a faded-out button is taken away";
+
+    hover(muff, QPoint(muff->width() / 2, muff->height() / 2));
+    clock->advance(2 * Fade::half);
+    StudioTest::grabBothAppearances(view, "pedal-shelves", "hover-details");
 }
 
 TEST(Shelves, FixturesAreRenderedOncePerSchemeAndALongNameStaysOnOneLine) {
