@@ -139,7 +139,9 @@ void PedalBoard3D::layOut() {
     scroll_->setGeometry(rect());
     strip_->resize(strip, h + int(toolHeight));
     scene_->setGeometry(0, 0, strip, h);
-    showScene();
+    // The room is built once the board is on show, in the appearance it is shown in: built before,
+    // it would be the wrong room (a board not yet in its window has no appearance of its own).
+    if (isVisible()) showScene();
     // The faces and tool strips stand under the pedals, wherever the view puts the board.
     const int left = int(std::lround(scene_->boardLeft()));
     cells_->setGeometry(left, h, int(std::ceil(total)), int(toolHeight));
@@ -190,13 +192,18 @@ void PedalBoard3D::showScene() {
     scene_->setAccessibleName(QStringLiteral("FX board"));
 }
 
+void PedalBoard3D::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layOut();
+}
+
 void PedalBoard3D::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();
 }
 
 bool PedalBoard3D::event(QEvent* event) {
-    if (event->type() == Platform::ViewKit::Environment::changeEventType()) showScene();
+    if (event->type() == Platform::ViewKit::Environment::changeEventType() && isVisible()) showScene();
     return QWidget::event(event);
 }
 

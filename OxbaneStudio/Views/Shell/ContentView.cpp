@@ -24,6 +24,7 @@
 #include "OxbaneStudio/Views/Tuner/TunerView.h"
 #include "OxbaneStudio/Views/ZorloView/ZorloView.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,6 +46,29 @@ std::vector<std::filesystem::path> paths(const QMimeData* data)
         if (url.isLocalFile())
             list.emplace_back(url.toLocalFile().toStdString());
     return list;
+}
+
+// Everything under `root` as its first frame will draw it. A widget put into the layout of a widget
+// on show is shown a turn of the event loop later, and a layout asked to lay out again does so then
+// too, so a screen built in one go would be drawn half built, its parts coming in over several
+// frames. Here they are shown and laid out now, over and over while showing one brings more (a view
+// that builds its rows for the width it is given), until the whole screen stands.
+void layOutNow(QWidget* root)
+{
+    for (int pass = 0; pass < 16; ++pass) {
+        bool shown = false;
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            // Exactly those a layout will show later: laid out, hidden only for now, parent on show.
+            if (widget->isWindow() || !widget->isHidden() || widget->testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+                !widget->testAttribute(Qt::WA_LaidOut) || !widget->parentWidget()->isVisible())
+                continue;
+            widget->setVisible(true);
+            shown = true;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!shown)
+            return;
+    }
 }
 
 } // namespace
@@ -175,12 +199,17 @@ void ContentView::rebuildColumn(Built wanted)
     // the page (and stops its demo), as Back would.
     if (built_ && pedalPage_)
         pedalPage_->close();
-    // Screens do not outlive a switch: each is built fresh when its section is shown again.
+    // Screens do not outlive a switch: each is built fresh when its section is shown again. The one
+    // going is hidden at once, so nothing of it stands in the new one's first frame.
     while (QLayoutItem* item = columnLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
+    // Set before anything is shown: a screen that publishes as it shows comes back here.
+    built_ = wanted;
     if (wanted.bars) {
         columnLayout_->addWidget(new SongBar(model_, column_));
         columnLayout_->addWidget(new Rule(false, column_));
@@ -190,7 +219,8 @@ void ContentView::rebuildColumn(Built wanted)
         columnLayout_->addWidget(new ScrubBarView(model_, wanted.section, tools, column_));
     }
     columnLayout_->addWidget(makeScreen(wanted.section), 1);
-    built_ = wanted;
+    if (column_->isVisible())
+        layOutNow(column_);
     if (pedalPage_)
         pedalPage_->raise();
     cover_->raise();
