@@ -16,10 +16,12 @@ constexpr qsizetype largestBlock = 64 * 1024;
 
 } // namespace
 
-QByteArray ByteArena::copy(QByteArrayView bytes)
+void ByteArena::copy(QByteArrayView bytes, QByteArray &into)
 {
-    if (bytes.size() > largestCopy)
-        return bytes.toByteArray();
+    if (bytes.size() > largestCopy) {
+        into = bytes.toByteArray();
+        return;
+    }
     // Every copy ends with the terminating zero a QByteArray's data has.
     const qsizetype needed = bytes.size() + 1;
     if (block_.isNull() || needed > block_.capacity() - used_)
@@ -33,7 +35,8 @@ QByteArray ByteArena::copy(QByteArrayView bytes)
     start[bytes.size()] = '\0';
     used_ += needed;
     --unclaimed_;
-    return QByteArray(QByteArray::DataPointer(block.d_ptr(), start, bytes.size()));
+    QByteArray::DataPointer copy(block.d_ptr(), start, bytes.size());
+    into.data_ptr().swap(copy);
 }
 
 ByteArena::ByteArena(ByteArena &&other) noexcept

@@ -19,7 +19,15 @@ public:
     ByteArena &operator=(ByteArena &&other) noexcept;
     ~ByteArena();
 
-    QByteArray copy(QByteArrayView bytes);
+    QByteArray copy(QByteArrayView bytes)
+    {
+        QByteArray into;
+        copy(bytes, into);
+        return into;
+    }
+    // The same, the copy replacing what `into` held: made in place, not returned through a
+    // temporary, for a caller that copies millions of short strings.
+    void copy(QByteArrayView bytes, QByteArray &into);
 
 private:
     void startBlock(qsizetype needed);

@@ -24,7 +24,9 @@ std::optional<SSEFrame> SSEFrameParser::consume(QByteArrayView line)
 {
     if (!step(line, nullptr))
         return std::nullopt;
-    return SSEFrame{takeEventName(), std::exchange(data_, QByteArray())};
+    std::optional<SSEFrame> frame(std::in_place);
+    takeFrame(*frame);
+    return frame;
 }
 
 std::optional<SSEFrame> SSEFrameParser::consume(QByteArray &&line)
@@ -32,25 +34,32 @@ std::optional<SSEFrame> SSEFrameParser::consume(QByteArray &&line)
     QByteArray owned = std::move(line);
     if (!step(QByteArrayView(owned), &owned))
         return std::nullopt;
-    return SSEFrame{takeEventName(), std::exchange(data_, QByteArray())};
+    std::optional<SSEFrame> frame(std::in_place);
+    takeFrame(*frame);
+    return frame;
 }
 
 void SSEFrameParser::consume(QByteArrayView line, std::vector<SSEFrame> &frames)
 {
     if (step(line, nullptr))
-        frames.emplace_back(takeEventName(), std::exchange(data_, QByteArray()));
+        takeFrame(frames.emplace_back());
 }
 
 void SSEFrameParser::consume(QByteArray &&line, std::vector<SSEFrame> &frames)
 {
     QByteArray owned = std::move(line);
     if (step(QByteArrayView(owned), &owned))
-        frames.emplace_back(takeEventName(), std::exchange(data_, QByteArray()));
+        takeFrame(frames.emplace_back());
 }
 
-QString SSEFrameParser::takeEventName()
+void SSEFrameParser::takeFrame(SSEFrame &frame)
 {
-    return eventName_.isEmpty() ? QStringLiteral("message") : std::exchange(eventName_, QString());
+    // Swapped into a frame made where it stays, not moved through temporaries on the way.
+    if (eventName_.isEmpty())
+        frame.event = QStringLiteral("message");
+    else
+        frame.event.swap(eventName_);
+    frame.data.swap(data_);
 }
 
 bool SSEFrameParser::step(QByteArrayView line, QByteArray *owned)
@@ -99,7 +108,7 @@ bool SSEFrameParser::step(QByteArrayView line, QByteArray *owned)
             data_ = std::move(*owned);
             data_.remove(0, start);
         } else {
-            data_ = arena_.copy(value);
+            arena_.copy(value, data_);
         }
         hasData_ = true;
     }

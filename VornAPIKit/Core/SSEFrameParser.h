@@ -36,7 +36,8 @@ public:
 private:
     // Takes one line; true when it closed a frame with data, which the members then hold.
     bool step(QByteArrayView line, QByteArray *owned);
-    QString takeEventName();
+    // Hands the finished frame over; the parser starts the next one empty.
+    void takeFrame(SSEFrame &frame);
 
     QString eventName_;
     // The data lines so far, joined with line feeds as they come.
