@@ -72,16 +72,7 @@ FileUploadRequest request(QString filename, int64_t size, std::optional<QString>
 
 // The process's anonymous resident memory in KiB: what allocations take, without the code and
 // libraries that a first call pages in.
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
+qint64 residentKiB() { return PeakMemory::statusKiB("RssAnon:"); }
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// The process's peak resident memory, for tests that bound what a reader holds at its worst.
+// The process's resident memory and its peak, for tests that bound what a reader holds at its worst.
 
 #include <QByteArray>
 #include <QFile>
@@ -7,17 +7,20 @@
 
 namespace PeakMemory {
 
-// The peak resident memory in KiB since the last reset (VmHWM), or -1 where the kernel does not say.
-inline qint64 peakKiB()
+// A size in KiB from /proc/self/status ("VmHWM:", "RssAnon:"), or -1 where the kernel does not say.
+inline qint64 statusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
+
+// The peak resident memory in KiB since the last reset.
+inline qint64 peakKiB() { return statusKiB("VmHWM:"); }
 
 // Starts a new peak from the memory held now.
 inline void resetPeak()
