@@ -1,3 +1,4 @@
+#include "PeakMemory.h"
 #include "TestSupport.h"
 
 #include "VornAPIKit/Fabric/DeviceFiles.h"
@@ -36,17 +37,7 @@ namespace {
 
 const QString note = QStringLiteral("\u2026 output truncated to the last 65536 bytes \u2026\n");
 
-// A field of /proc/self/status in KiB.
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
+using PeakMemory::statusKiB;
 
 qsizetype entriesIn(const char *folder) { return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); }
 
