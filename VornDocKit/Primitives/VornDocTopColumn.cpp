@@ -25,3 +25,13 @@ QSize VornDocTopColumn::hostSizeHint(const QWidget& host) const
 }
 
 } // namespace VornDocKit
+
+namespace VornDocKit {
+
+QSize VornDocColumnWidget::sizeHint() const
+{
+    if (const auto* column = dynamic_cast<const VornDocTopColumn*>(layout())) return column->hostSizeHint(*this);
+    return QWidget::sizeHint();
+}
+
+} // namespace VornDocKit

@@ -4,6 +4,7 @@
 // natural-width hints instead, so prose that wraps in a place narrower than its natural width kept its
 // one-line height and lost its last lines. Prose blocks, documents and previews stack through it.
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace VornDocKit {
 
@@ -17,6 +18,18 @@ public:
     // the column is at the widget's width. Qt's own hint would lay every view out again at the widest
     // view's width, a width the column is never shown at, only to give a height nobody places it by.
     QSize hostSizeHint(const QWidget& host) const;
+};
+
+} // namespace VornDocKit
+
+namespace VornDocKit {
+
+// A widget its top column lays out, hinted as the column hints its host.
+class VornDocColumnWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override;
 };
 
 } // namespace VornDocKit

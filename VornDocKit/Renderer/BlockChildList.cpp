@@ -21,6 +21,17 @@ BlockChildList::BlockChildList(QWidget* parent, Level level, const BlockRegistry
 {
 }
 
+BlockChildList::BlockChildList(BlockChildPlacement& placement, Level level, const BlockRegistry& registry)
+    : layout_(nullptr), parent_(nullptr), placement_(&placement), level_(level), firstIndex_(0), registry_(registry)
+{
+}
+
+QWidget* BlockChildList::parentFor(std::size_t position) const
+{
+    if (placement_) return placement_->parentFor(position);
+    return layout_ ? layout_->parentWidget() : parent_;
+}
+
 QList<QWidget*> BlockChildList::widgets() const
 {
     QList<QWidget*> views;
@@ -46,11 +57,11 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
     const bool environmentChanged = !(childEnvironment == environment_);
     environment_ = childEnvironment;
 
-    QWidget* parent = layout_ ? layout_->parentWidget() : parent_;
     // The children the owner places itself are no layout's items here: only a layout of ours is
     // suspended while its children come and go.
     std::optional<VornDocLayoutBatch> batch;
-    if (layout_) batch.emplace(parent);
+    if (layout_) batch.emplace(layout_->parentWidget());
+    if (placement_) placement_->begin();
     const std::size_t common = std::min(count, children_.size());
     for (std::size_t i = 0; i < common; ++i) {
         Child& child = children_[i];
@@ -63,8 +74,10 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
         } else {
             child.block = block;
         }
-        QWidget* replacement = registry_.create(child.block, environment_, parent);
-        if (layout_) {
+        QWidget* replacement = registry_.create(child.block, environment_, parentFor(i));
+        if (placement_) {
+            placement_->place(i, replacement, child.view);
+        } else if (layout_) {
             const int at = layoutIndex(i);
             VornDocLayoutBatch::removeAt(layout_, at);
             layout_->insertWidget(at, replacement);
@@ -75,26 +88,32 @@ void BlockChildList::sync(const std::vector<NativeBlock>& blocks, const VornDocE
         child.view = replacement;
     }
     while (children_.size() > count) {
-        if (layout_) VornDocLayoutBatch::removeAt(layout_, layoutIndex(children_.size() - 1));
+        const std::size_t last = children_.size() - 1;
+        if (placement_) placement_->remove(last, children_.back().view);
+        else if (layout_) VornDocLayoutBatch::removeAt(layout_, layoutIndex(last));
         else delete children_.back().view;
         children_.pop_back();
     }
     append(blocks, count, batch ? &*batch : nullptr);
+    if (placement_) placement_->end();
 }
 
 void BlockChildList::extend(const std::vector<NativeBlock>& blocks, std::size_t count)
 {
     std::optional<VornDocLayoutBatch> batch;
     if (layout_) batch.emplace(layout_->parentWidget());
+    if (placement_) placement_->begin();
     append(blocks, std::min(count, blocks.size()), batch ? &*batch : nullptr);
+    if (placement_) placement_->end();
 }
 
 void BlockChildList::append(const std::vector<NativeBlock>& blocks, std::size_t count, VornDocLayoutBatch* batch)
 {
-    QWidget* parent = layout_ ? layout_->parentWidget() : parent_;
     for (std::size_t i = children_.size(); i < count; ++i) {
-        QWidget* view = registry_.create(blocks[i], environment_, parent);
-        if (layout_) {
+        QWidget* view = registry_.create(blocks[i], environment_, parentFor(i));
+        if (placement_) {
+            placement_->place(i, view, nullptr);
+        } else if (layout_) {
             layout_->insertWidget(firstIndex_ + static_cast<int>(i), view);
             batch->show(view);
         }

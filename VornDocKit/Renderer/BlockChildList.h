@@ -15,6 +15,23 @@ namespace VornDocKit {
 
 class VornDocLayoutBatch;
 
+// Where a list's children stand when they are no single layout's items: a structure of widgets and
+// layouts its owner keeps (the renderer's chunks of rows). The list tells it each child that comes and
+// goes, between a `begin` and an `end`.
+class BlockChildPlacement {
+public:
+    virtual ~BlockChildPlacement() = default;
+
+    virtual void begin() = 0;
+    virtual void end() = 0;
+    // The widget the child at `position` is made in.
+    virtual QWidget* parentFor(std::size_t position) = 0;
+    // `view` stands at `position`: after the last child, or in place of `replaced`, which it deletes.
+    virtual void place(std::size_t position, QWidget* view, QWidget* replaced) = 0;
+    // The last child, `view` at `position`, goes; it deletes it.
+    virtual void remove(std::size_t position, QWidget* view) = 0;
+};
+
 class BlockChildList {
 public:
     // A renderer draws its top-level blocks at the level it is given; a container raises the dispatch
@@ -27,6 +44,8 @@ public:
     // The children are widgets of `parent` that its owner places itself after each sync (a page spreads
     // them over columns or a grid).
     BlockChildList(QWidget* parent, Level level, const BlockRegistry& registry = BlockRegistry::shared());
+    // The children stand where `placement` puts them.
+    BlockChildList(BlockChildPlacement& placement, Level level, const BlockRegistry& registry = BlockRegistry::shared());
 
     // Brings the children in line with `blocks`; `environment` is the container's value for its
     // children (with its own overrides, such as its depth).
@@ -53,8 +72,12 @@ private:
     // Children for blocks [count(), `count`), shown through `batch` (null: children the owner places).
     void append(const std::vector<VorndocRender::NativeBlock>& blocks, std::size_t count, VornDocLayoutBatch* batch);
 
+    // The parent of child `position`.
+    QWidget* parentFor(std::size_t position) const;
+
     QBoxLayout* layout_;
     QWidget* parent_;
+    BlockChildPlacement* placement_ = nullptr;
     Level level_;
     int firstIndex_;
     const BlockRegistry& registry_;

@@ -3,7 +3,7 @@
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
-#include "VornDocKit/Renderer/VornDocLayoutBatch.h"
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
 #include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
 #include <QApplication>
@@ -22,19 +22,10 @@ using VorndocRender::NativeBlock;
 
 namespace {
 
-// The blocks' column inside the scroll area, hinted as the column hints its host.
-class DocumentContent final : public QWidget {
-public:
-    QSize sizeHint() const override
-    {
-        if (const auto* column = dynamic_cast<const VornDocTopColumn*>(layout())) return column->hostSizeHint(*this);
-        return QWidget::sizeHint();
-    }
-};
-
+// The blocks' column inside the scroll area.
 QWidget* makeContent(QScrollArea* scroll)
 {
-    auto* content = new DocumentContent;
+    auto* content = new VornDocColumnWidget;
     content->setObjectName(QStringLiteral("vorndoc.renderer.content"));
     scroll->setWidget(content);
     return content;
@@ -73,7 +64,8 @@ VornDocRenderer::VornDocRenderer(QWidget* parent, Seams seams, const BlockRegist
       scroll_(new QScrollArea(this)),
       content_(makeContent(scroll_)),
       layout_(makeLayout(content_)),
-      children_(layout_, BlockChildList::Level::kept, 1, registry)
+      chunks_(std::make_unique<VornDocRowChunks>(layout_, 1)),
+      children_(*chunks_, BlockChildList::Level::kept, registry)
 {
     scroll_->setObjectName(QStringLiteral("vorndoc.renderer.scroll"));
     scroll_->setWidgetResizable(true);
@@ -137,14 +129,14 @@ void VornDocRenderer::sync()
     if (theme_) environment.vornTheme = *theme_;
     applyAccentTint(content_, environment.vornTheme);
     syncing_ = true;
-    // The editor stands outside the child list's positions while the children are brought in line.
-    if (editor_) layout_->removeWidget(editor_);
+    // What stands in the chunks of rows about to go goes first: a chunk goes with its last row.
+    trimPencils(std::min(pencils_.size(), blocks_.size()));
+    if (editor_ && editorIndex_ >= blockCount()) closeEditor();
     // The first screens at once, every block already drawn kept in line; the rest of a long document
     // on the following turns, so its top is drawn at once and the loop keeps turning meanwhile.
     {
-        VornDocLayoutBatch batch(content_);
+        VornDocRowChunks::Edit edit(*chunks_);
         children_.sync(blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_.count()), firstDrawn));
-        fitContent();
     }
     syncing_ = false;
     syncRows();
@@ -164,22 +156,11 @@ QWidget* VornDocRenderer::blockView(int index) const
     return children_.widgetAt(index);
 }
 
-void VornDocRenderer::drawUpTo(std::size_t count, bool fit)
+void VornDocRenderer::drawUpTo(std::size_t count)
 {
     if (count <= static_cast<std::size_t>(children_.count())) return;
-    VornDocLayoutBatch batch(content_);
+    VornDocRowChunks::Edit edit(*chunks_);
     children_.extend(blocks_, count);
-    if (fit) fitContent();
-}
-
-void VornDocRenderer::fitContent()
-{
-    // Grown to the column's height before the column is laid out: laid out in the old height, every
-    // row was squeezed into it and moved back when the scroll area grew the content, two passes that
-    // move every row for each slice of a long document.
-    if (!content_->isVisible() || !layout_->hasHeightForWidth()) return;
-    const int needed = layout_->totalHeightForWidth(content_->width());
-    if (needed > content_->height()) content_->resize(content_->width(), needed);
 }
 
 void VornDocRenderer::drawLater()
@@ -194,26 +175,19 @@ void VornDocRenderer::drawLater()
 
 void VornDocRenderer::drawSlice()
 {
+    // Some 30 ms of blocks a turn of the loop. The pass that ends a slice lays out the chunks it grew
+    // and walks the top column's chunks, a fraction of the drawing however long the document.
     constexpr qint64 sliceNs = 30'000'000;
     constexpr std::size_t step = 16;
-    // Each slice ends in a pass over every row drawn so far; a slice draws for at least three times
-    // as long as the last pass took, so the passes cost a fraction of the drawing however long the
-    // document, not a pass a few rows.
-    const qint64 budget = std::max(sliceNs, 3 * lastPassNs_);
     QElapsedTimer clock;
     clock.start();
-    qint64 drawn = 0;
     {
         // One layout pass for the whole slice.
-        VornDocLayoutBatch batch(content_);
-        while (children_.count() < blockCount() && clock.nsecsElapsed() < budget)
-            drawUpTo(static_cast<std::size_t>(children_.count()) + step, false);
-        // Measured once for the slice: each measure of a column just grown is a pass over every row.
-        fitContent();
-        drawn = clock.nsecsElapsed();
+        VornDocRowChunks::Edit edit(*chunks_);
+        while (children_.count() < blockCount() && clock.nsecsElapsed() < sliceNs)
+            drawUpTo(static_cast<std::size_t>(children_.count()) + step);
     }
     syncRows();
-    lastPassNs_ = clock.nsecsElapsed() - drawn;
     drawLater();
 }
 
@@ -233,65 +207,66 @@ void VornDocRenderer::syncRows()
     showRows();
     const bool wantsPencils = seams_.editing.has_value() || static_cast<bool>(seams_.onEditBlock);
     const std::size_t wanted = wantsPencils ? static_cast<std::size_t>(children_.count()) : 0;
-    while (pencils_.size() > wanted) {
-        delete pencils_.back();
-        pencils_.pop_back();
+    trimPencils(wanted);
+    if (pencils_.size() < wanted) {
+        VornDocRowChunks::Edit edit(*chunks_);
+        while (pencils_.size() < wanted) {
+            const int index = static_cast<int>(pencils_.size());
+            auto* pencil = new VornDocPencilButton(pencilTint(), chunks_->chunkFor(static_cast<std::size_t>(index)));
+            pencil->setObjectName(QStringLiteral("vorndoc.renderer.pencil.%1").arg(index));
+            connect(pencil, &QAbstractButton::clicked, this, [this, index] { pencilPressed(index); });
+            pencils_.push_back(pencil);
+        }
     }
-    while (pencils_.size() < wanted) {
-        const int index = static_cast<int>(pencils_.size());
-        auto* pencil = new VornDocPencilButton(pencilTint(), content_);
-        pencil->setObjectName(QStringLiteral("vorndoc.renderer.pencil.%1").arg(index));
-        connect(pencil, &QAbstractButton::clicked, this, [this, index] { pencilPressed(index); });
-        pencils_.push_back(pencil);
-    }
-    rowIndex_.clear();
-    for (int i = 0; i < children_.count(); ++i) {
-        QWidget* row = children_.widgetAt(i);
-        row->installEventFilter(this);
-        rowIndex_.insert(row, i);
-    }
+    if (pencils_.empty()) return;
+    // A row replaced since is watched too, so that its pencil follows it.
+    for (int i = 0; i < children_.count(); ++i) children_.widgetAt(i)->installEventFilter(this);
     placePencils();
 }
 
 void VornDocRenderer::showRows()
 {
     // Every row shown or hidden, and the editor put in place, in one layout pass.
-    VornDocLayoutBatch batch(content_);
+    VornDocRowChunks::Edit edit(*chunks_);
     const std::optional<int> active = activeRow();
     if (editor_ && (!active || *active != editorIndex_)) closeEditor();
-    if (editor_) layout_->removeWidget(editor_);
-    for (int i = 0; i < children_.count(); ++i) {
-        QWidget* row = children_.widgetAt(i);
-        if (active && *active == i) row->hide();
-        else row->show();
+    QWidget* activeView = active ? children_.widgetAt(*active) : nullptr;
+    if (const int hidden = rowIndex(hiddenRow_); hidden >= 0 && hiddenRow_ != activeView) {
+        chunks_->layoutFor(static_cast<std::size_t>(hidden));
+        hiddenRow_->show();
     }
-    if (active) {
-        if (!editor_) {
-            const int index = *active;
-            const NativeBlock block = blocks_[static_cast<std::size_t>(index)];
-            const EditingBinding& editing = *seams_.editing;
-            const QString source = editing.rawSliceFor ? editing.rawSliceFor(index, block) : QString();
-            QPointer<VornDocRenderer> self(this);
-            auto commit = [self, index, block](const QString& edited) {
-                if (!self || !self->seams_.editing) return;
-                const EditingBinding& binding = *self->seams_.editing;
-                if (binding.commit) binding.commit(index, block, edited);
-                if (!self) return;
-                if (binding.setActiveIndex) binding.setActiveIndex(std::nullopt);
-                if (self) self->syncRows();
-            };
-            auto cancel = [self] {
-                if (!self || !self->seams_.editing) return;
-                if (self->seams_.editing->setActiveIndex) self->seams_.editing->setActiveIndex(std::nullopt);
-                if (self) self->syncRows();
-            };
-            editor_ = editing.editorBuilder ? editing.editorBuilder(block, source, commit, cancel, content_) : nullptr;
-            if (!editor_) editor_ = new QWidget(content_);
-            editorIndex_ = index;
-        }
-        layout_->insertWidget(layout_->indexOf(children_.widgetAt(*active)), editor_);
-        editor_->show();
+    hiddenRow_ = activeView;
+    if (!active) return;
+    QBoxLayout* chunk = chunks_->layoutFor(static_cast<std::size_t>(*active));
+    activeView->hide();
+    if (!editor_) {
+        const int index = *active;
+        const NativeBlock block = blocks_[static_cast<std::size_t>(index)];
+        const EditingBinding& editing = *seams_.editing;
+        const QString source = editing.rawSliceFor ? editing.rawSliceFor(index, block) : QString();
+        QPointer<VornDocRenderer> self(this);
+        auto commit = [self, index, block](const QString& edited) {
+            if (!self || !self->seams_.editing) return;
+            const EditingBinding& binding = *self->seams_.editing;
+            if (binding.commit) binding.commit(index, block, edited);
+            if (!self) return;
+            if (binding.setActiveIndex) binding.setActiveIndex(std::nullopt);
+            if (self) self->syncRows();
+        };
+        auto cancel = [self] {
+            if (!self || !self->seams_.editing) return;
+            if (self->seams_.editing->setActiveIndex) self->seams_.editing->setActiveIndex(std::nullopt);
+            if (self) self->syncRows();
+        };
+        QWidget* parent = chunk->parentWidget();
+        editor_ = editing.editorBuilder ? editing.editorBuilder(block, source, commit, cancel, parent) : nullptr;
+        if (!editor_) editor_ = new QWidget(parent);
+        editorIndex_ = index;
     }
+    // In the row's place: just before the hidden row.
+    chunk->removeWidget(editor_);
+    chunk->insertWidget(chunk->indexOf(activeView), editor_);
+    editor_->show();
 }
 
 void VornDocRenderer::placePencils()
@@ -308,9 +283,29 @@ void VornDocRenderer::placePencil(int index, std::optional<int> active)
     const bool editing = active && *active == index;
     pencil->setVisible(!editing);
     if (editing) return;
+    // The pencil and its row share their chunk.
     const QSize size = pencil->sizeHint();
     pencil->setGeometry(view->geometry().right() + 1 - size.width(), view->geometry().top(), size.width(), size.height());
     pencil->raise();
+}
+
+void VornDocRenderer::trimPencils(std::size_t count)
+{
+    while (pencils_.size() > count) {
+        delete pencils_.back();
+        pencils_.pop_back();
+    }
+}
+
+int VornDocRenderer::rowIndex(const QObject* row) const
+{
+    const int chunk = row ? chunks_->chunkIndexOf(row->parent()) : -1;
+    if (chunk < 0) return -1;
+    const int first = chunk * VornDocRowChunks::rowsPerChunk;
+    const int end = std::min(first + VornDocRowChunks::rowsPerChunk, children_.count());
+    for (int i = first; i < end; ++i)
+        if (children_.widgetAt(i) == row) return i;
+    return -1;
 }
 
 void VornDocRenderer::pencilPressed(int index)
@@ -329,9 +324,11 @@ void VornDocRenderer::pencilPressed(int index)
 void VornDocRenderer::closeEditor()
 {
     if (!editor_) return;
-    layout_->removeWidget(editor_);
+    if (QLayout* chunk = editor_->parentWidget()->layout()) chunk->removeWidget(editor_);
     editor_->hide();
-    // The editor may be the one whose commit or cancel is running: it goes once that returns.
+    // The editor may be the one whose commit or cancel is running: it goes once that returns, out of
+    // its chunk, which may go with its last row before then.
+    editor_->setParent(content_);
     editor_->deleteLater();
     editor_ = nullptr;
     editorIndex_ = -1;
@@ -356,7 +353,7 @@ bool VornDocRenderer::eventFilter(QObject* watched, QEvent* event)
     } else if (watched != content_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         // Only the row that moved: a layout pass moves every row, and each placing all the pencils made
         // the pass square in the rows.
-        if (!pencils_.empty()) placePencil(rowIndex_.value(watched, -1), activeRow());
+        if (!pencils_.empty()) placePencil(rowIndex(watched), activeRow());
     }
     return QWidget::eventFilter(watched, event);
 }

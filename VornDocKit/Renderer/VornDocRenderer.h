@@ -7,10 +7,11 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ class QVBoxLayout;
 namespace VornDocKit {
 
 class VornDocPencilButton;
+class VornDocRowChunks;
 
 class VornDocRenderer : public QWidget {
 public:
@@ -63,9 +65,12 @@ public:
     void refresh();
 
     int blockCount() const { return static_cast<int>(blocks_.size()); }
+    // How many blocks, from the top, are drawn so far.
+    int drawnCount() const { return children_.count(); }
     // The dispatcher's view of block `index` (hidden while its editor is open), null past the end. A
     // long document draws the blocks past its first screens on the following turns of the loop; one not
-    // drawn yet is drawn when asked for, with those before it.
+    // drawn yet is drawn when asked for, with those before it. The views stand in chunks of rows inside
+    // the content, not in the content itself.
     QWidget* blockView(int index) const;
     QWidget* editor() const { return editor_; }
     // The pencil over block `index`, null while no seam wants pencils.
@@ -85,16 +90,18 @@ protected:
 
 private:
     void sync();
-    // Draws the blocks before `count` that are not drawn yet; `fit` grows the content to them.
-    void drawUpTo(std::size_t count, bool fit = true);
+    // Draws the blocks before `count` that are not drawn yet.
+    void drawUpTo(std::size_t count);
     // Draws the next blocks, some 30 ms of them, on the loop's next turn.
     void drawLater();
     void drawSlice();
-    void fitContent();
     void syncRows();
     void showRows();
     void placePencils();
     void placePencil(int index, std::optional<int> active);
+    void trimPencils(std::size_t count);
+    // Which block `row` draws, -1 for none.
+    int rowIndex(const QObject* row) const;
     void pencilPressed(int index);
     void closeEditor();
     std::optional<int> activeRow() const;
@@ -103,20 +110,20 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     QVBoxLayout* layout_;
+    std::unique_ptr<VornDocRowChunks> chunks_;
     BlockChildList children_;
     QWidget* header_ = nullptr;
     QWidget* editor_ = nullptr;
     int editorIndex_ = -1;
+    // The row hidden under the editor.
+    QPointer<QWidget> hiddenRow_;
+    // Each stands in its row's chunk.
     std::vector<VornDocPencilButton*> pencils_;
-    // Each row's position, for the pencil of a row that moved.
-    QHash<const QObject*, int> rowIndex_;
     std::vector<VorndocRender::NativeBlock> blocks_;
     std::optional<VornTheme> theme_;
     std::optional<int> lastOffset_;
     bool syncing_ = false;
     bool slicePending_ = false;
-    // How long the last slice's layout pass took.
-    qint64 lastPassNs_ = 0;
 
     // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
     // shorter than a line and the spacing.

@@ -12,13 +12,27 @@ namespace {
 
 constexpr qint64 sliceNs = 30'000'000;
 
-// Deletes the last children of `widget` until a slice's time is spent; true when none is left.
+// The object whose last child goes next: a child holding many children of its own (a chunk of rows)
+// is emptied first, so that no single deletion outlasts a slice. Its layout goes before it is emptied,
+// as nothing it holds is laid out again.
+QObject* nextToEmpty(QObject* object)
+{
+    constexpr qsizetype many = 8;
+    while (!object->children().isEmpty() && object->children().last()->children().size() > many) {
+        object = object->children().last();
+        if (auto* widget = qobject_cast<QWidget*>(object)) delete widget->layout();
+    }
+    return object;
+}
+
+// Deletes the last children of `widget`, deepest first, until a slice's time is spent; true when none is
+// left.
 bool deleteSlice(QWidget* widget)
 {
     QElapsedTimer clock;
     clock.start();
     while (!widget->children().isEmpty()) {
-        delete widget->children().last();
+        delete nextToEmpty(widget)->children().last();
         if (clock.nsecsElapsed() > sliceNs) return widget->children().isEmpty();
     }
     return true;

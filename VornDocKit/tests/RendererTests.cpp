@@ -14,6 +14,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace VornDocKit;
 using VorndocRender::NativeBlock;
 namespace block = VorndocRender::block;
@@ -80,6 +83,21 @@ struct EditingHost {
     }
 };
 
+// Where `view` stands in the renderer's content (the rows stand in chunks of it).
+QRect inContent(const VornDocRenderer& renderer, const QWidget* view)
+{
+    return {view->mapTo(renderer.content(), QPoint(0, 0)), view->size()};
+}
+
+// Each row stands 16 points under the one before it, across the chunks too.
+void expectStacked(const VornDocRenderer& renderer)
+{
+    for (int i = 1; i < renderer.drawnCount(); ++i)
+        ASSERT_EQ(inContent(renderer, renderer.blockView(i)).top(),
+                  inContent(renderer, renderer.blockView(i - 1)).bottom() + 1 + VornDocRenderer::spacing)
+            << i;
+}
+
 struct Shown {
     // The application comes before the first widget.
     bool app = (kitTestApp(), true);
@@ -115,8 +133,8 @@ TEST(Renderer, BlocksAloneHaveNoPencilsHeaderOrReportsAndTakeTheInheritedAccent)
     EXPECT_EQ(shown.renderer->header(), nullptr);
     EXPECT_EQ(shown.renderer->content()->palette().color(QPalette::Highlight), QColor(0x12, 0x34, 0x56));
     // The paddings: 16 at the sides, 20 above the first block; 16 between blocks; full width.
-    const QRect first = shown.renderer->blockView(0)->geometry();
-    const QRect second = shown.renderer->blockView(1)->geometry();
+    const QRect first = inContent(*shown.renderer, shown.renderer->blockView(0));
+    const QRect second = inContent(*shown.renderer, shown.renderer->blockView(1));
     EXPECT_EQ(first.topLeft(), QPoint(16, 20));
     EXPECT_EQ(second.top() - first.bottom() - 1, 16);
     EXPECT_EQ(first.width(), shown.renderer->content()->width() - 32);
@@ -163,7 +181,9 @@ TEST(Renderer, PencilsOpenTheEditorCommitAndCancel)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), "source 2");
     // The editor stands in the block's row: 16 points under block 1.
-    EXPECT_EQ(shown.renderer->editor()->y() - shown.renderer->blockView(1)->geometry().bottom() - 1, 16);
+    EXPECT_EQ(inContent(*shown.renderer, shown.renderer->editor()).top() -
+                  inContent(*shown.renderer, shown.renderer->blockView(1)).bottom() - 1,
+              16);
 
     // Another pencil moves the editor and commits nothing.
     QTest::mouseClick(shown.renderer->pencil(0), Qt::LeftButton);
@@ -233,11 +253,11 @@ TEST(Renderer, HeaderStandsSixteenPointsAboveTheFirstBlock)
     shown.renderer->show(dividers(2));
     shown.settle();
     EXPECT_EQ(header->mapTo(shown.renderer->content(), QPoint(0, 0)), QPoint(16, 20));
-    EXPECT_EQ(shown.renderer->blockView(0)->y(), 20 + 30 + 16);
+    EXPECT_EQ(inContent(*shown.renderer, shown.renderer->blockView(0)).top(), 20 + 30 + 16);
     EXPECT_EQ(header->width(), shown.renderer->blockView(0)->width());
     shown.renderer->setHeader(nullptr);
     shown.settle();
-    EXPECT_EQ(shown.renderer->blockView(0)->y(), 20);
+    EXPECT_EQ(inContent(*shown.renderer, shown.renderer->blockView(0)).top(), 20);
 }
 
 TEST(Renderer, ScrollingReportsTheContentsTopEdge)
@@ -356,14 +376,19 @@ TEST(Renderer, AnAnswerGrownInThreeHundredStepsKeepsBlocksStateAndScrollPosition
 
 namespace {
 
-// Counts the moves of the rows of one column: each pass over the column that places one more row
-// moves the rows standing there.
+// Counts the moves of a renderer's rows: each pass over a column that places one more row moves the
+// rows standing there.
 struct RowMoves : QObject {
-    QWidget* column = nullptr;
+    const VornDocRenderer* renderer = nullptr;
     int moves = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Move && watched->parent() == column) ++moves;
+        if (event->type() != QEvent::Move || !watched->isWidgetType()) return false;
+        for (int i = 0; i < renderer->drawnCount(); ++i)
+            if (renderer->blockView(i) == watched) {
+                ++moves;
+                break;
+            }
         return false;
     }
 };
@@ -389,21 +414,17 @@ TEST(Renderer, ADocumentArrivingOnScreenIsLaidOutOnceNotOncePerBlock)
     Shown shown({}, registry, 400);
     shown.settle();
     RowMoves count;
-    count.column = shown.renderer->content();
+    count.renderer = shown.renderer;
     qApp->installEventFilter(&count);
     shown.renderer->show(dividers(300));
-    QLayout* column = shown.renderer->content()->layout();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return column->count() - 1 == 300; }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.renderer->drawnCount() == 300; }, 60'000));
     shown.settle();
     qApp->removeEventFilter(&count);
     // Each row placed a few times at most (shown, then the content grown to the column's height), not
     // once more for every row after it.
     EXPECT_LE(count.moves, 5 * 300);
-    for (int i = 1; i < shown.renderer->blockCount(); ++i) {
-        const QWidget* row = shown.renderer->blockView(i);
-        ASSERT_TRUE(row->isVisible()) << i;
-        ASSERT_EQ(row->y(), shown.renderer->blockView(i - 1)->geometry().bottom() + 1 + VornDocRenderer::spacing) << i;
-    }
+    for (int i = 0; i < shown.renderer->blockCount(); ++i) ASSERT_TRUE(shown.renderer->blockView(i)->isVisible()) << i;
+    expectStacked(*shown.renderer);
 }
 
 TEST(Renderer, RowsReplacedAndDroppedOnScreenLeaveTheColumnInOrder)
@@ -419,16 +440,18 @@ TEST(Renderer, RowsReplacedAndDroppedOnScreenLeaveTheColumnInOrder)
     for (std::size_t i = 0; i < changed.size(); i += 2) changed[i] = NativeBlock(block::Quote{});
     shown.renderer->show(changed);
     shown.settle();
-    QLayout* column = shown.renderer->content()->layout();
-    // The header's slot and one item a row.
-    ASSERT_EQ(column->count(), 121);
     ASSERT_EQ(shown.renderer->blockCount(), 120);
+    ASSERT_EQ(shown.renderer->drawnCount(), 120);
+    // The chunks that held rows 128 to 299 went with them.
+    EXPECT_EQ(shown.renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
+                                                                Qt::FindDirectChildrenOnly).size(),
+              2);
     for (int i = 0; i < 120; ++i) {
         QWidget* row = shown.renderer->blockView(i);
-        ASSERT_EQ(column->itemAt(i + 1)->widget(), row) << i;
+        ASSERT_EQ(row->parentWidget()->layout()->itemAt(i % 64)->widget(), row) << i;
         EXPECT_EQ(row->height(), i % 2 == 0 ? 40 : 60) << i;
-        if (i > 0) EXPECT_EQ(row->y(), shown.renderer->blockView(i - 1)->geometry().bottom() + 1 + VornDocRenderer::spacing) << i;
     }
+    expectStacked(*shown.renderer);
 }
 
 TEST(Renderer, ALargeDocumentGoesASliceAtATimeWhileTheLoopRuns)
@@ -461,23 +484,40 @@ TEST(Renderer, ALargeDocumentGoesASliceAtATimeWhileTheLoopRuns)
 
 TEST(Renderer, ALongDocumentDrawsItsTopAtOnceAndTheRestWhileTheLoopTurns)
 {
+    // Blocks that take a fifth of a millisecond each to make: the whole document is far more than a
+    // slice of the loop's time, however fast the machine.
     BlockRegistry registry;
-    registerFixedBlocks(registry);
+    registry.add(NativeBlock::Case::divider,
+                 {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                      QElapsedTimer clock;
+                      clock.start();
+                      while (clock.nsecsElapsed() < 200'000) {
+                      }
+                      auto* view = new QWidget(parent);
+                      view->setFixedHeight(60);
+                      return view;
+                  },
+                  {}});
     Shown shown({}, registry, 400);
+    RowMoves count;
+    count.renderer = shown.renderer;
+    qApp->installEventFilter(&count);
     shown.renderer->show(dividers(2000));
-    QLayout* column = shown.renderer->content()->layout();
-    // The header's slot and the rows drawn so far: the first screens, not the whole document.
-    const int drawnAtOnce = column->count() - 1;
+    // The first screens, not the whole document.
+    const int drawnAtOnce = shown.renderer->drawnCount();
     EXPECT_GT(drawnAtOnce * 76, 400);
     EXPECT_LT(drawnAtOnce, 2000);
     EXPECT_EQ(shown.renderer->blockCount(), 2000);
     bool turnedBeforeTheEnd = false;
-    QTimer::singleShot(0, [&] { turnedBeforeTheEnd = column->count() - 1 < 2000; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return column->count() - 1 == 2000; }, 60'000));
+    QTimer::singleShot(0, [&] { turnedBeforeTheEnd = shown.renderer->drawnCount() < 2000; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.renderer->drawnCount() == 2000; }, 60'000));
     EXPECT_TRUE(turnedBeforeTheEnd);
     shown.settle();
-    for (int i = 1; i < 2000; ++i)
-        ASSERT_EQ(shown.renderer->blockView(i)->y(), shown.renderer->blockView(i - 1)->geometry().bottom() + 1 + VornDocRenderer::spacing) << i;
+    qApp->removeEventFilter(&count);
+    // Each row placed once or twice, however many slices followed it: a pass in the content's old
+    // height squeezed every row drawn so far and the scroll area's growing it moved them back.
+    EXPECT_LE(count.moves, 2 * 2000);
+    expectStacked(*shown.renderer);
 }
 
 TEST(Renderer, ABlockNotDrawnYetIsDrawnWhenAskedFor)
@@ -501,4 +541,85 @@ TEST(Renderer, ABlockNotDrawnYetIsDrawnWhenAskedFor)
     ASSERT_NE(shown.renderer->editor(), nullptr);
     EXPECT_FALSE(shown.renderer->blockView(2500)->isVisible());
     EXPECT_EQ(host.slices.last(), "2500");
+}
+
+TEST(Renderer, ALongDocumentsRowsStandInChunksOfAtMostSixtyFour)
+{
+    // A layout pass over a column, and each move of a row in it, walks every row standing beside it:
+    // rows all standing in the content made each slice of a long document cost as much as the whole.
+    BlockRegistry registry;
+    registerFixedBlocks(registry);
+    EditingHost host;
+    VornDocRenderer::Seams seams;
+    seams.editing = host.binding();
+    Shown shown(seams, registry, 400);
+    shown.renderer->show(dividers(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.renderer->drawnCount() == 2000; }, 60'000));
+    shown.settle();
+    const QList<QWidget*> chunks = shown.renderer->content()->findChildren<QWidget*>(
+        QStringLiteral("vorndoc.renderer.chunk"), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(chunks.size(), 32);
+    EXPECT_LE(shown.renderer->content()->children().size(), 40);
+    for (const QWidget* chunk : chunks) EXPECT_LE(chunk->layout()->count(), 64);
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(chunks.contains(shown.renderer->blockView(i)->parentWidget())) << i;
+    expectStacked(*shown.renderer);
+    // Every pencil over its own row's corner, in the later chunks too.
+    for (const int i : {0, 63, 64, 1000, 1999}) {
+        const VornDocPencilButton* pencil = shown.renderer->pencil(i);
+        ASSERT_NE(pencil, nullptr);
+        EXPECT_TRUE(pencil->isVisible()) << i;
+        EXPECT_EQ(inContent(*shown.renderer, pencil).topRight(), inContent(*shown.renderer, shown.renderer->blockView(i)).topRight())
+            << i;
+    }
+
+    // The editor open in a chunk that goes with the rows it held: it closes, and the chunks, pencils
+    // and rows left stand as before.
+    QTest::mouseClick(shown.renderer->pencil(1990), Qt::LeftButton);
+    shown.settle();
+    ASSERT_NE(shown.renderer->editor(), nullptr);
+    QPointer<QWidget> editor = shown.renderer->editor();
+    shown.renderer->show(dividers(100));
+    shown.settle();
+    EXPECT_EQ(shown.renderer->editor(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(shown.renderer->pencil(100), nullptr);
+    ASSERT_NE(shown.renderer->pencil(99), nullptr);
+    EXPECT_EQ(shown.renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
+                                                                Qt::FindDirectChildrenOnly).size(),
+              2);
+    expectStacked(*shown.renderer);
+}
+
+TEST(Renderer, ATornDownDocumentGoesRowByRowNotAChunkAtOnce)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    registry.add(NativeBlock::Case::divider,
+                 {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                      auto* view = new SlowToDelete(parent);
+                      view->setFixedHeight(20);
+                      return view;
+                  },
+                  {}});
+    auto window = std::make_unique<QWidget>();
+    auto* renderer = new VornDocRenderer(window.get(), {}, registry);
+    window->resize(600, 400);
+    window->show();
+    renderer->show(dividers(128));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == 128; }, 60'000));
+    std::vector<QPointer<QWidget>> rows;
+    for (int i = 0; i < 128; ++i) rows.emplace_back(renderer->blockView(i));
+    const auto alive = [&] { return std::count_if(rows.begin(), rows.end(), [](const QPointer<QWidget>& row) { return !row.isNull(); }); };
+    window.reset();
+    // A slice of some 30 ms deletes at most 7 rows that take 5 ms each: a chunk of 64 would take 320 ms.
+    std::vector<long> left{alive()};
+    std::function<void()> count = [&] {
+        left.push_back(alive());
+        if (left.back() > 0) QTimer::singleShot(0, count);
+    };
+    QTimer::singleShot(0, count);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive() == 0 && left.back() == 0; }, 60'000));
+    EXPECT_GE(left.front(), 128 - 16);
+    for (std::size_t turn = 1; turn < left.size(); ++turn) EXPECT_LE(left[turn - 1] - left[turn], 16) << turn;
 }

@@ -153,11 +153,9 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
         shown.renderer->render(&painter);
     }
     shown.paintMs = clock.nsecsElapsed() / 1e6;
-    // The rest comes on the loop's following turns: the column holds the header's slot and a row a
-    // block drawn.
-    QLayout* column = shown.renderer->content()->layout();
-    while (column->count() - 1 < shown.renderer->blockCount()) QCoreApplication::processEvents();
-    column->activate();
+    // The rest comes on the loop's following turns.
+    while (shown.renderer->drawnCount() < shown.renderer->blockCount()) QCoreApplication::processEvents();
+    shown.renderer->content()->layout()->activate();
     // What the showing posted (layout requests of the blocks' own parts) is part of the layout.
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(shown.renderer->content()->height());
@@ -165,15 +163,16 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
     return shown;
 }
 
-// Deletes the renderer as a host does and runs the loop until every block view is gone.
+// Deletes the renderer as a host does and runs the loop until its content, which goes last, is gone.
 double tearDown(std::unique_ptr<VornDocRenderer> renderer, double* worstTurnMs)
 {
-    QPointer<QWidget> lastBlock = renderer->blockCount() ? renderer->blockView(renderer->blockCount() - 1) : nullptr;
+    QPointer<QWidget> content = renderer->content();
     QElapsedTimer clock;
     clock.start();
     renderer.reset();
     *worstTurnMs = clock.nsecsElapsed() / 1e6;
-    return clock.nsecsElapsed() / 1e6 + runUntil([&] { return lastBlock.isNull(); }, worstTurnMs);
+    const double firstTurnMs = *worstTurnMs;
+    return firstTurnMs + runUntil([&] { return content.isNull(); }, worstTurnMs);
 }
 
 void FirstLayoutAtScale(benchmark::State& state)
