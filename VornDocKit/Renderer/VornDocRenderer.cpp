@@ -81,9 +81,21 @@ VornDocRenderer::VornDocRenderer(QWidget* parent, Seams seams, const BlockRegist
 
 VornDocRenderer::~VornDocRenderer()
 {
-    // Out of the window first: what goes later is hidden and draws nothing; its pencils and editor
-    // called back only through this renderer, which Qt disconnects as it goes.
-    deleteInSlices(scroll_->takeWidget());
+    QElapsedTimer clock;
+    clock.start();
+    // The scroll view steps aside, hidden, into the host: it stays in the same window, as leaving it
+    // would also walk the window's focus chain and repaint records for every block. A host deleting
+    // all its children has let go of this renderer already; the scroll view leaves the window then.
+    // What goes later draws nothing; its pencils and editor called back only through this renderer,
+    // which Qt disconnects as it goes. The blocks go a row at a time, from the next turn on when the
+    // hiding took a slice's time already.
+    QWidget* host = parentWidget();
+    if (host && !host->children().contains(this)) host = nullptr;
+    QList<QWidget*> containers{content_};
+    for (int i = 0; i < chunks_->chunkCount(); ++i) containers << chunks_->chunkAt(i);
+    scroll_->setObjectName(QString());
+    scroll_->setParent(host);
+    deleteInSlices(scroll_, containers, clock.nsecsElapsed());
 }
 
 void VornDocRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)

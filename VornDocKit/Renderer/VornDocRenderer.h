@@ -53,7 +53,7 @@ public:
 
     explicit VornDocRenderer(QWidget* parent = nullptr, Seams seams = {},
                              const BlockRegistry& registry = BlockRegistry::shared());
-    // The blocks leave with the content and go a slice at a time (VornDocSlicedDeletion.h): a large
+    // The blocks go a slice at a time, hidden in the host meanwhile (VornDocSlicedDeletion.h): a large
     // document's views held the main thread for seconds.
     ~VornDocRenderer() override;
 

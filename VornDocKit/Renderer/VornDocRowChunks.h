@@ -58,6 +58,7 @@ public:
     // Which chunk `widget` is, -1 for none.
     int chunkIndexOf(const QObject* widget) const { return index_.value(widget, -1); }
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
 
 private:
     struct Chunk {

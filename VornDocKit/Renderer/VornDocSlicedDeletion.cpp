@@ -1,10 +1,13 @@
 #include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace VornDocKit {
 
@@ -12,52 +15,49 @@ namespace {
 
 constexpr qint64 sliceNs = 30'000'000;
 
-// The object whose last child goes next: a child holding many children of its own (a chunk of rows)
-// is emptied first, so that no single deletion outlasts a slice. Its layout goes before it is emptied,
-// as nothing it holds is laid out again.
-QObject* nextToEmpty(QObject* object)
-{
-    constexpr qsizetype many = 8;
-    while (!object->children().isEmpty() && object->children().last()->children().size() > many) {
-        object = object->children().last();
-        if (auto* widget = qobject_cast<QWidget*>(object)) delete widget->layout();
-    }
-    return object;
-}
+struct Doomed {
+    QPointer<QWidget> widget;
+    QList<QPointer<QWidget>> containers;
+};
 
-// Deletes the last children of `widget`, deepest first, until a slice's time is spent; true when none is
-// left.
-bool deleteSlice(QWidget* widget)
+// Deletes children of the containers, the last container first, until `budgetNs` is spent, then the
+// doomed widget once they are empty; true when it is gone.
+bool deleteSlice(Doomed& doomed, qint64 budgetNs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!widget->children().isEmpty()) {
-        delete nextToEmpty(widget)->children().last();
-        if (clock.nsecsElapsed() > sliceNs) return widget->children().isEmpty();
+    while (!doomed.containers.isEmpty()) {
+        QWidget* container = doomed.containers.last();
+        if (!container || container->children().isEmpty()) {
+            doomed.containers.removeLast();
+            continue;
+        }
+        if (clock.nsecsElapsed() >= budgetNs) return false;
+        delete container->layout();
+        if (!container->children().isEmpty()) delete container->children().last();
     }
+    delete doomed.widget;
     return true;
 }
 
-void deleteRest(QPointer<QWidget> widget)
+void deleteRest(const std::shared_ptr<Doomed>& doomed)
 {
-    if (!widget) return;
-    // A turn of the loop that runs here is the widget's own event: it goes once that returns.
-    if (deleteSlice(widget)) widget->deleteLater();
-    else QTimer::singleShot(0, widget, [widget] { deleteRest(widget); });
+    // Gone with its own parent meanwhile: nothing is left to do.
+    if (!doomed->widget) return;
+    if (deleteSlice(*doomed, sliceNs)) return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [doomed] { deleteRest(doomed); });
 }
 
 } // namespace
 
-void deleteInSlices(QWidget* detached)
+void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs)
 {
-    if (!detached) return;
-    delete detached->layout();
-    if (deleteSlice(detached)) {
-        delete detached;
-        return;
-    }
-    QPointer<QWidget> rest(detached);
-    QTimer::singleShot(0, detached, [rest] { deleteRest(rest); });
+    if (!doomed) return;
+    auto rest = std::make_shared<Doomed>();
+    rest->widget = doomed;
+    for (QWidget* container : containers) rest->containers.append(container);
+    if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [rest] { deleteRest(rest); });
 }
 
 } // namespace VornDocKit

@@ -1,14 +1,20 @@
 #pragma once
-// Deletes a widget that has left its window, and everything it holds, a slice at a time: a document of
+// Deletes a widget that has left the screen, and everything it holds, a slice at a time: a document of
 // a few thousand blocks holds tens of thousands of widgets, and deleting them at once held the main
 // thread for seconds. The first slice goes at once (a small document is gone before this returns), the
 // rest on the following turns of the event loop, each slice some 30 ms of work.
+#include <QList>
+#include <QtGlobal>
+
 class QWidget;
 
 namespace VornDocKit {
 
-// `detached` has no parent and is hidden; its layout, if any, is deleted first, so each child that goes
-// is not searched for among thousands of items.
-void deleteInSlices(QWidget* detached);
+// `doomed` is hidden. The children of each of `containers` (widgets inside `doomed`, the last one
+// first) go one at a time, each whole, so that a block's parts go in the order its own destructor
+// expects; then `doomed` goes with what is left. A container's layout goes before its children, so that
+// no child that goes is searched for among its items. `spentNs` is what this turn already spent on
+// the teardown: the first slice is that much shorter.
+void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs = 0);
 
 } // namespace VornDocKit

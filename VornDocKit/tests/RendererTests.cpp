@@ -602,24 +602,38 @@ TEST(Renderer, ATornDownDocumentGoesRowByRowNotAChunkAtOnce)
                       return view;
                   },
                   {}});
-    auto window = std::make_unique<QWidget>();
-    auto* renderer = new VornDocRenderer(window.get(), {}, registry);
-    window->resize(600, 400);
-    window->show();
-    renderer->show(dividers(128));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == 128; }, 60'000));
-    std::vector<QPointer<QWidget>> rows;
-    for (int i = 0; i < 128; ++i) rows.emplace_back(renderer->blockView(i));
-    const auto alive = [&] { return std::count_if(rows.begin(), rows.end(), [](const QPointer<QWidget>& row) { return !row.isNull(); }); };
-    window.reset();
-    // A slice of some 30 ms deletes at most 7 rows that take 5 ms each: a chunk of 64 would take 320 ms.
-    std::vector<long> left{alive()};
-    std::function<void()> count = [&] {
-        left.push_back(alive());
-        if (left.back() > 0) QTimer::singleShot(0, count);
-    };
-    QTimer::singleShot(0, count);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alive() == 0 && left.back() == 0; }, 60'000));
-    EXPECT_GE(left.front(), 128 - 16);
-    for (std::size_t turn = 1; turn < left.size(); ++turn) EXPECT_LE(left[turn - 1] - left[turn], 16) << turn;
+    // The host closes the document and keeps its window, or the window closes with it.
+    for (const bool windowCloses : {false, true}) {
+        SCOPED_TRACE(windowCloses ? "the window closes" : "the host closes the document");
+        auto window = std::make_unique<QWidget>();
+        auto* renderer = new VornDocRenderer(window.get(), {}, registry);
+        window->resize(600, 400);
+        window->show();
+        renderer->show(dividers(128));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == 128; }, 60'000));
+        std::vector<QPointer<QWidget>> rows;
+        for (int i = 0; i < 128; ++i) rows.emplace_back(renderer->blockView(i));
+        const auto alive = [&] {
+            return std::count_if(rows.begin(), rows.end(), [](const QPointer<QWidget>& row) { return !row.isNull(); });
+        };
+        QPointer<QWidget> content = renderer->content();
+        if (windowCloses) window.reset();
+        else delete renderer;
+        // A slice of some 30 ms deletes at most 7 rows that take 5 ms each: a chunk of 64 would take 320 ms.
+        std::vector<long> left{alive()};
+        bool leftOnScreen = false;
+        std::function<void()> count = [&] {
+            left.push_back(alive());
+            if (window)
+                for (const QWidget* rest : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) leftOnScreen |= rest->isVisible();
+            if (left.back() > 0) QTimer::singleShot(0, count);
+        };
+        QTimer::singleShot(0, count);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return content.isNull() && left.back() == 0; }, 60'000));
+        EXPECT_GE(left.front(), 128 - 16);
+        for (std::size_t turn = 1; turn < left.size(); ++turn) EXPECT_LE(left[turn - 1] - left[turn], 16) << turn;
+        // What the document left in the window meanwhile went with the rows, and was never on screen.
+        EXPECT_FALSE(leftOnScreen);
+        if (window) EXPECT_TRUE(window->findChildren<QWidget*>().isEmpty());
+    }
 }

@@ -128,6 +128,8 @@ double runUntil(Done done, double* worstTurnMs)
 }
 
 struct Shown {
+    // The window the renderer stands in, as in the studio.
+    std::unique_ptr<QWidget> window;
     std::unique_ptr<VornDocRenderer> renderer;
     // The top of the document painted (the viewport's first screen), and every block drawn and laid out.
     double paintMs = 0;
@@ -141,10 +143,12 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
     Shown shown;
     QElapsedTimer clock;
     clock.start();
-    shown.renderer = std::make_unique<VornDocRenderer>();
+    shown.window = std::make_unique<QWidget>();
+    shown.window->resize(scaleWidth, scaleHeight);
+    shown.renderer = std::make_unique<VornDocRenderer>(shown.window.get());
     shown.renderer->resize(scaleWidth, scaleHeight);
-    // As in a window: the view is on screen when its document arrives.
-    shown.renderer->QWidget::show();
+    // The view is on screen when its document arrives.
+    shown.window->show();
     shown.renderer->show(blocks);
     shown.renderer->content()->layout()->activate();
     {
@@ -163,7 +167,8 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
     return shown;
 }
 
-// Deletes the renderer as a host does and runs the loop until its content, which goes last, is gone.
+// Deletes the renderer as a host closing a document does and runs the loop until its content, which
+// goes last, is gone.
 double tearDown(std::unique_ptr<VornDocRenderer> renderer, double* worstTurnMs)
 {
     QPointer<QWidget> content = renderer->content();
