@@ -6,6 +6,8 @@
 #include <QBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace VornDocKit {
 
 VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
@@ -94,6 +96,15 @@ void VornDocRowChunks::place(std::size_t position, QWidget* view, QWidget* repla
         layout->insertWidget(at, view);
     } else {
         layout->addWidget(view);
+    }
+    if (chunk.widget->isVisible()) {
+        // At the width it will stand at before it shows: a row shown at a new widget's default width
+        // broke all its text into lines for that width first, in its own layout's pass.
+        const QMargins margins = column_->contentsMargins();
+        const int width = content_->width() - margins.left() - margins.right();
+        view->ensurePolished();
+        const int height = view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+        view->resize(width, std::max(height, 0));
     }
     chunk.batch->show(view);
 }
