@@ -39,6 +39,15 @@ void ReturnBus::normalize()
     }
 }
 
+void ReturnBus::repairNonFinite()
+{
+    if (!std::isfinite(level))
+        level = 0;
+    for (double& knob : knobs)
+        if (!std::isfinite(knob))
+            knob = knob > 10 ? 10 : 0;
+}
+
 nlohmann::json ReturnBus::toJSON() const
 {
     return {{"kind", std::string(id(kind))}, {"level", level}, {"knobs", knobs}};

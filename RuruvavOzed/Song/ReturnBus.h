@@ -50,6 +50,9 @@ struct ReturnBus {
     // Non-finite values cannot be saved: a level that is not a finite number or is negative becomes 0,
     // knobs are kept within 0 to 10 (a knob that is not a number becomes 0).
     void normalize();
+    // What a loaded song goes through: only values that are not finite numbers are replaced (a level
+    // becomes 0, a knob is taken into 0 to 10), everything else stays as it was set.
+    void repairNonFinite();
 
     nlohmann::json toJSON() const;
     static ReturnBus fromJSON(const nlohmann::json& value, const std::string& where);

@@ -59,10 +59,13 @@ void Song::normalize()
     for (Track& track : tracks) {
         track.level = clamped(track.level, 0, 2);
         track.pan = std::isnan(track.pan) ? -1 : std::clamp(track.pan, -1.0, 1.0);
-        // Sends, return settings and the drum bus must stay saveable too: a value that is not a
-        // finite number would make every later save of the song fail.
-        track.room = clamped(track.room, 0, 1);
-        track.plate = clamped(track.plate, 0, 1);
+        // Sends, return settings and the drum bus keep what they were set to (a send above 1 is a
+        // loud send, not a fault); only a value that is not a finite number goes, as it would make
+        // every later save of the song fail.
+        if (!std::isfinite(track.room))
+            track.room = clamped(track.room, 0, 1);
+        if (!std::isfinite(track.plate))
+            track.plate = clamped(track.plate, 0, 1);
         if (track.rides)
             track.rides = Rides(track.rides->level, track.rides->pan, track.rides->room, track.rides->plate);
     }
@@ -70,7 +73,7 @@ void Song::normalize()
         master->normalize();
     if (returns)
         for (ReturnBus& bus : *returns)
-            bus.normalize();
+            bus.repairNonFinite();
     // The drum bus keeps what it was set to (it is normalised when set), only non-finite values go.
     if (drums)
         drums->repairNonFinite();

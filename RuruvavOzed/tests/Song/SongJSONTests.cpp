@@ -241,9 +241,18 @@ TEST(SongJSON, Normalize)
     song.tracks[0].pan = -3;
     song.tracks[1].level = NaN;
     song.tracks[1].pan = NaN;
+    song.tracks[0].room = 1.5;
+    song.tracks[1].plate = -0.25;
     song.drums = Master(true, 50, 5, 5, 0, 0, 0, 0, 0, std::nullopt);
     song.master = Master(true, 50, 5, 5, 0, 0, 0, 0, 2, "nowhere");
+    const std::vector<ReturnBus> returns{ReturnBus(ReturnKind::room, 1.5, {12, -1, 5, 5}),
+                                         ReturnBus(ReturnKind::plate, -2, {0, 0, 0, 0})};
+    song.returns = returns;
     song.normalize();
+    // Sends and the returns' settings are the record's own: the rule leaves them as they stand.
+    EXPECT_EQ(song.tracks[0].room, 1.5);
+    EXPECT_EQ(song.tracks[1].plate, -0.25);
+    EXPECT_EQ(*song.returns, returns);
     EXPECT_EQ(song.bpm, 40);
     EXPECT_EQ(song.numerator, 1);
     EXPECT_EQ(song.denominator, 4);
@@ -290,7 +299,7 @@ TEST(SongJSON, NormalizeMakesEverySavedNumberFinite)
     song.normalize();
     const std::string text = song.encode();
     EXPECT_EQ(song.tracks[0].room, 0);
-    EXPECT_EQ(song.tracks[0].plate, 1);
+    EXPECT_EQ(song.tracks[0].plate, 1.5);
     EXPECT_EQ(song.returns->front(), ReturnBus(ReturnKind::room, 0, {0, 5, 5, 10}));
     EXPECT_EQ(song.drums->glue, 0);
     EXPECT_EQ(song.drums->ceiling, 0);
