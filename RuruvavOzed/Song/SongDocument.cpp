@@ -1,5 +1,6 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 
+#include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/JSONWriter.h"
 
@@ -141,6 +142,10 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     noticeUnplayableTakes(song, folder / "audio", refused);
     if (notices)
         notices->insert(notices->end(), refused.begin(), refused.end());
+    // A killed export leaves its hidden work folder and lock behind; a song that is never exported
+    // again would keep them for good, so the song sweeps its own when it opens (a running export
+    // holds its lock and keeps them).
+    Exporter::ExportClaim::sweep(folder / "exports");
     return SongDocument{folder, std::move(song)};
 }
 

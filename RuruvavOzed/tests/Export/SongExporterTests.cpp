@@ -363,6 +363,32 @@ TEST(SongExporter, AKilledExportLeavesNothingForTheNextAndARunningOneKeepsItsFol
     EXPECT_EQ(Exporter::exportSong(doc, ExportPreset::pellor, false, ExportStems::both).revision, 3);
 }
 
+TEST(SongExporter, OpeningASongSweepsTheLeftoversOfItsKilledExportsButNotARunningOne)
+{
+    // A song that is never exported again must not keep a dead export's hidden folder and lock.
+    SongDocument doc = soxSong("export-killed-open", {{"A", "sine 100"}});
+    const std::string base = "Talvek - Night - Drive - 120 bpm - 4-4 - r";
+    const pid_t killed = exportThatStopsHalfWay(doc);
+    ASSERT_GT(killed, 0);
+    int status = 0;
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, &status, 0);
+    const std::vector<std::string> left{"." + base + "1.lock", "." + base + "1.partial"};
+    ASSERT_EQ(hiddenEntries(doc.exportsURL()), left);
+
+    SongDocument::open(doc.url);
+    EXPECT_EQ(hiddenEntries(doc.exportsURL()), std::vector<std::string>{});
+
+    // An export running in another process keeps its folder and its lock.
+    const pid_t running = exportThatStopsHalfWay(doc);
+    ASSERT_GT(running, 0);
+    ASSERT_EQ(hiddenEntries(doc.exportsURL()), left);
+    SongDocument::open(doc.url);
+    EXPECT_EQ(hiddenEntries(doc.exportsURL()), left);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, &status, 0);
+}
+
 TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
 {
     SongDocument doc = soxSong("export-stop", {{"A", "sine 100"}, {"B", "sine 200"}, {"C", "sine 300"}});
