@@ -53,10 +53,12 @@ qint64 ScrubLaneView::sampleAt(double x) const { return TimelineGeometry::sample
 
 double ScrubLaneView::playheadX() const { return laneWidth() / double(values_.end) * double(values_.playhead); }
 
-int ScrubLaneView::barStep(double pixelsPerBar) {
-    for (const int step : {1, 2, 4, 8, 16, 32})
-        if (step * pixelsPerBar >= 34) return step;
-    return 64;
+qint64 ScrubLaneView::barStep(double pixelsPerBar) {
+    // Past 32 the step keeps doubling: a two-hour take gives thousands of bars, and numbers 64 bars
+    // apart would still run together there. The bound only stops a lane with no width at all.
+    qint64 step = 1;
+    while (double(step) * pixelsPerBar < 34 && step < (qint64(1) << 40)) step *= 2;
+    return step;
 }
 
 QString ScrubLaneView::accessibleValueText() const {
@@ -88,7 +90,7 @@ void ScrubLaneView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette.background);
     const double p = lane / double(values_.bars);
     if (values_.countIn >= 1) painter.fillRect(QRectF(0, 0, p * double(values_.countIn), h), palette.countIn);
-    const int step = barStep(p);
+    const qint64 step = barStep(p);
     painter.setFont(Fonts::mono(9));
     painter.setPen(palette.muted);
     const QFontMetricsF fm(painter.font());

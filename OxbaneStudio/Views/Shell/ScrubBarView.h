@@ -37,8 +37,8 @@ public:
     double laneWidth() const;
     qint64 sampleAt(double x) const;
     double playheadX() const;
-    // Numbers every this many bars, the first step whose bars take at least 34 points (64 past 32).
-    static int barStep(double pixelsPerBar);
+    // Numbers every this many bars: the first of 1, 2, 4, 8, … whose bars take at least 34 points.
+    static qint64 barStep(double pixelsPerBar);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
     QString accessibleLabel() const override { return QStringLiteral("Scrubber"); }

@@ -48,9 +48,11 @@ TEST(ScrubLane, BarStepsAndSpans)
 {
     struct Case {
         double perBar;
-        int step;
+        qint64 step;
     };
-    for (const Case c : {Case{10.625, 4}, Case{34, 1}, Case{33.9, 2}, Case{1, 64}, Case{1.07, 32}})
+    // 3,608 bars (a two-hour take) across 700 points leave 0.194 points a bar: 256 bars span 49.7.
+    for (const Case c : {Case{10.625, 4}, Case{34, 1}, Case{33.9, 2}, Case{1, 64}, Case{1.07, 32}, Case{0.5, 128},
+                         Case{0.54, 64}, Case{700.0 / 3608, 256}, Case{0.01, 4096}})
         EXPECT_EQ(ScrubLaneView::barStep(c.perBar), c.step) << c.perBar;
     EXPECT_EQ(ScrubBar::span(8, 5), QStringLiteral("8 bars \u00B7 0:05"));
     EXPECT_EQ(ScrubBar::span(40, 600), QStringLiteral("40 bars \u00B7 10:00"));
