@@ -14,8 +14,12 @@
 #include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalCalibrateStep.h"
 #include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalWireStep.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -238,4 +242,44 @@ TEST_F(CalibrateStep, ButtonReadoutAndStoredNote)
     session().calibratedNow = false;
     publish();
     EXPECT_TRUE(child<CaptureNote>("storedNote")->isVisible()) << "readings picked up from the capture";
+}
+
+TEST_F(CalibrateStep, OpensAtItsTopWhereverTheNameStepWasScrolledAndTheSittingRowReadsWhole)
+{
+    open();
+    session().devices = {fourByTwo()};
+    session().pick(session().devices.front());
+    show(Step::name);
+    auto* scroll = child<QScrollArea>("stepScroll");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the name step fits the window: nothing to scroll";
+
+    // The sitting row's words stand whole beside their pickers, however the row is squeezed.
+    auto* sitting = child<QWidget>("sittingPanel");
+    for (const char* word : {"send", "return"}) {
+        StudioText* label = nullptr;
+        for (QWidget* widget : sitting->findChildren<QWidget*>())
+            if (auto* text = dynamic_cast<StudioText*>(widget); text && text->text() == QLatin1String(word))
+                label = text;
+        ASSERT_TRUE(label) << word;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << word;
+    }
+
+    StudioTest::grabBothAppearances(*view, "create-pedal", "name-with-an-interface");
+
+    // The player wheels the name step down to its end.
+    QWidget* viewport = scroll->viewport();
+    const QPointF middle(viewport->width() / 2.0, viewport->height() / 2.0);
+    for (int turn = 0; turn < 200 && bar->value() < bar->maximum(); ++turn) {
+        QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        settle();
+    }
+    ASSERT_EQ(bar->value(), bar->maximum());
+
+    show(Step::calibrate);
+    EXPECT_EQ(bar->value(), 0) << "the calibrate step opened where the name step was scrolled to";
+    EXPECT_TRUE(child<QWidget>("beforePanel")->isVisible());
+    StudioTest::grabBothAppearances(*view, "create-pedal", "calibrate-opened");
 }

@@ -38,7 +38,14 @@ CreatePedalSittingPanel::CreatePedalSittingPanel(CaptureSession& session, QWidge
                                                     "each is heard, recorded through the reamp box, fitted and saved as a card — Pedal 1 · "
                                                     "tonight's date · the time — with no click. You name them at the end.")));
     body()->addWidget(noDevice_);
-    pickers_ = captureLine({device_, new StudioText("send", Fonts::system(12), &StudioPalette::muted), send_, new StudioText("return", Fonts::system(12), &StudioPalette::muted), return_});
+    // The words between the pickers keep their whole width: the pickers' widths are fixed, so a
+    // narrow row would otherwise take its room out of the words alone and cut "return" to "r…".
+    const auto word = [](const char* text) {
+        auto* label = new StudioText(text, Fonts::system(12), &StudioPalette::muted);
+        label->setMinimumWidth(label->sizeHint().width());
+        return label;
+    };
+    pickers_ = captureLine({device_, word("send"), send_, word("return"), return_});
     body()->addWidget(pickers_);
     body()->addSpacing(4);
     body()->addWidget(captureLine({start_, captureHint("the send through the ProRMP into the pedal, the pedal into the return (an "

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 
@@ -403,11 +404,15 @@ void CreatePedalView::showStep()
     }
     if (stepView_) {
         stepArea_->removeWidget(stepView_);
+        stepView_->hide();
         stepView_->deleteLater();
     }
     stepView_ = makeCaptureStepView(session_, host_);
     stepShown_ = session_.step;
     stepArea_->insertWidget(stepArea_->indexOf(micWarning_) + 1, stepView_);
+    // Each step opens at its top: the scroll position belongs to the step that was scrolled, and a
+    // shorter step would otherwise open half empty with the thumb at the bottom.
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 }  // namespace OxbaneStudio
