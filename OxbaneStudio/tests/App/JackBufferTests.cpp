@@ -148,8 +148,13 @@ struct JackBuffer : ::testing::Test {
             // Real-time scheduling, as a user's server has it, only when asked (OXB_JACK_REALTIME=1):
             // a test machine may not grant it.
             const char* scheduling = std::getenv("OXB_JACK_REALTIME") ? "--realtime" : "--no-realtime";
-            execlp("jackd", "jackd", scheduling, "-n", server.c_str(), "-d", "dummy", "-r", "48000", "-p", "128",
-                   "-C", "4", "-P", "2", static_cast<char*>(nullptr));
+            // The server waits for a client's activation (and deactivation, and a new buffer size) to
+            // reach its graph for ten client timeouts only, and without -t that timeout is two periods:
+            // 53 ms here. A busy machine that kept the server's thread off a core that long made the
+            // studio's jack_activate fail. With a minute's timeout the server waits for the graph change
+            // itself; a late client still shows in its log as late.
+            execlp("jackd", "jackd", scheduling, "-t", "60000", "-n", server.c_str(), "-d", "dummy", "-r", "48000",
+                   "-p", "128", "-C", "4", "-P", "2", static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_GT(jackd, 0);
