@@ -34,10 +34,12 @@ DiskWriter::RingAccess ringsOf(te_engine* e)
     return access;
 }
 
-const float* dataOrNull(const std::vector<float>& samples)
+const float* dataOrNull(const AudioEngine::TrackAudio& samples)
 {
-    return samples.empty() ? nullptr : samples.data();
+    return !samples || samples->empty() ? nullptr : samples->data();
 }
+
+int64_t sizeOf(const AudioEngine::TrackAudio& samples) { return samples ? int64_t(samples->size()) : 0; }
 
 } // namespace
 
@@ -242,16 +244,20 @@ void AudioEngine::testCycle(const float* input, uint32_t inputChannels, uint32_t
 
 void AudioEngine::setTrackAudio(int track, const std::vector<float>& samples)
 {
+    setTrackAudio(track, samples.empty() ? nullptr : std::make_shared<const std::vector<float>>(samples));
+}
+
+void AudioEngine::setTrackAudio(int track, TrackAudio samples)
+{
     if (track < 0 || track >= tracks)
         return;
     if (isPlaying())
         stop();
-    std::vector<float> copy(samples);
-    te_set_track_buffer(e_, track, dataOrNull(copy), int64_t(copy.size()));
-    std::vector<float> old = std::exchange(buffers_[size_t(track)], std::move(copy));
-    if (!old.empty()) {
+    te_set_track_buffer(e_, track, dataOrNull(samples), sizeOf(samples));
+    TrackAudio old = std::exchange(buffers_[size_t(track)], std::move(samples));
+    if (sizeOf(old) > 0) {
         te_wait_cycles(e_, 2);
-        old = {};
+        old.reset();
     } else if (retired_.empty()) {
         return;
     } else {
@@ -262,21 +268,25 @@ void AudioEngine::setTrackAudio(int track, const std::vector<float>& samples)
 
 bool AudioEngine::swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames)
 {
+    return swapTrackAudio(track, samples.empty() ? nullptr : std::make_shared<const std::vector<float>>(samples), fadeFrames);
+}
+
+bool AudioEngine::swapTrackAudio(int track, TrackAudio samples, int64_t fadeFrames)
+{
     if (track < 0 || track >= tracks)
         return false;
     if (!isOpen() || !isPlaying()) {
-        setTrackAudio(track, samples);
+        setTrackAudio(track, std::move(samples));
         return true;
     }
     releaseRetired();
     if (te_track_swap_busy(e_, track))
         return false;
-    std::vector<float> copy(samples);
     const int32_t fade = int32_t(std::clamp<int64_t>(fadeFrames, 0, std::numeric_limits<int32_t>::max()));
-    if (!te_swap_track_buffer(e_, track, dataOrNull(copy), int64_t(copy.size()), fade))
+    if (!te_swap_track_buffer(e_, track, dataOrNull(samples), sizeOf(samples), fade))
         return false;
-    std::vector<float> old = std::exchange(buffers_[size_t(track)], std::move(copy));
-    if (!old.empty())
+    TrackAudio old = std::exchange(buffers_[size_t(track)], std::move(samples));
+    if (sizeOf(old) > 0)
         retired_.emplace_back(track, std::move(old));
     return true;
 }

@@ -34,6 +34,10 @@ public:
         float momentary = 0, shortTerm = 0, integrated = 0; // LUFS
     };
 
+    // A track's audio as the kernel plays it: shared, never changed, so that the studio holds one
+    // copy of a long take for the engine and everyone who reads what the track plays.
+    using TrackAudio = std::shared_ptr<const std::vector<float>>;
+
     static constexpr int tracks = 16;
     static constexpr size_t maxTargets = 8;
 
@@ -99,9 +103,12 @@ public:
     void testCycle(const float* input, uint32_t inputChannels, uint32_t frames);
 
     // Replaces a track's audio at once (stopping the transport first); tracks outside 0 to 15 are ignored.
+    // The engine keeps a reference to shared audio (null plays nothing) and a copy of a plain vector.
+    void setTrackAudio(int track, TrackAudio samples);
     void setTrackAudio(int track, const std::vector<float>& samples);
     // Crossfades to new audio while playing; false when the track is out of range, the previous
     // crossfade still runs or the kernel refuses.
+    bool swapTrackAudio(int track, TrackAudio samples, int64_t fadeFrames);
     bool swapTrackAudio(int track, const std::vector<float>& samples, int64_t fadeFrames);
 
     // For callers that set kernel parameters directly (the latency measurement).
@@ -111,8 +118,8 @@ private:
     void releaseRetired();
 
     te_engine* e_;
-    std::array<std::vector<float>, tracks> buffers_;
-    std::vector<std::pair<int, std::vector<float>>> retired_;
+    std::array<TrackAudio, tracks> buffers_;
+    std::vector<std::pair<int, TrackAudio>> retired_;
     std::unique_ptr<DiskWriter> disk_;
     uint64_t xrunsAtStart_ = 0;
     std::optional<AudioDeviceInfo> device_;

@@ -2,6 +2,7 @@
 
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
 namespace RuruvavOzed {
 
@@ -22,7 +23,27 @@ TakeCache::Samples TakeCache::samples(const Take& take, const SongDocument& docu
 
 std::int64_t TakeCache::notNumbers(const Take& take, const SongDocument& document)
 {
-    return entry(take, document).notNumbers;
+    if (const auto found = store_.find(take.file); found != store_.end())
+        return found->second.read.notNumbers;
+    if (const auto found = counted_.find(take.file); found != counted_.end())
+        return found->second;
+    std::int64_t count = 0;
+    if (document.audioFile(take)) {
+        try {
+            WAVFile::Reader reader(document.audioURL(), take.file);
+            std::vector<float> block(std::size_t{1} << 16);
+            for (std::int64_t at = 0;;) {
+                const std::int64_t n = reader.read(at, std::int64_t(block.size()), 0, block.data());
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            count = reader.notNumbers();
+        } catch (const std::exception&) {
+            // Unreadable files play as silence and count nothing, as when they are cached.
+        }
+    }
+    return counted_.emplace(take.file, count).first->second;
 }
 
 const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& document)
@@ -41,6 +62,7 @@ const TakeCache::Read& TakeCache::entry(const Take& take, const SongDocument& do
 
 void TakeCache::forget(const std::string& file)
 {
+    counted_.erase(file);
     const auto found = store_.find(file);
     if (found == store_.end())
         return;

@@ -32,7 +32,8 @@ public:
 
     // The take file's samples, read from the document's audio folder when not cached. Never null.
     Samples samples(const Take& take, const SongDocument& document);
-    // How many samples of the file were not numbers (NaN or infinite); they play as silence.
+    // How many samples of the file were not numbers (NaN or infinite); they play as silence. A file
+    // not cached is counted a block at a time and only its count is kept.
     std::int64_t notNumbers(const Take& take, const SongDocument& document);
     // Drops a file's entry so that its next use reads the file again.
     void forget(const std::string& file);
@@ -57,6 +58,7 @@ private:
     void evictFor(std::size_t incoming);
 
     std::unordered_map<std::string, Entry> store_;
+    std::unordered_map<std::string, std::int64_t> counted_; // not-number counts of files not cached
     std::list<std::string> recent_; // most recently used first
     std::size_t bytes_ = 0;
     std::size_t budget_;

@@ -149,8 +149,9 @@ public:
     RuruvavOzed::RenderTickets tickets;
     std::map<int, std::shared_ptr<RuruvavOzed::RenderCancel>> renderCancels;
     std::map<int, WetRender> wetCache;
-    std::map<int, std::vector<float>> heard;
-    std::map<int, std::vector<float>> pendingSwap;
+    // What each track plays, shared with the engine (one copy of a long take, not one each).
+    std::map<int, RuruvavOzed::AudioEngine::TrackAudio> heard;
+    std::map<int, RuruvavOzed::AudioEngine::TrackAudio> pendingSwap;
     std::set<int> staleBoardTracks;
     RuruvavOzed::InputActivity activity{0.001f, 3};
     RuruvavOzed::InputMemory memory;

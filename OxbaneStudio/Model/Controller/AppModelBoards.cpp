@@ -69,7 +69,11 @@ std::vector<float> AppModel::dryAudio(std::int64_t track)
     const std::int64_t length = dryLength(doc->song, track);
     if (length < 1)
         return {};
-    return Render::track(track, *doc, length, cache);
+    // Straight from the files, a block at a time: a decoded copy of each take kept beside what the
+    // track plays would hold a long take twice.
+    std::vector<float> audio;
+    Render::track(track, *doc, length, audio);
+    return audio;
 }
 
 std::vector<Track> AppModel::boardedTracks() const
@@ -164,7 +168,8 @@ void AppModel::renderThroughBoard(std::int64_t track, const Board& board, std::v
             return;
         std::vector<float> kept(rendered.begin() + (w.keepFrom - w.renderFrom), rendered.end());
         const auto it = self->heard.find(int(track));
-        const std::vector<float> base = it == self->heard.end() ? std::vector<float>{} : it->second;
+        static const std::vector<float> none;
+        const std::vector<float>& base = it == self->heard.end() || !it->second ? none : *it->second;
         self->hand(track, BoardSwap::patch(base, kept, w.keepFrom, total, fade), false);
     };
     auto finish = [self, track, ticket, key](std::optional<std::vector<float>> audio, std::string error) {
@@ -225,8 +230,9 @@ void AppModel::hand(std::int64_t track, std::vector<float> audio, bool overview)
         return;
     if (overview)
         overviews[*slot] = Render::overview(audio, overviewBucket);
-    heard[int(track)] = audio;
-    pendingSwap[int(track)] = std::move(audio);
+    auto shared = std::make_shared<const std::vector<float>>(std::move(audio));
+    heard[int(track)] = shared;
+    pendingSwap[int(track)] = std::move(shared);
     trySwap(track);
     emit heardChanged(track);
 }

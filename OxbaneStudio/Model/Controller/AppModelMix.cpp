@@ -119,8 +119,10 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
         if (doc->song.segments(track.id).empty())
             continue;
         const auto played = heard.find(int(track.id));
-        mix.audio[track.id] =
-            played != heard.end() ? played->second : Render::track(track.id, *doc, mix.length, cache);
+        if (played != heard.end() && played->second)
+            mix.audio[track.id] = *played->second;
+        else
+            Render::track(track.id, *doc, mix.length, mix.audio[track.id]);
         if (const std::int64_t notNumbers = Render::notNumbers(track.id, *doc, cache); notNumbers > 0)
             mix.notNumbers[track.id] = notNumbers;
     }

@@ -157,7 +157,7 @@ void AppModel::closeSong()
         sweepOrphanAudio();
     history.clear();
     for (int slot = 0; slot < AudioEngine::tracks; ++slot) {
-        engine.setTrackAudio(slot, {});
+        engine.setTrackAudio(slot, nullptr);
         for (const RideParam param : {RideParam::level, RideParam::pan, RideParam::room, RideParam::plate})
             engine.setTrackRides(slot, param, {});
     }
@@ -248,7 +248,7 @@ void AppModel::resyncTracks()
         return;
     rebuild(trackIDs());
     for (size_t slot = doc->song.tracks.size(); slot < size_t(AudioEngine::tracks); ++slot) {
-        engine.setTrackAudio(int(slot), {});
+        engine.setTrackAudio(int(slot), nullptr);
         overviews[slot].clear();
     }
     for (auto it = heard.begin(); it != heard.end();)

@@ -33,7 +33,8 @@ void AppModel::stop()
     const std::vector<RecordedFile> files = engine.stop();
     isPlaying = false;
     live->publishPlayhead(engine.position());
-    for (const auto& [track, audio] : std::map<int, std::vector<float>>(pendingSwap))
+    // trySwap takes entries out of the map: walk a copy of its (shared) entries.
+    for (const auto& [track, audio] : std::map<int, RuruvavOzed::AudioEngine::TrackAudio>(pendingSwap))
         trySwap(track);
     if (!staleBoardTracks.empty())
         scheduleBoardRender();

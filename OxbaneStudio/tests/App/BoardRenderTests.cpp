@@ -69,12 +69,12 @@ TEST_F(Boards, ATrackIsHeardThroughItsBoardAndTheNewestOfTwoRendersWins)
     const Board canyon = boardOf("Canyon", SpacePedal::reverb, {{"3", 4}});
     model.setBoard(1, dust);
     EXPECT_TRUE(model.rendering.count(1));
-    EXPECT_EQ(model.heard[1], dry) << "the track plays as recorded while its render runs";
+    EXPECT_EQ(*model.heard[1], dry) << "the track plays as recorded while its render runs";
     model.setBoard(1, canyon);
     ASSERT_TRUE(settled());
 
     const std::vector<float> expected = offline(canyon, dry);
-    EXPECT_EQ(model.heard[1], expected);
+    EXPECT_EQ(*model.heard[1], expected);
     EXPECT_EQ(model.wetCache[1].key.sounding, canyon.sounding());
     EXPECT_EQ(model.wetCache[1].audio, expected);
     EXPECT_EQ(model.message, "");
@@ -82,7 +82,7 @@ TEST_F(Boards, ATrackIsHeardThroughItsBoardAndTheNewestOfTwoRendersWins)
     // Nothing changed: the cached render goes in at once, no render runs.
     model.rebuild({1});
     EXPECT_TRUE(model.rendering.empty());
-    EXPECT_EQ(model.heard[1], expected);
+    EXPECT_EQ(*model.heard[1], expected);
 }
 
 TEST_F(Boards, APrintIsTheOfflineRenderWithItsTailAndNeverWritesOverAKeptPrint)
@@ -179,7 +179,7 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
     Board dust = boardOf("Dust", SpacePedal::tape, {{"3", 6}});
     model.setBoard(1, dust);
     ASSERT_TRUE(StudioTest::waitUntil([&] { return model.rendering.empty(); }));
-    const std::vector<float> before = model.heard[1];
+    const std::vector<float> before = *model.heard[1];
     ASSERT_EQ(before, BoardChain(dust, double(rate)).render(dry));
 
     model.play();
@@ -193,7 +193,7 @@ TEST_F(PlayingBoards, AKnobChangeWhilePlayingArrivesAfterOneWindowRenderCrossfad
     std::vector<Handed> handed;
     QObject::connect(&model, &AppModel::heardChanged, &model, [&](std::int64_t track) {
         if (track == 1)
-            handed.push_back({model.heard[1], model.rendering.count(1) == 0});
+            handed.push_back({*model.heard[1], model.rendering.count(1) == 0});
     });
 
     dust.slots_[0].values["3"] = 2; // the Mix knob turned down

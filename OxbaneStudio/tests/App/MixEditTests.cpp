@@ -111,7 +111,7 @@ TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
     EXPECT_GT(silent->length, 0);
 
     model.doc->song.takes.push_back(Take(1, "missing.wav", 0, 4800));
-    model.heard[1] = {0.5f, 0.25f};
+    model.heard[1] = std::make_shared<const std::vector<float>>(std::vector<float>{0.5f, 0.25f});
     auto mix = model.mixAudio();
     ASSERT_TRUE(mix);
     EXPECT_EQ(mix->audio.at(1), (std::vector<float>{0.5f, 0.25f}));

@@ -48,7 +48,7 @@ struct ZorloOnTheStudio : ::testing::Test {
             std::vector<float> sine(48000);
             for (size_t s = 0; s < sine.size(); ++s)
                 sine[s] = float(0.2 * std::sin(2 * M_PI * 110.0 * double(id) * double(s) / 48000.0));
-            model.heard[int(id)] = std::move(sine);
+            model.heard[int(id)] = std::make_shared<const std::vector<float>>(std::move(sine));
         }
         Master master = Master::defaultMaster();
         master.on = true;
@@ -117,7 +117,7 @@ struct MixingOnTheStudio : ::testing::Test {
             std::vector<float> sine(96000);
             for (size_t s = 0; s < sine.size(); ++s)
                 sine[s] = float(0.2 * std::sin(2 * M_PI * 55.0 * double(track.id) * double(s) / 48000.0));
-            model.heard[int(track.id)] = std::move(sine);
+            model.heard[int(track.id)] = std::make_shared<const std::vector<float>>(std::move(sine));
         }
     }
     // Runs a tool to its end while the controller's clock moves on, so that its waits for board

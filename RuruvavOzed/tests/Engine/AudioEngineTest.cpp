@@ -210,7 +210,7 @@ TEST(EngineOwnerClosed, EmptyAudioSilencesTheTrack)
     EXPECT_FLOAT_EQ(engine.trackPeak(3), 0.5f);
     EXPECT_FLOAT_EQ(engine.trackPeak(5), 0.25f);
 
-    engine.setTrackAudio(3, {}); // stops the transport first
+    engine.setTrackAudio(3, nullptr); // stops the transport first
     EXPECT_FALSE(engine.isPlaying());
     te_play(engine.kernel(), 0, 0, 0);
     engine.testCycle(nullptr, 0, 256);

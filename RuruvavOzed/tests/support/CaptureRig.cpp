@@ -86,7 +86,7 @@ std::vector<float> CaptureRig::playAndRecord(const std::vector<float>& samples, 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto files = engine_.stop();
     device_->setReturn(Return::silent);
-    engine_.setTrackAudio(0, {});
+    engine_.setTrackAudio(0, nullptr);
     if (files.empty() || files.front().dropouts != 0)
         throw std::runtime_error("the rig's recording dropped samples");
     auto recorded = RuruvavOzed::WAVFile::read(files.front().url).channels.at(0);
@@ -101,7 +101,7 @@ std::vector<float> CaptureRig::recordGuitar(const std::vector<float>& guitar, bo
     RuruvavOzed::RecordTarget target;
     target.input = 0;
     target.url = scratch_ / ("take-" + std::to_string(++takes_) + ".wav");
-    engine_.setTrackAudio(0, {});
+    engine_.setTrackAudio(0, nullptr);
     engine_.record(0, 0, {target});
     // Between two cycles, with the clock held: the guitar starts on the next cycle, which records
     // at the transport position the take has reached.

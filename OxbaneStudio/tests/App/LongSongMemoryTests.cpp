@@ -1,0 +1,98 @@
+// What a long song costs in memory, measured by hand rather than in CI (it writes a two-hour take,
+// 1 GB on disk, and holds it): one step per process, read under /usr/bin/time -v ("Maximum resident
+// set size"); the test prints the resident memory after each stage too.
+//   OXB_LONG_SONG=/tmp/long OXB_LONG_SONG_STEP=open /usr/bin/time -v OxbaneStudio_studio_tests \
+//       --gtest_also_run_disabled_tests --gtest_filter='LongSong.DISABLED_TwoHourTake'
+// OXB_LONG_SONG_STEP: "open" opens the song; "hear" opens it and asks the assistant's hear_track four
+// times and hear_mix once, as the assistant does. OXB_LONG_SONG_MINUTES (120) sets the take's length.
+
+#include "StudioTestSupport.h"
+#include "ZorloTaskRun.h"
+
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:").
+long statusMiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + key.size()) / 1024;
+    return -1;
+}
+
+void report(const std::string& stage)
+{
+    std::cout << stage << ": resident " << statusMiB("VmRSS:") << " MiB, peak " << statusMiB("VmHWM:") << " MiB"
+              << std::endl;
+}
+
+// One mono take of `minutes` on track 1, written a block at a time: a low note with some hiss.
+fs::path longSong(const fs::path& at, int minutes)
+{
+    const fs::path folder = at / "Long.talvek";
+    if (fs::exists(folder / "song.json"))
+        return folder;
+    SongDocument document = StudioTest::makeSong(folder, "Long");
+    const std::int64_t frames = std::int64_t(minutes) * 60 * 48000;
+    WAVWriter writer(document.audioURL() / "T01-long.wav", 48000, 1, 0, std::nullopt, "long take");
+    std::vector<float> block(48000);
+    uint32_t noise = 1;
+    for (std::int64_t done = 0; done < frames; done += std::int64_t(block.size())) {
+        for (size_t i = 0; i < block.size(); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            block[i] = float(0.3 * std::sin(2 * M_PI * 82.4 * double(done + std::int64_t(i)) / 48000.0))
+                     + float(int32_t(noise >> 8) - (1 << 23)) / float(1 << 27);
+        }
+        writer.append(std::span<const float>(block).first(size_t(std::min<std::int64_t>(frames - done, 48000))));
+    }
+    writer.finish();
+    document.song.takes.push_back(Take(1, "T01-long.wav", 0, frames));
+    document.save();
+    return folder;
+}
+
+} // namespace
+
+TEST(LongSong, DISABLED_TwoHourTake)
+{
+    const char* at = std::getenv("OXB_LONG_SONG");
+    const char* step = std::getenv("OXB_LONG_SONG_STEP");
+    const char* minutes = std::getenv("OXB_LONG_SONG_MINUTES");
+    ASSERT_TRUE(at) << "OXB_LONG_SONG names the folder the song is kept in";
+    const fs::path folder = longSong(at, minutes ? std::atoi(minutes) : 120);
+    report("written");
+
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.openSong(folder);
+    ASSERT_TRUE(model.doc);
+    report("opened");
+    if (!step || std::string(step) != "hear")
+        return;
+
+    ZorloStudioTools tools(std::make_shared<StudioSurface>(&model, nullptr));
+    for (int round = 0; round < 4; ++round) {
+        const VornDeviceToolResult heard = StudioTest::finish(tools.hearTrack(QStringLiteral("Track 1"), std::nullopt));
+        ASSERT_TRUE(heard.ok) << heard.output.toStdString();
+    }
+    report("hear_track x4");
+    const VornDeviceToolResult mix = StudioTest::finish(tools.hearMix());
+    ASSERT_TRUE(mix.ok) << mix.output.toStdString();
+    report("hear_mix");
+}
