@@ -64,12 +64,6 @@ Hearing hearSum(const ZorloRenderedSong &rendered)
     return hearing;
 }
 
-// The first `length` samples of a rendered track, without a copy.
-std::span<const float> firstOf(const std::vector<float> &audio, std::int64_t length)
-{
-    return std::span<const float>(audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio.size()))));
-}
-
 // The cores this process may run on, at least one.
 size_t usableCores()
 {
@@ -353,7 +347,7 @@ QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRend
                 return;
             }
             const Track &track = *heard[i - 1];
-            loudness[i - 1] = MixAnalysis::hearTrack(track, firstOf(rendered.audio->at(track.id), rendered.length), rate,
+            loudness[i - 1] = MixAnalysis::hearTrack(track, cut(rendered.audio->at(track.id), rendered.length), rate,
                                                      std::nullopt, true, MixAnalysis::Reading::light)
                                   .integratedLUFS;
         });
@@ -397,7 +391,7 @@ ZorloStudioTools::wholeAndSections(ZorloRenderedSong rendered)
             const std::vector<float> &audio = rendered.audio->at(track.id);
             if (audio.empty())
                 return;
-            const std::span<const float> first = firstOf(audio, rendered.length);
+            const std::span<const float> first = cut(audio, rendered.length);
             Heard &each = heard[i - 1];
             each.still = MixAnalysis::hearTrack(track, first, rate, grid, false, MixAnalysis::Reading::light);
             each.playing = Rides::curves(track, true, std::int64_t(first.size())).isEmpty()

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 namespace OxbaneStudio::ZorloSteps {
@@ -117,12 +118,11 @@ inline std::optional<QString> clampedFields(const VornAPIKit::JSONValue::Object 
 
 inline QString nothingRecorded() { return QString::fromUtf8("Nothing is recorded yet \u2014 the ear needs at least one take."); }
 
-// The first `length` samples of a rendered track; the whole array when it is not longer.
-inline std::vector<float> cut(const std::vector<float> &audio, std::int64_t length)
+// The first `length` samples of a rendered track; the whole array when it is not longer. A view,
+// not a copy: a two-hour take heard would otherwise be held twice while it is heard.
+inline std::span<const float> cut(const std::vector<float> &audio, std::int64_t length)
 {
-    if (std::int64_t(audio.size()) <= length)
-        return audio;
-    return std::vector<float>(audio.begin(), audio.begin() + std::max<std::int64_t>(length, 0));
+    return std::span<const float>(audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio.size()))));
 }
 
 } // namespace OxbaneStudio::ZorloSteps
