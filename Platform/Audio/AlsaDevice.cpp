@@ -1,8 +1,13 @@
 #include "Platform/Audio/AlsaDevice.h"
 
+#include "Platform/Audio/AudioSystem.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <iterator>
 #include <pthread.h>
 
 namespace Platform::Audio {
@@ -11,8 +16,9 @@ namespace {
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-// Float interleaved stereo at the wanted rate and period; returns the period ALSA settled on.
-int configure(snd_pcm_t* pcm, unsigned rate, snd_pcm_uframes_t& period)
+// Float interleaved, `channels` wide, at the wanted rate and period; returns the period ALSA
+// settled on.
+int configure(snd_pcm_t* pcm, unsigned channels, unsigned rate, snd_pcm_uframes_t& period)
 {
     snd_pcm_hw_params_t* hw;
     snd_pcm_hw_params_alloca(&hw);
@@ -23,7 +29,7 @@ int configure(snd_pcm_t* pcm, unsigned rate, snd_pcm_uframes_t& period)
         return err;
     if ((err = snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_FLOAT_LE)) < 0)
         return err;
-    if ((err = snd_pcm_hw_params_set_channels(pcm, hw, 2)) < 0)
+    if ((err = snd_pcm_hw_params_set_channels(pcm, hw, channels)) < 0)
         return err;
     if ((err = snd_pcm_hw_params_set_rate(pcm, hw, rate, 0)) < 0)
         return err;
@@ -38,24 +44,116 @@ int configure(snd_pcm_t* pcm, unsigned rate, snd_pcm_uframes_t& period)
     return 0;
 }
 
-} // namespace
+// What one direction of a PCM offers: its channels (0 when it does not open) and the usual rates
+// it takes in float.
+struct Side {
+    uint32_t channels = 0;
+    std::vector<double> rates;
+};
 
-std::shared_ptr<AlsaDevice> AlsaDevice::probe(const std::string& pcm)
+// A PCM's channel count: its largest, unless it takes any count at all (a plug, "null"): then two,
+// as a stereo device. More than the engine's buffers can carry is cut to that.
+constexpr unsigned kMostChannels = 64;
+
+Side sideOf(const std::string& name, snd_pcm_stream_t stream)
 {
-    snd_lib_error_set_handler(quietAlsa);
-    snd_pcm_t* handle = nullptr;
-    if (snd_pcm_open(&handle, pcm.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-        return nullptr;
-    snd_pcm_close(handle);
-    bool capture = false;
-    if (snd_pcm_open(&handle, pcm.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) >= 0) {
-        capture = true;
-        snd_pcm_close(handle);
+    Side side;
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, name.c_str(), stream, SND_PCM_NONBLOCK) < 0)
+        return side;
+    snd_pcm_hw_params_t* hw;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned least = 0, most = 0;
+    if (snd_pcm_hw_params_any(pcm, hw) >= 0 && snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0
+        && snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_FLOAT_LE) >= 0
+        && snd_pcm_hw_params_get_channels_min(hw, &least) >= 0 && snd_pcm_hw_params_get_channels_max(hw, &most) >= 0
+        && most >= 1) {
+        side.channels = most > kMostChannels ? (least <= 2 ? 2 : std::min(least, kMostChannels)) : most;
+        for (const unsigned rate : {44100u, 48000u, 88200u, 96000u, 176400u, 192000u})
+            if (snd_pcm_hw_params_test_rate(pcm, hw, rate, 0) == 0)
+                side.rates.push_back(rate);
     }
-    return std::shared_ptr<AlsaDevice>(new AlsaDevice(pcm, capture));
+    snd_pcm_close(pcm);
+    return side;
 }
 
-AlsaDevice::AlsaDevice(std::string pcm, bool capture) : pcm_(std::move(pcm)), hasCapture_(capture) {}
+// The PCMs of the configuration that are only ways to other PCMs (rate converters, mixers, sound
+// servers) or that the list has already: never offered on their own.
+bool passedOver(const std::string& name)
+{
+    static const char* const others[] = {"null",    "default", "sysdefault", "lavrate",  "samplerate", "speexrate",
+                                         "speex",   "upmix",   "vdownmix",   "pulse",    "pipewire",   "jack",
+                                         "oss",     "dmix",    "dsnoop",     "plug",     "plughw",     "front",
+                                         "rear",    "center_lfe", "side",    "surround21", "surround40",
+                                         "surround41", "surround50", "surround51", "surround71", "iec958",
+                                         "spdif",   "hdmi",    "modem",      "phoneline", "usbstream"};
+    const std::string head = name.substr(0, name.find(':'));
+    return std::find(std::begin(others), std::end(others), head) != std::end(others);
+}
+
+std::string firstLine(const char* text)
+{
+    if (!text)
+        return {};
+    const std::string all(text);
+    return all.substr(0, all.find('\n'));
+}
+
+} // namespace
+
+std::shared_ptr<AlsaDevice> AlsaDevice::probe(const std::string& pcm, const std::string& shown)
+{
+    snd_lib_error_set_handler(quietAlsa);
+    const Side playback = sideOf(pcm, SND_PCM_STREAM_PLAYBACK);
+    if (playback.channels == 0)
+        return nullptr;
+    const Side capture = sideOf(pcm, SND_PCM_STREAM_CAPTURE);
+    std::vector<double> rates = playback.rates;
+    if (capture.channels > 0)
+        std::erase_if(rates, [&](double rate) {
+            return std::find(capture.rates.begin(), capture.rates.end(), rate) == capture.rates.end();
+        });
+    return std::shared_ptr<AlsaDevice>(new AlsaDevice(pcm, shown, capture.channels, playback.channels, std::move(rates)));
+}
+
+std::vector<std::shared_ptr<AlsaDevice>> AlsaDevice::probeAll()
+{
+    snd_lib_error_set_handler(quietAlsa);
+    std::vector<std::shared_ptr<AlsaDevice>> found;
+    if (auto system = probe("default"))
+        found.push_back(std::move(system));
+    void** hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
+        return found;
+    std::vector<std::string> seen;
+    for (void** hint = hints; *hint; ++hint) {
+        char* name = snd_device_name_get_hint(*hint, "NAME");
+        char* description = snd_device_name_get_hint(*hint, "DESC");
+        const std::string pcm = name ? name : "";
+        const std::string shown = firstLine(description);
+        std::free(name);
+        std::free(description);
+        // A card's own devices come as "hw:CARD=…,DEV=…": offered through the plug layer, which
+        // converts to float, with the channels the card has.
+        std::string opened = pcm;
+        if (pcm.rfind("hw:", 0) == 0)
+            opened = "plug" + pcm;
+        else if (pcm.empty() || passedOver(pcm))
+            continue;
+        if (std::find(seen.begin(), seen.end(), opened) != seen.end())
+            continue;
+        seen.push_back(opened);
+        if (auto device = probe(opened, shown))
+            found.push_back(std::move(device));
+    }
+    snd_device_name_free_hint(hints);
+    return found;
+}
+
+AlsaDevice::AlsaDevice(std::string pcm, std::string shown, uint32_t inputs, uint32_t outputs, std::vector<double> rates)
+    : pcm_(std::move(pcm)), shown_(std::move(shown)), inputs_(inputs), outputs_(outputs), rates_(std::move(rates))
+{
+}
 
 AlsaDevice::~AlsaDevice()
 {
@@ -70,7 +168,10 @@ Status AlsaDevice::uid(std::string& out) const
 
 Status AlsaDevice::name(std::string& out) const
 {
-    out = pcm_ == "default" ? "System audio (ALSA)" : "ALSA " + pcm_;
+    if (pcm_ == "default")
+        out = "System audio (ALSA)";
+    else
+        out = shown_.empty() ? "ALSA " + pcm_ : shown_;
     return kNoError;
 }
 
@@ -97,8 +198,9 @@ Status AlsaDevice::streamConfiguration(Scope scope, std::vector<uint32_t>& out) 
     if (scope == Scope::global)
         return kUnknownProperty;
     out.clear();
-    if (scope == Scope::output || hasCapture_)
-        out.push_back(kChannels);
+    const uint32_t channels = scope == Scope::output ? outputs_ : inputs_;
+    if (channels > 0)
+        out.push_back(channels);
     return kNoError;
 }
 
@@ -128,7 +230,7 @@ Status AlsaDevice::setBufferFrameSize(uint32_t frames)
     snd_pcm_t* pcm = nullptr;
     snd_pcm_uframes_t period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
     if (snd_pcm_open(&pcm, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0) {
-        if (configure(pcm, unsigned(rate_), period) != 0)
+        if (configure(pcm, outputs_, unsigned(rate_), period) != 0)
             period = std::clamp<uint32_t>(frames, 16, kMaxFrames);
         snd_pcm_close(pcm);
     }
@@ -162,7 +264,7 @@ Status AlsaDevice::setNominalSampleRate(double rate)
 Status AlsaDevice::availableNominalSampleRates(std::vector<RateRange>& out) const
 {
     out.clear();
-    for (double r : {44100.0, 48000.0, 88200.0, 96000.0})
+    for (const double r : rates_)
         out.push_back({r, r});
     return kNoError;
 }
@@ -172,16 +274,16 @@ Status AlsaDevice::startHardware()
     snd_pcm_uframes_t period = frames_.load();
     if (int err = snd_pcm_open(&playback_, pcm_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); err < 0)
         return kHardwareError;
-    if (configure(playback_, unsigned(rate_), period) != 0) {
+    if (configure(playback_, outputs_, unsigned(rate_), period) != 0) {
         snd_pcm_close(playback_);
         playback_ = nullptr;
         return kHardwareError;
     }
     frames_.store(uint32_t(std::min<snd_pcm_uframes_t>(period, kMaxFrames)));
-    if (hasCapture_) {
+    if (inputs_ > 0) {
         snd_pcm_uframes_t capturePeriod = period;
         if (snd_pcm_open(&capture_, pcm_.c_str(), SND_PCM_STREAM_CAPTURE, 0) < 0
-            || configure(capture_, unsigned(rate_), capturePeriod) != 0) {
+            || configure(capture_, inputs_, unsigned(rate_), capturePeriod) != 0) {
             // Playback alone is still useful; the inputs then read silence.
             if (capture_)
                 snd_pcm_close(capture_);
@@ -190,8 +292,8 @@ Status AlsaDevice::startHardware()
             snd_pcm_link(capture_, playback_);
         }
     }
-    inMemory_.assign(size_t(kMaxFrames) * kChannels, 0.0f);
-    outMemory_.assign(size_t(kMaxFrames) * kChannels, 0.0f);
+    inMemory_.assign(size_t(kMaxFrames) * std::max(inputs_, 1u), 0.0f);
+    outMemory_.assign(size_t(kMaxFrames) * outputs_, 0.0f);
     quit_.store(false);
     io_ = std::thread([this] { ioLoop(); });
     return kNoError;
@@ -226,18 +328,29 @@ void AlsaDevice::ioLoop() noexcept
     double sampleTime = 0;
     oxb_audio_buffer_list in{}, out{};
     in.count = capture_ ? 1 : 0;
-    in.buffers[0] = {kChannels, uint32_t(frames * kChannels * sizeof(float)), inMemory_.data()};
+    in.buffers[0] = {inputs_, uint32_t(frames * inputs_ * sizeof(float)), inMemory_.data()};
     out.count = 1;
-    out.buffers[0] = {kChannels, uint32_t(frames * kChannels * sizeof(float)), outMemory_.data()};
+    out.buffers[0] = {outputs_, uint32_t(frames * outputs_ * sizeof(float)), outMemory_.data()};
     // Two periods of silence first, so the first cycle's output does not under-run at once.
     std::fill(outMemory_.begin(), outMemory_.end(), 0.0f);
     snd_pcm_writei(playback_, outMemory_.data(), frames);
     snd_pcm_writei(playback_, outMemory_.data(), frames);
 
+    // A card that went away answers -ENODEV to every call: the loop ends and the device says it is
+    // gone, so the next scan of the hardware takes it out of the list.
+    const auto gone = [this](snd_pcm_sframes_t status) {
+        if (status != -ENODEV)
+            return false;
+        lost_.store(true);
+        AudioSystem::shared().deviceLost();
+        return true;
+    };
     while (!quit_.load()) {
         bool lost = false;
         if (capture_) {
             snd_pcm_sframes_t got = snd_pcm_readi(capture_, inMemory_.data(), frames);
+            if (gone(got))
+                break;
             if (got < 0) {
                 snd_pcm_recover(capture_, int(got), 1);
                 lost = true;
@@ -246,6 +359,8 @@ void AlsaDevice::ioLoop() noexcept
         oxb_audio_time t{sampleTime, 0, OXB_AUDIO_TIME_SAMPLE_VALID};
         runCycle(in.count ? &in : nullptr, &t, &out, &t);
         snd_pcm_sframes_t put = snd_pcm_writei(playback_, outMemory_.data(), frames);
+        if (gone(put))
+            break;
         if (put < 0) {
             snd_pcm_recover(playback_, int(put), 1);
             lost = true;

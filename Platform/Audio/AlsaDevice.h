@@ -1,7 +1,9 @@
 #pragma once
-// An ALSA PCM ("default", or any name such as "null") as one device with one interleaved stereo
-// buffer per direction. The stream is always 32-bit float: the plug layer converts to whatever
-// the card takes, and the rate is resampled by ALSA when the card cannot run it.
+// An ALSA PCM ("default", a card's "hw:CARD=…,DEV=…", or any PCM the configuration names) as one
+// device with one interleaved buffer per direction, as many channels as the PCM has in that
+// direction (two for a PCM that takes any count, such as "default" or "null"). The stream is always
+// 32-bit float: the plug layer converts to whatever the card takes, and the rate is resampled by
+// ALSA when the card cannot run it.
 
 #include "Platform/Audio/AudioDevice.h"
 
@@ -15,8 +17,12 @@ namespace Platform::Audio {
 
 class AlsaDevice : public AudioDevice {
 public:
-    // The device when its playback side opens, else null.
-    static std::shared_ptr<AlsaDevice> probe(const std::string& pcm);
+    // The device when its playback side opens, else null. `shown` is the name the list shows (the
+    // PCM's description); empty for the PCM's own.
+    static std::shared_ptr<AlsaDevice> probe(const std::string& pcm, const std::string& shown = {});
+    // Every PCM worth offering, "default" first: each card's devices and the PCMs the configuration
+    // describes with a hint, each once; those that do not open are left out.
+    static std::vector<std::shared_ptr<AlsaDevice>> probeAll();
     ~AlsaDevice() override;
 
     Status uid(std::string& out) const override;
@@ -34,6 +40,8 @@ public:
     Status availableNominalSampleRates(std::vector<RateRange>& out) const override;
 
     uint64_t cyclesRun() const { return cycles_.load(); }
+    // False once the PCM said its device is gone (a card unplugged while it ran).
+    bool isAlive() const override { return !lost_.load(); }
 
 protected:
     Status startHardware() override;
@@ -41,13 +49,15 @@ protected:
     uint32_t maxCycleFrames() const override { return kMaxFrames; }
 
 private:
-    AlsaDevice(std::string pcm, bool capture);
+    AlsaDevice(std::string pcm, std::string shown, uint32_t inputs, uint32_t outputs, std::vector<double> rates);
     void ioLoop() noexcept;
 
     static constexpr uint32_t kMaxFrames = 8192;
-    static constexpr uint32_t kChannels = 2;
     std::string pcm_;
-    bool hasCapture_;
+    std::string shown_;
+    uint32_t inputs_;  // 0 without a capture side
+    uint32_t outputs_;
+    std::vector<double> rates_;
     double rate_ = 48000;
     std::atomic<uint32_t> frames_{256};
     snd_pcm_t* playback_ = nullptr;
@@ -56,6 +66,7 @@ private:
     std::thread io_;
     std::atomic<bool> quit_{false};
     std::atomic<uint64_t> cycles_{0};
+    std::atomic<bool> lost_{false};
 };
 
 } // namespace Platform::Audio

@@ -1,12 +1,18 @@
 #include "Platform/Audio/AudioSystem.h"
 
 #include "Platform/Audio/AlsaDevice.h"
+#include "Platform/Audio/HardwareWatch.h"
 #include "Platform/Audio/JackDevice.h"
 #include "Platform/Audio/VirtualDevice.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace Platform::Audio {
 
@@ -21,6 +27,14 @@ bool backendWanted(const char* name)
     return list.find(std::string(",") + name + ",") != std::string::npos;
 }
 
+// The socket the JACK server a probe would join listens on (see HardwareWatch).
+std::filesystem::path jackServerSocket()
+{
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = env && *env ? env : "default";
+    return std::filesystem::path("/dev/shm") / ("jack_" + server + "_" + std::to_string(::getuid()) + "_0");
+}
+
 } // namespace
 
 AudioSystem& AudioSystem::shared()
@@ -28,6 +42,7 @@ AudioSystem& AudioSystem::shared()
     static AudioSystem* system = [] {
         auto* s = new AudioSystem();
         s->rescanHardware();
+        s->watch_ = std::make_unique<HardwareWatch>([s] { s->hardwareChanged(); });
         return s;
     }();
     return *system;
@@ -45,6 +60,39 @@ AudioSystem::AudioSystem()
     device->id_ = nextID_++;
     entries_.push_back(entry);
     builtIn_ = device->id();
+}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::deviceLost()
+{
+    if (watch_)
+        watch_->poke();
+}
+
+void AudioSystem::hardwareChanged()
+{
+    rescanHardware();
+    // A server's socket is there before the server takes its first client: when the server the probe
+    // joins has its socket but did not answer yet, it is asked again until it answers or goes.
+    if (!backendWanted("jack"))
+        return;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        {
+            std::lock_guard guard(lock_);
+            const bool listed = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
+                std::string uid;
+                return e.hardware && e.device->uid(uid) == kNoError && uid.rfind("jack:", 0) == 0;
+            });
+            if (listed)
+                return;
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(jackServerSocket(), ec))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rescanHardware();
+    }
 }
 
 std::vector<DeviceID> AudioSystem::devices() const
@@ -116,12 +164,13 @@ void AudioSystem::remove(DeviceID id)
 
 void AudioSystem::rescanHardware()
 {
+    std::lock_guard scan(scanning_);
     std::vector<std::shared_ptr<AudioDevice>> found;
     if (backendWanted("jack"))
         if (auto jack = JackDevice::probe())
             found.push_back(std::move(jack));
     if (backendWanted("alsa"))
-        if (auto alsa = AlsaDevice::probe("default"))
+        for (auto& alsa : AlsaDevice::probeAll())
             found.push_back(std::move(alsa));
 
     std::vector<std::shared_ptr<AudioDevice>> dropped;
@@ -142,9 +191,12 @@ void AudioSystem::rescanHardware()
                 d->uid(other);
                 return other == uid;
             });
-            if (match != found.end() && e.device->isAlive()) {
+            // A device the studio runs stays while it is alive even when the probe missed it: a
+            // card's PCM opened by us is busy for every other open.
+            if ((match != found.end() || e.device->isRunning()) && e.device->isAlive()) {
                 kept.push_back(e);
-                found.erase(match);
+                if (match != found.end())
+                    found.erase(match);
             } else {
                 dropped.push_back(e.device);
                 changed = true;

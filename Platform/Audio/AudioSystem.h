@@ -2,7 +2,8 @@
 // The process-wide list of audio devices. Virtual devices are always present (the built-in one and
 // any a test plugs in); JACK and ALSA devices appear when their server or PCM can be opened.
 // OXB_AUDIO_BACKENDS (comma list of "jack", "alsa"; empty or "none" for neither) narrows the
-// hardware probe, for headless machines and tests.
+// hardware probe, for headless machines and tests. From the first call of `shared` on, a card or a
+// JACK server that comes or goes makes the list scan the hardware again and tell its listeners.
 
 #include "Platform/Audio/AudioDevice.h"
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace Platform::Audio {
+
+class HardwareWatch;
 
 class AudioSystem {
 public:
@@ -28,8 +31,12 @@ public:
     DeviceID add(std::shared_ptr<AudioDevice> device);
     // Stops and forgets a device (unplugged) and tells the listeners.
     void remove(DeviceID id);
-    // Probes the hardware backends again, dropping hardware devices that went away.
+    // Probes the hardware backends again, dropping hardware devices that went away. One scan runs
+    // at a time; the hardware watch calls it on its own thread.
     void rescanHardware();
+    // A device found itself gone (its server quit, its card answers that it is no more): the watch
+    // scans again on its own thread. Any thread; never blocks.
+    void deviceLost();
 
     Status addDeviceListListener(oxb_audio_listener listener, void* client);
     // Once this returns, the listener is not running and will not be called again: its client may
@@ -38,7 +45,9 @@ public:
 
 private:
     AudioSystem();
+    ~AudioSystem();
     void notifyDeviceList();
+    void hardwareChanged();
 
     struct Entry {
         std::shared_ptr<AudioDevice> device;
@@ -53,6 +62,8 @@ private:
     DeviceID nextID_ = 1;
     DeviceID builtIn_ = 0;
     DeviceID chosenDefault_ = 0;
+    std::recursive_mutex scanning_; // taken before lock_
+    std::unique_ptr<HardwareWatch> watch_;
 };
 
 } // namespace Platform::Audio

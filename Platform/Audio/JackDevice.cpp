@@ -1,5 +1,7 @@
 #include "Platform/Audio/JackDevice.h"
 
+#include "Platform/Audio/AudioSystem.h"
+
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -252,8 +254,9 @@ int JackDevice::process(uint32_t frames, void* self)
 
 void JackDevice::shutdown(void* self)
 {
-    // The server went away; the next rescan drops this device.
+    // The server went away: the watch scans again, which drops this device.
     static_cast<JackDevice*>(self)->lost_.store(true);
+    AudioSystem::shared().deviceLost();
 }
 
 } // namespace Platform::Audio

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -238,6 +239,43 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
     EXPECT_EQ(serverFrames(), 256);
     model.terminate(); // what quitting (the menu, SIGTERM) runs
     EXPECT_EQ(serverFrames(), 128);
+}
+
+// A JACK server started while the studio runs shows in its device list, and goes from it when it
+// quits: the studio hears of both from the platform's watch, nobody scans by hand.
+TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns)
+{
+    const std::string server = "oxb-plug-studio-" + std::to_string(::getpid());
+    const std::string uid = "jack:" + server;
+    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.refreshDevices();
+    const auto listed = [&] {
+        return std::any_of(model.devices.begin(), model.devices.end(),
+                           [&](const RuruvavOzed::AudioDeviceInfo& info) { return info.uid == uid; });
+    };
+    ASSERT_FALSE(listed());
+
+    const pid_t jackd = fork();
+    if (jackd == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("jackd", "jackd", "--no-realtime", "-t", "60000", "-n", server.c_str(), "-d", "dummy", "-r", "48000",
+               "-p", "128", "-C", "4", "-P", "2", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(jackd, 0);
+    EXPECT_TRUE(StudioTest::waitFor(listed, [&] { return waitpid(jackd, nullptr, WNOHANG) == jackd; }))
+        << "jackd ended before the studio saw it";
+
+    kill(jackd, SIGTERM);
+    waitpid(jackd, nullptr, 0);
+    EXPECT_TRUE(StudioTest::waitFor([&] { return !listed(); }));
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    unsetenv("JACK_DEFAULT_SERVER");
 }
 
 // Another program's JACK client that is late now and then: every fiftieth cycle it works for a

@@ -7,11 +7,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +28,7 @@ struct Counter {
     std::atomic<int> calls{0};
     std::atomic<uint32_t> frames{0};
     std::atomic<uint32_t> inputs{0};
+    std::atomic<uint32_t> inputChannels{0}, outputChannels{0};
     std::atomic<double> lastTime{-1};
     static int32_t proc(const oxb_audio_buffer_list* in, const oxb_audio_time* inTime, oxb_audio_buffer_list* out,
                         const oxb_audio_time*, void* self)
@@ -36,6 +41,8 @@ struct Counter {
                     out->buffers[b].data[s] = 0.1f;
         }
         c->inputs.store(in ? in->count : 0);
+        c->inputChannels.store(in && in->count ? in->buffers[0].channels : 0);
+        c->outputChannels.store(out && out->count ? out->buffers[0].channels : 0);
         c->lastTime.store(inTime->sample_time);
         c->calls.fetch_add(1);
         return 0;
@@ -177,4 +184,184 @@ TEST(AlsaDevice, NullPcmRunsFloatCycles)
 TEST(AlsaDevice, MissingPcmIsNoDevice)
 {
     EXPECT_EQ(AlsaDevice::probe("oxb_no_such_pcm"), nullptr);
+}
+
+namespace {
+
+// The device-list listener's calls, for a test thread to wait on.
+struct ListWatch {
+    std::mutex lock;
+    std::condition_variable told;
+    int calls = 0;
+
+    static int32_t heard(void* self)
+    {
+        auto* watch = static_cast<ListWatch*>(self);
+        {
+            std::lock_guard guard(watch->lock);
+            ++watch->calls;
+        }
+        watch->told.notify_all();
+        return 0;
+    }
+    // Waits, without a clock, until a call of the listener leaves `done` true.
+    void until(const std::function<bool()>& done)
+    {
+        std::unique_lock guard(lock);
+        told.wait(guard, done);
+    }
+};
+
+bool listed(const std::string& uid)
+{
+    auto& system = AudioSystem::shared();
+    for (DeviceID id : system.devices()) {
+        std::string each;
+        if (auto device = system.device(id); device && device->uid(each) == kNoError && each == uid)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A JACK server started while the process runs joins the device list, and leaves it when it quits;
+// the list's listeners hear of both, and nobody scans by hand.
+TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
+{
+    const std::string name = "oxb-plug-" + std::to_string(getpid());
+    const std::string uid = "jack:" + name;
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    setenv("OXB_AUDIO_BACKENDS", "jack", 1);
+    auto& system = AudioSystem::shared();
+    system.rescanHardware();
+    ASSERT_FALSE(listed(uid));
+    ListWatch watch;
+    ASSERT_EQ(system.addDeviceListListener(&ListWatch::heard, &watch), kNoError);
+
+    const pid_t server = fork();
+    if (server == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("jackd", "jackd", "--no-realtime", "-t", "60000", "-n", name.c_str(), "-d", "dummy", "-r", "48000",
+               "-p", "256", "-C", "2", "-P", "2", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(server, 0);
+    watch.until([&] { return listed(uid); });
+
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    watch.until([&] { return !listed(uid); });
+    EXPECT_GE(watch.calls, 2);
+
+    system.removeDeviceListListener(&ListWatch::heard, &watch);
+    setenv("OXB_AUDIO_BACKENDS", "none", 1);
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
+namespace {
+
+// An ALSA configuration of its own, so no sound card is needed: PCMs that take exactly n channels
+// (a `multi` over a `null` slave), and three interfaces described with hints, as a user's
+// configuration or a card's own would describe them.
+std::string multiChannelPcm(const std::string& name, int channels)
+{
+    std::string bindings;
+    for (int c = 0; c < channels; ++c)
+        bindings += "        " + std::to_string(c) + " { slave a channel " + std::to_string(c) + " }\n";
+    return "pcm." + name + " {\n    type multi\n    slaves.a { pcm { type null } channels " + std::to_string(channels)
+         + " }\n    bindings {\n" + bindings + "    }\n}\n";
+}
+
+std::string interfacesConfiguration()
+{
+    return multiChannelPcm("two", 2) + multiChannelPcm("eight", 8) + multiChannelPcm("eighteen", 18)
+         + multiChannelPcm("twenty", 20)
+         + "pcm.box2 { type asym playback.pcm \"two\" capture.pcm \"two\" "
+           "hint { show on description \"Two Box\" } }\n"
+           "pcm.box8 { type asym playback.pcm \"eight\" capture.pcm \"eight\" "
+           "hint { show on description \"Eight Box\nUSB audio, eight channels\" } }\n"
+           "pcm.desk { type asym playback.pcm \"twenty\" capture.pcm \"eighteen\" "
+           "hint { show on description \"Big Desk\" } }\n";
+}
+
+} // namespace
+
+// Every interface the ALSA configuration names is a device of its own, with its name, its input and
+// output channel counts and its rates, and opens with its own channel counts.
+TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
+{
+    const std::string folder = "/tmp/oxb-alsa-" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder + "/asound.conf";
+    {
+        FILE* file = fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string text = interfacesConfiguration();
+        fwrite(text.data(), 1, text.size(), file);
+        fclose(file);
+    }
+    setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+
+    struct Expected {
+        const char* uid;
+        const char* name;
+        uint32_t inputs, outputs;
+    };
+    const Expected expected[] = {{"alsa:box2", "Two Box", 2, 2},
+                                 {"alsa:box8", "Eight Box", 8, 8},
+                                 {"alsa:desk", "Big Desk", 18, 20}};
+    const auto found = AlsaDevice::probeAll();
+    std::vector<std::string> uids;
+    for (const auto& device : found) {
+        std::string uid;
+        device->uid(uid);
+        uids.push_back(uid);
+    }
+    EXPECT_EQ(uids, (std::vector<std::string>{"alsa:box2", "alsa:box8", "alsa:desk"})) << "the list, in the configuration's order";
+    for (const Expected& e : expected) {
+        const auto device = std::find_if(found.begin(), found.end(), [&](const auto& d) {
+            std::string uid;
+            d->uid(uid);
+            return uid == e.uid;
+        });
+        ASSERT_NE(device, found.end()) << e.uid;
+        std::string name;
+        (*device)->name(name);
+        EXPECT_EQ(name, e.name);
+        std::vector<uint32_t> in, out;
+        (*device)->streamConfiguration(Scope::input, in);
+        (*device)->streamConfiguration(Scope::output, out);
+        EXPECT_EQ(in, std::vector<uint32_t>{e.inputs}) << e.uid;
+        EXPECT_EQ(out, std::vector<uint32_t>{e.outputs}) << e.uid;
+        std::vector<RateRange> rates;
+        (*device)->availableNominalSampleRates(rates);
+        ASSERT_FALSE(rates.empty()) << e.uid;
+        EXPECT_EQ(rates.front().minimum, 44100) << e.uid;
+        EXPECT_EQ(rates.back().minimum, 192000) << e.uid;
+    }
+
+    // The desk runs with its 18 inputs and 20 outputs in one cycle.
+    const auto desk = std::find_if(found.begin(), found.end(), [](const auto& d) {
+        std::string uid;
+        d->uid(uid);
+        return uid == "alsa:desk";
+    });
+    ASSERT_NE(desk, found.end());
+    Counter counter;
+    IOProcID proc = 0;
+    ASSERT_EQ((*desk)->createIOProcID(&Counter::proc, &counter, proc), kNoError);
+    ASSERT_EQ((*desk)->start(proc), kNoError);
+    // The null slave takes each period at once: the cycles follow each other as fast as they run.
+    while (counter.calls.load() < 5)
+        std::this_thread::yield();
+    (*desk)->destroyIOProcID(proc);
+    EXPECT_EQ(counter.inputs.load(), 1u) << "one interleaved input buffer";
+    EXPECT_EQ(counter.inputChannels.load(), 18u);
+    EXPECT_EQ(counter.outputChannels.load(), 20u);
+    unsetenv("ALSA_CONFIG_PATH");
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
 }
