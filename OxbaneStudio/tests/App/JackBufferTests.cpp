@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +48,28 @@ int serverFrames()
     const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
     const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)")).match(said);
     return number.hasMatch() ? number.captured(1).toInt() : 0;
+}
+
+// What the server's buffer is once it took `wanted`: a new size reaches the server through its
+// request thread and driver restart, which a loaded machine can hold up, so this reads again until
+// the size is there or a minute went by; the size it last read either way.
+int serverFramesOnceAt(int wanted)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int frames = serverFrames();
+    while (frames != wanted && std::chrono::steady_clock::now() < limit) {
+        usleep(50000);
+        frames = serverFrames();
+    }
+    return frames;
+}
+
+// The studio's own account of its device, for a failure's message.
+std::string deviceState(const AppModel& model)
+{
+    return "engine open: " + std::string(model.engine.isOpen() ? "yes" : "no") + ", engine buffer "
+           + std::to_string(model.engine.bufferFrames()) + ", device error: " + model.deviceError.value_or("none")
+           + ", message: " + model.message;
 }
 
 // What the server's log says went wrong: its own late cycles (the driver woke after a period was
@@ -235,10 +258,10 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
     QAction* size = StudioTest::menuItem(menu, QStringLiteral("256 frames"));
     ASSERT_NE(size, nullptr);
     size->trigger();
-    EXPECT_EQ(model.engine.bufferFrames(), 256);
-    EXPECT_EQ(serverFrames(), 256);
+    EXPECT_EQ(model.engine.bufferFrames(), 256) << deviceState(model);
+    EXPECT_EQ(serverFramesOnceAt(256), 256) << deviceState(model);
     model.terminate(); // what quitting (the menu, SIGTERM) runs
-    EXPECT_EQ(serverFrames(), 128);
+    EXPECT_EQ(serverFramesOnceAt(128), 128);
 }
 
 // A JACK server started while the studio runs shows in its device list, and goes from it when it
