@@ -136,3 +136,15 @@ function(oxb_test_costs)
   file(WRITE ${file} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
+
+# Tests that never run beside each other, as the lock's name then the tests' names. Call after the
+# module's oxb_tests.
+function(oxb_test_lock lock)
+  set(text "")
+  foreach(name ${ARGN})
+    string(APPEND text "set_tests_properties([=[${name}]=] PROPERTIES RESOURCE_LOCK ${lock})\n")
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/test-lock-${lock}.cmake)
+  file(WRITE ${file} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()

@@ -27,14 +27,6 @@ bool backendWanted(const char* name)
     return list.find(std::string(",") + name + ",") != std::string::npos;
 }
 
-// The socket the JACK server a probe would join listens on (see HardwareWatch).
-std::filesystem::path jackServerSocket()
-{
-    const char* env = std::getenv("JACK_DEFAULT_SERVER");
-    const std::string server = env && *env ? env : "default";
-    return std::filesystem::path("/dev/shm") / ("jack_" + server + "_" + std::to_string(::getuid()) + "_0");
-}
-
 } // namespace
 
 AudioSystem& AudioSystem::shared()
@@ -88,7 +80,7 @@ void AudioSystem::hardwareChanged()
                 return;
         }
         std::error_code ec;
-        if (!std::filesystem::exists(jackServerSocket(), ec))
+        if (!std::filesystem::exists(std::filesystem::path("/dev/shm") / HardwareWatch::joinedServerSocket(), ec))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         rescanHardware();

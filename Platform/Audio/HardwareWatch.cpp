@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace Platform::Audio {
@@ -20,12 +21,11 @@ constexpr uint32_t appearsOrGoes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MO
 
 } // namespace
 
-bool HardwareWatch::isJackServerSocket(const std::string& name)
+std::string HardwareWatch::joinedServerSocket()
 {
-    // "jack_<server>_<uid>_0"; the server's semaphores ("jack_sem.…") and shared memory are not it.
-    const std::string end = "_0";
-    return name.rfind("jack_", 0) == 0 && name.rfind("jack_sem.", 0) != 0 && name.size() > 5 + end.size()
-           && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = env && *env ? env : "default";
+    return "jack_" + server + "_" + std::to_string(::getuid()) + "_0";
 }
 
 HardwareWatch::HardwareWatch(std::function<void()> changed) : changed_(std::move(changed))
@@ -107,7 +107,9 @@ void HardwareWatch::run()
                     relevant = true;
                     if (event->mask & (IN_CREATE | IN_MOVED_TO))
                         watchSoundNodes();
-                } else if (isJackServerSocket(name)) {
+                } else if (name == joinedServerSocket()) {
+                    // Only our own server: a probe joins no other, and every probe of a server is a
+                    // client the server takes in and lets go while other servers come and go.
                     relevant = true;
                 }
             }

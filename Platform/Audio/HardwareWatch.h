@@ -1,8 +1,8 @@
 #pragma once
 // Tells when the audio hardware may have changed while the process runs: a sound card added or
-// removed (udev creates and deletes its nodes in /dev/snd) or a JACK server started or stopped (the
-// server makes its socket "jack_<server>_<uid>_0" in /dev/shm when it starts listening and removes
-// it when it quits). One thread of its own waits on inotify for those events, and for a device that
+// removed (udev creates and deletes its nodes in /dev/snd) or the JACK server this process joins
+// started or stopped (the server makes its socket "jack_<server>_<uid>_0" in /dev/shm when it starts
+// listening and removes it when it quits; other servers' sockets are not ours to look at). One thread of its own waits on inotify for those events, and for a device that
 // found itself gone, and calls `changed` on that thread; nothing is polled.
 
 #include <functional>
@@ -23,8 +23,9 @@ public:
     // from its own I/O or notification thread). Never blocks.
     void poke();
 
-    // Whether an entry of /dev/shm is a JACK server's socket.
-    static bool isJackServerSocket(const std::string& name);
+    // The name in /dev/shm of the socket of the JACK server a client of this process joins (the
+    // one JACK_DEFAULT_SERVER names, else "default").
+    static std::string joinedServerSocket();
 
 private:
     void run();

@@ -43,6 +43,11 @@ private:
 // When this process started, near enough: its own files are all younger.
 const fs::file_time_type processStart = fs::file_time_type::clock::now();
 
+// A file's time is the kernel's coarse clock, which lags the clock read above by up to a tick, and a
+// file a writer of another process began just before this one started is still being written: what
+// was written since a little before the start is left alone.
+constexpr auto startMargin = std::chrono::seconds(2);
+
 bool isTemporarySuffix(std::string_view suffix)
 {
     if (suffix.size() != 6)
@@ -195,7 +200,7 @@ std::vector<fs::path> AtomicFile::removeLeftovers(const fs::path& folder, const 
         if (statError || !fs::is_regular_file(status))
             continue;
         const fs::file_time_type written = fs::last_write_time(it->path(), statError);
-        if (statError || written >= processStart)
+        if (statError || written >= processStart - startMargin)
             continue;
         if (::unlink(it->path().c_str()) == 0)
             removed.push_back(it->path());

@@ -38,13 +38,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What jack_bufsize says the server's buffer is; 0 when it cannot say.
+// What jack_bufsize says the server's buffer is; 0 when it cannot say, within a minute.
 int serverFrames()
 {
     QProcess tool;
     tool.start(QStringLiteral("jack_bufsize"), {});
-    if (!tool.waitForFinished(-1))
+    if (!tool.waitForFinished(60'000)) {
+        tool.kill();
+        tool.waitForFinished(-1);
+        ADD_FAILURE() << "jack_bufsize did not answer within a minute";
         return 0;
+    }
     const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput());
     const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)")).match(said);
     return number.hasMatch() ? number.captured(1).toInt() : 0;
@@ -281,18 +285,23 @@ TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns
     };
     ASSERT_FALSE(listed());
 
+    const fs::path serverLog = StudioTest::scratch("jack-hot-plug") / "jackd.log";
     const pid_t jackd = fork();
     if (jackd == 0) {
         const int devnull = open("/dev/null", O_WRONLY);
+        const int log = open(serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(devnull, 1);
-        dup2(devnull, 2);
+        dup2(log >= 0 ? log : devnull, 2);
         execlp("jackd", "jackd", "--no-realtime", "-t", "60000", "-n", server.c_str(), "-d", "dummy", "-r", "48000",
                "-p", "128", "-C", "4", "-P", "2", static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(jackd, 0);
+    // A server that cannot start says why on its error output (JACK's registry of servers is full
+    // when eight servers of other names ended without leaving it, for one).
     EXPECT_TRUE(StudioTest::waitFor(listed, [&] { return waitpid(jackd, nullptr, WNOHANG) == jackd; }))
-        << "jackd ended before the studio saw it";
+        << "jackd ended before the studio saw it; it said: "
+        << std::string(std::istreambuf_iterator<char>(std::ifstream(serverLog).rdbuf()), {});
 
     kill(jackd, SIGTERM);
     waitpid(jackd, nullptr, 0);

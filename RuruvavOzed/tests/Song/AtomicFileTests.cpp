@@ -147,13 +147,14 @@ TEST(AtomicFile, LeftoversOfKilledWritesGoAndNothingElse)
     using Form = AtomicFile::Temporaries;
     struct Case {
         const char* name;
-        enum { oldFile, newFile, link, folder } kind;
+        enum { oldFile, newFile, aMomentAgo, link, folder } kind;
         std::optional<Form> goesWith; // the form that names it a temporary file
     };
     const Case cases[] = {
         {".a.json.Ab12Cd", Case::oldFile, Form::ours},
         {".b.json.x9Y8z7", Case::oldFile, Form::ours},
         {".a.json.Nw12Cd", Case::newFile, std::nullopt}, // a writer running now
+        {".a.json.Mo12Cd", Case::aMomentAgo, std::nullopt}, // begun about when this process was
         {".a.json.Ab12C", Case::oldFile, std::nullopt},
         {".a.json.Ab12Cd.x", Case::oldFile, std::nullopt},
         {".a.json.Ab_2Cd", Case::oldFile, std::nullopt},
@@ -175,6 +176,8 @@ TEST(AtomicFile, LeftoversOfKilledWritesGoAndNothingElse)
                 std::ofstream(path) << "half";
                 if (c.kind == Case::oldFile)
                     fs::last_write_time(path, earlier);
+                else if (c.kind == Case::aMomentAgo)
+                    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(1));
             }
         }
         AtomicFile::removeLeftovers(folder, {"a.json", "b.json"}, form);
