@@ -97,10 +97,10 @@ void VornDocRowChunks::place(std::size_t position, QWidget* view, QWidget* repla
     } else {
         layout->addWidget(view);
     }
-    if (chunk.widget->isVisible()) {
+    if (const QMargins margins = column_->contentsMargins();
+        chunk.widget->isVisible() && content_->width() > margins.left() + margins.right()) {
         // At the width it will stand at before it shows: a row shown at a new widget's default width
         // broke all its text into lines for that width first, in its own layout's pass.
-        const QMargins margins = column_->contentsMargins();
         const int width = content_->width() - margins.left() - margins.right();
         view->ensurePolished();
         const int height = view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
