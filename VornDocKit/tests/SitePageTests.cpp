@@ -195,7 +195,14 @@ TEST_F(SitePage, ARefreshThatLeavesABlockAsItWasKeepsWhatItDrew)
     drawDocument(page);
     HeroBlockView* hero = renderer->findChildren<HeroBlockView*>().value(0);
     BannerBlockView* banner = renderer->findChildren<BannerBlockView*>().value(0);
-    ASSERT_TRUE(hero && banner);
+    HeroImageBlockView* image = renderer->findChildren<HeroImageBlockView*>().value(0);
+    ASSERT_TRUE(hero && banner && image);
+    // The pictures arrive from the server when they do, and a picture that arrives lays its block out
+    // anew: the refresh is measured against the page as it stands once they are in.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return hero->imageSlot()->phase().kind != AsyncImagePhase::Kind::empty && image->currentPhase() != VornHeroImageStyle::Phase::loading;
+    }, 20'000));
+    Platform::ViewKit::Testing::settleEvents();
     const VornDocPaintedLayout* drawn = &hero->laidOut();
     const VornDocPaintedLayout* bannerDrawn = &banner->laidOut();
     drawDocument(QString(page).replace(QStringLiteral("Try it free"), QStringLiteral("Try it now")));
