@@ -21,12 +21,16 @@ void SpaceModel::set(const std::vector<float>& knobs) {
 
 std::pair<std::vector<float>, std::vector<float>> SpaceModel::render(const std::vector<float>& input) {
     std::vector<float> left(input.size()), right(input.size());
-    for (size_t at = 0; at < input.size();) {
-        const size_t n = std::min<size_t>(input.size() - at, size_t(INT32_MAX));
-        sk_process(kernel_, input.data() + at, left.data() + at, right.data() + at, int32_t(n));
+    process(input.data(), left.data(), right.data(), input.size());
+    return {std::move(left), std::move(right)};
+}
+
+void SpaceModel::process(const float* input, float* left, float* right, size_t frames) {
+    for (size_t at = 0; at < frames;) {
+        const size_t n = std::min<size_t>(frames - at, size_t(INT32_MAX));
+        sk_process(kernel_, input + at, left + at, right + at, int32_t(n));
         at += n;
     }
-    return {std::move(left), std::move(right)};
 }
 
 } // namespace RuruvavOzed

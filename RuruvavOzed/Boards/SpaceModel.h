@@ -3,6 +3,7 @@
 
 #include "RuruvavOzed/Boards/SpacePedal.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // Left and right, as long as the input; the tail of an earlier render carries on. Inputs longer
     // than the kernel's frame count are rendered in pieces.
     std::pair<std::vector<float>, std::vector<float>> render(const std::vector<float>& input);
+    // The same over `frames` frames of the caller's own buffers, carrying on from the frames before.
+    void process(const float* input, float* left, float* right, std::size_t frames);
 
 private:
     SpacePedal pedal_;

@@ -11,6 +11,19 @@
 
 namespace RuruvavOzed::Exporter {
 
+TrackSamples::TrackSamples(const std::map<std::int64_t, std::vector<float>>& audio)
+{
+    for (const auto& [id, samples] : audio)
+        emplace(id, samples);
+}
+
+TrackSamples::TrackSamples(const std::map<std::int64_t, std::shared_ptr<const std::vector<float>>>& audio)
+{
+    for (const auto& [id, samples] : audio)
+        if (samples)
+            emplace(id, *samples);
+}
+
 StereoPair::StereoPair(std::int64_t length)
     : left(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f),
       right(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f)
@@ -42,21 +55,16 @@ bool sounds(const Track& track, bool anySolo)
 
 bool isDrumTrack(const Track& track) { return track.effectiveRole().isDrum(); }
 
-void addTrack(const Track& track, const std::vector<float>& x, std::int64_t length, const Rides::Curves& curves,
-              const TrackMixTargets& targets)
+void addTrackBlock(const Track& track, const float* in, std::size_t n, const Rides::Curves& curves,
+                   const TrackBlockTargets& targets)
 {
-    const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(x.size()), length), 0, length));
     const auto [gL, gR] = Song::panGains(track.pan);
     const float level = static_cast<float>(track.level);
-    const float* in = x.data();
     const auto fits = [n](const std::optional<std::vector<float>>& c) { return c && c->size() >= n; };
     const bool plain = curves.isEmpty();
 
     // The fader stage: the pair, and the post-fader signal the sends start from.
-    for (StereoPair* pair : targets.pairs) {
-        float* l = pair->left.data();
-        float* r = pair->right.data();
+    for (const auto [l, r] : targets.pairs) {
         if (plain) {
             const float a = gL * level, b = gR * level;
             for (std::size_t i = 0; i < n; ++i) {
@@ -83,12 +91,7 @@ void addTrack(const Track& track, const std::vector<float>& x, std::int64_t leng
         const std::optional<std::vector<float>>& c = kind == ReturnKind::room ? curves.room : curves.plate;
         if (s == 0 && !c)
             continue;
-        for (std::vector<float>* buffer : buffers) {
-            if (!buffer)
-                continue;
-            if (buffer->size() < n)
-                buffer->resize(static_cast<std::size_t>(length), 0.0f);
-            float* out = buffer->data();
+        for (float* out : buffers) {
             if (plain) {
                 const float a = static_cast<float>(track.level * s);
                 for (std::size_t i = 0; i < n; ++i)
@@ -104,7 +107,35 @@ void addTrack(const Track& track, const std::vector<float>& x, std::int64_t leng
     }
 }
 
-StereoPair sumMix(const Song& song, std::int64_t length, const std::map<std::int64_t, std::vector<float>>& audio)
+void addTrack(const Track& track, std::span<const float> x, std::int64_t length, const Rides::Curves& curves,
+              const TrackMixTargets& targets)
+{
+    const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(x.size()), length), 0, length));
+    TrackBlockTargets blocks;
+    for (StereoPair* pair : targets.pairs)
+        blocks.pairs.emplace_back(pair->left.data(), pair->right.data());
+    for (std::size_t k = 0; k < blocks.sends.size(); ++k)
+        for (std::vector<float>* buffer : targets.sends[k]) {
+            if (!buffer)
+                continue;
+            if (buffer->size() < n)
+                buffer->resize(static_cast<std::size_t>(length), 0.0f);
+            blocks.sends[k].push_back(buffer->data());
+        }
+    addTrackBlock(track, x.data(), n, curves, blocks);
+}
+
+bool sendsTo(const Track& track, ReturnKind kind, bool ridesOn)
+{
+    if (track.send(kind) != 0)
+        return true;
+    if (!ridesOn || !track.rides)
+        return false;
+    return !(kind == ReturnKind::room ? track.rides->room : track.rides->plate).empty();
+}
+
+StereoPair sumMix(const Song& song, std::int64_t length, const TrackSamples& audio)
 {
     StereoPair mix(length);
     const Master drumSettings = song.drumBus();
@@ -122,12 +153,9 @@ StereoPair sumMix(const Song& song, std::int64_t length, const std::map<std::int
         const Rides::Curves curves = Rides::curves(track, song.ridesOn, n);
         TrackMixTargets targets;
         targets.pairs.push_back(drumBus && isDrumTrack(track) ? &*drumBus : &mix);
-        const Rides::Curves* c = &curves;
         for (const ReturnKind kind : allReturnKinds) {
             const auto index = static_cast<std::size_t>(engineIndex(kind));
-            const bool sent = track.send(kind) != 0 ||
-                              (kind == ReturnKind::room ? c->room.has_value() : c->plate.has_value());
-            if (!sent)
+            if (!sendsTo(track, kind, song.ridesOn))
                 continue;
             if (!sends[index])
                 sends[index].emplace(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)), 0.0f);
@@ -152,21 +180,30 @@ StereoPair sumMix(const Song& song, std::int64_t length, const std::map<std::int
     return mix;
 }
 
-StereoPair renderReturn(const ReturnBus& bus, const std::vector<float>& input, int sampleRate)
+std::unique_ptr<SpaceModel> returnModel(const ReturnBus& bus, int sampleRate)
 {
     const auto pedal = SpacePedals::fromRaw(static_cast<int>(spaceKind(bus.kind)));
-    SpaceModel model(*pedal, sampleRate);
+    auto model = std::make_unique<SpaceModel>(*pedal, sampleRate);
     std::vector<float> knobs;
     for (const double knob : bus.knobs)
         knobs.push_back(static_cast<float>(knob));
-    model.set(knobs);
-    auto [left, right] = model.render(input);
+    model->set(knobs);
+    return model;
+}
+
+void keepWet(const ReturnBus& bus, const float* input, float* left, float* right, std::size_t n)
+{
     const float level = static_cast<float>(bus.level);
-    const std::size_t n = std::min({input.size(), left.size(), right.size()});
     for (std::size_t i = 0; i < n; ++i) {
         left[i] = (left[i] - input[i]) * level;
         right[i] = (right[i] - input[i]) * level;
     }
+}
+
+StereoPair renderReturn(const ReturnBus& bus, const std::vector<float>& input, int sampleRate)
+{
+    auto [left, right] = returnModel(bus, sampleRate)->render(input);
+    keepWet(bus, input.data(), left.data(), right.data(), std::min({input.size(), left.size(), right.size()}));
     StereoPair pair;
     pair.left = std::move(left);
     pair.right = std::move(right);

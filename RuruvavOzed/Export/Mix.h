@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,15 @@ namespace RuruvavOzed {
 struct Song;
 
 namespace Exporter {
+
+/// Each track's mono audio by track id, viewed where it is held: the studio's takes stay one
+/// copy however many mixes and hearings read them. The viewed buffers outlive the map's use.
+class TrackSamples : public std::map<std::int64_t, std::span<const float>> {
+public:
+    using map::map;
+    TrackSamples(const std::map<std::int64_t, std::vector<float>>& audio);
+    TrackSamples(const std::map<std::int64_t, std::shared_ptr<const std::vector<float>>>& audio);
+};
 
 struct StereoPair {
     std::vector<float> left;
@@ -27,7 +38,7 @@ struct StereoPair {
 
 /// The mix of the given track audio, `length` samples each side. A track without an entry in
 /// `audio` adds nothing; nothing here applies the master or limits the peak.
-StereoPair sumMix(const Song& song, std::int64_t length, const std::map<std::int64_t, std::vector<float>>& audio);
+StereoPair sumMix(const Song& song, std::int64_t length, const TrackSamples& audio);
 
 /// The return's wet signal only, at the bus level: the space effect's output minus its input.
 /// As long as the input; every call starts from a fresh effect.

@@ -102,6 +102,14 @@ void MasterModel::renderEach(const std::vector<float>& left, const std::vector<f
     streamThrough(kernel_, left, right, emit);
 }
 
+void MasterModel::process(float* left, float* right, std::size_t frames)
+{
+    for (size_t at = 0; at < frames; at += blockFrames) {
+        const size_t count = std::min(blockFrames, frames - at);
+        mk_process(kernel_, left + at, right + at, int32_t(count));
+    }
+}
+
 namespace {
 
 // Blocks of the render on their way to the meter, a few blocks to a chunk.

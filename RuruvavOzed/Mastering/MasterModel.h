@@ -46,6 +46,11 @@ public:
     void renderEach(const std::vector<float>& left, const std::vector<float>& right,
                     const std::function<void(const float* left, const float* right, std::size_t frames)>& emit);
 
+    /// Runs `frames` frames through the processor over their own samples, continuing from the
+    /// frames before: what comes out lags what went in by latency(), as in playback. The caller
+    /// aligns and flushes (render does both).
+    void process(float* left, float* right, std::size_t frames);
+
     /// Renders through a fresh model and measures the result.
     static LoudnessReading measure(const Master& master, const std::vector<float>& left,
                                    const std::vector<float>& right, int sampleRate);

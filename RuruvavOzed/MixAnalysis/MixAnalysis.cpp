@@ -1,6 +1,7 @@
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 
 #include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Export/MixStream.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/Song.h"
@@ -49,15 +50,6 @@ OptionalDBList bandLevels(const ek_state* meter)
 // mono. A chunk is never longer than one second.
 using Source = std::function<std::pair<const float*, const float*>(int64_t from, int32_t n)>;
 
-void feed(ek_state* meter, const Source& source, int64_t from, int64_t to, int64_t chunk)
-{
-    for (int64_t at = from; at < to; at += chunk) {
-        const int32_t n = int32_t(std::min(chunk, to - at));
-        const auto [l, r] = source(at, n);
-        ek_feed(meter, l, r, n);
-    }
-}
-
 // A grid that places bars of at least one sample; anything else hears no bars.
 bool placesBars(const TempoGrid& grid)
 {
@@ -68,28 +60,64 @@ bool placesBars(const TempoGrid& grid)
     return std::isfinite(barSamples) && barSamples >= 1;
 }
 
-void hearBars(Hearing& hearing, const Source& source, int64_t frames, int sampleRate, const TempoGrid& grid)
-{
-    if (!placesBars(grid)) return;
-    // A bar is read for its RMS and bands only: no loudness filters, no true peak.
-    Meter meter = makeMeter(sampleRate, EK_BANDS | EK_LEVELS_ONLY);
-    const auto denominator = int32_t(grid.denominator);
-    const int64_t lastBar = te_beat_index_at(frames - 1, denominator, grid.sampleRate, grid.bpm) / grid.numerator;
-    for (int64_t i = 0; i <= lastBar; ++i) {
-        const int64_t start = te_beat_start(i * grid.numerator, denominator, grid.sampleRate, grid.bpm);
-        const int64_t end = std::min(frames, te_beat_start((i + 1) * grid.numerator, denominator, grid.sampleRate, grid.bpm));
-        if (start >= end) continue;
-        ek_reset(meter.get());
-        feed(meter.get(), source, start, end, sampleRate);
-        BarHearing bar;
-        bar.bar = i + 1;
-        bar.startSeconds = double(start) / double(sampleRate);
-        bar.rmsDBFS = finite(ek_rms(meter.get()));
-        bar.active = bar.rmsDBFS && *bar.rmsDBFS > activityFloorDBFS;
-        bar.bands = bandLevels(meter.get());
-        hearing.bars.push_back(std::move(bar));
+// The bar-by-bar reading, fed as the whole-span reading passes each bar's end so that the source
+// is read front to back in one pass, never more than two seconds behind the furthest frame read.
+// Each bar is fed from its start a second at a time, as if read on its own.
+class BarReader {
+public:
+    BarReader(Hearing& hearing, const Source& source, int64_t frames, int sampleRate, const TempoGrid& grid)
+        : hearing_(hearing), source_(source), frames_(frames), sampleRate_(sampleRate), grid_(grid)
+    {
+        if (!placesBars(grid)) return;
+        // A bar is read for its RMS and bands only: no loudness filters, no true peak.
+        meter_ = makeMeter(sampleRate, EK_BANDS | EK_LEVELS_ONLY);
+        lastBar_ = te_beat_index_at(frames - 1, int32_t(grid.denominator), grid.sampleRate, grid.bpm) / grid.numerator;
+        begin(0);
     }
-}
+
+    // Feeds every piece of every bar that ends at or before `limit`.
+    void upTo(int64_t limit)
+    {
+        while (meter_ && bar_ <= lastBar_) {
+            const int64_t end = std::min(at_ + sampleRate_, end_);
+            if (end > limit) return;
+            const auto [l, r] = source_(at_, int32_t(end - at_));
+            ek_feed(meter_.get(), l, r, int32_t(end - at_));
+            at_ = end;
+            if (at_ < end_) continue;
+            BarHearing bar;
+            bar.bar = bar_ + 1;
+            bar.startSeconds = double(start_) / double(sampleRate_);
+            bar.rmsDBFS = finite(ek_rms(meter_.get()));
+            bar.active = bar.rmsDBFS && *bar.rmsDBFS > activityFloorDBFS;
+            bar.bands = bandLevels(meter_.get());
+            hearing_.bars.push_back(std::move(bar));
+            begin(bar_ + 1);
+        }
+    }
+
+private:
+    // Moves to the first bar from `bar` on that holds a frame.
+    void begin(int64_t bar)
+    {
+        const auto denominator = int32_t(grid_.denominator);
+        for (bar_ = bar; bar_ <= lastBar_; ++bar_) {
+            start_ = te_beat_start(bar_ * grid_.numerator, denominator, grid_.sampleRate, grid_.bpm);
+            end_ = std::min(frames_, te_beat_start((bar_ + 1) * grid_.numerator, denominator, grid_.sampleRate, grid_.bpm));
+            if (start_ < end_) break;
+        }
+        at_ = start_;
+        ek_reset(meter_.get());
+    }
+
+    Hearing& hearing_;
+    const Source& source_;
+    int64_t frames_;
+    int64_t sampleRate_;
+    TempoGrid grid_;
+    Meter meter_;
+    int64_t lastBar_ = -1, bar_ = 0, start_ = 0, end_ = 0, at_ = 0;
+};
 
 } // namespace
 
@@ -104,11 +132,14 @@ Hearing hearFrom(const Source& source, int64_t frames, bool stereo, int sampleRa
 
     const bool full = reading == Reading::full;
     Meter meter = makeMeter(sampleRate, full ? EK_BANDS : EK_NO_TRUE_PEAK);
+    std::optional<BarReader> bars;
+    if (grid) bars.emplace(hearing, source, frames, sampleRate, *grid);
     for (int64_t at = 0; at < frames; at += sampleRate) {
         const int32_t n = int32_t(std::min<int64_t>(sampleRate, frames - at));
         const auto [l, r] = source(at, n);
         ek_feed(meter.get(), l, r, n);
         hearing.shortTermLUFS.push_back(finite(ek_short_term(meter.get())));
+        if (bars) bars->upTo(at + n);
     }
     const ek_state* m = meter.get();
     hearing.integratedLUFS = finite(ek_integrated(m));
@@ -136,9 +167,6 @@ Hearing hearFrom(const Source& source, int64_t frames, bool stereo, int sampleRa
             hearing.fiveShareDB[g] =
                 total > 0 && power[g] > 0 ? OptionalDB(10 * std::log10(power[g] / total)) : std::nullopt;
     }
-    meter.reset();
-
-    if (grid) hearBars(hearing, source, frames, sampleRate, *grid);
     return hearing;
 }
 
@@ -187,12 +215,12 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
 {
     float staticLeft = 1, staticRight = 1;
     te_pan_gains(&staticLeft, &staticRight, float(track.pan));
-    const Rides::Curves curves = Rides::curves(track, ridesOn, int64_t(audio.size()));
     const auto level = float(track.level);
-    // The track at its level and pan is made a second at a time as the meters ask for it, never
-    // the whole stereo pair at once.
+    // The track at its level, pan and rides is made a second at a time as the meters ask for it,
+    // never the whole stereo pair or a whole curve at once.
     std::vector<float> left(size_t(std::max(sampleRate, 1))), right(left.size());
-    const bool plain = !curves.gain && !curves.panLeft && !curves.panRight;
+    const Rides::Curves any = Rides::curves(track, ridesOn, 0, audio.empty() ? 0 : 1);
+    const bool plain = !any.gain && !any.panLeft && !any.panRight;
     // Samples that are not numbers are heard as silence (see `hear`); so is a product too large
     // for a float, which would reach the meter as an infinity.
     const Source source = [&](int64_t from, int32_t n) {
@@ -205,11 +233,12 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
             }
             return std::pair<const float*, const float*>(left.data(), right.data());
         }
+        const Rides::Curves curves = Rides::curves(track, ridesOn, from, n);
         for (int32_t k = 0; k < n; ++k) {
-            const size_t i = size_t(from + k);
-            const float g = audio[i] * level * (curves.gain ? (*curves.gain)[i] : 1.0f);
-            left[size_t(k)] = silenceIfNotNumber(g * (curves.panLeft ? (*curves.panLeft)[i] : staticLeft));
-            right[size_t(k)] = silenceIfNotNumber(g * (curves.panRight ? (*curves.panRight)[i] : staticRight));
+            const size_t i = size_t(from + k), c = size_t(k);
+            const float g = audio[i] * level * (curves.gain ? (*curves.gain)[c] : 1.0f);
+            left[c] = silenceIfNotNumber(g * (curves.panLeft ? (*curves.panLeft)[c] : staticLeft));
+            right[c] = silenceIfNotNumber(g * (curves.panRight ? (*curves.panRight)[c] : staticRight));
         }
         return std::pair<const float*, const float*>(left.data(), right.data());
     };
@@ -218,28 +247,67 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
     return hearing;
 }
 
-Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float>>& audio, std::int64_t length)
+namespace {
+
+// The mix as the meters ask for it: made a block at a time as reads pass the frames made, the
+// last seconds kept for the bar reading that follows a second behind. Its samples that are not
+// numbers are heard as silence and counted, as `hear` hears them.
+class MixWindow {
+public:
+    MixWindow(Exporter::MixStream& stream, int sampleRate)
+        : stream_(stream), keep_(2 * size_t(std::max(sampleRate, 1)) + Exporter::MixStream::blockFrames),
+          left_(2 * keep_ + Exporter::MixStream::blockFrames), right_(left_.size())
+    {
+    }
+
+    std::pair<const float*, const float*> read(int64_t from, int32_t n)
+    {
+        while (end_ < from + n) {
+            size_t held = size_t(end_ - base_);
+            if (held + Exporter::MixStream::blockFrames > left_.size()) {
+                const size_t drop = held - keep_;
+                std::copy(left_.begin() + ptrdiff_t(drop), left_.begin() + ptrdiff_t(held), left_.begin());
+                std::copy(right_.begin() + ptrdiff_t(drop), right_.begin() + ptrdiff_t(held), right_.begin());
+                base_ += int64_t(drop);
+                held = keep_;
+            }
+            const size_t made = stream_.next(left_.data() + held, right_.data() + held);
+            if (made == 0) throw std::logic_error("The mix was read past its end");
+            for (float* x : {left_.data() + held, right_.data() + held})
+                for (size_t i = 0; i < made; ++i) {
+                    notNumbers_ += !std::isfinite(x[i]);
+                    x[i] = silenceIfNotNumber(x[i]);
+                }
+            end_ += int64_t(made);
+        }
+        if (from < base_) throw std::logic_error("The mix was read too far behind");
+        const size_t at = size_t(from - base_);
+        return {left_.data() + at, right_.data() + at};
+    }
+
+    int64_t notNumbers() const { return notNumbers_; }
+
+private:
+    Exporter::MixStream& stream_;
+    size_t keep_;
+    std::vector<float> left_, right_;
+    int64_t base_ = 0, end_ = 0, notNumbers_ = 0;
+};
+
+} // namespace
+
+Hearing hearMix(const Song& song, const Exporter::TrackSamples& audio, std::int64_t length)
 {
     // A NaN in one track would run through the sum and the master's filters into everything after
     // it: the tracks' samples that are not numbers are made silent before they are summed.
     int64_t notNumbers = 0;
     for (const auto& [id, samples] : audio) notNumbers += countNotNumbers(samples);
-    std::map<std::int64_t, std::vector<float>> cleaned;
-    if (notNumbers > 0)
-        for (const auto& [id, samples] : audio) {
-            std::vector<float>& clean = cleaned[id];
-            clean.resize(samples.size());
-            std::transform(samples.begin(), samples.end(), clean.begin(), silenceIfNotNumber);
-        }
-    Exporter::StereoPair mix = Exporter::sumMix(song, std::max<std::int64_t>(length, 0), notNumbers > 0 ? cleaned : audio);
     const int rate = int(song.sampleRate);
-    const Master master = song.masterBus();
-    if (master.on) {
-        MasterModel model(master, rate);
-        model.renderInPlace(mix.left, mix.right);
-    }
-    Hearing hearing = hear(mix.left, &mix.right, rate, song.grid());
-    hearing.notNumbers += notNumbers;
+    Exporter::MixStream stream(song, length, audio, song.masterBus().on, notNumbers > 0);
+    MixWindow window(stream, rate);
+    const Source source = [&window](int64_t from, int32_t n) { return window.read(from, n); };
+    Hearing hearing = hearFrom(source, stream.length(), true, rate, song.grid(), Reading::full);
+    hearing.notNumbers = window.notNumbers() + notNumbers;
     return hearing;
 }
 

@@ -3,6 +3,7 @@
 // by bar on the song's tempo grid, find where one track masks another and divide a song into
 // sections. Nothing is kept between calls; any thread may call any of them, several at once.
 
+#include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/MixAnalysis/Hearing.h"
 #include "RuruvavOzed/MixAnalysis/MixSection.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
@@ -53,7 +54,8 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
 // The song's whole mix, `length` samples, as it leaves the master bus: the tracks summed as an
 // export sums them (a track without audio adds nothing), through the master when it is on, heard
 // on the song's own grid at the song's rate.
-Hearing hearMix(const Song& song, const std::map<std::int64_t, std::vector<float>>& audio, std::int64_t length);
+// The tracks' audio is read where it is held, a block at a time.
+Hearing hearMix(const Song& song, const Exporter::TrackSamples& audio, std::int64_t length);
 
 // The bands in which `covering` covers `covered`, most covered first.
 std::vector<Masking> masking(const Hearing& covered, const Hearing& covering);

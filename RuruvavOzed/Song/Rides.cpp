@@ -229,22 +229,27 @@ std::string Rides::describe(const RidePoints& points, RideParam param, const Tem
 
 Rides::Curves Rides::curves(const Track& track, bool ridesOn, std::int64_t length)
 {
+    return curves(track, ridesOn, 0, length);
+}
+
+Rides::Curves Rides::curves(const Track& track, bool ridesOn, std::int64_t from, std::int64_t length)
+{
     Curves curves;
     if (!ridesOn || !track.rides || track.rides->isEmpty() || length < 1)
         return curves;
     const Rides& rides = *track.rides;
     const auto send = [](double v) { return static_cast<float>(v >= 0 ? std::min(v, 1.0) : 0.0); };
     if (!rides.level.empty())
-        curves.gain = curve(rides.level, 0, length, [](double v) { return gain(v); });
+        curves.gain = curve(rides.level, from, length, [](double v) { return gain(v); });
     if (!rides.pan.empty()) {
-        auto [left, right] = panCurve(rides.pan, 0, length);
+        auto [left, right] = panCurve(rides.pan, from, length);
         curves.panLeft = std::move(left);
         curves.panRight = std::move(right);
     }
     if (!rides.room.empty())
-        curves.room = curve(rides.room, 0, length, send);
+        curves.room = curve(rides.room, from, length, send);
     if (!rides.plate.empty())
-        curves.plate = curve(rides.plate, 0, length, send);
+        curves.plate = curve(rides.plate, from, length, send);
     return curves;
 }
 

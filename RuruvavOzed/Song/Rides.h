@@ -86,6 +86,8 @@ struct Rides {
     static std::string describe(const RidePoints& points, RideParam param, const TempoGrid& grid);
     // The per-sample curves of a track for samples 0 to length - 1, for the offline paths.
     static Curves curves(const Track& track, bool ridesOn, std::int64_t length);
+    // The same curves for samples from to from + count - 1 only, for mixing a block at a time.
+    static Curves curves(const Track& track, bool ridesOn, std::int64_t from, std::int64_t count);
 
     nlohmann::json toJSON() const;
     static Rides fromJSON(const nlohmann::json& value, const std::string& where);

@@ -314,7 +314,8 @@ public:
 
     // ----- mix edits, rides and mastering
     struct MixAudio {
-        std::map<std::int64_t, std::vector<float>> audio; // by track id
+        // By track id; what a track plays is shared with the engine, not copied.
+        std::map<std::int64_t, RuruvavOzed::AudioEngine::TrackAudio> audio;
         std::int64_t length = 0;
         // By track id, for tracks whose take files held samples that were not numbers: how many,
         // each played as silence.

@@ -119,10 +119,13 @@ std::optional<AppModel::MixAudio> AppModel::mixAudio()
         if (doc->song.segments(track.id).empty())
             continue;
         const auto played = heard.find(int(track.id));
-        if (played != heard.end() && played->second)
-            mix.audio[track.id] = *played->second;
-        else
-            Render::track(track.id, *doc, mix.length, mix.audio[track.id]);
+        if (played != heard.end() && played->second) {
+            mix.audio[track.id] = played->second;
+        } else {
+            std::vector<float> rendered;
+            Render::track(track.id, *doc, mix.length, rendered);
+            mix.audio[track.id] = std::make_shared<const std::vector<float>>(std::move(rendered));
+        }
         if (const std::int64_t notNumbers = Render::notNumbers(track.id, *doc, cache); notNumbers > 0)
             mix.notNumbers[track.id] = notNumbers;
     }

@@ -53,13 +53,7 @@ StemRole stemRoleOf(TrackRole role)
 // The sum of the rendered tracks, through the master when it is on, heard on the song's grid.
 Hearing hearSum(const ZorloRenderedSong &rendered)
 {
-    Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, *rendered.audio);
-    const Master master = rendered.song.masterBus();
-    if (master.on) {
-        MasterModel model(master, int(rendered.song.sampleRate));
-        model.renderInPlace(pair.left, pair.right);
-    }
-    Hearing hearing = MixAnalysis::hear(pair.left, &pair.right, int(rendered.song.sampleRate), rendered.song.grid());
+    Hearing hearing = MixAnalysis::hearMix(rendered.song, *rendered.audio, rendered.length);
     hearing.notNumbers += rendered.notNumbersOf();
     return hearing;
 }
@@ -311,7 +305,7 @@ QCoro::Task<std::optional<Hearing>> ZorloStudioTools::trackHearing(std::int64_t 
     if (!rendered)
         co_return std::nullopt;
     const auto audio = rendered->audio->find(id);
-    if (audio == rendered->audio->end() || audio->second.empty())
+    if (audio == rendered->audio->end() || !audio->second || audio->second->empty())
         co_return std::nullopt;
     auto hearing = QtConcurrent::run([track, audio = rendered->audio, length = rendered->length, rate, grid,
                                       notNumbers = rendered->notNumbersOf(id)] {
@@ -334,7 +328,7 @@ QCoro::Task<ZorloStudioTools::WholeMix> ZorloStudioTools::hearWholeMix(ZorloRend
         std::vector<const Track *> heard;
         for (const Track &track : rendered.song.tracks) {
             const auto audio = rendered.audio->find(track.id);
-            if (audio != rendered.audio->end() && !audio->second.empty())
+            if (audio != rendered.audio->end() && audio->second && !audio->second->empty())
                 heard.push_back(&track);
         }
         // The sum and every track at once; a track is read for its loudness alone.
@@ -388,13 +382,13 @@ ZorloStudioTools::wholeAndSections(ZorloRenderedSong rendered)
                 return;
             }
             const Track &track = parts[i - 1].track;
-            const std::vector<float> &audio = rendered.audio->at(track.id);
-            if (audio.empty())
+            const auto &audio = rendered.audio->at(track.id);
+            if (!audio || audio->empty())
                 return;
             const std::span<const float> first = cut(audio, rendered.length);
             Heard &each = heard[i - 1];
             each.still = MixAnalysis::hearTrack(track, first, rate, grid, false, MixAnalysis::Reading::light);
-            each.playing = Rides::curves(track, true, std::int64_t(first.size())).isEmpty()
+            each.playing = !track.rides || track.rides->isEmpty()
                                ? each.still->integratedLUFS
                                : MixAnalysis::hearTrack(track, first, rate, std::nullopt, true, MixAnalysis::Reading::light)
                                      .integratedLUFS;
@@ -479,7 +473,7 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::hearTrack(QString name, std:
     const std::optional<Song> song = std::move(opened.song);
     const std::optional<ZorloRenderedSong> rendered = std::move(opened.rendered);
     const auto audio = rendered->audio->find(found->id);
-    if (audio == rendered->audio->end() || audio->second.empty())
+    if (audio == rendered->audio->end() || !audio->second || audio->second->empty())
         co_return VornDeviceToolResult::failure(text(found->name) + QStringLiteral(" has nothing recorded on it."));
     std::vector<Track> partners;
     for (const Track &other : song->tracks)

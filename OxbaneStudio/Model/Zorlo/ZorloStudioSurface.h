@@ -50,8 +50,8 @@ struct ZorloKnob {
     bool operator==(const ZorloKnob &) const = default;
 };
 
-// Every track's rendered mono audio by track id.
-using ZorloTrackAudio = std::map<std::int64_t, std::vector<float>>;
+// Every track's rendered mono audio by track id, shared with what the studio plays.
+using ZorloTrackAudio = std::map<std::int64_t, std::shared_ptr<const std::vector<float>>>;
 // By track id, for tracks whose take files held samples that were not numbers: how many, each
 // rendered as silence.
 using ZorloNotNumbers = std::map<std::int64_t, std::int64_t>;

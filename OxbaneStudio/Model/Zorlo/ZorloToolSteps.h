@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,9 +121,11 @@ inline QString nothingRecorded() { return QString::fromUtf8("Nothing is recorded
 
 // The first `length` samples of a rendered track; the whole array when it is not longer. A view,
 // not a copy: a two-hour take heard would otherwise be held twice while it is heard.
-inline std::span<const float> cut(const std::vector<float> &audio, std::int64_t length)
+inline std::span<const float> cut(const std::shared_ptr<const std::vector<float>> &audio, std::int64_t length)
 {
-    return std::span<const float>(audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio.size()))));
+    if (!audio)
+        return {};
+    return std::span<const float>(*audio).first(size_t(std::clamp<std::int64_t>(length, 0, std::int64_t(audio->size()))));
 }
 
 } // namespace OxbaneStudio::ZorloSteps

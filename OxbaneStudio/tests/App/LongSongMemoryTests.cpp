@@ -4,13 +4,16 @@
 //   OXB_LONG_SONG=/tmp/long OXB_LONG_SONG_STEP=open /usr/bin/time -v OxbaneStudio_studio_tests \
 //       --gtest_also_run_disabled_tests --gtest_filter='LongSong.DISABLED_TwoHourTake'
 // OXB_LONG_SONG_STEP: "open" opens the song; "hear" opens it and asks the assistant's hear_track four
-// times and hear_mix once, as the assistant does. OXB_LONG_SONG_MINUTES (120) sets the take's length.
+// times and hear_mix once, as the assistant does; "export" exports the song's package from its
+// files without a studio, as the export's own thread does. OXB_LONG_SONG_MINUTES (120) sets the
+// take's length, OXB_LONG_SONG_TRACKS (1) how many tracks play it (one file, a take on each).
 
 #include "StudioTestSupport.h"
 #include "ZorloTaskRun.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+#include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +46,9 @@ void report(const std::string& stage)
 }
 
 // One mono take of `minutes` on track 1, written a block at a time: a low note with some hiss.
-fs::path longSong(const fs::path& at, int minutes)
+fs::path longSong(const fs::path& at, int minutes, int tracks)
 {
-    const fs::path folder = at / "Long.talvek";
+    const fs::path folder = at / ("Long-" + std::to_string(minutes) + "x" + std::to_string(tracks) + ".talvek");
     if (fs::exists(folder / "song.json"))
         return folder;
     SongDocument document = StudioTest::makeSong(folder, "Long");
@@ -62,7 +65,11 @@ fs::path longSong(const fs::path& at, int minutes)
         writer.append(std::span<const float>(block).first(size_t(std::min<std::int64_t>(frames - done, 48000))));
     }
     writer.finish();
-    document.song.takes.push_back(Take(1, "T01-long.wav", 0, frames));
+    while (int(document.song.tracks.size()) < tracks)
+        document.song.tracks.emplace_back(std::int64_t(document.song.tracks.size() + 1),
+                                          "Track " + std::to_string(document.song.tracks.size() + 1));
+    for (int track = 1; track <= tracks; ++track)
+        document.song.takes.push_back(Take(track, "T01-long.wav", 0, frames));
     document.save();
     return folder;
 }
@@ -74,9 +81,18 @@ TEST(LongSong, DISABLED_TwoHourTake)
     const char* at = std::getenv("OXB_LONG_SONG");
     const char* step = std::getenv("OXB_LONG_SONG_STEP");
     const char* minutes = std::getenv("OXB_LONG_SONG_MINUTES");
+    const char* tracks = std::getenv("OXB_LONG_SONG_TRACKS");
     ASSERT_TRUE(at) << "OXB_LONG_SONG names the folder the song is kept in";
-    const fs::path folder = longSong(at, minutes ? std::atoi(minutes) : 120);
+    const fs::path folder = longSong(at, minutes ? std::atoi(minutes) : 120, tracks ? std::atoi(tracks) : 1);
     report("written");
+    if (step && std::string(step) == "export") {
+        const SongDocument document = SongDocument::open(folder);
+        report("song read");
+        const ExportResult result = Exporter::exportSong(document, ExportPreset::pellor, false, ExportOptions{}, {});
+        report("exported");
+        fs::remove_all(result.folder);
+        return;
+    }
 
     StudioTest::Studio studio;
     AppModel& model = *studio.model;

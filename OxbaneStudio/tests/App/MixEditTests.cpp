@@ -114,7 +114,8 @@ TEST_F(MixEdits, MixAudioTakesWhatTheEngineHeardElseTheDryTakes)
     model.heard[1] = std::make_shared<const std::vector<float>>(std::vector<float>{0.5f, 0.25f});
     auto mix = model.mixAudio();
     ASSERT_TRUE(mix);
-    EXPECT_EQ(mix->audio.at(1), (std::vector<float>{0.5f, 0.25f}));
+    EXPECT_EQ(*mix->audio.at(1), (std::vector<float>{0.5f, 0.25f}));
+    EXPECT_EQ(mix->audio.at(1), model.heard[1]) << "what the engine plays is shared, not copied";
 
     bool delivered = false;
     model.rendering.insert(1);
@@ -139,7 +140,7 @@ TEST_F(MixEdits, MixAudioCountsTheTakesSamplesThatAreNotNumbers)
     model.doc->song.takes.push_back(Take(1, "odd.wav", 0, 4));
     const auto mix = model.mixAudio();
     ASSERT_TRUE(mix);
-    EXPECT_EQ(std::vector<float>(mix->audio.at(1).begin(), mix->audio.at(1).begin() + 4),
+    EXPECT_EQ(std::vector<float>(mix->audio.at(1)->begin(), mix->audio.at(1)->begin() + 4),
               (std::vector<float>{0.5f, 0, 0.25f, 0}));
     EXPECT_EQ(mix->notNumbers, (std::map<std::int64_t, std::int64_t>{{1, 2}}));
 }

@@ -88,7 +88,7 @@ TEST(FieldReader, DatesAreInternetDateTimes)
     ASSERT_TRUE(date);
     EXPECT_EQ(FieldReader::dateText(*date), "2025-03-14T09:26:53Z");
     EXPECT_EQ(FieldReader::parseDate("2025-03-14T10:26:53+01:00"), date);
-    EXPECT_EQ(FieldReader::dateText(sys_seconds(seconds(0))), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(FieldReader::dateText(sys_seconds(std::chrono::seconds(0))), "1970-01-01T00:00:00Z");
     for (const char* bad : {"2025-03-14T09:26:53.5Z", "2025-03-14 09:26:53Z", "2025-02-30T09:26:53Z", "2025-03-14T09:26:53",
                             "2025-03-14T24:00:00Z", "yesterday"})
         EXPECT_FALSE(FieldReader::parseDate(bad)) << bad;

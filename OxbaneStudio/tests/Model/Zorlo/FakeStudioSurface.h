@@ -273,7 +273,7 @@ public:
             co_return std::optional<ZorloMixAudio>(*rendered); // a copy: the next call renders the same
         ZorloMixAudio mix;
         mix.length = std::int64_t(seconds * double(open->sampleRate));
-        ZorloTrackAudio tracks;
+        std::map<std::int64_t, std::vector<float>> tracks;
         for (const RuruvavOzed::Track &track : open->tracks) {
             std::vector<float> &audio = tracks[track.id];
             audio.resize(size_t(mix.length));
@@ -281,8 +281,17 @@ public:
             for (size_t i = 0; i < audio.size(); ++i)
                 audio[i] = float(0.25 * std::sin(2 * M_PI * hz * double(i) / double(open->sampleRate)));
         }
-        mix.audio = std::make_shared<const ZorloTrackAudio>(std::move(tracks));
+        mix.audio = shared(std::move(tracks));
         co_return mix;
+    }
+
+    // The tracks' audio as the studio hands it out, each buffer shared.
+    static std::shared_ptr<const ZorloTrackAudio> shared(std::map<std::int64_t, std::vector<float>> tracks)
+    {
+        ZorloTrackAudio audio;
+        for (auto &[id, samples] : tracks)
+            audio[id] = std::make_shared<const std::vector<float>>(std::move(samples));
+        return std::make_shared<const ZorloTrackAudio>(std::move(audio));
     }
 };
 

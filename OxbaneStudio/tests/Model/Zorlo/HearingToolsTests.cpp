@@ -89,14 +89,14 @@ TEST_F(HearingTools, TheMixIsHeardAsLibebur128MeasuresIt)
 TEST_F(HearingTools, TakesWithSamplesThatAreNotNumbersAreHeardAsSilenceAndSaidSo)
 {
     studio->open = FakeStudioSurface::song({"Kick", "Bass"});
-    ZorloTrackAudio audio;
+    std::map<std::int64_t, std::vector<float>> audio;
     for (const std::int64_t id : {1, 2}) {
         std::vector<float> &samples = audio[id];
         samples.resize(48000 * 4);
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = 0.25f * float(std::sin(2 * M_PI * 110.0 * double(id) * double(i) / 48000));
     }
-    studio->rendered = ZorloMixAudio{std::make_shared<const ZorloTrackAudio>(audio), 48000 * 4, {{2, 3}}};
+    studio->rendered = ZorloMixAudio{FakeStudioSurface::shared(audio), 48000 * 4, {{2, 3}}};
 
     const JSONValue bass = output(run(tools.hearTrack("bass", std::nullopt)));
     EXPECT_TRUE(bass["summary"]->stringValue()->contains(QString::fromUtf8("· 3 samples not numbers, heard as silence")))

@@ -101,8 +101,8 @@ TEST_F(ReferenceTools, HearTrackFailures)
          QString::fromUtf8("Nothing is recorded yet \u2014 the ear needs at least one take.")},
         {"an empty track",
          [this] {
-             ZorloTrackAudio audio{{1, std::vector<float>(4800, 0.1f)}, {2, {}}};
-             studio->rendered = ZorloMixAudio{std::make_shared<const ZorloTrackAudio>(audio), 4800};
+             studio->rendered =
+                 ZorloMixAudio{FakeStudioSurface::shared({{1, std::vector<float>(4800, 0.1f)}, {2, {}}}), 4800};
          },
          "bass", std::nullopt, "Bass has nothing recorded on it."},
         {"against nothing", [] {}, "bass", "Snare", "No track 'Snare' to hear against."},
@@ -122,7 +122,7 @@ TEST_F(ReferenceTools, HearTrackFailures)
 TEST_F(ReferenceTools, HearTrackReportsItsStripItsCoversAndItsGrade)
 {
     // A loud bass in the same band as a quiet kick covers it; the vocal an octave up does not.
-    ZorloTrackAudio audio;
+    std::map<std::int64_t, std::vector<float>> audio;
     const int rate = 48000;
     for (const auto &[id, amplitude] : std::vector<std::pair<std::int64_t, float>>{{1, 0.02f}, {2, 0.5f}, {3, 0.001f}}) {
         std::vector<float> &samples = audio[id];
@@ -130,7 +130,7 @@ TEST_F(ReferenceTools, HearTrackReportsItsStripItsCoversAndItsGrade)
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = amplitude * float(std::sin(2 * M_PI * (id == 3 ? 3000.0 : 100.0) * double(i) / rate));
     }
-    studio->rendered = ZorloMixAudio{std::make_shared<const ZorloTrackAudio>(audio), std::int64_t(rate * 8)};
+    studio->rendered = ZorloMixAudio{FakeStudioSurface::shared(audio), std::int64_t(rate * 8)};
 
     const VornDeviceToolResult kick = run(tools.hearTrack("kick", std::nullopt));
     ASSERT_TRUE(kick.ok) << kick.output.toStdString();
