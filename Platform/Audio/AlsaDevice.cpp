@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <pthread.h>
 
@@ -15,6 +16,45 @@ namespace Platform::Audio {
 namespace {
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// A PCM that takes whatever it is given at once (ALSA's "null", a plain file) keeps no clock: its
+// buffer is empty again the moment it was written. The loop then keeps the device's rate by the
+// monotonic clock, a period at a time, as a card's buffer would make it wait. A card holds what it
+// was given until it plays it, so its own clock paces the loop and this never waits.
+class Pace {
+public:
+    Pace(double rate, uint32_t frames) : period_(int64_t(double(frames) * 1e9 / rate)) {}
+
+    void afterWrite(snd_pcm_t* playback, snd_pcm_uframes_t bufferFrames)
+    {
+        if (snd_pcm_avail_update(playback) < snd_pcm_sframes_t(bufferFrames)) {
+            keeping_ = false;
+            return;
+        }
+        const int64_t now = clockNow();
+        // Far behind (the first cycle, or a machine that kept the loop off its core): start over
+        // from now instead of hurrying to catch up.
+        if (!keeping_ || now > due_ + 4 * period_)
+            due_ = now;
+        keeping_ = true;
+        due_ += period_;
+        const timespec until{time_t(due_ / 1000000000), long(due_ % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    }
+
+private:
+    static int64_t clockNow()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
+    int64_t period_;
+    int64_t due_ = 0;
+    bool keeping_ = false;
+};
 
 // Float interleaved, `channels` wide, at the wanted rate and period; returns the period ALSA
 // settled on.
@@ -335,6 +375,9 @@ void AlsaDevice::ioLoop() noexcept
     std::fill(outMemory_.begin(), outMemory_.end(), 0.0f);
     snd_pcm_writei(playback_, outMemory_.data(), frames);
     snd_pcm_writei(playback_, outMemory_.data(), frames);
+    snd_pcm_uframes_t bufferFrames = 0, periodFrames = 0;
+    snd_pcm_get_params(playback_, &bufferFrames, &periodFrames);
+    Pace pace(rate_, frames);
 
     // A card that went away answers -ENODEV to every call: the loop ends and the device says it is
     // gone, so the next scan of the hardware takes it out of the list.
@@ -364,6 +407,8 @@ void AlsaDevice::ioLoop() noexcept
         if (put < 0) {
             snd_pcm_recover(playback_, int(put), 1);
             lost = true;
+        } else {
+            pace.afterWrite(playback_, bufferFrames);
         }
         sampleTime += frames;
         if (lost) {

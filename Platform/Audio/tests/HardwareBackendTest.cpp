@@ -354,10 +354,18 @@ TEST(AlsaInterfaces, EachPcmTheConfigurationNamesIsADeviceWithItsOwnChannels)
     IOProcID proc = 0;
     ASSERT_EQ((*desk)->createIOProcID(&Counter::proc, &counter, proc), kNoError);
     ASSERT_EQ((*desk)->start(proc), kNoError);
-    // The null slave takes each period at once: the cycles follow each other as fast as they run.
-    while (counter.calls.load() < 5)
+    // The null slave takes each period at once and keeps no clock; the device keeps its rate by the
+    // clock instead, as a card would: ten cycles take at least nine periods.
+    while (counter.calls.load() < 2)
         std::this_thread::yield();
+    const auto began = std::chrono::steady_clock::now();
+    while (counter.calls.load() < 12)
+        std::this_thread::yield();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     (*desk)->destroyIOProcID(proc);
+    double rate = 0;
+    (*desk)->nominalSampleRate(rate);
+    EXPECT_GE(seconds, 9 * double(counter.frames.load()) / rate) << counter.frames.load() << " frames a cycle";
     EXPECT_EQ(counter.inputs.load(), 1u) << "one interleaved input buffer";
     EXPECT_EQ(counter.inputChannels.load(), 18u);
     EXPECT_EQ(counter.outputChannels.load(), 20u);
