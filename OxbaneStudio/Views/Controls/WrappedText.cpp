@@ -44,13 +44,21 @@ int WrappedText::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
     const QFontMetricsF fm(font());
     if (lines_ > 0) return int(std::ceil(fm.lineSpacing() * lines_)) + m.top() + m.bottom();
+    // No width at all is a layout asking before it has one (a size hint of a box around the text):
+    // the lines at their widest, not a word to a line.
+    if (width <= 0) width = QWIDGETSIZE_MAX;
     const QRectF box = fm.boundingRect(QRectF(0, 0, std::max(width - m.left() - m.right(), 1), 1e7),
                                        Qt::TextWordWrap | Qt::AlignLeft, text_);
     return int(std::ceil(box.height())) + m.top() + m.bottom();
 }
 
-QSize WrappedText::sizeHint() const { return {80, heightForWidth(width() > 0 ? width() : 300)}; }
-QSize WrappedText::minimumSizeHint() const { return {0, heightForWidth(width() > 0 ? width() : 300)}; }
+// A free text's height is what its width gives it, and the layouts ask heightForWidth for it; its
+// hints are its lines at their widest, whatever width it has now. A hint measured at the present
+// width (none before the first layout, or a narrow one on the way there) would stay with the
+// layout that cached it: a page laid out before its texts had their width kept the height of
+// that narrow guess, blank below its end.
+QSize WrappedText::sizeHint() const { return {80, heightForWidth(0)}; }
+QSize WrappedText::minimumSizeHint() const { return {0, heightForWidth(0)}; }
 
 void WrappedText::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -281,5 +281,10 @@ TEST_F(CalibrateStep, OpensAtItsTopWhereverTheNameStepWasScrolledAndTheSittingRo
     show(Step::calibrate);
     EXPECT_EQ(bar->value(), 0) << "the calibrate step opened where the name step was scrolled to";
     EXPECT_TRUE(child<QWidget>("beforePanel")->isVisible());
+    // The step is as tall as its panels, or the window: no blank to scroll into below the readings.
+    auto* readings = child<QWidget>("readingsPanel");
+    const int end = readings->mapTo(scroll->widget(), QPoint(0, readings->height())).y();
+    EXPECT_LE(scroll->widget()->height(), std::max(scroll->viewport()->height(), end + 40));
+    EXPECT_EQ(bar->maximum(), 0) << "the calibrate step fits the window";
     StudioTest::grabBothAppearances(*view, "create-pedal", "calibrate-opened");
 }
