@@ -89,7 +89,7 @@ TEST(LongSong, DISABLED_TwoHourTake)
         const SongDocument document = SongDocument::open(folder);
         report("song read");
         const ExportResult result = Exporter::exportSong(document, ExportPreset::pellor, false, ExportOptions{}, {});
-        report("exported");
+        report("exported " + std::to_string(result.audioFiles.size()) + " files of " + std::to_string(result.frames) + " frames");
         fs::remove_all(result.folder);
         return;
     }
