@@ -249,10 +249,26 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
         _exit(127);
     }
     ASSERT_GT(server, 0);
-    watch.until([&] { return listed(uid); });
+    // A server that cannot start (the machine's JACK registry full, say) ends: that wakes the
+    // wait too, instead of leaving it to wait for a list change that never comes.
+    bool ended = false;
+    std::thread reaper([&] {
+        waitpid(server, nullptr, 0);
+        std::lock_guard guard(watch.lock);
+        ended = true;
+        watch.told.notify_all();
+    });
+    watch.until([&] { return listed(uid) || ended; });
+    if (!listed(uid)) {
+        reaper.join();
+        system.removeDeviceListListener(&ListWatch::heard, &watch);
+        setenv("OXB_AUDIO_BACKENDS", "none", 1);
+        unsetenv("JACK_DEFAULT_SERVER");
+        GTEST_SKIP() << "jackd could not start";
+    }
 
     kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    reaper.join();
     watch.until([&] { return !listed(uid); });
     EXPECT_GE(watch.calls, 2);
 
