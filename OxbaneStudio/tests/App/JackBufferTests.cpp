@@ -155,7 +155,10 @@ std::string realTimeThreads()
 }
 
 struct JackBuffer : ::testing::Test {
-    std::string server = "oxb-studio-" + std::to_string(::getpid());
+    // A name of the test's own, the same in every run: JACK's registry of servers (eight for the whole
+    // machine) keeps the slot of a server that died without signing out, and only a server of the
+    // same name takes such a slot back. The tests that start servers never run at once.
+    std::string server = "oxb-test-studio";
     pid_t jackd = -1;
     fs::path serverLog = StudioTest::scratch("jack-server") / "jackd.log";
 
@@ -272,7 +275,7 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
 // quits: the studio hears of both from the platform's watch, nobody scans by hand.
 TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns)
 {
-    const std::string server = "oxb-plug-studio-" + std::to_string(::getpid());
+    const std::string server = "oxb-test-studio-plug"; // one name in every run (see JackBuffer)
     const std::string uid = "jack:" + server;
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "jack", 1);

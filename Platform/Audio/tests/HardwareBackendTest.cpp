@@ -60,12 +60,14 @@ bool waitFor(const std::function<bool()>& done, int ms)
 }
 
 // A private jackd with the dummy driver under a server name of its own, so the test never meets
-// the user's server.
+// the user's server. The name is the same in every run: JACK's registry of servers (eight for the
+// whole machine) keeps the slot of a server that died without signing out, and only a server of the
+// same name takes such a slot back. The tests that start servers never run at once.
 class JackServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        name_ = "oxb-test-" + std::to_string(getpid());
+        name_ = "oxb-test-platform";
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         pid_ = fork();
         if (pid_ == 0) {
@@ -229,7 +231,7 @@ bool listed(const std::string& uid)
 // the list's listeners hear of both, and nobody scans by hand.
 TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
 {
-    const std::string name = "oxb-plug-" + std::to_string(getpid());
+    const std::string name = "oxb-test-platform-plug"; // one name in every run (see JackServer)
     const std::string uid = "jack:" + name;
     setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "jack", 1);
