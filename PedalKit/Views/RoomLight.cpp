@@ -1,15 +1,20 @@
 #include "PedalKit/Views/RoomLight.h"
 
+#include <QCoreApplication>
 #include <QFloat16>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QVector3D>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
+#include <utility>
 
 namespace PedalKitViews::RoomLight {
 
@@ -191,22 +196,70 @@ QByteArray bake(const QImage& room) {
     return bytes;
 }
 
+namespace {
+
+// A room's light as it is made: the bake on a worker thread, then its file, written on the main
+// thread, and those waiting told.
+struct Light {
+    PedalKit::Picture room; // kept with its light, so that an address is never taken for another picture's
+    std::shared_future<QByteArray> baked;
+    std::optional<QUrl> file;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const QUrl&)>>> waiting;
+};
+
+// Main thread only, as every scene view is made there.
+std::map<const QImage*, Light>& lights() {
+    static std::map<const QImage*, Light> made;
+    return made;
+}
+
+QUrl written(const QImage* key) {
+    Light& light = lights().at(key);
+    if (light.file) return *light.file;
+    static QTemporaryDir folder;
+    static int files = 0;
+    QUrl url;
+    const QByteArray bytes = light.baked.get();
+    if (folder.isValid() && !bytes.isEmpty()) {
+        const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) > 0 && file.commit()) url = QUrl::fromLocalFile(path);
+    }
+    light.file = url;
+    for (auto& [context, done] : std::exchange(light.waiting, {}))
+        if (context) done(url);
+    return url;
+}
+
+Light& started(const PedalKit::Picture& room) {
+    auto& all = lights();
+    if (const auto found = all.find(room.get()); found != all.end()) return found->second;
+    Light& light = all[room.get()];
+    light.room = room;
+    auto task = std::make_shared<std::packaged_task<QByteArray()>>([room] { return bake(*room); });
+    light.baked = task->get_future().share();
+    // The application's pool is waited for before the application goes, so the bake never outlives it.
+    QThreadPool::globalInstance()->start([task, key = room.get()] {
+        (*task)();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [key] { written(key); }, Qt::QueuedConnection);
+    });
+    return light;
+}
+
+} // namespace
+
 QUrl probe(const PedalKit::Picture& room) {
     if (!room || room->isNull()) return {};
-    // Main thread only, as every scene view is made there. The pictures are kept with their files
-    // so that an address is never taken for another picture's.
-    static std::map<const QImage*, std::pair<PedalKit::Picture, QUrl>> made;
-    static QTemporaryDir folder;
-    const auto found = made.find(room.get());
-    if (found != made.end()) return found->second.second;
-    QUrl url;
-    if (folder.isValid()) {
-        const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(made.size()));
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bake(*room)) > 0 && file.commit()) url = QUrl::fromLocalFile(path);
-    }
-    made.emplace(room.get(), std::make_pair(room, url));
-    return url;
+    started(room);
+    return written(room.get());
+}
+
+std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done) {
+    if (!room || room->isNull()) return QUrl();
+    Light& light = started(room);
+    if (light.file) return light.file;
+    light.waiting.emplace_back(context, std::move(done));
+    return std::nullopt;
 }
 
 } // namespace PedalKitViews::RoomLight

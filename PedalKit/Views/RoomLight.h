@@ -8,7 +8,11 @@
 #include "PedalKit/Scene/SceneModel.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QUrl>
+
+#include <functional>
+#include <optional>
 
 namespace PedalKitViews::RoomLight {
 
@@ -21,8 +25,14 @@ constexpr int levels = 6;
 // −z) as the bytes of a KTX file: half floats, six faces a level. Empty for an empty picture.
 QByteArray bake(const QImage& room);
 
-// The file of a room's light, written on first use and kept until the process ends; an empty URL
-// when the file cannot be written (the scene then goes without image light).
+// The file of a room's light, made on first use and kept until the process ends; an empty URL
+// when the file cannot be written (the scene then goes without image light). Waits for the making.
 QUrl probe(const PedalKit::Picture& room);
+
+// The same file when it is made, none while it is being made: the first ask starts the making on a
+// worker thread (the bake takes the better part of a second a room), and `done` is then called on
+// the main thread with the file, unless `context` is gone by then. For views on screen, which must
+// not stop the event loop for it.
+std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done);
 
 } // namespace PedalKitViews::RoomLight

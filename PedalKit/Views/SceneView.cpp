@@ -393,12 +393,22 @@ View3D {
     builder.catchers = catchers;
     if (scene.environment && catchers != Catchers::darkness) {
         // The room lights the scene as image light, prefiltered once for every view and picture.
-        const QUrl light = RoomLight::probe(scene.environment);
-        if (!light.isEmpty()) {
-            QObject* probe = builder.make("Texture");
-            Builder::set(probe, "source", light);
+        Builder* lit = made.get();
+        const double exposure = scene.environmentIntensity;
+        const auto light = [lit, environment, exposure](const QUrl& file) {
+            if (file.isEmpty()) return;
+            QObject* probe = lit->make("Texture");
+            Builder::set(probe, "source", file);
             Builder::set(environment, "lightProbe", QVariant::fromValue(probe));
-            Builder::set(environment, "probeExposure", scene.environmentIntensity);
+            Builder::set(environment, "probeExposure", exposure);
+        };
+        // A live view is on screen: it draws at once and takes the room's light when it is made,
+        // rather than stopping the event loop for the bake (its builder lives as long as the view).
+        // A picture waits for it.
+        if (!keep) {
+            light(RoomLight::probe(scene.environment));
+        } else if (const std::optional<QUrl> file = RoomLight::ready(scene.environment, view.get(), light)) {
+            light(*file);
         }
     }
     if (catchers != Catchers::darkness && camera && camera->camera && camera->camera->bloomIntensity > 0) {

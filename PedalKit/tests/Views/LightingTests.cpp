@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 
 using namespace PedalKit;
@@ -81,6 +84,41 @@ TEST(PedalKit3DLighting, ARoomIsBakedOnceIntoQtsPrefilteredLayout) {
     QFile file(studio.toLocalFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), ktx);
+}
+
+// A view on screen does not wait for its room's light: it asks, goes on, and is told on the main
+// thread when the file is written; one that went meanwhile is not told. A picture asking while the
+// bake runs waits for that same bake.
+TEST(PedalKit3DLighting, AViewIsToldWhenItsRoomsLightIsMadeAndAPictureWaitsForIt) {
+    const Picture room = halfRoom(true);
+    QObject view, gone;
+    std::optional<QUrl> told;
+    const QThread* toldOn = nullptr;
+    auto* going = new QObject;
+    bool goneTold = false;
+    EXPECT_EQ(PedalKitViews::RoomLight::ready(room, &view, [&](const QUrl& file) { told = file, toldOn = QThread::currentThread(); }),
+              std::nullopt)
+        << "the bake does not run on the asking thread";
+    EXPECT_EQ(PedalKitViews::RoomLight::ready(room, going, [&](const QUrl&) { goneTold = true; }), std::nullopt);
+    delete going;
+    while (!told) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(toldOn, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(goneTold) << "a view that went is not told";
+    ASSERT_FALSE(told->isEmpty());
+    QFile file(told->toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), PedalKitViews::RoomLight::bake(*room));
+    EXPECT_EQ(PedalKitViews::RoomLight::ready(room, &view, [](const QUrl&) {}), told) << "made once, then there at once";
+    EXPECT_EQ(PedalKitViews::RoomLight::probe(room), *told);
+
+    // A picture of a room whose bake is under way.
+    const Picture other = halfRoom(false);
+    std::optional<QUrl> later;
+    EXPECT_EQ(PedalKitViews::RoomLight::ready(other, &view, [&](const QUrl& f) { later = f; }), std::nullopt);
+    const QUrl waited = PedalKitViews::RoomLight::probe(other);
+    ASSERT_FALSE(waited.isEmpty());
+    EXPECT_NE(waited, *told);
+    EXPECT_EQ(later, waited) << "the view waiting is told as the picture's wait ends";
 }
 
 // A square of 2 × 2 facing up under a camera looking straight down on 4 × 4.
