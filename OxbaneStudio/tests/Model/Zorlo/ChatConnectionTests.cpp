@@ -131,7 +131,8 @@ TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
     EXPECT_TRUE(std::holds_alternative<VornCatalogLoading>(f.store->catalog()));
     EXPECT_TRUE(f.store->isLoadingHistory());
 
-    f.connection.setLocalModelServer("http://10.0.0.9:8080");
+    // A server nobody listens on, so its catalogue read (which goes to the network) fails at once.
+    f.connection.setLocalModelServer("http://127.0.0.1:9");
     f.store->applyConnection(f.connection); // the lab answers the new connection's catalogue and history at once
     ASSERT_EQ(gated->reads.size(), 3u);
     for (const auto &read : gated->reads)
@@ -147,6 +148,10 @@ TEST(ChatConnection, AnAnswerForAReplacedConnectionIsDropped)
     EXPECT_FALSE(f.store->deviceCatalogs().contains("box"));
     EXPECT_TRUE(f.store->history().empty());
     EXPECT_FALSE(f.store->isLoadingHistory());
+    // Let that read end before the test does, or the process can leave while the network thread is
+    // still connecting (an unroutable address kept it connecting past the end of the test).
+    EXPECT_TRUE(f.store->deviceCatalogs().contains("http://127.0.0.1:9"));
+    EXPECT_TRUE(f.waitFor([&] { return !std::holds_alternative<VornCatalogLoading>(f.store->deviceCatalog("http://127.0.0.1:9")); }));
 }
 
 TEST(ChatConnection, AReplacedConnectionAbortsTheCatalogueReadItLeftInFlight)
