@@ -405,6 +405,17 @@ struct SlowToDelete : QWidget {
     }
 };
 
+// Dividers 20 points tall that each take a few milliseconds to delete.
+void registerSlowToDeleteDividers(BlockRegistry& registry)
+{
+    registry.add(NativeBlock::Case::divider, {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                                  auto* view = new SlowToDelete(parent);
+                                                  view->setFixedHeight(20);
+                                                  return view;
+                                              },
+                                              {}});
+}
+
 } // namespace
 
 TEST(Renderer, ADocumentArrivingOnScreenIsLaidOutOnceNotOncePerBlock)
@@ -458,13 +469,7 @@ TEST(Renderer, ALargeDocumentGoesASliceAtATimeWhileTheLoopRuns)
 {
     kitTestApp();
     BlockRegistry registry;
-    registry.add(NativeBlock::Case::divider,
-                 {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
-                      auto* view = new SlowToDelete(parent);
-                      view->setFixedHeight(20);
-                      return view;
-                  },
-                  {}});
+    registerSlowToDeleteDividers(registry);
     auto window = std::make_unique<QWidget>();
     auto* renderer = new VornDocRenderer(window.get(), {}, registry);
     window->resize(600, 400);
@@ -595,13 +600,7 @@ TEST(Renderer, ATornDownDocumentGoesRowByRowNotAChunkAtOnce)
 {
     kitTestApp();
     BlockRegistry registry;
-    registry.add(NativeBlock::Case::divider,
-                 {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
-                      auto* view = new SlowToDelete(parent);
-                      view->setFixedHeight(20);
-                      return view;
-                  },
-                  {}});
+    registerSlowToDeleteDividers(registry);
     // The host closes the document and keeps its window, or the window closes with it.
     for (const bool windowCloses : {false, true}) {
         SCOPED_TRACE(windowCloses ? "the window closes" : "the host closes the document");

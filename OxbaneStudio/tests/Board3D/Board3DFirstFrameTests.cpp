@@ -3,6 +3,7 @@
 // and the shelves with their pedals), and nothing moves after, while the 3D room and the pictures
 // come in. Under Xvfb with Mesa's software GL, in the real studio: the board needs a GL context.
 
+#include "DustOnTheBoard.h"
 #include "StudioTestSupport.h"
 #include "UserInput.h"
 #include "VirtualRig.h"
@@ -97,12 +98,8 @@ TEST(Board3DFirstFrame, TheFXScreenStandsWholeFromItsFirstFrame) {
     EffectsRack& rack = app.rack();
     // The studio's own pedals join the shelves when the start's scan ends: that is news, not layout.
     ASSERT_TRUE(StudioTest::waitFor([&] { return rack.hasScanned(); }));
-    const QUuid dust = *rack.own(SpacePedals::component(SpacePedal::tape), "Dust");
-    EffectsRegistry registry = rack.registry();
-    registry.addToBoard(dust);
-    rack.setRegistry(registry);
-    rack.loadBoard();
-    ASSERT_TRUE(StudioTest::waitFor([&] { return rack.units().count(dust) > 0; }, [&] { return !rack.failed().empty(); }));
+    QUuid dust;
+    ASSERT_NO_FATAL_FAILURE(StudioTest::putDustOnTheBoard(rack, dust));
     QWidget* column = main->findChild<QWidget*>("SectionColumn");
     ASSERT_NE(column, nullptr);
     const auto forcedBefore = ColorScheme::shared().forced();

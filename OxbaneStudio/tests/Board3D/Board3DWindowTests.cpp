@@ -3,6 +3,7 @@
 // the page round it. Under Xvfb with Mesa's software GL: the 3D views need a real GL context.
 
 #include "Mouse.h"
+#include "DustOnTheBoard.h"
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
@@ -40,12 +41,8 @@ TEST(Board3DWindow, TheMainWindowKeepsItsNativeWindowWhenTheBoardFirstStandsIn3D
     QMainWindow* main = app.mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EffectsRack& rack = app.rack();
-    const QUuid dust = *rack.own(SpacePedals::component(SpacePedal::tape), "Dust");
-    EffectsRegistry registry = rack.registry();
-    registry.addToBoard(dust);
-    rack.setRegistry(registry);
-    rack.loadBoard();
-    ASSERT_TRUE(StudioTest::waitFor([&] { return rack.units().count(dust) > 0; }, [&] { return !rack.failed().empty(); }));
+    QUuid dust;
+    ASSERT_NO_FATAL_FAILURE(StudioTest::putDustOnTheBoard(rack, dust));
     StudioTest::settle();
     const WId before = main->winId();
     const QWindow* handle = main->windowHandle();

@@ -1,0 +1,30 @@
+#pragma once
+// The board the studio's 3D tests stand on: the studio's own tape echo, "Dust", alone on it.
+
+#include "VirtualRig.h"
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace StudioTest {
+
+// Puts Dust on the rack's board and waits until its unit runs; `dust` is its pedal. Call it inside
+// ASSERT_NO_FATAL_FAILURE.
+inline void putDustOnTheBoard(OxbaneStudio::EffectsRack& rack, QUuid& dust)
+{
+    using namespace RuruvavOzed;
+    const auto own = rack.own(SpacePedals::component(SpacePedal::tape), "Dust");
+    ASSERT_TRUE(own.has_value());
+    dust = *own;
+    EffectsRegistry registry = rack.registry();
+    registry.addToBoard(dust);
+    rack.setRegistry(registry);
+    rack.loadBoard();
+    ASSERT_TRUE(waitFor([&] { return rack.units().count(dust) > 0; }, [&] { return !rack.failed().empty(); }));
+}
+
+} // namespace StudioTest
