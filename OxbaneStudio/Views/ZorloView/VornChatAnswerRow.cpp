@@ -10,6 +10,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/Layout.h"
+#include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QHBoxLayout>
@@ -32,10 +33,10 @@ QFont semibold(QFont font)
     return font;
 }
 
-// Counts and clocks: Qt 6.4 cannot ask a face for its tabular figures, so they stay the face's own.
+// Counts and clocks in digits of one width, so they do not jitter as they change.
 QFont tabular(QFont font)
 {
-    return font;
+    return VornDocKit::VornDocFonts::tabularDigits(std::move(font));
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -215,6 +216,16 @@ TEST_F(ChatScreen, AStreamingAnswerWithItsWorkingLineStopAndQueuedAsk)
     auto* working = view->findChild<VornChatWorkingLine*>("panel.vorny.workingLine");
     ASSERT_TRUE(working && working->isVisible());
     EXPECT_TRUE(working->elapsedText().startsWith("1 m 0")) << working->elapsedText().toStdString();
+    // The clock is written in digits of one width, so it does not jitter as it counts.
+    bool clockSeen = false;
+    for (const QLabel* label : working->findChildren<QLabel*>()) {
+        if (label->text() != working->elapsedText()) continue;
+        clockSeen = true;
+        const QFontMetrics metrics(label->font());
+        for (char digit = '1'; digit <= '9'; ++digit)
+            EXPECT_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(QChar('0'))) << digit;
+    }
+    EXPECT_TRUE(clockSeen);
     EXPECT_TRUE(one(*view, "panel.vorny.liveStatus")->isVisible());
     auto* queued = one(*view, "panel.vorny.queued");
     ASSERT_TRUE(queued && queued->isVisible());
