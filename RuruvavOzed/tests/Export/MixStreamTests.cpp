@@ -25,11 +25,11 @@ std::vector<float> tone(std::size_t n, double hz, float amplitude)
 
 // Every kind of track a mix meets: drums through the drum bus (one shorter than the mix), a ridden
 // track (level, pan, plate), sends to both returns, a track longer than the mix, a muted one.
-struct Fixture {
+struct MixSong {
     Song song{"Stream", 6};
     std::map<std::int64_t, std::vector<float>> audio;
 
-    Fixture(bool drumBus, bool master)
+    MixSong(bool drumBus, bool master)
     {
         const char* names[] = {"Kick", "Snare", "Bass", "Keys", "Vocal", "Muted"};
         for (std::size_t i = 0; i < 6; ++i)
@@ -96,7 +96,7 @@ TEST(MixStream, GivesTheWholeBufferMixSampleForSample)
     };
     for (const Case c : {Case{true, true}, Case{false, false}, Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(testing::Message() << "drum bus " << c.drumBus << ", master " << c.master);
-        const Fixture f(c.drumBus, c.master);
+        const MixSong f(c.drumBus, c.master);
         const Exporter::StereoPair whole = f.whole();
         Exporter::MixStream stream(f.song, length, f.audio, c.master);
         EXPECT_EQ(stream.length(), length);
@@ -113,14 +113,14 @@ TEST(MixStream, GivesTheWholeBufferMixSampleForSample)
 
 TEST(MixStream, SilencesTrackSamplesThatAreNotNumbersWhenAsked)
 {
-    Fixture f(true, true);
+    MixSong f(true, true);
     std::map<std::int64_t, std::vector<float>> clean = f.audio;
     f.audio[3][100] = std::numeric_limits<float>::quiet_NaN();
     f.audio[1][20000] = std::numeric_limits<float>::infinity();
     clean[3][100] = 0;
     clean[1][20000] = 0;
     Exporter::MixStream stream(f.song, length, f.audio, true, true);
-    Fixture cleaned = f;
+    MixSong cleaned = f;
     cleaned.audio = clean;
     const Exporter::StereoPair expected = cleaned.whole();
     const Exporter::StereoPair got = drain(stream);
@@ -130,7 +130,7 @@ TEST(MixStream, SilencesTrackSamplesThatAreNotNumbersWhenAsked)
 
 TEST(MixStream, AnEmptyMixGivesNothing)
 {
-    const Fixture f(true, true);
+    const MixSong f(true, true);
     Exporter::MixStream none(f.song, 0, f.audio, true);
     float l[Exporter::MixStream::blockFrames], r[Exporter::MixStream::blockFrames];
     EXPECT_EQ(none.next(l, r), 0u);
@@ -145,7 +145,7 @@ TEST(MixStream, AnEmptyMixGivesNothing)
 // The mix heard a block at a time reads what the whole mix reads, bar by bar too.
 TEST(MixStream, TheMixHeardInBlocksIsTheWholeMixHeard)
 {
-    Fixture f(true, true);
+    MixSong f(true, true);
     f.song.bpm = 240; // bars of a second, three in the fixture
     const Exporter::StereoPair whole = f.whole();
     const Hearing expected = MixAnalysis::hear(whole.left, &whole.right, 48000, f.song.grid());
