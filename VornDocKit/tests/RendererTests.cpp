@@ -98,6 +98,14 @@ void expectStacked(const VornDocRenderer& renderer)
             << i;
 }
 
+// The seams of a renderer whose blocks `host` edits.
+VornDocRenderer::Seams editedBy(EditingHost& host)
+{
+    VornDocRenderer::Seams seams;
+    seams.editing = host.binding();
+    return seams;
+}
+
 struct Shown {
     // The application comes before the first widget.
     bool app = (kitTestApp(), true);
@@ -530,9 +538,7 @@ TEST(Renderer, ABlockNotDrawnYetIsDrawnWhenAskedFor)
     BlockRegistry registry;
     registerFixedBlocks(registry);
     EditingHost host;
-    VornDocRenderer::Seams seams;
-    seams.editing = host.binding();
-    Shown shown(seams, registry, 400);
+    Shown shown(editedBy(host), registry, 400);
     shown.renderer->show(dividers(1500));
     QWidget* last = shown.renderer->blockView(1499);
     ASSERT_NE(last, nullptr);
@@ -555,9 +561,7 @@ TEST(Renderer, ALongDocumentsRowsStandInChunksOfAtMostSixtyFour)
     BlockRegistry registry;
     registerFixedBlocks(registry);
     EditingHost host;
-    VornDocRenderer::Seams seams;
-    seams.editing = host.binding();
-    Shown shown(seams, registry, 400);
+    Shown shown(editedBy(host), registry, 400);
     shown.renderer->show(dividers(2000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.renderer->drawnCount() == 2000; }, 60'000));
     shown.settle();
