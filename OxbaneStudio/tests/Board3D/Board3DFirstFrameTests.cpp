@@ -87,11 +87,8 @@ void saveScreen(QWidget* window, const std::string& state) {
 
 TEST(Board3DFirstFrame, TheFXScreenStandsWholeFromItsFirstFrame) {
     ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D board needs a GL context";
-    StudioTest::FreshSettings fresh;
-    const SongDocument doc = StudioTest::makeSong(StudioTest::scratch("board-3d-first-frame") / "Dusk.talvek", "Dusk");
-    OxbaneStudioApp app;
-    app.start();
-    app.model().openSong(doc.url);
+    StudioTest::StudioOnASong studio("board-3d-first-frame");
+    OxbaneStudioApp& app = studio.app;
     QMainWindow* main = app.mainWindow();
     main->resize(1400, 1150);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));

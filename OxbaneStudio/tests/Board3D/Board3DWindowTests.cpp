@@ -33,11 +33,8 @@ namespace fs = std::filesystem;
 
 TEST(Board3DWindow, TheMainWindowKeepsItsNativeWindowWhenTheBoardFirstStandsIn3D) {
     ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D board needs a GL context";
-    StudioTest::FreshSettings fresh;
-    const SongDocument doc = StudioTest::makeSong(StudioTest::scratch("board-3d-window") / "Dusk.talvek", "Dusk");
-    OxbaneStudioApp app;
-    app.start();
-    app.model().openSong(doc.url);
+    StudioTest::StudioOnASong studio("board-3d-window");
+    OxbaneStudioApp& app = studio.app;
     QMainWindow* main = app.mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EffectsRack& rack = app.rack();

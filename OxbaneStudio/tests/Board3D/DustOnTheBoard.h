@@ -1,7 +1,10 @@
 #pragma once
 // The board the studio's 3D tests stand on: the studio's own tape echo, "Dust", alone on it.
 
+#include "StudioTestSupport.h"
 #include "VirtualRig.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
@@ -11,6 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace StudioTest {
+
+// The studio started on a fresh profile with a new song "Dusk" open, made in the scratch folder `scratch`.
+struct StudioOnASong {
+    FreshSettings fresh;
+    RuruvavOzed::SongDocument doc;
+    OxbaneStudio::OxbaneStudioApp app;
+
+    explicit StudioOnASong(const char* scratchFolder)
+        : doc(makeSong(scratch(scratchFolder) / "Dusk.talvek", "Dusk"))
+    {
+        app.start();
+        app.model().openSong(doc.url);
+    }
+};
 
 // Puts Dust on the rack's board and waits until its unit runs; `dust` is its pedal. Call it inside
 // ASSERT_NO_FATAL_FAILURE.
