@@ -22,7 +22,7 @@ struct BundledFamily {
 
 inline constexpr const char* displayFamily = "Vorn Display";
 inline constexpr const char* displayBlackPostScriptName = "VornDisplay-Black";
-// Inter (regular, medium, semibold and bold) whose default digits are its tabular figures.
+// Inter (regular, medium, semibold, bold and extra bold) whose default digits are its tabular figures.
 inline constexpr const char* figuresFamily = "Vorn Figures";
 
 const QList<BundledFamily>& bundledFamilies();

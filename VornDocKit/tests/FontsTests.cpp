@@ -79,7 +79,7 @@ TEST(VornDocFonts, TheFiguresFaceIsInterWithDigitsOfOneWidth) {
     kitTestApp();
     ASSERT_TRUE(VornDocFonts::registerBundledFonts());
     const QString inter = QStringLiteral("Inter");
-    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
         for (const int size : {10, 11, 12, 13, 40}) {
             SCOPED_TRACE(std::to_string(int(weight)) + " at " + std::to_string(size));
             const QFont source = pixelFace(inter, size, weight);

@@ -1,6 +1,7 @@
 #include "VornDocKit/Blocks/Output/VornOutput.h"
 
 #include "VornDocKit/Primitives/VornDocSelectableText.h"
+#include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QPainter>
@@ -27,8 +28,8 @@ VornOutputHead::VornOutputHead(const VornOutputStyle& resolved, QWidget* parent)
                                  resolved.isOk ? Ink::accent : Ink::secondary);
         chip.text = VornDocTextLine(*resolved.exitLabel, chip.look.font);
     }
-    // The caption face as it is: this Qt has no per-font switch for tabular figures.
-    if (resolved.timestamp) fact(*resolved.timestamp, caption);
+    // Digits of one width, as a time is read.
+    if (resolved.timestamp) fact(*resolved.timestamp, VornDocFonts::tabularDigits(caption));
     if (resolved.formatLabel) fact(*resolved.formatLabel, caption);
     // A text fills the row's height and centres its line in it; the chip keeps its own height, centred
     // with the odd pixel below.

@@ -7,6 +7,7 @@
 #include "VornDocKit/Primitives/VornDocInk.h"
 #include "VornDocKit/Primitives/VornDocKeptLabel.h"
 #include "VornDocKit/VornDocEnvironment.h"
+#include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocTypography.h"
 
 #include <QFontMetricsF>
@@ -53,7 +54,10 @@ QFont groupFont()
     return font;
 }
 
-int whenHeight() { return static_cast<int>(std::ceil(QFontMetricsF(VornDocTypography::meta()).height())); }
+// The when column's digits take one width, so that dates and times of a column line up digit under digit.
+QFont whenFont() { return VornDocFonts::tabularDigits(VornDocTypography::meta()); }
+
+int whenHeight() { return static_cast<int>(std::ceil(QFontMetricsF(whenFont()).height())); }
 
 VornDocKeptLabel entryText(const QString& label) { return VornDocKeptLabel({label, VornDocTypography::body(), Qt::AlignLeft | Qt::AlignTop, true}); }
 
@@ -183,7 +187,7 @@ void VornTimeline::paintItem(QPainter& painter, const VornDocPaintedLayout& layo
     }
     const EntryGeometry& entry = timeline.entries[part];
     VornDocFittingText::paint(painter, QRectF(entry.when), style_.rows[timeline.rows[part]].when.value_or(QString()),
-                              {VornDocTypography::meta(), {}, 1, Qt::AlignRight}, inkColor(Ink::secondary, environment));
+                              {whenFont(), {}, 1, Qt::AlignRight}, inkColor(Ink::secondary, environment));
     Shape::circle().fill(painter, entry.dot, environment.vornTheme.accent);
     if (!entry.rail.isNull()) painter.fillRect(entry.rail, vornSeparator.resolve(environment));
     text.paint(painter, entry.label, inkColor(Ink::primary, environment));
