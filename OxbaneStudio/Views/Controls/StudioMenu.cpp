@@ -239,7 +239,7 @@ StudioStepper::StudioStepper(const QString& label, qint64 value, qint64 lower, q
     row->setSpacing(0);
     label_ = new StepperLabel(this);
     // Digits of equal width keep the label from jittering as the number changes.
-    label_->setFont(Fonts::mono(12));
+    label_->setFont(Fonts::tabular(12));
     label_->setText(label);
     minus_ = new StudioButton(QString(), StudioButtonStyle::Weight::quiet, this);
     plus_ = new StudioButton(QString(), StudioButtonStyle::Weight::quiet, this);

@@ -225,7 +225,7 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
     detail->setSpacing(10);
     bandName_ = new StudioText({}, Fonts::system(12, QFont::DemiBold), nullptr, this);
     bandName_->setFixedWidth(74);
-    frequency_ = new StudioText({}, Fonts::mono(12), nullptr, this);
+    frequency_ = new StudioText({}, Fonts::tabular(12), nullptr, this);
     frequency_->setFixedWidth(62);
     cutChip_ = new ToggleChip(QStringLiteral("In"), studioPalette(this).accent, this);
     cutChip_->setFixedWidth(28);
@@ -239,7 +239,7 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
         set(i, band);
     });
     cutNote_ = new StudioText(QStringLiteral("12 dB per octave"), Fonts::system(12), &StudioPalette::muted, this);
-    gain_ = new StudioText({}, Fonts::mono(12), nullptr, this);
+    gain_ = new StudioText({}, Fonts::tabular(12), nullptr, this);
     gain_->setFixedWidth(62);
     widthLabel_ = new StudioText(QStringLiteral("Width"), Fonts::system(12), &StudioPalette::muted, this);
     width_ = new StudioSlider(this);
@@ -254,7 +254,7 @@ EQEditor::EQEditor(EQBinding binding, double sampleRate, QWidget* parent)
         band.width = value;
         set(i, band);
     });
-    widthText_ = new StudioText({}, Fonts::mono(12), &StudioPalette::muted, this);
+    widthText_ = new StudioText({}, Fonts::tabular(12), &StudioPalette::muted, this);
     reset_ = new StudioButton(QStringLiteral("Reset point"), StudioButtonStyle::Weight::quiet, this);
     connect(reset_, &QAbstractButton::clicked, this, [this] {
         resetBand(std::min<int>(selected_, int(binding_.shape().bands.size()) - 1));

@@ -335,7 +335,7 @@ QWidget* ExportsView::makeRow(const fs::path& entry)
     const QLocale locale;
     auto* when = label(locale.toString(date.date(), QLocale::ShortFormat) + " " +
                            locale.toString(date.time(), QLocale::ShortFormat),
-                       Fonts::mono(11), palette.muted, row);
+                       Fonts::tabular(12), palette.muted, row);
     when->setObjectName("ExportDate");
     line->addWidget(when);
     auto* show = new StudioButton("Show in file manager", StudioButtonStyle::Weight::bordered, row);
@@ -370,8 +370,8 @@ QWidget* ExportsView::loudnessLine(const std::string& key, QWidget* parent)
     const auto number = [](const std::optional<double>& v) {
         return v ? LoudnessTarget::number(*v, 1, true) : std::string("\u2014");
     };
-    // Monospaced digits keep the numbers of the rows under each other.
-    const QFont digits = Fonts::mono(10);
+    // Digits of one width keep the numbers of the rows under each other.
+    const QFont digits = Fonts::tabular(10);
     auto* numbers = label(QString::fromStdString(number(l.integratedLUFS) + " LUFS  \u00b7  " + number(l.truePeakDBTP) +
                                                  " dBTP  \u00b7  " + l.source),
                           digits, palette.muted, box);

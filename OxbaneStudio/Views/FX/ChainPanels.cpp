@@ -97,7 +97,7 @@ ChainPanel::ChainPanel(const QString& title, const QString& tag, const QString& 
     list->setSpacing(4);
     for (size_t i = 0; i < chain.size(); ++i) {
         auto* marker = new StudioText(arrows ? QString::number(i + 1) : QStringLiteral("\u00B7"),
-                                      Fonts::system(10, QFont::DemiBold), &StudioPalette::muted);
+                                      Fonts::tabular(10, QFont::DemiBold), &StudioPalette::muted);
         marker->setObjectName(QStringLiteral("ChainMarker"));
         marker->setCentered(true);
         marker->setFixedWidth(12);

@@ -7,7 +7,6 @@
 #include "OxbaneStudio/Views/PedalScreens/DemoCuts.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/QtText.h"
-#include "VornDocKit/VornDocFonts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -83,8 +82,7 @@ void DemoBlock::refresh() {
         head->setSpacing(6);
         head->addWidget(new StudioText(QString::fromStdString(demo.title), Fonts::system(12, QFont::DemiBold)));
         // Digits of one width, so that lengths line up from row to row.
-        head->addWidget(new StudioText(QString::asprintf("%.0f s", demo.seconds()), VornDocKit::VornDocFonts::tabularDigits(Fonts::system(10)),
-                                       &StudioPalette::muted));
+        head->addWidget(new StudioText(QString::asprintf("%.0f s", demo.seconds()), Fonts::tabular(10), &StudioPalette::muted));
         if (playing) {
             auto* looping = new StudioText(rack_.demoOn() ? QStringLiteral("looping \u00B7 pedal on") : QStringLiteral("looping \u00B7 bypassed"),
                                            Fonts::system(10, QFont::DemiBold), rack_.demoOn() ? &StudioPalette::accent : &StudioPalette::muted);

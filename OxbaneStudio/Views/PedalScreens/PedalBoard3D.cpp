@@ -99,8 +99,9 @@ PedalBoard3D::PedalBoard3D(EffectsRack& rack, std::vector<RuruvavOzed::Pedal> bo
     scene_->setSay([this](const QString& text) { setReadout(text); });
     cells_ = new QWidget(strip_);
     frame_ = new Frame(this);
-    // The readout: light text on a dark capsule in either appearance; it takes no clicks.
-    capsule_ = new TextCapsule(QString(), Fonts::system(11, QFont::Medium),
+    // The readout: light text on a dark capsule in either appearance, in digits of one width so that a
+    // value does not jitter as a knob turns; it takes no clicks.
+    capsule_ = new TextCapsule(QString(), Fonts::tabular(11, QFont::Medium),
                                {.fillOpacity = 0.9, .alwaysDark = true, .passClicks = true}, this);
     capsule_->setObjectName(QStringLiteral("BoardReadout"));
     capsule_->move(10, 10);

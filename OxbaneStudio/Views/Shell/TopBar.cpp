@@ -21,6 +21,12 @@ QFont lineFont()
 {
     return Fonts::system(12, QFont::Medium);
 }
+
+// The tempo's digits take one width, so the centred line does not shift as the tempo changes.
+QFont tempoFont()
+{
+    return Fonts::tabular(12, QFont::Medium);
+}
 } // namespace
 
 TopBar::TopBar(AppModel& model, QWidget* parent) : QWidget(parent), model_(model)
@@ -80,12 +86,17 @@ void TopBar::paintEvent(QPaintEvent*)
     const StudioPalette palette = studioPalette(this);
     const QFont font = lineFont();
     const QFontMetricsF fm(font);
-    QStringList rest{line_->tempo};
+    struct Part {
+        QString text;
+        QFont font;
+        double width;
+    };
+    QList<Part> rest{{line_->tempo, tempoFont(), QFontMetricsF(tempoFont()).horizontalAdvance(line_->tempo)}};
     if (!line_->key.isEmpty())
-        rest << line_->key;
+        rest.append({line_->key, font, fm.horizontalAdvance(line_->key)});
     double restWidth = 0;
-    for (const QString& part : rest)
-        restWidth += lineSpacing + fm.horizontalAdvance(part);
+    for (const Part& part : rest)
+        restWidth += lineSpacing + part.width;
     // The name gives way first: the row never runs under the brand or into the right edge.
     const double room = std::max(0.0, width() - 2.0 * centreMargin);
     const QString name = fm.elidedText(line_->name, Qt::ElideRight, std::max(0.0, room - restWidth));
@@ -99,12 +110,13 @@ void TopBar::paintEvent(QPaintEvent*)
     painter.drawText(QPointF(x, baseline), name);
     x += fm.horizontalAdvance(name);
     painter.setPen(palette.muted);
-    for (const QString& part : rest) {
+    for (const Part& part : rest) {
         x += lineSpacing;
-        if (x + fm.horizontalAdvance(part) > width() - centreMargin + 0.5)
+        if (x + part.width > width() - centreMargin + 0.5)
             break;
-        painter.drawText(QPointF(x, baseline), part);
-        x += fm.horizontalAdvance(part);
+        painter.setFont(part.font);
+        painter.drawText(QPointF(x, baseline), part.text);
+        x += part.width;
     }
 }
 

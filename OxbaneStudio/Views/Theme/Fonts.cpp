@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 
+#include "VornDocKit/VornDocFonts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -34,5 +36,7 @@ bool registerBundled() {
 QFont system(qreal size, QFont::Weight weight) { return face(systemFamily, size, weight); }
 
 QFont mono(qreal size, QFont::Weight weight) { return face(monoFamily, size, weight); }
+
+QFont tabular(qreal size, QFont::Weight weight) { return VornDocKit::VornDocFonts::tabularDigits(system(size, weight)); }
 
 }  // namespace OxbaneStudio::Fonts

@@ -13,5 +13,8 @@ inline constexpr const char* monoFamily = "JetBrains Mono";
 bool registerBundled();
 QFont system(qreal size, QFont::Weight weight = QFont::Normal);
 QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
+// The system font whose digits all take one width, for counts, clocks and readouts that must not jitter
+// as they change or must line up row under row.
+QFont tabular(qreal size, QFont::Weight weight = QFont::Normal);
 
 }  // namespace OxbaneStudio::Fonts

@@ -105,7 +105,7 @@ public:
     {
         setObjectName(QStringLiteral("StringChip"));
         setFixedSize(44, 30);
-        setFont(Fonts::system(13, QFont::DemiBold));
+        setFont(Fonts::tabular(13, QFont::DemiBold));
         setAccessibleName(TunerView::noteTitle(midi) + QStringLiteral(" string"));
     }
     int midi() const { return midi_; }
@@ -350,7 +350,7 @@ TunerView::TunerView(AppModel& model, TunerModel& tuner, QWidget* parent)
     dialItems->setSpacing(14);
     noteRow_ = new NoteRow;
     dialItems->addWidget(noteRow_, 0, Qt::AlignHCenter);
-    cents_ = text(QString(), Fonts::system(14, QFont::Medium), &StudioPalette::muted);
+    cents_ = text(QString(), Fonts::tabular(14, QFont::Medium), &StudioPalette::muted);
     cents_->setObjectName(QStringLiteral("TunerCents"));
     dialItems->addWidget(cents_, 0, Qt::AlignHCenter);
     needle_ = new NeedleScale;

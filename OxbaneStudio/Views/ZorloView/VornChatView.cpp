@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
 #include "OxbaneStudio/Views/ZorloView/VornChatWidgets.h"
 
+#include "VornDocKit/VornDocFonts.h"
 #include "VornDocKit/VornDocIconResolver.h"
 #include "VornDocKit/VornDocTypography.h"
 
@@ -190,7 +191,8 @@ QWidget* VornChatView::makeFindBar()
     findField_->setAttribute(Qt::WA_MacShowFocusRect, false);
     findField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     row->addWidget(findField_, 1);
-    count_ = new ChromeLabel(QString(), Typo::meta(), Chrome::muted, bar);
+    // Digits of one width, so the count does not shift the buttons beside it as it steps.
+    count_ = new ChromeLabel(QString(), VornDocKit::VornDocFonts::tabularDigits(Typo::meta()), Chrome::muted, bar);
     count_->setObjectName(QStringLiteral("panel.vorny.find.count"));
     row->addWidget(count_);
     previous_ = new ChipButton(QString(), findButtonLook(QStringLiteral("chevron.up")), bar);

@@ -8,13 +8,16 @@
 
 #include "StudioTestSupport.h"
 
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 
 #include <QImage>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace OxbaneStudio;
@@ -205,6 +208,14 @@ TEST(CapturePedalDrawing, KnobsFollowPositionsMovesAndSweep)
     const QRectF cap = CaptureDial::capRect(drawing->dialOrigin(1));
     EXPECT_EQ(pixel(*drawing, cap.center() - QPointF(0, 9)), paint.knobMark);
     EXPECT_EQ(pixel(*drawing, cap.center() + QPointF(0, 9)), paint.knob) << "nothing points down";
+    // Each value is written in the system font's digits of one width, in its extra bold.
+    const QList<Platform::ViewKit::Testing::PaintedText> texts = Platform::ViewKit::Testing::paintedTexts(*drawing);
+    for (const CaptureDial& dial : dials) {
+        const auto value = std::find_if(texts.begin(), texts.end(), [&](const auto& text) { return text.text == dial.valueText(); });
+        ASSERT_NE(value, texts.end()) << dial.name.toStdString();
+        EXPECT_EQ(value->font.weight(), QFont::ExtraBold);
+        EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(value->font, QString::fromLatin1(Fonts::systemFamily))) << dial.name.toStdString();
+    }
     page.grab("pedal-drawing");
 
     in.sweep = CaptureSweep{0, 0.5};

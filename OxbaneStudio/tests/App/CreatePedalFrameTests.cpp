@@ -8,6 +8,8 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Controls/WrappedText.h"
 #include "OxbaneStudio/Views/CreatePedal/Window/CapturePanelKit.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -131,6 +133,15 @@ TEST_F(CreatePedalFrame, StripNamesTheStepAndColoursItsDiscs)
     setStudioPalette(view.get(), palette);
     settle();
     EXPECT_EQ(strip->accessibleName(), "Step 3 of 7: Calibrate");
+    // The discs' numbers are the system font's bold digits of one width.
+    int numbers = 0;
+    for (const Platform::ViewKit::Testing::PaintedText& painted : Platform::ViewKit::Testing::paintedTexts(*strip)) {
+        if (painted.text.size() != 1 || !painted.text[0].isDigit()) continue;
+        ++numbers;
+        EXPECT_EQ(painted.font.weight(), QFont::Bold);
+        EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(painted.font, QString::fromLatin1(Fonts::systemFamily))) << painted.text.toStdString();
+    }
+    EXPECT_EQ(numbers, captureStepCount);
     const struct {
         Step step;
         QColor fill;

@@ -15,7 +15,9 @@
 #include "OxbaneStudio/Views/Tracks/TrackControls.h"
 #include "OxbaneStudio/Views/Tracks/TrackEQButton.h"
 #include "OxbaneStudio/Views/Tracks/TracksView.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "Platform/ViewKit/AccessibleControl.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Boards/EffectComponent.h"
 
 #include <QApplication>
@@ -157,6 +159,23 @@ TEST(EQEditor, DraggingPointsFollowsTheBandKind) {
     mouse::doubleClick(b.graph(), b.at(0));
     EXPECT_EQ(b.shape.bands[0], EQShape::flat().bands[0]);
     EXPECT_EQ(b.editor.selected(), 0);
+}
+
+// The selected band's frequency, gain and width are written in the system font's digits of one width,
+// so that the row does not shift as a point is dragged.
+TEST(EQEditor, TheBandsFiguresAreWrittenInDigitsOfOneWidth) {
+    Bench b;
+    b.editor.resize(b.editor.sizeHint());
+    mouse::press(b.graph(), b.at(2));
+    mouse::release(b.graph(), b.at(2));
+    ASSERT_EQ(b.editor.selected(), 2);
+    const EQBand& bell = b.shape.bands[2];
+    for (const QString& figures : {QString::fromStdString(EQShape::frequencyText(bell.frequency)),
+                                   QString::fromStdString(EQShape::gainText(bell.gain)), QString::asprintf("%.1f oct", bell.width)}) {
+        const auto font = Platform::ViewKit::Testing::paintedFont(b.editor, figures);
+        ASSERT_TRUE(font) << figures.toStdString();
+        EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*font, QString::fromLatin1(Fonts::systemFamily))) << figures.toStdString();
+    }
 }
 
 TEST(EQEditor, FlatResetAndBypass) {

@@ -12,7 +12,9 @@
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -212,6 +214,18 @@ TEST_F(ExportsTest, ScreenListsGradesAndMarksPackages)
     EXPECT_TRUE(numbers.contains(QString::fromUtf8(" LUFS  \u00b7  "))) << numbers.toStdString();
     EXPECT_TRUE(numbers.endsWith("Reference mix.wav")) << numbers.toStdString();
     EXPECT_FALSE(rows[1]->findChild<QLabel*>("LoudnessVerdict"));
+    // The loudness and the dates are written in digits of one width, so that they line up row under row.
+    std::size_t withFigures = 0;
+    for (QWidget* row : rows)
+        for (QLabel* figures : row->findChildren<QLabel*>()) {
+            if (figures->objectName() != "LoudnessNumbers" && figures->objectName() != "ExportDate") continue;
+            ++withFigures;
+            const auto font = Platform::ViewKit::Testing::paintedFont(*figures, figures->text());
+            ASSERT_TRUE(font) << figures->text().toStdString();
+            EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*font, QString::fromLatin1(Fonts::systemFamily)))
+                << figures->text().toStdString();
+        }
+    EXPECT_EQ(withFigures, rows.size() + 2) << "a date on every row, the loudness on each package folder's";
     grab(view, "exports-fresh");
 
     // Choosing a target grades every measured row at once, without measuring again.

@@ -14,7 +14,9 @@
 #include "OxbaneStudio/Views/FX/PedalPicker.h"
 #include "OxbaneStudio/Views/FX/PickerRow.h"
 #include "OxbaneStudio/Views/Interface/InterfacePieces.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "Platform/ViewKit/SettingValue.h"
 #include "RuruvavOzed/Boards/PedalCatalog.h"
 #include "RuruvavOzed/Boards/ProfilePedals.h"
@@ -318,6 +320,12 @@ TEST_F(FXTest, GenreBoardsLoadTwiceAndBundlesFillTheBoard)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->markers().value(0), "1");
     EXPECT_GE(panel->height(), 230);
+    // The chain's positions are written in digits of one width, so that they stand centred alike.
+    for (StudioText* marker : panel->findChildren<StudioText*>("ChainMarker")) {
+        const auto font = Platform::ViewKit::Testing::paintedFont(*marker, marker->text());
+        ASSERT_TRUE(font) << marker->text().toStdString();
+        EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*font, QString::fromLatin1(Fonts::systemFamily))) << marker->text().toStdString();
+    }
     grabAisle(view, "fx-genre-boards");
 
     // Bundles name the current board; all on it disables the button.

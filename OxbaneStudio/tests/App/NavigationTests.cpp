@@ -8,7 +8,9 @@
 #include "OxbaneStudio/Views/Shell/ContentView.h"
 #include "OxbaneStudio/Views/Shell/SideNavbar.h"
 #include "OxbaneStudio/Views/Shell/TopBar.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "../support/Mouse.h"
 
 #include <QAccessible>
@@ -85,6 +87,25 @@ TEST_F(NavigationTest, SongLineShowsNameTempoAndKey)
         ASSERT_TRUE(top());
         EXPECT_EQ(top()->shownLine(), c.line) << c.name;
     }
+}
+
+// The tempo is written in digits of one width, so the centred line keeps its place as the tempo changes;
+// the name beside it keeps the plain system font.
+TEST_F(NavigationTest, TheTempoIsWrittenInDigitsOfOneWidth)
+{
+    openSong("Night Drive");
+    model.doc->song.bpm = 111;
+    emit model.changed();
+    view->show();
+    const auto tempo = Platform::ViewKit::Testing::paintedFont(*top(), QStringLiteral("111 BPM"));
+    ASSERT_TRUE(tempo);
+    EXPECT_EQ(tempo->weight(), QFont::Medium);
+    EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*tempo, QString::fromLatin1(Fonts::systemFamily)));
+    const auto name = Platform::ViewKit::Testing::paintedFont(*top(), QStringLiteral("Night Drive"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(QFontInfo(*name).family(), QString::fromLatin1(Fonts::systemFamily));
+    grab("tempo-111");
+    view->hide();
 }
 
 TEST_F(NavigationTest, BrandStandsAfterTheWindowsRoomAndReadsAsOne)

@@ -9,8 +9,10 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Controls/StudioText.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Tuner/TunerView.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Engine/Tuning.h"
 
 #include <QMenu>
@@ -196,6 +198,16 @@ TEST_F(TunerScreenTest, AReadingInTuneOnTheString)
     for (QWidget* chip : chips)
         EXPECT_EQ(chip->accessibleName().endsWith(", playing"), chip == chips[0]) << chip->accessibleName().toStdString();
     EXPECT_EQ(chips[0]->accessibleName(), "E2 string, playing");
+    // The cents and the strings' notes are written in the system font's digits of one width.
+    using Platform::ViewKit::Testing::paintedFont;
+    const auto centsFont = paintedFont(*view->centsLine(), QStringLiteral("In tune"));
+    ASSERT_TRUE(centsFont);
+    EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*centsFont, QString::fromLatin1(Fonts::systemFamily)));
+    for (QWidget* chip : chips) {
+        const auto chipFont = paintedFont(*chip, chip->accessibleName().section(QLatin1Char(' '), 0, 0));
+        ASSERT_TRUE(chipFont) << chip->accessibleName().toStdString();
+        EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*chipFont, QString::fromLatin1(Fonts::systemFamily))) << chip->accessibleName().toStdString();
+    }
     grabTuner(*view, "reading-in-tune");
 
     // 84 Hz: the same string, a third of a semitone sharp.

@@ -24,6 +24,7 @@
 
 #include "Platform/ViewKit/AnimationClock.h"
 #include "Platform/ViewKit/RecordingLinkService.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 
 #include <QApplication>
@@ -349,6 +350,10 @@ TEST_F(ChatScreen, FindCountsStepsAndWraps)
     EXPECT_EQ(view->findCount()->fullText(), "1 of 3");
     view->step(-1);
     EXPECT_EQ(view->findCount()->fullText(), "3 of 3");
+    // The count is written in digits of one width, so the buttons beside it stay put as it steps.
+    const auto countFont = Platform::ViewKit::Testing::paintedFont(*view->findCount(), QStringLiteral("3 of 3"));
+    ASSERT_TRUE(countFont);
+    EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*countFont, QApplication::font().family()));
     StudioTest::grabBothAppearances(*view, folder, "find");
     view->findField()->setText("drums");
     EXPECT_EQ(view->findCount()->fullText(), "1 of 2");

@@ -16,6 +16,7 @@
 #include "PedalKit/Views/SceneView.h"
 #include "Platform/ViewKit/SettingValue.h"
 #include "Platform/ViewKit/tests/AccessibilityBus.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 
 #include <QAccessible>
@@ -229,6 +230,11 @@ TEST_F(Board3D, TheFootswitchBypassesAndTheReadoutSaysWhatLiesUnderThePointer) {
     hover(*knob);
     EXPECT_EQ(board()->readout(), QString("Dust  \u00B7  %1 %2").arg(QString::fromStdString(column.knobs[0].name)).arg(double(v), 0, 'f', 2));
     EXPECT_TRUE(board()->findChild<QWidget*>("BoardReadout")->isVisible());
+    // A value is written in digits of one width, so the capsule does not jitter as the knob turns.
+    const auto readoutFont = Platform::ViewKit::Testing::paintedFont(*board()->findChild<QWidget*>("BoardReadout"), board()->readout());
+    ASSERT_TRUE(readoutFont);
+    EXPECT_EQ(readoutFont->weight(), QFont::Medium);
+    EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*readoutFont, QApplication::font().family()));
     hover(*foot);
     EXPECT_EQ(board()->readout(), "Dust  \u00B7  footswitch: bypass");
     hover(*body);

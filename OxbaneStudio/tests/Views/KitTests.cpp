@@ -8,6 +8,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "../support/Mouse.h"
 #include "../support/StudioTestApp.h"
 
@@ -206,6 +207,21 @@ TEST(StudioStepper, LimitsAndOverflow) {
     StudioStepper stuck(QStringLiteral("x"), 5, 1, 10, 0);
     EXPECT_FALSE(stuck.plusButton()->isEnabled());
     EXPECT_FALSE(stuck.minusButton()->isEnabled());
+}
+
+// The label is the system font at 12 points with digits of one width: a count does not jitter as it
+// steps, and the buttons beside it stay put.
+TEST(StudioStepper, TheLabelIsWrittenInDigitsOfOneWidth) {
+    studioTestApp();
+    StudioStepper stepper(QStringLiteral("A = 440 Hz"), 440, 430, 450, 1);
+    stepper.resize(stepper.sizeHint());
+    const auto font = Platform::ViewKit::Testing::paintedFont(stepper, QStringLiteral("A = 440 Hz"));
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->pixelSize(), 12);
+    EXPECT_TRUE(Platform::ViewKit::Testing::figuresOfOneWidth(*font, QString::fromLatin1(Fonts::systemFamily)));
+    const int wide = stepper.sizeHint().width();
+    stepper.setLabel(QStringLiteral("A = 411 Hz"));
+    EXPECT_EQ(stepper.sizeHint().width(), wide);
 }
 
 TEST(StudioField, OutlineFollowsFocus) {

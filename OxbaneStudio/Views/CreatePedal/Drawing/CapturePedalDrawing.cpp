@@ -28,7 +28,7 @@ constexpr double columnGap = 4, rowGap = 8, stackGap = 10;
 constexpr double capArea = 44, capSize = 38;
 
 QFont dialNameFont() { return Fonts::system(8, QFont::Bold); }
-QFont dialValueFont() { return Fonts::system(11, QFont::ExtraBold); }
+QFont dialValueFont() { return Fonts::tabular(11, QFont::ExtraBold); }
 QFont nameFont() { return Fonts::system(20, QFont::Black); }
 QFont pedalCaptionFont() { return Fonts::system(8, QFont::Medium); }
 

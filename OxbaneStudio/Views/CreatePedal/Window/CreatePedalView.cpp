@@ -131,7 +131,7 @@ void StepStrip::paintEvent(QPaintEvent*)
     const Layout places = layout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont number = Fonts::system(10, QFont::Bold);  // one digit each: no tabular figures needed
+    const QFont number = Fonts::tabular(10, QFont::Bold);
     for (int i = 0; i < captureStepCount; ++i) {
         const Step step = Step(i);
         const StepMarkLook look = stepMarkLook(palette, step, shown_);
