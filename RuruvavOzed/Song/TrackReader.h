@@ -1,0 +1,55 @@
+#pragma once
+// A track's dry audio a block at a time, straight from its take files: the audible pieces of its
+// takes at their song positions and silence elsewhere, the same samples Render::track lays out
+// whole. An export reads every track of a long song side by side this way, holding a block of each.
+// One thread at a time uses a reader.
+
+#include "RuruvavOzed/Song/WAVFileReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace RuruvavOzed {
+
+struct Song;
+struct SongDocument;
+struct Take;
+
+class TrackReader {
+public:
+    /// Song frames [from, to) of a track that play its take from `fileAt` in the take's file.
+    struct Piece {
+        const Take* take;
+        std::int64_t from;
+        std::int64_t to;
+        std::int64_t fileAt;
+    };
+
+    /// The audible pieces of the track's takes within `length` frames, in the order they are laid
+    /// (a later one over an earlier one where they meet). The takes stay in `song`.
+    static std::vector<Piece> pieces(std::int64_t track, const Song& song, std::int64_t length);
+
+    /// The document outlives the reader.
+    TrackReader(std::int64_t track, const SongDocument& document, std::int64_t length);
+
+    /// Frames [from, from + n) of the track into `out`. Takes play as recorded, mono, without gain,
+    /// fade or rate conversion; a file that is missing, or goes bad while it is read, is silent.
+    void read(std::int64_t from, std::size_t n, float* out);
+
+private:
+    // The reader of the piece's file, opened when a piece first needs it; one file is open at a
+    // time, so a song of many tracks and takes does not run out of file handles.
+    WAVFile::Reader* readerFor(const Take& take);
+
+    const SongDocument& document_;
+    std::vector<Piece> pieces_;
+    std::string openFile_;
+    std::optional<WAVFile::Reader> reader_;
+    std::set<std::string> absent_;
+};
+
+} // namespace RuruvavOzed
