@@ -1,12 +1,13 @@
 #include "RuruvavOzed/Export/MixStream.h"
 
-#include "RuruvavOzed/Boards/SpaceModel.h"
+#include "RuruvavOzed/Export/MixBlocks.h"
 #include "RuruvavOzed/Export/TrackMix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/Rides.h"
 #include "RuruvavOzed/Song/Song.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -15,68 +16,32 @@ namespace RuruvavOzed::Exporter {
 
 namespace {
 
-constexpr std::size_t block = MixStream::blockFrames;
-
-// One channel held back by a fixed number of frames, a block at a time, over its own samples.
-class Lag {
-public:
-    explicit Lag(std::size_t frames) : frames_(frames), held_(frames + block, 0.0f) {}
-
-    void through(float* x, std::size_t n)
-    {
-        if (frames_ == 0)
-            return;
-        std::copy_n(x, n, held_.data() + frames_);
-        std::copy_n(held_.data(), n, x);
-        std::copy(held_.data() + n, held_.data() + n + frames_, held_.data());
-    }
-
-private:
-    std::size_t frames_;
-    std::vector<float> held_;
-};
+constexpr std::size_t streamBlock = MixStream::blockFrames;
+static_assert(streamBlock == MixBlocks::blockFrames);
 
 float silenceIfNotNumber(float x) { return std::isfinite(x) ? x : 0.0f; }
 
 } // namespace
 
-// The mix runs ahead of what it hands out by the drum bus's delay and the master's: the drums
-// leave their bus that much late, so the direct sum and the returns' wet signal are held back by
-// the same frames before the three are added in sumMix's order, and the master's output is
-// aligned the way MasterModel::render aligns it. Past `length` the buses are fed silence, which
-// flushes what their look-ahead holds.
+// The sum hands out the mix before the master; the master's output is aligned the way
+// MasterModel::render aligns it, flushed with silence after the mix's last frame.
 struct MixStream::State {
-    struct Source {
-        const Track* track;
-        std::span<const float> samples; // cut at the mix's length
-        bool drum;
-        std::array<bool, 2> sends;
-    };
-    struct Return {
-        ReturnBus bus;
-        std::unique_ptr<SpaceModel> model;
-        std::vector<float> send, left, right;
-        Lag lagLeft, lagRight;
-    };
-
     explicit State(const Song& song) : song(song) {}
 
     Song song;
     std::int64_t length = 0;
     bool silence = false;
-    std::vector<Source> sources;
-    std::optional<MasterModel> drumBus, master;
-    std::vector<Return> returns; // room before plate, as sumMix adds them
-    std::array<Return*, 2> returnOf{};
-    std::size_t drumLag = 0, masterLag = 0;
-    std::int64_t ahead = 0; // frames the sum has reached
-    std::int64_t total = 0; // frames the sum runs to
-    std::vector<float> left, right, drumLeft, drumRight, clean;
-    Lag lagLeft{0}, lagRight{0};
-    std::vector<float> outLeft, outRight;
-    std::size_t outAt = 0, outCount = 0;
+    std::vector<std::span<const float>> samples; // each source's, cut at the mix's length
+    std::vector<const Track*> tracks;
+    std::optional<MixBlocks> sum;
+    std::optional<MasterModel> master;
+    std::size_t masterLag = 0;
+    std::size_t flushed = 0; // frames of silence the master was given after the mix
+    std::vector<float> clean, outLeft, outRight;
+    std::size_t outCount = 0;
 
-    void sum();
+    // The next frames out, into outLeft and outRight; false once every frame came out.
+    bool step();
 };
 
 MixStream::MixStream(const Song& song, std::int64_t length, TrackSamples audio, bool throughMaster,
@@ -87,11 +52,6 @@ MixStream::MixStream(const Song& song, std::int64_t length, TrackSamples audio, 
     s.length = std::max<std::int64_t>(length, 0);
     s.silence = silenceNotNumbers;
     const int rate = static_cast<int>(song.sampleRate);
-    const Master drumSettings = s.song.drumBus();
-    if (drumSettings.on) {
-        s.drumBus.emplace(drumSettings, rate);
-        s.drumLag = static_cast<std::size_t>(s.drumBus->latency());
-    }
     if (throughMaster) {
         s.master.emplace(s.song.masterBus(), rate);
         s.masterLag = static_cast<std::size_t>(s.master->latency());
@@ -103,34 +63,21 @@ MixStream::MixStream(const Song& song, std::int64_t length, TrackSamples audio, 
         const auto it = audio.find(track.id);
         if (it == audio.end() || it->second.empty() || !sounds(track, solo))
             continue;
-        State::Source source{&track, it->second.first(static_cast<std::size_t>(std::min<std::int64_t>(
-                                          static_cast<std::int64_t>(it->second.size()), s.length))),
-                             s.drumBus && isDrumTrack(track), {}};
-        for (const ReturnKind kind : allReturnKinds) {
-            const auto index = static_cast<std::size_t>(engineIndex(kind));
-            source.sends[index] = sendsTo(track, kind, s.song.ridesOn);
-            used[index] = used[index] || source.sends[index];
-        }
-        s.sources.push_back(source);
+        s.samples.push_back(it->second.first(static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(it->second.size()), s.length))));
+        s.tracks.push_back(&track);
+        for (const ReturnKind kind : allReturnKinds)
+            used[static_cast<std::size_t>(engineIndex(kind))] |= sendsTo(track, kind, s.song.ridesOn);
     }
-    s.returns.reserve(allReturnKinds.size());
-    for (const ReturnKind kind : allReturnKinds) {
-        if (!used[static_cast<std::size_t>(engineIndex(kind))])
-            continue;
-        const ReturnBus bus = s.song.returnBus(kind);
-        s.returns.push_back(State::Return{bus, returnModel(bus, rate), std::vector<float>(block),
-                                          std::vector<float>(block), std::vector<float>(block), Lag(s.drumLag),
-                                          Lag(s.drumLag)});
-        s.returnOf[static_cast<std::size_t>(engineIndex(kind))] = &s.returns.back();
-    }
-
-    s.total = s.length + static_cast<std::int64_t>(s.drumLag + s.masterLag);
-    for (auto* buffer : {&s.left, &s.right, &s.drumLeft, &s.drumRight, &s.outLeft, &s.outRight})
-        buffer->assign(block, 0.0f);
+    std::vector<ReturnKind> returns; // room before plate, as sumMix adds them
+    for (const ReturnKind kind : allReturnKinds)
+        if (used[static_cast<std::size_t>(engineIndex(kind))])
+            returns.push_back(kind);
+    s.sum.emplace(s.song, s.length, s.tracks, returns);
+    for (auto* buffer : {&s.outLeft, &s.outRight})
+        buffer->assign(streamBlock, 0.0f);
     if (s.silence)
-        s.clean.assign(block, 0.0f);
-    s.lagLeft = Lag(s.drumLag);
-    s.lagRight = Lag(s.drumLag);
+        s.clean.assign(streamBlock, 0.0f);
 }
 
 MixStream::~MixStream() = default;
@@ -140,91 +87,61 @@ std::int64_t MixStream::length() const { return state_->length; }
 std::size_t MixStream::next(float* left, float* right)
 {
     State& s = *state_;
-    while (s.outCount == 0 && s.ahead < s.total)
-        s.sum();
-    const std::size_t n = s.outCount;
-    std::copy_n(s.outLeft.data() + s.outAt, n, left);
-    std::copy_n(s.outRight.data() + s.outAt, n, right);
-    s.outAt += n;
     s.outCount = 0;
-    return n;
+    while (s.outCount == 0 && s.step()) {
+    }
+    std::copy_n(s.outLeft.data(), s.outCount, left);
+    std::copy_n(s.outRight.data(), s.outCount, right);
+    return s.outCount;
 }
 
-void MixStream::State::sum()
+bool MixStream::State::step()
 {
-    const std::int64_t from = ahead;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(block), total - from));
-    ahead += static_cast<std::int64_t>(n);
-    for (auto* buffer : {&left, &right, &drumLeft, &drumRight})
-        std::fill_n(buffer->data(), n, 0.0f);
-    for (Return& r : returns)
-        std::fill_n(r.send.data(), n, 0.0f);
-
-    for (const Source& source : sources) {
-        const auto size = static_cast<std::int64_t>(source.samples.size());
-        if (from >= size)
-            continue;
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), size - from));
-        const float* x = source.samples.data() + from;
-        if (silence) {
-            std::transform(x, x + count, clean.begin(), silenceIfNotNumber);
-            x = clean.data();
+    std::int64_t at = 0;
+    std::size_t n = 0;
+    const std::size_t frames = sum->begin();
+    if (frames > 0) {
+        const std::int64_t from = sum->from();
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const auto size = static_cast<std::int64_t>(samples[k].size());
+            if (from >= size)
+                continue;
+            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(frames), size - from));
+            const float* x = samples[k].data() + from;
+            if (silence) {
+                std::transform(x, x + count, clean.begin(), silenceIfNotNumber);
+                x = clean.data();
+            }
+            sum->add(k, x, count, Rides::curves(*tracks[k], song.ridesOn, from, static_cast<std::int64_t>(count)));
         }
-        TrackBlockTargets targets;
-        targets.pairs.emplace_back(source.drum ? drumLeft.data() : left.data(),
-                                   source.drum ? drumRight.data() : right.data());
-        for (std::size_t k = 0; k < targets.sends.size(); ++k)
-            if (source.sends[k] && returnOf[k])
-                targets.sends[k].push_back(returnOf[k]->send.data());
-        addTrackBlock(*source.track, x, count,
-                      Rides::curves(*source.track, song.ridesOn, from, static_cast<std::int64_t>(count)), targets);
+        const MixBlocks::Out out = sum->end();
+        at = out.from;
+        n = out.frames;
+        std::copy_n(out.left, n, outLeft.data());
+        std::copy_n(out.right, n, outRight.data());
+        if (!master) {
+            outCount = n;
+            return true;
+        }
+    } else {
+        if (!master || flushed >= masterLag)
+            return false;
+        // The mix is through: silence flushes what the master's look-ahead holds.
+        at = length + static_cast<std::int64_t>(flushed);
+        n = std::min(masterLag - flushed, streamBlock);
+        flushed += n;
+        std::fill_n(outLeft.data(), n, 0.0f);
+        std::fill_n(outRight.data(), n, 0.0f);
     }
-
-    // Everything below is aligned with the drums as they leave their bus: `from - drumLag` on.
-    if (drumBus)
-        drumBus->process(drumLeft.data(), drumRight.data(), n);
-    lagLeft.through(left.data(), n);
-    lagRight.through(right.data(), n);
-    for (Return& r : returns) {
-        r.model->process(r.send.data(), r.left.data(), r.right.data(), n);
-        keepWet(r.bus, r.send.data(), r.left.data(), r.right.data(), n);
-        r.lagLeft.through(r.left.data(), n);
-        r.lagRight.through(r.right.data(), n);
-    }
-    const std::int64_t aligned = from - static_cast<std::int64_t>(drumLag);
-    const std::size_t first = static_cast<std::size_t>(std::clamp<std::int64_t>(-aligned, 0, static_cast<std::int64_t>(n)));
-    for (std::size_t i = first; i < n; ++i) {
-        if (aligned + static_cast<std::int64_t>(i) >= length) {
-            // The master is flushed with silence, as render flushes it.
-            left[i] = right[i] = 0.0f;
-            continue;
-        }
-        float l = left[i], r = right[i];
-        if (drumBus) {
-            l += drumLeft[i];
-            r += drumRight[i];
-        }
-        for (const Return& ret : returns) {
-            l += ret.left[i];
-            r += ret.right[i];
-        }
-        left[i] = l;
-        right[i] = r;
-    }
-    if (first == n)
-        return;
-    if (master)
-        master->process(left.data() + first, right.data() + first, n - first);
-    const std::int64_t at = aligned + static_cast<std::int64_t>(first) - static_cast<std::int64_t>(masterLag);
-    const std::int64_t begin = std::max<std::int64_t>(at, 0);
-    const std::int64_t end = std::min<std::int64_t>(at + static_cast<std::int64_t>(n - first), length);
-    if (end <= begin)
-        return;
-    const std::size_t offset = first + static_cast<std::size_t>(begin - at);
-    outCount = static_cast<std::size_t>(end - begin);
-    outAt = 0;
-    std::copy_n(left.data() + offset, outCount, outLeft.data());
-    std::copy_n(right.data() + offset, outCount, outRight.data());
+    master->process(outLeft.data(), outRight.data(), n);
+    // What came out lags by the master's delay: frames [at - lag, at + n - lag) of the song.
+    const std::int64_t begin = std::max<std::int64_t>(at - static_cast<std::int64_t>(masterLag), 0);
+    const std::int64_t end = std::min<std::int64_t>(at + static_cast<std::int64_t>(n) - static_cast<std::int64_t>(masterLag), length);
+    outCount = end > begin ? static_cast<std::size_t>(end - begin) : 0;
+    const std::size_t offset = static_cast<std::size_t>(begin - (at - static_cast<std::int64_t>(masterLag)));
+    std::copy(outLeft.data() + offset, outLeft.data() + offset + outCount, outLeft.data());
+    std::copy(outRight.data() + offset, outRight.data() + offset + outCount, outRight.data());
+    return true;
 }
 
 } // namespace RuruvavOzed::Exporter
