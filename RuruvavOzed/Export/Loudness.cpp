@@ -1,6 +1,5 @@
 #include "RuruvavOzed/Export/Loudness.h"
 
-#include "LoudnessKit/LoudnessMeter.h"
 #include "RuruvavOzed/Export/LoudnessError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -43,28 +42,67 @@ LoudnessReading Loudness::measure(const std::vector<std::vector<float>>& channel
     return measure(inPlace, sampleRate);
 }
 
+namespace {
+constexpr std::size_t meterBlock = 4096;
+}
+
+Loudness::Meter::Meter(int sampleRate, int channels)
+    : meter_(static_cast<double>(sampleRate), channels),
+      block_(static_cast<std::size_t>(std::max(channels, 0)), std::vector<double>(meterBlock))
+{
+    for (const auto& b : block_)
+        pointers_.push_back(b.data());
+}
+
+Loudness::Meter::~Meter() = default;
+
+void Loudness::Meter::add(const float* const* channels, std::size_t frames) {
+    for (std::size_t at = 0; at < frames;) {
+        const std::size_t n = std::min(meterBlock - held_, frames - at);
+        for (std::size_t c = 0; c < block_.size(); ++c)
+            std::copy_n(channels[c] + at, n, block_[c].begin() + static_cast<std::ptrdiff_t>(held_));
+        held_ += n;
+        at += n;
+        if (held_ == meterBlock)
+            flush();
+    }
+}
+
+void Loudness::Meter::flush() {
+    if (held_ > 0)
+        meter_.add(pointers_, held_);
+    held_ = 0;
+}
+
+LoudnessReading Loudness::Meter::finish() {
+    flush();
+    const LoudnessKit::LoudnessMeasurement m = meter_.finish();
+    return {m.integratedLUFS, m.truePeakDBTP};
+}
+
 LoudnessReading Loudness::measure(const std::vector<const std::vector<float>*>& channels, int sampleRate) {
     // Fed to the meter a block at a time, so a long mix never needs a second, wider copy. Every
     // channel is taken as long as the first, a shorter one padded with silence.
-    LoudnessKit::LoudnessMeter::Running meter(static_cast<double>(sampleRate), static_cast<int>(channels.size()));
+    Meter meter(sampleRate, static_cast<int>(channels.size()));
     const std::size_t frames = channels.empty() ? 0 : channels.front()->size();
-    constexpr std::size_t blockFrames = 4096;
-    std::vector<std::vector<double>> block(channels.size(), std::vector<double>(std::min(frames, blockFrames)));
-    std::vector<const double*> pointers;
-    for (const auto& b : block)
-        pointers.push_back(b.data());
-    for (std::size_t at = 0; at < frames; at += blockFrames) {
-        const std::size_t n = std::min(blockFrames, frames - at);
+    std::vector<std::vector<float>> padded(channels.size());
+    std::vector<const float*> pointers(channels.size());
+    for (std::size_t at = 0; at < frames; at += meterBlock) {
+        const std::size_t n = std::min(meterBlock, frames - at);
         for (std::size_t c = 0; c < channels.size(); ++c) {
             const std::vector<float>& x = *channels[c];
-            const std::size_t have = x.size() > at ? std::min(n, x.size() - at) : 0;
-            std::copy_n(x.data() + at, have, block[c].begin());
-            std::fill(block[c].begin() + static_cast<std::ptrdiff_t>(have), block[c].begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+            if (x.size() >= at + n) {
+                pointers[c] = x.data() + at;
+                continue;
+            }
+            const std::size_t have = x.size() > at ? x.size() - at : 0;
+            padded[c].assign(n, 0.0f);
+            std::copy_n(x.data() + at, have, padded[c].begin());
+            pointers[c] = padded[c].data();
         }
-        meter.add(pointers, n);
+        meter.add(pointers.data(), n);
     }
-    const LoudnessKit::LoudnessMeasurement m = meter.finish();
-    return {m.integratedLUFS, m.truePeakDBTP};
+    return meter.finish();
 }
 
 std::vector<std::filesystem::path> Loudness::trackFiles(const std::filesystem::path& folder) {

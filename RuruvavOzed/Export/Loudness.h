@@ -1,7 +1,9 @@
 #pragma once
 
+#include "LoudnessKit/LoudnessMeter.h"
 #include "RuruvavOzed/Export/ExportLoudness.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -19,6 +21,28 @@ struct LoudnessReading {
 /// whole export packages. Stateless; any thread.
 struct Loudness {
     static constexpr const char* referenceMixName = "Reference mix.wav";
+
+    /// The measurement of audio that comes a block at a time, in blocks of any size: it meters
+    /// them in the blocks `measure` uses, so both give the same reading of the same audio.
+    class Meter {
+    public:
+        Meter(int sampleRate, int channels);
+        ~Meter();
+        Meter(const Meter&) = delete;
+        Meter& operator=(const Meter&) = delete;
+
+        /// `frames` frames, channel c at `channels[c][0…frames)`.
+        void add(const float* const* channels, std::size_t frames);
+        LoudnessReading finish();
+
+    private:
+        void flush();
+
+        LoudnessKit::LoudnessMeter::Running meter_;
+        std::vector<std::vector<double>> block_;
+        std::vector<const double*> pointers_;
+        std::size_t held_ = 0;
+    };
 
     /// BS.1770 loudness and true peak of the channels (one array per channel). Never fails and
     /// never changes its input.

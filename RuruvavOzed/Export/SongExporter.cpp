@@ -8,7 +8,9 @@
 #include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/MIDIFile.h"
 #include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Export/MixBlocks.h"
 #include "RuruvavOzed/Export/PackageZip.h"
+#include "RuruvavOzed/Export/ScratchAudio.h"
 #include "RuruvavOzed/Export/SongSheet.h"
 #include "RuruvavOzed/Export/TrackMix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
@@ -17,6 +19,7 @@
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
+#include "RuruvavOzed/Song/TrackReader.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 #include "TrackerEngine/click/te_click.h"
@@ -26,7 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
-#include <future>
+#include <memory>
 #include <span>
 
 namespace RuruvavOzed::Exporter {
@@ -35,7 +38,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t interleaveFrames = 65536;
+constexpr std::size_t blockFrames = MixBlocks::blockFrames;
+
+void append(WAVWriter& file, const float* left, const float* right, std::size_t frames)
+{
+    const float* channels[2] = {left, right};
+    file.appendChannels(std::span<const float* const>(channels, 2), frames);
+}
 
 // Renames without replacing anything that appeared at `to` meanwhile.
 void renameNew(const fs::path& from, const fs::path& to)
@@ -71,34 +80,19 @@ public:
     {
     }
 
-    // Writes one WAV of one or two channels and notes it for the Live Set.
-    void wav(const std::string& name, const std::vector<const std::vector<float>*>& channels,
-             const std::optional<LiveSet::Track>& live)
+    // Opens one WAV of one or two channels and notes it for the Live Set; the caller appends the
+    // samples and finishes it.
+    std::unique_ptr<WAVWriter> open(const std::string& name, int channels, const std::optional<LiveSet::Track>& live)
     {
-        WAVWriter writer(work_ / name, static_cast<int>(song_.sampleRate), static_cast<int>(channels.size()), 0,
-                         tempo_, description_);
-        if (channels.size() == 1) {
-            writer.append(std::span<const float>(*channels[0]));
-        } else {
-            std::size_t frames = channels[0]->size();
-            for (const auto* c : channels)
-                frames = std::min(frames, c->size());
-            std::vector<float> block(interleaveFrames * channels.size());
-            for (std::size_t at = 0; at < frames; at += interleaveFrames) {
-                const std::size_t n = std::min(interleaveFrames, frames - at);
-                for (std::size_t i = 0; i < n; ++i)
-                    for (std::size_t c = 0; c < channels.size(); ++c)
-                        block[i * channels.size() + c] = (*channels[c])[at + i];
-                writer.append(std::span<const float>(block.data(), n * channels.size()));
-            }
-        }
-        writer.finish();
+        auto writer = std::make_unique<WAVWriter>(work_ / name, static_cast<int>(song_.sampleRate), channels, 0,
+                                                  tempo_, description_);
         noteFile(name);
         if (live) {
             LiveSet::Track track = *live;
             track.file = folder_ / name;
             liveTracks.push_back(std::move(track));
         }
+        return writer;
     }
 
     void noteFile(const std::string& name)
@@ -126,44 +120,6 @@ private:
     std::string description_;
     WAVTempo tempo_;
 };
-
-void scaleToPeak(StereoPair& pair)
-{
-    float peak = 0;
-    for (const auto* channel : {&pair.left, &pair.right})
-        for (const float x : *channel)
-            peak = std::max(peak, std::fabs(x));
-    if (peak <= 0.98f)
-        return;
-    const float factor = 0.98f / peak;
-    for (auto* channel : {&pair.left, &pair.right})
-        for (float& x : *channel)
-            x *= factor;
-}
-
-// Adds the pair, run through a bus with the settings, to `into` a block at a time.
-void addPrinted(const Master& settings, const StereoPair& pair, StereoPair& into, int rate)
-{
-    MasterModel model(settings, rate);
-    const std::size_t end = std::min(into.left.size(), into.right.size());
-    std::size_t at = 0;
-    model.renderEach(pair.left, pair.right, [&](const float* l, const float* r, std::size_t frames) {
-        const std::size_t n = at < end ? std::min(frames, end - at) : 0;
-        float* il = into.left.data() + at;
-        float* ir = into.right.data() + at;
-        for (std::size_t i = 0; i < n; ++i) {
-            il[i] += l[i];
-            ir[i] += r[i];
-        }
-        at += frames;
-    });
-}
-
-// Runs the pair through the master, over its own samples.
-void throughMaster(const Master& settings, StereoPair& pair, int rate)
-{
-    MasterModel(settings, rate).renderInPlace(pair.left, pair.right);
-}
 
 // The export's steps, for its progress: one per file or mix it makes. Between steps it stops when
 // the user asked it to.
@@ -202,6 +158,99 @@ private:
     int done_ = 0;
 };
 
+// A mix kept on disk, read by the master's passes, which stop within a block once the export is stopped.
+class StoppableMix : public MasterModel::Input {
+public:
+    StoppableMix(const ScratchAudio& mix, const Steps& steps) : mix_(mix), steps_(steps) {}
+    std::int64_t frames() const override { return mix_.frames(); }
+    void read(std::int64_t at, std::size_t n, float* left, float* right) const override
+    {
+        steps_.check();
+        mix_.read(at, n, left, right);
+    }
+
+private:
+    const ScratchAudio& mix_;
+    const Steps& steps_;
+};
+
+// The click track, written a block at a time from one drum kit.
+void writeClick(const Song& song, std::int64_t length, WAVWriter& file)
+{
+    te_drum_kit kit{};
+    if (kit_make(&kit, song.sampleRate) != 0)
+        throw std::bad_alloc();
+    std::vector<float> block(blockFrames);
+    try {
+        for (std::int64_t at = 0; at < length; at += static_cast<std::int64_t>(blockFrames)) {
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(blockFrames), length - at));
+            std::fill_n(block.data(), n, 0.0f);
+            kit_add(&kit, engineValue(song.clickSound), block.data(), 1, at, static_cast<std::int64_t>(n),
+                    static_cast<std::int32_t>(song.numerator), static_cast<std::int32_t>(song.denominator),
+                    song.sampleRate, song.bpm, clickGain);
+            file.append(std::span<const float>(block.data(), n));
+        }
+    } catch (...) {
+        kit_free(&kit);
+        throw;
+    }
+    kit_free(&kit);
+    file.finish();
+}
+
+// One recorded track on its way through the export: read from its files a block at a time (its
+// board's print from a scratch file), into its stems and the mixes.
+struct Stem {
+    const Track* track;
+    TrackReader reader;
+    std::unique_ptr<ScratchAudio> print; // when the board changed the sound
+    bool ridesIn = false;
+    std::unique_ptr<WAVWriter> soundFile, recordingFile;
+    std::optional<std::size_t> inMix, inNoVocals;
+};
+
+// The reference mix made from the mix kept on disk: through the master when there is one, else
+// scaled by `factor` when it has one; into every file and the meter given.
+void printMix(const ScratchAudio& mix, const std::optional<Master>& master, std::optional<float> factor, int rate,
+              const std::vector<WAVWriter*>& files, Loudness::Meter* meter, const Steps& steps)
+{
+    const auto emit = [&](const float* left, const float* right, std::size_t n) {
+        for (WAVWriter* file : files)
+            append(*file, left, right, n);
+        if (meter) {
+            const float* channels[2] = {left, right};
+            meter->add(channels, n);
+        }
+    };
+    if (master) {
+        MasterModel(*master, rate).renderEach(StoppableMix(mix, steps), emit);
+        return;
+    }
+    std::vector<float> left(blockFrames), right(blockFrames);
+    for (std::int64_t at = 0; at < mix.frames(); at += static_cast<std::int64_t>(blockFrames)) {
+        steps.check();
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(blockFrames), mix.frames() - at));
+        mix.read(at, n, left.data(), right.data());
+        if (factor)
+            for (std::size_t i = 0; i < n; ++i) {
+                left[i] *= *factor;
+                right[i] *= *factor;
+            }
+        emit(left.data(), right.data(), n);
+    }
+}
+
+// The factor that brings a mix whose largest sample is `peak` down to 0.98, when it is above.
+std::optional<float> peakFactor(float peak)
+{
+    return peak <= 0.98f ? std::nullopt : std::optional(0.98f / peak);
+}
+
+// The package is made in passes that each hold a block of every track and mix, never a whole
+// one, so a long song costs no more memory than a short one: the click; the boards' prints, each
+// kept on disk; one pass that reads every track from its files, writes the stems and the returns
+// and sums the mixes onto disk; the master's loudness passes over the mix; and the pass that
+// prints the reference mixes.
 ExportResult writePackage(const SongDocument& document, ExportPreset preset, const ExportOptions& options,
                           const Print& through, const fs::path& work, const fs::path& folder, int revision,
                           Steps& steps)
@@ -213,8 +262,6 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
     const std::int64_t length = song.exportLength();
     package.length = length;
     const bool solo = anySolo(song);
-    // One track's recording and its ridden copy at a time, their memory reused from track to track.
-    std::vector<float> recording, rideCopy;
 
     std::vector<std::string> boarded, ridden, returned, leftOut;
     ExportResult result;
@@ -224,29 +271,16 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
 
     int number = 1;
     if (pellor) {
-        std::vector<float> click(static_cast<std::size_t>(length), 0.0f);
-        te_click_render(click.data(), 0, length, static_cast<std::int32_t>(song.numerator),
-                        static_cast<std::int32_t>(song.denominator), engineValue(song.clickSound), song.sampleRate,
-                        song.bpm, clickGain);
-        package.wav("01 Click.wav", {&click}, package.liveTrack("Click", 1, 0, false));
+        writeClick(song, length, *package.open("01 Click.wav", 1, package.liveTrack("Click", 1, 0, false)));
         number = 2;
     }
 
-    // The mixes. The no-vocals mix has its own drum-bus pair, so that a left-out drum track does not
-    // reach it through the bus both mixes would otherwise share.
+    // The mixes. The no-vocals mix has its own drum bus and returns, so that a left-out drum track
+    // does not reach it through a bus both mixes would otherwise share.
     const bool noVocals = pellor && !options.withoutVocals.empty();
     const Master drumSettings = song.drumBus();
     const bool drumBusOn = pellor && drumSettings.on;
     const std::vector<ReturnKind> buses = pellor ? song.busesInUse() : std::vector<ReturnKind>{};
-    StereoPair mix(pellor ? length : 0), noVocalsMix(noVocals ? length : 0);
-    StereoPair drums(drumBusOn ? length : 0), noVocalsDrums(drumBusOn && noVocals ? length : 0);
-    std::array<std::vector<float>, 2> sends, noVocalsSends;
-    for (const ReturnKind kind : buses) {
-        const auto index = static_cast<std::size_t>(engineIndex(kind));
-        sends[index].assign(static_cast<std::size_t>(length), 0.0f);
-        if (noVocals)
-            noVocalsSends[index].assign(static_cast<std::size_t>(length), 0.0f);
-    }
 
     int recorded = 0;
     for (const Track& track : song.tracks)
@@ -256,174 +290,226 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
                (pellor ? int(drumBusOn) + int(buses.size()) + 1 + int(noVocals) + int(options.distroKid) : 0) + 2);
     if (pellor)
         steps.done();
+    // The tracks, drum bus and returns are one step each; a board's print takes its track's step,
+    // the pass over every track the rest as its frames go by.
+    int passSteps = recorded + (pellor ? int(drumBusOn) + int(buses.size()) : 0);
 
-    for (const Track& track : song.tracks) {
-        if (song.segments(track.id).empty())
-            continue;
-        steps.check();
-        Render::track(track.id, document, length, recording);
-        std::vector<float> print;
-        bool changed = false;
-        const std::optional<Board> board = song.board(track.id);
-        if (through && board && !board->sounding().empty()) {
-            print = through(track, recording);
-            std::string pedals;
-            for (const BoardSlot& slot : board->sounding())
-                pedals += (pedals.empty() ? "" : " \u2192 ") + slot.name;
-            boarded.push_back(track.name + " \u2014 " + board->name + " (" + pedals + ")");
-            changed = print != recording;
-        }
-        const std::vector<float>& sound = changed ? print : recording;
+    std::vector<Stem> stems;
+    stems.reserve(static_cast<std::size_t>(recorded));
+    std::vector<const Track*> mixTracks, noVocalsTracks;
+    {
+        // A boarded track's recording and print, held one track at a time while the board prints it.
+        std::vector<float> recording, print;
+        for (const Track& track : song.tracks) {
+            if (song.segments(track.id).empty())
+                continue;
+            steps.check();
+            Stem& stem = stems.emplace_back(Stem{&track, TrackReader(track.id, document, length), {}, false, {}, {}, {}, {}});
+            bool changed = false;
+            const std::optional<Board> board = song.board(track.id);
+            if (through && board && !board->sounding().empty()) {
+                Render::track(track.id, document, length, recording);
+                print = through(track, recording);
+                std::string pedals;
+                for (const BoardSlot& slot : board->sounding())
+                    pedals += (pedals.empty() ? "" : " \u2192 ") + slot.name;
+                boarded.push_back(track.name + " \u2014 " + board->name + " (" + pedals + ")");
+                changed = print != recording;
+                if (changed) {
+                    stem.print = std::make_unique<ScratchAudio>(work, 1);
+                    const float* channel = print.data();
+                    stem.print->append(&channel, print.size());
+                }
+                --passSteps;
+                steps.done();
+            }
 
-        const Rides::Curves curves = Rides::curves(track, song.ridesOn, length);
-        if (!curves.isEmpty())
-            ridden.push_back(rideLines(track, song.grid()));
-        const bool ridesIn = options.ridesIntoStems && curves.gain.has_value();
-        std::vector<LiveVolumePoint> ride = song.ridesOn && !ridesIn ? liveVolumeRide(track, song)
-                                                                     : std::vector<LiveVolumePoint>{};
-        const auto throughRides = [&](const std::vector<float>& x) -> const std::vector<float>& {
-            if (!ridesIn)
-                return x;
-            rideCopy.resize(std::min(x.size(), curves.gain->size()));
-            for (std::size_t i = 0; i < rideCopy.size(); ++i)
-                rideCopy[i] = x[i] * (*curves.gain)[i];
-            return rideCopy;
-        };
+            const Rides::Curves curves = Rides::curves(track, song.ridesOn, 0, 1);
+            if (!curves.isEmpty())
+                ridden.push_back(rideLines(track, song.grid()));
+            stem.ridesIn = options.ridesIntoStems && curves.gain.has_value();
+            const std::vector<LiveVolumePoint> ride = song.ridesOn && !stem.ridesIn ? liveVolumeRide(track, song)
+                                                                                    : std::vector<LiveVolumePoint>{};
+            char numberText[8];
+            std::snprintf(numberText, sizeof numberText, "%02d", number);
+            const std::string safe = Song::fileSafe(track.name);
+            const std::string trackFile = std::string(numberText) + " " + safe + ".wav";
+            const auto live = [&](std::string name, bool muted) {
+                return pellor ? std::optional(package.liveTrack(std::move(name), track.level, track.pan, muted, ride))
+                              : std::nullopt;
+            };
+            if (!pellor || !changed || options.stems != ExportStems::dry)
+                stem.soundFile = package.open(trackFile, 1, live(track.name, track.muted));
+            if (pellor && changed && options.stems != ExportStems::wet) {
+                if (options.stems == ExportStems::both)
+                    stem.recordingFile = package.open(std::string(numberText) + " " + safe + " (dry).wav", 1,
+                                                      live(track.name + " (dry)", true));
+                else
+                    stem.recordingFile = package.open(trackFile, 1, live(track.name, track.muted));
+            }
+            ++number;
+            if (!pellor)
+                continue;
 
-        char numberText[8];
-        std::snprintf(numberText, sizeof numberText, "%02d", number);
-        const std::string safe = Song::fileSafe(track.name);
-        const std::string trackFile = std::string(numberText) + " " + safe + ".wav";
-        const auto live = [&](std::string name, bool muted) {
-            return pellor ? std::optional(package.liveTrack(std::move(name), track.level, track.pan, muted, ride))
-                          : std::nullopt;
-        };
-        if (!pellor || !changed || options.stems != ExportStems::dry) {
-            const std::vector<float>& file = throughRides(sound);
-            package.wav(trackFile, {&file}, live(track.name, track.muted));
+            const bool leftOutHere = noVocals && options.withoutVocals.count(track.id) != 0;
+            if (leftOutHere)
+                leftOut.push_back(track.name);
+            if (!sounds(track, solo))
+                continue;
+            stem.inMix = mixTracks.size();
+            mixTracks.push_back(&track);
+            if (noVocals && !leftOutHere) {
+                stem.inNoVocals = noVocalsTracks.size();
+                noVocalsTracks.push_back(&track);
+            }
         }
-        if (pellor && changed && options.stems != ExportStems::wet) {
-            const std::vector<float>& file = throughRides(recording);
-            if (options.stems == ExportStems::both)
-                package.wav(std::string(numberText) + " " + safe + " (dry).wav", {&file},
-                            live(track.name + " (dry)", true));
-            else
-                package.wav(trackFile, {&file}, live(track.name, track.muted));
-        }
-        ++number;
-        steps.done();
-        if (!pellor)
-            continue;
-
-        const bool leftOutHere = noVocals && options.withoutVocals.count(track.id) != 0;
-        if (leftOutHere)
-            leftOut.push_back(track.name);
-        if (!sounds(track, solo))
-            continue;
-        const bool drum = drumBusOn && isDrumTrack(track);
-        TrackMixTargets targets;
-        targets.pairs.push_back(drum ? &drums : &mix);
-        if (noVocals && !leftOutHere)
-            targets.pairs.push_back(drum ? &noVocalsDrums : &noVocalsMix);
-        for (const ReturnKind kind : buses) {
-            const auto index = static_cast<std::size_t>(engineIndex(kind));
-            targets.sends[index].push_back(&sends[index]);
-            if (noVocals && !leftOutHere)
-                targets.sends[index].push_back(&noVocalsSends[index]);
-        }
-        addTrack(track, sound, length, curves, targets);
     }
+
+    std::optional<MixBlocks> mix, noVocalsMix;
+    std::unique_ptr<ScratchAudio> mixed, noVocalsMixed;
+    std::vector<std::unique_ptr<WAVWriter>> returnFiles;
+    if (pellor) {
+        mix.emplace(song, length, mixTracks, buses);
+        mixed = std::make_unique<ScratchAudio>(work, 2);
+        if (noVocals) {
+            noVocalsMix.emplace(song, length, noVocalsTracks, buses);
+            noVocalsMixed = std::make_unique<ScratchAudio>(work, 2);
+        }
+        for (const ReturnKind kind : buses)
+            returnFiles.push_back(package.open(returnFileName(kind), 2,
+                                               package.liveTrack(std::string(title(kind)) + " return", 1, 0, false)));
+    }
+
+    std::vector<float> recording(blockFrames), sound(blockFrames), rideBlock(blockFrames);
+    int passDone = 0;
+    for (std::int64_t at = 0;;) {
+        steps.check();
+        std::int64_t from = at;
+        std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(length - at, 0, static_cast<std::int64_t>(blockFrames)));
+        if (mix) {
+            // The mixes run on past the tracks by the drum bus's delay.
+            n = mix->begin();
+            from = mix->from();
+            if (noVocalsMix)
+                noVocalsMix->begin();
+        }
+        if (n == 0)
+            break;
+        at = from + static_cast<std::int64_t>(n);
+        const auto frames = static_cast<std::size_t>(std::clamp<std::int64_t>(length - from, 0, static_cast<std::int64_t>(n)));
+        for (Stem& stem : stems) {
+            if (frames == 0)
+                break;
+            stem.reader.read(from, frames, recording.data());
+            const float* heard = recording.data();
+            if (stem.print) {
+                float* channel = sound.data();
+                stem.print->read(from, frames, &channel);
+                heard = sound.data();
+            }
+            const Rides::Curves curves = Rides::curves(*stem.track, song.ridesOn, from, static_cast<std::int64_t>(frames));
+            const auto throughRides = [&](const float* x) {
+                if (!stem.ridesIn)
+                    return std::span<const float>(x, frames);
+                const std::vector<float>& gain = *curves.gain;
+                for (std::size_t i = 0; i < frames; ++i)
+                    rideBlock[i] = x[i] * gain[i];
+                return std::span<const float>(rideBlock.data(), frames);
+            };
+            if (stem.soundFile)
+                stem.soundFile->append(throughRides(heard));
+            if (stem.recordingFile)
+                stem.recordingFile->append(throughRides(recording.data()));
+            if (stem.inMix)
+                mix->add(*stem.inMix, heard, frames, curves);
+            if (stem.inNoVocals)
+                noVocalsMix->add(*stem.inNoVocals, heard, frames, curves);
+        }
+        if (mix) {
+            const MixBlocks::Out out = mix->end();
+            const float* pair[2] = {out.left, out.right};
+            mixed->append(pair, out.frames);
+            for (std::size_t k = 0; k < returnFiles.size(); ++k)
+                append(*returnFiles[k], mix->wetLeft(k), mix->wetRight(k), out.frames);
+            if (noVocalsMix) {
+                const MixBlocks::Out without = noVocalsMix->end();
+                const float* withoutPair[2] = {without.left, without.right};
+                noVocalsMixed->append(withoutPair, without.frames);
+            }
+        }
+        for (const std::int64_t due = passSteps * std::min(at, length) / std::max<std::int64_t>(length, 1); passDone < due;
+             ++passDone)
+            steps.done();
+    }
+    for (Stem& stem : stems) {
+        for (auto* file : {&stem.soundFile, &stem.recordingFile})
+            if (*file)
+                (*file)->finish();
+        stem.print.reset();
+    }
+    for (auto& file : returnFiles)
+        file->finish();
+    for (; passDone < passSteps; ++passDone)
+        steps.done();
 
     std::optional<Master> masterUsed;
     if (pellor) {
-        // The returns render on their own threads while the drum bus prints here. Each is added to
-        // the mix after the drums and in the buses' order, as one thread would add them.
-        struct ReturnPrint {
-            ReturnKind kind;
-            ReturnBus bus;
-            std::future<StereoPair> wet, noVocalsWet;
-        };
-        std::vector<ReturnPrint> prints;
-        for (const ReturnKind kind : buses) {
-            const auto index = static_cast<std::size_t>(engineIndex(kind));
-            ReturnPrint p{kind, song.returnBus(kind), {}, {}};
-            const auto render = [bus = p.bus, rate](const std::vector<float>& input) {
-                return std::async(std::launch::async,
-                                  [&input, bus, rate] { return renderReturn(bus, input, rate); });
-            };
-            p.wet = render(sends[index]);
-            if (noVocals)
-                p.noVocalsWet = render(noVocalsSends[index]);
-            prints.push_back(std::move(p));
-        }
         if (drumBusOn) {
-            addPrinted(drumSettings, drums, mix, rate);
-            if (noVocals)
-                addPrinted(drumSettings, noVocalsDrums, noVocalsMix, rate);
             std::string names;
             for (const std::int64_t id : song.drumTracks())
                 if (const Track* t = song.track(id); t && !song.segments(id).empty())
                     names += (names.empty() ? "" : ", ") + t->name;
             returned.push_back("Drum bus: " + names + " \u2014 " + drumSettings.busSummary() +
                                " (the drums summed apart and run through the bus; the track files are not)");
-            steps.done();
         }
-        for (ReturnPrint& p : prints) {
-            const StereoPair wet = p.wet.get();
-            mix.add(wet);
-            package.wav(returnFileName(p.kind), {&wet.left, &wet.right},
-                        package.liveTrack(std::string(title(p.kind)) + " return", 1, 0, false));
-            returned.push_back(std::string(title(p.kind)) + ": " + std::string(pedalName(p.kind)) + ", level " +
-                               sendText(p.bus.level) + ", knobs " + knobList(p.bus.knobs));
-            if (noVocals)
-                noVocalsMix.add(p.noVocalsWet.get());
-            steps.done();
+        for (const ReturnKind kind : buses) {
+            const ReturnBus bus = song.returnBus(kind);
+            returned.push_back(std::string(title(kind)) + ": " + std::string(pedalName(kind)) + ", level " +
+                               sendText(bus.level) + ", knobs " + knobList(bus.knobs));
         }
 
         Master master = song.masterBus();
-        StereoPair reference;
-        std::future<LoudnessReading> loudness;
         if (master.on) {
             if (const auto target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt) {
-                const MasterModel::Match match = MasterModel::match(master, *target, mix.left, mix.right, rate);
+                const MasterModel::Match match = MasterModel::match(master, *target, StoppableMix(*mixed, steps), rate);
                 master.gain = match.gain;
                 result.masterGain = match.gain;
             }
-            throughMaster(master, mix, rate);
-            reference = std::move(mix);
-            // Measured beside the writing of the file and the no-vocals print, which only read it.
-            loudness = std::async(std::launch::async, [&reference, rate] {
-                return Loudness::measure(
-                    std::vector<const std::vector<float>*>{&reference.left, &reference.right}, rate);
-            });
-            if (noVocals)
-                throughMaster(master, noVocalsMix, rate);
             masterUsed = master;
-        } else {
-            scaleToPeak(mix);
-            reference = std::move(mix);
-            if (noVocals)
-                scaleToPeak(noVocalsMix);
         }
-        package.wav(Loudness::referenceMixName, {&reference.left, &reference.right},
-                    package.liveTrack("Reference mix", 1, 0, true));
-        if (loudness.valid())
-            result.masterLoudness = loudness.get();
+        const auto reference = package.open(Loudness::referenceMixName, 2,
+                                            package.liveTrack("Reference mix", 1, 0, true));
+        std::unique_ptr<WAVWriter> distroKid;
+        const std::string distroKidFile = distroKidName(song);
+        if (options.distroKid)
+            distroKid = std::make_unique<WAVWriter>(
+                work / distroKidFile, rate, 2, 0,
+                WAVTempo{song.bpm, static_cast<int>(song.numerator), static_cast<int>(song.denominator)},
+                song.name + " \u2014 the reference mix" + (master.on ? " through the master" : "") + ", for DistroKid");
+        std::vector<WAVWriter*> files{reference.get()};
+        if (distroKid)
+            files.push_back(distroKid.get());
+        std::optional<Loudness::Meter> meter;
+        if (masterUsed)
+            meter.emplace(rate, 2);
+        printMix(*mixed, masterUsed, peakFactor(mixed->peak()), rate, files, meter ? &*meter : nullptr, steps);
+        mixed.reset();
+        for (WAVWriter* file : files)
+            file->finish();
+        if (meter)
+            result.masterLoudness = meter->finish();
         steps.done();
         if (noVocals) {
-            package.wav(noVocalsName, {&noVocalsMix.left, &noVocalsMix.right},
-                        package.liveTrack("Reference mix (no vocals)", 1, 0, true));
+            const auto file = package.open(noVocalsName, 2, package.liveTrack("Reference mix (no vocals)", 1, 0, true));
+            printMix(*noVocalsMixed, masterUsed, peakFactor(noVocalsMixed->peak()), rate, {file.get()}, nullptr, steps);
+            noVocalsMixed.reset();
+            file->finish();
             result.noVocalsMix = folder / noVocalsName;
             steps.done();
         }
-        if (options.distroKid) {
-            const std::string name = distroKidName(song);
-            WAVFile::write(work / name, {reference.left, reference.right}, rate, 0,
-                           WAVTempo{song.bpm, static_cast<int>(song.numerator), static_cast<int>(song.denominator)},
-                           song.name + " \u2014 the reference mix" + (master.on ? " through the master" : "") +
-                               ", for DistroKid");
-            package.noteFile(name);
-            result.distroKid = folder / name;
+        if (distroKid) {
+            package.noteFile(distroKidFile);
+            result.distroKid = folder / distroKidFile;
             steps.done();
         }
     }

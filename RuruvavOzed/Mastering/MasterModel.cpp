@@ -45,17 +45,17 @@ constexpr size_t blockFrames = 4096;
 // the limiter's look-ahead holds back. As many frames come out as the shorter input holds. The
 // processor gives the same samples however the frames are split once its settings are taken up.
 template <class Emit>
-void streamThrough(mk_kernel* kernel, const std::vector<float>& left, const std::vector<float>& right, const Emit& emit)
+void streamThrough(mk_kernel* kernel, const MasterModel::Input& input, const Emit& emit)
 {
-    const size_t n = std::min(left.size(), right.size());
+    const size_t n = size_t(std::max<std::int64_t>(input.frames(), 0));
     const size_t delay = size_t(mk_latency(kernel));
     const size_t total = n + delay;
     float l[blockFrames], r[blockFrames];
     for (size_t at = 0; at < total; at += blockFrames) {
         const size_t count = std::min(blockFrames, total - at);
         const size_t fromInput = at < n ? std::min(count, n - at) : 0;
-        std::copy_n(left.data() + at, fromInput, l);
-        std::copy_n(right.data() + at, fromInput, r);
+        if (fromInput > 0)
+            input.read(std::int64_t(at), fromInput, l, r);
         std::fill(l + fromInput, l + count, 0.0f);
         std::fill(r + fromInput, r + count, 0.0f);
         mk_process(kernel, l, r, int32_t(count));
@@ -65,6 +65,22 @@ void streamThrough(mk_kernel* kernel, const std::vector<float>& left, const std:
     }
 }
 
+// A pair of buffers held whole, as long as the shorter one.
+class HeldPair : public MasterModel::Input {
+public:
+    HeldPair(const std::vector<float>& left, const std::vector<float>& right) : left_(left), right_(right) {}
+    std::int64_t frames() const override { return std::int64_t(std::min(left_.size(), right_.size())); }
+    void read(std::int64_t at, std::size_t n, float* left, float* right) const override
+    {
+        std::copy_n(left_.data() + at, n, left);
+        std::copy_n(right_.data() + at, n, right);
+    }
+
+private:
+    const std::vector<float>& left_;
+    const std::vector<float>& right_;
+};
+
 } // namespace
 
 std::pair<std::vector<float>, std::vector<float>> MasterModel::render(const std::vector<float>& left,
@@ -73,7 +89,7 @@ std::pair<std::vector<float>, std::vector<float>> MasterModel::render(const std:
     const size_t n = std::min(left.size(), right.size());
     std::vector<float> l(n), r(n);
     size_t at = 0;
-    streamThrough(kernel_, left, right, [&](const float* bl, const float* br, size_t count) {
+    streamThrough(kernel_, HeldPair(left, right), [&](const float* bl, const float* br, size_t count) {
         std::copy_n(bl, count, l.data() + at);
         std::copy_n(br, count, r.data() + at);
         at += count;
@@ -87,7 +103,7 @@ void MasterModel::renderInPlace(std::vector<float>& left, std::vector<float>& ri
     // processor's delay), so no sample is written before it was read.
     const size_t n = std::min(left.size(), right.size());
     size_t at = 0;
-    streamThrough(kernel_, left, right, [&](const float* bl, const float* br, size_t count) {
+    streamThrough(kernel_, HeldPair(left, right), [&](const float* bl, const float* br, size_t count) {
         std::copy_n(bl, count, left.data() + at);
         std::copy_n(br, count, right.data() + at);
         at += count;
@@ -96,10 +112,10 @@ void MasterModel::renderInPlace(std::vector<float>& left, std::vector<float>& ri
     right.resize(n);
 }
 
-void MasterModel::renderEach(const std::vector<float>& left, const std::vector<float>& right,
+void MasterModel::renderEach(const Input& input,
                              const std::function<void(const float*, const float*, std::size_t)>& emit)
 {
-    streamThrough(kernel_, left, right, emit);
+    streamThrough(kernel_, input, emit);
 }
 
 void MasterModel::process(float* left, float* right, std::size_t frames)
@@ -123,6 +139,11 @@ struct MeterChunk {
 
 LoudnessReading MasterModel::measure(const Master& master, const std::vector<float>& left,
                                      const std::vector<float>& right, int sampleRate)
+{
+    return measure(master, HeldPair(left, right), sampleRate);
+}
+
+LoudnessReading MasterModel::measure(const Master& master, const Input& input, int sampleRate)
 {
     // The render runs on its own thread a few chunks ahead of the meter, which takes the blocks in
     // the order and sizes they came out; the processed mix is never held whole.
@@ -150,7 +171,7 @@ LoudnessReading MasterModel::measure(const Master& master, const std::vector<flo
                 chunk = nullptr;
                 changed.notify_all();
             };
-            streamThrough(model.kernel_, left, right, [&](const float* bl, const float* br, std::size_t count) {
+            streamThrough(model.kernel_, input, [&](const float* bl, const float* br, std::size_t count) {
                 if (!chunk) {
                     std::unique_lock lock(mutex);
                     changed.wait(lock, [&] { return produced - consumed < slots || abandoned; });
@@ -216,9 +237,15 @@ MasterModel::Match MasterModel::match(const Master& master, const LoudnessTarget
                                       const std::vector<float>& left, const std::vector<float>& right,
                                       int sampleRate)
 {
+    return match(master, target, HeldPair(left, right), sampleRate);
+}
+
+MasterModel::Match MasterModel::match(const Master& master, const LoudnessTarget& target, const Input& input,
+                                      int sampleRate)
+{
     Master settings = master;
     settings.on = true;
-    LoudnessReading reading = measure(settings, left, right, sampleRate);
+    LoudnessReading reading = measure(settings, input, sampleRate);
     if (!reading.integratedLUFS)
         return {master.gain, std::nullopt, reading.truePeakDBTP};
 
@@ -226,7 +253,7 @@ MasterModel::Match MasterModel::match(const Master& master, const LoudnessTarget
     double miss = target.integratedLUFS - *reading.integratedLUFS;
     for (int attempt = 0; attempt < 3 && std::fabs(miss) > tolerance; ++attempt) {
         settings.gain = std::clamp(settings.gain + miss, -24.0, 24.0);
-        reading = measure(settings, left, right, sampleRate);
+        reading = measure(settings, input, sampleRate);
         if (!reading.integratedLUFS)
             break;
         miss = target.integratedLUFS - *reading.integratedLUFS;

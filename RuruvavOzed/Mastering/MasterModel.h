@@ -5,6 +5,7 @@
 #include "RuruvavOzed/Song/Master.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -20,6 +21,16 @@ namespace RuruvavOzed {
 /// operations make a fresh one for every render.
 class MasterModel {
 public:
+    /// A stereo input read a block at a time, from its start as often as a render needs: buffers
+    /// held whole, or a mix kept on disk.
+    class Input {
+    public:
+        virtual ~Input() = default;
+        virtual std::int64_t frames() const = 0;
+        /// Frames [at, at + n) into left and right. May throw; the render then ends with it.
+        virtual void read(std::int64_t at, std::size_t n, float* left, float* right) const = 0;
+    };
+
     struct Match {
         double gain = 0; ///< dB, a multiple of 0.1 once a loudness was measured
         std::optional<double> integratedLUFS;
@@ -42,8 +53,9 @@ public:
                                                              const std::vector<float>& right);
     /// The same samples as render written over the pair's own (both cut to the shorter one).
     void renderInPlace(std::vector<float>& left, std::vector<float>& right);
-    /// The same samples as render, handed to `emit` a block at a time in order instead of held whole.
-    void renderEach(const std::vector<float>& left, const std::vector<float>& right,
+    /// The same samples as render, of an input read a block at a time, handed to `emit` a block
+    /// at a time in order instead of held whole.
+    void renderEach(const Input& input,
                     const std::function<void(const float* left, const float* right, std::size_t frames)>& emit);
 
     /// Runs `frames` frames through the processor over their own samples, continuing from the
@@ -54,9 +66,12 @@ public:
     /// Renders through a fresh model and measures the result.
     static LoudnessReading measure(const Master& master, const std::vector<float>& left,
                                    const std::vector<float>& right, int sampleRate);
-    /// The master gain that brings the rendered mix to the target (up to three corrections).
+    static LoudnessReading measure(const Master& master, const Input& input, int sampleRate);
+    /// The master gain that brings the rendered mix to the target (up to three corrections, each
+    /// a render of the whole input).
     static Match match(const Master& master, const LoudnessTarget& target, const std::vector<float>& left,
                        const std::vector<float>& right, int sampleRate);
+    static Match match(const Master& master, const LoudnessTarget& target, const Input& input, int sampleRate);
 
 private:
     mk_kernel* kernel_ = nullptr;
