@@ -11,11 +11,13 @@
 
 #include <QCoroNetwork>
 #include <QCoroSignal>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,12 +26,24 @@
 namespace VornAPIKit {
 
 struct URLSessionTransport::Session {
-    std::unique_ptr<QNetworkAccessManager> manager;
+    // The application's child where there is one (see the constructor), and the session's to
+    // delete while it lives; null once the application has ended.
+    QPointer<QNetworkAccessManager> manager;
     double requestTimeout;
     double resourceTimeout;
     qint64 maximumBodySize = URLSessionTransport::defaultMaximumBodySize;
     qint64 maximumLineSize = URLSessionTransport::defaultMaximumLineSize;
     qint64 maximumEventSize = URLSessionTransport::defaultMaximumEventSize;
+
+    ~Session() { delete manager.data(); }
+
+    // The manager to send with; nothing is sent once the application has ended.
+    QNetworkAccessManager &sender() const
+    {
+        if (!manager)
+            throw VornError::transport(VornError::cancelledDetail);
+        return *manager;
+    }
 };
 
 namespace {
@@ -319,14 +333,25 @@ void requireHTTP(const QUrl &url)
         throw VornError::from(URLError(URLError::unsupportedURL, url.scheme()));
 }
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
+// One hop's reply, let go from the event loop when the hop is done. The manager deletes the
+// replies it still has when it ends with the application, so the reply is held through a guard:
+// a request's coroutine that outlives the manager never touches what it deleted.
+class HopReply {
+public:
+    explicit HopReply(QNetworkReply *reply) : reply_(reply) {}
+    HopReply(const HopReply &) = delete;
+    HopReply &operator=(const HopReply &) = delete;
+    ~HopReply()
     {
-        if (reply)
-            reply->deleteLater();
+        if (reply_)
+            reply_->deleteLater();
     }
+    QNetworkReply *get() const { return reply_.data(); }
+    QNetworkReply *operator->() const { return reply_.data(); }
+
+private:
+    QPointer<QNetworkReply> reply_;
 };
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
 // Aborts from the event loop, never inside one of the reply's own signals.
 void abortLater(const QPointer<QNetworkReply> &reply)
@@ -436,8 +461,14 @@ URLSessionTransport::URLSessionTransport() : URLSessionTransport(60, 604800) {}
 URLSessionTransport::URLSessionTransport(double requestTimeout, double resourceTimeout)
     : session_(std::make_shared<Session>())
 {
-    session_->manager = std::make_unique<QNetworkAccessManager>();
-    session_->manager->setCookieJar(new SessionCookieJar(session_->manager.get()));
+    // The manager ends with the application, whoever still holds the session: a request left in
+    // flight keeps its session alive in its coroutine, and a manager nobody deletes leaves Qt's
+    // network thread running (connecting, reading) through the process's exit handlers. Deleting
+    // the manager deletes its replies, which ends their requests, and stops that thread.
+    QCoreApplication *application = QCoreApplication::instance();
+    QObject *owner = application && application->thread() == QThread::currentThread() ? application : nullptr;
+    session_->manager = new QNetworkAccessManager(owner);
+    session_->manager->setCookieJar(new SessionCookieJar(session_->manager));
     session_->manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     session_->requestTimeout = requestTimeout;
     session_->resourceTimeout = resourceTimeout;
@@ -453,11 +484,14 @@ std::shared_ptr<URLSessionTransport> URLSessionTransport::liveStream() { return 
 std::shared_ptr<URLSessionTransport> URLSessionTransport::siteSessions()
 {
     auto transport = std::make_shared<URLSessionTransport>();
-    transport->session_->manager->setCookieJar(new OriginCookieJar(transport->session_->manager.get()));
+    transport->session_->manager->setCookieJar(new OriginCookieJar(transport->session_->manager));
     return transport;
 }
 
-QNetworkCookieJar *URLSessionTransport::cookieJar() const { return session_->manager->cookieJar(); }
+QNetworkCookieJar *URLSessionTransport::cookieJar() const
+{
+    return session_->manager ? session_->manager->cookieJar() : nullptr;
+}
 double URLSessionTransport::requestTimeout() const { return session_->requestTimeout; }
 double URLSessionTransport::resourceTimeout() const { return session_->resourceTimeout; }
 qint64 URLSessionTransport::maximumBodySize() const { return session_->maximumBodySize; }
@@ -477,7 +511,7 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
         requireHTTP(request.url);
         auto watch = std::make_shared<ReplyWatch>();
         watch->cancel = cancel;
-        ReplyPtr reply(startReply(*session->manager, request, idle, session->resourceTimeout, watch));
+        HopReply reply(startReply(session->sender(), request, idle, session->resourceTimeout, watch));
         auto collector = std::make_shared<BodyCollector>(session->maximumBodySize);
         QPointer<QNetworkReply> guarded(reply.get());
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [collector, guarded] {
@@ -490,6 +524,8 @@ QCoro::Task<HTTPResponse> URLSessionTransport::perform(HTTPRequest request, Canc
         });
         if (!reply->isFinished())
             co_await qCoro(reply.get(), &QNetworkReply::finished);
+        if (!guarded)
+            throw VornError::transport(VornError::cancelledDetail);
         if (collector->failure)
             throw *collector->failure;
         const int status = statusOf(reply.get());
@@ -773,7 +809,7 @@ QCoro::Task<OpenedReply> openReply(std::shared_ptr<URLSessionTransport::Session>
         requireHTTP(request.url);
         auto watch = std::make_shared<ReplyWatch>();
         watch->cancel = cancel;
-        QNetworkReply *reply = startReply(*session->manager, request, idle, session->resourceTimeout, watch);
+        QNetworkReply *reply = startReply(session->sender(), request, idle, session->resourceTimeout, watch);
         QPointer<QNetworkReply> guarded(reply);
 
         // Wait for the head (or the end, for an answer that fails before one).

@@ -17,6 +17,9 @@ namespace VornAPIKit {
 // https down to http is not followed, and neither is a redirect that would carry a body to another
 // origin. A time-out is reported as a time-out, never as a cancel. A request that is not idempotent
 // is sent at most once: Qt's own resend after a dropped connection is refused.
+//
+// A transport's connections end with the application: requests still in flight then are dropped
+// (their callers are never resumed), and a request made afterwards fails as cancelled.
 class URLSessionTransport : public HTTPTransport {
 public:
     // Plain transport: 60 s without data ends a request; no limit on a whole transfer worth naming.

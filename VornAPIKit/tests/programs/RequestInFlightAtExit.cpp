@@ -1,0 +1,169 @@
+// A program of the kit's user that leaves with requests in flight: it asks a server of its own that
+// never answers, on each of the kit's transports, waits until the requests are on their way, and
+// returns from main. It must end as any program does, with its own status, and by then no thread of
+// Qt's network may be left running into the exit handlers.
+//
+//   request-in-flight-at-exit connecting|reading perform|stream
+//
+// connecting: the server's queue of connections is full (one connection of the program's own fills
+// it), so the kernel drops the requests' SYNs and their connections stay being made.
+// reading: the connections are made and the requests go out; the server never reads nor answers.
+//
+// Exit status: 0, or 2 when it could not set up, 3 when the requests never went out, 4 when a
+// network thread outlived the application.
+
+#include "VornAPIKit/Core/URLSessionTransport.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace VornAPIKit;
+
+namespace {
+
+// The connections of this machine to 127.0.0.1:`port` being made (SYN sent, no answer yet).
+int connectingTo(int port)
+{
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        char remote[64], state[8];
+        if (std::sscanf(line.c_str(), "%*s %*s %63s %7s", remote, state) == 2 && std::strcmp(remote, wanted) == 0 &&
+            std::strcmp(state, "02") == 0)
+            ++count;
+    }
+    return count;
+}
+
+// The threads of this process that Qt's network access runs (it names them after their manager).
+std::string networkThreads()
+{
+    std::string names;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.rfind("QNetworkAccess", 0) == 0)
+            names += (names.empty() ? "" : ", ") + task.path().filename().string() + " " + name;
+    }
+    return names;
+}
+
+struct Server {
+    int socket = -1;
+    int port = 0;
+    int filler = -1;
+    int accepted = 0;
+
+    bool open(bool full)
+    {
+        socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket < 0 || bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            listen(socket, full ? 0 : 16) != 0 || getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return false;
+        port = ntohs(address.sin_port);
+        if (!full)
+            return true;
+        // A queue of no length holds one connection; with it taken, no other is ever made.
+        filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        return filler >= 0 && ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+
+    // The connections made so far, taken from the queue (and never read).
+    int connections()
+    {
+        pollfd waiting{socket, POLLIN, 0};
+        while (poll(&waiting, 1, 0) == 1 && accept(socket, nullptr, nullptr) >= 0)
+            ++accepted;
+        return accepted;
+    }
+};
+
+int run(QCoreApplication &application, bool connecting, bool streamed)
+{
+    Server server;
+    if (!server.open(connecting)) {
+        std::perror("server");
+        return 2;
+    }
+    const HTTPRequest request{QStringLiteral("GET"), QUrl(QStringLiteral("http://127.0.0.1:%1/never").arg(server.port)), {}, {}, {}};
+    const std::vector<std::shared_ptr<URLSessionTransport>> transports{
+        std::make_shared<URLSessionTransport>(), URLSessionTransport::longTurn(60, 600), URLSessionTransport::liveStream(),
+        URLSessionTransport::siteSessions()};
+    // The caller's handles go before main returns, as a caller's do; each request's coroutine goes
+    // on waiting, and holds what it needs of its transport.
+    std::vector<QCoro::Task<HTTPResponse>> answers;
+    std::vector<QCoro::Task<HTTPStreamResponse>> streams;
+    for (const auto &transport : transports) {
+        if (streamed)
+            streams.push_back(transport->stream(request));
+        else
+            answers.push_back(transport->perform(request));
+    }
+
+    // Until every request is on its way.
+    const int wanted = int(transports.size());
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &application, [&] {
+        if ((connecting ? connectingTo(server.port) : server.connections()) >= wanted)
+            application.quit();
+    });
+    look.start(2);
+    // Only against a hang: requests go out within moments on any machine.
+    QTimer::singleShot(120'000, &application, [&] {
+        std::fprintf(stderr, "the requests never went out\n");
+        application.exit(3);
+    });
+    return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> words(argv, argv + argc);
+    if (words.size() != 3 || (words[1] != "connecting" && words[1] != "reading") ||
+        (words[2] != "perform" && words[2] != "stream")) {
+        std::fprintf(stderr, "usage: request-in-flight-at-exit connecting|reading perform|stream\n");
+        return 2;
+    }
+    int status;
+    {
+        QCoreApplication application(argc, argv);
+        status = run(application, words[1] == "connecting", words[2] == "stream");
+    }
+    // The application has ended: what runs from here on are the exit handlers. A network thread
+    // that Qt has stopped may still be on its last steps out for a moment (QThread::wait does not
+    // join); one still there after seconds was never stopped.
+    std::string left = networkThreads();
+    for (int waited = 0; !left.empty() && waited < 5000; ++waited) {
+        usleep(1000);
+        left = networkThreads();
+    }
+    if (!left.empty()) {
+        std::fprintf(stderr, "network threads still run after the application ended: %s\n", left.c_str());
+        return 4;
+    }
+    return status;
+}
