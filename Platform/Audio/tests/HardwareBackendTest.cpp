@@ -1,6 +1,7 @@
 #include "Platform/Audio/AlsaDevice.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "Platform/Audio/JackDevice.h"
+#include "Platform/Audio/tests/JackTestServer.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 using namespace Platform::Audio;
+using Platform::Audio::Test::JackTestServer;
 
 namespace {
 
@@ -59,51 +61,22 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return done();
 }
 
-// A private jackd with the dummy driver under a server name of its own, so the test never meets
-// the user's server. The name is the same in every run: JACK's registry of servers (eight for the
-// whole machine) keeps the slot of a server that died without signing out, and only a server of the
-// same name takes such a slot back. The tests that start servers never run at once.
+// A private jackd with the dummy driver (see JackTestServer).
 class JackServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        name_ = "oxb-test-platform";
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", "256",
-                   "-C", "2", "-P", "2", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        bool up = pid_ > 0 && waitFor([&] {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return true;
-            }
-            jack_status_t s;
-            jack_client_t* c = jack_client_open("probe", JackNoStartServer, &s);
-            if (!c)
-                return false;
-            jack_client_close(c);
-            return true;
-        }, 5000);
-        if (!up || pid_ <= 0)
-            GTEST_SKIP() << "jackd could not start";
+        ASSERT_TRUE(server_.waitUntilUp()) << "the test's JACK server did not start: " << server_.account();
     }
     void TearDown() override
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        server_.stop();
         unsetenv("JACK_DEFAULT_SERVER");
     }
-    std::string name_;
-    pid_t pid_ = -1;
+    std::string name_ = "oxb-test-platform";
+    JackTestServer server_{name_, {"--no-realtime"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                           OXB_TEST_TMP "/jackd-platform.log"};
 };
 
 } // namespace
@@ -149,9 +122,7 @@ TEST_F(JackServer, ServerIsOneDeviceThatRunsClients)
     EXPECT_GT(a.lastTime.load(), 0);
 
     // The server quitting takes the device out of the list at the next scan.
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    server_.stop();
     waitFor([&] { return !jack->isAlive(); }, 2000);
     system.rescanHardware();
     EXPECT_EQ(system.device(jack->id()), nullptr);
@@ -241,21 +212,13 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
     ListWatch watch;
     ASSERT_EQ(system.addDeviceListListener(&ListWatch::heard, &watch), kNoError);
 
-    const pid_t server = fork();
-    if (server == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execlp("jackd", "jackd", "--no-realtime", "-t", "60000", "-n", name.c_str(), "-d", "dummy", "-r", "48000",
-               "-p", "256", "-C", "2", "-P", "2", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(server, 0);
+    JackTestServer server(name, {"--no-realtime", "-t", "60000"}, {"-r", "48000", "-p", "256", "-C", "2", "-P", "2"},
+                          OXB_TEST_TMP "/jackd-platform-plug.log");
     // A server that cannot start (the machine's JACK registry full, say) ends: that wakes the
     // wait too, instead of leaving it to wait for a list change that never comes.
     bool ended = false;
     std::thread reaper([&] {
-        waitpid(server, nullptr, 0);
+        server.reap();
         std::lock_guard guard(watch.lock);
         ended = true;
         watch.told.notify_all();
@@ -266,10 +229,10 @@ TEST(HardwareWatch, AJackServerStartedLaterJoinsTheListAndLeavesItWhenItStops)
         system.removeDeviceListListener(&ListWatch::heard, &watch);
         setenv("OXB_AUDIO_BACKENDS", "none", 1);
         unsetenv("JACK_DEFAULT_SERVER");
-        GTEST_SKIP() << "jackd could not start";
+        FAIL() << "the test's JACK server ended before it joined the list: " << server.account();
     }
 
-    kill(server, SIGTERM);
+    server.terminate();
     reaper.join();
     watch.until([&] { return !listed(uid); });
     EXPECT_GE(watch.calls, 2);

@@ -1,0 +1,146 @@
+#pragma once
+
+// A private JACK server for the tests that need one: jackd with the dummy driver under a server name
+// of the test's own, so a test never meets the user's server. Give it the same name in every run:
+// JACK's registry of servers (eight for the whole machine) keeps the slot of a server that died
+// without signing out, and only a server of the same name takes such a slot back. The tests that
+// start servers never run at once.
+//
+// jackd is one of the packages the project installs (tools/debian-packages.txt): a server that
+// cannot start is a fault of the machine the tests run on, and the test fails with what jackd said
+// instead of passing without having run.
+
+#include <jack/jack.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Platform::Audio::Test {
+
+class JackTestServer {
+public:
+    // Starts `jackd <options> -n <name> -d dummy <driver>`, its error output into `log`.
+    JackTestServer(std::string name, const std::vector<std::string>& options, const std::vector<std::string>& driver,
+                   std::filesystem::path log)
+        : name_(std::move(name)), log_(std::move(log))
+    {
+        std::vector<std::string> words{"jackd"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.insert(words.end(), {"-n", name_, "-d", "dummy"});
+        words.insert(words.end(), driver.begin(), driver.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        // Only one core of the test's own (a measurement pins the studio to one): the server keeps
+        // every other core. Otherwise the server runs where the test runs.
+        cpu_set_t mine;
+        CPU_ZERO(&mine);
+        const bool pinnedToOne = sched_getaffinity(0, sizeof mine, &mine) == 0 && CPU_COUNT(&mine) == 1;
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            const int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(devnull, 1);
+            dup2(out >= 0 ? out : devnull, 2);
+            if (pinnedToOne) {
+                cpu_set_t every;
+                CPU_ZERO(&every);
+                for (int core = 0; core < CPU_SETSIZE; ++core)
+                    CPU_SET(core, &every);
+                sched_setaffinity(0, sizeof every, &every);
+            }
+            execvp("jackd", argv.data());
+            static const char why[] = "jackd could not be run (is it installed?)\n";
+            [[maybe_unused]] const ssize_t told = write(2, why, sizeof why - 1);
+            _exit(127);
+        }
+    }
+
+    ~JackTestServer() { stop(); }
+
+    JackTestServer(const JackTestServer&) = delete;
+    JackTestServer& operator=(const JackTestServer&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& log() const { return log_; }
+
+    // Whether jackd has ended (it is reaped then).
+    bool ended()
+    {
+        if (pid_ <= 0 || reaped_)
+            return true;
+        if (waitpid(pid_, &status_, WNOHANG) != pid_)
+            return false;
+        reaped_ = true;
+        return true;
+    }
+
+    // Until a client can join, however long the machine takes to start the server; false when jackd
+    // ended first.
+    bool waitUntilUp()
+    {
+        for (;;) {
+            if (ended())
+                return false;
+            jack_status_t why;
+            if (jack_client_t* probe = jack_client_open("probe", JackOptions(JackNoStartServer | JackServerName), &why,
+                                                        name_.c_str())) {
+                jack_client_close(probe);
+                return true;
+            }
+            usleep(20000);
+        }
+    }
+
+    // Asks jackd to quit; reap() waits for it.
+    void terminate() const
+    {
+        if (pid_ > 0 && !reaped_)
+            kill(pid_, SIGTERM);
+    }
+
+    // Waits until jackd has ended; another thread may wait so while this one asks it to quit.
+    void reap()
+    {
+        if (pid_ > 0 && !reaped_ && waitpid(pid_, &status_, 0) == pid_)
+            reaped_ = true;
+    }
+
+    void stop()
+    {
+        terminate();
+        reap();
+    }
+
+    // How jackd ended and what it said, for a failure's message.
+    std::string account() const
+    {
+        std::string how = pid_ <= 0 ? "jackd could not be forked" : "jackd is running";
+        if (reaped_)
+            how = WIFEXITED(status_)     ? "jackd exited with " + std::to_string(WEXITSTATUS(status_))
+                  : WIFSIGNALED(status_) ? "jackd was killed by signal " + std::to_string(WTERMSIG(status_))
+                                         : "jackd ended";
+        std::ifstream in(log_);
+        return how + "; it said: " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string name_;
+    std::filesystem::path log_;
+    pid_t pid_ = -1;
+    std::atomic<bool> reaped_{false};
+    int status_ = 0;
+};
+
+} // namespace Platform::Audio::Test
