@@ -1,6 +1,7 @@
 // A JACK server's buffer size belongs to every program on it: the studio follows it, changes it only
 // when the user picks a size in the settings' audio pane, and puts the server's own size back when
-// it quits. Against a private `jackd -d dummy -p 128`, read with jack_bufsize as any user would.
+// it quits. Against a private `jackd -d dummy -p 128`, read with jack_bufsize as any user would, and
+// heard by a client of the test's own as the server takes each new size.
 
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
@@ -8,6 +9,7 @@
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Settings/AudioSettings.h"
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Audio/tests/JackTestServer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,12 +22,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <sstream>
 #include <sched.h>
@@ -34,6 +39,7 @@
 #include <unistd.h>
 
 using namespace OxbaneStudio;
+using Platform::Audio::Test::JackTestServer;
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,19 +60,77 @@ int serverFrames()
     return number.hasMatch() ? number.captured(1).toInt() : 0;
 }
 
-// What the server's buffer is once it took `wanted`: a new size reaches the server through its
-// request thread and driver restart, which a loaded machine can hold up, so this reads again until
-// the size is there or a minute went by; the size it last read either way.
-int serverFramesOnceAt(int wanted)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    int frames = serverFrames();
-    while (frames != wanted && std::chrono::steady_clock::now() < limit) {
-        usleep(50000);
-        frames = serverFrames();
+// The test's own client on the server, told of every buffer size the server takes: a new size
+// reaches the server through its request thread and driver restart, which a loaded machine can hold
+// up for long, and the server tells its clients when it has it.
+class BufferWatch {
+public:
+    explicit BufferWatch(const std::string& server)
+    {
+        jack_status_t why;
+        client_ = jack_client_open("buffer-watch", JackOptions(JackNoStartServer | JackServerName), &why, server.c_str());
+        if (!client_)
+            return;
+        jack_set_buffer_size_callback(client_, &BufferWatch::told, this);
+        // Only an active client hears of the server's changes; without a process callback it plays
+        // no part in the server's cycles.
+        if (jack_activate(client_) != 0) {
+            jack_client_close(client_);
+            client_ = nullptr;
+            return;
+        }
+        std::lock_guard guard(lock_);
+        if (sizes_.empty())
+            sizes_.push_back(int(jack_get_buffer_size(client_)));
     }
-    return frames;
-}
+    ~BufferWatch()
+    {
+        if (client_) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+        }
+    }
+    BufferWatch(const BufferWatch&) = delete;
+    BufferWatch& operator=(const BufferWatch&) = delete;
+
+    bool joined() const { return client_ != nullptr; }
+
+    // The server's buffer once it is `wanted` frames. The bound is against a hang only: the size it
+    // last had then.
+    int framesOnceAt(int wanted)
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait_for(guard, std::chrono::minutes(5), [&] { return !sizes_.empty() && sizes_.back() == wanted; });
+        return sizes_.empty() ? 0 : sizes_.back();
+    }
+
+    // The sizes the server has had since the watch joined, for a failure's message.
+    std::string sizes()
+    {
+        std::lock_guard guard(lock_);
+        std::string text;
+        for (const int frames : sizes_)
+            text += (text.empty() ? "" : ", ") + std::to_string(frames);
+        return "the server's buffer sizes since the test joined: " + text;
+    }
+
+private:
+    static int told(jack_nframes_t frames, void* self)
+    {
+        auto* watch = static_cast<BufferWatch*>(self);
+        {
+            std::lock_guard guard(watch->lock_);
+            watch->sizes_.push_back(int(frames));
+        }
+        watch->changed_.notify_all();
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<int> sizes_;
+};
 
 // The studio's own account of its device, for a failure's message.
 std::string deviceState(const AppModel& model)
@@ -154,71 +218,46 @@ std::string realTimeThreads()
     return text;
 }
 
+// Real-time scheduling, as a user's server has it, only when asked (OXB_JACK_REALTIME=1): a test
+// machine may not grant it.
+//
+// The server waits for a client's activation (and deactivation, and a new buffer size) to reach its
+// graph for ten client timeouts only, and without -t that timeout is two periods: 53 ms here. A busy
+// machine that kept the server's thread off a core that long made the studio's jack_activate fail.
+// With a minute's timeout the server waits for the graph change itself; a late client still shows in
+// its log as late.
+std::vector<std::string> serverOptions()
+{
+    return {std::getenv("OXB_JACK_REALTIME") ? "--realtime" : "--no-realtime", "-t", "60000"};
+}
+
+const std::vector<std::string> dummyDriver{"-r", "48000", "-p", "128", "-C", "4", "-P", "2"};
+
 struct JackBuffer : ::testing::Test {
-    // A name of the test's own, the same in every run: JACK's registry of servers (eight for the whole
-    // machine) keeps the slot of a server that died without signing out, and only a server of the
-    // same name takes such a slot back. The tests that start servers never run at once.
-    std::string server = "oxb-test-studio";
-    pid_t jackd = -1;
+    std::string server = "oxb-test-studio"; // one name in every run (see JackTestServer)
     fs::path serverLog = StudioTest::scratch("jack-server") / "jackd.log";
+    JackTestServer jackd{server, serverOptions(), dummyDriver, serverLog};
+    std::unique_ptr<BufferWatch> sizes;
 
     void SetUp() override
     {
-        jackd = fork();
-        if (jackd == 0) {
-            const int devnull = open("/dev/null", O_WRONLY);
-            const int log = open(serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(devnull, 1);
-            dup2(log >= 0 ? log : devnull, 2);
-            // The server keeps every core when the test runs pinned to one (see the recording below).
-            cpu_set_t every;
-            CPU_ZERO(&every);
-            for (int core = 0; core < CPU_SETSIZE; ++core)
-                CPU_SET(core, &every);
-            sched_setaffinity(0, sizeof every, &every);
-            // Real-time scheduling, as a user's server has it, only when asked (OXB_JACK_REALTIME=1):
-            // a test machine may not grant it.
-            const char* scheduling = std::getenv("OXB_JACK_REALTIME") ? "--realtime" : "--no-realtime";
-            // The server waits for a client's activation (and deactivation, and a new buffer size) to
-            // reach its graph for ten client timeouts only, and without -t that timeout is two periods:
-            // 53 ms here. A busy machine that kept the server's thread off a core that long made the
-            // studio's jack_activate fail. With a minute's timeout the server waits for the graph change
-            // itself; a late client still shows in its log as late.
-            execlp("jackd", "jackd", scheduling, "-t", "60000", "-n", server.c_str(), "-d", "dummy", "-r", "48000",
-                   "-p", "128", "-C", "4", "-P", "2", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(jackd, 0);
         setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-        // Up when a client can join, however long the machine takes to start it; gone when it exited.
-        for (;;) {
-            int status = 0;
-            if (waitpid(jackd, &status, WNOHANG) == jackd) {
-                jackd = -1;
-                GTEST_SKIP() << "jackd could not start";
-            }
-            jack_status_t why;
-            if (jack_client_t* probe = jack_client_open("probe", JackNoStartServer, &why)) {
-                jack_client_close(probe);
-                break;
-            }
-            usleep(20000);
-        }
+        ASSERT_TRUE(jackd.waitUntilUp()) << "the test's JACK server did not start: " << jackd.account();
+        sizes = std::make_unique<BufferWatch>(server);
+        ASSERT_TRUE(sizes->joined()) << "the test's own client could not join its JACK server: " << jackd.account();
         setenv("OXB_AUDIO_BACKENDS", "jack", 1);
         Platform::Audio::AudioSystem::shared().rescanHardware();
     }
 
     void TearDown() override
     {
-        // The studio's client leaves the server before the server stops: libjack can hang closing
-        // a client whose server went away before the client heard of it (a loaded machine delays
-        // the news).
+        // The studio's client, and the test's own, leave the server before the server stops: libjack
+        // can hang closing a client whose server went away before the client heard of it (a loaded
+        // machine delays the news).
         setenv("OXB_AUDIO_BACKENDS", "none", 1);
         Platform::Audio::AudioSystem::shared().rescanHardware();
-        if (jackd > 0) {
-            kill(jackd, SIGTERM);
-            waitpid(jackd, nullptr, 0);
-        }
+        sizes.reset();
+        jackd.stop();
         unsetenv("JACK_DEFAULT_SERVER");
     }
 
@@ -266,16 +305,18 @@ TEST_F(JackBuffer, TheStudioFollowsTheServerAndPutsBackTheSizeItWasAskedFor)
     ASSERT_NE(size, nullptr);
     size->trigger();
     EXPECT_EQ(model.engine.bufferFrames(), 256) << deviceState(model);
-    EXPECT_EQ(serverFramesOnceAt(256), 256) << deviceState(model);
+    EXPECT_EQ(sizes->framesOnceAt(256), 256) << sizes->sizes() << "; " << deviceState(model);
+    EXPECT_EQ(serverFrames(), 256);
     model.terminate(); // what quitting (the menu, SIGTERM) runs
-    EXPECT_EQ(serverFramesOnceAt(128), 128);
+    EXPECT_EQ(sizes->framesOnceAt(128), 128) << sizes->sizes();
+    EXPECT_EQ(serverFrames(), 128);
 }
 
 // A JACK server started while the studio runs shows in its device list, and goes from it when it
 // quits: the studio hears of both from the platform's watch, nobody scans by hand.
 TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns)
 {
-    const std::string server = "oxb-test-studio-plug"; // one name in every run (see JackBuffer)
+    const std::string server = "oxb-test-studio-plug"; // one name in every run (see JackTestServer)
     const std::string uid = "jack:" + server;
     setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "jack", 1);
@@ -288,26 +329,14 @@ TEST(JackHotPlug, TheStudiosDeviceListFollowsAServerStartedAndStoppedWhileItRuns
     };
     ASSERT_FALSE(listed());
 
-    const fs::path serverLog = StudioTest::scratch("jack-hot-plug") / "jackd.log";
-    const pid_t jackd = fork();
-    if (jackd == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        const int log = open(serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, 1);
-        dup2(log >= 0 ? log : devnull, 2);
-        execlp("jackd", "jackd", "--no-realtime", "-t", "60000", "-n", server.c_str(), "-d", "dummy", "-r", "48000",
-               "-p", "128", "-C", "4", "-P", "2", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(jackd, 0);
-    // A server that cannot start says why on its error output (JACK's registry of servers is full
-    // when eight servers of other names ended without leaving it, for one).
-    EXPECT_TRUE(StudioTest::waitFor(listed, [&] { return waitpid(jackd, nullptr, WNOHANG) == jackd; }))
-        << "jackd ended before the studio saw it; it said: "
-        << std::string(std::istreambuf_iterator<char>(std::ifstream(serverLog).rdbuf()), {});
+    JackTestServer jackd(server, {"--no-realtime", "-t", "60000"}, dummyDriver,
+                         StudioTest::scratch("jack-hot-plug") / "jackd.log");
+    // A server that cannot start ends (JACK's registry of servers is full when eight servers of
+    // other names ended without leaving it, for one), and the wait with it.
+    EXPECT_TRUE(StudioTest::waitFor(listed, [&] { return jackd.ended(); }))
+        << "the test's JACK server ended before the studio saw it: " << jackd.account();
 
-    kill(jackd, SIGTERM);
-    waitpid(jackd, nullptr, 0);
+    jackd.stop();
     EXPECT_TRUE(StudioTest::waitFor([&] { return !listed(); }));
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
     unsetenv("JACK_DEFAULT_SERVER");
