@@ -14,6 +14,7 @@ Usage: find_accessible.py <pid> <accessible name> <seconds to wait> [--gone | --
 Exit status 2 when the element did not show (or go) in time.
 """
 import json
+import os
 import subprocess
 import sys
 import time
@@ -24,16 +25,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-
-def application_of(desktop, pid):
-    for index in range(desktop.childCount):
-        try:
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except GLib.GError:
-            continue
-    return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Platform", "ViewKit",
+                                "tests", "atspi"))
+from atspi_registry import application_of, wait_for_news  # noqa: E402
 
 
 def showing_named(node, name):
@@ -143,10 +137,7 @@ def main():
                 return 0
         # Each announcement on the main context (or a tenth of a second without one) is a reason to
         # look again.
-        wake = GLib.timeout_add(100, lambda: False)
-        context.iteration(True)
-        if context.find_source_by_id(wake) is not None:
-            GLib.source_remove(wake)
+        wait_for_news(context)
     print(f"{name!r} {'still showing' if gone else 'never showed'} in process {pid}", file=sys.stderr)
     return 2
 

@@ -7,6 +7,7 @@ for it to join the registry), walks every element under it and prints one JSON a
 Usage: read_accessible_names.py <pid> [<seconds to wait for the application>]
 """
 import json
+import os
 import sys
 import time
 
@@ -16,17 +17,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-
-def application_of(desktop, pid):
-    for index in range(desktop.childCount):
-        try:
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except GLib.GError:
-            # An application that left the registry between the count and the read.
-            continue
-    return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "Platform", "ViewKit",
+                                "tests", "atspi"))
+from atspi_registry import application_of, wait_for_news  # noqa: E402
 
 
 def wait_for_application(pid, seconds):
@@ -41,10 +34,7 @@ def wait_for_application(pid, seconds):
         app = application_of(desktop, pid)
         if app is not None:
             return app
-        wake = GLib.timeout_add(100, lambda: False)
-        context.iteration(True)
-        if context.find_source_by_id(wake) is not None:
-            GLib.source_remove(wake)
+        wait_for_news(context)
     return None
 
 
