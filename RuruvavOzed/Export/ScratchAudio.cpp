@@ -18,6 +18,26 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
+// All `size` bytes at `offset` through pread or pwrite, over short counts and interruptions; a
+// count of 0 (the file's end, a full disk) fails with `atEnd`.
+template <class Transfer>
+void whole(const Transfer& transfer, char* bytes, std::size_t size, off_t offset, int atEnd, const char* what)
+{
+    while (size > 0) {
+        const ssize_t done = transfer(bytes, size, offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            if (done == 0)
+                errno = atEnd;
+            fail(what);
+        }
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+        offset += done;
+    }
+}
+
 } // namespace
 
 ScratchAudio::ScratchAudio(const std::filesystem::path& folder, int channels) : channels_(std::max(channels, 1))
@@ -50,22 +70,11 @@ void ScratchAudio::append(const float* const* channels, std::size_t frames)
             peak_ = std::max(peak_, std::fabs(x));
             interleaved_[i * count + c] = x;
         }
-    const char* bytes = reinterpret_cast<const char*>(interleaved_.data());
-    std::size_t left = interleaved_.size() * sizeof(float);
-    off_t at = static_cast<off_t>(frames_) * static_cast<off_t>(count * sizeof(float));
-    while (left > 0) {
-        const ssize_t done = ::pwrite(fd_, bytes, left, at);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = ENOSPC;
-            fail("Cannot write the export's scratch file");
-        }
-        bytes += done;
-        left -= static_cast<std::size_t>(done);
-        at += done;
-    }
+    const int fd = fd_;
+    whole([fd](char* bytes, std::size_t size, off_t offset) { return ::pwrite(fd, bytes, size, offset); },
+          reinterpret_cast<char*>(interleaved_.data()), interleaved_.size() * sizeof(float),
+          static_cast<off_t>(frames_) * static_cast<off_t>(count * sizeof(float)), ENOSPC,
+          "Cannot write the export's scratch file");
     frames_ += static_cast<std::int64_t>(frames);
 }
 
@@ -75,22 +84,10 @@ void ScratchAudio::read(std::int64_t at, std::size_t n, float* const* channels) 
     const std::size_t have =
         at < frames_ ? static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), frames_ - at)) : 0;
     interleaved_.resize(have * count);
-    char* bytes = reinterpret_cast<char*>(interleaved_.data());
-    std::size_t left = interleaved_.size() * sizeof(float);
-    off_t from = static_cast<off_t>(at) * static_cast<off_t>(count * sizeof(float));
-    while (left > 0) {
-        const ssize_t done = ::pread(fd_, bytes, left, from);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = EIO;
-            fail("Cannot read the export's scratch file");
-        }
-        bytes += done;
-        left -= static_cast<std::size_t>(done);
-        from += done;
-    }
+    const int fd = fd_;
+    whole([fd](char* bytes, std::size_t size, off_t offset) { return ::pread(fd, bytes, size, offset); },
+          reinterpret_cast<char*>(interleaved_.data()), interleaved_.size() * sizeof(float),
+          static_cast<off_t>(at) * static_cast<off_t>(count * sizeof(float)), EIO, "Cannot read the export's scratch file");
     for (std::size_t c = 0; c < count; ++c) {
         for (std::size_t i = 0; i < have; ++i)
             channels[c][i] = interleaved_[i * count + c];
