@@ -15,6 +15,10 @@
 #include <mutex>
 #include <vector>
 
+namespace Platform::Units {
+class OfflineRenderGraph;
+}
+
 namespace RuruvavOzed {
 
 class BoardChain {
@@ -44,6 +48,44 @@ public:
 
     // Frames of delay the units report together, rounded, never below 0.
     int64_t latencyPad() const;
+
+    // A print made a block at a time, for audio too long to hold: the print asks `dry` for the
+    // input's frames as it needs them (reading ahead by the units' delay) and each read() hands out
+    // its next frames, the same samples render makes of the whole input. The chain is taken for
+    // the print's life; progress and cancel work as render's. Throws as render does, from the
+    // constructor or a read.
+    class Stream {
+    public:
+        using Input = std::function<void(int64_t from, size_t frames, float* out)>;
+
+        Stream(BoardChain& chain, int64_t length, Input dry, const RenderCancel* cancel = nullptr,
+               std::function<void(double)> progress = {});
+        ~Stream();
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+
+        // The print's next `frames` frames into `out`; silence past the input's length.
+        void read(size_t frames, float* out);
+
+    private:
+        // Renders the graph's next block into `held_`.
+        void renderBlock();
+
+        BoardChain& chain_;
+        int64_t length_;
+        Input dry_;
+        const RenderCancel* cancel_;
+        std::function<void(double)> progress_;
+        std::unique_lock<std::mutex> lock_;
+        std::unique_ptr<Platform::Units::OfflineRenderGraph> graph_;
+        int64_t pad_ = 0;
+        int64_t total_ = 0;
+        int64_t rendered_ = 0;  // frames the graph has rendered
+        int64_t delivered_ = 0; // frames of the print read
+        std::vector<float> input_, left_, right_;
+        std::vector<float> held_; // print frames rendered and not yet read, from heldAt_
+        size_t heldAt_ = 0;
+    };
 
 private:
     Board board_;

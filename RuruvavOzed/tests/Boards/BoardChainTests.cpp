@@ -332,3 +332,25 @@ TEST(SpaceModel, SetsKnobsAndRendersBothSides) {
     EXPECT_GT(energy, 0);   // the plate rings on after the impulse
     EXPECT_FALSE(SpacePedals::kind(SpacePedal::plate).empty());
 }
+
+TEST(BoardChain, APrintReadInBlocksOfAnySizeIsTheWholeRender) {
+    // A fresh chain for every print: the chorus's drift wanders on from one print to the next.
+    const auto input = guitarish(48000 * 3 + 77);
+    const auto whole = BoardChain(spaceBoard(), 48000, registry()).render(input);
+    // Block sizes that fall across the graph's blocks, the latency pad and the input's end.
+    for (const size_t block : {size_t(1000), size_t(4096), size_t(4097), size_t(48000)}) {
+        SCOPED_TRACE(block);
+        BoardChain chain(spaceBoard(), 48000, registry());
+        std::vector<int64_t> asked;
+        BoardChain::Stream print(chain, int64_t(input.size()), [&](int64_t from, size_t frames, float* out) {
+            asked.push_back(from);
+            std::copy_n(input.data() + from, frames, out);
+        });
+        std::vector<float> out(input.size() + 500, 1.0f);
+        for (size_t at = 0; at < out.size(); at += block)
+            print.read(std::min(block, out.size() - at), out.data() + at);
+        EXPECT_EQ(std::memcmp(out.data(), whole.data(), whole.size() * sizeof(float)), 0);
+        EXPECT_TRUE(std::all_of(out.begin() + std::ptrdiff_t(input.size()), out.end(), [](float x) { return x == 0; }));
+        EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end())) << "the input is read once, in order";
+    }
+}
