@@ -16,7 +16,6 @@
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/JSONWriter.h"
-#include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 #include "RuruvavOzed/Song/TrackReader.h"
@@ -298,8 +297,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
     stems.reserve(static_cast<std::size_t>(recorded));
     std::vector<const Track*> mixTracks, noVocalsTracks;
     {
-        // A boarded track's recording and print, held one track at a time while the board prints it.
-        std::vector<float> recording, print;
+        std::vector<float> dry(blockFrames), printed(blockFrames);
         for (const Track& track : song.tracks) {
             if (song.segments(track.id).empty())
                 continue;
@@ -308,17 +306,31 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
             bool changed = false;
             const std::optional<Board> board = song.board(track.id);
             if (through && board && !board->sounding().empty()) {
-                Render::track(track.id, document, length, recording);
-                print = through(track, recording);
+                // The board prints the track onto disk; the print counts as changed when a sample differs.
+                TrackReader input(track.id, document, length);
+                const TrackPrint print =
+                    through(track, length, [&input](std::int64_t from, std::size_t frames, float* out) {
+                        input.read(from, frames, out);
+                    });
                 std::string pedals;
                 for (const BoardSlot& slot : board->sounding())
                     pedals += (pedals.empty() ? "" : " \u2192 ") + slot.name;
                 boarded.push_back(track.name + " \u2014 " + board->name + " (" + pedals + ")");
-                changed = print != recording;
-                if (changed) {
-                    stem.print = std::make_unique<ScratchAudio>(work, 1);
-                    const float* channel = print.data();
-                    stem.print->append(&channel, print.size());
+                if (print) {
+                    auto scratch = std::make_unique<ScratchAudio>(work, 1);
+                    for (std::int64_t at = 0; at < length; at += static_cast<std::int64_t>(blockFrames)) {
+                        steps.check();
+                        const auto n = static_cast<std::size_t>(
+                            std::min<std::int64_t>(static_cast<std::int64_t>(blockFrames), length - at));
+                        print(n, printed.data());
+                        stem.reader.read(at, n, dry.data());
+                        changed = changed || !std::equal(printed.begin(), printed.begin() + static_cast<std::ptrdiff_t>(n),
+                                                         dry.begin());
+                        const float* channel = printed.data();
+                        scratch->append(&channel, n);
+                    }
+                    if (changed)
+                        stem.print = std::move(scratch);
                 }
                 --passSteps;
                 steps.done();

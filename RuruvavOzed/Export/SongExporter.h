@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,9 +32,14 @@ struct Track;
 
 namespace Exporter {
 
-/// Prints a track's mono recording through its board; may throw. Returns as many samples as it
-/// was given, or the recording itself when the track has no board.
-using Print = std::function<std::vector<float>(const Track& track, const std::vector<float>& recording)>;
+/// Reads frames [from, from + frames) of a track's dry recording into `out`.
+using DryAudio = std::function<void(std::int64_t from, std::size_t frames, float* out)>;
+/// A track's print through its board, made a block at a time: each call hands out its next
+/// frames. May throw.
+using TrackPrint = std::function<void(std::size_t frames, float* out)>;
+/// Starts printing a track of `length` frames through its board, which reads the dry recording
+/// as it needs it; none when the track is heard as recorded. May throw.
+using Print = std::function<TrackPrint(const Track& track, std::int64_t length, DryAudio dry)>;
 
 inline constexpr float clickGain = 0.8f;
 inline constexpr const char* noVocalsName = "Reference mix (no vocals).wav";

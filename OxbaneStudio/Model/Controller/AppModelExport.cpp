@@ -101,11 +101,17 @@ void AppModel::exportPackage(const ExportOptions& options)
     const std::function<void(double)> progress = busyReporter();
 
     SongDocument document = *doc;
-    const Exporter::Print through = [chains, cancel, song = document.song](const Track& track,
-                                                                           const std::vector<float>& recording) {
+    // Each print takes its board's chain while it runs: the export prints one track at a time.
+    const Exporter::Print through = [chains, cancel, song = document.song](const Track& track, std::int64_t length,
+                                                                           Exporter::DryAudio dry) {
         const std::optional<Board> board = song.board(track.id);
         const auto chain = board ? chains->find(board->id) : chains->end();
-        return chain == chains->end() ? recording : chain->second->render(recording, {}, cancel.get());
+        if (chain == chains->end())
+            return Exporter::TrackPrint{};
+        auto print = std::make_shared<BoardChain::Stream>(*chain->second, length, std::move(dry), cancel.get());
+        return Exporter::TrackPrint([print, owner = chain->second](std::size_t frames, float* out) {
+            print->read(frames, out);
+        });
     };
 
     struct Outcome {

@@ -11,6 +11,7 @@
 
 #include "RuruvavOzed/tests/TestFiles.h"
 #include "ExportBuses.h"
+#include "SamplePrint.h"
 
 #include <QCryptographicHash>
 
@@ -93,13 +94,7 @@ SongDocument everyKindOfTrack(const std::string& folder)
 }
 
 // A board print that changes every sample on its own, as a drive does.
-std::vector<float> crunch(const Track&, const std::vector<float>& x)
-{
-    std::vector<float> y(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i)
-        y[i] = 0.6f * std::tanh(3.0f * x[i]);
-    return y;
-}
+const Exporter::Print crunch = OxbaneTestSupport::samplePrint([](float x) { return 0.6f * std::tanh(3.0f * x); });
 
 // The file's SHA-256 in hex, with a WAV file's date and time and the Live Set's folder and dates set aside.
 std::string digest(const fs::path& file, const fs::path& folder)

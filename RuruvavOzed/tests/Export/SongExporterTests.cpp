@@ -9,6 +9,7 @@
 
 #include "RuruvavOzed/tests/TestFiles.h"
 #include "ExportBuses.h"
+#include "SamplePrint.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -74,13 +75,7 @@ SongDocument fixtureSong(const std::string& folder)
     return doc;
 }
 
-std::vector<float> halved(const Track&, const std::vector<float>& x)
-{
-    std::vector<float> y(x);
-    for (float& v : y)
-        v *= 0.5f;
-    return y;
-}
+const Exporter::Print halved = OxbaneTestSupport::samplePrint([](float x) { return x * 0.5f; });
 
 std::string tool(const std::string& command)
 {
@@ -248,10 +243,18 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
     for (Track& t : doc.song.tracks)
         doc.song.attach(driveBoard("B", "Drive"), t.id);
     int calls = 0;
-    const Exporter::Print failing = [&](const Track& t, const std::vector<float>& x) {
-        if (++calls == 3)
-            throw std::runtime_error("The board could not print");
-        return halved(t, x);
+    const Exporter::Print failing = [&](const Track& t, std::int64_t length,
+                                        Exporter::DryAudio dry) -> Exporter::TrackPrint {
+        Exporter::TrackPrint print = halved(t, length, std::move(dry));
+        if (++calls < 3)
+            return print;
+        // The third board fails half-way through its print.
+        return [print, length, done = std::int64_t(0)](std::size_t frames, float* out) mutable {
+            done += static_cast<std::int64_t>(frames);
+            if (done > length / 2)
+                throw std::runtime_error("The board could not print");
+            print(frames, out);
+        };
     };
     EXPECT_THROW(Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, failing), std::runtime_error);
     EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
@@ -428,7 +431,7 @@ TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
 
     // A print that stops on the flag it shares with the export ends it as stopped too.
     RenderCancel cancel;
-    const Exporter::Print stopping = [&](const Track&, const std::vector<float>&) -> std::vector<float> {
+    const Exporter::Print stopping = [&](const Track&, std::int64_t, Exporter::DryAudio) -> Exporter::TrackPrint {
         cancel.cancel();
         throw std::runtime_error("The render was stopped.");
     };
