@@ -71,6 +71,13 @@ private:
 // Every text `view` paints, in painting order, children included.
 inline QList<PaintedText> paintedTexts(QWidget& view)
 {
+    // Rendering a view that was never shown lays its window out first, which can resize the view after
+    // the device took its size: a first pass lays it out, the second is recorded at its real size.
+    if (!view.isVisible()) {
+        TextRecordingDevice layingOut(view.size());
+        QPainter painter(&layingOut);
+        view.render(&painter);
+    }
     TextRecordingDevice device(view.size());
     {
         QPainter painter(&device);
