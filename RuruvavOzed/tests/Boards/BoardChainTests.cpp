@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 using namespace RuruvavOzed;
 namespace Units = Platform::Units;
@@ -241,7 +243,15 @@ TEST(SpacePedals, TableAndComponents) {
 
     SpacePedals::registerAll();
     SpacePedals::registerAll();
-    EXPECT_EQ(Units::UnitRegistry::shared().components({0, 0, EffectComponent::code("Oxbn")}).size(), 17u);
+    // Registering twice leaves each space pedal there once. The shared registry also holds the house's
+    // other units that earlier tests in this process registered, so only the space pedals are counted.
+    std::vector<SpacePedal> registered;
+    for (const auto& component : Units::UnitRegistry::shared().components({0, 0, EffectComponent::code("Oxbn")}))
+        if (const auto pedal = SpacePedals::of(EffectComponent{component.description.type, component.description.subType,
+                                                               component.description.manufacturer}))
+            registered.push_back(*pedal);
+    std::sort(registered.begin(), registered.end());
+    EXPECT_EQ(registered, std::vector<SpacePedal>(SpacePedals::allCases().begin(), SpacePedals::allCases().end()));
     auto unit = Units::UnitRegistry::shared().instantiate({EffectComponent::code("aufx"), EffectComponent::code("Stap"), EffectComponent::code("Oxbn")});
     EXPECT_EQ(unit->name(), "Oxbane: Dust");
     EXPECT_EQ(unit->parameters()[0].identifier, "time");
