@@ -3,6 +3,7 @@
 #include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
+#include "VornDocKit/Renderer/VornDocChunkParking.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 #include "VornDocKit/Renderer/VornDocSlicedDeletion.h"
 
@@ -23,9 +24,9 @@ using VorndocRender::NativeBlock;
 namespace {
 
 // The blocks' column inside the scroll area.
-QWidget* makeContent(QScrollArea* scroll)
+VornDocParkingColumn* makeContent(QScrollArea* scroll)
 {
-    auto* content = new VornDocColumnWidget;
+    auto* content = new VornDocParkingColumn;
     content->setObjectName(QStringLiteral("vorndoc.renderer.content"));
     scroll->setWidget(content);
     return content;
@@ -65,8 +66,17 @@ VornDocRenderer::VornDocRenderer(QWidget* parent, Seams seams, const BlockRegist
       content_(makeContent(scroll_)),
       layout_(makeLayout(content_)),
       chunks_(std::make_unique<VornDocRowChunks>(layout_, 1)),
+      parking_(std::make_unique<VornDocChunkParking>(*chunks_, scroll_, content_)),
       children_(*chunks_, BlockChildList::Level::kept, registry)
 {
+    content_->setParking(parking_.get());
+    // The top door comes before every block in the focus chain, being made before them; the end door
+    // is moved after the last block each time blocks are drawn.
+    for (VornDocFocusDoor*& door : doors_) {
+        door = new VornDocFocusDoor(content_);
+        door->setParking(parking_.get());
+    }
+    doors_[1]->setObjectName(QStringLiteral("vorndoc.renderer.endDoor"));
     scroll_->setObjectName(QStringLiteral("vorndoc.renderer.scroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -76,7 +86,28 @@ VornDocRenderer::VornDocRenderer(QWidget* parent, Seams seams, const BlockRegist
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
     content_->installEventFilter(this);
+    scroll_->viewport()->installEventFilter(this);
     sync();
+}
+
+QWidget* VornDocRenderer::content() const
+{
+    return content_;
+}
+
+void VornDocRenderer::placeEndDoor()
+{
+    // Widgets join the end of their window's focus chain as they are made: the newest, if it is a
+    // block's, is the document's last, and a door made now follows it. (Qt moves no widget after one
+    // that takes no focus, as most of a block's are.)
+    QWidget* newest = window()->previousInFocusChain();
+    if (newest == doors_[1] || !content_->isAncestorOf(newest)) return;
+    auto* door = new VornDocFocusDoor(content_);
+    door->setObjectName(doors_[1]->objectName());
+    door->setParking(parking_.get());
+    door->show();
+    delete doors_[1];
+    doors_[1] = door;
 }
 
 VornDocRenderer::~VornDocRenderer()
@@ -84,13 +115,22 @@ VornDocRenderer::~VornDocRenderer()
     QElapsedTimer clock;
     clock.start();
     // The scroll view steps aside, hidden, into the host: it stays in the same window, as leaving it
-    // would also walk the window's focus chain and repaint records for every block. A host deleting
-    // all its children has let go of this renderer already; the scroll view leaves the window then.
+    // would also walk the window's focus chain and repaint records for every block. Only the chunks
+    // near the viewport are shown, so only their widgets are walked as it hides. A host deleting all
+    // its children has let go of this renderer already; the scroll view leaves the window then.
     // What goes later draws nothing; its pencils and editor called back only through this renderer,
     // which Qt disconnects as it goes. The blocks go a row at a time, from the next turn on when the
     // hiding took a slice's time already.
     QWidget* host = parentWidget();
     if (host && !host->children().contains(this)) host = nullptr;
+    content_->removeEventFilter(this);
+    scroll_->viewport()->removeEventFilter(this);
+    content_->setParking(nullptr);
+    for (VornDocFocusDoor* door : doors_) door->setParking(nullptr);
+    parking_.reset();
+    // The focus goes with the document, as it goes with any widget deleted: Qt moving it on past the
+    // hidden document walked the focus chain through every widget of it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && scroll_->isAncestorOf(focus)) focus->clearFocus();
     QList<QWidget*> containers{content_};
     for (int i = 0; i < chunks_->chunkCount(); ++i) containers << chunks_->chunkAt(i);
     scroll_->setObjectName(QString());
@@ -230,10 +270,13 @@ void VornDocRenderer::syncRows()
             pencils_.push_back(pencil);
         }
     }
-    if (pencils_.empty()) return;
-    // A row replaced since is watched too, so that its pencil follows it.
-    for (int i = 0; i < children_.count(); ++i) children_.widgetAt(i)->installEventFilter(this);
-    placePencils();
+    if (!pencils_.empty()) {
+        // A row replaced since is watched too, so that its pencil follows it.
+        for (int i = 0; i < children_.count(); ++i) children_.widgetAt(i)->installEventFilter(this);
+        placePencils();
+    }
+    placeEndDoor();
+    parking_->update();
 }
 
 void VornDocRenderer::showRows()
@@ -355,6 +398,11 @@ bool VornDocRenderer::event(QEvent* event)
 
 bool VornDocRenderer::eventFilter(QObject* watched, QEvent* event)
 {
+    // Scrolled, laid out again, shown or given another height: the chunks near the viewport now show
+    // before it is painted.
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show;
+    if ((watched == content_ || watched == scroll_->viewport()) && moved) parking_->update();
+    if (watched == scroll_->viewport()) return QWidget::eventFilter(watched, event);
     if (watched == content_ && event->type() == QEvent::Move) {
         // The content's top measured from the scroll view's top: 0 at rest, lower as the person scrolls.
         const int offset = content_->y();

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ class QVBoxLayout;
 
 namespace VornDocKit {
 
+class VornDocChunkParking;
+class VornDocFocusDoor;
+class VornDocParkingColumn;
 class VornDocPencilButton;
 class VornDocRowChunks;
 
@@ -76,7 +80,7 @@ public:
     // The pencil over block `index`, null while no seam wants pencils.
     VornDocPencilButton* pencil(int index) const;
     QWidget* header() const { return header_; }
-    QWidget* content() const { return content_; }
+    QWidget* content() const;
     QScrollArea* scrollArea() const { return scroll_; }
     QColor pencilTint() const;
 
@@ -105,12 +109,17 @@ private:
     void pencilPressed(int index);
     void closeEditor();
     std::optional<int> activeRow() const;
+    void placeEndDoor();
 
     Seams seams_;
     QScrollArea* scroll_;
-    QWidget* content_;
+    VornDocParkingColumn* content_;
     QVBoxLayout* layout_;
     std::unique_ptr<VornDocRowChunks> chunks_;
+    // Chunks far from the viewport rest hidden (VornDocChunkParking.h); the doors before and after the
+    // blocks in the focus chain bring Tab's focus in to the blocks of parked chunks.
+    std::unique_ptr<VornDocChunkParking> parking_;
+    std::array<VornDocFocusDoor*, 2> doors_{};
     BlockChildList children_;
     QWidget* header_ = nullptr;
     QWidget* editor_ = nullptr;

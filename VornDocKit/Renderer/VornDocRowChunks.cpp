@@ -1,14 +1,41 @@
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
+#include "VornDocKit/Renderer/VornDocChunkParking.h"
 #include "VornDocKit/Renderer/VornDocLayoutBatch.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace VornDocKit {
+
+namespace {
+
+// A chunk keeps its place and height in the document while it is parked.
+class RowChunk final : public VornDocColumnWidget {
+public:
+    explicit RowChunk(QWidget* parent) : VornDocColumnWidget(parent)
+    {
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // Qt lays out a hidden widget's layout only when it shows: a row of a parked chunk that changed
+        // its height would move everything below it under the reader then. Laid out now, the chunk tells
+        // the document its new height.
+        if (event->type() == QEvent::LayoutRequest && VornDocChunkParking::isParked(this) && layout()) layout()->activate();
+        return VornDocColumnWidget::event(event);
+    }
+};
+
+} // namespace
 
 VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
     : column_(column), content_(column->parentWidget()), firstIndex_(firstIndex)
@@ -52,7 +79,7 @@ VornDocRowChunks::Chunk& VornDocRowChunks::touch(std::size_t position)
     Q_ASSERT(depth_ > 0);
     const std::size_t index = position / rowsPerChunk;
     if (index == chunks_.size()) {
-        auto* widget = new VornDocColumnWidget(content_);
+        auto* widget = new RowChunk(content_);
         widget->setObjectName(QStringLiteral("vorndoc.renderer.chunk"));
         auto* layout = new VornDocTopColumn(widget);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +91,7 @@ VornDocRowChunks::Chunk& VornDocRowChunks::touch(std::size_t position)
         chunks_.push_back(Chunk{widget, nullptr});
     }
     Chunk& chunk = chunks_.at(index);
+    if (!chunk.batch && VornDocChunkParking::isParked(chunk.widget) && content_->isVisible()) chunk.widget->show();
     if (!chunk.batch) {
         chunk.batch = std::make_unique<VornDocLayoutBatch>(chunk.widget);
         touched_.push_back(index);

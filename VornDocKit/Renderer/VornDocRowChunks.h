@@ -47,12 +47,14 @@ public:
 
     void begin() override;
     void end() override;
+    bool isEditing() const { return depth_ > 0; }
     QWidget* parentFor(std::size_t position) override;
     void place(std::size_t position, QWidget* view, QWidget* replaced) override;
     void remove(std::size_t position, QWidget* view) override;
 
     // The chunk of row `position` and its layout, suspended until the edit ends (one must stand); the
-    // chunk is made when `position` is the first row after the last chunk.
+    // chunk is made when `position` is the first row after the last chunk. A parked chunk is shown for
+    // the edit (VornDocChunkParking.h), so that its rows come and go as in any shown chunk.
     QWidget* chunkFor(std::size_t position);
     QBoxLayout* layoutFor(std::size_t position);
     // Which chunk `widget` is, -1 for none.

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace VornDocKit;
@@ -46,6 +49,27 @@ std::vector<NativeBlock> sampleDocument()
     };
 }
 
+// A window in the scheme's colours, its renderer filling it and drawing on the window's ground.
+struct DocumentWindow {
+    QWidget window;
+    VornDocRenderer* renderer;
+
+    DocumentWindow(Scheme scheme, VornDocReadingStyle style, VornDocRenderer::Seams seams = {})
+    {
+        window.setPalette(SystemChrome::palette(scheme));
+        window.setAutoFillBackground(true);
+        VornDocEnvironment environment;
+        environment.colorScheme = scheme;
+        environment.readingStyle = style;
+        VornDocEnvironment::set(&window, environment);
+        renderer = new VornDocRenderer(&window, std::move(seams));
+        renderer->scrollArea()->viewport()->setAutoFillBackground(false);
+        renderer->content()->setAutoFillBackground(false);
+        (new QVBoxLayout(&window))->addWidget(renderer);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+    }
+};
+
 TEST(DocumentPictures, BothAppearancesAndBothReadingStyles)
 {
     kitTestApp();
@@ -55,26 +79,17 @@ TEST(DocumentPictures, BothAppearancesAndBothReadingStyles)
     for (const Scheme scheme : {Scheme::light, Scheme::dark}) {
         for (const VornDocReadingStyle style : {VornDocReadingStyle::standard, VornDocReadingStyle::dorIdu}) {
             const QPalette palette = SystemChrome::palette(scheme);
-            QWidget window;
-            window.setPalette(palette);
-            window.setAutoFillBackground(true);
-            VornDocEnvironment environment;
-            environment.colorScheme = scheme;
-            environment.readingStyle = style;
-            VornDocEnvironment::set(&window, environment);
             VornDocRenderer::Seams seams;
             seams.onEditBlock = [](int, const NativeBlock&) {};
-            auto* renderer = new VornDocRenderer(&window, seams);
-            renderer->scrollArea()->viewport()->setAutoFillBackground(false);
-            renderer->content()->setAutoFillBackground(false);
+            DocumentWindow shown(scheme, style, seams);
+            QWidget& window = shown.window;
+            VornDocRenderer* renderer = shown.renderer;
             auto* header = new QLabel(QStringLiteral("Session 12 · notes"));
             QPalette headerPalette = header->palette();
             headerPalette.setColor(QPalette::WindowText, palette.color(QPalette::WindowText));
             header->setPalette(headerPalette);
             renderer->setHeader(header);
             renderer->show(sampleDocument());
-            (new QVBoxLayout(&window))->addWidget(renderer);
-            window.layout()->setContentsMargins(0, 0, 0, 0);
             window.resize(720, 1180);
             window.show();
             window.layout()->activate();
@@ -101,6 +116,51 @@ TEST(DocumentPictures, BothAppearancesAndBothReadingStyles)
                     inked = scheme == Scheme::light ? picture.pixelColor(x, y).lightness() < 80
                                                     : picture.pixelColor(x, y).lightness() > 180;
             EXPECT_TRUE(inked) << name.toStdString();
+        }
+    }
+}
+
+// The middle of a long document, reached by the wheel: the rows there, which rested hidden while far
+// from the viewport, are drawn as the rows at its top are.
+TEST(DocumentPictures, TheMiddleOfALongDocumentScrolledTo)
+{
+    kitTestApp();
+    VornDocFonts::registerBundledFonts();
+    const QString folder = QStringLiteral(OXB_TEST_TMP "/pictures");
+    QDir().mkpath(folder);
+    std::vector<NativeBlock> blocks;
+    for (int i = 0; i < 640; ++i)
+        blocks.push_back(proseBlock(QStringLiteral("## Session %1\nThe **low end** sits under the kick; keep `sub-bass` below "
+                                                   "40 Hz and compare with the reference before the bounce.")
+                                        .arg(i)
+                                        .toUtf8()
+                                        .constData()));
+    for (const Scheme scheme : {Scheme::light, Scheme::dark}) {
+        DocumentWindow shown(scheme, VornDocReadingStyle::standard);
+        QWidget& window = shown.window;
+        VornDocRenderer* renderer = shown.renderer;
+        window.resize(720, 900);
+        window.show();
+        renderer->show(blocks);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == renderer->blockCount(); }, 60'000));
+        QScrollBar* bar = renderer->scrollArea()->verticalScrollBar();
+        QWidget* viewport = renderer->scrollArea()->viewport();
+        while (bar->value() < bar->maximum() / 2) {
+            QWheelEvent wheel(viewport->rect().center(), viewport->mapToGlobal(viewport->rect().center()), {}, QPoint(0, -960),
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+        }
+        QCoreApplication::processEvents();
+        const QImage picture = window.grab().toImage();
+        const QString name = QStringLiteral("document-middle-%1.png").arg(scheme == Scheme::light ? "light" : "dark");
+        ASSERT_TRUE(picture.save(folder + u'/' + name)) << name.toStdString();
+        // Ink in every band of the view: its rows are all drawn.
+        for (int band = 0; band < 900; band += 150) {
+            bool inked = false;
+            for (int y = band; y < band + 150 && !inked; ++y)
+                for (int x = 16; x < 400 && !inked; ++x)
+                    inked = scheme == Scheme::light ? picture.pixelColor(x, y).lightness() < 80 : picture.pixelColor(x, y).lightness() > 180;
+            EXPECT_TRUE(inked) << name.toStdString() << " " << band;
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "GrowingAnswer.h"
 #include "KitTestApp.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -442,7 +447,13 @@ TEST(Renderer, ADocumentArrivingOnScreenIsLaidOutOnceNotOncePerBlock)
     // Each row placed a few times at most (shown, then the content grown to the column's height), not
     // once more for every row after it.
     EXPECT_LE(count.moves, 5 * 300);
-    for (int i = 0; i < shown.renderer->blockCount(); ++i) ASSERT_TRUE(shown.renderer->blockView(i)->isVisible()) << i;
+    // Every row shown in its chunk; the chunks far below the viewport rest hidden.
+    for (int i = 0; i < shown.renderer->blockCount(); ++i) {
+        const QWidget* row = shown.renderer->blockView(i);
+        ASSERT_TRUE(row->isVisibleTo(row->parentWidget())) << i;
+    }
+    EXPECT_TRUE(shown.renderer->blockView(0)->isVisible());
+    EXPECT_FALSE(shown.renderer->blockView(299)->isVisible());
     expectStacked(*shown.renderer);
 }
 
@@ -576,7 +587,7 @@ TEST(Renderer, ALongDocumentsRowsStandInChunksOfAtMostSixtyFour)
     for (const int i : {0, 63, 64, 1000, 1999}) {
         const VornDocPencilButton* pencil = shown.renderer->pencil(i);
         ASSERT_NE(pencil, nullptr);
-        EXPECT_TRUE(pencil->isVisible()) << i;
+        EXPECT_TRUE(pencil->isVisibleTo(pencil->parentWidget())) << i;
         EXPECT_EQ(inContent(*shown.renderer, pencil).topRight(), inContent(*shown.renderer, shown.renderer->blockView(i)).topRight())
             << i;
     }
@@ -638,5 +649,253 @@ TEST(Renderer, ATornDownDocumentGoesRowByRowNotAChunkAtOnce)
         // What the document left in the window meanwhile went with the rows, and was never on screen.
         EXPECT_FALSE(leftOnScreen);
         if (window) EXPECT_TRUE(window->findChildren<QWidget*>().isEmpty());
+    }
+}
+
+namespace {
+
+// Rows of a document far taller than its viewport: dividers (60 points), and quotes drawn as a
+// focusable link 40 points tall.
+void registerLinkBlocks(BlockRegistry& registry)
+{
+    registry.add(NativeBlock::Case::divider, {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                                  auto* view = new QWidget(parent);
+                                                  view->setFixedHeight(60);
+                                                  return view;
+                                              },
+                                              {}});
+    registry.add(NativeBlock::Case::quote, {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                                auto* link = new QPushButton(QStringLiteral("Read on"), parent);
+                                                link->setFixedHeight(40);
+                                                return link;
+                                            },
+                                            {}});
+}
+
+// Dividers with a link at each of `links`.
+std::vector<NativeBlock> dividersWithLinks(int count, std::initializer_list<int> links)
+{
+    std::vector<NativeBlock> blocks = dividers(count);
+    for (const int at : links) blocks[static_cast<std::size_t>(at)] = NativeBlock(block::Quote{});
+    return blocks;
+}
+
+// A host window: a field above the document and a button below it, made once the document is drawn.
+struct HostedDocument {
+    bool app = (kitTestApp(), true);
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    VornDocRenderer* renderer;
+    QPushButton* after = nullptr;
+
+    HostedDocument(const BlockRegistry& registry, const std::vector<NativeBlock>& blocks)
+        : renderer(new VornDocRenderer(&window, {}, registry))
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(renderer, 1);
+        window.resize(600, 500);
+        window.show();
+        renderer->show(blocks);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == renderer->blockCount(); }, 60'000));
+        after = new QPushButton(QStringLiteral("Done"), &window);
+        layout->addWidget(after);
+        renderer->content()->layout()->activate();
+        QCoreApplication::processEvents();
+    }
+    QScrollBar* bar() const { return renderer->scrollArea()->verticalScrollBar(); }
+    // Turns the wheel over the middle of the document, `notches` towards its end. Qt hands a wheel event
+    // it did not get from the window system to its receiver only: it goes to the viewport, where the
+    // rows under the pointer (which take no wheel) would have passed it.
+    void wheel(int notches)
+    {
+        QWidget* viewport = renderer->scrollArea()->viewport();
+        const QPointF at = viewport->rect().center();
+        QWheelEvent event(at, viewport->mapToGlobal(at), {}, QPoint(0, -120 * notches), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    // Turns it a screen at a time (back, for a negative `notches`) until `done`, or the document's end.
+    void wheelUntil(const std::function<bool()>& done, int notches = 8)
+    {
+        while (!done() && bar()->value() != (notches > 0 ? bar()->maximum() : 0)) wheel(notches);
+        QCoreApplication::processEvents();
+    }
+    // A click where `widget` stands, through the window, so that Qt finds what is under it.
+    void click(const QWidget* widget)
+    {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window, widget->rect().center()));
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // The viewport's rectangle in the content.
+    QRect inView() const
+    {
+        return {QPoint(0, -renderer->content()->y()), renderer->scrollArea()->viewport()->size()};
+    }
+    // Whether every chunk the viewport shows any of is shown.
+    bool viewShown() const
+    {
+        for (QWidget* chunk : renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
+                                                                           Qt::FindDirectChildrenOnly))
+            if (chunk->geometry().intersects(inView()) && !chunk->isVisible()) return false;
+        return true;
+    }
+    // Whether `view` is shown and stands wholly in the viewport.
+    bool inSight(const QWidget* view) const
+    {
+        return view->isVisible() && inView().contains(QRect(view->mapTo(renderer->content(), QPoint(0, 0)), view->size()));
+    }
+};
+
+} // namespace
+
+TEST(Renderer, TabAndShiftTabReachTheLinksOfChunksFarFromTheViewport)
+{
+    BlockRegistry registry;
+    registerLinkBlocks(registry);
+    HostedDocument host(registry, dividersWithLinks(2000, {0, 1000, 1990}));
+    QWidget* first = host.renderer->blockView(0);
+    QWidget* middle = host.renderer->blockView(1000);
+    QWidget* last = host.renderer->blockView(1990);
+    // The middle and the end of the document rest hidden at first.
+    ASSERT_FALSE(middle->isVisible());
+    ASSERT_FALSE(last->isVisible());
+    host.click(host.before);
+    ASSERT_EQ(QApplication::focusWidget(), host.before);
+
+    // Forwards: the scroll view (its keys scroll), the document's first link, then each far link in
+    // turn, scrolled into sight, and out to the button below.
+    QWidget* scroll = host.renderer->scrollArea();
+    const QList<QWidget*> links{first, middle, last};
+    for (QWidget* expected : {scroll, first, middle, last, static_cast<QWidget*>(host.after)}) {
+        host.key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), expected) << links.indexOf(expected);
+        if (links.contains(expected)) EXPECT_TRUE(host.inSight(expected)) << links.indexOf(expected);
+        EXPECT_TRUE(host.viewShown());
+    }
+    // And back again, out of the document's top into the field above it.
+    for (QWidget* expected : {last, middle, first, scroll, static_cast<QWidget*>(host.before)}) {
+        host.key(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), expected) << links.indexOf(expected);
+        if (links.contains(expected)) EXPECT_TRUE(host.inSight(expected)) << links.indexOf(expected);
+    }
+
+    // Scrolled to the end, where no link is in view: Tab from the field still enters at the first link.
+    host.wheelUntil([] { return false; });
+    ASSERT_EQ(host.bar()->value(), host.bar()->maximum());
+    ASSERT_FALSE(first->isVisible());
+    host.key(Qt::Key_Tab);
+    host.key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(host.inSight(first));
+    // Scrolled to the middle link, Shift+Tab from below still enters at the last one.
+    host.wheelUntil([&] { return host.inSight(middle); });
+    host.click(host.after);
+    ASSERT_EQ(QApplication::focusWidget(), host.after);
+    ASSERT_FALSE(first->isVisible());
+    ASSERT_FALSE(last->isVisible());
+    host.key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_TRUE(host.inSight(last));
+}
+
+TEST(Renderer, ScrollingShowsTheChunksInViewAndTheDocumentKeepsItsHeight)
+{
+    // Wrapped prose: its height follows the width it is laid out at.
+    BlockRegistry registry;
+    registry.add(NativeBlock::Case::divider, {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                                  auto* prose = new QLabel(QStringLiteral("The low end sits under the kick; "
+                                                                                          "keep the bass below 40 Hz and compare "
+                                                                                          "with the reference before the bounce."),
+                                                                           parent);
+                                                  prose->setWordWrap(true);
+                                                  return prose;
+                                              },
+                                              {}});
+    HostedDocument host(registry, dividers(1500));
+    const auto chunks = host.renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
+                                                                         Qt::FindDirectChildrenOnly);
+    const auto shownChunks = [&] { return std::count_if(chunks.begin(), chunks.end(), [](QWidget* chunk) { return chunk->isVisible(); }); };
+    EXPECT_LE(shownChunks(), 2);
+    // Down a screen at a time by the wheel and back up, at two widths: the chunks in view are shown
+    // once the scroll lands, and nothing the reader passes changes the document's height.
+    for (const QSize size : {QSize(600, 500), QSize(420, 500)}) {
+        SCOPED_TRACE(size.width());
+        host.window.resize(size);
+        host.renderer->content()->layout()->activate();
+        QCoreApplication::processEvents();
+        const int height = host.renderer->content()->height();
+        const int maximum = host.bar()->maximum();
+        while (host.bar()->value() < maximum) {
+            host.wheel(8);
+            ASSERT_TRUE(host.viewShown()) << host.bar()->value();
+            ASSERT_EQ(host.renderer->content()->height(), height);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(host.bar()->maximum(), maximum);
+        }
+        EXPECT_LE(shownChunks(), 3);
+        while (host.bar()->value() > 0) {
+            host.wheel(-8);
+            ASSERT_TRUE(host.viewShown()) << host.bar()->value();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(host.renderer->content()->height(), height);
+            ASSERT_EQ(host.bar()->maximum(), maximum);
+        }
+        // Every row laid out at the width the document now stands at.
+        for (const int i : {0, 700, 1499}) EXPECT_EQ(host.renderer->blockView(i)->width(), host.renderer->content()->width() - 32) << i;
+        expectStacked(*host.renderer);
+    }
+}
+
+TEST(Renderer, ARowThatGrowsInAHiddenChunkGrowsTheDocumentAtOnce)
+{
+    BlockRegistry registry;
+    registerLinkBlocks(registry);
+    HostedDocument host(registry, dividers(2000));
+    QWidget* far = host.renderer->blockView(1500);
+    ASSERT_FALSE(far->isVisible());
+    const int height = host.renderer->content()->height();
+    // A picture arrives in a block far below, as a decoded thumbnail does.
+    far->setFixedHeight(260);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.renderer->content()->height() != height; }, 10'000));
+    EXPECT_EQ(host.renderer->content()->height(), height + 200);
+    EXPECT_FALSE(far->isVisible());
+    // It stands where the document said once the reader scrolls to it, and so do the rows below it.
+    host.wheelUntil([&] { return far->isVisible(); });
+    ASSERT_TRUE(far->isVisible());
+    EXPECT_EQ(host.renderer->content()->height(), height + 200);
+    EXPECT_EQ(far->height(), 260);
+    for (int i = 1401; i < 1600; ++i)
+        ASSERT_EQ(inContent(*host.renderer, host.renderer->blockView(i)).top(),
+                  inContent(*host.renderer, host.renderer->blockView(i - 1)).bottom() + 1 + VornDocRenderer::spacing)
+            << i;
+}
+
+TEST(Renderer, TearingDownALongDocumentHidesOnlyTheChunksNearItsViewport)
+{
+    // Qt walks each shown widget as the document leaves the window: the teardown's first turn grew
+    // with the document. Only the chunks near the viewport are walked now, wherever the reader is.
+    BlockRegistry registry;
+    registerLinkBlocks(registry);
+    // At the top, and scrolled to the middle.
+    for (const int offset : {0, 150'000}) {
+        SCOPED_TRACE(offset);
+        auto host = std::make_unique<HostedDocument>(registry, dividers(4000));
+        host->wheelUntil([&] { return host->bar()->value() >= offset; });
+        struct HideCount : QObject {
+            int hides = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                hides += event->type() == QEvent::Hide;
+                return false;
+            }
+        } count;
+        qApp->installEventFilter(&count);
+        delete host->renderer;
+        qApp->removeEventFilter(&count);
+        EXPECT_GT(count.hides, 0);
+        EXPECT_LE(count.hides, 3 * (VornDocRowChunks::rowsPerChunk + 1) + 10);
     }
 }

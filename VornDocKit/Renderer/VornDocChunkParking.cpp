@@ -1,0 +1,150 @@
+#include "VornDocKit/Renderer/VornDocChunkParking.h"
+
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+
+namespace VornDocKit {
+
+VornDocChunkParking::VornDocChunkParking(VornDocRowChunks& chunks, QScrollArea* scroll, QWidget* content)
+    : chunks_(chunks), scroll_(scroll), content_(content)
+{
+    QAccessible::installActivationObserver(this);
+    // Qt tells of a change once the new focus has its focus-in event: at the door's, this is still the
+    // focus it came from. The chunk the focus left may rest now.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        lastFocus_ = now;
+        update();
+    });
+    lastFocus_ = QApplication::focusWidget();
+}
+
+VornDocChunkParking::~VornDocChunkParking()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+bool VornDocChunkParking::isParked(const QWidget* chunk)
+{
+    return chunk->isHidden() && chunk->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void VornDocChunkParking::accessibilityActiveChanged(bool active)
+{
+    if (active) update();
+}
+
+void VornDocChunkParking::update()
+{
+    if (updating_ || chunks_.isEditing() || !content_->isVisible()) return;
+    const QScopedValueRollback guard(updating_, true);
+    // A screen above and below what the viewport shows: a wheel's turn or a page key lands in shown
+    // chunks, and a jump further shows its chunks here, on the scroll, before the view is painted.
+    const int screen = scroll_->viewport()->height();
+    const QRect near(0, -content_->y() - screen, content_->width(), 3 * screen);
+    const bool parks = !QAccessible::isActive();
+    const QWidget* focusChunk = chunkOf(QApplication::focusWidget());
+    QList<QWidget*> far;
+    for (int i = 0; i < chunks_.chunkCount(); ++i) {
+        QWidget* chunk = chunks_.chunkAt(i);
+        const bool shown = !parks || chunk == focusChunk || chunk->geometry().intersects(near);
+        if (shown) unpark(chunk);
+        else if (!isParked(chunk)) far << chunk;
+    }
+    for (QWidget* chunk : far) chunk->hide();
+}
+
+void VornDocChunkParking::unpark(QWidget* chunk)
+{
+    if (isParked(chunk)) chunk->show();
+}
+
+QWidget* VornDocChunkParking::chunkOf(const QWidget* widget) const
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget())
+        if (at->parentWidget() == content_) return chunks_.chunkIndexOf(at) >= 0 ? const_cast<QWidget*>(at) : nullptr;
+    return nullptr;
+}
+
+bool VornDocChunkParking::takesTabFocus(const QWidget* widget) const
+{
+    // As Qt's own walk decides, with a parked chunk counted as shown.
+    const QWidget* taker = widget;
+    while (taker->focusProxy()) taker = taker->focusProxy();
+    if (!widget->isEnabled() || !taker->isEnabled() || (taker->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
+    const QWidget* chunk = chunkOf(widget);
+    if (chunk && isParked(chunk)) return widget->isVisibleTo(chunk) && content_->isVisible();
+    return widget->isVisible();
+}
+
+void VornDocChunkParking::revealNextFocus(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (!from) return;
+    // The first view the walk stops at, in the focus chain's ring; its chunk shown if it is parked.
+    for (QWidget* at = next ? from->nextInFocusChain() : from->previousInFocusChain(); at && at != from;
+         at = next ? at->nextInFocusChain() : at->previousInFocusChain()) {
+        if (!takesTabFocus(at)) continue;
+        if (QWidget* chunk = chunkOf(at)) unpark(chunk);
+        return;
+    }
+}
+
+QWidget* VornDocChunkParking::documentEdgeFocus(const QWidget* door, bool first) const
+{
+    // The document's views follow the door in the focus chain, though the host's may stand between them
+    // (the chain is in the order widgets were made).
+    QWidget* edge = nullptr;
+    for (QWidget* at = door->nextInFocusChain(); at && at != door; at = at->nextInFocusChain()) {
+        if (!content_->isAncestorOf(at) || dynamic_cast<VornDocFocusDoor*>(at) || !takesTabFocus(at)) continue;
+        edge = at;
+        if (first) break;
+    }
+    return edge;
+}
+
+void VornDocChunkParking::enterThroughDoor(QWidget* door, Qt::FocusReason reason)
+{
+    auto* passage = static_cast<VornDocFocusDoor*>(door);
+    const bool backwards = reason == Qt::BacktabFocusReason;
+    const bool fromInside = lastFocus_ && content_->isAncestorOf(lastFocus_);
+    // From a view of the document, the focus leaves it; from outside, it enters at the document's edge
+    // the move faces: its first view going forwards, its last going back.
+    if (fromInside) {
+        passage->passOn(!backwards);
+        return;
+    }
+    QWidget* target = documentEdgeFocus(door, !backwards);
+    // The document has nothing Tab stops at.
+    if (!target) {
+        passage->passOn(!backwards);
+        return;
+    }
+    if (QWidget* chunk = chunkOf(target)) unpark(chunk);
+    target->setFocus(reason);
+    if (reason == Qt::TabFocusReason || backwards) scroll_->ensureWidgetVisible(target);
+}
+
+bool VornDocParkingColumn::focusNextPrevChild(bool next)
+{
+    if (parking_) parking_->revealNextFocus(next);
+    return VornDocColumnWidget::focusNextPrevChild(next);
+}
+
+VornDocFocusDoor::VornDocFocusDoor(QWidget* content) : QWidget(content)
+{
+    setObjectName(QStringLiteral("vorndoc.renderer.door"));
+    setFocusPolicy(Qt::TabFocus);
+    setGeometry(0, 0, 0, 0);
+}
+
+void VornDocFocusDoor::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (parking_) parking_->enterThroughDoor(this, event->reason());
+}
+
+} // namespace VornDocKit
