@@ -2,7 +2,7 @@
 // Deletes a widget that has left the screen, and everything it holds, a slice at a time: a document of
 // a few thousand blocks holds tens of thousands of widgets, and deleting them at once held the main
 // thread for seconds. The first slice goes at once (a small document is gone before this returns), the
-// rest on the following turns of the event loop, each slice some 30 ms of work.
+// rest on the following turns of the event loop, each slice some 20 ms of work.
 #include <QList>
 #include <QtGlobal>
 

@@ -633,7 +633,7 @@ TEST(Renderer, ATornDownDocumentGoesRowByRowNotAChunkAtOnce)
         QPointer<QWidget> content = renderer->content();
         if (windowCloses) window.reset();
         else delete renderer;
-        // A slice of some 30 ms deletes at most 7 rows that take 5 ms each: a chunk of 64 would take 320 ms.
+        // A slice of some 20 ms deletes at most 5 rows that take 5 ms each: a chunk of 64 would take 320 ms.
         std::vector<long> left{alive()};
         bool leftOnScreen = false;
         std::function<void()> count = [&] {
