@@ -5,10 +5,10 @@
 
 namespace RuruvavOzed {
 
-/// Why an audio file could not be imported; nothing was changed.
+/// Why an audio file could not be imported, or that the user stopped it; nothing was changed.
 class ImportError : public std::exception {
 public:
-    enum class Kind { unreadable, noFreeTrack, notNumbers };
+    enum class Kind { unreadable, noFreeTrack, notNumbers, stopped };
 
     /// "Cannot read notes.txt"
     static ImportError unreadable(const std::string& name);
@@ -16,6 +16,8 @@ public:
     static ImportError notNumbers(const std::string& name);
     /// "That needs 2 empty tracks; 1 is empty."
     static ImportError noFreeTrack(int needed, int available);
+    /// "Import stopped."
+    static ImportError stopped();
 
     Kind kind() const { return kind_; }
     const char* what() const noexcept override { return text_.c_str(); }

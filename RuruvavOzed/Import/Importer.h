@@ -6,10 +6,12 @@
 #include "RuruvavOzed/Song/Take.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace RuruvavOzed {
 
+class RenderCancel;
 struct SongDocument;
 
 namespace Importer {
@@ -18,16 +20,25 @@ namespace Importer {
 inline constexpr std::int64_t maxSamples = std::int64_t{1} << 30;
 inline constexpr int maxChannels = 16;
 
+/// What a long import tells and hears while it works on one file: the fraction of the file done
+/// (0...1, on the importing thread), and the flag that stops it. Either may be left unset.
+struct Watch {
+    std::function<void(double)> progress;
+    const RenderCancel* cancel = nullptr;
+};
+
 /// One list of samples per channel at `targetRate` (unconverted within 0.5 Hz). Converted audio is
 /// aligned with the original (no priming delay) and ⌈frames × target ÷ file rate⌉ long. Throws
-/// ImportError::unreadable for anything that is not a readable audio file, and
-/// ImportError::notNumbers for one holding a NaN or infinite sample.
-std::vector<std::vector<float>> decode(const std::filesystem::path& file, double targetRate);
+/// ImportError::unreadable for anything that is not a readable audio file,
+/// ImportError::notNumbers for one holding a NaN or infinite sample, and ImportError::stopped
+/// once the watch's flag is set.
+std::vector<std::vector<float>> decode(const std::filesystem::path& file, double targetRate, const Watch& watch = {});
 
 /// Imports one file into the document: a take per channel at sample 0, each on a free (or new)
-/// track that takes the file's name. Returns the takes added, in channel order. Throws ImportError
-/// before anything changes, or the file system's and WAV writer's errors as they come.
-std::vector<Take> importFile(const std::filesystem::path& file, SongDocument& into);
+/// track that takes the file's name. Returns the takes added, in channel order. All or nothing:
+/// on ImportError (ImportError::stopped among them), or the file system's and WAV writer's
+/// errors, the document is unchanged and no take file of this import is left.
+std::vector<Take> importFile(const std::filesystem::path& file, SongDocument& into, const Watch& watch = {});
 
 } // namespace Importer
 } // namespace RuruvavOzed

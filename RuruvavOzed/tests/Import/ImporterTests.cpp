@@ -1,3 +1,4 @@
+#include "RuruvavOzed/Boards/RenderCancel.h"
 #include "RuruvavOzed/Import/Importer.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
@@ -195,5 +196,56 @@ TEST(Importer, RefusesFilesHoldingSamplesThatAreNotNumbers)
             EXPECT_EQ(doc.song, before);
             EXPECT_TRUE(TestFiles::entries(doc.audioURL()).empty());
         }
+    }
+}
+
+TEST(Importer, TellsHowFarAFileIsAndAStopLeavesNothing)
+{
+    // Three seconds of stereo at 44.1 kHz: read, converted and written in several blocks each.
+    const fs::path dir = TestFiles::emptyFolder("import-watch");
+    const fs::path file = dir / "Long Take.wav";
+    std::vector<std::vector<float>> stereo(2, std::vector<float>(3 * 44100));
+    for (std::size_t i = 0; i < stereo[0].size(); ++i)
+        stereo[0][i] = stereo[1][i] = 0.3f * std::sin(float(i) * 0.05f);
+    WAVFile::write(file, stereo, 44100);
+
+    {
+        SongDocument doc = freshSong("import-watch-song");
+        std::vector<double> seen;
+        Importer::Watch watch{[&](double fraction) { seen.push_back(fraction); }, nullptr};
+        ASSERT_EQ(Importer::importFile(file, doc, watch).size(), 2u);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_EQ(seen.back(), 1.0);
+        EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](double f) { return f > 0 && f < 1; }), 6);
+    }
+
+    struct Case {
+        const char* when;
+        double stopAt;
+    };
+    // Reading is the first sixth, converting the next four, writing the last (the second channel
+    // from 11/12 on).
+    const Case cases[] = {{"while reading", 0.0}, {"while converting", 0.3}, {"while writing the second channel", 0.95}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        SongDocument doc = freshSong("import-stop-song");
+        const Song before = doc.song;
+        const std::vector<std::string> files = TestFiles::entries(doc.audioURL());
+        RenderCancel cancel;
+        Importer::Watch watch{[&](double fraction) {
+                                  if (fraction >= c.stopAt)
+                                      cancel.cancel();
+                              },
+                              &cancel};
+        try {
+            Importer::importFile(file, doc, watch);
+            ADD_FAILURE() << "the import ran to its end";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(e.kind(), ImportError::Kind::stopped);
+            EXPECT_STREQ(e.what(), "Import stopped.");
+        }
+        EXPECT_EQ(doc.song, before);
+        EXPECT_EQ(TestFiles::entries(doc.audioURL()), files);
     }
 }
