@@ -51,7 +51,7 @@ ScratchAudio::ScratchAudio(const std::filesystem::path& folder, int channels) : 
             ::unlink(name.c_str());
     }
     if (fd_ < 0)
-        fail("Cannot make the export's scratch file");
+        fail("Cannot make a scratch file for the audio");
 }
 
 ScratchAudio::~ScratchAudio()
@@ -74,7 +74,7 @@ void ScratchAudio::append(const float* const* channels, std::size_t frames)
     whole([fd](char* bytes, std::size_t size, off_t offset) { return ::pwrite(fd, bytes, size, offset); },
           reinterpret_cast<char*>(interleaved_.data()), interleaved_.size() * sizeof(float),
           static_cast<off_t>(frames_) * static_cast<off_t>(count * sizeof(float)), ENOSPC,
-          "Cannot write the export's scratch file");
+          "Cannot write a scratch file of the audio");
     frames_ += static_cast<std::int64_t>(frames);
 }
 
@@ -87,7 +87,7 @@ void ScratchAudio::read(std::int64_t at, std::size_t n, float* const* channels) 
     const int fd = fd_;
     whole([fd](char* bytes, std::size_t size, off_t offset) { return ::pread(fd, bytes, size, offset); },
           reinterpret_cast<char*>(interleaved_.data()), interleaved_.size() * sizeof(float),
-          static_cast<off_t>(at) * static_cast<off_t>(count * sizeof(float)), EIO, "Cannot read the export's scratch file");
+          static_cast<off_t>(at) * static_cast<off_t>(count * sizeof(float)), EIO, "Cannot read a scratch file of the audio");
     for (std::size_t c = 0; c < count; ++c) {
         for (std::size_t i = 0; i < have; ++i)
             channels[c][i] = interleaved_[i * count + c];

@@ -1,8 +1,8 @@
 #pragma once
-// Float audio an export keeps on disk while it works: a mix between the pass that sums it and the
-// passes that measure and print it, or a board's print between the print and the stems. The file
-// has no name (it is gone when the scratch is, or when the process dies) and lies in the folder
-// given, so it is on the disk the package goes to. Samples read back exactly as appended.
+// Float audio an export or a master match keeps on disk while it works: a mix between the pass
+// that sums it and the passes that measure and print it, or a board's print between the print and
+// the stems. The file has no name (it is gone when the scratch is, or when the process dies) and
+// lies in the folder given, so it is on the disk the package or the song is on. Samples read back exactly as appended.
 // One thread at a time uses a scratch.
 
 #include "RuruvavOzed/Mastering/MasterModel.h"

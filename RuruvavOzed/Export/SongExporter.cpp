@@ -6,6 +6,7 @@
 #include "RuruvavOzed/Export/Exporter.h"
 #include "RuruvavOzed/Export/LiveSet.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Export/MasterMatch.h"
 #include "RuruvavOzed/Export/MIDIFile.h"
 #include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Export/MixBlocks.h"
@@ -13,6 +14,7 @@
 #include "RuruvavOzed/Export/ScratchAudio.h"
 #include "RuruvavOzed/Export/SongSheet.h"
 #include "RuruvavOzed/Export/TrackMix.h"
+#include "RuruvavOzed/Export/WatchedInput.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/JSONWriter.h"
@@ -157,22 +159,6 @@ private:
     int done_ = 0;
 };
 
-// A mix kept on disk, read by the master's passes, which stop within a block once the export is stopped.
-class StoppableMix : public MasterModel::Input {
-public:
-    StoppableMix(const ScratchAudio& mix, const Steps& steps) : mix_(mix), steps_(steps) {}
-    std::int64_t frames() const override { return mix_.frames(); }
-    void read(std::int64_t at, std::size_t n, float* left, float* right) const override
-    {
-        steps_.check();
-        mix_.read(at, n, left, right);
-    }
-
-private:
-    const ScratchAudio& mix_;
-    const Steps& steps_;
-};
-
 // The click track, written a block at a time from one drum kit.
 void writeClick(const Song& song, std::int64_t length, WAVWriter& file)
 {
@@ -222,7 +208,9 @@ void printMix(const ScratchAudio& mix, const std::optional<Master>& master, std:
         }
     };
     if (master) {
-        MasterModel(*master, rate).renderEach(StoppableMix(mix, steps), emit);
+        // The print stops within a block once the export is stopped.
+        const std::function<void(std::int64_t)> look = [&steps](std::int64_t) { steps.check(); };
+        MasterModel(*master, rate).renderEach(WatchedInput(mix, look), emit);
         return;
     }
     std::vector<float> left(blockFrames), right(blockFrames);
@@ -483,7 +471,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         Master master = song.masterBus();
         if (master.on) {
             if (const auto target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt) {
-                const MasterModel::Match match = MasterModel::match(master, *target, StoppableMix(*mixed, steps), rate);
+                const MasterModel::Match match = matchMix(master, *target, *mixed, rate, [&](double) { steps.check(); });
                 master.gain = match.gain;
                 result.masterGain = match.gain;
             }

@@ -251,7 +251,7 @@ MasterModel::Match MasterModel::match(const Master& master, const LoudnessTarget
 
     const double tolerance = 0.25 * target.toleranceLU;
     double miss = target.integratedLUFS - *reading.integratedLUFS;
-    for (int attempt = 0; attempt < 3 && std::fabs(miss) > tolerance; ++attempt) {
+    for (int pass = 1; pass < maxPasses && std::fabs(miss) > tolerance; ++pass) {
         settings.gain = std::clamp(settings.gain + miss, -24.0, 24.0);
         reading = measure(settings, input, sampleRate);
         if (!reading.integratedLUFS)

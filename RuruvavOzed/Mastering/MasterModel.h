@@ -31,6 +31,9 @@ public:
         virtual void read(std::int64_t at, std::size_t n, float* left, float* right) const = 0;
     };
 
+    /// The most renders a match makes: a first measurement and up to three corrections.
+    static constexpr int maxPasses = 4;
+
     struct Match {
         double gain = 0; ///< dB, a multiple of 0.1 once a loudness was measured
         std::optional<double> integratedLUFS;
@@ -67,8 +70,8 @@ public:
     static LoudnessReading measure(const Master& master, const std::vector<float>& left,
                                    const std::vector<float>& right, int sampleRate);
     static LoudnessReading measure(const Master& master, const Input& input, int sampleRate);
-    /// The master gain that brings the rendered mix to the target (up to three corrections, each
-    /// a render of the whole input).
+    /// The master gain that brings the rendered mix to the target (at most maxPasses renders of
+    /// the whole input).
     static Match match(const Master& master, const LoudnessTarget& target, const std::vector<float>& left,
                        const std::vector<float>& right, int sampleRate);
     static Match match(const Master& master, const LoudnessTarget& target, const Input& input, int sampleRate);
