@@ -353,8 +353,8 @@ public:
     // Writes the open song's package in the background (busy "Exporting…"), then reports it,
     // takes the matched master gain and shows the new package on the Exports screen.
     void exportPackage(const RuruvavOzed::ExportOptions& options);
-    // Asks the running export or print to stop; it ends with its "stopped" message and leaves
-    // nothing behind. Nothing happens when no job that can be stopped runs.
+    // Asks the running export, print, import or master match to stop; it ends with its "stopped"
+    // message and leaves nothing behind. Nothing happens when no job that can be stopped runs.
     void stopBusy();
 
 signals:

@@ -1,6 +1,6 @@
 // The controller's export: the sheet's way in, the master binding it edits, and the background
 // task that writes the package and brings the user to it; and the progress and stop of the long
-// jobs that offer them (export, print).
+// jobs that offer them (export, print, import, master match).
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/Background.h"

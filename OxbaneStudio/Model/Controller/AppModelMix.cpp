@@ -7,8 +7,7 @@
 #include "OxbaneStudio/Model/Controller/Background.h"
 
 #include "RuruvavOzed/Export/LoudnessTarget.h"
-#include "RuruvavOzed/Export/Mix.h"
-#include "RuruvavOzed/Mastering/MasterModel.h"
+#include "RuruvavOzed/Export/MasterMatch.h"
 #include "RuruvavOzed/Song/Render.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -166,20 +165,36 @@ void AppModel::matchMaster()
     std::optional<MixAudio> mix = mixAudio();
     if (!mix)
         return;
-    setBusy("Matching the master to " + target->name + "\u2026");
+    const std::shared_ptr<RenderCancel> cancel = beginStoppable("Matching the master to " + target->name + "\u2026");
+    const std::function<void(double)> progress = busyReporter();
 
+    struct Outcome {
+        std::optional<MasterModel::Match> match; // none when stopped or failed
+        std::string failure;
+    };
     const std::filesystem::path folder = doc->url;
-    inBackground<MasterModel::Match>(
+    inBackground<Outcome>(
         this,
-        [song = doc->song, mix = std::move(*mix), target = *target]() {
-            const Exporter::StereoPair pair = Exporter::sumMix(song, mix.length, mix.audio);
-            return MasterModel::match(song.masterBus(), target, pair.left, pair.right, song.sampleRate);
+        [song = doc->song, mix = std::move(*mix), target = *target, folder, progress, cancel]() {
+            Outcome outcome;
+            try {
+                // The mix waits on disk in the song's folder between the sum and the passes.
+                outcome.match = Exporter::matchSong(song, mix.length, mix.audio, target, folder, progress, cancel.get());
+            } catch (const std::exception& error) {
+                outcome.failure = error.what();
+            }
+            return outcome;
         },
-        [this, folder](MasterModel::Match result) {
+        [this, folder, cancel](Outcome outcome) {
             setBusy(std::nullopt);
             // The gain belongs to the song it was measured for; another song open by now keeps its own.
             if (!doc || doc->url != folder)
                 return;
+            if (!outcome.match || cancel->isCancelled()) {
+                setMessage(cancel->isCancelled() ? std::string("Master match stopped.") : "\u26a0\ufe0e " + outcome.failure);
+                return;
+            }
+            const MasterModel::Match& result = *outcome.match;
             Master matched = doc->song.masterBus();
             matched.on = true;
             matched.gain = result.gain;

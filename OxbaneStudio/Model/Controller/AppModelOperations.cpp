@@ -1,5 +1,5 @@
 // Import: the importer does the work in the background on a copy of the document; this is the
-// order, undo, busy text and messages around it.
+// order, undo, busy text, progress, stop and messages around it.
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/Background.h"
@@ -30,6 +30,8 @@ struct ImportOutcome {
     SongDocument doc;
     std::size_t filledTracks = 0;
     std::vector<std::string> failures;
+    std::vector<std::filesystem::path> written; // the take files of the files imported
+    bool stopped = false;
 };
 
 } // namespace
@@ -54,19 +56,34 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
     if (!doc || files.empty())
         return;
     stop();
+    // A stopped import puts the history back as it was, with the oldest step the new one may push out.
+    auto before = std::make_shared<EditHistory<Song>>(history);
     remember("Import");
-    setBusy("Importing\u2026");
+    const std::shared_ptr<RenderCancel> cancel = beginStoppable("Importing\u2026");
+    const std::function<void(double)> progress = busyReporter();
 
     const std::filesystem::path folder = doc->url;
     inBackground<ImportOutcome>(
         this,
-        [copy = *doc, files]() mutable {
-            ImportOutcome outcome{std::move(copy), 0, {}};
+        [copy = *doc, files, progress, cancel]() mutable {
+            ImportOutcome outcome{std::move(copy), 0, {}, {}, false};
             std::set<std::int64_t> filled;
-            for (const std::filesystem::path& file : importOrder(files)) {
+            const std::vector<std::filesystem::path> ordered = importOrder(files);
+            for (std::size_t i = 0; i < ordered.size() && !outcome.stopped; ++i) {
+                const std::filesystem::path& file = ordered[i];
+                const auto within = [&progress, i, n = ordered.size()](double fraction) {
+                    progress((double(i) + fraction) / double(n));
+                };
                 try {
-                    for (const Take& take : Importer::importFile(file, outcome.doc))
+                    for (const Take& take : Importer::importFile(file, outcome.doc, {within, cancel.get()})) {
                         filled.insert(take.track);
+                        outcome.written.push_back(outcome.doc.audioURL() / take.file);
+                    }
+                } catch (const ImportError& error) {
+                    if (error.kind() == ImportError::Kind::stopped)
+                        outcome.stopped = true;
+                    else
+                        outcome.failures.push_back(file.filename().string() + ": " + error.what());
                 } catch (const std::exception& error) {
                     outcome.failures.push_back(file.filename().string() + ": " + error.what());
                 }
@@ -74,8 +91,20 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
             outcome.filledTracks = filled.size();
             return outcome;
         },
-        [this, folder](ImportOutcome outcome) {
+        [this, folder, before, cancel](ImportOutcome outcome) {
             setBusy(std::nullopt);
+            // A stop asked before the result is taken in still counts: nothing of the import stays.
+            if (outcome.stopped || cancel->isCancelled()) {
+                std::error_code ignored;
+                for (const std::filesystem::path& take : outcome.written)
+                    std::filesystem::remove(take, ignored);
+                if (!doc || doc->url != folder)
+                    return;
+                history = std::move(*before);
+                setMessage("Import stopped.");
+                emit changed();
+                return;
+            }
             // The result belongs to the song it was made from: another song opened meanwhile keeps
             // its own tracks (the imported files are left for the orphan sweep of that folder).
             if (!doc || doc->url != folder)

@@ -1,0 +1,170 @@
+// An import and a master match on the busy card, as a user meets them: the job's text with its
+// progress, and the card's Stop, clicked where it is, after which the song is as it was before.
+
+#include "StudioTestSupport.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Controls/StudioButton.h"
+#include "OxbaneStudio/Views/Shell/BusyCover.h"
+#include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "RuruvavOzed/Song/WAVFile.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string textOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<float> sineTake(std::size_t frames, double hz, double rate)
+{
+    std::vector<float> x(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        x[i] = 0.2f * float(std::sin(2 * M_PI * hz * double(i) / rate));
+    return x;
+}
+
+// The window over a saved song, on the tracks screen.
+struct LongJobStop : ::testing::Test {
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    EffectsRack rack{StudioTest::scratch("long-job-rack") / "effects.json"};
+    std::unique_ptr<ContentView> window;
+
+    void SetUp() override { model.engine.prepareHeadless(48000); }
+    void open(SongDocument doc)
+    {
+        doc.save();
+        model.doc = std::move(doc);
+        model.setSection(StudioSection::tracks);
+        emit model.changed();
+        window = std::make_unique<ContentView>(model, rack);
+        window->resize(1180, 760);
+        window->show();
+        StudioTest::settle();
+    }
+    BusyCover& cover() { return *window->busyCover(); }
+    // Waits for the job to report `fraction` done; false when it ended first.
+    bool reaches(double fraction)
+    {
+        return StudioTest::until([&] { return !model.busy || (model.busyProgress && *model.busyProgress >= fraction); }) &&
+               model.busy.has_value();
+    }
+};
+
+TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
+{
+    // Two long files at another rate, so each is read, converted and written in many blocks.
+    const fs::path sources = StudioTest::scratch("long-import-files");
+    std::vector<fs::path> files;
+    for (const char* name : {"A Rhythm.wav", "B Lead.wav"}) {
+        WAVFile::write(sources / name, {sineTake(44100 * 60, 220, 44100), sineTake(44100 * 60, 330, 44100)}, 44100);
+        files.push_back(sources / name);
+    }
+    struct Case {
+        const char* when;
+        double stopAt;
+        bool pictures;
+    };
+    const Case cases[] = {{"in the first file", 0.1, true}, {"in the second file, the first one written", 0.6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        SongDocument doc = StudioTest::makeSong(StudioTest::scratch("long-import") / "Import.talvek", "Import");
+        const fs::path folder = doc.url;
+        open(std::move(doc));
+        model.remember("Rename"); // an earlier step the stopped import must leave on top
+        const Song before = model.doc->song;
+        const std::string saved = textOf(folder / "song.json");
+        const std::vector<std::string> audio = entriesOf(model.doc->audioURL());
+        const auto undos = model.history.undos.size();
+
+        model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return files; };
+        user::click(window->findChild<QWidget*>("Import"));
+        EXPECT_EQ(cover().text(), "Importing\u2026");
+        ASSERT_TRUE(reaches(c.stopAt)) << "the import ended before Stop was pressed";
+        EXPECT_TRUE(cover().stopButton()->isVisible());
+        EXPECT_EQ(cover().progress(), model.busyProgress);
+        if (c.pictures) {
+            StudioTest::grabBothAppearances(*window, "studio-long-jobs", "importing");
+            ASSERT_TRUE(model.busy) << "the import ended while its card was grabbed";
+        }
+        user::click(cover().stopButton());
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+
+        EXPECT_EQ(model.message, "Import stopped.");
+        EXPECT_FALSE(cover().isVisible());
+        EXPECT_EQ(model.doc->song, before);
+        EXPECT_EQ(textOf(folder / "song.json"), saved);
+        EXPECT_EQ(entriesOf(model.doc->audioURL()), audio) << "no take file of the import is left";
+        EXPECT_EQ(model.history.undos.size(), undos);
+        EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Rename"));
+        window.reset();
+    }
+}
+
+TEST_F(LongJobStop, AStoppedMatchLeavesTheMasterAsItWas)
+{
+    SongDocument doc = StudioTest::makeSong(StudioTest::scratch("long-match") / "Match.talvek", "Match");
+    doc.song = Song("Match", 2);
+    for (Track& track : doc.song.tracks) {
+        const std::vector<float> take = sineTake(48000 * 150, 110.0 * double(track.id), 48000);
+        const std::string file = "T0" + std::to_string(track.id) + ".wav";
+        WAVFile::write(doc.audioURL() / file, {take}, 48000);
+        doc.song.takes.push_back(Take(track.id, file, 0, std::int64_t(take.size())));
+    }
+    doc.song.tracks[1].room = 0.4;
+    Master master = doc.song.masterBus();
+    master.target = "spotify";
+    master.gain = 1.5;
+    doc.song.master = master;
+    const fs::path folder = doc.url;
+    open(std::move(doc));
+    model.setSection(StudioSection::mix);
+    StudioTest::settle();
+    const Song before = model.doc->song;
+    const std::string saved = textOf(folder / "song.json");
+    const std::vector<std::string> entries = entriesOf(folder);
+
+    auto* match = window->findChild<QWidget*>("MatchButton");
+    ASSERT_TRUE(match);
+    user::click(match);
+    EXPECT_EQ(cover().text(), "Matching the master to Spotify\u2026");
+    // Into the master's passes, past the sum.
+    ASSERT_TRUE(reaches(0.25)) << "the match ended before Stop was pressed";
+    EXPECT_TRUE(cover().stopButton()->isVisible());
+    StudioTest::grabBothAppearances(*window, "studio-long-jobs", "matching");
+    ASSERT_TRUE(model.busy) << "the match ended while its card was grabbed";
+    user::click(cover().stopButton());
+    ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+
+    EXPECT_EQ(model.message, "Master match stopped.");
+    EXPECT_EQ(model.doc->song, before);
+    EXPECT_EQ(model.doc->song.masterBus(), master);
+    EXPECT_EQ(textOf(folder / "song.json"), saved);
+    EXPECT_EQ(entriesOf(folder), entries) << "the mix kept on disk went with the match";
+}
+
+} // namespace
