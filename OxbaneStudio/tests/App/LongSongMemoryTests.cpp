@@ -4,8 +4,9 @@
 //   OXB_LONG_SONG=/tmp/long OXB_LONG_SONG_STEP=open /usr/bin/time -v OxbaneStudio_studio_tests \
 //       --gtest_also_run_disabled_tests --gtest_filter='LongSong.DISABLED_TwoHourTake'
 // OXB_LONG_SONG_STEP: "open" opens the song; "hear" opens it and asks the assistant's hear_track four
-// times and hear_mix once, as the assistant does; "export" exports the song's package from its
-// files without a studio, as the export's own thread does. OXB_LONG_SONG_MINUTES (120) sets the
+// times and hear_mix once, as the assistant does; "match" opens it and matches the master to
+// Spotify, as the Mix screen's Match does; "export" exports the song's package from its files
+// without a studio, as the export's own thread does. OXB_LONG_SONG_MINUTES (120) sets the
 // take's length, OXB_LONG_SONG_TRACKS (1) how many tracks play it (one file, a take on each).
 
 #include "StudioTestSupport.h"
@@ -99,6 +100,16 @@ TEST(LongSong, DISABLED_TwoHourTake)
     model.openSong(folder);
     ASSERT_TRUE(model.doc);
     report("opened");
+    if (step && std::string(step) == "match") {
+        Master master = model.masterBinding().get();
+        master.target = "spotify";
+        model.setMaster(master);
+        model.matchMaster();
+        ASSERT_TRUE(model.busy);
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+        report("matched: " + model.message);
+        return;
+    }
     if (!step || std::string(step) != "hear")
         return;
 
