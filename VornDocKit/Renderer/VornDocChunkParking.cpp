@@ -20,6 +20,11 @@ VornDocChunkParking::VornDocChunkParking(VornDocRowChunks& chunks, QScrollArea* 
         update();
     });
     lastFocus_ = QApplication::focusWidget();
+    // Qt lays out a hidden widget's layout only when it shows, and a layout that is not laid out tells
+    // its widget's parent nothing: a paragraph edited in a parked chunk kept the height it had, until
+    // the reader scrolled there and everything below it moved. The requests of the views of a parked
+    // chunk are caught on their way, wherever in a row they stand.
+    qApp->installEventFilter(this);
 }
 
 VornDocChunkParking::~VornDocChunkParking()
@@ -30,6 +35,22 @@ VornDocChunkParking::~VornDocChunkParking()
 bool VornDocChunkParking::isParked(const QWidget* chunk)
 {
     return chunk->isHidden() && chunk->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+bool VornDocChunkParking::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::LayoutRequest || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isVisible()) return false;
+    QWidget* chunk = chunkOf(widget);
+    if (!chunk || !isParked(chunk)) return false;
+    // Laid out where it stands, and so is each widget it stands in up to the chunk, whose layouts were
+    // told of the change but not asked again while hidden; the chunk then tells the document.
+    for (QWidget* at = widget;; at = at->parentWidget()) {
+        if (at->layout()) at->layout()->activate();
+        if (at == chunk) break;
+    }
+    return false;
 }
 
 void VornDocChunkParking::accessibilityActiveChanged(bool active)

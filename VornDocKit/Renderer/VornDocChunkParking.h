@@ -8,8 +8,9 @@
 // Parking changes nothing a reader meets:
 // - chunks within a screen above and below the viewport are shown before the view is painted there,
 //   and so is the chunk holding the focus;
-// - a chunk is laid out while shown and keeps its height parked (rows whose height changes meanwhile
-//   are laid out where they stand), so the scroll bar does not move when it shows;
+// - a chunk is laid out while shown and keeps its height parked; a view anywhere in it whose size
+//   changes meanwhile (an edited paragraph, a decoded picture) is laid out where it stands, up through
+//   its row and chunk, so the scroll bar does not move when it shows;
 // - Tab and Shift+Tab reach the focusable views of parked chunks: the chunk that holds the next one is
 //   shown before Qt walks its focus chain, and the doors before and after the document in the chain
 //   take the focus coming in from outside to its first (or, backwards, last) focusable view;
@@ -45,6 +46,9 @@ public:
     void enterThroughDoor(QWidget* door, Qt::FocusReason reason);
 
     static bool isParked(const QWidget* chunk);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void accessibilityActiveChanged(bool active) override;

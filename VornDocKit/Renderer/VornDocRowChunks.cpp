@@ -5,7 +5,6 @@
 #include "VornDocKit/Renderer/VornDocLayoutBatch.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,7 +13,8 @@ namespace VornDocKit {
 
 namespace {
 
-// A chunk keeps its place and height in the document while it is parked.
+// A chunk keeps its place and height in the document while it is parked (VornDocChunkParking.h lays
+// it out meanwhile).
 class RowChunk final : public VornDocColumnWidget {
 public:
     explicit RowChunk(QWidget* parent) : VornDocColumnWidget(parent)
@@ -22,16 +22,6 @@ public:
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        // Qt lays out a hidden widget's layout only when it shows: a row of a parked chunk that changed
-        // its height would move everything below it under the reader then. Laid out now, the chunk tells
-        // the document its new height.
-        if (event->type() == QEvent::LayoutRequest && VornDocChunkParking::isParked(this) && layout()) layout()->activate();
-        return VornDocColumnWidget::event(event);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "GrowingAnswer.h"
 #include "KitTestApp.h"
+#include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
@@ -868,6 +869,39 @@ TEST(Renderer, ARowThatGrowsInAHiddenChunkGrowsTheDocumentAtOnce)
     EXPECT_EQ(host.renderer->content()->height(), height + 200);
     EXPECT_EQ(far->height(), 260);
     for (int i = 1401; i < 1600; ++i)
+        ASSERT_EQ(inContent(*host.renderer, host.renderer->blockView(i)).top(),
+                  inContent(*host.renderer, host.renderer->blockView(i - 1)).bottom() + 1 + VornDocRenderer::spacing)
+            << i;
+}
+
+TEST(Renderer, AParagraphEditedInAHiddenChunkGrowsTheDocumentAtOnce)
+{
+    // The kit's own prose, whose text stands in a view inside the row's cell: the cell, not the row,
+    // is what learns of the new height first.
+    kitTestApp();
+    registerKitBlockViews();
+    const auto paragraph = [](const QString& text) {
+        block::Markdown payload;
+        payload.content = text;
+        return NativeBlock(std::move(payload));
+    };
+    std::vector<NativeBlock> blocks;
+    for (int i = 0; i < 900; ++i) blocks.push_back(paragraph(QStringLiteral("Take %1 keeps the bass below 40 Hz.").arg(i)));
+    HostedDocument host(BlockRegistry::shared(), blocks);
+    QWidget* far = host.renderer->blockView(700);
+    ASSERT_FALSE(far->isVisible());
+    const int height = host.renderer->content()->height();
+    blocks[700] = paragraph(QStringLiteral("The low end sits under the kick; compare with the reference before the bounce. ").repeated(20));
+    host.renderer->show(blocks);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.renderer->content()->height() != height; }, 10'000));
+    const int grown = host.renderer->content()->height();
+    EXPECT_GT(grown, height + 100);
+    EXPECT_FALSE(far->isVisible());
+    // Scrolled to, the paragraph stands as tall as the document said, and so do the rows around it.
+    host.wheelUntil([&] { return far->isVisible(); });
+    ASSERT_TRUE(far->isVisible());
+    EXPECT_EQ(host.renderer->content()->height(), grown);
+    for (int i = 641; i < 768; ++i)
         ASSERT_EQ(inContent(*host.renderer, host.renderer->blockView(i)).top(),
                   inContent(*host.renderer, host.renderer->blockView(i - 1)).bottom() + 1 + VornDocRenderer::spacing)
             << i;
