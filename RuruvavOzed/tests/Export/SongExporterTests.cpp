@@ -260,24 +260,45 @@ TEST(SongExporter, AFailedExportLeavesNothingBehind)
     EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
 
     // A disk that fills up half-way: the write fails (SIGXFSZ ignored, so write reports EFBIG).
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{300000, 300000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
-        } catch (...) {
-            _exit(0);
+    // The song is 288000 frames: a mono stem takes 864686 bytes, a stereo one 1728686, a board's
+    // print kept on disk 1152000 and a mix kept on disk 2304000, so each limit stops a different file.
+    struct FullDisk {
+        rlim_t bytes;
+        const char* failing;
+    };
+    for (const FullDisk& disk : {FullDisk{300000, "01 Click.wav"}, FullDisk{1000000, "scratch file"},
+                                 FullDisk{2000000, "scratch file"}}) {
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(said[0]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{disk.bytes, disk.bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, halved);
+            } catch (const std::exception& error) {
+                const std::string text = error.what();
+                _exit(::write(said[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 2);
+            }
+            _exit(1);
         }
-        _exit(1);
+        ::close(said[1]);
+        std::string text;
+        char chunk[256];
+        for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+            text.append(chunk, std::size_t(n));
+        ::close(said[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << disk.bytes;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << disk.bytes << ": the export did not fail";
+        EXPECT_NE(text.find(disk.failing), std::string::npos) << disk.bytes << ": " << text;
+        EXPECT_NE(text.find("File too large"), std::string::npos) << disk.bytes << ": " << text;
+        EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{}) << disk.bytes;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the export did not fail";
-    EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
 
     const auto next = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportStems::both);
     EXPECT_EQ(next.revision, 1);
