@@ -140,8 +140,20 @@ public:
     void done()
     {
         done_ = std::min(done_ + 1, total_);
+        shown_ = double(done_) / double(total_);
         if (progress_)
-            progress_(double(done_) / double(total_));
+            progress_(shown_);
+        check();
+    }
+    // `fraction` of the step under way is done (a long step, such as the master's loudness passes):
+    // the progress moves within the step, never back, and only by a visible amount at a time.
+    void partly(double fraction)
+    {
+        const double at = (double(done_) + std::clamp(fraction, 0.0, 1.0)) / double(total_);
+        if (progress_ && at >= shown_ + visibleStep) {
+            shown_ = at;
+            progress_(at);
+        }
         check();
     }
     // The last step: the export is complete, a stop asked now comes too late.
@@ -157,6 +169,9 @@ private:
     const RenderCancel* cancel_;
     int total_ = 1;
     int done_ = 0;
+    double shown_ = 0;
+    // The least rise of the whole export's progress a step's own progress reports.
+    static constexpr double visibleStep = 0.005;
 };
 
 // The click track, written a block at a time from one drum kit.
@@ -471,7 +486,10 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
         Master master = song.masterBus();
         if (master.on) {
             if (const auto target = master.target ? LoudnessTarget::named(*master.target) : std::nullopt) {
-                const MasterModel::Match match = matchMix(master, *target, *mixed, rate, [&](double) { steps.check(); });
+                const MasterModel::Match match = matchMix(master, *target, *mixed, rate, [&](double fraction) {
+                    // The passes take most of the reference mix's step; its print through the master the rest.
+                    steps.partly(0.8 * fraction);
+                });
                 master.gain = match.gain;
                 result.masterGain = match.gain;
             }

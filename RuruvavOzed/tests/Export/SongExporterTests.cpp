@@ -461,6 +461,29 @@ TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
     EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
 }
 
+TEST(SongExporter, TheMastersLoudnessPassesMoveTheProgressWithinTheirStep)
+{
+    SongDocument doc = soxSong("export-match-progress", {{"A", "sine 100 gain -12"}, {"B", "pinknoise gain -20"}});
+    const auto reports = [&](bool matched) {
+        Master master = doc.song.masterBus();
+        master.on = matched;
+        master.target = matched ? std::optional<std::string>("spotify") : std::nullopt;
+        doc.song.setMaster(master);
+        std::vector<double> seen;
+        const auto r = Exporter::exportSong(doc, ExportPreset::pellor, false, ExportOptions{}, {},
+                                            [&](double f) { seen.push_back(f); });
+        fs::remove_all(r.folder);
+        return seen;
+    };
+    const std::vector<double> plain = reports(false);
+    const std::vector<double> matched = reports(true);
+    EXPECT_TRUE(std::is_sorted(matched.begin(), matched.end()));
+    EXPECT_EQ(matched.back(), 1.0);
+    // The same steps, and the passes' own reports between them: a long song's match does not hold the
+    // bar still for as long as its passes take.
+    EXPECT_GE(matched.size(), plain.size() + 5);
+}
+
 TEST(SongExporter, StemsRuleAndRidesIntoStems)
 {
     SongDocument doc = soxSong("export-stems", {{"Guitar", "sine 200 gain -6"}, {"Vox", "sine 300 gain -6"}});
