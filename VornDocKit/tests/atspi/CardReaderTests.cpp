@@ -116,13 +116,3 @@ TEST(CardReader, AScreenReaderHearsWhatQAccessibleSays)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // No screen reader sets the bus's status here, and Qt's bridge watches only for the bus to appear,
-    // not for that status to change: it is told to stay on.
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    kitTestApp("xcb");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
