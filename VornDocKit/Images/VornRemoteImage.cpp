@@ -3,6 +3,7 @@
 #include "VornDocKit/Images/BoundedImageCache.h"
 #include "VornDocKit/Images/ThumbnailDecoder.h"
 #include "VornDocKit/Images/VornImageFetch.h"
+#include "VornDocKit/Renderer/VornDocChunkParking.h"
 
 #include <QVBoxLayout>
 
@@ -59,23 +60,31 @@ void VornRemoteImage::setUrl(std::optional<QUrl> url)
     if (url == url_) return;
     url_ = std::move(url);
     cancel();
-    if (isVisible()) start();
+    if (inDocument()) start();
+}
+
+bool VornRemoteImage::inDocument() const
+{
+    // A picture far down a long document, resting hidden with its chunk of rows, loads as one on screen
+    // does: loaded only once the reader came near, it grew under the reader's eyes.
+    return isVisible() || VornDocChunkParking::restsParked(this);
 }
 
 void VornRemoteImage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    start();
+    if (!started_) start();
 }
 
 void VornRemoteImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    cancel();
+    if (!inDocument()) cancel();
 }
 
 void VornRemoteImage::cancel()
 {
+    started_ = false;
     ++generation_;
     delete task_;  // aborts its request
     task_ = nullptr;
@@ -84,6 +93,7 @@ void VornRemoteImage::cancel()
 void VornRemoteImage::start()
 {
     cancel();
+    started_ = true;
     if (!url_) {
         setPhase({});
         return;
@@ -125,7 +135,7 @@ void VornRemoteImage::setPhase(AsyncImagePhase phase)
     layout()->addWidget(shown_);
     // Shown in this same turn: the layout would show it only once the events turn, and until then the
     // view would measure nothing and the page around it would close up over it for a frame.
-    if (isVisible()) shown_->show();
+    if (inDocument()) shown_->show();
 }
 
 }  // namespace VornDocKit

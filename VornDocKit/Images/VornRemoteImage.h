@@ -55,6 +55,8 @@ protected:
 private:
     void start();
     void cancel();
+    // On screen, or resting hidden only as a long document's far rows do.
+    bool inDocument() const;
     void setPhase(AsyncImagePhase phase);
     static QCoro::Task<> run(QPointer<VornRemoteImage> view, quint64 generation, QUrl url, const QObject* context);
 
@@ -65,6 +67,8 @@ private:
     QWidget* shown_ = nullptr;
     QObject* task_ = nullptr;  // the running load's context: deleting it cancels the request
     quint64 generation_ = 0;
+    // The address's load is running or has its outcome: nothing cancelled it since it started.
+    bool started_ = false;
 };
 
 }  // namespace VornDocKit

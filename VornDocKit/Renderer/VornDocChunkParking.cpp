@@ -37,6 +37,15 @@ bool VornDocChunkParking::isParked(const QWidget* chunk)
     return chunk->isHidden() && chunk->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
+bool VornDocChunkParking::restsParked(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (VornDocRowChunks::isChunk(at)) return isParked(at) && at->parentWidget() && at->parentWidget()->isVisible();
+        if (at->isHidden()) return false;
+    }
+    return false;
+}
+
 bool VornDocChunkParking::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::LayoutRequest || !watched->isWidgetType()) return false;

@@ -14,6 +14,7 @@
 // - Tab and Shift+Tab reach the focusable views of parked chunks: the chunk that holds the next one is
 //   shown before Qt walks its focus chain, and the doors before and after the document in the chain
 //   take the focus coming in from outside to its first (or, backwards, last) focusable view;
+// - pictures of parked chunks load as those on screen do (VornDocChunkParking::restsParked);
 // - while an accessibility client listens, no chunk is parked, so a screen reader reads the whole
 //   document as shown.
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
@@ -46,6 +47,9 @@ public:
     void enterThroughDoor(QWidget* door, Qt::FocusReason reason);
 
     static bool isParked(const QWidget* chunk);
+    // Whether `widget` is hidden only by the parked chunk it stands in, in a document on screen: a view
+    // that works while it is shown (a picture loading) works on there.
+    static bool restsParked(const QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,6 +27,11 @@ public:
 
 } // namespace
 
+bool VornDocRowChunks::isChunk(const QWidget* widget)
+{
+    return dynamic_cast<const RowChunk*>(widget) != nullptr;
+}
+
 VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
     : column_(column), content_(column->parentWidget()), firstIndex_(firstIndex)
 {

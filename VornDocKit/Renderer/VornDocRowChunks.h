@@ -59,6 +59,8 @@ public:
     QBoxLayout* layoutFor(std::size_t position);
     // Which chunk `widget` is, -1 for none.
     int chunkIndexOf(const QObject* widget) const { return index_.value(widget, -1); }
+    // Whether `widget` is a chunk of some document's rows.
+    static bool isChunk(const QWidget* widget);
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
 

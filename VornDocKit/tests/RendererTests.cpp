@@ -1,5 +1,9 @@
 #include "GrowingAnswer.h"
 #include "KitTestApp.h"
+#include "LoopbackImageServer.h"
+#include "PictureBytes.h"
+#include "VornDocKit/Blocks/Figure/VornFigure.h"
+#include "VornDocKit/Images/BoundedImageCache.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
@@ -905,6 +909,56 @@ TEST(Renderer, AParagraphEditedInAHiddenChunkGrowsTheDocumentAtOnce)
         ASSERT_EQ(inContent(*host.renderer, host.renderer->blockView(i)).top(),
                   inContent(*host.renderer, host.renderer->blockView(i - 1)).bottom() + 1 + VornDocRenderer::spacing)
             << i;
+}
+
+TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
+{
+    // A picture that waited for the reader to come near it arrived as the reader read around it, and
+    // its row grew from the placeholder's height to the picture's, moving the rows under the reader.
+    kitTestApp();
+    registerKitBlockViews();
+    VornRemoteImageCache::shared().removeAll();
+    LoopbackImageServer server;
+    // Answered a while after it is asked, so that the document's height is seen before the picture.
+    server.script = [](const QByteArray&) {
+        LoopbackAnswer answer{200, "image/png", png(300, 200)};
+        answer.delayMs = 1000;
+        return answer;
+    };
+    std::vector<NativeBlock> blocks;
+    for (int i = 0; i < 300; ++i) {
+        block::Markdown paragraph;
+        paragraph.content = QStringLiteral("Take %1 keeps the bass below 40 Hz.").arg(i);
+        blocks.emplace_back(std::move(paragraph));
+    }
+    block::Figure picture;
+    picture.src = server.url(QStringLiteral("/far.png")).toString();
+    blocks[280] = NativeBlock(std::move(picture));
+    HostedDocument host(BlockRegistry::shared(), blocks);
+    auto* figure = host.renderer->blockView(280)->findChild<VornFigure*>();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_FALSE(figure->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 20'000));
+    QWidget* content = host.renderer->content();
+    const int waiting = content->height();
+    // The row takes the picture's height where it rests.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->height() != waiting; }, 20'000));
+    EXPECT_EQ(figure->currentPhase(), VornFigureStyle::Phase::loaded);
+    EXPECT_FALSE(figure->isVisible());
+    // The reader going there finds it drawn, and nothing moves on the way.
+    const int height = content->height();
+    while (host.bar()->value() < host.bar()->maximum()) {
+        host.wheel(8);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(content->height(), height) << host.bar()->value();
+    }
+    ASSERT_TRUE(figure->isVisible());
+    const QWidget* drawn = figure->findChild<QWidget*>(QStringLiteral("figure.image"));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->height(), qRound(drawn->width() * 200.0 / 300.0));
+    // Less the placeholder's 180 points.
+    EXPECT_EQ(height - waiting, drawn->height() - 180);
+    EXPECT_EQ(server.requests.size(), 1);
 }
 
 TEST(Renderer, TearingDownALongDocumentHidesOnlyTheChunksNearItsViewport)
