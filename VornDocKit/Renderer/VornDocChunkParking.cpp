@@ -4,10 +4,30 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 
 namespace VornDocKit {
+
+namespace {
+
+// Hands `widget`, and each widget in it whose size changed with it, the resize Qt keeps for a hidden
+// widget until it shows, as showing it would: views that arrange themselves by their width (columns,
+// tables, size classes) kept the old width's height while their chunk was parked, and the document
+// changed its height under the reader as the chunks showed.
+void deliverResize(QWidget* widget)
+{
+    widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resize(widget->size(), QSize());
+    QCoreApplication::sendEvent(widget, &resize);
+    for (QObject* child : widget->children()) {
+        auto* view = qobject_cast<QWidget*>(child);
+        if (view && !view->isWindow() && view->testAttribute(Qt::WA_PendingResizeEvent)) deliverResize(view);
+    }
+}
+
+} // namespace
 
 VornDocChunkParking::VornDocChunkParking(VornDocRowChunks& chunks, QScrollArea* scroll, QWidget* content)
     : chunks_(chunks), scroll_(scroll), content_(content)
@@ -85,6 +105,12 @@ void VornDocChunkParking::update()
         else if (!isParked(chunk)) far << chunk;
     }
     for (QWidget* chunk : far) chunk->hide();
+    for (int i = 0; i < chunks_.chunkCount(); ++i)
+        if (QWidget* chunk = chunks_.chunkAt(i); isParked(chunk) && chunk->testAttribute(Qt::WA_PendingResizeEvent)) {
+            // Its rows laid out at its new width first: the chunk's own pass waits for it to show.
+            if (chunk->layout()) chunk->layout()->activate();
+            deliverResize(chunk);
+        }
 }
 
 void VornDocChunkParking::unpark(QWidget* chunk)

@@ -10,7 +10,8 @@
 //   and so is the chunk holding the focus;
 // - a chunk is laid out while shown and keeps its height parked; a view anywhere in it whose size
 //   changes meanwhile (an edited paragraph, a decoded picture) is laid out where it stands, up through
-//   its row and chunk, so the scroll bar does not move when it shows;
+//   its row and chunk, and its views are given the width it stands at, so the scroll bar does not move
+//   when it shows;
 // - Tab and Shift+Tab reach the focusable views of parked chunks: the chunk that holds the next one is
 //   shown before Qt walks its focus chain, and the doors before and after the document in the chain
 //   take the focus coming in from outside to its first (or, backwards, last) focusable view;

@@ -4,6 +4,8 @@
 #include "PictureBytes.h"
 #include "VornDocKit/Blocks/Figure/VornFigure.h"
 #include "VornDocKit/Images/BoundedImageCache.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
@@ -959,6 +961,36 @@ TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
     // Less the placeholder's 180 points.
     EXPECT_EQ(height - waiting, drawn->height() - 180);
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+TEST(Renderer, ViewsThatArrangeByTheirWidthKeepTheDocumentsHeightAcrossAWidthChange)
+{
+    // Columns stand side by side when wide and scroll when narrow, and a table's notes wrap: rows far
+    // from the viewport kept the old width's arrangement, and the document changed its height as the
+    // reader scrolled to them.
+    kitTestApp();
+    registerKitBlockViews();
+    QString markup;
+    for (int i = 0; i < 80; ++i)
+        markup += QStringLiteral("Take %1.\n\n::columns\n:::column\n### Amp\n\nThe left guitar, panned hard.\n:::\n"
+                                 ":::column\n### Cab\n\nRight.\n:::\n:::column\n### Room\n\nAlone.\n:::\n::\n\n"
+                                 "| Take | Gain | Notes |\n|---|---|---|\n| 1 | -3 dB | The amp and its cabinet, close |\n\n")
+                      .arg(i);
+    HostedDocument host(BlockRegistry::shared(), DefaultVornDocParser().parseVornDoc(markup));
+    QWidget* content = host.renderer->content();
+    for (const int width : {900, 300, 900}) {
+        SCOPED_TRACE(width);
+        host.window.resize(width, 500);
+        Platform::ViewKit::Testing::settleEvents();
+        const int height = content->height();
+        while (host.bar()->value() < host.bar()->maximum()) {
+            host.wheel(8);
+            Platform::ViewKit::Testing::settleEvents();
+            ASSERT_EQ(content->height(), height) << host.bar()->value();
+        }
+        host.bar()->setValue(0);
+        Platform::ViewKit::Testing::settleEvents();
+    }
 }
 
 TEST(Renderer, TearingDownALongDocumentHidesOnlyTheChunksNearItsViewport)
