@@ -7,6 +7,7 @@
 #include "VornDocKit/Images/ThumbnailDecoder.h"
 #include "VornDocKit/Images/VornImageFetch.h"
 #include "VornDocKit/Primitives/VornDocColorWord.h"
+#include "VornDocKit/Renderer/VornDocChunkParking.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornDocEnvironment.h"
 
@@ -34,22 +35,33 @@ void ThumbnailImage::setUrl(std::optional<QUrl> url)
     if (url == url_) return;
     url_ = std::move(url);
     ++generation_;
-    if (isVisible()) start();
+    started_ = false;
+    if (inDocument()) start();
     updateSpinner();
     update();
+}
+
+bool ThumbnailImage::inDocument() const
+{
+    // A thumbnail far down a long document, resting hidden with its chunk of rows, loads as one on
+    // screen does, so the reader who scrolls there finds it drawn and not turning.
+    return isVisible() || VornDocChunkParking::restsParked(this);
 }
 
 void ThumbnailImage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    start();
+    if (!started_) start();
     updateSpinner();
 }
 
 void ThumbnailImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    ++generation_;  // the answer of a load still running is dropped
+    if (!inDocument()) {
+        ++generation_;  // the answer of a load still running is dropped
+        started_ = false;
+    }
     updateSpinner();
     // A window minimised hides its widgets but leaves them visible: stop turning all the same.
     if (spinTimer_) killTimer(std::exchange(spinTimer_, 0));
@@ -91,6 +103,7 @@ QString ThumbnailImage::accessibleLabel() const { return loading() ? QStringLite
 void ThumbnailImage::start()
 {
     ++generation_;
+    started_ = true;
     if (!url_) return;
     if (auto cached = ThumbnailCache::shared().get(*url_)) {
         image_ = std::move(cached);

@@ -47,6 +47,8 @@ private:
         bool failed = false;
     };
     void start();
+    // On screen, or resting hidden only as a long document's far rows do.
+    bool inDocument() const;
     // Turns the spinner while loading and shown, and tells a reader when loading ends.
     void updateSpinner();
     static QCoro::Task<Answer> fetchAndDecode(QUrl url, double pixelLimit);
@@ -57,6 +59,8 @@ private:
     std::optional<QImage> image_;
     bool failed_ = false;
     quint64 generation_ = 0;
+    // Whether the load of the current address was started (and not dropped by a hide since).
+    bool started_ = false;
     int spinTimer_ = 0;
     bool readAsLoading_ = false;
 };

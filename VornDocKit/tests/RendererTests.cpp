@@ -4,6 +4,8 @@
 #include "PictureBytes.h"
 #include "VornDocKit/Blocks/Figure/VornFigure.h"
 #include "VornDocKit/Images/BoundedImageCache.h"
+#include "VornDocKit/Blocks/InfoCard/VornInfoCard.h"
+#include "VornDocKit/Images/ThumbnailImage.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
@@ -913,6 +915,19 @@ TEST(Renderer, AParagraphEditedInAHiddenChunkGrowsTheDocumentAtOnce)
             << i;
 }
 
+// 300 short paragraphs with `far` as the 281st block, far below the first screen.
+std::vector<NativeBlock> paragraphsWithOneFarDown(NativeBlock far)
+{
+    std::vector<NativeBlock> blocks;
+    for (int i = 0; i < 300; ++i) {
+        block::Markdown paragraph;
+        paragraph.content = QStringLiteral("Take %1 keeps the bass below 40 Hz.").arg(i);
+        blocks.emplace_back(std::move(paragraph));
+    }
+    blocks[280] = std::move(far);
+    return blocks;
+}
+
 TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
 {
     // A picture that waited for the reader to come near it arrived as the reader read around it, and
@@ -927,16 +942,9 @@ TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
         answer.delayMs = 1000;
         return answer;
     };
-    std::vector<NativeBlock> blocks;
-    for (int i = 0; i < 300; ++i) {
-        block::Markdown paragraph;
-        paragraph.content = QStringLiteral("Take %1 keeps the bass below 40 Hz.").arg(i);
-        blocks.emplace_back(std::move(paragraph));
-    }
     block::Figure picture;
     picture.src = server.url(QStringLiteral("/far.png")).toString();
-    blocks[280] = NativeBlock(std::move(picture));
-    HostedDocument host(BlockRegistry::shared(), blocks);
+    HostedDocument host(BlockRegistry::shared(), paragraphsWithOneFarDown(NativeBlock(std::move(picture))));
     auto* figure = host.renderer->blockView(280)->findChild<VornFigure*>();
     ASSERT_NE(figure, nullptr);
     ASSERT_FALSE(figure->isVisible());
@@ -963,6 +971,38 @@ TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
     EXPECT_EQ(server.requests.size(), 1);
 }
 
+
+TEST(Renderer, AThumbnailFarDownALongDocumentIsLoadedWhenTheReaderComesToIt)
+{
+    // A thumbnail waited for the reader to come near it: the reader found it turning its spinner.
+    kitTestApp();
+    registerKitBlockViews();
+    ThumbnailCache::shared().removeAll();
+    LoopbackImageServer server;
+    server.script = [](const QByteArray&) {
+        LoopbackAnswer answer{200, "image/png", png(40, 40)};
+        answer.delayMs = 500;
+        return answer;
+    };
+    block::InfoCard card;
+    card.title = QStringLiteral("Release 2.4");
+    card.image = server.url(QStringLiteral("/far-thumbnail.png")).toString();
+    HostedDocument host(BlockRegistry::shared(), paragraphsWithOneFarDown(NativeBlock(std::move(card))));
+    auto* shown = host.renderer->blockView(280)->findChild<VornInfoCard*>();
+    ASSERT_NE(shown, nullptr);
+    ThumbnailImage* thumbnail = shown->thumbnail();
+    ASSERT_NE(thumbnail, nullptr);
+    ASSERT_FALSE(thumbnail->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->image().has_value(); }, 20'000));
+    EXPECT_FALSE(thumbnail->isVisible());
+    while (host.bar()->value() < host.bar()->maximum()) {
+        host.wheel(8);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(thumbnail->isVisible());
+    EXPECT_FALSE(thumbnail->loading());
+    EXPECT_EQ(server.requests.size(), 1);
+}
 TEST(Renderer, ViewsThatArrangeByTheirWidthKeepTheDocumentsHeightAcrossAWidthChange)
 {
     // Columns stand side by side when wide and scroll when narrow, and a table's notes wrap: rows far
