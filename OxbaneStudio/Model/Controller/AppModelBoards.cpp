@@ -352,6 +352,8 @@ void AppModel::preEQAudio(std::int64_t track, std::function<void(std::vector<flo
 
 void AppModel::printThroughBoard(std::int64_t track)
 {
+    if (busy)
+        return;
     stop();
     if (!doc)
         return;

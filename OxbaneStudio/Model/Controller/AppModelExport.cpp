@@ -78,7 +78,8 @@ void AppModel::beginExport()
 
 void AppModel::exportPackage(const ExportOptions& options)
 {
-    if (!doc)
+    // One long job at a time: a second would take the busy card, and its end would clear it under the first.
+    if (!doc || busy)
         return;
     stop();
     saveNow();

@@ -53,7 +53,7 @@ void AppModel::importAudio()
 
 void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
 {
-    if (!doc || files.empty())
+    if (!doc || files.empty() || busy)
         return;
     stop();
     // A stopped import puts the history back as it was, with the oldest step the new one may push out.

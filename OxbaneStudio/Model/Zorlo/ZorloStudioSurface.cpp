@@ -173,6 +173,14 @@ std::string reason(const std::string &before, const std::string &now, const char
 
 const std::string warningSign = "\u26a0\ufe0e";
 
+// The studio runs one long job at a time: one asked for while another runs does not start.
+std::optional<std::string> busyWith(const AppModel &model)
+{
+    if (!model.busy)
+        return std::nullopt;
+    return *model.busy + " Try again when it has ended.";
+}
+
 // A job that runs shows in `busy`; a warning it could not start with is the reason.
 std::optional<std::string> started(const AppModel &model)
 {
@@ -225,6 +233,8 @@ std::optional<std::string> StudioSurface::bounce(std::int64_t track)
 {
     if (!model_)
         return "The Studio is not up.";
+    if (const auto busy = busyWith(*model_))
+        return busy;
     model_->printThroughBoard(track);
     return model_ ? started(*model_) : std::nullopt;
 }
@@ -233,6 +243,8 @@ std::optional<std::string> StudioSurface::exportPackage()
 {
     if (!model_)
         return "The Studio is not up.";
+    if (const auto busy = busyWith(*model_))
+        return busy;
     model_->exportPackage(ExportOptions{ExportStems::both, {}, false, false});
     return model_ ? started(*model_) : std::nullopt;
 }

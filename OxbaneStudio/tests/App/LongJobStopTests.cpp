@@ -5,6 +5,7 @@
 #include "../support/UserInput.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
@@ -123,6 +124,34 @@ TEST_F(LongJobStop, AStoppedImportLeavesTheSongAsItWas)
         EXPECT_EQ(model.history.undoLabel(), std::optional<std::string>("Rename"));
         window.reset();
     }
+}
+
+TEST_F(LongJobStop, AJobAskedForWhileAnotherRunsDoesNotStart)
+{
+    // The assistant's export (or a print, or files dropped) while an import ran took the busy card, and
+    // its end cleared the card while the import still ran: the import then replaced the song under the
+    // edits made meanwhile.
+    const fs::path sources = StudioTest::scratch("busy-import-files");
+    const fs::path file = sources / "Long.wav";
+    WAVFile::write(file, {sineTake(44100 * 60, 220, 44100)}, 44100);
+    SongDocument doc = StudioTest::makeSong(StudioTest::scratch("busy-import") / "Busy.talvek", "Busy");
+    const fs::path exports = doc.url / "exports";
+    open(std::move(doc));
+    model.window.openFilesPanel = [&](const AppModel::OpenPanel&) { return std::vector<fs::path>{file}; };
+    user::click(window->findChild<QWidget*>("Import"));
+    ASSERT_TRUE(reaches(0.05)) << "the import ended before the other jobs were asked for";
+
+    StudioSurface surface(&model, &rack);
+    EXPECT_EQ(surface.exportPackage(), std::optional<std::string>("Importing… Try again when it has ended."));
+    model.exportPackage(ExportOptions{});
+    model.importFiles({file});
+    EXPECT_EQ(model.busy, std::optional<std::string>("Importing…"));
+    EXPECT_EQ(cover().text(), "Importing…");
+
+    ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+    EXPECT_EQ(model.message, "Imported 1 track at bar 1.");
+    EXPECT_EQ(model.doc->song.takes.size(), 1u) << "the file came in once";
+    EXPECT_FALSE(fs::exists(exports) && !fs::is_empty(exports)) << "no export ran beside the import";
 }
 
 TEST_F(LongJobStop, AStoppedMatchLeavesTheMasterAsItWas)
