@@ -36,16 +36,9 @@ void ThumbnailImage::setUrl(std::optional<QUrl> url)
     url_ = std::move(url);
     ++generation_;
     started_ = false;
-    if (inDocument()) start();
+    if (VornDocChunkParking::shownOrParked(this)) start();
     updateSpinner();
     update();
-}
-
-bool ThumbnailImage::inDocument() const
-{
-    // A thumbnail far down a long document, resting hidden with its chunk of rows, loads as one on
-    // screen does, so the reader who scrolls there finds it drawn and not turning.
-    return isVisible() || VornDocChunkParking::restsParked(this);
 }
 
 void ThumbnailImage::showEvent(QShowEvent* event)
@@ -58,7 +51,7 @@ void ThumbnailImage::showEvent(QShowEvent* event)
 void ThumbnailImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!inDocument()) {
+    if (!VornDocChunkParking::shownOrParked(this)) {
         ++generation_;  // the answer of a load still running is dropped
         started_ = false;
     }

@@ -47,8 +47,6 @@ private:
         bool failed = false;
     };
     void start();
-    // On screen, or resting hidden only as a long document's far rows do.
-    bool inDocument() const;
     // Turns the spinner while loading and shown, and tells a reader when loading ends.
     void updateSpinner();
     static QCoro::Task<Answer> fetchAndDecode(QUrl url, double pixelLimit);

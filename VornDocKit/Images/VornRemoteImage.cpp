@@ -60,14 +60,7 @@ void VornRemoteImage::setUrl(std::optional<QUrl> url)
     if (url == url_) return;
     url_ = std::move(url);
     cancel();
-    if (inDocument()) start();
-}
-
-bool VornRemoteImage::inDocument() const
-{
-    // A picture far down a long document, resting hidden with its chunk of rows, loads as one on screen
-    // does: loaded only once the reader came near, it grew under the reader's eyes.
-    return isVisible() || VornDocChunkParking::restsParked(this);
+    if (VornDocChunkParking::shownOrParked(this)) start();
 }
 
 void VornRemoteImage::showEvent(QShowEvent* event)
@@ -79,7 +72,7 @@ void VornRemoteImage::showEvent(QShowEvent* event)
 void VornRemoteImage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!inDocument()) cancel();
+    if (!VornDocChunkParking::shownOrParked(this)) cancel();
 }
 
 void VornRemoteImage::cancel()
@@ -135,7 +128,7 @@ void VornRemoteImage::setPhase(AsyncImagePhase phase)
     layout()->addWidget(shown_);
     // Shown in this same turn: the layout would show it only once the events turn, and until then the
     // view would measure nothing and the page around it would close up over it for a frame.
-    if (inDocument()) shown_->show();
+    if (VornDocChunkParking::shownOrParked(this)) shown_->show();
 }
 
 }  // namespace VornDocKit

@@ -55,8 +55,6 @@ protected:
 private:
     void start();
     void cancel();
-    // On screen, or resting hidden only as a long document's far rows do.
-    bool inDocument() const;
     void setPhase(AsyncImagePhase phase);
     static QCoro::Task<> run(QPointer<VornRemoteImage> view, quint64 generation, QUrl url, const QObject* context);
 

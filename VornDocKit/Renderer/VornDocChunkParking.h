@@ -15,7 +15,7 @@
 // - Tab and Shift+Tab reach the focusable views of parked chunks: the chunk that holds the next one is
 //   shown before Qt walks its focus chain, and the doors before and after the document in the chain
 //   take the focus coming in from outside to its first (or, backwards, last) focusable view;
-// - pictures of parked chunks load as those on screen do (VornDocChunkParking::restsParked);
+// - pictures of parked chunks load as those on screen do (VornDocChunkParking::shownOrParked);
 // - while an accessibility client listens, no chunk is parked, so a screen reader reads the whole
 //   document as shown.
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
@@ -51,6 +51,8 @@ public:
     // Whether `widget` is hidden only by the parked chunk it stands in, in a document on screen: a view
     // that works while it is shown (a picture loading) works on there.
     static bool restsParked(const QWidget* widget);
+    // Whether `widget` is shown, or rests hidden only with its parked chunk: where a picture loads.
+    static bool shownOrParked(const QWidget* widget) { return widget->isVisible() || restsParked(widget); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
