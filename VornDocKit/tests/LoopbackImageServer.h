@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMap>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct LoopbackAnswer {
     int status = 200;
@@ -47,6 +49,15 @@ public:
     QList<LoopbackRequest> requests;
     int closedByClients = 0;  // stalled answers whose client went away
     int answered = 0;         // answers sent in full
+    // While set, answers wait until `releaseHeld`: a test sees what stands before the answer comes.
+    bool holdAnswers = false;
+
+    void releaseHeld()
+    {
+        holdAnswers = false;
+        for (auto& [socket, answer] : std::exchange(held_, {}))
+            if (socket) respond(socket, answer);
+    }
 
 private:
     void serve(QTcpSocket* socket)
@@ -68,7 +79,9 @@ private:
             *head = "\r\n\r\n";
             requests.append(request);
             const LoopbackAnswer answer = script ? script(request.path) : LoopbackAnswer{404, "text/plain", "no script"};
-            if (answer.delayMs > 0)
+            if (holdAnswers)
+                held_.append({QPointer<QTcpSocket>(socket), answer});
+            else if (answer.delayMs > 0)
                 QTimer::singleShot(answer.delayMs, socket, [this, socket, answer] { respond(socket, answer); });
             else
                 respond(socket, answer);
@@ -108,4 +121,5 @@ private:
     }
 
     QTcpServer server_;
+    QList<std::pair<QPointer<QTcpSocket>, LoopbackAnswer>> held_;
 };

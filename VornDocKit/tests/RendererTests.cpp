@@ -936,12 +936,9 @@ TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
     registerKitBlockViews();
     VornRemoteImageCache::shared().removeAll();
     LoopbackImageServer server;
-    // Answered a while after it is asked, so that the document's height is seen before the picture.
-    server.script = [](const QByteArray&) {
-        LoopbackAnswer answer{200, "image/png", png(300, 200)};
-        answer.delayMs = 1000;
-        return answer;
-    };
+    // Answered only once the document's height without the picture has been seen.
+    server.holdAnswers = true;
+    server.script = [](const QByteArray&) { return LoopbackAnswer{200, "image/png", png(300, 200)}; };
     block::Figure picture;
     picture.src = server.url(QStringLiteral("/far.png")).toString();
     HostedDocument host(BlockRegistry::shared(), paragraphsWithOneFarDown(NativeBlock(std::move(picture))));
@@ -951,6 +948,7 @@ TEST(Renderer, APictureFarDownALongDocumentLoadsWhenTheDocumentIsShown)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 20'000));
     QWidget* content = host.renderer->content();
     const int waiting = content->height();
+    server.releaseHeld();
     // The row takes the picture's height where it rests.
     EXPECT_TRUE(QTest::qWaitFor([&] { return content->height() != waiting; }, 20'000));
     EXPECT_EQ(figure->currentPhase(), VornFigureStyle::Phase::loaded);
@@ -979,11 +977,7 @@ TEST(Renderer, AThumbnailFarDownALongDocumentIsLoadedWhenTheReaderComesToIt)
     registerKitBlockViews();
     ThumbnailCache::shared().removeAll();
     LoopbackImageServer server;
-    server.script = [](const QByteArray&) {
-        LoopbackAnswer answer{200, "image/png", png(40, 40)};
-        answer.delayMs = 500;
-        return answer;
-    };
+    server.script = [](const QByteArray&) { return LoopbackAnswer{200, "image/png", png(40, 40)}; };
     block::InfoCard card;
     card.title = QStringLiteral("Release 2.4");
     card.image = server.url(QStringLiteral("/far-thumbnail.png")).toString();
