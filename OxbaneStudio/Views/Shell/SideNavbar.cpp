@@ -188,7 +188,14 @@ bool NavSquare::hitButton(const QPoint& pos) const
 void NavSquare::showLabel(bool shown)
 {
     if (!shown) {
-        delete label_;
+        // The label is a child of the window, so this may run while Qt hides the window's children
+        // one by one from a list it copied (a window closed, the studio quitting): deleting it now
+        // would leave a dead widget in that list. It goes once the event loop comes back.
+        if (label_) {
+            label_->hide();
+            label_->deleteLater();
+            label_ = nullptr;
+        }
         return;
     }
     if (label_ || style_.label.isEmpty())
