@@ -40,8 +40,8 @@ struct ScreenBox {
     int centreY() const { return y + height / 2; }
 };
 // Where the showing control with that accessible name stands on the screen, once process `pid` shows
-// one (none when it does not within `limit`). "name>role" is the first control of that role (AT-SPI's
-// words: "text") inside the one named.
+// one (none when it does not within `limit`). "name#N" is the Nth control of that name (depth first);
+// "name>role" the first control of that role (AT-SPI's words: "text") inside the one named.
 std::optional<ScreenBox> accessibleBox(pid_t pid, const std::string& name, std::chrono::seconds limit);
 // Clicks at (x, y), then waits as accessibleBox does for the control that click shows, also in a popup
 // (a popover, a menu), which a screen reader knows only from its announcement that it shows.

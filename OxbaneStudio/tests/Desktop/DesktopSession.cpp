@@ -150,6 +150,33 @@ std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wante
     }
 }
 
+bool XWatch::waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit)
+{
+    if (!connection_)
+        return false;
+    // The window's own structure events (unmap, destroy) wake the wait; each is a reason to look.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+            std::free(event);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr),
+            &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            return true;
+        if (xcb_connection_has_error(connection_))
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        poll(&readable, 1, int(left.count()));
+    }
+}
+
 StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments, std::vector<std::string> added,
                              const std::string& settings)
     : home_(home), errorFile_(home.string() + ".stderr")
@@ -184,7 +211,11 @@ StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> argu
     for (const char* kept : {"DISPLAY", "XAUTHORITY"})
         if (const char* value = std::getenv(kept))
             environment.push_back(std::string(kept) + "=" + value);
-    environment.insert(environment.end(), added.begin(), added.end());
+    for (const std::string& entry : added) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& kept) { return kept.starts_with(name); });
+        environment.push_back(entry);
+    }
 
     arguments.insert(arguments.begin(), studioExecutable());
     std::vector<char*> argv, envp;
@@ -236,8 +267,15 @@ int StudioProcess::terminate(std::chrono::milliseconds limit)
 {
     if (pid_ <= 0 || reaped_)
         return -1;
-    // The child's end is an event on its pidfd: wait for that, within a bound.
     kill(pid_, SIGTERM);
+    return waitForEnd(limit);
+}
+
+int StudioProcess::waitForEnd(std::chrono::milliseconds limit)
+{
+    if (pid_ <= 0 || reaped_)
+        return -1;
+    // The child's end is an event on its pidfd: wait for that, within a bound.
     if (pidfd_ >= 0) {
         pollfd ended{pidfd_, POLLIN, 0};
         poll(&ended, 1, int(limit.count()));

@@ -33,6 +33,9 @@ public:
     std::optional<xcb_window_t> waitForMappedWindow(const std::string& title, std::chrono::milliseconds limit,
                                                     int endedFd = -1);
     std::string title(xcb_window_t window);
+    // Waits until `window` is no longer mapped (closed, hidden or destroyed), on the server's events,
+    // within `limit`.
+    bool waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit);
 
 private:
     bool isMappedTitled(xcb_window_t window, const std::string& title);
@@ -48,7 +51,7 @@ private:
 class StudioProcess {
 public:
     // `home` is made fresh; `arguments` follow the executable as on a command line; `environment`
-    // ("NAME=value") is added to the fresh session's; `settings`, when given, is the text of the
+    // ("NAME=value") is added to the fresh session's, in place of a variable of the same name; `settings`, when given, is the text of the
     // studio's settings file in the fresh profile, there before it starts.
     StudioProcess(const std::filesystem::path& home, std::vector<std::string> arguments = {},
                   std::vector<std::string> environment = {}, const std::string& settings = {});
@@ -62,6 +65,8 @@ public:
     bool running();
     // SIGTERM, then the exit status as waitpid gives it (-1 if the process did not end in `limit`).
     int terminate(std::chrono::milliseconds limit);
+    // The exit status once the process ends by itself (-1 if it did not end in `limit`).
+    int waitForEnd(std::chrono::milliseconds limit);
     std::string standardError() const;
     const std::filesystem::path& home() const { return home_; }
     // The studio's settings file in the fresh profile (QSettings' native format).

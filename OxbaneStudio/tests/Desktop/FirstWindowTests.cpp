@@ -2,7 +2,7 @@
 // on. These runs do the same from outside: the built executable on a real X server with a fresh
 // profile, no sound card and no JACK server; the window must come up, and SIGTERM must end it cleanly.
 
-#include "DesktopSession.h"
+#include "DesktopControls.h"
 
 #include "RuruvavOzed/Song/SongDocument.h"
 
@@ -37,14 +37,7 @@ void expectWindowThenCleanQuit(StudioProcess& studio, XWatch& watch)
     ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                     << studio.standardError();
     ASSERT_TRUE(studio.running());
-    const int status = studio.terminate(quitLimit);
-    ASSERT_NE(status, -1) << "the studio did not end after SIGTERM";
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
-                                   << "; the studio said:\n" << studio.standardError();
-    EXPECT_EQ(WEXITSTATUS(status), 0) << studio.standardError();
-    const std::string said = studio.standardError();
-    for (const char* crash : {"Segmentation fault", "terminate called", "QFATAL", "Aborted", "ASSERT"})
-        EXPECT_EQ(said.find(crash), std::string::npos) << crash << " in:\n" << said;
+    expectCleanExit(studio, studio.terminate(quitLimit));
 }
 
 fs::path testHome(const char* name) { return fs::path(OXB_TEST_TMP) / name; }

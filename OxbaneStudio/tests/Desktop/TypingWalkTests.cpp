@@ -4,8 +4,7 @@
 // Return sends "a b" to the model and never starts the transport; Chats opened from the model menu
 // leaves the keyboard with no field, so a letter typed then does not rename the song.
 
-#include "DesktopInput.h"
-#include "DesktopSession.h"
+#include "DesktopControls.h"
 #include "LoopbackModelServer.h"
 
 #include "Platform/ViewKit/tests/AccessibilityBus.h"
@@ -28,32 +27,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Generous: every wait ends on its event; the limits only turn a hang into a failure, on a loaded
-// two-core machine as much as on a quiet one.
-constexpr std::chrono::seconds windowLimit = 120s;
-constexpr std::chrono::seconds controlLimit = 60s;
-
 std::string savedSongName(const fs::path& folder)
 {
     std::ifstream in(folder / "song.json");
     return nlohmann::json::parse(in).value("name", std::string());
-}
-
-// Where the showing control of that accessible name stands (see accessibleBox); a failure that says
-// which control never showed, with what the studio said.
-void findControl(StudioProcess& studio, const std::string& name, ScreenBox& box)
-{
-    const auto found = accessibleBox(studio.pid(), name, controlLimit);
-    ASSERT_TRUE(found.has_value()) << "\"" << name << "\" never showed; the studio said:\n" << studio.standardError();
-    box = *found;
-}
-
-// Clicks the middle of that control, as a person aims at it.
-void clickControl(StudioProcess& studio, const std::string& name)
-{
-    ScreenBox box;
-    ASSERT_NO_FATAL_FAILURE(findControl(studio, name, box));
-    ASSERT_TRUE(clickAt(box.centreX(), box.centreY())) << "xdotool could not click \"" << name << "\"";
 }
 
 } // namespace

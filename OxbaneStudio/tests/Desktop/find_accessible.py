@@ -3,7 +3,8 @@
 on the accessibility bus, with pyatspi. Waits for the application (by process id) to join the registry
 and for an element with the accessible name to be showing, then prints its place on the screen as one
 JSON object {"x", "y", "width", "height"} (desktop coordinates). "<name>>role" names the first showing
-element of that role (as AT-SPI words it: "text", "push button") inside the element named <name>.
+element of that role (as AT-SPI words it: "text", "push button") inside the element named <name>;
+"<name>#N" the Nth showing element of that name, depth first.
 With --gone it waits instead for no such element to be showing, and prints nothing.
 
 With --after-click <xdotool> <x> <y> it clicks there first (through xdotool) and also takes the element
@@ -30,8 +31,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from atspi_registry import application_of, wait_for_news  # noqa: E402
 
 
-def showing_named(node, name):
-    """The first showing element under `node` with that name, depth first; hidden subtrees are skipped."""
+def showing_named(node, name, skip=None):
+    """The first showing element under `node` with that name, depth first; hidden subtrees are skipped.
+    With `skip` (a one-element list) that many elements of the name are passed over first."""
+    skip = skip if skip is not None else [0]
     for index in range(node.childCount):
         try:
             child = node.getChildAtIndex(index)
@@ -41,8 +44,10 @@ def showing_named(node, name):
             if not states.contains(pyatspi.STATE_SHOWING):
                 continue
             if child.name == name:
-                return child
-            found = showing_named(child, name)
+                if skip[0] == 0:
+                    return child
+                skip[0] -= 1
+            found = showing_named(child, name, skip)
             if found is not None:
                 return found
         except GLib.GError:
@@ -69,7 +74,8 @@ def showing_role(node, role):
 
 def find(app, wanted):
     name, _, role = wanted.partition(">")
-    element = showing_named(app, name)
+    name, _, nth = name.partition("#")
+    element = showing_named(app, name, [int(nth) - 1 if nth else 0])
     if element is not None and role:
         element = showing_role(element, role)
     return element

@@ -1,0 +1,51 @@
+#include "DesktopControls.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace OxbaneStudioDesktop {
+
+void findControl(StudioProcess& studio, const std::string& name, ScreenBox& box)
+{
+    const auto found = accessibleBox(studio.pid(), name, controlLimit);
+    ASSERT_TRUE(found.has_value()) << "\"" << name << "\" never showed; the studio said:\n" << studio.standardError();
+    box = *found;
+}
+
+void clickControl(StudioProcess& studio, const std::string& name)
+{
+    ScreenBox box;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, name, box));
+    ASSERT_TRUE(clickAt(box.centreX(), box.centreY())) << "xdotool could not click \"" << name << "\"";
+}
+
+void clickControlFor(StudioProcess& studio, const std::string& name, const std::string& shown, ScreenBox& box)
+{
+    ScreenBox control;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, name, control));
+    const auto found = accessibleBoxAfterClick(studio.pid(), control.centreX(), control.centreY(), shown, controlLimit);
+    ASSERT_TRUE(found.has_value()) << "a click on \"" << name << "\" never showed \"" << shown
+                                   << "\"; the studio said:\n" << studio.standardError();
+    box = *found;
+}
+
+void expectGone(StudioProcess& studio, const std::string& name)
+{
+    ASSERT_TRUE(accessibleGone(studio.pid(), name, controlLimit))
+        << "\"" << name << "\" still shows; the studio said:\n" << studio.standardError();
+}
+
+void expectCleanExit(StudioProcess& studio, int status)
+{
+    const std::string said = studio.standardError();
+    ASSERT_NE(status, -1) << "the studio did not end; it said:\n" << said;
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << "; the studio said:\n" << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    for (const char* crash : {"Segmentation fault", "terminate called", "QFATAL", "Aborted", "ASSERT",
+                              "AddressSanitizer", "runtime error:"})
+        EXPECT_EQ(said.find(crash), std::string::npos) << crash << " in:\n" << said;
+}
+
+} // namespace OxbaneStudioDesktop

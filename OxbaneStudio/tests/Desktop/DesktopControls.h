@@ -1,0 +1,33 @@
+// Reaching the studio's controls from a desktop test as a person does: found where a screen reader
+// finds them, clicked where they stand, each wait bounded and failing with what the studio said.
+#pragma once
+
+#include "DesktopInput.h"
+#include "DesktopSession.h"
+
+#include <chrono>
+#include <string>
+
+namespace OxbaneStudioDesktop {
+
+// Generous: every wait ends on its event; the limits only turn a hang into a failure, on a loaded
+// two-core machine as much as on a quiet one.
+inline constexpr std::chrono::seconds windowLimit{120};
+inline constexpr std::chrono::seconds controlLimit{60};
+
+// Where the showing control of that accessible name stands (see accessibleBox); a failure that says
+// which control never showed, with what the studio said. Use inside ASSERT_NO_FATAL_FAILURE.
+void findControl(StudioProcess& studio, const std::string& name, ScreenBox& box);
+// Clicks the middle of that control, as a person aims at it.
+void clickControl(StudioProcess& studio, const std::string& name);
+// Clicks the middle of control `name` and waits for `shown` to show, in the window or in a popup the
+// click opens (a menu, a popover).
+void clickControlFor(StudioProcess& studio, const std::string& name, const std::string& shown, ScreenBox& box);
+// Waits until no control of that name shows.
+void expectGone(StudioProcess& studio, const std::string& name);
+
+// The process ended by itself with status 0 (`status` as waitpid gives it, -1 when it did not end) and
+// printed no crash on the way.
+void expectCleanExit(StudioProcess& studio, int status);
+
+} // namespace OxbaneStudioDesktop
