@@ -169,8 +169,9 @@ public:
             set(made, "baseColor", QColor(Qt::white));
         }
         if (m->lighting == LightingModel::shadowOnly) {
-            // Stand-in: Qt Quick 3D 6.4 has no shadow-only material; the catcher shows as a faint
-            // see-through grey that darkens where the shadow falls.
+            // Only a model that mixes a shadow-only material with others comes here (a catcher made
+            // of shadow-only materials alone is left out of a live view and drawn as darkness by
+            // a picture's own pass): its shadow-only parts are drawn fully see-through.
             set(made, "baseColor", QColor(0, 0, 0, 0));
             setEnum(made, "alphaMode", "Blend");
         }

@@ -2,10 +2,8 @@
 // The main window's content: the top bar, the side navigation, and the section column with the
 // song and transport bars over the screen of the section the controller shows; the pedal page over
 // the section column; the busy cover over everything; drops of song folders and audio files; and the
-// registry's board list handed to the controller when it changes.
-//
-// Screens and bars that other parts of the studio draw stand here as named placeholders until they
-// come.
+// registry's board list handed to the controller when it changes. Each screen is built fresh when
+// its section is shown and deleted when another is.
 
 #include "OxbaneStudio/Model/Controller/StudioSection.h"
 #include "RuruvavOzed/Boards/Board.h"
