@@ -253,7 +253,8 @@ private:
     void rememberAll();
 
     // scan
-    void adoptPlayable();
+    // Registers into `next` the playable pedals the registry lacks; whether the designs changed.
+    bool adoptPlayable(RuruvavOzed::EffectsRegistry& next);
     struct ScanJob;
     void plugInsFound(const Platform::Units::LV2ScanResult& result);
     void scanFound();

@@ -136,19 +136,23 @@ void EffectsRack::scanFound() {
     available_ = std::move(found);
     publish();
 
-    if (registry_.pedals.empty()) {
+    // What the scan brings is announced once, as one change of the registry: each announcement
+    // rebuilds the pedal picker and every view of the boards.
+    EffectsRegistry next = registry_;
+    if (next.pedals.empty()) {
         for (const AvailableComponent& component : available_) {
             if (component.component.manufacturer != ours) continue;
-            auto copy = registry_;
             const std::string name = component.name == "Generator" ? "Kessyl" : component.name;
-            const Pedal pedal = copy.registerComponent(component.component,
+            const Pedal pedal = next.registerComponent(component.component,
                                                        component.manufacturerName + ": " + component.name, name, true);
-            setRegistry(copy);
-            copy.addToBoard(pedal.id);
-            setRegistry(std::move(copy));
+            next.addToBoard(pedal.id);
         }
     }
-    adoptPlayable();
+    const bool designsChanged = adoptPlayable(next);
+    if (next != registry_)
+        setRegistry(std::move(next));
+    else if (designsChanged)
+        emit registryChanged();
 
     // A pedal left "not installed" that the scan now finds gets another chance.
     for (auto it = failed_.begin(); it != failed_.end();) {
@@ -159,44 +163,34 @@ void EffectsRack::scanFound() {
     loadBoard();
 }
 
-void EffectsRack::adoptPlayable() {
+bool EffectsRack::adoptPlayable(EffectsRegistry& next) {
+    const auto knows = [&](const EffectComponent& component) {
+        return std::any_of(next.pedals.begin(), next.pedals.end(), [&](const Pedal& p) { return p.component == component; });
+    };
     for (SpacePedal builtIn : SpacePedals::allCases()) {
         const auto component = SpacePedals::component(builtIn);
-        const bool known = std::any_of(registry_.pedals.begin(), registry_.pedals.end(),
-                                       [&](const Pedal& p) { return p.component == component; });
-        if (known) continue;
-        auto copy = registry_;
+        if (knows(component)) continue;
         const auto name = SpacePedals::name(builtIn);
-        const Pedal pedal = copy.registerComponent(component, typeWordName(name), name, true);
-        setRegistry(copy);
-        copy.update(pedal.id, [&](Pedal& p) { p.paint = SpacePedals::paint(builtIn); });
-        setRegistry(std::move(copy));
+        const Pedal pedal = next.registerComponent(component, typeWordName(name), name, true);
+        next.update(pedal.id, [&](Pedal& p) { p.paint = SpacePedals::paint(builtIn); });
     }
     const std::vector<PedalDesign> before = designs_;
     for (const PedalDesign& design : ProfilePedals::registerAll(library_)) {
         keepDesign(design);
         const EffectComponent component = ProfilePedals::component(design.id);
-        const auto captured = std::find_if(registry_.pedals.begin(), registry_.pedals.end(), [&](const Pedal& p) {
+        const auto captured = std::find_if(next.pedals.begin(), next.pedals.end(), [&](const Pedal& p) {
             return p.capture && p.capture->pedalID() == design.id;
         });
-        if (captured == registry_.pedals.end()) {
-            const bool known = std::any_of(registry_.pedals.begin(), registry_.pedals.end(),
-                                           [&](const Pedal& p) { return p.component == component; });
-            if (known) continue;
-            auto copy = registry_;
-            copy.registerComponent(component, "Oxbane: " + design.name, design.name, true);
-            setRegistry(std::move(copy));
+        if (captured == next.pedals.end()) {
+            if (!knows(component)) next.registerComponent(component, "Oxbane: " + design.name, design.name, true);
         } else if (captured->component != component) {
             const QUuid id = captured->id;
-            auto copy = registry_;
-            copy.setComponent(id, component, "Oxbane: modelled from the capture");
-            setRegistry(std::move(copy));
+            next.setComponent(id, component, "Oxbane: modelled from the capture");
             failed_.erase(id);
-            publish();
         }
     }
     if (unitRegistry_ != &Platform::Units::UnitRegistry::shared()) ProfilePedals::registerUnitsInto(*unitRegistry_);
-    if (designs_ != before) emit registryChanged();
+    return designs_ != before;
 }
 
 void EffectsRack::registerComponent(const AvailableComponent& component) {

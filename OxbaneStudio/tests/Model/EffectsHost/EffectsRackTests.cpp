@@ -91,6 +91,26 @@ TEST(EffectsRack, RegistryChangesAreSavedOncePerBurstAndFailuresAreTold) {
     EXPECT_EQ(blocked.registry(), registry);
 }
 
+TEST(EffectsRack, TheFirstScanAnnouncesItsPedalsAsOneChange) {
+    // Every announcement rebuilds the pedal picker and each view of the boards: the pedals the studio
+    // brings of its own arrive in one.
+    Fixture f("rack-first-scan");
+    QSignalSpy announced(&f.rack, &EffectsRack::registryChanged);
+    f.rack.scan();
+    EXPECT_EQ(announced.count(), 1);
+    const auto& pedals = f.rack.registry().pedals;
+    for (SpacePedal which : SpacePedals::allCases()) {
+        const auto known = std::find_if(pedals.begin(), pedals.end(),
+                                        [&](const Pedal& p) { return p.component == SpacePedals::component(which); });
+        ASSERT_NE(known, pedals.end()) << SpacePedals::name(which);
+        EXPECT_EQ(known->paint, SpacePedals::paint(which)) << SpacePedals::name(which);
+    }
+    // A scan that finds nothing new announces nothing.
+    announced.clear();
+    f.rack.scan();
+    EXPECT_EQ(announced.count(), 0);
+}
+
 TEST(EffectsRack, AFileThatDoesNotDecodeIsMovedAsideAndTold) {
     const fs::path dir = scratch("rack-bad");
     std::ofstream(dir / "effects.json") << "{ not json";
