@@ -2,8 +2,8 @@
 // built executable under a window manager with real X input, a song of three tracks playing through a
 // JACK server of the test's own, the assistant on a model server on 127.0.0.1. Each sidebar icon and
 // the settings window in turn, the EQ popover, a pedal's page, the Create-pedal and About windows and
-// a chat, in light, then in dark as Settings switches it; then Ctrl+Q, the window manager's close or
-// SIGTERM. Every run must end with status 0 and leave the song, the chats and the settings whole.
+// a chat, in light, then in dark as Settings switches it; Close Song over a pedal's page; then Ctrl+Q,
+// the window manager's close or SIGTERM. Every run must end with status 0 and leave the song, the chats and the settings whole.
 
 #include "DesktopControls.h"
 #include "LoopbackModelServer.h"
@@ -251,6 +251,17 @@ TEST_P(WholeWalk, EveryScreenInLightThenDarkAndTheStudioQuitsCleanly)
     ASSERT_NO_FATAL_FAILURE(walk(*studio, true));
     ASSERT_NO_FATAL_FAILURE(switchAppearance(*studio, "Dark"));
     ASSERT_NO_FATAL_FAILURE(walk(*studio, false));
+
+    // Close Song from the File menu while a pedal's page lies over the FX screen: the page goes
+    // with the song's screens.
+    ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[4]));
+    ScreenBox back;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, shelfPedal, "Back", back));
+    ScreenBox close;
+    ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, "File", "Close Song", close));
+    ASSERT_TRUE(clickAt(close.centreX(), close.centreY()));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "New Song…", back));
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Pedal Details"));
     ASSERT_NO_FATAL_FAILURE(quit(*studio, GetParam()));
     expectFilesWhole(*studio, song, true, QStringLiteral("dark"));
 }
