@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <map>
 #include <utility>
@@ -196,16 +197,44 @@ QByteArray bake(const QImage& room) {
     return bytes;
 }
 
+QByteArray exposed(const QByteArray& ktx, double exposure) {
+    if (ktx.size() < 64) return ktx;
+    QByteArray out = ktx;
+    quint32 header[13];
+    std::memcpy(header, out.constData() + 12, sizeof header);
+    qsizetype at = 64 + qsizetype(header[12]);
+    for (int level = 0; level < levels && at + 4 <= out.size(); ++level) {
+        const qsizetype faceBytes = qFromLittleEndian<quint32>(out.constData() + at);
+        at += 4;
+        const qsizetype end = std::min(out.size(), at + 6 * faceBytes);
+        for (; at + 8 <= end; at += 8)
+            for (int c = 0; c < 3; ++c) {
+                qfloat16 texel;
+                std::memcpy(&texel, out.constData() + at + 2 * c, 2);
+                texel = qfloat16(1.0f - std::exp(-float(texel) * float(exposure)));
+                std::memcpy(out.data() + at + 2 * c, &texel, 2);
+            }
+    }
+    return out;
+}
+
 namespace {
 
-// A room's light as it is made: the bake on a worker thread, then its file, written on the main
-// thread, and those waiting told.
-struct Light {
-    PedalKit::Picture room; // kept with its light, so that an address is never taken for another picture's
-    std::shared_future<QByteArray> baked;
+// A room's light as it is made: the bake on a worker thread, then its files, one per exposure asked
+// for, written on the main thread, and those waiting told.
+struct Made {
     std::optional<QUrl> file;
     std::vector<std::pair<QPointer<QObject>, std::function<void(const QUrl&)>>> waiting;
 };
+
+struct Light {
+    PedalKit::Picture room; // kept with its light, so that an address is never taken for another picture's
+    std::shared_future<QByteArray> baked;
+    bool done = false; // the bake has ended
+    std::map<double, Made> files; // by exposure; the light as it was baked under `asBaked`
+};
+
+constexpr double asBaked = -1;
 
 // Main thread only, as every scene view is made there.
 std::map<const QImage*, Light>& lights() {
@@ -213,20 +242,22 @@ std::map<const QImage*, Light>& lights() {
     return made;
 }
 
-QUrl written(const QImage* key) {
+QUrl written(const QImage* key, double exposure) {
     Light& light = lights().at(key);
-    if (light.file) return *light.file;
+    Made& made = light.files[exposure];
+    if (made.file) return *made.file;
     static QTemporaryDir folder;
     static int files = 0;
     QUrl url;
-    const QByteArray bytes = light.baked.get();
+    QByteArray bytes = light.baked.get();
+    if (exposure != asBaked) bytes = exposed(bytes, exposure);
     if (folder.isValid() && !bytes.isEmpty()) {
         const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) > 0 && file.commit()) url = QUrl::fromLocalFile(path);
     }
-    light.file = url;
-    for (auto& [context, done] : std::exchange(light.waiting, {}))
+    made.file = url;
+    for (auto& [context, done] : std::exchange(made.waiting, {}))
         if (context) done(url);
     return url;
 }
@@ -241,24 +272,35 @@ Light& started(const PedalKit::Picture& room) {
     // The application's pool is waited for before the application goes, so the bake never outlives it.
     QThreadPool::globalInstance()->start([task, key = room.get()] {
         (*task)();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [key] { written(key); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [key] {
+            Light& light = lights().at(key);
+            light.done = true;
+            std::vector<double> asked;
+            for (const auto& [exposure, made] : light.files) asked.push_back(exposure);
+            for (double exposure : asked) written(key, exposure);
+        }, Qt::QueuedConnection);
     });
     return light;
 }
 
+double keyOf(std::optional<double> exposure) { return exposure ? std::max(*exposure, 0.0) : asBaked; }
+
 } // namespace
 
-QUrl probe(const PedalKit::Picture& room) {
+QUrl probe(const PedalKit::Picture& room, std::optional<double> exposure) {
     if (!room || room->isNull()) return {};
     started(room);
-    return written(room.get());
+    return written(room.get(), keyOf(exposure));
 }
 
-std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done) {
+std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done,
+                          std::optional<double> exposure) {
     if (!room || room->isNull()) return QUrl();
     Light& light = started(room);
-    if (light.file) return light.file;
-    light.waiting.emplace_back(context, std::move(done));
+    Made& made = light.files[keyOf(exposure)];
+    if (made.file) return made.file;
+    if (light.done) return written(room.get(), keyOf(exposure));
+    made.waiting.emplace_back(context, std::move(done));
     return std::nullopt;
 }
 
