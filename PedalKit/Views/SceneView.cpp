@@ -1,5 +1,6 @@
 #include "PedalKit/Views/SceneView.h"
 
+#include "PedalKit/Views/Bloom.h"
 #include "PedalKit/Views/QuickPicture.h"
 #include "PedalKit/Views/RoomLight.h"
 
@@ -392,10 +393,14 @@ View3D {
     sumAmbient(*scene.root, r, g, b);
     builder.ambient = QColor::fromRgbF(float(std::min(r, 1.0)), float(std::min(g, 1.0)), float(std::min(b, 1.0)));
     builder.catchers = catchers;
+    // A camera that blooms tone maps in its effect, and the environment then leaves the room's
+    // exposure out: the room's light comes with its exposure in it.
+    const bool blooms = catchers != Catchers::darkness && camera && camera->camera && Bloom::wanted(*camera->camera);
     if (scene.environment && catchers != Catchers::darkness) {
         // The room lights the scene as image light, prefiltered once for every view and picture.
         Builder* lit = made.get();
-        const double exposure = scene.environmentIntensity;
+        const std::optional<double> exposed = blooms ? std::optional(scene.environmentIntensity) : std::nullopt;
+        const double exposure = blooms ? 1 : scene.environmentIntensity;
         const auto light = [lit, environment, exposure](const QUrl& file) {
             if (file.isEmpty()) return;
             QObject* probe = lit->make("Texture");
@@ -407,33 +412,12 @@ View3D {
         // rather than stopping the event loop for the bake (its builder lives as long as the view).
         // A picture waits for it.
         if (!keep) {
-            light(RoomLight::probe(scene.environment));
-        } else if (const std::optional<QUrl> file = RoomLight::ready(scene.environment, view.get(), light)) {
+            light(RoomLight::probe(scene.environment, exposed));
+        } else if (const std::optional<QUrl> file = RoomLight::ready(scene.environment, view.get(), light, exposed)) {
             light(*file);
         }
     }
-    if (catchers != Catchers::darkness && camera && camera->camera && camera->camera->bloomIntensity > 0) {
-        // What the picture saturates glows past its edges. The effect sees the tone-mapped picture,
-        // where the camera's threshold of 1 is the brightest the picture can show.
-        QQmlComponent effect(&engine);
-        effect.setData("import QtQuick3D.Effects\nHDRBloomTonemap {}\n", QUrl());
-        if (QObject* bloom = effect.create()) {
-            bloom->setParent(view.get());
-            // The effect's two inputs hold placeholder textures that its passes replace by their
-            // buffers. Qt 6.4 frees the placeholders before their inputs on the way out, and an input
-            // then reports its lost texture to the view's scene, already gone: they go now.
-            for (const char* input : {"downsample2", "downsample4"})
-                if (QObject* holder = qvariant_cast<QObject*>(bloom->property(input)))
-                    if (QObject* texture = qvariant_cast<QObject*>(holder->property("texture"))) {
-                        holder->setProperty("texture", QVariant::fromValue(static_cast<QObject*>(nullptr)));
-                        delete texture;
-                    }
-            Builder::set(bloom, "bloomThreshold", camera->camera->bloomThreshold);
-            QQmlListReference(environment, "effects").append(bloom);
-        } else {
-            qWarning("PedalKitViews: bloom: %s", qPrintable(effect.errorString()));
-        }
-    }
+    if (blooms) Bloom::apply(engine, environment, view.get(), *camera->camera, scene.background);
     if (catchers == Catchers::darkness) {
         // Only the darkness counts: no tone mapping, no occlusion, on black.
         Builder::setEnum(environment, "tonemapMode", "TonemapModeNone");
@@ -495,8 +479,9 @@ void LiveScene::sync() {
 
 void LiveScene::setBackground(const QColor& colour) {
     if (!parts_->view) return;
-    if (auto* environment = qvariant_cast<QObject*>(parts_->view->property("environment")))
-        Builder::set(environment, "clearColor", colour);
+    auto* environment = qvariant_cast<QObject*>(parts_->view->property("environment"));
+    if (QObject* bloom = Bloom::of(environment)) Bloom::setGround(bloom, colour);
+    else if (environment) Builder::set(environment, "clearColor", colour);
 }
 
 const Node* LiveScene::pick(QPointF at) const {

@@ -13,6 +13,8 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <functional>
+#include <iostream>
 #include <cstring>
 #include <optional>
 #include <filesystem>
@@ -196,29 +198,174 @@ TEST(PedalKit3DLighting, TheRoomLightsTheSceneTheRightWayUp) {
     EXPECT_GT(above, 2 * below) << "white above: " << above;
 }
 
-TEST(PedalKit3DLighting, WhatThePictureSaturatesBlooms) {
-    // A square glowing brighter than the picture can show, filling the middle half of the picture.
-    const auto ring = [](double bloom) {
-        Square square;
-        square.material->diffuse.contents = QColor(Qt::black);
-        square.material->emission.contents = QColor(Qt::white);
-        square.material->emission.intensity = 8;
-        square.camera->camera->bloomIntensity = bloom;
-        const QImage image = square.picture(64);
-        if (image.isNull()) return -1;
-        EXPECT_EQ(qGray(image.pixel(32, 32)), 255);
-        // The mean of a ring a few pixels outside the square.
-        int sum = 0, count = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const int d = std::max(std::abs(2 * x + 1 - 64), std::abs(2 * y + 1 - 64)) / 2;
-                if (d >= 18 && d < 22) sum += qGray(image.pixel(x, y)), ++count;
-            }
-        return sum / count;
+// The lit LED of a pedal and its glow, seen through one of the pedal scene's cameras.
+struct LedShot {
+    const char* camera;
+    std::function<QImage(PedalScene&)> take;
+};
+
+const LedShot ledShots[] = {
+    {"board", [](PedalScene& s) { return PedalKitViews::boardPicture(s, 30, 1); }},
+    {"hero", [](PedalScene& s) { return PedalKitViews::heroPicture(s, 480, 360); }},
+};
+
+PedalScene ledScene() {
+    PedalLook look = PedalLooks::look("Tube Screamer", PedalFamily::drive);
+    look.box = PedalBox::small;
+    look.finish = PedalFinish::matte;
+    return PedalScene(look, {});
+}
+
+Camera& cameraOf(PedalScene& scene, const LedShot& shot) {
+    return *(std::strcmp(shot.camera, "board") == 0 ? scene.board : scene.hero)->camera;
+}
+
+// Where the LED's lens shows: the pixels that turning the LED off darkens most, without bloom.
+struct Lens {
+    QPointF centre;
+    double radius = 0;
+};
+Lens lensIn(const QImage& on, const QImage& off) {
+    double x = 0, y = 0;
+    int count = 0;
+    for (int py = 0; py < on.height(); ++py)
+        for (int px = 0; px < on.width(); ++px)
+            if (qRed(on.pixel(px, py)) - qRed(off.pixel(px, py)) > 60) x += px, y += py, ++count;
+    if (!count) return {};
+    return {QPointF(x / count + 0.5, y / count + 0.5), std::sqrt(count / M_PI)};
+}
+
+// How much brighter a picture is than another, in grey levels, over the rings of one pixel round
+// the lens: ring d holds the pixels from d to d + 1 pixels outside the lens's edge.
+std::vector<double> glowProfile(const QImage& with, const QImage& without, const Lens& lens, int rings) {
+    std::vector<double> sum(size_t(rings), 0), count(size_t(rings), 0);
+    for (int py = 0; py < with.height(); ++py)
+        for (int px = 0; px < with.width(); ++px) {
+            const double d = std::hypot(px + 0.5 - lens.centre.x(), py + 0.5 - lens.centre.y()) - lens.radius;
+            if (d < 0 || d >= rings) continue;
+            sum[size_t(d)] += qGray(with.pixel(px, py)) - qGray(without.pixel(px, py));
+            ++count[size_t(d)];
+        }
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] = count[i] ? sum[i] / count[i] : 0;
+    return sum;
+}
+
+double meanOf(const std::vector<double>& profile, int from, int to) {
+    double sum = 0;
+    for (int i = from; i < to; ++i) sum += profile[size_t(i)];
+    return sum / (to - from);
+}
+
+// How far out of the lens the glow lifts the picture by at least two grey levels.
+int reachOf(const std::vector<double>& profile) {
+    int reach = 0;
+    for (size_t i = 0; i < profile.size(); ++i)
+        if (profile[i] >= 2) reach = int(i) + 1;
+    return reach;
+}
+
+std::string profileText(const std::vector<double>& profile) {
+    std::string text;
+    for (double level : profile) text += std::to_string(int(std::lround(level))) + " ";
+    return text;
+}
+
+// Bloom tone maps the picture once, as Qt does without it: with a threshold nothing reaches, a
+// picture through the bloom is the picture without it, on the pedal scene's floor, in a room, and
+// on the clear ground of a cutout (with its shadow) and of a floating board. Only the edges of
+// highlights may differ: the bloom sees the antialiased picture, where Qt tone maps each sample.
+TEST(PedalKit3DLighting, BloomToneMapsThePictureOnce) {
+    const PedalLook look = lookOf("Tube Screamer", PedalFamily::drive, PedalBox::small, PedalFinish::matte);
+    const std::vector<PedalBoardScene::Slot> row = {{"pedal", look, 7.9}};
+    PedalBoardScene room({}, BoardStage::room(RoomTheme::light), PedalBoardScene::boardLean);
+    PedalBoardScene cutout({}, BoardStage::cutout(), PedalBoardScene::boardLean);
+    PedalBoardScene floating({}, BoardStage::floating(), PedalBoardScene::boardLean);
+    for (PedalBoardScene* board : {&room, &cutout, &floating}) board->set(row);
+    PedalScene pedal(look, {});
+    struct Shot {
+        const char* name;
+        NodeRef camera;
+        std::function<QImage()> take;
     };
-    const int without = ring(0), with = ring(0.35);
-    EXPECT_LT(without, 4);
-    EXPECT_GT(with, without + 10);
+    const Shot shots[] = {
+        {"pedal-board", pedal.board, [&] { return PedalKitViews::boardPicture(pedal, 30, 1); }},
+        {"pedal-hero", pedal.hero, [&] { return PedalKitViews::heroPicture(pedal, 480, 360); }},
+        {"room-board", room.camera(), [&] { return PedalKitViews::boardPicture(room, 20); }},
+        {"cutout-board", cutout.camera(), [&] { return PedalKitViews::boardPicture(cutout, 20); }},
+        {"floating-hero", floating.hero(), [&] { return PedalKitViews::heroPicture(floating, 320, 240); }},
+    };
+    for (const Shot& shot : shots) {
+        Camera& camera = *shot.camera->camera;
+        const Camera asked = camera;
+        camera.bloomIntensity = 0;
+        const QImage plain = shot.take().convertToFormat(QImage::Format_ARGB32);
+        camera = asked;
+        camera.bloomIntensity = 1;
+        camera.bloomThreshold = 1e4;
+        const QImage through = shot.take().convertToFormat(QImage::Format_ARGB32);
+        camera = asked;
+        ASSERT_FALSE(plain.isNull()) << shot.name;
+        ASSERT_EQ(plain.size(), through.size()) << shot.name;
+        const fs::path folder = PedalKitTests::pictureFolder("bloom");
+        plain.save(QString::fromStdString((folder / ("tonemap-" + std::string(shot.name) + "-qt.png")).string()));
+        through.save(QString::fromStdString((folder / ("tonemap-" + std::string(shot.name) + "-effect.png")).string()));
+        double sum = 0;
+        int off = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb p = plain.pixel(x, y), q = through.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                sum += d;
+                if (d > 2) ++off;
+            }
+        const int pixels = plain.width() * plain.height();
+        std::cout << shot.name << ": mean difference " << sum / pixels << " levels, " << off << " of " << pixels
+                  << " pixels off by more than 2\n";
+        // Tone mapped twice, or not at all, the pictures would differ by tens of levels nearly everywhere.
+        EXPECT_LT(sum / pixels, 2) << shot.name;
+        EXPECT_LT(off, pixels * 7 / 100) << shot.name;
+    }
+}
+
+// The lit LED glows past its lens in both cameras: more with a higher intensity, farther with a
+// larger radius, and not at all without bloom.
+TEST(PedalKit3DLighting, TheLitLEDGlows) {
+    const fs::path folder = PedalKitTests::pictureFolder("bloom");
+    for (const LedShot& shot : ledShots) {
+        PedalScene scene = ledScene();
+        Camera& camera = cameraOf(scene, shot);
+        const Camera asked = camera;
+        const auto take = [&](double intensity, double radius, const char* name) {
+            camera.bloomIntensity = intensity;
+            camera.bloomBlurRadius = radius;
+            const QImage image = shot.take(scene).convertToFormat(QImage::Format_ARGB32);
+            image.save(QString::fromStdString((folder / (std::string(shot.camera) + "-" + name + ".png")).string()));
+            return image;
+        };
+        const QImage without = take(0, asked.bloomBlurRadius, "bloom-off");
+        const QImage asks = take(asked.bloomIntensity, asked.bloomBlurRadius, "bloom-0.35");
+        const QImage full = take(1, asked.bloomBlurRadius, "bloom-1.0");
+        const QImage wide = take(1, 3 * asked.bloomBlurRadius, "bloom-1.0-radius-24");
+        scene.pedal.on = false;
+        scene.pedal.refresh();
+        const QImage dark = take(0, asked.bloomBlurRadius, "led-off");
+        ASSERT_FALSE(without.isNull()) << shot.camera;
+
+        const Lens lens = lensIn(without, dark);
+        ASSERT_GT(lens.radius, 2) << shot.camera << ": the lit LED shows";
+        constexpr int rings = 40;
+        const std::vector<double> atAsked = glowProfile(asks, without, lens, rings);
+        const std::vector<double> atFull = glowProfile(full, without, lens, rings);
+        const std::vector<double> atWide = glowProfile(wide, without, lens, rings);
+        std::cout << shot.camera << ": lens at " << lens.centre.x() << "," << lens.centre.y() << ", radius " << lens.radius
+                  << "\n  0.35, radius 8: " << profileText(atAsked) << "\n  1.0, radius 8: " << profileText(atFull)
+                  << "\n  1.0, radius 24: " << profileText(atWide) << "\n";
+        const double ringAsked = meanOf(atAsked, 0, 4), ringFull = meanOf(atFull, 0, 4);
+        EXPECT_GT(ringAsked, 4) << shot.camera << ": the ring round the lens is brighter with bloom";
+        EXPECT_GT(ringFull, 1.5 * ringAsked) << shot.camera << ": and more so with a higher intensity";
+        EXPECT_GT(reachOf(atWide), reachOf(atFull) + 4) << shot.camera << ": and the glow reaches farther with a larger radius";
+    }
 }
 
 TEST(PedalKit3DLighting, TheCutoutCatcherDrawsOnlyShadow) {

@@ -1,0 +1,51 @@
+#include "PedalKit/Views/Bloom.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQmlProperty>
+#include <QVector4D>
+
+namespace PedalKitViews::Bloom {
+
+bool wanted(const PedalKit::Camera& camera) { return camera.hdr && camera.bloomIntensity > 0; }
+
+QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const PedalKit::Camera& camera,
+               const QColor& ground) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/pedalkit/effects/Bloom.qml")));
+    QObject* bloom = component.create();
+    if (!bloom) {
+        qWarning("PedalKitViews: bloom: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    bloom->setParent(owner);
+    QQmlProperty::write(bloom, QStringLiteral("bloomThreshold"), camera.bloomThreshold);
+    QQmlProperty::write(bloom, QStringLiteral("bloomIntensity"), camera.bloomIntensity);
+    QQmlProperty::write(bloom, QStringLiteral("bloomRadius"), camera.bloomBlurRadius);
+    setGround(bloom, ground);
+    // The effect tone maps; the environment must not do it before, on light the effect would then
+    // never see above 1.
+    const QMetaObject* meta = environment->metaObject();
+    const QMetaProperty tonemap = meta->property(meta->indexOfProperty("tonemapMode"));
+    tonemap.write(environment, tonemap.enumerator().keyToValue("TonemapModeNone"));
+    QQmlProperty::write(environment, QStringLiteral("clearColor"), QColor(Qt::transparent));
+    QQmlListReference(environment, "effects").append(bloom);
+    return bloom;
+}
+
+QObject* of(QObject* environment) {
+    if (!environment) return nullptr;
+    QQmlListReference effects(environment, "effects");
+    for (qsizetype i = 0; i < effects.count(); ++i)
+        if (QObject* effect = effects.at(i); effect && effect->property("bloomThreshold").isValid()) return effect;
+    return nullptr;
+}
+
+void setGround(QObject* bloom, const QColor& ground) {
+    if (!bloom) return;
+    const float a = ground.alphaF();
+    QQmlProperty::write(bloom, QStringLiteral("ground"),
+                        QVector4D(ground.redF() * a, ground.greenF() * a, ground.blueF() * a, a));
+}
+
+} // namespace PedalKitViews::Bloom

@@ -1,0 +1,28 @@
+#pragma once
+// The glow of what is brighter than a camera's threshold: an effect of the view's environment that
+// blooms the scene's light before tone mapping and then tone maps the picture itself.
+#include "PedalKit/Scene/SceneModel.h"
+
+#include <QColor>
+
+class QObject;
+class QQmlEngine;
+
+namespace PedalKitViews::Bloom {
+
+// Whether pictures through the camera bloom: an HDR camera with some bloom intensity.
+bool wanted(const PedalKit::Camera& camera);
+
+// Adds the camera's bloom to a SceneEnvironment that has no effect yet and turns the environment's
+// own tone mapping off. The environment clears to nothing from then on: `ground` is what shows
+// where the scene draws nothing. The effect is a child of `owner`; null if it could not be made.
+QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const PedalKit::Camera& camera,
+               const QColor& ground);
+
+// The environment's bloom, null when it has none.
+QObject* of(QObject* environment);
+
+// What a bloom shows where the scene draws nothing.
+void setGround(QObject* bloom, const QColor& ground);
+
+} // namespace PedalKitViews::Bloom
