@@ -159,6 +159,11 @@ std::shared_ptr<AlsaDevice> AlsaDevice::probe(const std::string& pcm, const std:
 std::vector<std::shared_ptr<AlsaDevice>> AlsaDevice::probeAll()
 {
     snd_lib_error_set_handler(quietAlsa);
+    // alsa-lib keeps the configuration it read first and reads it again only when a file it was
+    // started from changed, never for the files those load (~/.asoundrc, /etc/asound.conf): a PCM
+    // taken out of them would stay listed and then fail to open. Every scan reads it anew; a PCM
+    // open meanwhile keeps the tree it was opened with.
+    snd_config_update_free_global();
     std::vector<std::shared_ptr<AlsaDevice>> found;
     if (auto system = probe("default"))
         found.push_back(std::move(system));

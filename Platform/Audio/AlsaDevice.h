@@ -21,7 +21,8 @@ public:
     // PCM's description); empty for the PCM's own.
     static std::shared_ptr<AlsaDevice> probe(const std::string& pcm, const std::string& shown = {});
     // Every PCM worth offering, "default" first: each card's devices and the PCMs the configuration
-    // describes with a hint, each once; those that do not open are left out.
+    // describes with a hint, each once; those that do not open are left out. The configuration is
+    // read anew on every call.
     static std::vector<std::shared_ptr<AlsaDevice>> probeAll();
     ~AlsaDevice() override;
 

@@ -260,6 +260,8 @@ public:
     // ----- audio devices, latency and the tuner
     void watchDevices();
     void devicesChanged();
+    // `devices` from the platform's list as it stands, without probing the hardware.
+    void readDevices();
     void refreshDevices();
     void openDevice();
     void selectDevice(const std::string& uid);

@@ -73,6 +73,14 @@ void AppModel::watchDevices()
 
 void AppModel::refreshDevices()
 {
+    // The system's list as it is now: a PCM the user took out of the ALSA configuration, or added,
+    // makes no hot-plug event, so every refresh probes the hardware again.
+    Platform::Audio::AudioSystem::shared().rescanHardware();
+    readDevices();
+}
+
+void AppModel::readDevices()
+{
     std::vector<AudioDeviceInfo> list;
     for (AudioDeviceInfo& info : AudioDevices::all())
         if (info.outputChannels() > 0)
@@ -82,8 +90,10 @@ void AppModel::refreshDevices()
 
 void AppModel::devicesChanged()
 {
+    // The platform tells its listeners after it changed its list (a scan or a device plugged in
+    // or out): what it lists now is the system's list, with no second scan.
     const std::set<std::string> before = uidsOf(devices);
-    refreshDevices();
+    readDevices();
     const std::set<std::string> now = uidsOf(devices);
     const bool openGone = device && engine.isOpen() && !now.count(device->uid);
 
