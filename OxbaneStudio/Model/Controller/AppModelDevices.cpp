@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace OxbaneStudio {
 
@@ -209,10 +210,16 @@ void AppModel::selectDevice(const std::string& uid)
 {
     if (!doc || isPlaying)
         return;
-    doc->song.deviceUID = uid;
-    doc->song.clickOutput = 0;
-    doc->song.musicOutput = 0;
+    Song& song = doc->song;
+    const auto before = std::tuple(song.deviceUID, song.clickOutput, song.musicOutput);
+    song.deviceUID = uid;
+    song.clickOutput = 0;
+    song.musicOutput = 0;
     openDevice();
+    // An interface that would not open does not become the song's: the song keeps the one it had
+    // (to open again once the error is dealt with) and the error stays shown.
+    if (!device)
+        std::tie(song.deviceUID, song.clickOutput, song.musicOutput) = before;
     songChanged();
 }
 

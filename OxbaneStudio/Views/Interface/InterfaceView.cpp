@@ -119,6 +119,13 @@ QString InterfaceView::signature() const {
 }
 
 void InterfaceView::follow() {
+    // Without an open device the screen describes the one the studio would open, also when the
+    // device closed while the screen was shown (an interface that refused to open, one unplugged),
+    // so that the error has its place under it.
+    if (model_.device)
+        idle_.reset();
+    else if (!idle_)
+        idle_ = RuruvavOzed::AudioDevices::preferred();
     const QString now = signature();
     if (now == built_) return;
     built_ = now;

@@ -1,12 +1,13 @@
 // The studio's device list is the ALSA configuration as it stands at each refresh and at each
-// hot-plug event. The PCMs come from a configuration of the test's own that loads a user file the way
-// alsa.conf loads ~/.asoundrc, so no sound card is needed and alsa-lib's own check of its top-level
-// file sees no change.
+// hot-plug event, and an interface that will not open is not saved as the song's. The PCMs come from
+// a configuration of the test's own that loads a user file the way alsa.conf loads ~/.asoundrc, so no
+// sound card is needed and alsa-lib's own check of its top-level file sees no change.
 
 #include "StudioTestSupport.h"
 #include "VirtualRig.h"
 
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Interface/InterfaceView.h"
 #include "Platform/Audio/AudioSystem.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,9 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Interfaces as a user's file describes them: null PCMs and a PCM that writes what it plays to a file.
+// Interfaces as a user's file describes them: a null PCM, a PCM that writes what it plays to a file,
+// and a 44.1 kHz box behind a rate converter that is not installed, which lists and probes like any
+// other but refuses to run at 48 kHz.
 const std::string deskPcm = "pcm.desk { type null hint { show on description \"Desk\" } }\n";
 const std::string sparePcm = "pcm.spare { type null hint { show on description \"Spare Desk\" } }\n";
+const std::string hifiPcm = "pcm.hifi { type plug slave { pcm { type null } rate 44100 } rate_converter \"oxb-not-installed\" "
+                            "hint { show on description \"Hi-Fi Box\" } }\n";
 std::string tapePcm(const fs::path& folder)
 {
     return "pcm.tape { type file slave.pcm { type null } file \"" + (folder / "tape.raw").string() +
@@ -112,5 +118,40 @@ TEST_F(AlsaDeviceList, APcmTakenOutOfTheConfigurationLeavesTheListAtTheNextRefre
     EXPECT_TRUE(offered(view).contains("Tape")) << offered(view).join("|").toStdString();
     EXPECT_FALSE(offered(view).contains("Spare Desk")) << offered(view).join("|").toStdString();
     EXPECT_EQ(model.device->uid, "alsa:desk") << "the open interface is left alone";
+    model.closeSong();
+}
+
+TEST_F(AlsaDeviceList, AnInterfaceThatWillNotOpenIsNotSavedAsTheSongsAndItsErrorIsShown)
+{
+    configure(deskPcm + hifiPcm);
+    StudioTest::Studio studio;
+    AppModel& model = *studio.model;
+    model.load(song(model), true);
+    ASSERT_TRUE(model.device) << model.deviceError.value_or("");
+    ASSERT_EQ(model.device->uid, "alsa:desk");
+
+    InterfaceView view(model);
+    StudioTest::shown(view, {1100, 900});
+    ASSERT_TRUE(view.devicePicker());
+    QMenu menu;
+    view.devicePicker()->buildMenu(menu);
+    QAction* hifi = StudioTest::menuItem(menu, QStringLiteral("Hi-Fi Box"));
+    ASSERT_NE(hifi, nullptr) << offered(view).join("|").toStdString();
+    hifi->trigger();
+    StudioTest::settle();
+
+    const std::string refused = "Hi-Fi Box: The audio system refused the device (error 1752327287).";
+    EXPECT_FALSE(model.device);
+    EXPECT_EQ(model.deviceError.value_or(""), refused);
+    EXPECT_EQ(model.doc->song.deviceUID, "alsa:desk");
+    auto* shownError = view.findChild<StudioText*>(QStringLiteral("DeviceError"));
+    ASSERT_NE(shownError, nullptr) << "the screen shows no error";
+    EXPECT_EQ(shownError->text().toStdString(), refused);
+    StudioTest::grabBothAppearances(view, "studio-interface", "device-refused");
+
+    ASSERT_TRUE(model.saveNow());
+    std::ifstream saved(model.doc->jsonURL());
+    const nlohmann::json json = nlohmann::json::parse(saved);
+    EXPECT_EQ(json.at("deviceUID"), "alsa:desk");
     model.closeSong();
 }
