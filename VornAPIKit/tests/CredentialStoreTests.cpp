@@ -1,5 +1,6 @@
 #include "VornAPIKit/Core/FileCredentialStore.h"
 #include "VornAPIKit/Core/JSONValue.h"
+#include "tools/testing/PermissionsHold.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,14 +147,13 @@ TEST_F(FileStoreTest, ClearCreatesNothing)
 
 TEST_F(FileStoreTest, AFailedWriteIsReportedAndLosesNothing)
 {
+    const OxbTesting::PermissionsHold hold;
+    if (!hold.problem().empty())
+        GTEST_SKIP() << hold.problem();
     const VornTokens first{"a1", "r1", 1};
     ASSERT_TRUE(store.saveReporting(first).isSaved());
     // A folder the store may not write into: the save must say so and the old file must stay.
     ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0500), 0);
-    if (::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0) {
-        ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0700);
-        GTEST_SKIP() << "running with rights that ignore folder permissions (root)";
-    }
     const CredentialSaveResult result = store.saveReporting(VornTokens{"a2", "r2", 2});
     ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0700);
     EXPECT_FALSE(result.isSaved());

@@ -7,6 +7,7 @@
 #include "RuruvavOzed/Capture/CaptureState.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "tools/testing/PermissionsHold.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -228,8 +229,9 @@ TEST(CaptureChecker, AChangedRecordingWithASpoiltManifestStaysReportedAfterFinis
 
 TEST(CaptureChecker, UnreadableFilesAreNeverPassedOver)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from reading";
+    const OxbTesting::PermissionsHold hold;
+    if (!hold.problem().empty())
+        GTEST_SKIP() << hold.problem();
     Finished f("checker-unreadable");
     const fs::path main = f.mainFile();
     fs::permissions(f.folder.loopbackURL(), fs::perms::none);

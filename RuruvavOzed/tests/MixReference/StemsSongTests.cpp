@@ -5,11 +5,13 @@
 #include "RuruvavOzed/StemsSong/StemsSong.h"
 #include "RuruvavOzed/tests/MixAnalysis/SoxAudio.h"
 #include "RuruvavOzed/tests/MixReference/KnownSongs.h"
+#include "tools/testing/PermissionsHold.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <iostream>
 
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
@@ -181,9 +183,11 @@ TEST_F(StemsSongNames, AnEarlierSongStaysUntilTheNewOneIsComplete)
     // A writing failure after the plan (a song folder that cannot be made) keeps it too.
     stems.files["Snare.wav"] = {ramp(100, 1)};
     fs::permissions(dir / "out", fs::perms::owner_write, fs::perm_options::remove);
-    if (::access((dir / "out").c_str(), W_OK) != 0) {   // root may write anyway
+    if (const OxbTesting::PermissionsHold hold; hold.problem().empty()) {
         EXPECT_ANY_THROW(StemsSong::write(in, dir / "out", 48000, std::nullopt, stems.decode()));
         EXPECT_TRUE(fs::exists(first.url / "audio" / "kept.txt"));
+    } else {
+        std::cout << "The write into a folder that refuses it is not tried: " << hold.problem() << std::endl;
     }
     fs::permissions(dir / "out", fs::perms::owner_write, fs::perm_options::add);
 
