@@ -13,8 +13,8 @@ const std::vector<std::pair<QString, QString>>& renamed() {
     return table;
 }
 
-QString currentName(const QString& name) {
-    for (const auto& [former, current] : renamed())
+QString currentName(const QString& name, const std::vector<std::pair<QString, QString>>& renames) {
+    for (const auto& [former, current] : renames)
         if (name.compare(former, Qt::CaseInsensitive) == 0) return current;
     return name;
 }

@@ -20,8 +20,9 @@ namespace PedalLooks {
 // The pedals of the look table whose names changed: (former name, current name).
 const std::vector<std::pair<QString, QString>>& renamed();
 
-// The current name of a pedal known under a former name (ignoring case); any other name as given.
-QString currentName(const QString& name);
+// The current name of a pedal known under a former name (ignoring case) in `renames`; any other
+// name as given.
+QString currentName(const QString& name, const std::vector<std::pair<QString, QString>>& renames = renamed());
 
 // A name as an id: lower-case ASCII letters, digits and single hyphens; "pedal" when none is left.
 std::string slug(std::string_view name);

@@ -196,11 +196,11 @@ void EffectsRegistry::savePreset(const QUuid& id, const std::string& name, const
     });
 }
 
-void EffectsRegistry::adoptCurrentNames() {
+void EffectsRegistry::adoptCurrentNames(const std::vector<std::pair<QString, QString>>& renames) {
     for (size_t i = 0; i < pedals.size(); ++i) {
         if (pedals[i].component.manufacturer != ourMaker) continue;
         const QString old = QString::fromStdString(pedals[i].name);
-        const QString answer = PedalKit::PedalLooks::currentName(old);
+        const QString answer = PedalKit::PedalLooks::currentName(old, renames);
         if (answer == old) continue;
         const std::string renamed = uniqueName(answer.toStdString(), pedals[i].id);
         update(pedals[i].id, [&](Pedal& p) {

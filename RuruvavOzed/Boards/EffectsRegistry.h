@@ -5,6 +5,7 @@
 
 #include "RuruvavOzed/Boards/Board.h"
 #include "RuruvavOzed/Boards/Pedal.h"
+#include "PedalKit/Look/PedalLooks.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -57,8 +58,9 @@ struct EffectsRegistry {
     void remove(const QUuid& id);
     void setValues(const QUuid& id, const ParameterValues& values);
     void savePreset(const QUuid& id, const std::string& name, const ParameterValues& values);
-    // Renames the studio's own pedals (maker "Oxbn") whose names the look table has since changed.
-    void adoptCurrentNames();
+    // Renames the studio's own pedals (maker "Oxbn") whose names the look table has since changed
+    // (`renames`: former name, current name).
+    void adoptCurrentNames(const std::vector<std::pair<QString, QString>>& renames = PedalKit::PedalLooks::renamed());
 
     // Boards (EffectsRegistryBoards.cpp). Operations on "the current board" do nothing without
     // one, except addToBoard, which makes "Board 1".

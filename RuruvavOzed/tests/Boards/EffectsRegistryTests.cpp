@@ -174,15 +174,14 @@ TEST(EffectsRegistry, EditsReachSlots) {
 }
 
 TEST(EffectsRegistry, OwnPedalsTakeTheirCurrentNames) {
-    const auto& renamed = PedalKit::PedalLooks::renamed();
-    if (renamed.empty()) GTEST_SKIP() << "the look table renames nothing";
-    const QString former = renamed.front().first, now = renamed.front().second;
+    // A table of its own: the face art this build carries renames nothing yet.
+    const QString former = QStringLiteral("Tone Bender"), now = QStringLiteral("Bender Mk II");
     EffectsRegistry r;
     const EffectComponent ours{EffectComponent::code("aufx"), EffectComponent::code("abcd"), EffectComponent::code("Oxbn")};
     r.registerComponent(component("x"), "T", now.toStdString(), false);
     Pedal old = r.registerComponent(ours, "Oxbane", former.toStdString(), true);
     r.update(old.id, [&](Pedal& p) { p.look = PedalKit::PedalLook::made(former); });
-    r.adoptCurrentNames();
+    r.adoptCurrentNames({{former.toUpper(), now}});
     const Pedal after = *r.pedal(old.id);
     EXPECT_EQ(after.name, now.toStdString() + " 2");
     EXPECT_EQ(after.look->name, PedalKit::PedalLook::lines(now));
