@@ -1,6 +1,7 @@
-// The desktop's colour scheme through the freedesktop portal, on a private session bus: ctest runs this
-// program under dbus-run-session with OXB_PRIVATE_BUS set, and the test plays the portal itself, on a
-// connection and a thread of its own so that the studio's blocking read can be answered.
+// The desktop's colour scheme through the freedesktop portal, on a private session bus: the test runs
+// itself again under dbus-run-session with OXB_PRIVATE_BUS set, so that the portal it plays is the only
+// one the studio can reach, and plays it on a connection and a thread of its own so that the studio's
+// blocking read can be answered.
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/ColorScheme.h"
@@ -10,9 +11,12 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace OxbaneStudio;
@@ -46,8 +50,30 @@ public slots:
     }
 };
 
+// Runs the current test again in a program of its own on a session bus of its own, and passes when it
+// passed there.
+void runOnAPrivateBus() {
+    const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+    if (runner.isEmpty()) GTEST_SKIP() << "dbus-run-session is not installed (tools/install-deps.sh installs it)";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OXB_PRIVATE_BUS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(runner, {QStringLiteral("--"), QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+                         QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    ASSERT_TRUE(child.waitForStarted(-1)) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "it did not run there:\n" << output.toStdString();
+}
+
 TEST(PortalColorScheme, AShownWindowFollowsThePortalUnlessTheSettingForcesAScheme) {
-    if (qEnvironmentVariableIsEmpty("OXB_PRIVATE_BUS")) GTEST_SKIP() << "runs only on a private session bus";
+    if (qEnvironmentVariableIsEmpty("OXB_PRIVATE_BUS")) return runOnAPrivateBus();
     studioTestApp();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
     QThread portalThread;
