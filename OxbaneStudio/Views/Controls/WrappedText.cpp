@@ -36,7 +36,10 @@ void WrappedText::setText(const QString& text) {
     text_ = text;
     setAccessibleName(text);
     // A fixed number of lines never changes the height; a free text may.
-    if (lines_ == 0) updateGeometry();
+    if (lines_ == 0) {
+        hinted_ = heightForWidth(width());
+        updateGeometry();
+    }
     update();
 }
 
@@ -52,13 +55,29 @@ int WrappedText::heightForWidth(int width) const {
     return int(std::ceil(box.height())) + m.top() + m.bottom();
 }
 
-// A free text's height is what its width gives it, and the layouts ask heightForWidth for it; its
-// hints are its lines at their widest, whatever width it has now. A hint measured at the present
-// width (none before the first layout, or a narrow one on the way there) would stay with the
-// layout that cached it: a page laid out before its texts had their width kept the height of
-// that narrow guess, blank below its end.
-QSize WrappedText::sizeHint() const { return {80, heightForWidth(0)}; }
-QSize WrappedText::minimumSizeHint() const { return {0, heightForWidth(0)}; }
+// A free text's hints are its height at the width it has: the layouts that ask heightForWidth get
+// the same answer, and those that read only the hints (a box aligned to its top holds its items to
+// their hints, a window of a fixed size takes its layout's hint) give it its lines too, not one line
+// of the text at its widest. Before its first layout it has no width of its own yet: the lines at
+// their widest then, not a word to a line. Each new width that changes the height tells the layouts
+// again (resizeEvent), so a hint taken at a narrow width on the way never stays with them.
+QSize WrappedText::sizeHint() const { return {80, heightForWidth(testAttribute(Qt::WA_Resized) ? width() : 0)}; }
+QSize WrappedText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void WrappedText::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (lines_ > 0 || heightForWidth(width()) == hinted_ || retelling_) return;
+    // Told after the layout that gave this width has finished: told from inside it, the layout marks
+    // itself done after the telling and the next pass never comes.
+    retelling_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        retelling_ = false;
+        const int height = heightForWidth(width());
+        if (height == hinted_) return;
+        hinted_ = height;
+        updateGeometry();
+    }, Qt::QueuedConnection);
+}
 
 void WrappedText::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,7 +1,9 @@
 #pragma once
 // Text wrapped at spaces over the lines it needs, in a font and a palette role. With a line limit it
 // is always as tall as that many lines and cuts the last one short with "…"; without one it is as
-// tall as its width needs (its height is never truncated).
+// tall as its width needs (its height is never truncated), wherever it stands: its height for its
+// width, its hints too, so a layout that reads only the hints (a box aligned to its top, a window of a
+// fixed size) gives it all its lines.
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 
 namespace OxbaneStudio {
@@ -23,12 +25,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString text_;
     int lines_;
     StudioText::Role role_;
     bool centred_ = false;
+    // The height the hints last told the layouts: a new width that changes it tells them again.
+    int hinted_ = -1;
+    bool retelling_ = false;
 };
 
 }  // namespace OxbaneStudio
