@@ -285,14 +285,28 @@ void Sheet::dismiss() { hide(); }
 
 Popover::Popover(QWidget* anchor) : QWidget(anchor, Qt::Popup), anchor_(anchor) {}
 
+QPoint Popover::placed(QSize size, const QRect& anchor, const QRect& window, const QRect& screen) {
+    constexpr int gap = 6;
+    // Inside the window where it has room, else inside the screen; a room narrower than the popover
+    // keeps it at the room's leading (top) edge.
+    const auto within = [](int at, int length, int low, int roomLength) {
+        return std::clamp(at, low, std::max(low, low + roomLength - length));
+    };
+    const QRect across = window.width() >= size.width() ? window : screen;
+    const int x = within(anchor.left() + anchor.width() / 2 - size.width() / 2, size.width(), across.left(), across.width());
+    const QRect down = window.height() >= size.height() ? window : screen;
+    int y = anchor.bottom() + 1 + gap;
+    if (y + size.height() > down.bottom() + 1 && anchor.top() - gap - size.height() >= down.top())
+        y = anchor.top() - gap - size.height();
+    return {x, within(y, size.height(), down.top(), down.height())};
+}
+
 QPoint Popover::present() {
     adjustSize();
-    const QPoint below = anchor_->mapToGlobal(QPoint(anchor_->width() / 2, anchor_->height()));
-    QPoint at(below.x() - width() / 2, below.y() + 6);
-    if (QScreen* screen = anchor_->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
-    }
+    const QRect anchor(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+    const QWidget* window = anchor_->window();
+    const QRect screen = anchor_->screen() ? anchor_->screen()->availableGeometry() : QRect(anchor.topLeft(), size());
+    const QPoint at = placed(frameSize(), anchor, window->geometry(), screen);
     move(at);
     show();
     return at;

@@ -97,8 +97,13 @@ public:
 class Popover : public QWidget {
 public:
     explicit Popover(QWidget* anchor);
-    // Shows it under the anchor, centred on it; returns the top-left point used (global coordinates).
+    // Shows it under the anchor, centred on it, moved as little as it takes to stay inside the anchor's
+    // window where the window has room for it (above the anchor when there is no room under it), else
+    // inside the screen; returns the top-left point used (global coordinates).
     QPoint present();
+    // Where a popover of `size` stands for an anchor at `anchor` (global) in a window at `window`
+    // on a screen whose free room is `screen`.
+    static QPoint placed(QSize size, const QRect& anchor, const QRect& window, const QRect& screen);
 
 private:
     QWidget* anchor_;
