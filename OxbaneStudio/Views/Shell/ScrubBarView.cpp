@@ -61,6 +61,24 @@ qint64 ScrubLaneView::barStep(double pixelsPerBar) {
     return step;
 }
 
+std::vector<ScrubLaneView::Label> ScrubLaneView::labels() const {
+    const double p = laneWidth() / double(values_.bars);
+    const qint64 step = barStep(p);
+    const QFontMetricsF fm(Fonts::mono(9));
+    std::vector<Label> out;
+    for (qint64 bar = 0; bar < values_.bars; bar += step) {
+        const QString text = QString::number(bar + 1);
+        const double width = fm.horizontalAdvance(text);
+        // A number that would run past the lane's end moves back to end a point before it (its last
+        // glyph's ink reaches past its advance), beside its tick; one that would then touch the number
+        // before it is left out (its tick stays).
+        const double x = std::min(p * double(bar) + 3, double(this->width()) - width - 2);
+        if (!out.empty() && x < out.back().box.right() + 3) continue;
+        out.push_back({bar, text, QRectF(x, 0, width, fm.height())});
+    }
+    return out;
+}
+
 QString ScrubLaneView::accessibleValueText() const {
     const auto at = values_.grid.barBeat(values_.playhead);
     return QStringLiteral("bar %1, beat %2").arg(at.bar).arg(at.beat);
@@ -91,13 +109,11 @@ void ScrubLaneView::paintEvent(QPaintEvent*) {
     const double p = lane / double(values_.bars);
     if (values_.countIn >= 1) painter.fillRect(QRectF(0, 0, p * double(values_.countIn), h), palette.countIn);
     const qint64 step = barStep(p);
+    for (qint64 bar = 0; bar < values_.bars; bar += step) painter.fillRect(QRectF(p * double(bar), h - 6, 1, 5), palette.muted);
     painter.setFont(Fonts::mono(9));
     painter.setPen(palette.muted);
     const QFontMetricsF fm(painter.font());
-    for (qint64 bar = 0; bar < values_.bars; bar += step) {
-        painter.fillRect(QRectF(p * double(bar), h - 6, 1, 5), palette.muted);
-        painter.drawText(QPointF(p * double(bar) + 3, fm.ascent()), QString::number(bar + 1));
-    }
+    for (const Label& label : labels()) painter.drawText(QPointF(label.box.left(), fm.ascent()), label.text);
     painter.fillRect(QRectF(0, h - 1, w, 1), palette.border);
     const double x = playheadX();
     const QColor head = values_.recording ? palette.record : palette.accent;

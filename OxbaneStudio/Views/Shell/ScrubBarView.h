@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace OxbaneStudio {
 
@@ -39,6 +40,14 @@ public:
     double playheadX() const;
     // Numbers every this many bars: the first of 1, 2, 4, 8, … whose bars take at least 34 points.
     static qint64 barStep(double pixelsPerBar);
+    // A bar's number where the lane draws it: `box` is the text's box, in the lane's coordinates.
+    struct Label {
+        qint64 bar = 0;   // 0-based; the number shown is bar + 1
+        QString text;
+        QRectF box;
+    };
+    // The numbers drawn at the present width, left to right.
+    std::vector<Label> labels() const;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
     QString accessibleLabel() const override { return QStringLiteral("Scrubber"); }
