@@ -7,6 +7,7 @@
 #include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Controls/WrappedText.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
+#include "Platform/ViewKit/Layout.h"
 
 #include <QVBoxLayout>
 
@@ -45,7 +46,15 @@ CreatePedalSittingPanel::CreatePedalSittingPanel(CaptureSession& session, QWidge
         label->setMinimumWidth(label->sizeHint().width());
         return label;
     };
-    pickers_ = captureLine({device_, word("send"), send_, word("return"), return_});
+    // The pickers' fixed widths make the row 610 points wide: where the step's column is narrower (the
+    // window at its own size, the pedal drawing beside the column) the channel pickers go under the
+    // interface instead of pushing the drawing out of the window.
+    using Row = Platform::ViewKit::RowArrangements::Row;
+    QWidget* send = word("send");
+    QWidget* back = word("return");
+    pickers_ = new Platform::ViewKit::RowArrangements({{Row{device_, send, send_, back, return_, nullptr}},
+                                                       {Row{device_, nullptr}, Row{send, send_, back, return_, nullptr}}},
+                                                      10, 8, QMargins());
     body()->addWidget(pickers_);
     body()->addSpacing(4);
     body()->addWidget(captureLine({start_, captureHint("the send through the ProRMP into the pedal, the pedal into the return (an "
