@@ -71,6 +71,7 @@ QWidget* makeAbout(OxbaneStudioApp&)
     layout->addWidget(new AboutView(window));
     themed(window);
     TextFocus::keepHome(window);
+    closesOnKeys(window);
     return window;
 }
 
