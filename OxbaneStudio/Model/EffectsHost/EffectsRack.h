@@ -237,6 +237,9 @@ signals:
     // revision, device, input channel, volume.
     void changed();
     void saved();
+    // The scan's trials are over (the last probe ended or was stopped): isScanning and scanStopped
+    // tell how, before the plug-ins found are taken in, which keeps this thread a while.
+    void scanEnded();
     void scanFinished();
 
 private:

@@ -100,6 +100,9 @@ void EffectsRack::startScan() {
             if (!self || self->scanJob_ != job) return;
             job->thread.join();
             self->scanJob_.reset();
+            self->scanStopped_ = result->stopped;
+            emit self->scanEnded();
+            if (!self) return;
             self->plugInsFound(*result);
             self->scanFound();
             emit self->scanFinished();

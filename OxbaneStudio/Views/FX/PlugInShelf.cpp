@@ -45,6 +45,9 @@ PlugInShelf::PlugInShelf(EffectsRack& rack, QWidget* parent) : QWidget(parent), 
     stop_ = new StudioButton(QStringLiteral("Stop"), StudioButtonStyle::Weight::bordered);
     stop_->setObjectName(QStringLiteral("StopScan"));
     stop_->setAccessibleName(QStringLiteral("Stop looking for plug-ins"));
+    // The line is as tall with its Stop button as without it: the button going away at a stop moves
+    // nothing under it.
+    progress_->setMinimumHeight(stop_->sizeHint().height());
     line->addWidget(progress_, 1);
     line->addWidget(stop_);
     plugIns_ = new QWidget;
@@ -73,6 +76,14 @@ PlugInShelf::PlugInShelf(EffectsRack& rack, QWidget* parent) : QWidget(parent), 
     });
     connect(&rack_, &EffectsRack::changed, this, &PlugInShelf::follow);
     connect(&rack_, &EffectsRack::scanFinished, this, &PlugInShelf::follow);
+    // The rack takes in what the scan found next, on this thread: the stop is shown answered first,
+    // drawn now rather than when the event loop comes back.
+    connect(&rack_, &EffectsRack::scanEnded, this, [this] {
+        followLine();
+        if (!isVisible()) return;
+        layout()->activate();
+        repaint();
+    });
     follow();
 }
 
@@ -85,6 +96,11 @@ void PlugInShelf::showEvent(QShowEvent* event) {
 }
 
 void PlugInShelf::follow() {
+    followLine();
+    rebuild();
+}
+
+void PlugInShelf::followLine() {
     if (rack_.isScanning()) {
         const auto [tried, toTry] = rack_.scanProgress();
         progress_->setText(toTry == 0 ? QStringLiteral("Looking for plug-ins…")
@@ -96,7 +112,6 @@ void PlugInShelf::follow() {
     }
     progress_->setVisible(!progress_->text().isEmpty());
     stop_->setVisible(rack_.isScanning());
-    rebuild();
 }
 
 void PlugInShelf::rebuild() {

@@ -28,6 +28,8 @@ protected:
 
 private:
     void follow();
+    // The scan's line and its Stop button.
+    void followLine();
     void rebuild();
 
     EffectsRack& rack_;
