@@ -1,5 +1,5 @@
 // The real main window, walked as a guitarist does: after the export sheet, the track EQ popover, the
-// model menu, the settings window and the Create-pedal window close (Escape and Ctrl+W close a window,
+// model menu, the settings window, the About window and the Create-pedal window close (Escape and Ctrl+W close a window,
 // but not the Create-pedal window while a job runs), Space plays and the song keeps its name, and a
 // field the keyboard was in before gets it back; a name of blanks only is refused; the FX screen's New
 // pedal menu opens the one Create-pedal window; the New Song panel opens in the music folder; Escape
@@ -197,6 +197,10 @@ TEST_F(MainWindowWalk, SpacePlaysAfterEachSheetPopoverAndWindowCloses)
          windowClosedBy("settings", QKeySequence(Qt::Key_Escape))},
         {"the settings window, Ctrl+W", windowOpened("settings", [&] { app->openSettings(); }),
          windowClosedBy("settings", QKeySequence(Qt::CTRL | Qt::Key_W))},
+        {"the About window, Escape", windowOpened("about", [&] { app->openAbout(); }),
+         windowClosedBy("about", QKeySequence(Qt::Key_Escape))},
+        {"the About window, Ctrl+W", windowOpened("about", [&] { app->openAbout(); }),
+         windowClosedBy("about", QKeySequence(Qt::CTRL | Qt::Key_W))},
         {"the Create-pedal window, Escape", windowOpened("create-pedal", [&] { app->openCreatePedal(); }),
          windowClosedBy("create-pedal", QKeySequence(Qt::Key_Escape))},
         {"the Create-pedal window, Ctrl+W", windowOpened("create-pedal", [&] { app->openCreatePedal(); }),
