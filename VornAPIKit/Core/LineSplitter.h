@@ -116,9 +116,6 @@ public:
         return feed(rest.constData(), rest.size(), sink);
     }
 
-    // Whether bytes after the last line feed wait for the rest of their line.
-    bool hasUnfinishedLine() const { return !pending_.isEmpty() && !overflowed_; }
-
     // At the end of the body: the unfinished last line, if any (a carriage return at its end stays).
     template<typename Sink>
     void finish(Sink &&sink)

@@ -250,15 +250,6 @@ bool cutShort(QNetworkReply *reply, qint64 received)
     return ok && received < declared;
 }
 
-// Whether the body came in chunks. Qt cannot say whether a chunked body's last chunk came: when
-// the connection's end (a close or a reset) arrives in the same read as the last data, it reports
-// the reply as finished. A chunked body that stops inside a line is therefore taken as cut, and
-// its unfinished line is dropped; one whose lines all ended loses nothing either way.
-bool isChunked(QNetworkReply *reply)
-{
-    return reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-}
-
 VornError cutShortFailure()
 {
     return VornError::from(URLError(URLError::networkConnectionLost, QStringLiteral("The connection ended before the whole answer came.")));
@@ -756,7 +747,12 @@ private:
         if (!feed_.isTerminated()) {
             // HTTP error statuses are answers, not read failures: their body is read all the same.
             if (!readFailed(reply) && !watch_->timedOut && !watch_->cancelled) {
-                if (cutShort(reply, reader_.received) || (isChunked(reply) && reader_.splitter.hasUnfinishedLine())) {
+                // A chunked reply that finished is taken as whole, its unfinished line included. Qt
+                // reports most chunked bodies whose connection ends before their last chunk as failed,
+                // but now and then one as finished, with nothing to tell it from a whole body; taking
+                // every unfinished line of a chunked body as cut would lose the last line of every
+                // whole one that has no line feed (a refusal's one line of JSON, say).
+                if (cutShort(reply, reader_.received)) {
                     if (!reader_.failed)
                         reader_.fail(cutShortFailure());
                 } else {

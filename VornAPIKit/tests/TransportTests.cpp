@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
+
+#include <sys/socket.h>
 
 using namespace VornAPIKit;
 using namespace VornAPIKit::Test;
@@ -348,14 +352,13 @@ JSONValue sseScript(const QByteArray &body, int chunk, std::initializer_list<std
     return JSONValue(std::move(script));
 }
 
-// How a body ends decides how its lines end. A body that ended (its declared length came, or the
-// connection closed an answer that declared none) yields its unfinished last line and finishes;
-// one that did not end (a reset, fewer bytes than its declared length, a chunked body without its
-// last chunk) ends with an error and yields no partial line. Read as frames, an event whose
-// closing empty line never came is dropped, however the body ended. (Qt reports a chunked body whose close or reset comes
-// in one read with its last data as finished, so a chunked body that stops inside a line counts
-// as cut, its last chunk or not; a reset that ends an answer of no declared length reads as its
-// close.)
+// How a body ends decides how its lines end. A body that ended (its declared length came, its last
+// chunk came, or the connection closed an answer that declared neither) yields its unfinished last
+// line and finishes; one that did not end (a reset, fewer bytes than its declared length, a chunked
+// body without its last chunk) ends with an error and yields no partial line. Read as frames, an
+// event whose closing empty line never came is dropped, however the body ended. (A reset that ends
+// an answer of no declared length reads as its close, and Qt reports now and then a chunked body
+// whose connection ended before its last chunk as finished: that one ends as a whole body does.)
 TEST_F(TransportTest, TheEndOfABodyYieldsItsLastLineAndOnlyACutOneFails)
 {
     const QByteArray lastLine = "data: a\n\ndata: last";
@@ -374,10 +377,13 @@ TEST_F(TransportTest, TheEndOfABodyYieldsItsLastLineAndOnlyACutOneFails)
         QStringList lines;
         std::vector<SSEFrame> frames;
         bool fails;
+        // When Qt may report the reply finished all the same: the lines then.
+        std::optional<QStringList> linesIfQtSaysFinished = std::nullopt;
     } cases[] = {
         {"exact length without a final line feed", script(lastLine, "length"), {"data: a", "", "data: last"}, {{"message", "a"}}, false},
         {"closed after a last line without a line feed", script(lastLine, "close"), {"data: a", "", "data: last"}, {{"message", "a"}}, false},
-        {"chunked, ending inside a line after its last chunk", script(lastLine, "chunked"), {"data: a", ""}, {{"message", "a"}}, true},
+        {"chunked, its last chunk after a line without a line feed", script(lastLine, "chunked"), {"data: a", "", "data: last"},
+         {{"message", "a"}}, false},
         {"chunked, every line ended", script("data: a\n\ndata: b\n\n", "chunked"), {"data: a", "", "data: b", ""},
          {{"message", "a"}, {"message", "b"}}, false},
         {"[DONE] without a line feed", script(done, "close"), {"data: {\"n\":1}", "", "data: [DONE]"}, {{"message", "{\"n\":1}"}}, false},
@@ -387,26 +393,213 @@ TEST_F(TransportTest, TheEndOfABodyYieldsItsLastLineAndOnlyACutOneFails)
                                                                            {QStringLiteral("reset_after_body"), JSONValue(true)}}),
          {"data: a", ""}, {{"message", "a"}}, true},
         {"reset inside a line of a chunked body", script(cut, "chunked", {{QStringLiteral("reset_after_body"), JSONValue(true)}}),
-         {"data: a", ""}, {{"message", "a"}}, true},
+         {"data: a", ""}, {{"message", "a"}}, true, QStringList{"data: a", "", "partial"}},
         {"closed short of its declared length", script(cut, "length", {{QStringLiteral("length"), JSONValue(1000)}}),
          {"data: a", ""}, {{"message", "a"}}, true},
         {"chunked without its last chunk", script(cut, "chunked", {{QStringLiteral("unterminated"), JSONValue(true)}}),
-         {"data: a", ""}, {{"message", "a"}}, true},
+         {"data: a", ""}, {{"message", "a"}}, true, QStringList{"data: a", "", "partial"}},
     };
     for (const auto &c : cases) {
         server->reset(c.script);
         HTTPStreamResponse response = run(transport.stream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
         std::exception_ptr failure;
-        EXPECT_EQ(run(linesUntilTheEnd(response, &failure)), c.lines) << c.what;
-        EXPECT_EQ(bool(failure), c.fails) << c.what;
+        const QStringList lines = run(linesUntilTheEnd(response, &failure));
+        const bool finishedAllTheSame = c.linesIfQtSaysFinished && !failure;
+        EXPECT_EQ(lines, finishedAllTheSame ? *c.linesIfQtSaysFinished : c.lines) << c.what;
+        EXPECT_EQ(bool(failure), c.fails && !finishedAllTheSame) << c.what;
 
         server->reset(c.script);
         const HTTPEventStreamResponse events =
             run(transport.eventStream(HTTPRequest{QStringLiteral("GET"), at(QStringLiteral("/sse")), {}, {}, 5.0}));
         const FramesRead read = run(framesUntilTheEnd(events.frames));
         EXPECT_EQ(read.frames, c.frames) << c.what;
-        EXPECT_EQ(read.error.has_value(), c.fails) << c.what;
+        if (!c.linesIfQtSaysFinished)
+            EXPECT_EQ(read.error.has_value(), c.fails) << c.what;
     }
+}
+
+// A peer on 127.0.0.1 that answers the one request of its connection with the given bytes exactly
+// as they are, then ends the connection as told: a close (FIN) right behind the bytes, one a little
+// later, a reset (RST), or not at all.
+class RawAnswerPeer {
+public:
+    enum class End { close, closeLater, reset, hold };
+
+    RawAnswerPeer(QByteArray answer, End end) : answer_(std::move(answer)), end_(end)
+    {
+        listener_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&listener_, &QTcpServer::newConnection, &listener_, [this] {
+            while (QTcpSocket *socket = listener_.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    bool isListening() const { return listener_.isListening(); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/answer").arg(listener_.serverPort())); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            if (request->contains("\r\n\r\n"))
+                return;
+            *request += socket->readAll();
+            if (!request->contains("\r\n\r\n"))
+                return;
+            socket->write(answer_);
+            socket->flush();
+            switch (end_) {
+            case End::close:
+                socket->disconnectFromHost();
+                break;
+            case End::closeLater:
+                // Long after the bytes: the client has read them and waits for more.
+                QTimer::singleShot(150, socket, [socket] { socket->disconnectFromHost(); });
+                break;
+            case End::reset: {
+                // A zero linger turns the close into a reset.
+                const linger now{1, 0};
+                ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                socket->abort();
+                break;
+            }
+            case End::hold:
+                break;
+            }
+        });
+    }
+
+    QByteArray answer_;
+    End end_;
+    QTcpServer listener_;
+};
+
+// Every way an answer can end, from raw bytes on the wire, read as lines, as events and whole. An
+// answer that ended (its declared length, its last chunk, or the close of one that declared
+// neither) yields its last line, with a line feed or without; one that did not (short of its
+// length, a chunked body without its last chunk) fails, and the line it was in the middle of is
+// lost with it. Qt reports now and then a chunked answer whose connection ends before its last chunk
+// as finished, which nothing it tells apart from a whole one: that answer then ends as a whole one.
+TEST(TransportEndings, EveryEndingOfAnAnswerFromTheWire)
+{
+    using End = RawAnswerPeer::End;
+    const QByteArray unfinished = "data: one\n\ndata: partial";
+    const QByteArray finished = unfinished + "\n";
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\n";
+    const auto withLength = [&](const QByteArray &body, qsizetype declared) {
+        return head + "Content-Length: " + QByteArray::number(declared) + "\r\n\r\n" + body;
+    };
+    // The body in chunks of at most 11 bytes, as a server hands them out while it writes.
+    const auto chunked = [&](const QByteArray &body, bool lastChunk) {
+        QByteArray wire = head + "Transfer-Encoding: chunked\r\n\r\n";
+        for (qsizetype at = 0; at < body.size(); at += 11) {
+            const QByteArray piece = body.mid(at, 11);
+            wire += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        return lastChunk ? wire + "0\r\n\r\n" : wire;
+    };
+    const QByteArray untilClose = head + "Connection: close\r\n\r\n";
+    // What an answer that ended gives; one that failed gives its lines up to the one it cut.
+    const QStringList whole{"data: one", "", "data: partial"};
+    const QStringList cut{"data: one", ""};
+    // How Qt reports the reply.
+    enum class QtSays { finished, failed, either };
+    const struct {
+        const char *what;
+        QByteArray answer;
+        End end;
+        QByteArray body; // as sent
+        QtSays reports;
+        QStringList linesOfAFailure;
+    } cases[] = {
+        {"the peer of the report: chunked, its last chunk after a line without a line feed, then a close",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nb\r\ndata: one\n\n\r\nd\r\ndata: partial\r\n0\r\n\r\n", End::close, unfinished,
+         QtSays::finished, {}},
+        {"chunked, its last chunk after a line without a line feed, the connection kept", chunked(unfinished, true), End::hold, unfinished,
+         QtSays::finished, {}},
+        {"chunked, its last chunk after a line feed", chunked(finished, true), End::close, finished, QtSays::finished, {}},
+        {"chunked without its last chunk, inside a line, closed at once", chunked(unfinished, false), End::close, unfinished,
+         QtSays::either, cut},
+        {"chunked without its last chunk, inside a line, closed later", chunked(unfinished, false), End::closeLater, unfinished,
+         QtSays::either, cut},
+        {"chunked without its last chunk, after a line feed", chunked(finished, false), End::close, finished, QtSays::either, whole},
+        {"declared length, a line without a line feed, the connection kept", withLength(unfinished, unfinished.size()), End::hold,
+         unfinished, QtSays::finished, {}},
+        {"declared length, a line feed at the end", withLength(finished, finished.size()), End::close, finished, QtSays::finished, {}},
+        {"short of its declared length, inside a line", withLength(unfinished, 100), End::close, unfinished, QtSays::failed, cut},
+        {"closed, a line without a line feed", untilClose + unfinished, End::close, unfinished, QtSays::finished, {}},
+        {"closed, a line feed at the end", untilClose + finished, End::close, finished, QtSays::finished, {}},
+    };
+    const auto expectEnding = [](QtSays reports, bool failed) {
+        if (reports != QtSays::either)
+            EXPECT_EQ(failed, reports == QtSays::failed);
+    };
+    URLSessionTransport transport;
+    const auto request = [](const RawAnswerPeer &peer) { return HTTPRequest{QStringLiteral("GET"), peer.url(), {}, {}, 10.0}; };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            RawAnswerPeer peer(c.answer, c.end);
+            ASSERT_TRUE(peer.isListening());
+            HTTPStreamResponse response = run(transport.stream(request(peer)));
+            EXPECT_EQ(response.status, 200);
+            std::exception_ptr failure;
+            const QStringList lines = run(linesUntilTheEnd(response, &failure));
+            expectEnding(c.reports, bool(failure));
+            // Never the line a failure cut, never a finished answer without its last line.
+            EXPECT_EQ(lines, failure ? c.linesOfAFailure : whole);
+            if (failure)
+                EXPECT_EQ(VornError::from(failure), VornError::offline());
+        }
+        {
+            // The event that never got its closing empty line is dropped, however the answer ended.
+            RawAnswerPeer peer(c.answer, c.end);
+            const FramesRead read = run(framesUntilTheEnd(run(transport.eventStream(request(peer))).frames));
+            EXPECT_EQ(read.frames, (std::vector<SSEFrame>{{"message", "one"}}));
+            expectEnding(c.reports, read.error.has_value());
+            if (read.error)
+                EXPECT_EQ(*read.error, VornError::offline());
+        }
+        {
+            RawAnswerPeer peer(c.answer, c.end);
+            std::optional<VornError> failure;
+            try {
+                const HTTPResponse response = run(transport.perform(request(peer)));
+                EXPECT_EQ(response.status, 200);
+                EXPECT_EQ(response.body, c.body);
+            } catch (const VornError &error) {
+                failure = error;
+            }
+            expectEnding(c.reports, failure.has_value());
+            if (failure)
+                EXPECT_EQ(*failure, VornError::offline());
+        }
+    }
+}
+
+// A reset in the middle of a chunked body: what came before the line it cut, then the error (how
+// much came before the reset is the network's business); or, when Qt reports the reply finished, the
+// lines as they came.
+TEST(TransportEndings, AResetChunkedAnswerLosesTheLineItCut)
+{
+    URLSessionTransport transport;
+    RawAnswerPeer peer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nb\r\ndata: one\n\n\r\nd\r\ndata: partial\r\n",
+                       RawAnswerPeer::End::reset);
+    ASSERT_TRUE(peer.isListening());
+    std::exception_ptr failure;
+    QStringList lines;
+    try {
+        lines = run(linesUntilTheEnd(run(transport.stream(HTTPRequest{QStringLiteral("GET"), peer.url(), {}, {}, 10.0})), &failure));
+    } catch (...) {
+        failure = std::current_exception(); // the reset came before the head was read
+    }
+    if (!failure) {
+        EXPECT_EQ(lines, (QStringList{"data: one", "", "data: partial"}));
+        return;
+    }
+    EXPECT_EQ(VornError::from(failure), VornError::offline());
+    EXPECT_TRUE(QStringList({"data: one", ""}).mid(0, lines.size()) == lines) << lines.join(u'|').toStdString();
 }
 
 // Frames parsed by the transport as it reads: every way the server cuts the body gives the frames

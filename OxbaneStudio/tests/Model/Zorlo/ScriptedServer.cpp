@@ -85,13 +85,18 @@ void ScriptedServer::serve(QTcpSocket *socket)
         request.body = buffer->mid(headEnd + 4, length);
         *answered = true;
         requests.push_back(request);
-        const ScriptedAnswer answer = script ? script(request) : ScriptedAnswer{404, {}, "text/plain"};
+        ScriptedAnswer answer = script ? script(request) : ScriptedAnswer{404, {}, "text/plain"};
         emit answering();
 
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
         head += "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n";
-        if (!answer.hold)
+        if (answer.chunked) {
+            head += "Transfer-Encoding: chunked\r\n";
+            const QByteArray piece = answer.body.isEmpty() ? QByteArray() : QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n";
+            answer.body = piece + "0\r\n\r\n";
+        } else if (!answer.hold) {
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        }
         head += "\r\n";
         socket->write(head);
         socket->flush();

@@ -33,6 +33,9 @@ struct ScriptedAnswer {
     // The body in writes of this many bytes, `pauseMs` apart: a stream that takes its time.
     qsizetype chunk = 0;
     int pauseMs = 0;
+    // The body as one chunk and the last chunk (chunked transfer coding) instead of a declared length;
+    // `byteByByte`, `dropAt` and `chunk` then apply to the coded bytes.
+    bool chunked = false;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 that answers each request from a script, one request per

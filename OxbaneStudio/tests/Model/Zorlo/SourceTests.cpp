@@ -95,6 +95,10 @@ TEST(PlatformSource, RefusalsAndBrokenAnswers)
         {"401", {401, "{}", "application/json"}, {E::rejected(R::AuthExpired{})}},
         {"402 standard tier", {402, R"({"error":"standard_tier_locked","message":"Pro only","upgrade_url":"https://u"})", "application/json"},
          {E::rejected(R::StandardTierLocked{"Pro only", "https://u"})}},
+        // As the platform usually sends it: in chunks, one JSON line without a line feed.
+        {"402 standard tier, chunked",
+         {.status = 402, .body = R"({"error":"standard_tier_locked","message":"Pro only","upgrade_url":"https://u"})", .contentType = "application/json", .chunked = true},
+         {E::rejected(R::StandardTierLocked{"Pro only", "https://u"})}},
         {"402 out of credits", {402, R"({"code":"out_of_credits","upgrade_url":"https://u"})", "application/json"},
          {E::rejected(R::OutOfCredits{"https://u"})}},
         {"402 without a body", {402, "", "application/json"}, {E::rejected(R::OutOfCredits{})}},
