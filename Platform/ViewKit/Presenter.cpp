@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -95,7 +96,10 @@ std::optional<QString> WidgetPresenter::prompt(const PromptRequest& request) {
     appearOver(dialog, request.parent);
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.detail);
+    dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(request.initialText);
+    // The dialog offers no placeholder of its own; its one line edit is there once it is in text mode.
+    if (auto* field = dialog.findChild<QLineEdit*>()) field->setPlaceholderText(request.placeholder);
     dialog.setOkButtonText(request.okButton);
     dialog.setCancelButtonText(request.cancelButton);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

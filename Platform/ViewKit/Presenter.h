@@ -45,6 +45,8 @@ struct PromptRequest {
     QString title{};
     QString detail{};
     QString initialText{};
+    // Shown in the empty field.
+    QString placeholder{};
     QString okButton = QStringLiteral("OK");
     QString cancelButton = QStringLiteral("Cancel");
     QWidget* parent = nullptr;

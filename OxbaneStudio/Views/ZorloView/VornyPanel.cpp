@@ -226,6 +226,7 @@ void VornyPanel::rename(const std::shared_ptr<VornChat>& chat)
     Platform::ViewKit::PromptRequest request;
     request.title = QStringLiteral("Name this chat");
     request.initialText = chat->title();
+    request.placeholder = QStringLiteral("New chat");
     request.okButton = QStringLiteral("Rename");
     request.cancelButton = QStringLiteral("Cancel");
     request.parent = window();

@@ -24,10 +24,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QTest>
@@ -481,18 +483,79 @@ TEST_F(Panel, ASecondPastConversationWaitsForTheFirst)
     StudioTest::settle();
 }
 
-// Picks "Delete Chat" in the menu the row opens, as a person would.
-void deleteThroughMenu(VornDocKit::VornRow* row)
+// Picks `item` in the menu the row opens, as a person would.
+void pickInRowMenu(VornDocKit::VornRow* row, const QString& item)
 {
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [item] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_TRUE(menu);
         for (QAction* action : menu->actions())
-            if (action->text() == "Delete Chat")
+            if (action->text() == item)
                 menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     emit row->customContextMenuRequested(QPoint(4, 4));
+}
+
+void deleteThroughMenu(VornDocKit::VornRow* row)
+{
+    pickInRowMenu(row, QStringLiteral("Delete Chat"));
+}
+
+// "Rename\u2026" in a row's menu opens the prompt over the panel's window: its title, its field with
+// the chat's title and, emptied, the placeholder; what is typed there names the chat.
+TEST_F(Panel, TheRenamePromptOffersTheTitleAndItsPlaceholder)
+{
+    const auto chat = chatAt("Tune the low E", now.addSecs(-60));
+    Platform::ViewKit::ScopedPresenter scoped(std::make_shared<Platform::ViewKit::WidgetPresenter>());
+    show();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        setStudioPalette(panel->window(), dark ? StudioPalette::dark() : StudioPalette::light());
+        const QString name = dark ? QStringLiteral("Low E, dark") : QStringLiteral("Low E");
+        const QString before = chat->title();
+        struct Seen {
+            QString title, text, placeholder, ok, cancel;
+            bool placeholderShown = false; // the field emptied by the keys
+        };
+        std::optional<Seen> seen;
+        // The prompt runs its own loop: it is read, typed into and accepted from there.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            auto* field = dialog->findChild<QLineEdit*>();
+            if (!field)
+                return dialog->reject();
+            Seen read{dialog->windowTitle(), field->text(), field->placeholderText()};
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                (button->text() == QStringLiteral("Rename") ? read.ok : read.cancel) = button->text();
+            QWidget* focus = dialog->focusWidget();
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(focus, Qt::Key_Backspace);
+            read.placeholderShown = field->text().isEmpty();
+            const QString file = QString::fromStdString((StudioTest::pictures(pictures) / (std::string("panel-rename-") + (dark ? "dark" : "light") + ".png")).string());
+            dialog->grab().save(file);
+            seen = read;
+            QTest::keyClicks(dialog->focusWidget(), name);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        });
+        poll.start();
+        auto* row = panel->findChild<VornDocKit::VornRow*>("panel.vorny.list.row.Today.0");
+        ASSERT_TRUE(row);
+        pickInRowMenu(row, QStringLiteral("Rename\u2026"));
+        ASSERT_TRUE(StudioTest::until([&] { return seen && chat->title() != before; })) << "no prompt, or no new name";
+        EXPECT_EQ(seen->title, "Name this chat");
+        EXPECT_EQ(seen->text, before);
+        EXPECT_EQ(seen->placeholder, "New chat");
+        EXPECT_TRUE(seen->placeholderShown);
+        EXPECT_EQ(seen->ok, "Rename");
+        EXPECT_EQ(seen->cancel, "Cancel");
+        EXPECT_EQ(chat->title(), name);
+    }
 }
 
 TEST_F(Panel, DeletingABoundChatThroughItsMenuDeletesItsConversationOnTheServer)
