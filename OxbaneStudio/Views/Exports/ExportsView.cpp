@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Controls/StudioMenu.h"
 #include "OxbaneStudio/Views/Exports/ExportButton.h"
+#include "OxbaneStudio/Views/Exports/ExportDate.h"
 #include "OxbaneStudio/Views/Exports/ExportTargets.h"
 #include "OxbaneStudio/Views/Exports/FreshDot.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -19,7 +20,6 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
@@ -331,11 +331,7 @@ QWidget* ExportsView::makeRow(const fs::path& entry)
     line->addLayout(texts);
     line->addStretch(1);
 
-    const QDateTime date = modified(entry);
-    const QLocale locale;
-    auto* when = label(locale.toString(date.date(), QLocale::ShortFormat) + " " +
-                           locale.toString(date.time(), QLocale::ShortFormat),
-                       Fonts::tabular(12), palette.muted, row);
+    auto* when = label(exportDateText(modified(entry)), Fonts::tabular(12), palette.muted, row);
     when->setObjectName("ExportDate");
     line->addWidget(when);
     auto* show = new StudioButton("Show in file manager", StudioButtonStyle::Weight::bordered, row);

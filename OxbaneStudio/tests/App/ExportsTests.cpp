@@ -27,7 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -245,6 +249,46 @@ TEST_F(ExportsTest, ScreenListsGradesAndMarksPackages)
     EXPECT_FALSE(model.freshExport);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.findChildren<FreshDot*>().size(), 0);
+}
+
+// A row's date is the locale's abbreviated date and short time, as the user's locale writes them.
+TEST_F(ExportsTest, TheDateReadsAsTheLocalesAbbreviatedDateAndShortTime)
+{
+    SongDocument doc = StudioTest::makeSong(StudioTest::scratch("screen-dates") / "Song.talvek", "Dusk");
+    fs::create_directories(doc.exportsURL());
+    const fs::path file = doc.exportsURL() / "notes.txt";
+    std::ofstream(file) << "loose\n";
+    const qint64 when = QDateTime(QDate(2026, 12, 29), QTime(15, 46, 30)).toSecsSinceEpoch();
+    const timespec times[2] = {{time_t(when), 0}, {time_t(when), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    open(std::move(doc));
+    const struct {
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"en_US", "Dec 29, 2026, 3:46 PM"},
+        {"en_GB", "29 Dec 2026, 15:46"},
+        {"de_DE", "29. Dez. 2026, 15:46"},
+        {"fr_FR", "29 d\u00e9c. 2026, 15:46"},
+        {"ru_RU", "29 \u0434\u0435\u043a. 2026 \u0433., 15:46"},
+        {"hu_HU", "2026. dec. 29., 15:46"},
+        {"ja_JP", "2026\u5e7412\u670829\u65e5 15:46"},
+        {"ko_KR", "2026\ub144 12\uc6d4 29\uc77c \uc624\ud6c4 3:46"},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        ExportsView view(model);
+        view.resize(1000, 300);
+        view.show();
+        themed(&view);
+        const auto* date = find<QLabel>(view, "ExportDate");
+        ASSERT_TRUE(date) << c.locale;
+        EXPECT_EQ(date->text(), QString::fromUtf8(c.text)) << c.locale;
+        if (c.locale == std::string_view("en_US"))
+            grab(view, "exports-date-en");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(ExportsTest, SongTargetWinsAndFailuresShowTheirText)
