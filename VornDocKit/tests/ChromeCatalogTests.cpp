@@ -241,7 +241,12 @@ TEST(ToolbarCatalog, EntryExamplesStatesAndKnobs)
     EXPECT_EQ(metricsOf(entry.metrics).first(), QStringLiteral("hitSize=22 pt"));
     EXPECT_EQ(metricsOf(entry.metrics).last(), QStringLiteral("labelledPaddingVertical=5 pt"));
     EXPECT_EQ(entry.props.size(), 10);
-    EXPECT_TRUE(entry.props[4].provenance.isAppOnly());
+    EXPECT_EQ(entry.props[4].name, QStringLiteral("isToggled"));
+    EXPECT_EQ(entry.props[4].provenance,
+              VornBlockProp::Provenance::appOnly(
+                  QStringLiteral("the toolbar button's `toggled=` is in the markup's specification, but the parser's binding record "
+                                 "`NativeToolbarItem` does not carry it, so the adapter cannot map it; app-only until the bindings do"),
+                  QStringLiteral("vorn-parse bindings (0.22.0)")));
 
     EXPECT_EQ(entry.knobs->code(VornBlockKnobValues::defaults(entry.knobs->knobs)),
               HOST_CODE(VornToolbarButton({.glyph = VornToolbarGlyph::glyph("search"), .label = "Search", .action = [] {}})));

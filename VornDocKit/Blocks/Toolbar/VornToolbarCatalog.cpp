@@ -180,9 +180,9 @@ const QList<VornBlockProp>& toolbarButtonProps()
         {QStringLiteral("isEnabled"), QStringLiteral("bool"), P::itemField(QStringLiteral("disabled")),
          QStringLiteral("the item's `disabled=`, inverted")},
         {QStringLiteral("isToggled"), QStringLiteral("bool"),
-         P::appOnly(QStringLiteral("the markup gives a toolbar button `toggled=`, but the parser's binding "
-                                   "record `NativeToolbarItem` does not carry it, so the adapter cannot map it; app-only until "
-                                   "the bindings do"),
+         P::appOnly(QStringLiteral("the toolbar button's `toggled=` is in the markup's specification, but the parser's "
+                                   "binding record `NativeToolbarItem` does not carry it, so the adapter cannot map it; "
+                                   "app-only until the bindings do"),
                     QStringLiteral("vorn-parse bindings (0.22.0)")),
          QString()},
         {QStringLiteral("role"), QStringLiteral("VornToolbarButtonStyle::Role"),
