@@ -1,7 +1,7 @@
 #include "RuruvavOzed/Export/Loudness.h"
 
 #include "RuruvavOzed/Export/LoudnessError.h"
-#include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -132,6 +132,34 @@ std::vector<std::filesystem::path> Loudness::trackFiles(const std::filesystem::p
     return files;
 }
 
+namespace {
+
+// Frames read from each file between two hand-overs to the meter.
+constexpr std::int64_t readBlock = std::int64_t{1} << 16;
+
+/// The reference mix, every channel at the file's rate, read a block at a time: the reading the
+/// whole file's channels give, without holding them.
+LoudnessReading measureFile(const std::filesystem::path& file) {
+    WAVFile::Reader reader(file);
+    const int channels = reader.info().channels;
+    Loudness::Meter meter(reader.info().sampleRate, channels);
+    std::vector<std::vector<float>> block(static_cast<std::size_t>(std::max(channels, 0)),
+                                          std::vector<float>(static_cast<std::size_t>(readBlock)));
+    std::vector<float*> out;
+    for (auto& channel : block)
+        out.push_back(channel.data());
+    for (std::int64_t at = 0;;) {
+        const std::int64_t n = reader.read(at, readBlock, out.data());
+        if (n <= 0)
+            break;
+        meter.add(out.data(), static_cast<std::size_t>(n));
+        at += n;
+    }
+    return meter.finish();
+}
+
+} // namespace
+
 ExportLoudness Loudness::measure(const std::filesystem::path& folder) {
     ExportLoudness result;
     result.preset = presetOf(folder);
@@ -139,8 +167,7 @@ ExportLoudness Loudness::measure(const std::filesystem::path& folder) {
     const std::filesystem::path reference = folder / referenceMixName;
     std::error_code ec;
     if (std::filesystem::exists(reference, ec)) {
-        const WAVFile::Contents mix = WAVFile::read(reference);
-        const LoudnessReading r = measure(mix.channels, mix.info.sampleRate);
+        const LoudnessReading r = measureFile(reference);
         result.integratedLUFS = r.integratedLUFS;
         result.truePeakDBTP = r.truePeakDBTP;
         result.source = referenceMixName;
@@ -150,26 +177,37 @@ ExportLoudness Loudness::measure(const std::filesystem::path& folder) {
     const std::vector<std::filesystem::path> tracks = trackFiles(folder);
     if (tracks.empty())
         throw LoudnessError::noAudio();
-    std::vector<float> sum;
+    // Every track file is open at once and read side by side, a block of each: the unity sum is
+    // made a block at a time, each sample added in file order as a whole-file sum adds it.
+    std::vector<WAVFile::Reader> used;
     int rate = 0;
-    bool used = false;
+    std::int64_t length = 0;
     for (const auto& file : tracks) {
-        const WAVFile::Contents track = WAVFile::read(file);
-        if (track.channels.empty())
+        WAVFile::Reader reader(file);
+        if (reader.info().channels < 1)
             continue;
-        if (!used)
-            rate = track.info.sampleRate;
-        used = true;
-        const std::vector<float>& first = track.channels.front();
-        if (first.size() > sum.size())
-            sum.resize(first.size(), 0.0f);
-        for (std::size_t i = 0; i < first.size(); ++i)
-            sum[i] += first[i];
+        if (used.empty())
+            rate = reader.info().sampleRate;
+        length = std::max(length, reader.info().frames);
+        used.push_back(std::move(reader));
     }
-    if (!used || rate < 1)
+    if (used.empty() || rate < 1)
         throw LoudnessError::noAudio();
 
-    const LoudnessReading r = measure({sum, sum}, rate);
+    Meter meter(rate, 2);
+    std::vector<float> sum(static_cast<std::size_t>(readBlock)), first(sum.size());
+    for (std::int64_t at = 0; at < length; at += readBlock) {
+        const std::size_t n = static_cast<std::size_t>(std::min(readBlock, length - at));
+        std::fill_n(sum.begin(), n, 0.0f);
+        for (WAVFile::Reader& reader : used) {
+            const std::int64_t got = reader.read(at, static_cast<std::int64_t>(n), 0, first.data());
+            for (std::int64_t i = 0; i < got; ++i)
+                sum[static_cast<std::size_t>(i)] += first[static_cast<std::size_t>(i)];
+        }
+        const float* pair[2] = {sum.data(), sum.data()};
+        meter.add(pair, n);
+    }
+    const LoudnessReading r = meter.finish();
     result.integratedLUFS = r.integratedLUFS;
     result.truePeakDBTP = r.truePeakDBTP;
     const std::size_t n = tracks.size();

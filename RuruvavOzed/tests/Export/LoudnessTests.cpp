@@ -4,10 +4,13 @@
 #include "RuruvavOzed/Song/WAVError.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
+#include "RuruvavOzed/tests/NotNumberAudio.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <thread>
 
@@ -96,6 +99,65 @@ TEST(Loudness, PackageWithoutMixSumsFirstChannelsAtUnity) {
     const ExportLoudness single = Loudness::measure(one);
     EXPECT_EQ(single.source, "Sum of 1 track at unity");
     EXPECT_FALSE(single.preset);
+}
+
+TEST(Loudness, PackageReadAsItStreamsGivesTheWholeFilesFigures) {
+    // Files longer than the measurement's read, of lengths that are no whole number of blocks,
+    // 24-bit and float, with a NaN the reader makes silent: the package reads to the last digit
+    // what the whole files' channels read through the meter.
+    const auto noisy = [](std::size_t frames, float amplitude, std::uint32_t seed) {
+        std::vector<float> x(frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            x[i] = amplitude * (float(std::sin(0.031 * double(i))) + float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 25));
+        }
+        return x;
+    };
+    std::vector<float> odd = noisy(150001, 0.4f, 7);
+    odd[70000] = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<std::vector<float>>>> files;
+        bool floats;
+    };
+    const Case cases[] = {
+        {"a reference mix", {{"Reference mix.wav", {noisy(200003, 0.5f, 1), noisy(200003, 0.3f, 2)}}}, false},
+        {"a float reference mix", {{"Reference mix.wav", {odd, noisy(150001, 0.2f, 3)}}}, true},
+        {"tracks of three lengths, one stereo",
+         {{"01 Guitar.wav", {noisy(140000, 0.3f, 4), noisy(140000, 0.9f, 5)}},
+          {"02 Bass.wav", {noisy(70001, 0.5f, 6)}},
+          {"03 Keys.wav", {noisy(210017, 0.2f, 8)}}},
+         false},
+        {"float tracks", {{"01 Vox.wav", {odd}}, {"02 Pad.wav", {noisy(65536, 0.6f, 9)}}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = loudnessFolder("streamed");
+        for (const auto& [name, channels] : c.files) {
+            if (c.floats)
+                NotNumberAudio::writeFloatWAV(dir / name, channels, 44100);
+            else
+                writeWAV(dir / name, channels, 44100);
+        }
+        LoudnessReading want;
+        if (fs::exists(dir / "Reference mix.wav")) {
+            const WAVFile::Contents mix = WAVFile::read(dir / "Reference mix.wav");
+            want = Loudness::measure(mix.channels, mix.info.sampleRate);
+        } else {
+            std::vector<float> sum;
+            for (const fs::path& file : Loudness::trackFiles(dir)) {
+                const std::vector<float> first = WAVFile::read(file).channels.front();
+                sum.resize(std::max(sum.size(), first.size()), 0.0f);
+                for (std::size_t i = 0; i < first.size(); ++i)
+                    sum[i] += first[i];
+            }
+            want = Loudness::measure({sum, sum}, 44100);
+        }
+        ASSERT_TRUE(want.integratedLUFS);
+        const ExportLoudness got = Loudness::measure(dir);
+        EXPECT_EQ(got.integratedLUFS, want.integratedLUFS);
+        EXPECT_EQ(got.truePeakDBTP, want.truePeakDBTP);
+    }
 }
 
 TEST(Loudness, PackageFailures) {
