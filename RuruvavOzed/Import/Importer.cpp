@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,123 +65,195 @@ struct Converter {
     }
 };
 
-// How far the work on one file is: reading, converting (when the rates differ) and writing (when
-// importing) each take their share, by what they roughly cost; the stop flag is read before
-// every block of each.
+// How far the work on one file is. The file is read, converted (when the rates differ) and written
+// (when importing) a block at a time: each block of the file takes its share of the whole, by its
+// frames, and within it reading, converting and writing take theirs by what they roughly cost. The
+// stop flag is read before every step.
 class Stages {
 public:
-    enum Stage { reading, converting, writing };
+    Stages(const Watch& watch, bool writes) : watch_(watch), writes_(writes ? 1 : 0) {}
+    void converts() { converts_ = 4; } // the best sinc converter is the slow part
+    void length(std::int64_t frames) { length_ = std::max<std::int64_t>(frames, 1); }
 
-    Stages(const Watch& watch, bool writes) : watch_(watch) { weight_[writing] = writes ? 1 : 0; }
-    void converts() { weight_[converting] = 4; } // the best sinc converter is the slow part
+    // Reading of the block at `at`, `frames` long, is about to start.
+    void reading(std::int64_t at, std::int64_t frames) const { report(at, frames, 0); }
+    // The block at `at`, `frames` long, is read and the share `done` (0...1) of it converted and
+    // written: what comes next is the rest.
+    void working(std::int64_t at, std::int64_t frames, double done) const
+    {
+        const double total = 1 + converts_ + writes_;
+        report(at, frames, (1 + (converts_ + writes_) * std::clamp(done, 0.0, 1.0)) / total);
+    }
+    void finished() const { report(length_, 0, 0); }
 
-    void at(Stage stage, double fraction) const
+private:
+    void report(std::int64_t at, std::int64_t frames, double part) const
     {
         if (watch_.cancel && watch_.cancel->isCancelled())
             throw ImportError::stopped();
-        if (!watch_.progress)
-            return;
-        double before = 0, total = 0;
-        for (int s = 0; s < int(weight_.size()); ++s) {
-            total += weight_[std::size_t(s)];
-            if (s < stage)
-                before += weight_[std::size_t(s)];
-        }
-        watch_.progress(std::clamp((before + weight_[stage] * std::clamp(fraction, 0.0, 1.0)) / total, 0.0, 1.0));
+        if (watch_.progress)
+            watch_.progress(std::clamp((double(at) + double(frames) * part) / double(length_), 0.0, 1.0));
     }
 
-private:
     const Watch& watch_;
-    std::array<double, 3> weight_{1, 0, 0};
+    double writes_ = 0, converts_ = 0;
+    std::int64_t length_ = 1;
 };
 
-std::vector<std::vector<float>> decodeIn(const fs::path& path, double targetRate, Stages& stages)
-{
-    const std::string name = path.filename().string();
-    SoundFile sound;
-    // Only a regular file is read: a pipe or device would block or never end.
-    sound.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
-    if (sound.fd < 0 || ::fstat(sound.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw ImportError::unreadable(name);
-    ::fcntl(sound.fd, F_SETFL, ::fcntl(sound.fd, F_GETFL) & ~O_NONBLOCK);
-    SF_INFO info{};
-    sound.file = sf_open_fd(sound.fd, SFM_READ, &info, SF_FALSE);
-    if (!sound.file)
-        throw ImportError::unreadable(name);
-    if (info.frames <= 0 || info.channels < 1 || info.channels > maxChannels || info.samplerate <= 0 ||
-        info.frames > maxSamples / info.channels)
-        throw ImportError::unreadable(name);
+// Where the decoded audio goes, one channel of a block at a time, in order: `frames` samples of
+// channel `channel`.
+using Sink = std::function<void(int channel, const float* samples, std::size_t frames)>;
 
-    const int channels = info.channels;
-    const bool convert = std::fabs(static_cast<double>(info.samplerate) - targetRate) > 0.5;
+// One file decoded at a target rate a block at a time, so that no whole file is ever held: opening
+// reads its description (and refuses what cannot be imported), `run` hands every block over.
+class Decoder {
+public:
+    Decoder(const fs::path& path, double targetRate) : name_(path.filename().string()), targetRate_(targetRate)
+    {
+        // Only a regular file is read: a pipe or device would block or never end.
+        sound_.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (sound_.fd < 0 || ::fstat(sound_.fd, &st) != 0 || !S_ISREG(st.st_mode))
+            throw ImportError::unreadable(name_);
+        ::fcntl(sound_.fd, F_SETFL, ::fcntl(sound_.fd, F_GETFL) & ~O_NONBLOCK);
+        sound_.file = sf_open_fd(sound_.fd, SFM_READ, &info_, SF_FALSE);
+        if (!sound_.file)
+            throw ImportError::unreadable(name_);
+        if (info_.frames <= 0 || info_.channels < 1 || info_.channels > maxChannels || info_.samplerate <= 0 ||
+            info_.frames > maxSamples / info_.channels)
+            throw ImportError::unreadable(name_);
+    }
+
+    int channels() const { return info_.channels; }
+
+    // Reads the file through, converting it when its rate differs from the target by more than
+    // 0.5 Hz, and hands every block to `sink`; returns the frames handed over, per channel.
+    std::int64_t run(Stages& stages, const Sink& sink);
+
+private:
+    std::size_t sampleAt(std::int64_t frame) const { return static_cast<std::size_t>(frame * info_.channels); }
+    // `frames` interleaved frames, each channel handed over in turn.
+    void hand(const float* interleaved, std::int64_t frames, const Sink& sink,
+              const std::function<void(int)>& beforeChannel);
+
+    SoundFile sound_;
+    SF_INFO info_{};
+    std::string name_;
+    double targetRate_;
+    std::vector<float> channel_;
+};
+
+void Decoder::hand(const float* interleaved, std::int64_t frames, const Sink& sink,
+                   const std::function<void(int)>& beforeChannel)
+{
+    const int channels = info_.channels;
+    channel_.resize(static_cast<std::size_t>(frames));
+    for (int c = 0; c < channels; ++c) {
+        beforeChannel(c);
+        for (std::int64_t i = 0; i < frames; ++i)
+            channel_[static_cast<std::size_t>(i)] = interleaved[sampleAt(i) + static_cast<std::size_t>(c)];
+        sink(c, channel_.data(), static_cast<std::size_t>(frames));
+    }
+}
+
+std::int64_t Decoder::run(Stages& stages, const Sink& sink)
+{
+    const int channels = info_.channels;
+    const bool convert = std::fabs(static_cast<double>(info_.samplerate) - targetRate_) > 0.5;
     if (convert)
         stages.converts();
-    const auto sampleAt = [channels](std::int64_t frame) { return static_cast<std::size_t>(frame * channels); };
+    stages.length(info_.frames);
+    const double ratio = targetRate_ / info_.samplerate;
+    const std::int64_t outLimit = maxSamples / channels;
 
-    std::vector<float> interleaved(sampleAt(info.frames));
-    std::int64_t frames = 0;
-    while (frames < info.frames) {
-        stages.at(Stages::reading, double(frames) / double(info.frames));
-        const sf_count_t read =
-            sf_readf_float(sound.file, interleaved.data() + sampleAt(frames), std::min(blockFrames, info.frames - frames));
-        if (read <= 0)
-            break; // a file shorter than its header says ends here
-        frames += read;
-    }
-    if (frames <= 0)
-        throw ImportError::unreadable(name);
-    interleaved.resize(sampleAt(frames));
-    // A NaN or infinite sample would spread through the converter, every filter and every meter
-    // that meets it; the file is refused instead of being brought in with a hole in it.
-    if (!std::all_of(interleaved.begin(), interleaved.end(), [](float x) { return std::isfinite(x); }))
-        throw ImportError::notNumbers(name);
-
+    Converter converter;
     if (convert) {
-        const double ratio = targetRate / info.samplerate;
-        const auto outFrames = static_cast<std::int64_t>(std::ceil(targetRate * static_cast<double>(frames) /
-                                                                   info.samplerate));
-        if (outFrames < 1 || outFrames > maxSamples / channels)
-            throw ImportError::unreadable(name);
-        std::vector<float> converted(sampleAt(outFrames), 0.0f);
-        Converter converter;
         int error = 0;
         converter.state = src_new(SRC_SINC_BEST_QUALITY, channels, &error);
         if (!converter.state)
-            throw ImportError::unreadable(name);
-        // The sinc converters hand back output aligned with the input; what they cannot produce at
-        // the very end stays silent, so the take is exactly as long as the conversion says. Fed a
-        // block at a time, they give the samples they give the whole input at once.
-        std::int64_t in = 0, out = 0;
-        while (out < outFrames) {
-            stages.at(Stages::converting, double(in) / double(frames));
+            throw ImportError::unreadable(name_);
+    }
+    std::vector<float> input(sampleAt(blockFrames));
+    std::vector<float> output(convert ? sampleAt(blockFrames) : 0);
+    std::int64_t frames = 0; // read from the file
+    std::int64_t out = 0;    // handed over, converted
+    std::optional<std::int64_t> outFrames; // the conversion's length, once the file's end is known
+    for (bool end = false; !end;) {
+        const std::int64_t at = frames;
+        stages.reading(at, blockFrames);
+        std::int64_t n = 0;
+        if (frames < info_.frames) {
+            const sf_count_t read = sf_readf_float(sound_.file, input.data(), std::min(blockFrames, info_.frames - frames));
+            n = std::max<sf_count_t>(read, 0);
+        }
+        frames += n;
+        // A file shorter than its header says ends where a read brings nothing.
+        end = n == 0 || frames >= info_.frames;
+        if (frames <= 0)
+            throw ImportError::unreadable(name_);
+        // A NaN or infinite sample would spread through the converter, every filter and every meter
+        // that meets it; the file is refused instead of being brought in with a hole in it.
+        if (!std::all_of(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(sampleAt(n)),
+                         [](float x) { return std::isfinite(x); }))
+            throw ImportError::notNumbers(name_);
+
+        if (!convert) {
+            hand(input.data(), n, sink, [&](int c) { stages.working(at, n, double(c) / channels); });
+            continue;
+        }
+        if (end) {
+            outFrames = static_cast<std::int64_t>(std::ceil(targetRate_ * static_cast<double>(frames) / info_.samplerate));
+            if (*outFrames < 1 || *outFrames > outLimit)
+                throw ImportError::unreadable(name_);
+        }
+        // The sinc converter hands back output aligned with the input; fed a block at a time, with
+        // as little room for output as it likes, it gives the samples it gives the whole input at
+        // once, its state carried from one call to the next. At the end, what it cannot produce
+        // stays silent, so the take is exactly as long as the conversion says.
+        std::int64_t used = 0;
+        for (;;) {
+            stages.working(at, n, n ? double(used) / double(n) : 1.0);
             SRC_DATA data{};
-            const std::int64_t count = std::min(blockFrames, frames - in);
-            data.data_in = interleaved.data() + sampleAt(in);
-            data.input_frames = static_cast<long>(count);
-            data.data_out = converted.data() + sampleAt(out);
-            data.output_frames = static_cast<long>(outFrames - out);
-            data.end_of_input = in + count >= frames ? 1 : 0;
+            data.data_in = input.data() + sampleAt(used);
+            data.input_frames = static_cast<long>(n - used);
+            data.data_out = output.data();
+            data.output_frames = static_cast<long>(outFrames ? std::min(blockFrames, *outFrames - out) : blockFrames);
+            data.end_of_input = end ? 1 : 0;
             data.src_ratio = ratio;
             if (src_process(converter.state, &data) != 0)
-                throw ImportError::unreadable(name);
-            in += data.input_frames_used;
-            out += data.output_frames_gen;
-            if (data.end_of_input && data.input_frames_used == 0 && data.output_frames_gen == 0)
+                throw ImportError::unreadable(name_);
+            const std::int64_t before = used;
+            used += data.input_frames_used;
+            const std::int64_t made = data.output_frames_gen;
+            if (out + made > outLimit)
+                throw ImportError::unreadable(name_);
+            if (made > 0) {
+                hand(output.data(), made, sink, [&](int c) {
+                    const double share = (double(before) + double(used - before) * double(c) / channels) / double(std::max<std::int64_t>(n, 1));
+                    stages.working(at, n, share);
+                });
+                out += made;
+            }
+            if (outFrames && out >= *outFrames)
+                break;
+            const bool stalled = data.input_frames_used == 0 && made == 0;
+            if (end && stalled)
                 break; // drained
+            if (!end && used >= n)
+                break; // the block is in; the next one follows
+            if (stalled)
+                throw ImportError::unreadable(name_);
         }
-        interleaved = std::move(converted);
-        frames = outFrames;
     }
-
-    std::vector<std::vector<float>> result(static_cast<std::size_t>(channels));
-    for (int c = 0; c < channels; ++c) {
-        auto& out = result[static_cast<std::size_t>(c)];
-        out.resize(static_cast<std::size_t>(frames));
-        for (std::int64_t i = 0; i < frames; ++i)
-            out[static_cast<std::size_t>(i)] = interleaved[sampleAt(i) + static_cast<std::size_t>(c)];
+    if (!convert)
+        return frames;
+    std::fill(output.begin(), output.end(), 0.0f);
+    while (out < *outFrames) {
+        const std::int64_t n = std::min(blockFrames, *outFrames - out);
+        hand(output.data(), n, sink, [&](int) { stages.working(frames, 0, 1); });
+        out += n;
     }
-    return result;
+    return out;
 }
 
 } // namespace
@@ -186,7 +261,13 @@ std::vector<std::vector<float>> decodeIn(const fs::path& path, double targetRate
 std::vector<std::vector<float>> decode(const fs::path& path, double targetRate, const Watch& watch)
 {
     Stages stages(watch, false);
-    return decodeIn(path, targetRate, stages);
+    Decoder decoder(path, targetRate);
+    std::vector<std::vector<float>> result(static_cast<std::size_t>(decoder.channels()));
+    decoder.run(stages, [&](int channel, const float* samples, std::size_t frames) {
+        std::vector<float>& to = result[static_cast<std::size_t>(channel)];
+        to.insert(to.end(), samples, samples + frames);
+    });
+    return result;
 }
 
 std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Watch& watch)
@@ -194,8 +275,10 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
     // The song changes on a copy, which replaces the document's only once every take is written.
     Song song = into.song;
     Stages stages(watch, true);
-    const std::vector<std::vector<float>> channels = decodeIn(file, static_cast<double>(song.sampleRate), stages);
-    const int needed = static_cast<int>(channels.size());
+    // The file is converted as it is written into its takes, so the tracks it needs are known
+    // from its description, before a sample of it is read.
+    Decoder decoder(file, static_cast<double>(song.sampleRate));
+    const int needed = decoder.channels();
 
     std::vector<std::int64_t> free;
     for (const Track& track : song.tracks)
@@ -211,6 +294,7 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
             break;
         free.push_back(added->id);
     }
+    const int takes = std::min(needed, static_cast<int>(free.size()));
 
     const fs::path folder = into.audioURL();
     const bool hadFolder = fs::exists(fs::symlink_status(folder));
@@ -219,7 +303,9 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
     try {
         fs::create_directories(folder);
         const std::string base = file.stem().string();
-        for (int c = 0; c < needed && c < static_cast<int>(free.size()); ++c) {
+        std::vector<std::string> takeNames;
+        std::vector<std::unique_ptr<WAVWriter>> writers;
+        for (int c = 0; c < takes; ++c) {
             const std::int64_t t = free[static_cast<std::size_t>(c)];
             const std::string takeName =
                 needed == 1 ? base : base + " " + (c == 0 ? "L" : c == 1 ? "R" : std::to_string(c + 1));
@@ -229,29 +315,30 @@ std::vector<Take> importFile(const fs::path& file, SongDocument& into, const Wat
             std::string name = prefix + slug + "-import.wav";
             for (int i = 2; fs::exists(fs::symlink_status(folder / name)); ++i)
                 name = prefix + slug + "-import" + std::to_string(i) + ".wav";
-
-            const auto& samples = channels[static_cast<std::size_t>(c)];
             // Exclusive: a file that appeared under the name meanwhile is never written over.
-            WAVWriter writer(folder / name, static_cast<int>(song.sampleRate), 1, 0,
-                             WAVTempo{song.bpm, static_cast<int>(song.numerator), static_cast<int>(song.denominator)},
-                             "import: " + file.filename().string(), std::chrono::system_clock::now(), true);
+            writers.push_back(std::make_unique<WAVWriter>(
+                folder / name, static_cast<int>(song.sampleRate), 1, 0,
+                WAVTempo{song.bpm, static_cast<int>(song.numerator), static_cast<int>(song.denominator)},
+                "import: " + file.filename().string(), std::chrono::system_clock::now(), true));
             written.push_back(folder / name);
-            for (std::size_t at = 0; at < samples.size(); at += static_cast<std::size_t>(blockFrames)) {
-                stages.at(Stages::writing, (c + double(at) / double(samples.size())) / needed);
-                writer.append(std::span<const float>(samples).subspan(
-                    at, std::min(samples.size() - at, static_cast<std::size_t>(blockFrames))));
-            }
-            writer.finish();
-
-            Take take(t, name, 0, static_cast<std::int64_t>(samples.size()), "import", 0);
+            takeNames.push_back(takeName);
+        }
+        const std::int64_t frames = decoder.run(stages, [&](int channel, const float* samples, std::size_t n) {
+            if (channel < takes)
+                writers[static_cast<std::size_t>(channel)]->append(std::span<const float>(samples, n));
+        });
+        for (int c = 0; c < takes; ++c) {
+            writers[static_cast<std::size_t>(c)]->finish();
+            const std::int64_t t = free[static_cast<std::size_t>(c)];
+            Take take(t, written[static_cast<std::size_t>(c)].filename().string(), 0, frames, "import", 0);
             song.takes.push_back(take);
             if (Track* track = song.track(t)) {
-                track->name = takeName;
+                track->name = takeNames[static_cast<std::size_t>(c)];
                 track->armed = false;
             }
             added.push_back(std::move(take));
         }
-        stages.at(Stages::writing, 1);
+        stages.finished();
     } catch (...) {
         std::error_code ignored;
         for (const fs::path& path : written)

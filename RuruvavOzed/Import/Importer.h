@@ -16,7 +16,7 @@ struct SongDocument;
 
 namespace Importer {
 
-/// Longest file decoded: a whole file is held in memory, as floats, before it is converted.
+/// Longest file decoded, in samples of all its channels.
 inline constexpr std::int64_t maxSamples = std::int64_t{1} << 30;
 inline constexpr int maxChannels = 16;
 
@@ -35,7 +35,9 @@ struct Watch {
 std::vector<std::vector<float>> decode(const std::filesystem::path& file, double targetRate, const Watch& watch = {});
 
 /// Imports one file into the document: a take per channel at sample 0, each on a free (or new)
-/// track that takes the file's name. Returns the takes added, in channel order. All or nothing:
+/// track that takes the file's name. The file is read, converted and written into its takes a
+/// block at a time, never held whole, so the tracks it needs are checked (ImportError::noFreeTrack)
+/// from its description before its samples are read. Returns the takes added, in channel order. All or nothing:
 /// on ImportError (ImportError::stopped among them), or the file system's and WAV writer's
 /// errors, the document is unchanged and no take file of this import is left.
 std::vector<Take> importFile(const std::filesystem::path& file, SongDocument& into, const Watch& watch = {});

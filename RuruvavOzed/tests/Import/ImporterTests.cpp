@@ -2,6 +2,7 @@
 #include "RuruvavOzed/Import/Importer.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "RuruvavOzed/Song/WAVWriter.h"
 
 #include "RuruvavOzed/tests/NotNumberAudio.h"
 #include "RuruvavOzed/tests/TestFiles.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <samplerate.h>
+#include <sndfile.h>
 
 using namespace RuruvavOzed;
 namespace fs = std::filesystem;
@@ -44,6 +48,50 @@ std::int64_t peakAt(const std::vector<float>& x)
         if (std::fabs(x[i]) > std::fabs(x[best]))
             best = i;
     return static_cast<std::int64_t>(best);
+}
+
+// The file read whole and, when its rate is not the target's, converted whole in one call of the
+// same converter: what an import gives when it holds the whole file.
+std::vector<std::vector<float>> convertedWhole(const fs::path& file, double targetRate)
+{
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    EXPECT_TRUE(sound) << file;
+    if (!sound)
+        return {};
+    const std::size_t channels = std::size_t(info.channels);
+    std::vector<float> in(std::size_t(info.frames) * channels);
+    EXPECT_EQ(sf_readf_float(sound, in.data(), info.frames), info.frames);
+    sf_close(sound);
+    std::int64_t frames = info.frames;
+    std::vector<float> out = in;
+    if (std::fabs(info.samplerate - targetRate) > 0.5) {
+        frames = std::int64_t(std::ceil(targetRate * double(info.frames) / info.samplerate));
+        out.assign(std::size_t(frames) * channels, 0.0f);
+        int error = 0;
+        SRC_STATE* state = src_new(SRC_SINC_BEST_QUALITY, int(channels), &error);
+        SRC_DATA data{};
+        data.data_in = in.data();
+        data.input_frames = long(info.frames);
+        data.data_out = out.data();
+        data.output_frames = long(frames);
+        data.end_of_input = 1;
+        data.src_ratio = targetRate / info.samplerate;
+        EXPECT_EQ(src_process(state, &data), 0);
+        src_delete(state);
+    }
+    std::vector<std::vector<float>> result(channels, std::vector<float>(std::size_t(frames)));
+    for (std::size_t c = 0; c < channels; ++c)
+        for (std::size_t i = 0; i < std::size_t(frames); ++i)
+            result[c][i] = out[i * channels + c];
+    return result;
+}
+
+// The samples a take holds once `samples` are written as one: the writer's 24 bits, read back.
+std::vector<float> asTake(const std::vector<float>& samples, const fs::path& scratchFile)
+{
+    WAVFile::write(scratchFile, {samples}, 48000);
+    return WAVFile::read(scratchFile).channels.at(0);
 }
 
 } // namespace
@@ -247,5 +295,59 @@ TEST(Importer, TellsHowFarAFileIsAndAStopLeavesNothing)
         }
         EXPECT_EQ(doc.song, before);
         EXPECT_EQ(TestFiles::entries(doc.audioURL()), files);
+    }
+}
+
+TEST(Importer, ConvertsAsItWritesWithTheSamplesOfAWholeFileConversion)
+{
+    // Lengths of a whole number of the importer's blocks and of none, more channels than one, up
+    // and down in rate and not at all, 24-bit and float files: every take holds the samples that
+    // the whole file read and converted in one go gives.
+    struct Case {
+        const char* what;
+        int fileRate;
+        std::int64_t songRate;
+        int channels;
+        std::int64_t frames;
+        bool floats;
+    };
+    const Case cases[] = {{"up, two whole blocks", 44100, 48000, 1, 2 * 65536, false},
+                          {"down, stereo, a block and a piece", 48000, 44100, 2, 100003, true},
+                          {"halved, over two blocks", 96000, 48000, 1, 140001, false},
+                          {"unconverted, three channels", 48000, 48000, 3, 140001, true}};
+    const fs::path dir = TestFiles::emptyFolder("import-blocks");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<float>> channels(std::size_t(c.channels), std::vector<float>(std::size_t(c.frames)));
+        std::uint32_t noise = 5;
+        for (std::size_t ch = 0; ch < channels.size(); ++ch)
+            for (std::size_t i = 0; i < channels[ch].size(); ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                const double t = double(i) / c.fileRate;
+                channels[ch][i] = float(0.4 * std::sin(2 * M_PI * (200 + 3000 * t) * t + double(ch))) +
+                                  float(int32_t(noise >> 8) - (1 << 23)) / float(1 << 26);
+            }
+        const fs::path file = dir / (std::string(c.what) + ".wav");
+        if (c.floats)
+            NotNumberAudio::writeFloatWAV(file, channels, c.fileRate);
+        else
+            WAVFile::write(file, channels, c.fileRate);
+        const std::vector<std::vector<float>> want = convertedWhole(file, double(c.songRate));
+        ASSERT_EQ(want.size(), channels.size());
+
+        SongDocument doc = freshSong("import-blocks-song", c.songRate);
+        const std::vector<Take> takes = Importer::importFile(file, doc);
+        ASSERT_EQ(takes.size(), want.size());
+        for (std::size_t ch = 0; ch < takes.size(); ++ch) {
+            SCOPED_TRACE("channel " + std::to_string(ch + 1));
+            EXPECT_EQ(takes[ch].lengthSamples, std::int64_t(want[ch].size()));
+            const std::vector<float> got = WAVFile::read(doc.audioURL() / takes[ch].file).channels.at(0);
+            const std::vector<float> expected = asTake(want[ch], dir / "expected.wav");
+            ASSERT_EQ(got.size(), expected.size());
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                differ += got[i] != expected[i];
+            EXPECT_EQ(differ, 0u);
+        }
     }
 }
