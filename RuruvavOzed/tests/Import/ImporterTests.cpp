@@ -272,9 +272,9 @@ TEST(Importer, TellsHowFarAFileIsAndAStopLeavesNothing)
         const char* when;
         double stopAt;
     };
-    // Reading is the first sixth, converting the next four, writing the last (the second channel
-    // from 11/12 on).
-    const Case cases[] = {{"while reading", 0.0}, {"while converting", 0.3}, {"while writing the second channel", 0.95}};
+    // Each block of the file is read, converted and written into both takes before the next is
+    // read: a stop before the first block, in the first and in the last leaves nothing.
+    const Case cases[] = {{"before the first block", 0.0}, {"in the first block", 0.3}, {"in the last block", 0.95}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         SongDocument doc = freshSong("import-stop-song");
