@@ -296,19 +296,37 @@ private:
 
 } // namespace
 
+namespace {
+
+// The stream heard through its window; what the window silenced is counted.
+Hearing hearStream(Exporter::MixStream& stream, int rate, const std::optional<TempoGrid>& grid)
+{
+    MixWindow window(stream, rate);
+    const Source source = [&window](int64_t from, int32_t n) { return window.read(from, n); };
+    Hearing hearing = hearFrom(source, stream.length(), true, rate, grid, Reading::full);
+    hearing.notNumbers = window.notNumbers();
+    return hearing;
+}
+
+} // namespace
+
 Hearing hearMix(const Song& song, const Exporter::TrackSamples& audio, std::int64_t length)
 {
     // A NaN in one track would run through the sum and the master's filters into everything after
     // it: the tracks' samples that are not numbers are made silent before they are summed.
     int64_t notNumbers = 0;
     for (const auto& [id, samples] : audio) notNumbers += countNotNumbers(samples);
-    const int rate = int(song.sampleRate);
     Exporter::MixStream stream(song, length, audio, song.masterBus().on, notNumbers > 0);
-    MixWindow window(stream, rate);
-    const Source source = [&window](int64_t from, int32_t n) { return window.read(from, n); };
-    Hearing hearing = hearFrom(source, stream.length(), true, rate, song.grid(), Reading::full);
-    hearing.notNumbers = window.notNumbers() + notNumbers;
+    Hearing hearing = hearStream(stream, int(song.sampleRate), song.grid());
+    hearing.notNumbers += notNumbers;
     return hearing;
+}
+
+Hearing hearSum(const Song& song, const Exporter::TrackSamples& audio, std::int64_t length)
+{
+    // As `hear` hears sumMix's pair: the sum's own samples that are not numbers are the silent ones.
+    Exporter::MixStream stream(song, length, audio, false);
+    return hearStream(stream, int(song.sampleRate), std::nullopt);
 }
 
 std::vector<Masking> masking(const Hearing& covered, const Hearing& covering)

@@ -56,6 +56,9 @@ Hearing hearTrack(const Track& track, std::span<const float> audio, int sampleRa
 // on the song's own grid at the song's rate.
 // The tracks' audio is read where it is held, a block at a time.
 Hearing hearMix(const Song& song, const Exporter::TrackSamples& audio, std::int64_t length);
+// The song's mix before the master, `length` samples, without bars: what `hear` gives of sumMix's
+// pair, summed a block at a time instead of whole.
+Hearing hearSum(const Song& song, const Exporter::TrackSamples& audio, std::int64_t length);
 
 // The bands in which `covering` covers `covered`, most covered first.
 std::vector<Masking> masking(const Hearing& covered, const Hearing& covering);

@@ -3,7 +3,7 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Export/Exporter.h"
-#include "RuruvavOzed/Export/Mix.h"
+#include "RuruvavOzed/Export/MasterMatch.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -55,6 +55,27 @@ std::variant<House, QString> houseOrWhyNot(const std::optional<MixReferenceDocum
 }
 
 } // namespace
+
+QCoro::Task<std::variant<MasterModel::Match, QString>>
+ZorloStudioTools::matchedMaster(ZorloRenderedSong rendered, Master master, LoudnessTarget target,
+                                std::optional<std::filesystem::path> folder)
+{
+    if (!folder)
+        co_return songClosed;
+    auto fitting = QtConcurrent::run(
+        [rendered = std::move(rendered), master = std::move(master), target = std::move(target),
+         folder = std::move(*folder)]() -> std::variant<MasterModel::Match, QString> {
+            Song song = rendered.song;
+            song.master = master;
+            try {
+                // Nothing stops this match, so it always comes back with one.
+                return *Exporter::matchSong(song, rendered.length, *rendered.audio, target, folder, {}, nullptr);
+            } catch (const std::exception &error) {
+                return QString::fromStdString(error.what());
+            }
+        });
+    co_return co_await fitting;
+}
 
 QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object arguments)
 {
@@ -128,11 +149,11 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setMaster(JSONValue::Object 
                                                     QStringLiteral(" in the same call."));
         if (!rendered)
             co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
-        auto fitting = QtConcurrent::run([rendered = *rendered, master, target = *delivery] {
-            const Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, *rendered.audio);
-            return MasterModel::match(master, target, pair.left, pair.right, int(rendered.song.sampleRate));
-        });
-        matched = co_await fitting;
+        auto fitting = matchedMaster(*rendered, master, *delivery, studio.songFolder());
+        const std::variant<MasterModel::Match, QString> fitted = co_await fitting;
+        if (const QString *failure = std::get_if<QString>(&fitted))
+            co_return VornDeviceToolResult::failure(*failure);
+        matched = std::get<MasterModel::Match>(fitted);
         master.on = true;
         master.gain = matched->gain;
         master.normalize();

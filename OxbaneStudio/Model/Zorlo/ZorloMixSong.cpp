@@ -4,7 +4,6 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Export/Exporter.h"
-#include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/MixReference/MixReferenceNames.h"
@@ -86,19 +85,21 @@ struct Matched {
     Master master;
     std::optional<double> integratedLUFS;
     std::optional<double> truePeakDBTP;
+    std::optional<QString> failure; // why there is no match: the mix could not wait on disk
 };
 
-QCoro::Task<Matched> matchMaster(Master master, std::optional<LoudnessTarget> target, ZorloRenderedSong rendered)
+QCoro::Task<Matched> matchMaster(Master master, std::optional<LoudnessTarget> target, ZorloRenderedSong rendered,
+                                 std::optional<std::filesystem::path> folder)
 {
     if (!target)
-        co_return Matched{master, std::nullopt, std::nullopt};
-    auto fitting = QtConcurrent::run([rendered = std::move(rendered), master, target = *target] {
-        const Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, *rendered.audio);
-        return MasterModel::match(master, target, pair.left, pair.right, int(rendered.song.sampleRate));
-    });
-    const MasterModel::Match match = co_await fitting;
+        co_return Matched{master, std::nullopt, std::nullopt, std::nullopt};
+    auto fitting = ZorloStudioTools::matchedMaster(std::move(rendered), master, *target, std::move(folder));
+    const std::variant<MasterModel::Match, QString> fitted = co_await fitting;
+    if (const QString *failure = std::get_if<QString>(&fitted))
+        co_return Matched{master, std::nullopt, std::nullopt, *failure};
+    const MasterModel::Match &match = std::get<MasterModel::Match>(fitted);
     master.gain = match.gain;
-    co_return Matched{master, match.integratedLUFS, match.truePeakDBTP};
+    co_return Matched{master, match.integratedLUFS, match.truePeakDBTP, std::nullopt};
 }
 
 // The print: the open song's settings over the rendered audio, through its master.
@@ -153,10 +154,7 @@ QCoro::Task<void> plan(MixPass &pass)
             if (const auto pan = pass.panPlan.find(track.id); pan != pass.panPlan.end())
                 track.pan = pan->second / 100;
         }
-        auto trying = QtConcurrent::run([trial, first] {
-            const Exporter::StereoPair pair = Exporter::sumMix(trial, first.length, *first.audio);
-            return MixAnalysis::hear(pair.left, &pair.right, int(trial.sampleRate)).widthDB;
-        });
+        auto trying = QtConcurrent::run([trial, first] { return MixAnalysis::hearSum(trial, *first.audio, first.length).widthDB; });
         const double w = co_await trying;
         const QString wide = text(Master::dbText(round1(w))).replace(QStringLiteral(" dB"), QStringLiteral(" dB wide"));
         const QString range = QStringLiteral("[") + signedNumber(width->low) + QString::fromUtf8("\u2026") + signedNumber(width->high) + u']';
@@ -344,10 +342,12 @@ QCoro::Task<VornDeviceToolResult> apply(MixPass &pass)
         co_return pass.closed();
     if (!last)
         co_return VornDeviceToolResult::failure(ZorloSteps::nothingRecorded());
-    auto matching = matchMaster(master, delivery, *last);
+    auto matching = matchMaster(master, delivery, *last, pass.studio().songFolder());
     const Matched matched = co_await matching;
     if (!pass.stillOpen())
         co_return pass.closed();
+    if (matched.failure)
+        co_return VornDeviceToolResult::failure(*matched.failure);
     pass.studio().setMaster(matched.master);
     const std::optional<LoudnessTarget> named = matched.master.target ? LoudnessTarget::named(*matched.master.target) : std::nullopt;
     pass.moves << QStringLiteral("Master: ") + beforeText + arrow() + QString::fromUtf8("on \u00b7 ") + text(matched.master.summary()) +
@@ -383,10 +383,12 @@ QCoro::Task<VornDeviceToolResult> grade(MixPass &pass, Hearing print, Master mas
         }
         if (!trims.isEmpty()) {
             master.normalize();
-            auto matching = matchMaster(master, delivery, last);
+            auto matching = matchMaster(master, delivery, last, pass.studio().songFolder());
             const Matched matched = co_await matching;
             if (!pass.stillOpen())
                 co_return pass.closed();
+            if (matched.failure)
+                co_return VornDeviceToolResult::failure(*matched.failure);
             master = matched.master;
             pass.studio().setMaster(master);
             pass.moves << QStringLiteral("Master: ") + trims.join(dot) + QStringLiteral(" toward the house's shares") +

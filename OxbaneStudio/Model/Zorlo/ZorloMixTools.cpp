@@ -2,12 +2,10 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloToolSteps.h"
 
 #include "RuruvavOzed/Export/Exporter.h"
-#include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/MixAnalysis/MixAnalysis.h"
 #include "RuruvavOzed/Song/ReturnBus.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
 #include <algorithm>
@@ -37,14 +35,6 @@ double roundedTo(double value, int places)
 {
     const double scale = std::pow(10.0, places);
     return std::round(value * scale) / scale;
-}
-
-// Work on copies, off the main thread; the caller suspends until it is done.
-template<typename Result, typename Job>
-QCoro::Task<Result> inBackground(Job job)
-{
-    auto running = QtConcurrent::run(std::move(job));
-    co_return co_await running;
 }
 
 JSONValue fiveShares(const Hearing &hearing)
@@ -347,11 +337,11 @@ QCoro::Task<VornDeviceToolResult> ZorloStudioTools::setLevelMakingRoom(QString n
         if (!stillOpen())
             co_return VornDeviceToolResult::failure(songClosed);
         if (rendered) {
-            auto fitting = inBackground<MasterModel::Match>([rendered = std::move(*rendered), master, target = *target] {
-                const Exporter::StereoPair pair = Exporter::sumMix(rendered.song, rendered.length, *rendered.audio);
-                return MasterModel::match(master, target, pair.left, pair.right, int(rendered.song.sampleRate));
-            });
-            const MasterModel::Match match = co_await fitting;
+            auto fitting = matchedMaster(std::move(*rendered), master, *target, studio.songFolder());
+            const std::variant<MasterModel::Match, QString> fitted = co_await fitting;
+            if (const QString *failure = std::get_if<QString>(&fitted))
+                co_return VornDeviceToolResult::failure(*failure);
+            const MasterModel::Match match = std::get<MasterModel::Match>(fitted);
             if (!stillOpen())
                 co_return VornDeviceToolResult::failure(songClosed);
             const double oldGain = master.gain;

@@ -256,6 +256,13 @@ std::optional<std::filesystem::path> StudioSurface::exportsFolder() const
     return model_->doc->url / "exports";
 }
 
+std::optional<std::filesystem::path> StudioSurface::songFolder() const
+{
+    if (!model_ || !model_->doc)
+        return std::nullopt;
+    return model_->doc->url;
+}
+
 std::string StudioSurface::startSitting(const std::optional<std::string> &pedal)
 {
     if (model_)

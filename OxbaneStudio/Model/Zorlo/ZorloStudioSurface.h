@@ -115,6 +115,8 @@ public:
     virtual std::optional<std::string> exportPackage() = 0;
     // The open song's "exports" folder.
     virtual std::optional<std::filesystem::path> exportsFolder() const = 0;
+    // The open song's folder: where a long job's audio waits on disk between its passes.
+    virtual std::optional<std::filesystem::path> songFolder() const = 0;
     // Brings the FX screen up and says where a sitting starts.
     virtual std::string startSitting(const std::optional<std::string> &pedal) = 0;
     static std::string sittingSentence(const std::optional<std::string> &pedal);
@@ -177,6 +179,7 @@ public:
     std::optional<std::string> bounce(std::int64_t track) override;
     std::optional<std::string> exportPackage() override;
     std::optional<std::filesystem::path> exportsFolder() const override;
+    std::optional<std::filesystem::path> songFolder() const override;
     std::string startSitting(const std::optional<std::string> &pedal) override;
 
     std::optional<std::string> songIdentity() const override;

@@ -5,6 +5,7 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTool.h"
 
 #include "RuruvavOzed/Export/LoudnessTarget.h"
+#include "RuruvavOzed/Mastering/MasterModel.h"
 #include "RuruvavOzed/MixAnalysis/Hearing.h"
 #include "RuruvavOzed/MixAnalysis/MixSection.h"
 #include "RuruvavOzed/MixReference/StemRole.h"
@@ -16,9 +17,11 @@
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace OxbaneStudio {
 
@@ -212,6 +215,13 @@ public:
         std::vector<std::pair<RuruvavOzed::Track, std::optional<double>>> tracks; // each heard track's loudness in the mix
     };
     static QCoro::Task<WholeMix> hearWholeMix(ZorloRenderedSong rendered);
+    // `master` matched to `target` over the rendered song's mix, as the Mix screen's Match does:
+    // the mix waits on disk in `folder` (the song's) between its sum and the master's passes, so
+    // a long song's mix is never held whole. On the thread pool; the text of the failure when the
+    // scratch file cannot be made or written.
+    static QCoro::Task<std::variant<RuruvavOzed::MasterModel::Match, QString>>
+    matchedMaster(ZorloRenderedSong rendered, RuruvavOzed::Master master, RuruvavOzed::LoudnessTarget target,
+                  std::optional<std::filesystem::path> folder);
     struct Sections {
         std::vector<RuruvavOzed::MixSection> sections;
         std::optional<std::int64_t> lead;

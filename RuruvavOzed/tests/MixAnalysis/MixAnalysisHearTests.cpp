@@ -302,6 +302,8 @@ TEST(MixAnalysisHearMix, HearsTheExportMixThroughTheMasterOnTheSongsGrid)
     EXPECT_EQ(mastered, MixAnalysis::hear(left, &right, 48000, grid));
     ASSERT_TRUE(mastered.integratedLUFS && plain.integratedLUFS);
     EXPECT_GT(*mastered.integratedLUFS, *plain.integratedLUFS + 3);
+    // The sum before the master, without bars, is what hearing sumMix's whole pair gives.
+    EXPECT_EQ(MixAnalysis::hearSum(song, audio, length), MixAnalysis::hear(sum.left, &sum.right, 48000));
 
     // A track with no audio adds nothing; a length of nothing hears nothing.
     EXPECT_EQ(MixAnalysis::hearMix(song, {}, length).integratedLUFS, std::nullopt);

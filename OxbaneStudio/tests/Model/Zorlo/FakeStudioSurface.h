@@ -190,6 +190,10 @@ public:
         return exportSays;
     }
     std::optional<std::filesystem::path> exportsFolder() const override { return open ? exports_ : std::nullopt; }
+    std::optional<std::filesystem::path> songFolder() const override
+    {
+        return open ? std::optional(std::filesystem::path(OXB_TEST_TMP)) : std::nullopt;
+    }
     std::string startSitting(const std::optional<std::string> &pedal) override
     {
         fxShown = true;
