@@ -6,14 +6,23 @@
 // OXB_LONG_SONG_STEP: "open" opens the song; "hear" opens it and asks the assistant's hear_track four
 // times and hear_mix once, as the assistant does; "match" opens it and matches the master to
 // Spotify, as the Mix screen's Match does; "export" exports the song's package from its files
-// without a studio, as the export's own thread does. OXB_LONG_SONG_MINUTES (120) sets the
-// take's length, OXB_LONG_SONG_TRACKS (1) how many tracks play it (one file, a take on each).
+// without a studio, as the export's own thread does; "studio-export" opens it in the studio's
+// window content, exports it as the sheet's Export does and waits for the Exports screen to
+// measure the new package (the peak of each printed apart); "import" opens an empty song and
+// imports the take's file into it as Import Audio does (OXB_LONG_SONG_RATE, 48000, sets the
+// empty song's rate: another converts the file). OXB_LONG_SONG_MINUTES (120) sets the take's
+// length, OXB_LONG_SONG_TRACKS (1) how many tracks play it (one file, a take on each).
 
 #include "StudioTestSupport.h"
 #include "ZorloTaskRun.h"
 
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioSurface.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloStudioTools.h"
+#include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Views/Exports/ExportsView.h"
+#include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "RuruvavOzed/Export/LoudnessCache.h"
+#include "RuruvavOzed/Export/LoudnessTarget.h"
 #include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
@@ -45,6 +54,9 @@ void report(const std::string& stage)
     std::cout << stage << ": resident " << statusMiB("VmRSS:") << " MiB, peak " << statusMiB("VmHWM:") << " MiB"
               << std::endl;
 }
+
+// Starts a new peak from what is resident now, so each stage's own peak is printed.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // One mono take of `minutes` on track 1, written a block at a time: a low note with some hiss.
 fs::path longSong(const fs::path& at, int minutes, int tracks)
@@ -97,6 +109,23 @@ TEST(LongSong, DISABLED_TwoHourTake)
 
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
+    if (step && std::string(step) == "import") {
+        const char* rate = std::getenv("OXB_LONG_SONG_RATE");
+        const fs::path into = fs::path(at) / "Import.talvek";
+        fs::remove_all(into);
+        SongDocument empty = StudioTest::makeSong(into, "Import");
+        empty.song.sampleRate = rate ? std::atoi(rate) : 48000;
+        empty.save();
+        model.openSong(into);
+        ASSERT_TRUE(model.doc);
+        report("empty song opened");
+        resetPeak();
+        model.importFiles({folder / "audio" / "T01-long.wav"});
+        ASSERT_TRUE(model.busy);
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+        report("imported: " + model.message);
+        return;
+    }
     model.openSong(folder);
     ASSERT_TRUE(model.doc);
     report("opened");
@@ -108,6 +137,35 @@ TEST(LongSong, DISABLED_TwoHourTake)
         ASSERT_TRUE(model.busy);
         ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
         report("matched: " + model.message);
+        return;
+    }
+    if (step && std::string(step) == "studio-export") {
+        EffectsRack rack{StudioTest::scratch("long-song-rack") / "effects.json"};
+        ContentView content(model, rack);
+        content.resize(1180, 760);
+        content.show();
+        StudioTest::settle();
+        report("shown");
+        resetPeak();
+        model.exportPackage(ExportOptions{});
+        ASSERT_TRUE(model.busy);
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy; }));
+        report(model.message);
+        resetPeak();
+        ASSERT_TRUE(model.freshExport);
+        const fs::path package = *model.freshExport;
+        // The Exports screen comes up and measures the new package on its own queue.
+        ASSERT_TRUE(StudioTest::until([&] {
+            const auto* view = content.findChild<ExportsView*>();
+            return view && !view->measuring() && LoudnessCache::shared().cached(package);
+        }));
+        const ExportLoudness heard = *LoudnessCache::shared().cached(package);
+        report("measured on the Exports screen (" + heard.source + ", " +
+               LoudnessTarget::number(heard.integratedLUFS.value_or(-999), 2, true) + " LUFS)");
+        if (model.freshExport) {
+            fs::remove_all(*model.freshExport);
+            fs::remove(model.freshExport->string() + ".zip");
+        }
         return;
     }
     if (!step || std::string(step) != "hear")
