@@ -5,7 +5,8 @@
 //       --gtest_also_run_disabled_tests --gtest_filter='LongSong.DISABLED_TwoHourTake'
 // OXB_LONG_SONG_STEP: "open" opens the song; "hear" opens it and asks the assistant's hear_track four
 // times and hear_mix once, as the assistant does; "match" opens it and matches the master to
-// Spotify, as the Mix screen's Match does; "export" exports the song's package from its files
+// Spotify, as the Mix screen's Match does; "assistant" opens it and asks the assistant's set_master
+// to match the master to Spotify, then print_and_grade; "export" exports the song's package from its files
 // without a studio, as the export's own thread does; "studio-export" opens it in the studio's
 // window content, exports it as the sheet's Export does and waits for the Exports screen to
 // measure the new package (the peak of each printed apart); "import" opens an empty song and
@@ -166,6 +167,19 @@ TEST(LongSong, DISABLED_TwoHourTake)
             fs::remove_all(*model.freshExport);
             fs::remove(model.freshExport->string() + ".zip");
         }
+        return;
+    }
+    if (step && std::string(step) == "assistant") {
+        ZorloStudioTools tools(std::make_shared<StudioSurface>(&model, nullptr));
+        resetPeak();
+        const VornDeviceToolResult matched =
+            StudioTest::finish(tools.setMaster({{"target", "spotify"}, {"match", true}}));
+        ASSERT_TRUE(matched.ok) << matched.output.toStdString();
+        report("set_master with match: " + matched.brief.value_or(QString()).toStdString());
+        resetPeak();
+        const VornDeviceToolResult graded = StudioTest::finish(tools.printAndGrade());
+        ASSERT_TRUE(graded.ok) << graded.output.toStdString();
+        report("print_and_grade: " + graded.brief.value_or(QString()).toStdString());
         return;
     }
     if (!step || std::string(step) != "hear")
