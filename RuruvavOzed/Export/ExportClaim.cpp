@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <set>
+#include <map>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace RuruvavOzed::Exporter {
 
@@ -26,21 +27,42 @@ bool endsWith(std::string_view text, std::string_view end)
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// The package name a hidden entry belongs to: ".<name>.partial", ".<name>.zip.partial" and
-// ".<name>.lock" all give <name>; anything else gives nothing.
+// Package names end in " - r<number>": what follows the number is the entry's own suffix, however
+// many dots the song's name holds before it.
+bool isPackageName(std::string_view name)
+{
+    const std::size_t marker = name.rfind(" - r");
+    if (marker == std::string_view::npos || marker + 4 == name.size())
+        return false;
+    for (const char c : name.substr(marker + 4))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The package name a hidden entry belongs to: ".<name>.lock", ".<name>.partial", ".<name>.zip.partial"
+// and a temporary file a writer made beside either partial (libzip writes ".<name>.zip.partial.<random>"
+// and renames it at the end) all give <name>; anything else gives nothing.
 std::string packageOf(std::string_view entry)
 {
     if (entry.size() < 2 || entry[0] != '.')
         return {};
     entry.remove_prefix(1);
-    if (endsWith(entry, lockSuffix))
-        return std::string(entry.substr(0, entry.size() - lockSuffix.size()));
-    if (!endsWith(entry, partialSuffix))
-        return {};
-    entry.remove_suffix(partialSuffix.size());
-    if (endsWith(entry, zipSuffix))
-        entry.remove_suffix(zipSuffix.size());
-    return std::string(entry);
+    if (endsWith(entry, lockSuffix)) {
+        const std::string_view name = entry.substr(0, entry.size() - lockSuffix.size());
+        return isPackageName(name) ? std::string(name) : std::string();
+    }
+    for (std::size_t at = entry.find(partialSuffix); at != std::string_view::npos; at = entry.find(partialSuffix, at + 1)) {
+        const std::string_view after = entry.substr(at + partialSuffix.size());
+        if (!after.empty() && after.front() != '.')
+            continue;
+        std::string_view name = entry.substr(0, at);
+        if (endsWith(name, zipSuffix))
+            name.remove_suffix(zipSuffix.size());
+        if (isPackageName(name))
+            return std::string(name);
+    }
+    return {};
 }
 
 } // namespace
@@ -88,14 +110,19 @@ void ExportClaim::release()
 
 void ExportClaim::sweep(const fs::path& exports)
 {
-    std::set<std::string> names;
+    std::map<std::string, std::vector<fs::path>> leftovers;
     std::error_code ec;
     for (fs::directory_iterator it(exports, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = packageOf(it->path().filename().string());
-        if (!name.empty())
-            names.insert(name);
+        const std::string entry = it->path().filename().string();
+        const std::string name = packageOf(entry);
+        if (name.empty())
+            continue;
+        // The lock file goes with the claim below, which unlinks it while still holding it.
+        std::vector<fs::path>& entries = leftovers[name];
+        if (entry != lockName(name))
+            entries.push_back(it->path());
     }
-    for (const std::string& name : names) {
+    for (const auto& [name, entries] : leftovers) {
         ExportClaim claim;
         try {
             if (!claim.claim(exports, name))
@@ -103,9 +130,10 @@ void ExportClaim::sweep(const fs::path& exports)
         } catch (const fs::filesystem_error&) {
             continue;
         }
-        std::error_code ignored;
-        fs::remove_all(exports / partialName(name), ignored); // removes links themselves, never what they point to
-        fs::remove(exports / partialName(name + std::string(zipSuffix)), ignored);
+        for (const fs::path& entry : entries) {
+            std::error_code ignored;
+            fs::remove_all(entry, ignored); // removes links themselves, never what they point to
+        }
     }
 }
 

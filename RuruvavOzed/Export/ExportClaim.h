@@ -26,8 +26,8 @@ public:
     // The hidden work folder and zip of a package while it is written.
     static std::string partialName(const std::string& name) { return "." + name + ".partial"; }
 
-    // Removes from `exports` every partial folder or zip, and every lock file, that no running export
-    // holds. Never follows links; what it cannot remove it leaves.
+    // Removes from `exports` every partial folder or zip, every temporary file made beside one, and
+    // every lock file, that no running export holds. Never follows links; what it cannot remove it leaves.
     static void sweep(const std::filesystem::path& exports);
 
 private:

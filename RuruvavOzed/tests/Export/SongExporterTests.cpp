@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -389,7 +390,7 @@ TEST(SongExporter, AKilledExportLeavesNothingForTheNextAndARunningOneKeepsItsFol
 
 TEST(SongExporter, OpeningASongSweepsTheLeftoversOfItsKilledExportsButNotARunningOne)
 {
-    // A song that is never exported again must not keep a dead export's hidden folder and lock.
+    // A song that is never exported again must not keep a dead export's hidden folder, lock or zip.
     SongDocument doc = soxSong("export-killed-open", {{"A", "sine 100"}});
     const std::string base = "Talvek - Night - Drive - 120 bpm - 4-4 - r";
     const pid_t killed = exportThatStopsHalfWay(doc);
@@ -397,20 +398,39 @@ TEST(SongExporter, OpeningASongSweepsTheLeftoversOfItsKilledExportsButNotARunnin
     int status = 0;
     ::kill(killed, SIGKILL);
     ::waitpid(killed, &status, 0);
-    const std::vector<std::string> left{"." + base + "1.lock", "." + base + "1.partial"};
+    // What a kill during the zip step leaves besides: libzip's temporary file beside the partial zip,
+    // and that of an older export killed at the same step.
+    const std::string zipTemporary = "." + base + "1.zip.partial.abc123";
+    const std::string olderZip = "." + base + "7.zip.partial.Xy09Qz";
+    for (const std::string& name : {zipTemporary, olderZip})
+        std::ofstream(doc.exportsURL() / name) << "PK";
+    // Hidden files of other names are not the studio's to remove.
+    const std::string stranger = ".Talvek.partial.notes";
+    std::ofstream(doc.exportsURL() / stranger) << "kept";
+    const std::vector<std::string> left{"." + base + "1.lock", "." + base + "1.partial", zipTemporary, olderZip, stranger};
     ASSERT_EQ(hiddenEntries(doc.exportsURL()), left);
 
     SongDocument::open(doc.url);
-    EXPECT_EQ(hiddenEntries(doc.exportsURL()), std::vector<std::string>{});
+    EXPECT_EQ(hiddenEntries(doc.exportsURL()), std::vector<std::string>{stranger});
 
-    // An export running in another process keeps its folder and its lock.
-    const pid_t running = exportThatStopsHalfWay(doc);
-    ASSERT_GT(running, 0);
-    ASSERT_EQ(hiddenEntries(doc.exportsURL()), left);
+    // An export running in another process keeps its folder, its lock and its zip's temporary file.
+    struct Running {
+        pid_t pid;
+        ~Running() // also when a check below gives up: the child waits for its kill
+        {
+            int ended = 0;
+            if (pid <= 0)
+                return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &ended, 0);
+        }
+    } running{exportThatStopsHalfWay(doc)};
+    ASSERT_GT(running.pid, 0);
+    std::ofstream(doc.exportsURL() / zipTemporary) << "PK";
+    const std::vector<std::string> held{"." + base + "1.lock", "." + base + "1.partial", zipTemporary, stranger};
+    ASSERT_EQ(hiddenEntries(doc.exportsURL()), held);
     SongDocument::open(doc.url);
-    EXPECT_EQ(hiddenEntries(doc.exportsURL()), left);
-    ::kill(running, SIGKILL);
-    ::waitpid(running, &status, 0);
+    EXPECT_EQ(hiddenEntries(doc.exportsURL()), held);
 }
 
 TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
