@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/StudioCommands.h"
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Shell/LaunchFrame.h"
 #include "Platform/Units/LV2Plugins.h"
 
@@ -32,6 +33,10 @@ void OxbaneStudioApp::start()
     // The registry is whole once the installed effects were looked for (on a thread of their own):
     // the assistant's tools read it before any screen of pedals has been shown.
     rack_->startScan();
+    // The chat archive is stored state like the song and the settings: what a kill during its write
+    // left goes, and a damaged one is kept aside, at start, not when the assistant is first shown
+    // (the assistant tells the user when it is).
+    VornChatStore::shared();
     // Plug-ins keep the files they make (and the paths they remember) beside the open song.
     connect(model_, &AppModel::changed, this, [this] {
         if (model_->doc) Platform::Units::LV2Plugins::setFilesFolder(model_->doc->url / "Plug-in files");

@@ -1,6 +1,7 @@
 // SIGTERM to the running studio ends it as quitting does: the song is saved and the WAV files no
 // take names go to the desktop's trash (read back with trash-cli). After a save that failed, or
-// with an audio folder that is a link, nothing moves.
+// with an audio folder that is a link, nothing moves. The chat archive is looked after at start,
+// whichever screen is shown.
 
 #include "StudioTestSupport.h"
 
@@ -98,7 +99,7 @@ void terminate(Child& child, const std::function<bool()>& ready = [] { return tr
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!catchesTerm(child.pid) || !ready()) {
         ASSERT_EQ(waitpid(child.pid, &child.status, WNOHANG), 0) << "the studio ended before it was asked to";
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the studio never installed its handler";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the studio never installed its handler, or never got ready";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(child.pid, SIGTERM);
@@ -248,6 +249,40 @@ TEST(Termination, SIGTERMAfterAFiftyMegabyteAnswerSavesTheChatsAndExits)
     const std::string saved = AtomicFile::read(archive);
     EXPECT_NE(saved.find("Tell me everything"), std::string::npos);
     EXPECT_LT(saved.size(), size_t(2) << 20);
+}
+
+// A kill while the chats were written left a temporary file, and the archive beside it no longer
+// reads: both are dealt with when the studio starts, though the assistant is never shown.
+TEST(Termination, TheChatArchiveIsSweptAndADamagedOneKeptAsideAtStart)
+{
+    const fs::path home = StudioTest::scratch("term-chats");
+    const fs::path settingsFolder = home / "config" / "Oxbane";
+    fs::create_directories(settingsFolder);
+    const fs::path archive = settingsFolder / "vorn.chats.json";
+    const fs::path temporary = settingsFolder / ".vorn.chats.json.Ab12Cd";
+    const std::string damaged = R"({"chats": [{"id": "A", "rows": [)";
+    std::ofstream(archive) << damaged;
+    std::ofstream(temporary) << R"({"chats": [)";
+    // Written by the run that was killed, not by one starting now.
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    const auto aside = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(settingsFolder))
+            if (entry.path().filename().string().rfind("vorn.chats.json.bad-", 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    };
+    Child child = launch({}, home, 0);
+    terminate(child, [&] { return !fs::exists(temporary) && aside().size() == 1; });
+
+    EXPECT_FALSE(fs::exists(temporary));
+    const std::vector<fs::path> kept = aside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(AtomicFile::read(kept.front()), damaged) << "the damaged archive is kept as it was";
+    EXPECT_EQ(fs::status(kept.front()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // What could be read is back under the archive's name: here, nothing.
+    EXPECT_EQ(AtomicFile::read(archive), R"({"chats":[]})");
 }
 
 } // namespace
