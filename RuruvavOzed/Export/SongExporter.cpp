@@ -174,8 +174,9 @@ private:
     static constexpr double visibleStep = 0.005;
 };
 
-// The click track, written a block at a time from one drum kit.
-void writeClick(const Song& song, std::int64_t length, WAVWriter& file)
+// The click track, written a block at a time from one drum kit; a stop is heard within a block (the
+// click of a long song is seconds of writing).
+void writeClick(const Song& song, std::int64_t length, WAVWriter& file, const Steps& steps)
 {
     te_drum_kit kit{};
     if (kit_make(&kit, song.sampleRate) != 0)
@@ -183,6 +184,7 @@ void writeClick(const Song& song, std::int64_t length, WAVWriter& file)
     std::vector<float> block(blockFrames);
     try {
         for (std::int64_t at = 0; at < length; at += static_cast<std::int64_t>(blockFrames)) {
+            steps.check();
             const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(blockFrames), length - at));
             std::fill_n(block.data(), n, 0.0f);
             kit_add(&kit, engineValue(song.clickSound), block.data(), 1, at, static_cast<std::int64_t>(n),
@@ -273,7 +275,7 @@ ExportResult writePackage(const SongDocument& document, ExportPreset preset, con
 
     int number = 1;
     if (pellor) {
-        writeClick(song, length, *package.open("01 Click.wav", 1, package.liveTrack("Click", 1, 0, false)));
+        writeClick(song, length, *package.open("01 Click.wav", 1, package.liveTrack("Click", 1, 0, false)), steps);
         number = 2;
     }
 
