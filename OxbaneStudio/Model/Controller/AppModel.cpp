@@ -189,7 +189,14 @@ void AppModel::installMonitors()
 void AppModel::terminate()
 {
     stop();
-    if (saveNow())
+    // A long job running now ends the way its Stop button ends it: nothing half-made is left and the
+    // song is saved as it was, within moments instead of when the job would have finished. One that
+    // does not end in time may still be writing into the song's folder: its files are not swept.
+    const bool ended = stopBusyAndWait(quitJobLimit);
+    // The renders of boards are heard, never kept: the process's end does not wait for them either.
+    for (const auto& [track, cancel] : renderCancels)
+        cancel->cancel();
+    if (saveNow() && ended)
         sweepOrphanAudio();
     engine.close();
 }

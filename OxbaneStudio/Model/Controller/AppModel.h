@@ -34,7 +34,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -201,7 +203,8 @@ public:
     void setMessage(std::string value) { publish(&AppModel::message, std::move(value)); }
 
     // ----- start-up and shut-down
-    // What quitting runs: stop, save, and only after a good save the orphan sweep; then the device closes.
+    // What quitting runs: stop (a long job too, as its Stop does), save, and only after a good save the
+    // orphan sweep; then the device closes.
     void terminate();
 
     // ----- tick and keys
@@ -358,6 +361,11 @@ public:
     // Asks the running export, print, import or master match to stop; it ends with its "stopped"
     // message and leaves nothing behind. Nothing happens when no job that can be stopped runs.
     void stopBusy();
+    // stopBusy, then waits at most `limit` for the job to end and takes in its end, as the event
+    // loop would have: what its Stop cleans up is gone on return. False when it still ran then.
+    bool stopBusyAndWait(std::chrono::milliseconds limit);
+    // How long quitting waits for a stopped long job before it saves and exits without its end.
+    static constexpr std::chrono::milliseconds quitJobLimit{1500};
 
 signals:
     void changed();
@@ -370,6 +378,9 @@ private:
     std::shared_ptr<RuruvavOzed::RenderCancel> beginStoppable(std::string title);
     std::function<void(double)> busyReporter();
     std::shared_ptr<RuruvavOzed::RenderCancel> busyCancel_;
+    // The thread the long jobs that can be stopped run on, one at a time: quitting waits for this one
+    // job, not for every render on the global pool.
+    QThreadPool busyJobs_;
 
     void startUp(const Launch& launch);
     void installMonitors();

@@ -422,7 +422,8 @@ void AppModel::printThroughBoard(std::int64_t track)
             saveNow();
             setMessage("Printed " + name + " through " + boardName +
                        ". The board is off the track; Ctrl+Z brings the recording back.");
-        });
+        },
+        &busyJobs_);
 }
 
 bool AppModel::takeFileExists(const std::string& name) const

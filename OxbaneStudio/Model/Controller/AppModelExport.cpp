@@ -68,6 +68,17 @@ void AppModel::stopBusy()
         busyCancel_->cancel();
 }
 
+bool AppModel::stopBusyAndWait(std::chrono::milliseconds limit)
+{
+    stopBusy();
+    if (!busyJobs_.waitForDone(int(limit.count())))
+        return false;
+    // The job's end was posted to the main thread; delivered here, its clean-up and its message
+    // come before the caller goes on, whether or not an event loop still runs.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    return true;
+}
+
 void AppModel::beginExport()
 {
     if (!doc || doc->song.takes.empty())
@@ -132,7 +143,7 @@ void AppModel::exportPackage(const ExportOptions& options)
             }
             return outcome;
         },
-        [this, folder](Outcome outcome) { exportFinished(outcome.result, outcome.failure, folder); });
+        [this, folder](Outcome outcome) { exportFinished(outcome.result, outcome.failure, folder); }, &busyJobs_);
 }
 
 void AppModel::exportFinished(const std::optional<ExportResult>& result, const std::string& failure,

@@ -207,7 +207,8 @@ void AppModel::matchMaster()
                 result.truePeakDBTP ? LoudnessTarget::number(*result.truePeakDBTP, 1, true) : std::string("\u2014");
             setMessage("Master gain " + Master::dbText(doc->song.masterBus().gain) + ": the mix lands at " +
                        LoudnessTarget::number(*result.integratedLUFS, 1, true) + " LUFS, true peak " + peak + " dBTP.");
-        });
+        },
+        &busyJobs_);
 }
 
 } // namespace OxbaneStudio

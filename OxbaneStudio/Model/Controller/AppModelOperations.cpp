@@ -123,7 +123,8 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
                 setMessage("Imported " + std::to_string(n) + " track" + (n == 1 ? "" : "s") + " at bar 1.");
             }
             emit changed();
-        });
+        },
+        &busyJobs_);
 }
 
 } // namespace OxbaneStudio

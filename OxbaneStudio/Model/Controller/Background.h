@@ -1,7 +1,7 @@
 #pragma once
-// Work off the main thread whose result comes back to it. The job runs on Qt's global thread pool
-// with the copies it captured and must not touch the controller; `done` runs later on the main
-// thread's event loop, and only while `owner` still exists.
+// Work off the main thread whose result comes back to it. The job runs on `pool` (Qt's global thread
+// pool unless told) with the copies it captured and must not touch the controller; `done` runs later
+// on the main thread's event loop, and only while `owner` still exists.
 
 #include <QCoreApplication>
 #include <QObject>
@@ -14,10 +14,11 @@
 namespace OxbaneStudio {
 
 template <class Result>
-void inBackground(QObject* owner, std::function<Result()> job, std::function<void(Result)> done)
+void inBackground(QObject* owner, std::function<Result()> job, std::function<void(Result)> done,
+                  QThreadPool* pool = QThreadPool::globalInstance())
 {
     QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, job = std::move(job), done = std::move(done)]() mutable {
+    pool->start([guard, job = std::move(job), done = std::move(done)]() mutable {
         auto result = std::make_shared<Result>(job());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -1,5 +1,6 @@
 // An import and a master match on the busy card, as a user meets them: the job's text with its
 // progress, and the card's Stop, clicked where it is, after which the song is as it was before.
+// Quitting while an import, a print or an export runs ends it the same way, at once.
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -9,13 +10,16 @@
 #include "OxbaneStudio/Views/Controls/StudioButton.h"
 #include "OxbaneStudio/Views/Shell/BusyCover.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
+#include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -194,6 +198,66 @@ TEST_F(LongJobStop, AStoppedMatchLeavesTheMasterAsItWas)
     EXPECT_EQ(model.doc->song.masterBus(), master);
     EXPECT_EQ(textOf(folder / "song.json"), saved);
     EXPECT_EQ(entriesOf(folder), entries) << "the mix kept on disk went with the match";
+}
+
+// What the application's about-to-quit runs (SIGTERM, Ctrl+Q and the window's close all end there),
+// while each long job runs: the job ends as its Stop ends it, within the quit's wait, and what the
+// song's folder holds is what it held before the job began.
+TEST(LongJobQuit, QuittingDuringAnImportAPrintOrAnExportEndsItAsItsStopDoes)
+{
+    SpacePedals::registerAll();
+    const fs::path sources = StudioTest::scratch("quit-job-files");
+    const fs::path file = sources / "Long.wav";
+    WAVFile::write(file, {sineTake(44100 * 240, 220, 44100)}, 44100);
+    struct Case {
+        const char* job;
+        std::function<void(AppModel&)> start;
+        const char* stopped;
+    };
+    const Case cases[] = {
+        {"import", [&](AppModel& model) { model.importFiles({file}); }, "Import stopped."},
+        {"print", [](AppModel& model) { model.printThroughBoard(1); }, "Print stopped."},
+        {"export", [](AppModel& model) { model.exportPackage(ExportOptions{}); }, "Export stopped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        StudioTest::Studio studio;
+        AppModel& model = *studio.model;
+        model.engine.prepareHeadless(48000);
+        SongDocument doc = StudioTest::makeSong(StudioTest::scratch(std::string("quit-job-") + c.job) / "Quit.talvek", "Quit");
+        // Eight minutes on the one track, through a board: each job has many blocks to go.
+        const std::vector<float> take = sineTake(48000 * 480, 110, 48000);
+        WAVFile::write(doc.audioURL() / "T01-take01.wav", {take}, 48000);
+        doc.song.takes.push_back(Take(1, "T01-take01.wav", 0, std::int64_t(take.size())));
+        doc.song.attach(Board("Dust", {BoardSlot{QUuid::createUuid(), SpacePedals::name(SpacePedal::tape),
+                                                 SpacePedals::component(SpacePedal::tape), {}, true}}),
+                        doc.song.tracks[0].id);
+        doc.save();
+        const fs::path folder = doc.url;
+        model.load(std::move(doc), false);
+        ASSERT_TRUE(StudioTest::until([&] { return model.rendering.empty(); })) << "the board's render never ended";
+        const std::string saved = textOf(folder / "song.json");
+        const std::vector<std::string> entries = entriesOf(folder);
+        const std::vector<std::string> audio = entriesOf(folder / "audio");
+
+        c.start(model);
+        ASSERT_TRUE(model.busy) << model.message;
+        ASSERT_TRUE(StudioTest::until([&] { return !model.busy || (model.busyProgress && *model.busyProgress >= 0.05); }) &&
+                    model.busy)
+            << "the " << c.job << " ended before the quit: " << model.message;
+        const auto asked = std::chrono::steady_clock::now();
+        model.terminate();
+        const auto took = std::chrono::steady_clock::now() - asked;
+
+        EXPECT_LT(took, AppModel::quitJobLimit) << "the quit waited for the job to end by itself";
+        EXPECT_FALSE(model.busy) << "the job's end was not taken in";
+        EXPECT_EQ(model.message, c.stopped);
+        EXPECT_EQ(textOf(folder / "song.json"), saved);
+        EXPECT_EQ(SongDocument::open(folder).song, model.doc->song);
+        EXPECT_EQ(entriesOf(folder / "audio"), audio) << "no file of the job is left";
+        EXPECT_EQ(entriesOf(folder), entries);
+        EXPECT_EQ(entriesOf(folder / "exports"), std::vector<std::string>{}) << "no package, partial or lock is left";
+    }
 }
 
 } // namespace
