@@ -5,14 +5,12 @@
 // a chat, in light, then in dark as Settings switches it; Close Song over a pedal's page; then Ctrl+Q,
 // the window manager's close or SIGTERM. Every run must end with status 0 and leave the song, the chats and the settings whole.
 
-#include "DesktopControls.h"
+#include "DesktopTest.h"
 #include "LoopbackModelServer.h"
 
 #include "Platform/Audio/tests/JackTestServer.h"
-#include "Platform/ViewKit/tests/AccessibilityBus.h"
 #include "RuruvavOzed/Song/SongDocument.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -58,15 +56,12 @@ constexpr const char* jackServer = "oxb-test-walk"; // one name in every run (se
 // pedal standing on the shelf (the first is its name plate under the shelf).
 constexpr const char* shelfPedal = "Kessyl, A germanium fuzz that cleans up under the guitar's volume knob.#2";
 
-// The desktop of one test: X server (xvfb-run), window manager, accessibility bus, model server.
-class ScreenWalk : public ::testing::Test {
+// The desktop of one test (see DesktopTest) and a model server.
+class ScreenWalk : public DesktopTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
-        ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus: run under dbus-run-session";
-        ASSERT_TRUE(manager.ready(windowLimit)) << "the window manager never took the screen";
-        ASSERT_TRUE(accessibility.started());
+        ASSERT_NO_FATAL_FAILURE(DesktopTest::SetUp());
         ASSERT_TRUE(server.listening());
     }
 
@@ -92,13 +87,8 @@ protected:
                                      "zorlo.localModelServer=" + server.address() + "\n"
                                      "vorn.chat.modelChoice=\"device:" + server.address() + "|" +
                                      LoopbackModelServer::model + "\"\n";
-        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")));
-        // No screen reader turns the bus's status on here; Qt's bridge is told to stay on.
-        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
-        // A sanitizer build run by hand reports through the studio's error output.
-        for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char* value = std::getenv(kept))
-                environment.push_back(std::string(kept) + "=" + value);
+        for (std::string& added : sessionEnvironment())
+            environment.push_back(std::move(added));
         auto studio = std::make_unique<StudioProcess>(fs::path(OXB_TEST_TMP) / test, std::vector<std::string>{song.string()},
                                                       environment, settings);
         mainWindow = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio->pidfd());
@@ -224,14 +214,6 @@ protected:
         EXPECT_EQ(settings.value("zorlo.localModelServer").toString().toStdString(), server.address());
     }
 
-    int argc = 1;
-    char program[16] = "screen-walk";
-    char* argv[2] = {program, nullptr};
-    // The accessibility bus's launcher runs as a QProcess; the settings are read with QSettings.
-    QCoreApplication application{argc, argv};
-    XWatch watch;
-    WindowManager manager;
-    Platform::ViewKit::Testing::AccessibilityBus accessibility{QStringLiteral(OXB_ATSPI_BUS_LAUNCHER)};
     LoopbackModelServer server;
     std::optional<xcb_window_t> mainWindow;
 };

@@ -4,13 +4,10 @@
 // Return sends "a b" to the model and never starts the transport; Chats opened from the model menu
 // leaves the keyboard with no field, so a letter typed then does not rename the song.
 
-#include "DesktopControls.h"
+#include "DesktopTest.h"
 #include "LoopbackModelServer.h"
 
-#include "Platform/ViewKit/tests/AccessibilityBus.h"
 #include "RuruvavOzed/Song/SongDocument.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,22 +32,10 @@ std::string savedSongName(const fs::path& folder)
 
 } // namespace
 
-TEST(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
-{
-    // The accessibility bus's launcher runs as a QProcess.
-    int argc = 1;
-    char program[] = "typing-walk";
-    char* argv[] = {program, nullptr};
-    QCoreApplication application(argc, argv);
+struct TypingWalk : DesktopTest {};
 
-    XWatch watch;
-    ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
-    const char* sessionBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    ASSERT_NE(sessionBus, nullptr) << "no session bus: run under dbus-run-session";
-    WindowManager manager;
-    ASSERT_TRUE(manager.ready(windowLimit)) << "the window manager never took the screen";
-    Platform::ViewKit::Testing::AccessibilityBus accessibility(QStringLiteral(OXB_ATSPI_BUS_LAUNCHER));
-    ASSERT_TRUE(accessibility.started());
+TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
+{
     LoopbackModelServer server;
     ASSERT_TRUE(server.listening());
 
@@ -65,11 +50,9 @@ TEST(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     const std::string settings = "[General]\n"
                                  "zorlo.localModelServer=" + server.address() + "\n"
                                  "vorn.chat.modelChoice=\"device:" + server.address() + "|" + LoopbackModelServer::model + "\"\n";
-    StudioProcess studio(fs::path(OXB_TEST_TMP) / "typing-walk", {song.string()},
-                         {"DBUS_SESSION_BUS_ADDRESS=" + std::string(sessionBus),
-                          // No screen reader turns the bus's status on here; Qt's bridge is told to stay on.
-                          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "OXBANE_STUDIO_SECTION=zorlo"},
-                         settings);
+    std::vector<std::string> environment = sessionEnvironment();
+    environment.push_back("OXBANE_STUDIO_SECTION=zorlo");
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "typing-walk", {song.string()}, environment, settings);
     ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
         << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
 
