@@ -43,7 +43,7 @@ namespace {
 
 // The widgets of type T under `root`, whether or not T declares its own meta-object.
 template <class T>
-QList<T*> all(const QWidget* root, const QString& name = {})
+QList<T*> widgetsOfType(const QWidget* root, const QString& name = {})
 {
     QList<T*> found;
     for (QWidget* widget : root->findChildren<QWidget*>(name))
@@ -87,7 +87,7 @@ void grabWindow(QWidget& window, const std::string& folder, const std::string& s
 // Every wrapped text on show in `root` is as tall as its lines at its width: none of them is cut.
 void expectWrappedTextsWhole(QWidget* root, const char* where)
 {
-    for (WrappedText* text : all<WrappedText>(root)) {
+    for (WrappedText* text : widgetsOfType<WrappedText>(root)) {
         if (!text->isVisible() || !text->hasHeightForWidth())
             continue;
         EXPECT_GE(text->height(), text->heightForWidth(text->width()))
@@ -149,7 +149,7 @@ struct WindowEdges : ::testing::Test {
     {
         T* found = nullptr;
         StudioTest::until([&] {
-            for (T* widget : all<T>(main(), name))
+            for (T* widget : widgetsOfType<T>(main(), name))
                 if (widget->isVisible())
                     found = widget;
             return found != nullptr;
@@ -172,7 +172,7 @@ TEST_F(WindowEdges, TheLiveInputsNoteIsWholeAboveTheMeasurementRowAtEveryWidth)
         StudioTest::settle();
         QWidget* row = shown<QWidget>(QStringLiteral("MeasurementRow"));
         WrappedText* note = nullptr;
-        for (WrappedText* text : all<WrappedText>(main()))
+        for (WrappedText* text : widgetsOfType<WrappedText>(main()))
             if (text->isVisible() && text->text().startsWith(QStringLiteral("Signal means sound is arriving")))
                 note = text;
         ASSERT_TRUE(note && row) << "no live-inputs note on the Interface section";
@@ -296,7 +296,7 @@ TEST_F(WindowEdges, TheCreatePedalDrawingStaysInsideItsWindowAtTheWindowsOwnSize
     QApplication::setActiveWindow(window);
     StudioTest::settle();
     EXPECT_EQ(window->size(), QSize(900, 680)) << "the window opens at its own size";
-    auto* drawing = all<CapturePedalDrawing>(window).value(0);
+    auto* drawing = widgetsOfType<CapturePedalDrawing>(window).value(0);
     auto* scroll = window->findChild<QScrollArea*>("stepScroll");
     ASSERT_TRUE(drawing && scroll);
     ASSERT_TRUE(drawing->isVisible());
@@ -306,7 +306,7 @@ TEST_F(WindowEdges, TheCreatePedalDrawingStaysInsideItsWindowAtTheWindowsOwnSize
     EXPECT_TRUE(globalBox(window).contains(globalBox(drawing)));
     // The step's notes are told their width a layout pass after the pickers' row chose its rows.
     StudioTest::until([&] {
-        for (WrappedText* text : all<WrappedText>(window))
+        for (WrappedText* text : widgetsOfType<WrappedText>(window))
             if (text->isVisible() && text->hasHeightForWidth() && text->height() < text->heightForWidth(text->width()))
                 return false;
         return true;
