@@ -1,13 +1,15 @@
 // Documents at scale, in the scrolling renderer at 720 × 900 points.
 // 1. FirstLayoutAtScale: 250 to 16,000 top-level blocks of one family (callouts; paragraphs and
 //    dividers; mixed kinds) shown and laid out. Goal: time per block (us_per_block) flat within 1.5×
-//    from 1,000 to 16,000 blocks.
+//    from 1,000 to 16,000 blocks; tearing the renderer down, its longest turn of the event loop
+//    (worst_turn_ms) under 100 ms, the destructor's own turn (destructor_ms) among them.
 // 2. RealisticMegabyte / RealisticMegabyteQt: a 1 MB document of prose, headings, lists, tables,
 //    fences, callouts, code, details and tasks to its first layout, against QTextDocument::setMarkdown
 //    plus the layout of the same text, in the same run. Goals: first layout at most Qt's time, the top
 //    of the document first painted (first_paint_ms) within 300 ms, tearing the renderer down
 //    (teardown_ms: main-thread time until the last block is gone, worst_turn_ms its longest turn of
-//    the event loop) under 100 ms.
+//    the event loop) under 100 ms. MixedMegabyte: the same for a megabyte of the mixed kinds' short
+//    blocks, some 15,500 of them.
 // 3. LongLine: a 10 MB line with no break (prose; a callout's title; a table cell) laid out. Goals:
 //    under 2 s, and the peak resident memory it adds (peak_mb) under ten times its size.
 // Run the pairs alternated: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
@@ -167,17 +169,29 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
     return shown;
 }
 
-// Deletes the renderer as a host closing a document does and runs the loop until its content, which
-// goes last, is gone.
-double tearDown(std::unique_ptr<VornDocRenderer> renderer, double* worstTurnMs)
+struct Teardown {
+    // Main-thread time until the last block is gone; the renderer's own destructor (the first turn);
+    // the longest turn of the loop, the first included.
+    double totalMs = 0;
+    double firstTurnMs = 0;
+    double worstTurnMs = 0;
+};
+
+// Deletes the renderer as a host closing a document does and runs the loop until the chunk of rows
+// that holds its first block, which goes last, is gone, and one turn more.
+Teardown tearDown(std::unique_ptr<VornDocRenderer> renderer)
 {
-    QPointer<QWidget> content = renderer->content();
+    QPointer<QWidget> firstChunk = renderer->blockView(0)->parentWidget();
     QElapsedTimer clock;
     clock.start();
     renderer.reset();
-    *worstTurnMs = clock.nsecsElapsed() / 1e6;
-    const double firstTurnMs = *worstTurnMs;
-    return firstTurnMs + runUntil([&] { return content.isNull(); }, worstTurnMs);
+    Teardown teardown;
+    teardown.firstTurnMs = clock.nsecsElapsed() / 1e6;
+    teardown.worstTurnMs = teardown.firstTurnMs;
+    teardown.totalMs = teardown.firstTurnMs + runUntil([&] { return firstChunk.isNull(); }, &teardown.worstTurnMs);
+    // And the turn after, which may tidy up what the teardown left (the allocator's free pages).
+    teardown.totalMs += runUntil([turns = 0]() mutable { return turns++ == 1; }, &teardown.worstTurnMs);
+    return teardown;
 }
 
 void FirstLayoutAtScale(benchmark::State& state)
@@ -186,15 +200,18 @@ void FirstLayoutAtScale(benchmark::State& state)
     const int family = int(state.range(0));
     const int count = int(state.range(1));
     const auto blocks = DefaultVornDocParser().parseVornDoc(documentOf(familySamples(family), count));
-    double layoutMs = 0;
+    double layoutMs = 0, destructorMs = 0, worstTurnMs = 0;
     for (auto _ : state) {
         Shown shown = showBlocks(blocks);
         layoutMs += shown.layoutMs;
         state.SetIterationTime(shown.layoutMs / 1000);
-        double worst = 0;
-        tearDown(std::move(shown.renderer), &worst);
+        const Teardown teardown = tearDown(std::move(shown.renderer));
+        destructorMs = std::max(destructorMs, teardown.firstTurnMs);
+        worstTurnMs = std::max(worstTurnMs, teardown.worstTurnMs);
     }
     state.counters["main_ms"] = layoutMs / double(state.iterations());
+    state.counters["destructor_ms"] = destructorMs;
+    state.counters["worst_turn_ms"] = worstTurnMs;
     state.counters["us_per_block"] = 1000 * layoutMs / double(state.iterations()) / double(blocks.size());
     state.counters["blocks"] = double(blocks.size());
 }
@@ -205,11 +222,19 @@ BENCHMARK(FirstLayoutAtScale)
     ->UseManualTime()
     ->Iterations(1);
 
-void RealisticMegabyte(benchmark::State& state)
+// A megabyte of the mixed family's blocks, some 15,500 short ones of every kind.
+QString mixedMegabyte()
+{
+    QString text;
+    for (int i = 0; text.size() < (1 << 20); ++i) text += familySamples(2)[i % familySamples(2).size()] + QStringLiteral("\n\n");
+    return text;
+}
+
+// `text` parsed, shown, laid out and torn down.
+void megabyte(benchmark::State& state, const QString& text)
 {
     scaleApp();
-    const QString text = realisticMegabyte();
-    double parseMs = 0, layoutMs = 0, paintMs = 0, teardownMs = 0, worstTurnMs = 0;
+    double parseMs = 0, layoutMs = 0, paintMs = 0, teardownMs = 0, destructorMs = 0, worstTurnMs = 0;
     std::size_t blockCount = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -221,19 +246,31 @@ void RealisticMegabyte(benchmark::State& state)
         layoutMs += shown.layoutMs;
         paintMs += shown.paintMs;
         state.SetIterationTime(shown.layoutMs / 1000);
-        double worst = 0;
-        teardownMs += tearDown(std::move(shown.renderer), &worst);
-        worstTurnMs = std::max(worstTurnMs, worst);
+        const Teardown teardown = tearDown(std::move(shown.renderer));
+        teardownMs += teardown.totalMs;
+        destructorMs = std::max(destructorMs, teardown.firstTurnMs);
+        worstTurnMs = std::max(worstTurnMs, teardown.worstTurnMs);
     }
     const double n = double(state.iterations());
     state.counters["parse_ms"] = parseMs / n;
     state.counters["main_ms"] = layoutMs / n;
     state.counters["first_paint_ms"] = paintMs / n;
     state.counters["teardown_ms"] = teardownMs / n;
+    state.counters["destructor_ms"] = destructorMs;
     state.counters["worst_turn_ms"] = worstTurnMs;
     state.counters["blocks"] = double(blockCount);
 }
+void RealisticMegabyte(benchmark::State& state)
+{
+    megabyte(state, realisticMegabyte());
+}
 BENCHMARK(RealisticMegabyte)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void MixedMegabyte(benchmark::State& state)
+{
+    megabyte(state, mixedMegabyte());
+}
+BENCHMARK(MixedMegabyte)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void RealisticMegabyteQt(benchmark::State& state)
 {
@@ -296,8 +333,7 @@ void LongLine(benchmark::State& state)
             if (auto* table = dynamic_cast<VornDataTable*>(child); table && table->grid()->rowCount() > 1)
                 drawnMb = std::max(drawnMb, double(table->grid()->cellText(1, 1).size()) / 1e6);
         }
-        double worst = 0;
-        tearDown(std::move(shown.renderer), &worst);
+        tearDown(std::move(shown.renderer));
     }
     state.counters["main_ms"] = layoutMs / double(state.iterations());
     state.counters["peak_mb"] = peakMb;
