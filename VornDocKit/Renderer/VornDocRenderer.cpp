@@ -48,6 +48,21 @@ QVBoxLayout* makeLayout(QWidget* content)
     return layout;
 }
 
+// A hidden widget of `window` in which the rows of `content` wait to be deleted: it passes them on
+// what they inherit from `content` (palette, font, locale, enabled), so that they arrive unchanged, as
+// a change would walk every widget below them.
+QWidget* makeStandIn(QWidget* window, const QWidget* content)
+{
+    auto* standIn = new QWidget(window);
+    standIn->setPalette(content->palette());
+    standIn->setFont(content->font());
+    standIn->setLocale(content->locale());
+    standIn->setLayoutDirection(content->layoutDirection());
+    standIn->setEnabled(content->isEnabled());
+    standIn->setUpdatesEnabled(content->updatesEnabled());
+    return standIn;
+}
+
 } // namespace
 
 void applyAccentTint(QWidget* widget, const VornTheme& theme)
@@ -114,13 +129,7 @@ VornDocRenderer::~VornDocRenderer()
 {
     QElapsedTimer clock;
     clock.start();
-    // The scroll view steps aside, hidden, into the host: it stays in the same window, as leaving it
-    // would also walk the window's focus chain and repaint records for every block. Only the chunks
-    // near the viewport are shown, so only their widgets are walked as it hides. A host deleting all
-    // its children has let go of this renderer already; the scroll view leaves the window then.
-    // What goes later draws nothing; its pencils and editor called back only through this renderer,
-    // which Qt disconnects as it goes. The blocks go a row at a time, from the next turn on when the
-    // hiding took a slice's time already.
+    // A host deleting all its children has let go of this renderer already.
     QWidget* host = parentWidget();
     if (host && !host->children().contains(this)) host = nullptr;
     content_->removeEventFilter(this);
@@ -131,11 +140,26 @@ VornDocRenderer::~VornDocRenderer()
     // The focus goes with the document, as it goes with any widget deleted: Qt moving it on past the
     // hidden document walked the focus chain through every widget of it.
     if (QWidget* focus = QApplication::focusWidget(); focus && scroll_->isAncestorOf(focus)) focus->clearFocus();
-    QList<QWidget*> containers{content_};
-    for (int i = 0; i < chunks_->chunkCount(); ++i) containers << chunks_->chunkAt(i);
-    scroll_->setObjectName(QString());
-    scroll_->setParent(host);
-    deleteInSlices(scroll_, containers, clock.nsecsElapsed());
+    // What goes later draws nothing; its pencils and editor called back only through this renderer,
+    // which Qt disconnects as it goes. The blocks go a row at a time, from the next turn on when this
+    // took a slice's time already.
+    QList<QWidget*> chunks;
+    for (int i = 0; i < chunks_->chunkCount(); ++i) chunks << chunks_->chunkAt(i);
+    if (!host) {
+        // The window is going: the scroll view leaves it whole, as one walk of its focus chain.
+        scroll_->setObjectName(QString());
+        scroll_->setParent(nullptr);
+        deleteInSlices(scroll_, QList<QWidget*>{content_} + chunks, clock.nsecsElapsed());
+        return;
+    }
+    // The chunks step aside into a hidden stand-in in the same window, which leaving it would walk
+    // the window's focus chain for. Qt walks every widget below one it hides or moves; a parked chunk
+    // is hidden already, so each widget is walked once, as its chunk moves, and only the chunks near
+    // the viewport are hidden. The scroll view, left with the header and the doors, goes with the
+    // renderer.
+    QWidget* standIn = makeStandIn(host->window(), content_);
+    for (QWidget* chunk : chunks) chunk->setParent(standIn);
+    deleteInSlices(standIn, chunks, clock.nsecsElapsed());
 }
 
 void VornDocRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)

@@ -57,8 +57,8 @@ public:
 
     explicit VornDocRenderer(QWidget* parent = nullptr, Seams seams = {},
                              const BlockRegistry& registry = BlockRegistry::shared());
-    // The blocks go a slice at a time, hidden in the host meanwhile (VornDocSlicedDeletion.h): a large
-    // document's views held the main thread for seconds.
+    // The blocks go a slice at a time, hidden in the host's window meanwhile (VornDocSlicedDeletion.h):
+    // a large document's views held the main thread for seconds.
     ~VornDocRenderer() override;
 
     // `theme`, when present, replaces the surroundings' theme (and tint) for everything drawn here.

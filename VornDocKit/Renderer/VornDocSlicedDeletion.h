@@ -14,7 +14,7 @@ namespace VornDocKit {
 // first) go one at a time, each whole, so that a block's parts go in the order its own destructor
 // expects; then `doomed` goes with what is left. A container's layout goes before its children, so that
 // no child that goes is searched for among its items. `spentNs` is what this turn already spent on
-// the teardown: the first slice is that much shorter.
+// the teardown: the first slice is that much shorter, and leaves what it freed to the next to merge.
 void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs = 0);
 
 } // namespace VornDocKit

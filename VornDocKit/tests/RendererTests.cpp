@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -1025,6 +1026,41 @@ TEST(Renderer, ViewsThatArrangeByTheirWidthKeepTheDocumentsHeightAcrossAWidthCha
         host.bar()->setValue(0);
         Platform::ViewKit::Testing::settleEvents();
     }
+}
+
+TEST(Renderer, TearingDownALongDocumentChangesNothingItsRowsInherit)
+{
+    // The rows wait for their slices outside the document: arriving in a place with another palette,
+    // font, locale or enabled state, every widget of them was told of the change, one walk more over
+    // the whole document in the destructor's turn.
+    BlockRegistry registry;
+    registerLinkBlocks(registry);
+    auto host = std::make_unique<HostedDocument>(registry, dividersWithLinks(2000, {0, 1000, 1990}));
+    QFont font = host->window.font();
+    font.setPointSize(font.pointSize() + 3);
+    host->window.setFont(font);
+    host->window.setLocale(QLocale(QLocale::German));
+    host->window.setEnabled(false);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> firstChunk = host->renderer->blockView(0)->parentWidget();
+    ASSERT_FALSE(host->renderer->blockView(1000)->isEnabled());
+    struct ChangeCount : QObject {
+        QSet<const QObject*> views;
+        QList<QEvent::Type> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            static const QList<QEvent::Type> changes{QEvent::PaletteChange, QEvent::FontChange, QEvent::LocaleChange,
+                                                     QEvent::EnabledChange, QEvent::LayoutDirectionChange};
+            if (changes.contains(event->type()) && views.contains(watched)) seen << event->type();
+            return false;
+        }
+    } count;
+    for (const QWidget* view : host->renderer->content()->findChildren<QWidget*>()) count.views.insert(view);
+    qApp->installEventFilter(&count);
+    delete host->renderer;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstChunk.isNull(); }, 20'000));
+    qApp->removeEventFilter(&count);
+    EXPECT_TRUE(count.seen.isEmpty()) << count.seen.size() << " changes, the first " << count.seen.value(0);
 }
 
 TEST(Renderer, TearingDownALongDocumentHidesOnlyTheChunksNearItsViewport)
