@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -27,6 +28,59 @@ void deliverResize(QWidget* widget)
     }
 }
 
+// Qt lays out a hidden widget's layout only when it shows, and a layout that is not laid out tells
+// its widget's parent nothing: a paragraph edited in a parked chunk kept the height it had, until the
+// reader scrolled there and everything below it moved. The requests of the views of a parked chunk
+// are caught on their way, wherever in a row they stand, by one filter of the application's events
+// for all the documents open (a long chat holds one for each answer), each registering its content.
+class ParkedLayoutRequests final : public QObject {
+public:
+    static void add(const QWidget* content, const VornDocChunkParking* parking)
+    {
+        if (!shared) {
+            // It goes with the application, if the application goes first.
+            shared = new ParkedLayoutRequests;
+            shared->setParent(qApp);
+            qApp->installEventFilter(shared);
+        }
+        shared->parkings_.insert(content, parking);
+    }
+
+    static void remove(const QWidget* content)
+    {
+        if (!shared) return;
+        shared->parkings_.remove(content);
+        if (!shared->parkings_.isEmpty()) return;
+        delete shared;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::LayoutRequest || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isVisible()) return false;
+        // The outermost parked chunk it stands in: a document may stand in a row of another.
+        QWidget* chunk = nullptr;
+        for (QWidget* at = widget; at->parentWidget(); at = at->parentWidget())
+            if (const VornDocChunkParking* parking = parkings_.value(at->parentWidget()); parking && parking->parks(at))
+                chunk = at;
+        if (!chunk) return false;
+        // Laid out where it stands, and so is each widget it stands in up to the chunk, whose layouts
+        // were told of the change but not asked again while hidden; the chunk then tells the document.
+        for (QWidget* at = widget;; at = at->parentWidget()) {
+            if (at->layout()) at->layout()->activate();
+            if (at == chunk) break;
+        }
+        return false;
+    }
+
+private:
+    static inline QPointer<ParkedLayoutRequests> shared;
+    // Each document's parking by its content, in which its chunks stand.
+    QHash<const QWidget*, const VornDocChunkParking*> parkings_;
+};
+
 } // namespace
 
 VornDocChunkParking::VornDocChunkParking(VornDocRowChunks& chunks, QScrollArea* scroll, QWidget* content)
@@ -40,15 +94,12 @@ VornDocChunkParking::VornDocChunkParking(VornDocRowChunks& chunks, QScrollArea* 
         update();
     });
     lastFocus_ = QApplication::focusWidget();
-    // Qt lays out a hidden widget's layout only when it shows, and a layout that is not laid out tells
-    // its widget's parent nothing: a paragraph edited in a parked chunk kept the height it had, until
-    // the reader scrolled there and everything below it moved. The requests of the views of a parked
-    // chunk are caught on their way, wherever in a row they stand.
-    qApp->installEventFilter(this);
+    ParkedLayoutRequests::add(content_, this);
 }
 
 VornDocChunkParking::~VornDocChunkParking()
 {
+    ParkedLayoutRequests::remove(content_);
     QAccessible::removeActivationObserver(this);
 }
 
@@ -66,20 +117,9 @@ bool VornDocChunkParking::restsParked(const QWidget* widget)
     return false;
 }
 
-bool VornDocChunkParking::eventFilter(QObject* watched, QEvent* event)
+bool VornDocChunkParking::parks(const QWidget* chunk) const
 {
-    if (event->type() != QEvent::LayoutRequest || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget->isVisible()) return false;
-    QWidget* chunk = chunkOf(widget);
-    if (!chunk || !isParked(chunk)) return false;
-    // Laid out where it stands, and so is each widget it stands in up to the chunk, whose layouts were
-    // told of the change but not asked again while hidden; the chunk then tells the document.
-    for (QWidget* at = widget;; at = at->parentWidget()) {
-        if (at->layout()) at->layout()->activate();
-        if (at == chunk) break;
-    }
-    return false;
+    return chunks_.chunkIndexOf(chunk) >= 0 && isParked(chunk);
 }
 
 void VornDocChunkParking::accessibilityActiveChanged(bool active)

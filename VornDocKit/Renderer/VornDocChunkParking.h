@@ -48,14 +48,13 @@ public:
     void enterThroughDoor(QWidget* door, Qt::FocusReason reason);
 
     static bool isParked(const QWidget* chunk);
+    // Whether `chunk` is one of this document's chunks, and parked.
+    bool parks(const QWidget* chunk) const;
     // Whether `widget` is hidden only by the parked chunk it stands in, in a document on screen: a view
     // that works while it is shown (a picture loading) works on there.
     static bool restsParked(const QWidget* widget);
     // Whether `widget` is shown, or rests hidden only with its parked chunk: where a picture loads.
     static bool shownOrParked(const QWidget* widget) { return widget->isVisible() || restsParked(widget); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void accessibilityActiveChanged(bool active) override;

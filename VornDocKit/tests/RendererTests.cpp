@@ -883,6 +883,31 @@ TEST(Renderer, ARowThatGrowsInAHiddenChunkGrowsTheDocumentAtOnce)
             << i;
 }
 
+TEST(Renderer, RowsThatGrowInHiddenChunksOfSeveralDocumentsGrowEachDocument)
+{
+    // A long chat holds a document for each answer, all watched by one filter: each grows where its
+    // own row grew, and goes on doing so after another closes, or after all closed and one opened.
+    BlockRegistry registry;
+    registerLinkBlocks(registry);
+    const auto grows = [](HostedDocument& host, int row) {
+        QWidget* far = host.renderer->blockView(row);
+        EXPECT_FALSE(far->isVisible()) << row;
+        const int height = host.renderer->content()->height();
+        far->setFixedHeight(far->height() + 200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return host.renderer->content()->height() == height + 200; }, 10'000))
+            << row << ": " << height << " then " << host.renderer->content()->height();
+    };
+    auto first = std::make_unique<HostedDocument>(registry, dividers(1000));
+    auto second = std::make_unique<HostedDocument>(registry, dividers(1000));
+    grows(*first, 700);
+    grows(*second, 800);
+    first.reset();
+    grows(*second, 900);
+    second.reset();
+    HostedDocument third(registry, dividers(1000));
+    grows(third, 700);
+}
+
 TEST(Renderer, AParagraphEditedInAHiddenChunkGrowsTheDocumentAtOnce)
 {
     // The kit's own prose, whose text stands in a view inside the row's cell: the cell, not the row,
