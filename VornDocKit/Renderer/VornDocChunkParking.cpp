@@ -63,7 +63,8 @@ protected:
         // The outermost parked chunk it stands in: a document may stand in a row of another.
         QWidget* chunk = nullptr;
         for (QWidget* at = widget; at->parentWidget(); at = at->parentWidget())
-            if (const VornDocChunkParking* parking = parkings_.value(at->parentWidget()); parking && parking->parks(at))
+            if (const VornDocChunkParking* parking = parkings_.value(at->parentWidget());
+                parking && parking->parks(at))
                 chunk = at;
         if (!chunk) return false;
         // Laid out where it stands, and so is each widget it stands in up to the chunk, whose layouts
@@ -103,15 +104,11 @@ VornDocChunkParking::~VornDocChunkParking()
     QAccessible::removeActivationObserver(this);
 }
 
-bool VornDocChunkParking::isParked(const QWidget* chunk)
-{
-    return chunk->isHidden() && chunk->testAttribute(Qt::WA_WState_ExplicitShowHide);
-}
-
 bool VornDocChunkParking::restsParked(const QWidget* widget)
 {
     for (const QWidget* at = widget; at; at = at->parentWidget()) {
-        if (VornDocRowChunks::isChunk(at)) return isParked(at) && at->parentWidget() && at->parentWidget()->isVisible();
+        if (VornDocRowChunks::isChunk(at))
+            return VornDocRowChunks::isParked(at) && at->parentWidget() && at->parentWidget()->isVisible();
         if (at->isHidden()) return false;
     }
     return false;
@@ -119,7 +116,7 @@ bool VornDocChunkParking::restsParked(const QWidget* widget)
 
 bool VornDocChunkParking::parks(const QWidget* chunk) const
 {
-    return chunks_.chunkIndexOf(chunk) >= 0 && isParked(chunk);
+    return chunks_.chunkIndexOf(chunk) >= 0 && VornDocRowChunks::isParked(chunk);
 }
 
 void VornDocChunkParking::accessibilityActiveChanged(bool active)
@@ -142,11 +139,12 @@ void VornDocChunkParking::update()
         QWidget* chunk = chunks_.chunkAt(i);
         const bool shown = !parks || chunk == focusChunk || chunk->geometry().intersects(near);
         if (shown) unpark(chunk);
-        else if (!isParked(chunk)) far << chunk;
+        else if (!VornDocRowChunks::isParked(chunk)) far << chunk;
     }
     for (QWidget* chunk : far) chunk->hide();
     for (int i = 0; i < chunks_.chunkCount(); ++i)
-        if (QWidget* chunk = chunks_.chunkAt(i); isParked(chunk) && chunk->testAttribute(Qt::WA_PendingResizeEvent)) {
+        if (QWidget* chunk = chunks_.chunkAt(i);
+            VornDocRowChunks::isParked(chunk) && chunk->testAttribute(Qt::WA_PendingResizeEvent)) {
             // Its rows laid out at its new width first: the chunk's own pass waits for it to show.
             if (chunk->layout()) chunk->layout()->activate();
             deliverResize(chunk);
@@ -155,7 +153,7 @@ void VornDocChunkParking::update()
 
 void VornDocChunkParking::unpark(QWidget* chunk)
 {
-    if (isParked(chunk)) chunk->show();
+    if (VornDocRowChunks::isParked(chunk)) chunk->show();
 }
 
 QWidget* VornDocChunkParking::chunkOf(const QWidget* widget) const
@@ -172,7 +170,8 @@ bool VornDocChunkParking::takesTabFocus(const QWidget* widget) const
     while (taker->focusProxy()) taker = taker->focusProxy();
     if (!widget->isEnabled() || !taker->isEnabled() || (taker->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
     const QWidget* chunk = chunkOf(widget);
-    if (chunk && isParked(chunk)) return widget->isVisibleTo(chunk) && content_->isVisible();
+    if (chunk && VornDocRowChunks::isParked(chunk))
+        return widget->isVisibleTo(chunk) && content_->isVisible();
     return widget->isVisible();
 }
 

@@ -47,7 +47,6 @@ public:
     // A door took the focus for `reason`: passes it into the document, or on out of it.
     void enterThroughDoor(QWidget* door, Qt::FocusReason reason);
 
-    static bool isParked(const QWidget* chunk);
     // Whether `chunk` is one of this document's chunks, and parked.
     bool parks(const QWidget* chunk) const;
     // Whether `widget` is hidden only by the parked chunk it stands in, in a document on screen: a view

@@ -1,7 +1,6 @@
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
-#include "VornDocKit/Renderer/VornDocChunkParking.h"
 #include "VornDocKit/Renderer/VornDocLayoutBatch.h"
 
 #include <QBoxLayout>
@@ -30,6 +29,11 @@ public:
 bool VornDocRowChunks::isChunk(const QWidget* widget)
 {
     return dynamic_cast<const RowChunk*>(widget) != nullptr;
+}
+
+bool VornDocRowChunks::isParked(const QWidget* chunk)
+{
+    return chunk->isHidden() && chunk->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
 VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
@@ -86,7 +90,7 @@ VornDocRowChunks::Chunk& VornDocRowChunks::touch(std::size_t position)
         chunks_.push_back(Chunk{widget, nullptr});
     }
     Chunk& chunk = chunks_.at(index);
-    if (!chunk.batch && VornDocChunkParking::isParked(chunk.widget) && content_->isVisible()) chunk.widget->show();
+    if (!chunk.batch && isParked(chunk.widget) && content_->isVisible()) chunk.widget->show();
     if (!chunk.batch) {
         chunk.batch = std::make_unique<VornDocLayoutBatch>(chunk.widget);
         touched_.push_back(index);

@@ -61,6 +61,8 @@ public:
     int chunkIndexOf(const QObject* widget) const { return index_.value(widget, -1); }
     // Whether `widget` is a chunk of some document's rows.
     static bool isChunk(const QWidget* widget);
+    // Whether `chunk` rests hidden, parked (VornDocChunkParking.h).
+    static bool isParked(const QWidget* chunk);
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
 
