@@ -192,7 +192,12 @@ public:
     std::optional<std::filesystem::path> exportsFolder() const override { return open ? exports_ : std::nullopt; }
     std::optional<std::filesystem::path> songFolder() const override
     {
+        // The test's own folder; a benchmark built without one takes the system's.
+#ifdef OXB_TEST_TMP
         return open ? std::optional(std::filesystem::path(OXB_TEST_TMP)) : std::nullopt;
+#else
+        return open ? std::optional(std::filesystem::temp_directory_path()) : std::nullopt;
+#endif
     }
     std::string startSitting(const std::optional<std::string> &pedal) override
     {
