@@ -45,61 +45,112 @@ std::system_error fileError(const std::filesystem::path& url, const char* what) 
     return std::system_error(errno, std::generic_category(), std::string(what) + " " + url.string());
 }
 
-// Four samples side by side, converted in double (two SSE2 registers, or one AVX2 register).
-// The lanes never cross a call between separately built files, so the note that passing them
-// differs with and without AVX does not apply.
+// Four samples side by side, in one SSE register (or the low half of an AVX2 one). The lanes
+// never cross a call between separately built files, so the note that passing them differs with
+// and without AVX does not apply.
 using Samples = float __attribute__((vector_size(16)));
-using Wide = double __attribute__((vector_size(32)));
 using Values = int32_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(16)));
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// Clamping before rounding gives the same result as rounding first (the bounds are whole), and
-// adding a half then truncating is exact in double at this magnitude: halves go away from zero.
+// Done in float, every step exact: scaling by 2^23 (a power of two, clamped after overflowing to
+// infinity), clamping to whole bounds, truncating, and the part truncation cut off (a float's
+// fraction is itself a float). Rounding by that part sends halves away from zero without the
+// inexact "add a half" that turns 0.49999997 into 1; an exhaustive run over every float gives the
+// same values as rounding the clamped double.
 inline Values values24(Samples x) {
-    const Wide zero = {0, 0, 0, 0}, half = zero + 0.5, high = zero + 8388607.0, low = zero - 8388608.0;
-    Wide r = __builtin_convertvector(x, Wide) * 8388608.0;
+    const Samples zero = {0, 0, 0, 0}, half = zero + 0.5f, high = zero + 8388607.0f, low = zero - 8388608.0f;
+    Samples r = x * 8388608.0f;
     r = r != r ? zero : r;  // NaN
     r = r > high ? high : r;
     r = r < low ? low : r;
-    r = r < 0 ? r - half : r + half;
-    return __builtin_convertvector(r, Values);
+    Values whole = __builtin_convertvector(r, Values);
+    const Samples cut = r - __builtin_convertvector(whole, Samples);
+    whole -= cut >= half;   // a true comparison is -1
+    whole += cut <= -half;
+    return whole;
+}
+
+// The three low bytes of each of four values, lowest first, in the first twelve bytes; the last
+// four are spare, for the next four samples to overwrite.
+inline Bytes low3(Values v) {
+    constexpr bool little = std::endian::native == std::endian::little;
+    const Bytes order = little ? Bytes{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15}
+                               : Bytes{3, 2, 1, 7, 6, 5, 11, 10, 9, 15, 14, 13, 0, 4, 8, 12};
+    Bytes word;
+    std::memcpy(&word, &v, 16);
+    return __builtin_shuffle(word, order);
+}
+
+inline void put24(uint8_t* p, int32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+}
+
+Samples load4(const float* p) {
+    Samples x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
 }
 
 } // namespace
 
 int32_t WAVWriter::sampleValue(float x) { return values24(Samples{x, 0, 0, 0})[0]; }
 
-// The conversion loop gets an AVX2 clone picked at load time on machines that have it; the
-// baseline build stays plain x86-64.
+// The loops below get an AVX2 clone picked at load time on machines that have it (its byte
+// shuffle is one instruction); the baseline build stays plain x86-64. Each converts and packs in
+// one pass, so a block's samples are read once and its bytes written once, straight into the
+// buffer write() takes: 16-byte stores twelve bytes apart, the last one reaching up to four bytes
+// past the samples (the buffer has room).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+#define OXB_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define OXB_WIDEST_VECTORS
 #endif
+
+OXB_WIDEST_VECTORS
+void WAVWriter::packSamples(const float* from, size_t count, uint8_t* out) {
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4, out += 12) {
+        const Bytes packed = low3(values24(load4(from + k)));
+        std::memcpy(out, &packed, 16);
+    }
+    for (; k < count; ++k, out += 3) put24(out, sampleValue(from[k]));
+}
+
+OXB_WIDEST_VECTORS
+void WAVWriter::packPairs(const float* left, const float* right, size_t count, uint8_t* out) {
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4, out += 24) {
+        const Values l = values24(load4(left + k)), r = values24(load4(right + k));
+        const Bytes first = low3(__builtin_shuffle(l, r, Values{0, 4, 1, 5}));
+        const Bytes second = low3(__builtin_shuffle(l, r, Values{2, 6, 3, 7}));
+        std::memcpy(out, &first, 16);
+        std::memcpy(out + 12, &second, 16);
+    }
+    for (; k < count; ++k, out += 6) {
+        put24(out, sampleValue(left[k]));
+        put24(out + 3, sampleValue(right[k]));
+    }
+}
+
+OXB_WIDEST_VECTORS
 void WAVWriter::convert(const float* from, size_t count, int32_t* to, size_t step) {
     size_t k = 0;
     for (; k + 4 <= count; k += 4) {
-        Samples x;
-        std::memcpy(&x, from + k, sizeof x);
-        const Values v = values24(x);
+        const Values v = values24(load4(from + k));
         for (size_t j = 0; j < 4; ++j) to[(k + j) * step] = v[j];
     }
     for (; k < count; ++k) to[k * step] = sampleValue(from[k]);
 }
 
-// The three low bytes of each value, lowest first: four values make twelve bytes, stored as
-// sixteen. Reads up to three values past `count`, whose bytes land past the ones kept, as the
-// last store's spare bytes do: `out` holds 13 bytes more than the samples take.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+OXB_WIDEST_VECTORS
 void WAVWriter::pack(const int32_t* values, size_t count, uint8_t* out) {
-    using Bytes = uint8_t __attribute__((vector_size(16)));
-    constexpr bool little = std::endian::native == std::endian::little;
-    const Bytes low3 = little ? Bytes{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15}
-                              : Bytes{3, 2, 1, 7, 6, 5, 11, 10, 9, 15, 14, 13, 0, 4, 8, 12};
     for (size_t i = 0; i < count; i += 4, out += 12) {
-        Bytes word;
+        Values word;
         std::memcpy(&word, values + i, 16);
-        const Bytes packed = __builtin_shuffle(word, low3);
+        const Bytes packed = low3(word);
         std::memcpy(out, &packed, 16);
     }
 }
@@ -215,8 +266,8 @@ void WAVWriter::writeAt(int64_t offset, uint32_t value) {
 
 void WAVWriter::append(std::span<const float> samples) {
     const size_t channels = size_t(channels_);
-    appendFrames(int64_t(samples.size() / channels), [&](size_t first, size_t count, int32_t* values) {
-        convert(samples.data() + first * channels, count * channels, values, 1);
+    appendFrames(int64_t(samples.size() / channels), [&](size_t first, size_t count, uint8_t* out) {
+        packSamples(samples.data() + first * channels, count * channels, out);
     });
 }
 
@@ -224,13 +275,19 @@ void WAVWriter::appendChannels(std::span<const float* const> channels, size_t fr
     if (channels.size() != size_t(channels_))
         throw WAVError::unsupported(std::to_string(channels.size()) + " channels for a " + std::to_string(channels_) +
                                     "-channel file");
-    appendFrames(int64_t(frames), [&](size_t first, size_t count, int32_t* values) {
-        for (size_t c = 0; c < channels.size(); ++c) convert(channels[c] + first, count, values + c, channels.size());
+    appendFrames(int64_t(frames), [&](size_t first, size_t count, uint8_t* out) {
+        if (channels.size() == 1) return packSamples(channels[0] + first, count, out);
+        if (channels.size() == 2) return packPairs(channels[0] + first, channels[1] + first, count, out);
+        // More channels: each converted into its slots of the block in file order, then packed.
+        const size_t values = count * channels.size();
+        if (values_.size() < values + 3) values_.resize(values + 3);
+        for (size_t c = 0; c < channels.size(); ++c) convert(channels[c] + first, count, values_.data() + c, channels.size());
+        pack(values_.data(), values, out);
     });
 }
 
-template <class Convert>
-void WAVWriter::appendFrames(int64_t frames, const Convert& convertBlock) {
+template <class Pack>
+void WAVWriter::appendFrames(int64_t frames, const Pack& packBlock) {
     if (finished_ || frames <= 0) return;
     const size_t channels = size_t(channels_);
     const uint64_t dataBytes = uint64_t(frames_ + frames) * uint64_t(channels) * 3;
@@ -238,17 +295,13 @@ void WAVWriter::appendFrames(int64_t frames, const Convert& convertBlock) {
         throw WAVError::unsupported("file would reach 4 GiB");
 
     // Converted and written a block at a time: a long take never needs a second copy of itself.
-    // The block's samples are converted into their slots in file order, then the block is packed four samples at a time into three bytes each, stored as sixteen bytes whose last
-    // four the next four samples overwrite.
     constexpr size_t blockSamples = size_t(1) << 17;
     const size_t blockFrames = std::max<size_t>(1, blockSamples / channels);
     const size_t most = std::min(size_t(frames), blockFrames) * channels;
-    if (values_.size() < most + 3) values_.resize(most + 3);
     if (scratch_.size() < most * 3 + 13) scratch_.resize(most * 3 + 13, 0);
     for (size_t first = 0; first < size_t(frames); first += blockFrames) {
         const size_t n = std::min(blockFrames, size_t(frames) - first);
-        convertBlock(first, n, values_.data());
-        pack(values_.data(), n * channels, scratch_.data());
+        packBlock(first, n, scratch_.data());
         writeAll(scratch_.data(), n * channels * 3);
     }
     frames_ += frames;

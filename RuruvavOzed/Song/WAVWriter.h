@@ -61,12 +61,16 @@ public:
     static int32_t sampleValue(float x);
 
 private:
-    // Converts and writes `frames` frames a block at a time; convertBlock(first, count, values)
-    // puts frames first…first+count into `values` as 24-bit values in file order.
-    template <class Convert> void appendFrames(int64_t frames, const Convert& convertBlock);
+    // Converts and writes `frames` frames a block at a time; packBlock(first, count, bytes) puts
+    // frames first…first+count into `bytes` in file order, three bytes a sample.
+    template <class Pack> void appendFrames(int64_t frames, const Pack& packBlock);
+    // `count` samples in a row, as three bytes each, lowest first.
+    static void packSamples(const float* from, size_t count, uint8_t* out);
+    // Two channels' `count` samples each, interleaved on the way.
+    static void packPairs(const float* left, const float* right, size_t count, uint8_t* out);
     // `count` samples in a row, converted into every `step`-th value.
     static void convert(const float* from, size_t count, int32_t* to, size_t step);
-    // Three bytes a value, lowest first.
+    // Three bytes a value, lowest first. Reads up to three values past `count`.
     static void pack(const int32_t* values, size_t count, uint8_t* out);
     void writeAll(const void* bytes, size_t count);
     void writeAt(int64_t offset, uint32_t value);
@@ -79,7 +83,7 @@ private:
     std::optional<WAVTempo> tempo_;
     int64_t dataSizeOffset_;
     int64_t headerSize_;
-    std::vector<int32_t> values_;   // the block's samples as 24-bit values, before packing
+    std::vector<int32_t> values_;   // a block of more than two channels as 24-bit values, before packing
     std::vector<uint8_t> scratch_;
     bool finished_ = false;
 };

@@ -10,23 +10,79 @@
 #include <fstream>
 #include <string>
 #include <limits>
+#include <vector>
 
 using namespace RuruvavOzed;
 using TestFiles::u16;
 using TestFiles::u32;
 
+// The values at the edges of the conversion, as sampleValue gives them and as they land in the
+// file from one buffer and from two channels (the writer's vector loops, four samples at a time).
 TEST(WAVWriter, SampleConversionRoundsHalvesAwayAndClamps) {
+    constexpr float lsb = 1.0f / 8388608.0f;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float denormal = std::numeric_limits<float>::denorm_min();
     struct Case {
         float in;
         int32_t out;
     } cases[] = {
-        {1.0f, 8388607},          {1.5f, 8388607},      {-1.0f, -8388608},
-        {-3.0f, -8388608},        {0.5f, 4194304},      {0.5f / 8388608.0f, 1},
-        {-0.5f / 8388608.0f, -1}, {0.0f, 0},            {std::numeric_limits<float>::quiet_NaN(), 0},
-        {std::numeric_limits<float>::infinity(), 8388607},
-        {-std::numeric_limits<float>::infinity(), -8388608},
+        {1.0f, 8388607},
+        {std::nextafter(1.0f, 0.0f), 8388607},   // 8388607.5 before the clamp
+        {std::nextafter(1.0f, 2.0f), 8388607},
+        {1.5f, 8388607},
+        {-1.0f, -8388608},
+        {std::nextafter(-1.0f, 0.0f), -8388608},  // -8388607.5: away from zero
+        {std::nextafter(-1.0f, -2.0f), -8388608},
+        {-3.0f, -8388608},
+        {std::numeric_limits<float>::max(), 8388607},
+        {-std::numeric_limits<float>::max(), -8388608},
+        {0.5f, 4194304},
+        {4194303.5f * lsb, 4194304},
+        {4194304.5f * lsb, 4194305},
+        {-4194303.5f * lsb, -4194304},
+        {-4194304.5f * lsb, -4194305},
+        {8388606.5f * lsb, 8388607},
+        {0.5f * lsb, 1},
+        {-0.5f * lsb, -1},
+        {2.5f * lsb, 3},
+        {-2.5f * lsb, -3},
+        {std::nextafter(0.5f, 0.0f) * lsb, 0},   // a half in float arithmetic would make it 1
+        {std::nextafter(-0.5f, 0.0f) * lsb, 0},
+        {0.0f, 0},
+        {-0.0f, 0},
+        {denormal, 0},
+        {-denormal, 0},
+        {std::numeric_limits<float>::min(), 0},
+        {nan, 0},
+        {-nan, 0},
+        {inf, 8388607},
+        {-inf, -8388608},
     };
-    for (const Case& c : cases) EXPECT_EQ(WAVWriter::sampleValue(c.in), c.out) << c.in;
+    std::vector<float> samples;
+    for (const Case& c : cases) {
+        EXPECT_EQ(WAVWriter::sampleValue(c.in), c.out) << c.in;
+        samples.push_back(c.in);
+    }
+    const auto stored = [](const std::filesystem::path& url, size_t k) {
+        const auto bytes = TestFiles::bytes(url);
+        const size_t at = size_t(WAVWriter::headerSizeWithoutTempo) + k * 3;
+        return int32_t(uint32_t(bytes[at]) << 8 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 24) >> 8;
+    };
+    const auto mono = TestFiles::scratch("edges-mono.wav");
+    const auto stereo = TestFiles::scratch("edges-stereo.wav");
+    {
+        WAVWriter writer(mono, 48000, 1, 0, std::nullopt, "");
+        writer.append(samples);
+    }
+    // The cases in the left channel, backwards in the right.
+    const std::vector<float> backwards(samples.rbegin(), samples.rend());
+    ASSERT_EQ(WAVFile::write(stereo, {samples, backwards}, 48000), int64_t(samples.size()));
+    const size_t n = std::size(cases);
+    for (size_t k = 0; k < n; ++k) {
+        EXPECT_EQ(stored(mono, k), cases[k].out) << cases[k].in;
+        EXPECT_EQ(stored(stereo, 2 * k), cases[k].out) << cases[k].in;
+        EXPECT_EQ(stored(stereo, 2 * k + 1), cases[n - 1 - k].out) << cases[n - 1 - k].in;
+    }
 }
 
 TEST(WAVWriter, HeaderLayoutWithAndWithoutTempo) {
