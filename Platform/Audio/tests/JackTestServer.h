@@ -18,18 +18,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Platform::Audio::Test {
 
 class JackTestServer {
 public:
-    // Starts `jackd <options> -n <name> -d dummy <driver>`, its error output into `log`.
+    // Starts `jackd <options> -n <name> -d dummy <driver>`, all it prints into `log`.
     JackTestServer(std::string name, const std::vector<std::string>& options, const std::vector<std::string>& driver,
                    std::filesystem::path log)
         : name_(std::move(name)), log_(std::move(log))
@@ -51,7 +55,7 @@ public:
         if (pid_ == 0) {
             const int devnull = open("/dev/null", O_WRONLY);
             const int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(devnull, 1);
+            dup2(out >= 0 ? out : devnull, 1);
             dup2(out >= 0 ? out : devnull, 2);
             if (pinnedToOne) {
                 cpu_set_t every;
@@ -86,10 +90,13 @@ public:
         return true;
     }
 
-    // Until a client can join, however long the machine takes to start the server; false when jackd
-    // ended first.
-    bool waitUntilUp()
+    // Until a client can join; false when jackd ended first, or when no client could join within
+    // `limit` (account() then says so, with what jackd printed). jackd prints nothing of its own when
+    // it takes clients, so a probe client asks: soon at first, then less often, every 50 ms at most.
+    bool waitUntilUp(std::chrono::seconds limit = std::chrono::seconds(60))
     {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        auto pause = std::chrono::milliseconds(5);
         for (;;) {
             if (ended())
                 return false;
@@ -99,7 +106,12 @@ public:
                 jack_client_close(probe);
                 return true;
             }
-            usleep(20000);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                waitedOut_ = limit;
+                return false;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
 
@@ -126,7 +138,9 @@ public:
     // How jackd ended and what it said, for a failure's message.
     std::string account() const
     {
-        std::string how = pid_ <= 0 ? "jackd could not be forked" : "jackd is running";
+        std::string how = pid_ <= 0      ? "jackd could not be forked"
+                          : waitedOut_ ? "jackd is running but took no client within " + std::to_string(waitedOut_->count()) + " s"
+                                       : "jackd is running";
         if (reaped_)
             how = WIFEXITED(status_)     ? "jackd exited with " + std::to_string(WEXITSTATUS(status_))
                   : WIFSIGNALED(status_) ? "jackd was killed by signal " + std::to_string(WTERMSIG(status_))
@@ -141,6 +155,7 @@ private:
     pid_t pid_ = -1;
     std::atomic<bool> reaped_{false};
     int status_ = 0;
+    std::optional<std::chrono::seconds> waitedOut_;
 };
 
 } // namespace Platform::Audio::Test
