@@ -15,6 +15,7 @@
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -23,6 +24,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -122,17 +124,37 @@ int run(QCoreApplication &application, bool connecting, bool streamed)
             answers.push_back(transport->perform(request));
     }
 
-    // Until every request is on its way.
+    // Until every request is on its way. A made connection is an event: the server's socket turns
+    // readable, and the connection is taken off its queue then. A dropped SYN is none (the kernel
+    // keeps it to itself), so while connecting the table of connections is read: soon after the
+    // requests start, then less often, up to ten times a second.
     const int wanted = int(transports.size());
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &application, [&] {
-        if ((connecting ? connectingTo(server.port) : server.connections()) >= wanted)
+    int seen = 0;
+    const auto count = [&] {
+        seen = connecting ? connectingTo(server.port) : server.connections();
+        if (seen >= wanted)
             application.quit();
-    });
-    look.start(2);
+    };
+    QSocketNotifier made(server.socket, QSocketNotifier::Read);
+    QTimer look;
+    int pause = 1; // ms
+    if (connecting) {
+        made.setEnabled(false);
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, &application, [&] {
+            count();
+            pause = std::min(pause * 2, 100);
+            look.start(pause);
+        });
+        look.start(pause);
+    } else {
+        QObject::connect(&made, &QSocketNotifier::activated, &application, count);
+    }
+    QTimer::singleShot(0, &application, count);
     // Only against a hang: requests go out within moments on any machine.
     QTimer::singleShot(120'000, &application, [&] {
-        std::fprintf(stderr, "the requests never went out\n");
+        std::fprintf(stderr, "the requests never went out: %d of %d %s after 120 s\n", seen, wanted,
+                     connecting ? "were being connected" : "had connected");
         application.exit(3);
     });
     return application.exec();
