@@ -22,8 +22,9 @@ inline QApplication& studioTestApp() {
     // the appearance must not see another process's value.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
-    static QApplication* app = new QApplication(argc, argv);
+    // Ends with the program, after the statics the tests made since (those go first).
+    static QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     OxbaneStudio::Fonts::registerBundled();
-    return *app;
+    return app;
 }

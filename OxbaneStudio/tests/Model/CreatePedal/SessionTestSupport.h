@@ -33,8 +33,8 @@ inline QCoreApplication& captureTestApp()
     static int argc = 1;
     static char name[] = "capture-session-tests";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    return *app;
+    static QCoreApplication app(argc, argv); // ends with the program
+    return app;
 }
 
 // Runs a task to its end on the event loop and passes its failure on.

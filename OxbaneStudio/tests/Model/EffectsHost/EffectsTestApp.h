@@ -25,8 +25,8 @@ inline QCoreApplication& effectsTestApp() {
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
-    static auto* made = new QCoreApplication(argc, argv);
-    return *made;
+    static QCoreApplication made(argc, argv); // ends with the program
+    return made;
 }
 
 inline std::filesystem::path effectsScratch(const std::string& name) {

@@ -15,12 +15,9 @@ struct Application {
     int argc = 1;
     char name[16] = "zorlo-test";
     char *argv[2] = {name, nullptr};
-    QCoreApplication *app;
-    Application()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        app = new QCoreApplication(argc, argv);
-    }
+    bool testMode = (QStandardPaths::setTestModeEnabled(true), true);
+    // Ends with the program, after what the tests made since it began (those statics go first).
+    QCoreApplication app{argc, argv};
 };
 const Application application;
 
