@@ -189,7 +189,8 @@ QWidget* VornChatView::makeFindBar()
     findField_->setFrame(false);
     findField_->setFont(Fonts::system(12.5));
     findField_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    findField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // Like everything in the find bar, muted; the hint fainter still.
+    chromeField(findField_, Chrome::muted, Chrome::faint);
     row->addWidget(findField_, 1);
     // Digits of one width, so the count does not shift the buttons beside it as it steps.
     count_ = new ChromeLabel(QString(), VornDocKit::VornDocFonts::tabularDigits(Typo::meta()), Chrome::muted, bar);

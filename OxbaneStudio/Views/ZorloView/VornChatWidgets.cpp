@@ -16,6 +16,56 @@
 
 namespace OxbaneStudio {
 
+namespace {
+
+class ChromeFieldInk : public QObject {
+public:
+    ChromeFieldInk(QWidget* field, ChromeColor text, ChromeColor placeholder)
+        : QObject(field), field_(field), text_(std::move(text)), placeholder_(std::move(placeholder))
+    {
+        field->installEventFilter(this);
+        connect(&Platform::ViewKit::ColorScheme::shared(), &Platform::ViewKit::ColorScheme::changed, this, &ChromeFieldInk::apply);
+        apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == field_
+            && (event->type() == Platform::ViewKit::Environment::changeEventType() || event->type() == QEvent::Show
+                || event->type() == QEvent::ParentChange))
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QColor text = text_.resolve(field_);
+        const QColor placeholder = placeholder_.resolve(field_);
+        QPalette palette = field_->palette();
+        if (palette.color(QPalette::Text) == text && palette.color(QPalette::PlaceholderText) == placeholder
+            && palette.color(QPalette::Base) == QColor(Qt::transparent))
+            return;
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Text, text);
+            palette.setColor(group, QPalette::PlaceholderText, placeholder);
+        }
+        palette.setColor(QPalette::Base, Qt::transparent);
+        field_->setPalette(palette);
+    }
+
+    QWidget* field_;
+    ChromeColor text_;
+    ChromeColor placeholder_;
+};
+
+} // namespace
+
+void chromeField(QWidget* field, ChromeColor text, ChromeColor placeholder)
+{
+    new ChromeFieldInk(field, std::move(text), std::move(placeholder));
+}
+
 ChromeRule::ChromeRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 void ChromeRule::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Chrome::border.resolve(this)); }

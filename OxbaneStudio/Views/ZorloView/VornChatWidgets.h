@@ -18,6 +18,12 @@ using Chrome = VornDocKit::VornTheme::MacChrome;
 // Gives `widget` an object name and the same accessible name tests and screen readers look for.
 void identify(QWidget* widget, const QString& identifier);
 
+// Makes a text field (a line or a text editor) one of the assistant's: no ground of its own, so the box
+// it lies in shows through, and its typed text and its placeholder in these chrome colours, kept in
+// step with the scheme and the environment. Through the field's palette and never a style sheet: a
+// style sheet freezes the palette the field had when it was made, before it stood in a themed window.
+void chromeField(QWidget* field, ChromeColor text, ChromeColor placeholder);
+
 // A 1-point line across the assistant's panes in the chrome's border colour.
 class ChromeRule : public QWidget {
 public:

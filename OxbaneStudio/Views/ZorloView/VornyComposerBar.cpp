@@ -178,7 +178,8 @@ VornyComposerField::VornyComposerField(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // The hint is the placeholder label laid over the field.
+    chromeField(this, Chrome::text, Chrome::muted);
     document()->setDocumentMargin(2);
     connect(this, &QPlainTextEdit::textChanged, this, &VornyComposerField::fit);
     fit();

@@ -87,7 +87,7 @@ VornyPanel::VornyPanel(VornChatStore& store, QWidget* parent)
     filter_->setPlaceholderText(QStringLiteral("Filter chats"));
     filter_->setFrame(false);
     filter_->setFont(Fonts::system(12));
-    filter_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    chromeField(filter_, Chrome::text, Chrome::muted);
     filter_->setText(store_.listFilter());
     filterRow->addWidget(filter_, 1);
     ChipButton::Look clearLook;

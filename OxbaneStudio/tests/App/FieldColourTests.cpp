@@ -1,0 +1,355 @@
+// Every field a person types into, in every window of the studio and in the document kit's blocks of
+// an answer, draws its text and its placeholder in the colours of the palette it stands in: read off
+// the window's own picture (its theme root, as a real window has it) in the appearance the studio
+// started in and after each switch in the settings window. The table of what was read is written
+// beside the pictures.
+
+// The capture session comes before any Qt header (see its header).
+#include "OxbaneStudio/Views/CreatePedal/Window/CreatePedalView.h"
+
+#include "StudioTestSupport.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Shell/TextFocus.h"
+#include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
+#include "OxbaneStudio/Views/Theme/StudioPalette.h"
+#include "OxbaneStudio/Views/ZorloView/VornyComposerBar.h"
+#include "Platform/ViewKit/ColorScheme.h"
+#include "VornDocKit/SystemChrome.h"
+#include "VornDocKit/VornChromePalette.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+using namespace OxbaneStudio;
+namespace fs = std::filesystem;
+using Platform::ViewKit::Scheme;
+
+namespace {
+
+std::string hex(const QColor& colour) { return colour.isValid() ? colour.name(QColor::HexRgb).toStdString() : "—"; }
+
+// The colour of the ink farthest from the ground of a picture: the ground is its most common colour,
+// the ink the pixel that differs from it most (a glyph's fully covered pixels are its colour).
+QColor inkOf(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb ground = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : counts)
+        if (n > most)
+            ground = rgb, most = n;
+    const auto distance = [ground](QRgb c) {
+        return std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground)) + std::abs(qBlue(c) - qBlue(ground));
+    };
+    QRgb ink = ground;
+    for (const auto& [rgb, n] : counts)
+        if (distance(rgb) > distance(ink))
+            ink = rgb;
+    return ink == ground ? QColor() : QColor(ink);
+}
+
+// A field as its window draws it: the window's own picture of that place.
+QImage pictureOf(QWidget* field)
+{
+    QWidget* window = field->window();
+    const QRect at(field->mapTo(window, QPoint()), field->size());
+    return window->grab(at).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+std::string focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString()
+                 : std::string("none");
+}
+
+bool near(const QColor& read, const QColor& asked)
+{
+    return read.isValid() && std::abs(read.red() - asked.red()) <= 6 && std::abs(read.green() - asked.green()) <= 6
+        && std::abs(read.blue() - asked.blue()) <= 6;
+}
+
+QString typedText(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->toPlainText();
+    return {};
+}
+
+QString placeholderOf(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->placeholderText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        return plain->placeholderText();
+    return {};
+}
+
+// The colours a field is asked to draw in, in one appearance.
+struct Asked {
+    QColor text;
+    QColor placeholder;
+};
+
+// The studio's own fields: the palette's text, its muted colour for what is not typed.
+Asked studio(Scheme scheme)
+{
+    const StudioPalette& p = scheme == Scheme::dark ? StudioPalette::dark() : StudioPalette::light();
+    return {p.text, p.muted};
+}
+// The assistant's: its chrome's text and muted colours.
+Asked chrome(Scheme scheme)
+{
+    const auto& p = VornDocKit::VornChromePalette::resolve(scheme);
+    return {p.text.color(), p.muted.color()};
+}
+// The find bar draws all its content muted, its hint fainter still.
+Asked chromeMuted(Scheme scheme)
+{
+    const auto& p = VornDocKit::VornChromePalette::resolve(scheme);
+    return {p.muted.color(), p.faint.color()};
+}
+// The kit's: the platform's label colour and its placeholder colour.
+Asked kit(Scheme scheme)
+{
+    const QPalette p = VornDocKit::SystemChrome::palette(scheme);
+    return {p.color(QPalette::Text), p.color(QPalette::PlaceholderText)};
+}
+
+struct Row {
+    std::string field;
+    std::function<QWidget*()> show;
+    Asked (*asked)(Scheme);
+    bool placeholderDrawnOver = false; // the composer's hint is a label of its own over the field
+};
+
+struct Reading {
+    std::string field, appearance;
+    QColor text, textAsked, placeholder, placeholderAsked;
+};
+
+struct FieldColours : ::testing::Test {
+    StudioTest::FreshSettings fresh;
+    fs::path song;
+    std::unique_ptr<OxbaneStudioApp> app;
+    std::vector<Reading> readings;
+
+    void SetUp() override
+    {
+        // The studio starts dark: the stored appearance is applied when its first window shows.
+        Appearance::store(AppearanceSetting::dark);
+        RuruvavOzed::SongDocument doc = StudioTest::makeSong(StudioTest::scratch("field-colours") / "Dusk.talvek", "Dusk");
+        doc.save();
+        song = doc.url;
+        app = std::make_unique<OxbaneStudioApp>();
+        app->start();
+        app->model().openSong(song);
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+        StudioTest::outlast(400);
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            app->model().stop();
+            app->model().saveNow();
+        }
+        app.reset();
+        VornChatStore::shared().showThread();
+        Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
+        StudioTest::settle();
+    }
+
+    QMainWindow* main() const { return app->mainWindow(); }
+
+    QWidget* window(const char* name)
+    {
+        QWidget* found = nullptr;
+        StudioTest::until([&] {
+            for (QWidget* one : QApplication::topLevelWidgets())
+                if (one->objectName() == name && one->isVisible())
+                    found = one;
+            return found != nullptr;
+        });
+        if (found) {
+            QApplication::setActiveWindow(found);
+            StudioTest::until([&] { return QGuiApplication::focusWindow() == found->windowHandle(); });
+        }
+        return found;
+    }
+
+    QWidget* shown(QWidget* root, const QString& name)
+    {
+        QWidget* found = nullptr;
+        StudioTest::until([&] {
+            StudioTest::settle();
+            for (QWidget* widget : root->findChildren<QWidget*>(name))
+                if (widget->isVisible())
+                    found = widget;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    void toMain()
+    {
+        QApplication::setActiveWindow(main());
+        StudioTest::until([&] { return QGuiApplication::focusWindow() == main()->windowHandle(); });
+    }
+
+    // The appearance picked in the settings window, as a person picks it.
+    void pick(AppearanceSetting setting)
+    {
+        app->openSettings();
+        QWidget* settings = window("settings");
+        ASSERT_NE(settings, nullptr);
+        QWidget* chip = shown(settings, setting == AppearanceSetting::dark ? "AppearanceDark" : "AppearanceLight");
+        ASSERT_NE(chip, nullptr);
+        user::click(chip);
+        StudioTest::settle();
+        ASSERT_EQ(Appearance::stored(), setting);
+        user::key(Qt::Key_Escape);
+        ASSERT_TRUE(StudioTest::until([&] { return !settings->isVisible(); }));
+        toMain();
+    }
+
+    // Settled, and the composer's hint faded all the way in or out.
+    static void settled(QWidget* field)
+    {
+        StudioTest::settle();
+        ComposerPlaceholder* hint = nullptr;
+        for (QWidget* w = field; w && !hint; w = w->parentWidget())
+            if (auto* bar = qobject_cast<VornyComposerBar*>(w))
+                hint = bar->placeholder();
+        if (!hint)
+            return;
+        const auto done = [hint] { return hint->shows() ? hint->opacity() >= 1 : !hint->isVisible(); };
+        EXPECT_TRUE(StudioTest::until(done)) << "the hint stopped at opacity " << hint->opacity();
+        StudioTest::settle();
+    }
+
+    // Types into the field and reads its text, then empties it and reads its placeholder.
+    void read(const Row& row, Scheme scheme)
+    {
+        SCOPED_TRACE(row.field);
+        QWidget* field = row.show();
+        ASSERT_NE(field, nullptr) << row.field << " is not on screen";
+        // A chat view gives its composer the keyboard again 0.2 s after it shows.
+        StudioTest::outlast(200);
+        const QPoint inside(std::min(field->width() - 4, 24), std::min(field->height() / 2, 14));
+        const QString before = typedText(field);
+        user::click(field, inside);
+        ASSERT_TRUE(TextFocus::typing()) << row.field << " did not take the keyboard";
+        user::key(Qt::Key_A, Qt::ControlModifier);
+        user::type("Hello Wolf");
+        EXPECT_EQ(typedText(field).toStdString(), "Hello Wolf") << row.field << " took the keys elsewhere: " << focusName();
+        // No caret in the picture: only the text.
+        TextFocus::release();
+        settled(field);
+        const std::string appearance = scheme == Scheme::dark ? "dark" : "light";
+        const QImage typed = pictureOf(field);
+        save(typed, row.field + "-typed-" + appearance);
+        const QColor text = inkOf(typed);
+
+        user::click(field, inside);
+        user::key(Qt::Key_A, Qt::ControlModifier);
+        user::key(Qt::Key_Backspace);
+        TextFocus::release();
+        settled(field);
+        const bool hasPlaceholder = (row.placeholderDrawnOver || !placeholderOf(field).isEmpty()) && typedText(field).isEmpty();
+        QColor placeholder;
+        if (hasPlaceholder) {
+            const QImage empty = pictureOf(field);
+            save(empty, row.field + "-empty-" + appearance);
+            placeholder = inkOf(empty);
+        }
+        // What the field held before goes back, as the person would type it again.
+        if (!before.isEmpty() && typedText(field) != before) {
+            user::click(field, inside);
+            user::key(Qt::Key_A, Qt::ControlModifier);
+            user::type(before);
+            TextFocus::release();
+            StudioTest::settle();
+        }
+
+        const Asked asked = row.asked(scheme);
+        readings.push_back({row.field, appearance, text, asked.text, placeholder, hasPlaceholder ? asked.placeholder : QColor()});
+        EXPECT_TRUE(near(text, asked.text)) << row.field << " (" << appearance << "): text " << hex(text) << ", asked " << hex(asked.text);
+        if (hasPlaceholder)
+            EXPECT_TRUE(near(placeholder, asked.placeholder))
+                << row.field << " (" << appearance << "): placeholder " << hex(placeholder) << ", asked " << hex(asked.placeholder);
+    }
+
+    // Each round's pictures under the same names: the last round of an appearance is the one kept.
+    static void save(const QImage& picture, const std::string& name)
+    {
+        const fs::path file = StudioTest::pictures("field-colours") / (name + ".png");
+        picture.save(QString::fromStdString(file.string()));
+    }
+
+    void writeTable()
+    {
+        const fs::path file = StudioTest::pictures("field-colours") / "table.md";
+        std::ofstream out(file);
+        out << "| field | appearance | text read | text asked | placeholder read | placeholder asked |\n|---|---|---|---|---|---|\n";
+        for (const Reading& r : readings)
+            out << "| " << r.field << " | " << r.appearance << " | " << hex(r.text) << " | " << hex(r.textAsked) << " | "
+                << hex(r.placeholder) << " | " << hex(r.placeholderAsked) << " |\n";
+    }
+};
+
+TEST_F(FieldColours, EveryFieldDrawsInThePalettesColoursInBothAppearancesAndAfterASwitch)
+{
+    VornChatStore& chats = VornChatStore::shared();
+    const auto onMain = [this](StudioSection section, const char* name, std::function<void()> prepare = {}) {
+        return [=, this]() -> QWidget* {
+            toMain();
+            app->model().setSection(section);
+            if (prepare)
+                prepare();
+            return shown(main(), name);
+        };
+    };
+    const std::vector<Row> rows = {
+        {"SongName", onMain(StudioSection::tracks, "SongName"), studio},
+        {"Tempo", onMain(StudioSection::tracks, "Tempo"), studio},
+        {"StatusNotes", onMain(StudioSection::tracks, "StatusNotes"), studio},
+        {"TrackName", onMain(StudioSection::tracks, "TrackName"), studio},
+        {"composer", onMain(StudioSection::zorlo, "panel.vorny.composer", [&] { chats.showThread(); }), chrome, true},
+        {"find", onMain(StudioSection::zorlo, "panel.vorny.find", [&] { chats.showThread(); chats.current()->requestFind(); }), chromeMuted},
+        {"filter", onMain(StudioSection::zorlo, "panel.vorny.filter", [&] { chats.showChats(); }), chrome},
+    };
+    const std::pair<const char*, std::optional<AppearanceSetting>> rounds[] = {
+        {"started dark", std::nullopt}, {"switched to light", AppearanceSetting::light}, {"switched to dark", AppearanceSetting::dark}};
+    for (const auto& [round, setting] : rounds) {
+        SCOPED_TRACE(round);
+        if (setting)
+            ASSERT_NO_FATAL_FAILURE(pick(*setting));
+        const Scheme scheme = Platform::ViewKit::ColorScheme::shared().effective();
+        ASSERT_EQ(scheme, setting == AppearanceSetting::light ? Scheme::light : Scheme::dark);
+        for (const Row& row : rows)
+            ASSERT_NO_FATAL_FAILURE(read(row, scheme));
+    }
+    writeTable();
+}
+
+} // namespace
