@@ -97,6 +97,7 @@ void OxbaneStudioApp::buildMenus(QMenuBar* bar)
 
     QMenu* edit = bar->addMenu("&Edit");
     attach(edit, &StudioCommands::editMenu);
+    addFind(edit);
     edit->addSeparator();
     QAction* settings = edit->addAction("Settings…");
     settings->setShortcut(QKeySequence("Ctrl+,"));
@@ -104,6 +105,35 @@ void OxbaneStudioApp::buildMenus(QMenuBar* bar)
 
     QMenu* help = bar->addMenu("&Help");
     connect(help->addAction("About Oxbane Studio"), &QAction::triggered, this, &OxbaneStudioApp::openAbout);
+}
+
+void OxbaneStudioApp::addFind(QMenu* edit)
+{
+    // The desktop's key for finding: on the assistant's screen it opens the open chat's find bar.
+    // The item is there only while that screen shows a chat; its key works only then, so Ctrl+F
+    // elsewhere stays free.
+    VornChatStore& chats = VornChatStore::shared();
+    QAction* separator = edit->addSeparator();
+    QAction* find = edit->addAction("Find…");
+    find->setObjectName("FindInChat");
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this, &chats] {
+        if (model_->shownSection() == StudioSection::zorlo && chats.leftFace() == VornChatStore::LeftFace::thread)
+            chats.current()->requestFind();
+    });
+    auto refresh = [this, &chats, find, separator] {
+        const bool shown = model_->shownSection() == StudioSection::zorlo && chats.leftFace() == VornChatStore::LeftFace::thread;
+        find->setVisible(shown);
+        find->setEnabled(shown);
+        separator->setVisible(shown);
+    };
+    refresh();
+    connect(model_, &AppModel::changed, find, refresh);
+    connect(&chats, &VornChatStore::changed, find, [refresh](VornChatStore::Field field) {
+        if (field == VornChatStore::Field::leftFace || field == VornChatStore::Field::current)
+            refresh();
+    });
 }
 
 void OxbaneStudioApp::openAbout() { StudioWindows::bringForward(about_, [this] { return StudioWindows::makeAbout(*this); }); }

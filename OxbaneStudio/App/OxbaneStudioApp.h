@@ -9,6 +9,7 @@
 #include <memory>
 
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -36,6 +37,7 @@ public:
 
 private:
     void buildMenus(QMenuBar* bar);
+    void addFind(QMenu* edit);
     void connectWindow();
 
     AppModel* model_ = nullptr;
