@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace PedalKitViews {
@@ -318,6 +319,14 @@ public:
 
     QObject* cameraFor(const Node* node) const { return cameras_.value(node); }
 
+    // The room's light has been given (or found missing): from the next frame on the view is lit.
+    void lightCame() {
+        lightGiven = true;
+        if (onLight) onLight();
+    }
+    bool lightGiven = false;
+    std::function<void()> onLight;
+
     QColor ambient = Qt::black; // what the room and the ambient lights add to every surface
     Catchers catchers = Catchers::hidden;
     bool pickable = false; // a live view hit-tests its models
@@ -402,6 +411,7 @@ View3D {
         const std::optional<double> exposed = blooms ? std::optional(scene.environmentIntensity) : std::nullopt;
         const double exposure = blooms ? 1 : scene.environmentIntensity;
         const auto light = [lit, environment, exposure](const QUrl& file) {
+            lit->lightCame();
             if (file.isEmpty()) return;
             QObject* probe = lit->make("Texture");
             Builder::set(probe, "source", file);
@@ -451,11 +461,21 @@ struct LiveScene::Parts {
     std::unique_ptr<Builder> builder;
     std::unique_ptr<QQuickItem> view;
     std::unique_ptr<QObject> picker;
+    bool needsLight = false;
+    std::function<void()> whenLit;
 };
 
 LiveScene::LiveScene(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) : parts_(std::make_unique<Parts>()) {
     parts_->root = scene.root;
     parts_->view = buildView(engine, scene, camera, Catchers::hidden, &parts_->builder);
+    if (parts_->builder) {
+        // A room's light comes a moment after the view is made, the first time in the process.
+        parts_->needsLight = bool(scene.environment);
+        Parts* parts = parts_.get();
+        parts_->builder->onLight = [parts] {
+            if (parts->whenLit) parts->whenLit();
+        };
+    }
     // View3D's pick answers a gadget whose type has no public header; a script function hands back
     // the model it hit as a plain object.
     QQmlComponent component(&engine);
@@ -470,6 +490,10 @@ LiveScene::~LiveScene() {
 }
 
 QQuickItem* LiveScene::item() const { return parts_->view.get(); }
+
+bool LiveScene::isLit() const { return !parts_->needsLight || (parts_->builder && parts_->builder->lightGiven); }
+
+void LiveScene::whenLit(std::function<void()> lit) { parts_->whenLit = std::move(lit); }
 
 void LiveScene::sync() {
     if (!parts_->builder) return;

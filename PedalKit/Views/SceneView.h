@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -33,6 +34,11 @@ public:
     LiveScene& operator=(const LiveScene&) = delete;
 
     QQuickItem* item() const; // null when the view could not be made
+    // Whether the view draws its scene in the room's light: a room's light is prefiltered off the
+    // event loop the first time in the process, and until it is given the scene would draw unlit.
+    bool isLit() const;
+    // Called once the room's light is given to a view that was made before it was ready.
+    void whenLit(std::function<void()> lit);
     void sync();
     // What the view shows where the scene draws nothing, in place of the scene's own background:
     // a live view over a window takes the window's ground, and follows it when it changes.

@@ -6,7 +6,9 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalFaces.h"
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "PedalKit/Views/SceneView.h"
+#include "Platform/ViewKit/Environment.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -38,6 +40,18 @@ void BoardSceneView::prepareWindow(QWidget& window) {
     surface->hide();
 }
 
+void BoardSceneView::place(QQuickWidget& host, PedalKitViews::LiveScene& live, QSizeF size) {
+    QQuickItem* item = live.item();
+    if (!item) return;
+    item->setParentItem(host.quickWindow()->contentItem());
+    item->setSize(size);
+    item->setVisible(live.isLit());
+    QPointer<QQuickItem> shown(item);
+    live.whenLit([shown] {
+        if (shown) shown->setVisible(true);
+    });
+}
+
 PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
     static std::map<RoomTheme, std::unique_ptr<PedalBoardScene>> stages;
     std::unique_ptr<PedalBoardScene>& made = stages[theme];
@@ -49,12 +63,12 @@ BoardSceneView::BoardSceneView(QWidget* parent) : QQuickWidget(&engine(), parent
     setObjectName(QStringLiteral("BoardScene"));
     installBoardAccessibility();
     setResizeMode(QQuickWidget::SizeViewToRootObject);
-    setClearColor(Qt::transparent);
     setMouseTracking(true);
     setAcceptDrops(true);
     QSurfaceFormat format = this->format();
     format.setSamples(4);
     setFormat(format);
+    followGround();
 }
 
 BoardSceneView::~BoardSceneView() = default;
@@ -102,16 +116,28 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
         live_ = std::make_unique<PedalKitViews::LiveScene>(engine(), stage_->scene, stage_->camera());
         builtFor_ = stage_;
         builtSlots_ = stage_->slotList();
-        if (QQuickItem* item = live_->item()) {
-            item->setParentItem(quickWindow()->contentItem());
-            item->setSize(QSizeF(size()));
-        }
+        place(*this, *live_, QSizeF(size()));
     } else if (moved) {
         live_->sync();
     }
 }
 
 double BoardSceneView::boardLeft() const { return -stage_->viewLeft() * BoardColumns::pointsPerCm; }
+
+void BoardSceneView::showEvent(QShowEvent* event) {
+    QQuickWidget::showEvent(event);
+    // The quick window's colour does not keep what it was given before the widget first showed.
+    followGround();
+    firstFrame(*this);
+}
+
+void BoardSceneView::firstFrame(QQuickWidget& host) {
+    // Until its first drawing a quick widget's place in the window is blank (white); its first
+    // drawing waits for the event loop, and one of the lit scene takes seconds on a software
+    // rasteriser. A drawing made now, before the window is next shown, fills the place with the
+    // ground (the scene stays hidden until it is lit) from the first frame the window shows.
+    if (host.quickWindow() && !host.size().isEmpty()) host.grabFramebuffer();
+}
 
 void BoardSceneView::resizeEvent(QResizeEvent* event) {
     QQuickWidget::resizeEvent(event);
@@ -211,7 +237,14 @@ void BoardSceneView::hover(QPointF at) {
     say(QString::fromStdString(column.pedal.name));
 }
 
+void BoardSceneView::followGround() {
+    // The quick widget's picture lies in the window as it is drawn, not blended over the page: where
+    // the room is not drawn yet it shows the board's own ground, in the appearance shown now.
+    setClearColor(studioPalette(this).surfaceAlt);
+}
+
 bool BoardSceneView::event(QEvent* event) {
+    if (event->type() == Platform::ViewKit::Environment::changeEventType()) followGround();
     // The quick widget takes leaving for its window and never calls leaveEvent.
     if (event->type() == QEvent::Leave && !turning_) say(QString());
     return QQuickWidget::event(event);

@@ -45,6 +45,11 @@ public:
     // GL from its first show, so the first 3D view never makes Qt re-create its native window
     // (a flash, and a new window id for whoever holds the old one). Nothing where 3D cannot draw.
     static void prepareWindow(QWidget& window);
+    // Puts a live scene's view into a quick widget at `size`. Until the scene is lit the widget
+    // draws only its clear colour, the page's ground: never a scene without its room's light.
+    static void place(QQuickWidget& host, PedalKitViews::LiveScene& live, QSizeF size);
+    // Draws a quick widget just shown once, at once: see the definition.
+    static void firstFrame(QQuickWidget& host);
     // The scene of a room theme, made on first use and shared by every board view for good.
     static PedalKit::PedalBoardScene& stage(PedalKit::RoomTheme theme);
 
@@ -71,6 +76,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -79,6 +85,7 @@ private:
     void press(const Hit& hit, double y);
     void openPage(const BoardColumn& column);
     void hover(QPointF at);
+    void followGround();
     void say(const QString& text) { if (say_) say_(text); }
     std::optional<int> knobOf(const Hit& hit) const;
 

@@ -61,10 +61,10 @@ float valueAt(const UnitParameter& knob, double x) { return knob.minimum + (knob
 PedalHeroView::PedalHeroView(QWidget* parent) : QQuickWidget(&BoardSceneView::engine(), parent), spinning_(new QTimer(this)) {
     setObjectName(QStringLiteral("PedalHero"));
     setResizeMode(QQuickWidget::SizeViewToRootObject);
-    setClearColor(Qt::transparent);
     QSurfaceFormat format = this->format();
     format.setSamples(4);
     setFormat(format);
+    followGround();
     spinning_->setInterval(16);
     connect(spinning_, &QTimer::timeout, this, &PedalHeroView::tick);
 }
@@ -171,10 +171,7 @@ void PedalHeroView::show(const PedalKit::PedalLook& look, const QString& key, st
     if (!live_ && !isVisible()) return;
     if (!live_) {
         live_ = std::make_unique<PedalKitViews::LiveScene>(BoardSceneView::engine(), stage_->scene, stage_->hero());
-        if (QQuickItem* item = live_->item()) {
-            item->setParentItem(quickWindow()->contentItem());
-            item->setSize(QSizeF(area.size()));
-        }
+        BoardSceneView::place(*this, *live_, QSizeF(area.size()));
         followGround();
     } else {
         live_->sync();
@@ -220,6 +217,7 @@ bool PedalHeroView::event(QEvent* event) {
 void PedalHeroView::showEvent(QShowEvent* event) {
     QQuickWidget::showEvent(event);
     if (!live_) refresh();
+    BoardSceneView::firstFrame(*this);
 }
 
 void PedalHeroView::resizeEvent(QResizeEvent* event) {
