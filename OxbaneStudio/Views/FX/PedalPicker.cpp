@@ -118,6 +118,7 @@ PedalPicker::PedalPicker(EffectsRack& rack, std::vector<ShopPedal> catalog, QWid
     auto* headers = new QWidget;
     Platform::ViewKit::hstack(6, {header_, catalogHeader_}, headers);
     search_ = new QLineEdit;
+    search_->setObjectName(QStringLiteral("PedalSearch"));
     studioField(search_, 12);
     search_->setFixedWidth(220);
     search_->setPlaceholderText(QStringLiteral("Search by name or kind"));

@@ -18,6 +18,7 @@
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 #include "OxbaneStudio/Views/ZorloView/VornyComposerBar.h"
 #include "Platform/ViewKit/ColorScheme.h"
+#include "VornDocKit/Catalog/VornBlockCatalog.h"
 #include "VornDocKit/SystemChrome.h"
 #include "VornDocKit/VornChromePalette.h"
 
@@ -25,12 +26,14 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace OxbaneStudio;
 namespace fs = std::filesystem;
@@ -39,6 +42,29 @@ using Platform::ViewKit::Scheme;
 namespace {
 
 std::string hex(const QColor& colour) { return colour.isValid() ? colour.name(QColor::HexRgb).toStdString() : "—"; }
+
+// The most common colour of a picture.
+QColor groundOf(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb ground = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : counts)
+        if (n > most)
+            ground = rgb, most = n;
+    return QColor(ground);
+}
+
+// A colour with some see-through as it shows over the ground it is drawn on.
+QColor over(const QColor& colour, const QColor& ground)
+{
+    const double a = colour.alphaF();
+    return QColor::fromRgbF(float(colour.redF() * a + ground.redF() * (1 - a)), float(colour.greenF() * a + ground.greenF() * (1 - a)),
+                            float(colour.blueF() * a + ground.blueF() * (1 - a)));
+}
 
 // The colour of the ink farthest from the ground of a picture: the ground is its most common colour,
 // the ink the pixel that differs from it most (a glyph's fully covered pixels are its colour).
@@ -93,6 +119,15 @@ QString typedText(QWidget* field)
     return {};
 }
 
+bool isEditable(QWidget* widget)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
 QString placeholderOf(QWidget* field)
 {
     if (auto* line = qobject_cast<QLineEdit*>(field))
@@ -126,9 +161,13 @@ Asked chromeMuted(Scheme scheme)
     const auto& p = VornDocKit::VornChromePalette::resolve(scheme);
     return {p.muted.color(), p.faint.color()};
 }
-// The kit's: the platform's label colour and its placeholder colour.
+// The kit's: the platform's label and placeholder colours. The studio's desktop palette is light, so
+// a light document takes the colours of the palette it stands in, the studio's; a dark one the kit's
+// own dark palette.
 Asked kit(Scheme scheme)
 {
+    if (scheme == Scheme::light)
+        return studio(scheme);
     const QPalette p = VornDocKit::SystemChrome::palette(scheme);
     return {p.color(QPalette::Text), p.color(QPalette::PlaceholderText)};
 }
@@ -150,6 +189,7 @@ struct FieldColours : ::testing::Test {
     fs::path song;
     std::unique_ptr<OxbaneStudioApp> app;
     std::vector<Reading> readings;
+    std::set<std::string> onShow;
 
     void SetUp() override
     {
@@ -255,6 +295,11 @@ struct FieldColours : ::testing::Test {
         ASSERT_NE(field, nullptr) << row.field << " is not on screen";
         // A chat view gives its composer the keyboard again 0.2 s after it shows.
         StudioTest::outlast(200);
+        // Scrolled into sight first, as a person scrolls to a field further down.
+        for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w))
+                scroll->ensureWidgetVisible(field);
+        StudioTest::settle();
         const QPoint inside(std::min(field->width() - 4, 24), std::min(field->height() / 2, 14));
         const QString before = typedText(field);
         user::click(field, inside);
@@ -276,11 +321,12 @@ struct FieldColours : ::testing::Test {
         TextFocus::release();
         settled(field);
         const bool hasPlaceholder = (row.placeholderDrawnOver || !placeholderOf(field).isEmpty()) && typedText(field).isEmpty();
-        QColor placeholder;
+        QColor placeholder, placeholderGround;
         if (hasPlaceholder) {
             const QImage empty = pictureOf(field);
             save(empty, row.field + "-empty-" + appearance);
             placeholder = inkOf(empty);
+            placeholderGround = groundOf(empty);
         }
         // What the field held before goes back, as the person would type it again.
         if (!before.isEmpty() && typedText(field) != before) {
@@ -291,7 +337,13 @@ struct FieldColours : ::testing::Test {
             StudioTest::settle();
         }
 
-        const Asked asked = row.asked(scheme);
+        // Every field on show beside this one, so none is left out of the table.
+        for (QWidget* other : field->window()->findChildren<QWidget*>())
+            if (other->isVisible() && isEditable(other))
+                onShow.insert(other->objectName().isEmpty() ? std::string(other->metaObject()->className()) : other->objectName().toStdString());
+        Asked asked = row.asked(scheme);
+        if (hasPlaceholder)
+            asked.placeholder = over(asked.placeholder, placeholderGround);
         readings.push_back({row.field, appearance, text, asked.text, placeholder, hasPlaceholder ? asked.placeholder : QColor()});
         EXPECT_TRUE(near(text, asked.text)) << row.field << " (" << appearance << "): text " << hex(text) << ", asked " << hex(asked.text);
         if (hasPlaceholder)
@@ -320,16 +372,23 @@ struct FieldColours : ::testing::Test {
 TEST_F(FieldColours, EveryFieldDrawsInThePalettesColoursInBothAppearancesAndAfterASwitch)
 {
     VornChatStore& chats = VornChatStore::shared();
-    const auto onMain = [this](StudioSection section, const char* name, std::function<void()> prepare = {}) {
+    const auto onMain = [this](StudioSection section, std::string name, std::function<void()> prepare = {}) {
         return [=, this]() -> QWidget* {
             toMain();
             app->model().setSection(section);
             if (prepare)
                 prepare();
-            return shown(main(), name);
+            return shown(main(), QString::fromStdString(name));
         };
     };
-    const std::vector<Row> rows = {
+    const auto inWindow = [this](std::function<void()> open, const char* windowName, std::string name) {
+        return [=, this]() -> QWidget* {
+            open();
+            QWidget* shownWindow = window(windowName);
+            return shownWindow ? shown(shownWindow, QString::fromStdString(name)) : nullptr;
+        };
+    };
+    std::vector<Row> rows = {
         {"SongName", onMain(StudioSection::tracks, "SongName"), studio},
         {"Tempo", onMain(StudioSection::tracks, "Tempo"), studio},
         {"StatusNotes", onMain(StudioSection::tracks, "StatusNotes"), studio},
@@ -337,7 +396,45 @@ TEST_F(FieldColours, EveryFieldDrawsInThePalettesColoursInBothAppearancesAndAfte
         {"composer", onMain(StudioSection::zorlo, "panel.vorny.composer", [&] { chats.showThread(); }), chrome, true},
         {"find", onMain(StudioSection::zorlo, "panel.vorny.find", [&] { chats.showThread(); chats.current()->requestFind(); }), chromeMuted},
         {"filter", onMain(StudioSection::zorlo, "panel.vorny.filter", [&] { chats.showChats(); }), chrome},
+        {"PedalSearch", onMain(StudioSection::effects, "PedalSearch"), studio},
+        {"HostField", inWindow([this] { app->openSettings(); }, "settings", "HostField"), studio},
+        {"KeyField", inWindow([this] { app->openSettings(); }, "settings", "KeyField"), studio},
+        {"ModelServerField", inWindow([this] { app->openSettings(); }, "settings", "ModelServerField"), studio},
+        {"nameField", inWindow([this] { app->openCreatePedal(); }, "create-pedal", "nameField"), studio},
+        {"whoField", inWindow([this] { app->openCreatePedal(); }, "create-pedal", "whoField"), studio},
     };
+    // The kit's fields, as blocks of an answer in the open chat: the gallery's own sample of each kind
+    // that takes typing.
+    QStringList samples;
+    for (const char* kind : {"form", "search", "chat-input-simple", "chip-input", "chat-input", "subscribe", "command-palette"})
+        if (const VornDocKit::VornBlockEntry* entry = VornDocKit::VornBlockCatalog::entry(QString::fromLatin1(kind)))
+            samples << entry->vornUsage;
+    VornChatEntry sample;
+    sample.kind = VornChatEntry::Kind::assistant;
+    sample.text = samples.join(QStringLiteral("\n\n"));
+    const auto kitFields = [this]() {
+        std::vector<QWidget*> fields;
+        if (QWidget* transcript = shown(main(), "panel.vorny.transcript"))
+            for (QWidget* w : transcript->findChildren<QWidget*>())
+                if (w->isVisible() && isEditable(w))
+                    fields.push_back(w);
+        return fields;
+    };
+    toMain();
+    app->model().setSection(StudioSection::zorlo);
+    chats.showThread();
+    chats.current()->setTranscript({sample});
+    StudioTest::settle();
+    ASSERT_TRUE(StudioTest::until([&] { return !kitFields().empty(); })) << "the answer drew no field";
+    for (QWidget* field : kitFields()) {
+        const std::string name = field->objectName().toStdString();
+        rows.push_back({name, onMain(StudioSection::zorlo, name, [&] { chats.showThread(); }), kit});
+    }
+    // The name step's six knob names.
+    for (int knob = 1; knob <= 6; ++knob) {
+        const std::string name = "knobName-" + std::to_string(knob);
+        rows.push_back({name, inWindow([this] { app->openCreatePedal(); }, "create-pedal", name), studio});
+    }
     const std::pair<const char*, std::optional<AppearanceSetting>> rounds[] = {
         {"started dark", std::nullopt}, {"switched to light", AppearanceSetting::light}, {"switched to dark", AppearanceSetting::dark}};
     for (const auto& [round, setting] : rounds) {
@@ -350,6 +447,12 @@ TEST_F(FieldColours, EveryFieldDrawsInThePalettesColoursInBothAppearancesAndAfte
             ASSERT_NO_FATAL_FAILURE(read(row, scheme));
     }
     writeTable();
+    std::set<std::string> read;
+    for (const Row& row : rows)
+        read.insert(row.field == "composer" ? "panel.vorny.composer" : row.field == "find" ? "panel.vorny.find"
+                    : row.field == "filter" ? "panel.vorny.filter" : row.field);
+    for (const std::string& name : onShow)
+        EXPECT_TRUE(read.count(name)) << name << " stood on screen but is not in the table";
 }
 
 } // namespace
