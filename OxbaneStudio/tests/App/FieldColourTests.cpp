@@ -177,6 +177,7 @@ struct Row {
     std::function<QWidget*()> show;
     Asked (*asked)(Scheme);
     bool placeholderDrawnOver = false; // the composer's hint is a label of its own over the field
+    bool pictureWindow = false;        // the whole window pictured with the text typed
 };
 
 struct Reading {
@@ -313,6 +314,8 @@ struct FieldColours : ::testing::Test {
         const std::string appearance = scheme == Scheme::dark ? "dark" : "light";
         const QImage typed = pictureOf(field);
         save(typed, row.field + "-typed-" + appearance);
+        if (row.pictureWindow)
+            save(field->window()->grab().toImage(), row.field + "-window-" + appearance);
         const QColor text = inkOf(typed);
 
         user::click(field, inside);
@@ -393,9 +396,9 @@ TEST_F(FieldColours, EveryFieldDrawsInThePalettesColoursInBothAppearancesAndAfte
         {"Tempo", onMain(StudioSection::tracks, "Tempo"), studio},
         {"StatusNotes", onMain(StudioSection::tracks, "StatusNotes"), studio},
         {"TrackName", onMain(StudioSection::tracks, "TrackName"), studio},
-        {"composer", onMain(StudioSection::zorlo, "panel.vorny.composer", [&] { chats.showThread(); }), chrome, true},
-        {"find", onMain(StudioSection::zorlo, "panel.vorny.find", [&] { chats.showThread(); chats.current()->requestFind(); }), chromeMuted},
-        {"filter", onMain(StudioSection::zorlo, "panel.vorny.filter", [&] { chats.showChats(); }), chrome},
+        {"composer", onMain(StudioSection::zorlo, "panel.vorny.composer", [&] { chats.showThread(); }), chrome, true, true},
+        {"find", onMain(StudioSection::zorlo, "panel.vorny.find", [&] { chats.showThread(); chats.current()->requestFind(); }), chromeMuted, false, true},
+        {"filter", onMain(StudioSection::zorlo, "panel.vorny.filter", [&] { chats.showChats(); }), chrome, false, true},
         {"PedalSearch", onMain(StudioSection::effects, "PedalSearch"), studio},
         {"HostField", inWindow([this] { app->openSettings(); }, "settings", "HostField"), studio},
         {"KeyField", inWindow([this] { app->openSettings(); }, "settings", "KeyField"), studio},
@@ -428,7 +431,7 @@ TEST_F(FieldColours, EveryFieldDrawsInThePalettesColoursInBothAppearancesAndAfte
     ASSERT_TRUE(StudioTest::until([&] { return !kitFields().empty(); })) << "the answer drew no field";
     for (QWidget* field : kitFields()) {
         const std::string name = field->objectName().toStdString();
-        rows.push_back({name, onMain(StudioSection::zorlo, name, [&] { chats.showThread(); }), kit});
+        rows.push_back({name, onMain(StudioSection::zorlo, name, [&] { chats.showThread(); }), kit, false, true});
     }
     // The name step's six knob names.
     for (int knob = 1; knob <= 6; ++knob) {
