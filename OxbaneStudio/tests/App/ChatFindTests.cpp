@@ -44,25 +44,14 @@ struct ChatFind : ::testing::Test {
     {
         RuruvavOzed::SongDocument doc = StudioTest::makeSong(StudioTest::scratch("chat-find") / "Dusk.talvek", "Dusk");
         doc.save();
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        app->model().openSong(doc.url);
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        StudioTest::outlast(400);
+        ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, doc.url));
         chats.showThread();
     }
 
     void TearDown() override
     {
-        if (app) {
-            app->model().stop();
-            app->model().saveNow();
-        }
-        app.reset();
+        StudioTest::closeStudio(app);
         chats.showThread();
-        StudioTest::settle();
     }
 
     QMainWindow* main() const { return app->mainWindow(); }

@@ -70,22 +70,15 @@ QColor over(const QColor& colour, const QColor& ground)
 // the ink the pixel that differs from it most (a glyph's fully covered pixels are its colour).
 QColor inkOf(const QImage& picture)
 {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000u];
-    QRgb ground = 0;
-    int most = -1;
-    for (const auto& [rgb, n] : counts)
-        if (n > most)
-            ground = rgb, most = n;
+    const QRgb ground = groundOf(picture).rgb();
     const auto distance = [ground](QRgb c) {
         return std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground)) + std::abs(qBlue(c) - qBlue(ground));
     };
     QRgb ink = ground;
-    for (const auto& [rgb, n] : counts)
-        if (distance(rgb) > distance(ink))
-            ink = rgb;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (const QRgb c = picture.pixel(x, y) | 0xff000000u; distance(c) > distance(ink))
+                ink = c;
     return ink == ground ? QColor() : QColor(ink);
 }
 
@@ -199,22 +192,12 @@ struct FieldColours : ::testing::Test {
         RuruvavOzed::SongDocument doc = StudioTest::makeSong(StudioTest::scratch("field-colours") / "Dusk.talvek", "Dusk");
         doc.save();
         song = doc.url;
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        app->model().openSong(song);
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        StudioTest::outlast(400);
+        ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
     }
 
     void TearDown() override
     {
-        if (app) {
-            app->model().stop();
-            app->model().saveNow();
-        }
-        app.reset();
+        StudioTest::closeStudio(app);
         VornChatStore::shared().showThread();
         Platform::ViewKit::ColorScheme::shared().force(std::nullopt);
         StudioTest::settle();

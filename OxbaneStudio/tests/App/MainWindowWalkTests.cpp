@@ -81,15 +81,7 @@ struct MainWindowWalk : ::testing::Test {
     void SetUp() override
     {
         song = songWithATake("focus-walk");
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        app->model().openSong(song);
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        // The release of the focus after loading, and the screens built for the song.
-        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
-        StudioTest::outlast(400);
+        ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
     }
 
     void TearDown() override

@@ -1,12 +1,16 @@
 #include "StudioTestSupport.h"
 
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 #include <QWidget>
 #include <QSettings>
 #include <QTimer>
@@ -123,6 +127,29 @@ void grabBothAppearances(QWidget& view, const std::string& folder, const std::st
         OxbaneStudio::setStudioPalette(&v, scheme == Platform::ViewKit::Scheme::dark ? OxbaneStudio::StudioPalette::dark()
                                                                                      : OxbaneStudio::StudioPalette::light());
     });
+}
+
+void startOnSong(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app, const fs::path& song)
+{
+    app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+    app->start();
+    app->model().openSong(song);
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    // The screens built for the song.
+    ASSERT_TRUE(until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+    // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
+    outlast(400);
+}
+
+void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app)
+{
+    if (app) {
+        app->model().stop();
+        app->model().saveNow();
+    }
+    app.reset();
+    settle();
 }
 
 fs::path scratch(const std::string& name)

@@ -17,6 +17,10 @@ class QMenu;
 class QString;
 class QWidget;
 
+namespace OxbaneStudio {
+class OxbaneStudioApp;
+}
+
 namespace StudioTest {
 
 // Turns the event loop a few times and deletes what was left for deletion.
@@ -79,6 +83,13 @@ struct Studio {
     // A controller without timer or monitors whose key window is the main window, nothing typed in.
     explicit Studio(QStringList arguments = {}, std::map<QString, QString> environment = {});
 };
+
+// The application started as a person starts it on the song at `song`: its main window active, the
+// song's screens built, and the launch's release of the keyboard (a 400 ms timer) past, so nothing
+// typed after it is lost. Call inside ASSERT_NO_FATAL_FAILURE.
+void startOnSong(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app, const std::filesystem::path& song);
+// Stops the transport, saves the song, and ends the application, as closing the studio does.
+void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app);
 
 // A song folder with a song of one track written to disk.
 RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");

@@ -65,14 +65,7 @@ struct Typing : ::testing::Test {
         SongDocument doc = StudioTest::makeSong(StudioTest::scratch("typing") / "Dusk.talvek", "Dusk");
         doc.save();
         song = doc.url;
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        app->model().openSong(song);
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        // The launch releases a text field's focus on a 400 ms timer: nothing is typed before it fired.
-        StudioTest::outlast(400);
+        ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
         ASSERT_TRUE(app->model().device.has_value()) << "Space and R would do nothing without an interface";
     }
 

@@ -110,24 +110,10 @@ struct WindowEdges : ::testing::Test {
         doc.song.takes.push_back(Take(1, "T01.wav", 0, std::int64_t(tone.size())));
         doc.save();
         song = doc.url;
-        app = std::make_unique<OxbaneStudioApp>();
-        app->start();
-        app->model().openSong(song);
-        QApplication::setActiveWindow(main());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
-        ASSERT_TRUE(StudioTest::until([&] { return main()->findChild<QLineEdit*>("SongName") != nullptr; }));
-        StudioTest::outlast(400);
+        ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
     }
 
-    void TearDown() override
-    {
-        if (app) {
-            app->model().stop();
-            app->model().saveNow();
-        }
-        app.reset();
-        StudioTest::settle();
-    }
+    void TearDown() override { StudioTest::closeStudio(app); }
 
     QMainWindow* main() const { return app->mainWindow(); }
 

@@ -84,6 +84,21 @@ double apart(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
+// The widget once what the screen shows of it has stopped changing: two pictures alike, taken one
+// turn of 50 ms apart, a second at most.
+QImage settledOnScreen(QWidget* widget)
+{
+    QImage settled = onScreen(widget);
+    for (int turn = 0; turn < 20; ++turn) {
+        StudioTest::outlast(50);
+        const QImage next = onScreen(widget);
+        if (apart(next, settled) < 0.5)
+            break;
+        settled = next;
+    }
+    return settled;
+}
+
 // Pictures of `view` at the times asked, counted from the first turn of the event loop that finds it
 // on show; each is taken at the first turn past its time (a frame that holds the loop makes it later,
 // and the table says so).
@@ -172,15 +187,7 @@ TEST_F(FirstFrames3D, TheBoardAndAPedalPageShowTheirGroundUntilTheirLitFrameInDa
     ASSERT_NE(scene, nullptr);
     const QPointF onThePedal(scene->boardLeft() + 40, scene->height() / 2.0);
     ASSERT_TRUE(StudioTest::waitUntil([&] { return scene->showsBoard(onThePedal); })) << "the board never drew";
-    // Lit and settled: two pictures alike, a second apart at most.
-    QImage settled = onScreen(scene);
-    for (int turn = 0; turn < 20; ++turn) {
-        StudioTest::outlast(50);
-        const QImage next = onScreen(scene);
-        if (apart(next, settled) < 0.5)
-            break;
-        settled = next;
-    }
+    QImage settled = settledOnScreen(scene);
     ASSERT_NO_FATAL_FAILURE(expectGroundThenLit("fx-board-dark", boardFrames, settled, StudioPalette::dark().surfaceAlt));
 
     // The pedal's page, by a double click on the pedal.
@@ -200,13 +207,6 @@ TEST_F(FirstFrames3D, TheBoardAndAPedalPageShowTheirGroundUntilTheirLitFrameInDa
                     return true;
         return false;
     })) << "the hero never drew";
-    settled = onScreen(page);
-    for (int turn = 0; turn < 20; ++turn) {
-        StudioTest::outlast(50);
-        const QImage next = onScreen(page);
-        if (apart(next, settled) < 0.5)
-            break;
-        settled = next;
-    }
+    settled = settledOnScreen(page);
     ASSERT_NO_FATAL_FAILURE(expectGroundThenLit("pedal-page-dark", heroFrames, settled, StudioPalette::dark().background));
 }
