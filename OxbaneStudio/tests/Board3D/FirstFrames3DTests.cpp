@@ -1,6 +1,6 @@
 // The first frames of the studio's 3D views, the first time in the process that each is shown, in
 // dark: the FX board opened by a click on its section and a pedal page opened by a double click on
-// the pedal. What the X server shows of each view at 0, 0.1, 0.3 and 0.9 s is never white and never
+// the pedal; then the board in its light room, first shown after the studio turned light. What the X server shows of each view at 0, 0.1, 0.3 and 0.9 s is never white and never
 // the scene unlit: it is the page's ground until the lit frame stands. Run in a process of its own
 // (the room's light is baked once per process), under Xvfb with Mesa's software GL.
 
@@ -46,14 +46,15 @@ QImage onScreen(QWidget* widget)
         QImage::Format_RGB32);
 }
 
-// The share of a picture's pixels that are white, or all but white.
+// The share of a picture's pixels that are white (the light appearance's grounds are a few steps
+// below it).
 double whiteShare(const QImage& picture)
 {
     qint64 white = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb c = picture.pixel(x, y);
-            white += qRed(c) >= 245 && qGreen(c) >= 245 && qBlue(c) >= 245;
+            white += qRed(c) >= 253 && qGreen(c) >= 253 && qBlue(c) >= 253;
         }
     return double(white) / std::max<qint64>(1, qint64(picture.width()) * picture.height());
 }
@@ -209,4 +210,17 @@ TEST_F(FirstFrames3D, TheBoardAndAPedalPageShowTheirGroundUntilTheirLitFrameInDa
     })) << "the hero never drew";
     settled = settledOnScreen(page);
     ASSERT_NO_FATAL_FAILURE(expectGroundThenLit("pedal-page-dark", heroFrames, settled, StudioPalette::dark().background));
+
+    // The light room, first shown once the studio has turned light: the board in another room.
+    app.rack().setDetails(std::nullopt);
+    app.model().setSection(StudioSection::tracks);
+    Appearance::store(AppearanceSetting::light);
+    StudioTest::settle();
+    user::click(main->findChild<QWidget*>("section-effects"));
+    const std::vector<Frame> lightFrames = framesAt(board, {0, 0.1, 0.3, 0.9});
+    auto* lightScene = static_cast<BoardSceneView*>(board());
+    ASSERT_NE(lightScene, nullptr);
+    const QPointF onTheLightPedal(lightScene->boardLeft() + 40, lightScene->height() / 2.0);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return lightScene->showsBoard(onTheLightPedal); })) << "the light board never drew";
+    ASSERT_NO_FATAL_FAILURE(expectGroundThenLit("fx-board-light", lightFrames, settledOnScreen(lightScene), StudioPalette::light().surfaceAlt));
 }
