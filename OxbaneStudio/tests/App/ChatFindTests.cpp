@@ -28,12 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString()
-                 : std::string("none");
-}
+using StudioTest::focusName;
 
 struct ChatFind : ::testing::Test {
     StudioTest::FreshSettings fresh;

@@ -90,12 +90,7 @@ QImage pictureOf(QWidget* field)
     return window->grab(at).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-std::string focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString()
-                 : std::string("none");
-}
+using StudioTest::focusName;
 
 bool near(const QColor& read, const QColor& asked)
 {

@@ -92,6 +92,14 @@ fs::path pictures(const std::string& name) { return Platform::ViewKit::Testing::
 
 void settle() { Platform::ViewKit::Testing::settleEvents(); }
 
+std::string focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "none";
+    return (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString();
+}
+
 void outlast(int ms)
 {
     bool fired = false;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -95,5 +96,9 @@ void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app);
 RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");
 // Opens such a song, grown to `tracks` tracks ("Track 2", …), on the controller.
 void openSong(OxbaneStudio::AppModel& model, const std::filesystem::path& folder, const std::string& name, int tracks);
+
+// The widget that has the keyboard, by object name (its class where it has none), or "none": what a
+// failure says of where the keys went.
+std::string focusName();
 
 } // namespace StudioTest

@@ -46,13 +46,7 @@ json songFile(const fs::path& song)
     return json::parse(in);
 }
 
-std::string focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return "none";
-    return (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString();
-}
+using StudioTest::focusName;
 
 struct Typing : ::testing::Test {
     StudioTest::FreshSettings fresh;

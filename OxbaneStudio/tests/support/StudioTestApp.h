@@ -22,9 +22,11 @@ inline QApplication& studioTestApp() {
     // the appearance must not see another process's value.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QStringLiteral(OXB_TEST_TMP "/settings/") + QString::number(::getpid()));
-    // Ends with the program, after the statics the tests made since (those go first).
-    static QApplication app(argc, argv);
+    // Left to the end of the process on purpose: a static application would be destroyed among the
+    // exit handlers, after Qt's own thread storage, and its farewell to the bundled faces
+    // (removeAllApplicationFonts) then reads the font cache's freed storage and crashes.
+    static QApplication* app = new QApplication(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     OxbaneStudio::Fonts::registerBundled();
-    return app;
+    return *app;
 }
