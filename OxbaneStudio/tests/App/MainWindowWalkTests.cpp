@@ -55,17 +55,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // A song of one track with a second of tone on it, so that it can be exported.
-fs::path songWithATake(const std::string& scratch)
-{
-    SongDocument doc = StudioTest::makeSong(StudioTest::scratch(scratch) / "Dusk.talvek", "Dusk");
-    std::vector<float> tone(48000);
-    for (std::size_t n = 0; n < tone.size(); ++n)
-        tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / 48000);
-    WAVFile::write(doc.audioURL() / "T01.wav", {tone}, 48000);
-    doc.song.takes.push_back(Take(1, "T01.wav", 0, std::int64_t(tone.size())));
-    doc.save();
-    return doc.url;
-}
 
 std::string savedName(const fs::path& song)
 {
@@ -80,7 +69,7 @@ struct MainWindowWalk : ::testing::Test {
 
     void SetUp() override
     {
-        song = songWithATake("focus-walk");
+        song = StudioTest::songWithATake("focus-walk");
         ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
     }
 

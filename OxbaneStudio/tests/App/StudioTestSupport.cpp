@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
+#include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -191,6 +193,18 @@ Studio::Studio(QStringList arguments, std::map<QString, QString> environment)
 RuruvavOzed::SongDocument makeSong(const fs::path& folder, const std::string& name)
 {
     return RuruvavOzed::SongDocument::create(folder, name);
+}
+
+fs::path songWithATake(const std::string& scratchName)
+{
+    RuruvavOzed::SongDocument doc = makeSong(scratch(scratchName) / "Dusk.talvek", "Dusk");
+    std::vector<float> tone(48000);
+    for (std::size_t n = 0; n < tone.size(); ++n)
+        tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / 48000);
+    RuruvavOzed::WAVFile::write(doc.audioURL() / "T01.wav", {tone}, 48000);
+    doc.song.takes.push_back(RuruvavOzed::Take(1, "T01.wav", 0, std::int64_t(tone.size())));
+    doc.save();
+    return doc.url;
 }
 
 void openSong(OxbaneStudio::AppModel& model, const fs::path& folder, const std::string& name, int tracks)

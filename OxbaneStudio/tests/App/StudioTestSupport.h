@@ -94,6 +94,8 @@ void closeStudio(std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app);
 
 // A song folder with a song of one track written to disk.
 RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const std::string& name = "Demo");
+// A song "Dusk" in the scratch folder `scratchName` with one take of a second's 220 Hz tone on track 1.
+std::filesystem::path songWithATake(const std::string& scratchName);
 // Opens such a song, grown to `tracks` tracks ("Track 2", …), on the controller.
 void openSong(OxbaneStudio::AppModel& model, const std::filesystem::path& folder, const std::string& name, int tracks);
 

@@ -102,14 +102,7 @@ struct WindowEdges : ::testing::Test {
 
     void SetUp() override
     {
-        SongDocument doc = StudioTest::makeSong(StudioTest::scratch("window-edges") / "Dusk.talvek", "Dusk");
-        std::vector<float> tone(48000);
-        for (std::size_t n = 0; n < tone.size(); ++n)
-            tone[n] = 0.3f * std::sin(2 * 3.14159265f * 220.0f * float(n) / 48000);
-        WAVFile::write(doc.audioURL() / "T01.wav", {tone}, 48000);
-        doc.song.takes.push_back(Take(1, "T01.wav", 0, std::int64_t(tone.size())));
-        doc.save();
-        song = doc.url;
+        song = StudioTest::songWithATake("window-edges");
         ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
     }
 
