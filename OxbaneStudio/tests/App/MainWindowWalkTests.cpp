@@ -73,15 +73,7 @@ struct MainWindowWalk : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(StudioTest::startOnSong(app, song));
     }
 
-    void TearDown() override
-    {
-        if (app) {
-            app->model().stop();
-            app->model().saveNow();
-        }
-        app.reset();
-        StudioTest::settle();
-    }
+    void TearDown() override { StudioTest::closeStudio(app); }
 
     QWindow* main() const { return app->mainWindow()->windowHandle(); }
 
