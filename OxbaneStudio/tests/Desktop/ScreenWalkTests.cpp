@@ -175,6 +175,12 @@ protected:
         ASSERT_TRUE(clickAt(chats.centreX(), chats.centreY()));
         ASSERT_NO_FATAL_FAILURE(clickControl(studio, "studio.zorlo.chats.back"));
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "studio.zorlo.chats.back"));
+        // The chat's find bar: Ctrl+F opens it, Escape closes it.
+        ASSERT_TRUE(pressKey("ctrl+f"));
+        ScreenBox find;
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Close find", find));
+        ASSERT_TRUE(pressKey("Escape"));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Close find"));
     }
 
     // Quits the way asked and holds that the studio ended cleanly.
