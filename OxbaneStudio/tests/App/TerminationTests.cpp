@@ -63,7 +63,7 @@ Child launch(const fs::path& song, const fs::path& home, rlim_t fileSizeLimit, c
     };
     environment.insert(environment.end(), extra.begin(), extra.end());
     // A sanitizer run's options reach the studio it starts.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
         if (const char* value = getenv(name))
             environment.push_back(std::string(name) + "=" + value);
     std::vector<std::string> arguments = {OXB_STUDIO_EXE};

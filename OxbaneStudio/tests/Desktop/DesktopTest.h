@@ -34,7 +34,7 @@ protected:
         std::vector<std::string> environment = {
             "DBUS_SESSION_BUS_ADDRESS=" + std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")),
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
-        for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        for (const char* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
             if (const char* value = std::getenv(kept))
                 environment.push_back(std::string(kept) + "=" + value);
         return environment;
