@@ -153,6 +153,14 @@ std::optional<QUrl> VornChatStore::webURL(const QString &path) const
     return url;
 }
 
+std::optional<QUrl> VornChatStore::linkURL(const QString &text) const
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        return url;
+    return webURL(text);
+}
+
 std::vector<VornRemoteConversation> VornChatStore::historyRows() const
 {
     std::set<QString> held;

@@ -116,6 +116,9 @@ public:
     void showChats();
     // A link into the platform's web pages: `path` under `webBase`, leading slashes dropped.
     std::optional<QUrl> webURL(const QString &path) const;
+    // Where a link the platform or an answer gave leads: an address with a scheme as it stands (the
+    // link policy decides whether it opens), else `webURL` of it as a path.
+    std::optional<QUrl> linkURL(const QString &text) const;
     // The past conversations not already open as local chats.
     std::vector<VornRemoteConversation> historyRows() const;
     // The chat list by day: local chats with rows (or turning) and remote rows that match the filter.

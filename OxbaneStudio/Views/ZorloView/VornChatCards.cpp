@@ -129,8 +129,9 @@ void VornChatFaultCard::runAction()
             } else if constexpr (std::is_same_v<A, VornChatFault::ContinueTurn>) {
                 store_.continueTurn(chat_);
             } else if constexpr (std::is_same_v<A, VornChatFault::TopUp>) {
-                // Only a web page of the platform opens; without a web origin the settings do.
-                if (const auto url = store_.webURL(action.path))
+                // A whole address (the platform's own upgrade page) opens as given, a path on the
+                // platform's site; without a web origin for a path the settings open instead.
+                if (const auto url = store_.linkURL(action.path))
                     Platform::ViewKit::LinkService::openIfAllowed(url->toString());
                 else if (openSettings_)
                     openSettings_();

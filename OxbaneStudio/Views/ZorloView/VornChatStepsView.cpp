@@ -28,14 +28,9 @@ bool isClick(QEvent* event)
 
 void openReference(const QString& text, const VornChatStore& store)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty()) {
-        // Any other scheme (file:, smb:, javascript:) stays inert.
-        Platform::ViewKit::LinkService::openIfAllowed(text);
-        return;
-    }
-    if (const auto web = store.webURL(text))
-        Platform::ViewKit::LinkService::openIfAllowed(web->toString());
+    // Any scheme but the web's and mail's (file:, smb:, javascript:) stays inert.
+    if (const auto url = store.linkURL(text))
+        Platform::ViewKit::LinkService::openIfAllowed(url->toString());
 }
 
 // ----- step row

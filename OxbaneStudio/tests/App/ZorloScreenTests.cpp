@@ -272,16 +272,36 @@ TEST_F(ChatScreen, EveryFaultWithItsRemedy)
         EXPECT_EQ(frame->width(), 760) << "at most 760 wide in a 900 window";
         StudioTest::grabBothAppearances(*view, folder, c.state);
     }
-    // Top up opens the platform's billing page through the link policy; Sign in opens the settings.
-    store->webBase = QUrl("https://vorn.test");
-    chat->setFault(cases[0].fault);
-    show();
-    view->findChild<VornChatFaultCard*>()->runAction();
-    ASSERT_EQ(recording->opened.size(), 1);
-    EXPECT_EQ(recording->opened[0], QUrl("https://vorn.test/settings/billing"));
-    store->webBase = QUrl("file:///etc");
-    view->findChild<VornChatFaultCard*>()->runAction();
-    EXPECT_EQ(recording->opened.size(), 1) << "a file: origin never opens";
+    // Top up opens a path on the platform's site and a whole upgrade address as the refusal gave it,
+    // both through the link policy; a path with no web origin opens the settings. Sign in opens the
+    // settings.
+    struct TopUp {
+        std::optional<QUrl> webBase;
+        QString path;
+        std::optional<QUrl> opened;
+        int settings;
+    } topUps[] = {
+        {QUrl("https://vorn.test"), "/settings/billing", QUrl("https://vorn.test/settings/billing"), 0},
+        {QUrl("https://vorn.test"), "https://pay.vorn.test/upgrade", QUrl("https://pay.vorn.test/upgrade"), 0},
+        {std::nullopt, "https://pay.vorn.test/upgrade?plan=pro", QUrl("https://pay.vorn.test/upgrade?plan=pro"), 0},
+        {std::nullopt, "/settings/billing", std::nullopt, 1},
+        {QUrl("file:///etc"), "/settings/billing", std::nullopt, 0},
+        {QUrl("https://vorn.test"), "file:///etc/passwd", std::nullopt, 0},
+        {QUrl("https://vorn.test"), "javascript:alert(1)", std::nullopt, 0},
+    };
+    for (const TopUp& c : topUps) {
+        SCOPED_TRACE(c.path.toStdString());
+        store->webBase = c.webBase;
+        chat->setFault(VornChatFault{cases[0].fault.message, F::TopUp{c.path}});
+        show();
+        recording->opened.clear();
+        settingsOpened = 0;
+        view->setOpenSettings([&] { ++settingsOpened; });
+        QTest::mouseClick(view->findChild<VornChatFaultCard*>()->action(), Qt::LeftButton);
+        EXPECT_EQ(recording->opened, c.opened ? QList<QUrl>{*c.opened} : QList<QUrl>{});
+        EXPECT_EQ(settingsOpened, c.settings);
+    }
+    settingsOpened = 0;
     chat->setFault(cases[1].fault);
     show();
     view->setOpenSettings([&] { ++settingsOpened; });
