@@ -1,95 +1,84 @@
 #include "OxbaneStudio/Views/Exports/ExportDate.h"
 
+#include <unicode/calendar.h>
+#include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+#include <mutex>
+
 namespace OxbaneStudio {
 
 namespace {
 
-// What stands between the weekday and the rest of a long date.
-bool isSeparator(QChar c)
+QString fromICU(const icu::UnicodeString& text)
 {
-    return c.isSpace() || c == u',' || c == u'\u060C';
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-QString trimmedOfSeparators(QString format)
+// The locale's own pattern for a date and a time side by side: its abbreviated date (the skeleton
+// "yMMMd", the month's short name, not the numeric medium style), its short time, joined as the
+// locale joins them ("{1}, {0}" in English, "{1} {0}" in Swedish or Japanese). None when ICU has no
+// data for it.
+std::unique_ptr<icu::SimpleDateFormat> makeFormat(const icu::Locale& locale)
 {
-    while (!format.isEmpty() && isSeparator(format.back()))
-        format.chop(1);
-    while (!format.isEmpty() && isSeparator(format.front()))
-        format.remove(0, 1);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    const icu::UnicodeString date = generator->getBestPattern(icu::UnicodeString(u"yMMMd"), status);
+    const std::unique_ptr<icu::DateFormat> shortTime(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
+    auto* timeFormat = dynamic_cast<icu::SimpleDateFormat*>(shortTime.get());
+    if (U_FAILURE(status) || !timeFormat)
+        return nullptr;
+    icu::UnicodeString time;
+    timeFormat->toPattern(time);
+    icu::UnicodeString pattern = generator->getDateTimeFormat();
+    pattern.findAndReplace(icu::UnicodeString(u"{1}"), date);
+    pattern.findAndReplace(icu::UnicodeString(u"{0}"), time);
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    // The fields are handed over as the wall clock Qt reads (below), so ICU's own idea of the
+    // machine's time zone never moves them.
+    format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Etc/UTC")));
     return format;
-}
-
-// Date and time stand side by side with a comma in most scripts; Chinese, Japanese and Korean set
-// them apart with a space alone, and Arabic has a comma of its own.
-QString dateTimeGlue(const QLocale& locale)
-{
-    switch (locale.script()) {
-    case QLocale::HanScript:
-    case QLocale::SimplifiedHanScript:
-    case QLocale::TraditionalHanScript:
-    case QLocale::JapaneseScript:
-    case QLocale::KoreanScript:
-    case QLocale::HangulScript:
-        return QStringLiteral(" ");
-    case QLocale::ArabicScript:
-        return QStringLiteral("\u060C ");
-    default:
-        return QStringLiteral(", ");
-    }
-}
-
-// Qt knows a long and a short date, not the abbreviated one between them ("Dec 29, 2026"). The long
-// format carries the locale's order of day, month and year, its words and its punctuation; without
-// the weekday and with the month's short name it reads as the abbreviated style does: "MMM d, yyyy"
-// in English, "d. MMM yyyy" in German, "yyyy年M月d日" in Japanese.
-QString abbreviatedDateFormat(const QLocale& locale)
-{
-    const QString longFormat = locale.dateFormat(QLocale::LongFormat);
-    QString format;
-    bool afterWeekday = false;
-    for (qsizetype i = 0; i < longFormat.size();) {
-        const QChar c = longFormat[i];
-        if (c == u'\'') {
-            // A quoted word ('de', 'г'.) is copied whole; '' inside it is a quote.
-            qsizetype end = i + 1;
-            while (end < longFormat.size()) {
-                if (longFormat[end] == u'\'') {
-                    if (end + 1 < longFormat.size() && longFormat[end + 1] == u'\'') {
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++end;
-            }
-            format += longFormat.mid(i, end + 1 - i);
-            i = end + 1;
-            afterWeekday = false;
-            continue;
-        }
-        qsizetype run = 1;
-        while (i + run < longFormat.size() && longFormat[i + run] == c)
-            ++run;
-        if (c == u'd' && run >= 3) {
-            afterWeekday = true;
-        } else if (afterWeekday && isSeparator(c)) {
-            // the weekday's own separator goes with it
-        } else {
-            afterWeekday = false;
-            format += c == u'M' && run == 4 ? QStringLiteral("MMM") : longFormat.mid(i, run);
-        }
-        i += run;
-    }
-    // A weekday at the end leaves the separator before it.
-    return trimmedOfSeparators(format);
 }
 
 } // namespace
 
 QString exportDateText(const QDateTime& date, const QLocale& locale)
 {
-    return locale.toString(date.date(), abbreviatedDateFormat(locale)) + dateTimeGlue(locale) +
-           locale.toString(date.time(), QLocale::ShortFormat);
+    const QString fallback = locale.toString(date, QLocale::ShortFormat);
+    // A list of exports asks for one date after another in the same locale: its format is made once.
+    static std::mutex lock;
+    static QString formatLocale;
+    static std::unique_ptr<icu::SimpleDateFormat> format;
+    const std::lock_guard guard(lock);
+    const QString name = locale.bcp47Name();
+    if (!format || name != formatLocale) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale icuLocale = icu::Locale::forLanguageTag(name.toStdString(), status);
+        format = U_SUCCESS(status) ? makeFormat(icuLocale) : nullptr;
+        formatLocale = name;
+    }
+    if (!format)
+        return fallback;
+    // Qt's fields are Gregorian; the format writes them in the locale's own calendar.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Etc/UTC")), status);
+    calendar.clear();
+    calendar.set(date.date().year(), date.date().month() - 1, date.date().day(), date.time().hour(), date.time().minute(),
+                 date.time().second());
+    const UDate when = calendar.getTime(status);
+    if (U_FAILURE(status))
+        return fallback;
+    icu::UnicodeString text;
+    format->format(when, text);
+    return fromICU(text);
 }
 
 } // namespace OxbaneStudio

@@ -266,14 +266,17 @@ TEST_F(ExportsTest, TheDateReadsAsTheLocalesAbbreviatedDateAndShortTime)
         const char* locale;
         const char* text;
     } cases[] = {
-        {"en_US", "Dec 29, 2026, 3:46 PM"},
+        // ICU's locale data puts a narrow no-break space before the day period and the Russian year word.
+        {"en_US", "Dec 29, 2026, 3:46\u202fPM"},
         {"en_GB", "29 Dec 2026, 15:46"},
         {"de_DE", "29. Dez. 2026, 15:46"},
         {"fr_FR", "29 d\u00e9c. 2026, 15:46"},
-        {"ru_RU", "29 \u0434\u0435\u043a. 2026 \u0433., 15:46"},
-        {"hu_HU", "2026. dec. 29., 15:46"},
+        {"ru_RU", "29 \u0434\u0435\u043a. 2026\u202f\u0433., 15:46"},
+        {"hu_HU", "2026. dec. 29. 15:46"},
         {"ja_JP", "2026\u5e7412\u670829\u65e5 15:46"},
         {"ko_KR", "2026\ub144 12\uc6d4 29\uc77c \uc624\ud6c4 3:46"},
+        {"sv_SE", "29 dec. 2026 15:46"},
+        {"nl_NL", "29 dec 2026 15:46"},
     };
     const QLocale before;
     for (const auto& c : cases) {
@@ -285,8 +288,7 @@ TEST_F(ExportsTest, TheDateReadsAsTheLocalesAbbreviatedDateAndShortTime)
         const auto* date = find<QLabel>(view, "ExportDate");
         ASSERT_TRUE(date) << c.locale;
         EXPECT_EQ(date->text(), QString::fromUtf8(c.text)) << c.locale;
-        if (c.locale == std::string_view("en_US"))
-            grab(view, "exports-date-en");
+        grab(view, std::string("exports-date-") + c.locale);
     }
     QLocale::setDefault(before);
 }
