@@ -3,32 +3,58 @@
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Audio/AudioSystem.h"
 
-#include <samplerate.h>
+#include "Platform/DSP/RateConverter.h"
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace Platform::Units {
-namespace {
 
-std::vector<float> resample(const std::vector<float>& in, double from, double to) {
-    if (in.empty() || !(from > 0) || from == to) return in;
-    const double ratio = to / from;
-    std::vector<float> out(size_t(std::ceil(double(in.size()) * ratio)) + 1);
-    SRC_DATA data{};
-    data.data_in = in.data();
-    data.input_frames = long(in.size());
-    data.data_out = out.data();
-    data.output_frames = long(out.size());
-    data.src_ratio = ratio;
-    if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1) != 0)
-        throw LiveGraphError("the track could not be loaded");
-    out.resize(size_t(data.output_frames_gen));
-    return out;
+struct LiveGraph::Loop {
+    explicit Loop(size_t length) : samples(std::make_unique_for_overwrite<float[]>(length)), length(length) {}
+    std::unique_ptr<float[]> samples;
+    const size_t length;
+    std::atomic<size_t> ready{0};       // samples converted, published after they are written
+    std::atomic<bool> abandoned{false}; // the graph stopped: the worker ends after its block
+};
+
+// Converts the track into the loop a piece at a time, publishing each piece as it lands. A
+// piece is well under a millisecond of work, so a stopped graph's worker ends at once.
+void LiveGraph::convertAhead(std::shared_ptr<const std::vector<float>> track,
+                             std::unique_ptr<DSP::RateConverter> converter, std::shared_ptr<Loop> loop) {
+    pthread_setname_np(pthread_self(), "oxb-track-rate"); // the track's rate converter
+    constexpr size_t piece = 8192;
+    float* out = loop->samples.get();
+    size_t used = 0, made = 0;
+    try {
+        while (!loop->abandoned.load(std::memory_order_relaxed)) {
+            size_t step = 0;
+            if (used < track->size()) {
+                const auto s = converter->convert(track->data() + used, std::min(piece, track->size() - used),
+                                                  out + made, loop->length - made);
+                used += s.used;
+                step = s.used + s.made;
+                made += s.made;
+            } else {
+                step = converter->finish(out + made, std::min(piece, loop->length - made));
+                made += step;
+            }
+            loop->ready.store(made, std::memory_order_release);
+            if (step == 0)
+                break;
+        }
+    } catch (const DSP::RateConversionError&) {
+    }
+    if (made < loop->length && !loop->abandoned.load(std::memory_order_relaxed)) {
+        // A conversion that failed half-way plays the rest as silence rather than holding for ever.
+        std::fill(out + made, out + loop->length, 0.0f);
+        loop->ready.store(loop->length, std::memory_order_release);
+    }
 }
-
-} // namespace
 
 LiveGraph::LiveGraph() = default;
 
@@ -36,13 +62,37 @@ LiveGraph::~LiveGraph() { stop(); }
 
 void LiveGraph::listen(uint32_t inputChannel) {
     inputChannel_ = inputChannel;
-    track_.clear();
+    track_.reset();
     trackRate_ = 0;
 }
 
 void LiveGraph::play(std::vector<float> samples, double rate) {
-    track_ = std::move(samples);
+    track_ = std::make_shared<const std::vector<float>>(std::move(samples));
     trackRate_ = rate;
+}
+
+bool LiveGraph::isTrackConverted() const {
+    return !loop_ || loop_->ready.load(std::memory_order_acquire) == loop_->length;
+}
+
+void LiveGraph::prepareLoop(double rate) {
+    loop_.reset();
+    loopAt_ = 0;
+    if (!isPlayingTrack()) return;
+    if (!(trackRate_ > 0) || trackRate_ == rate) {
+        loop_ = std::make_shared<Loop>(track_->size());
+        std::copy(track_->begin(), track_->end(), loop_->samples.get());
+        loop_->ready.store(loop_->length, std::memory_order_release);
+        return;
+    }
+    std::unique_ptr<DSP::RateConverter> converter;
+    try {
+        converter = std::make_unique<DSP::RateConverter>(trackRate_, rate, 1);
+    } catch (const DSP::RateConversionError&) {
+        throw LiveGraphError("the track could not be loaded");
+    }
+    loop_ = std::make_shared<Loop>(size_t(DSP::RateConverter::convertedLength(int64_t(track_->size()), trackRate_, rate)));
+    std::thread(&LiveGraph::convertAhead, track_, std::move(converter), loop_).detach();
 }
 
 void LiveGraph::setChain(std::vector<EffectUnit*> chain) { units_ = std::move(chain); }
@@ -53,8 +103,7 @@ void LiveGraph::start(std::shared_ptr<Platform::Audio::AudioDevice> device) {
     double rate = 0;
     if (device->nominalSampleRate(rate) != Platform::Audio::kNoError || !(rate > 0))
         throw LiveGraphError("the interface reports no input format");
-    loop_ = track_.empty() ? std::vector<float>() : resample(track_, trackRate_, rate);
-    loopAt_ = 0;
+    prepareLoop(rate);
     const StreamFormat stereo{rate, 2};
     std::vector<EffectUnit*> allocated;
     try {
@@ -66,6 +115,7 @@ void LiveGraph::start(std::shared_ptr<Platform::Audio::AudioDevice> device) {
         }
     } catch (...) {
         for (EffectUnit* unit : allocated) unit->deallocateRenderResources();
+        abandonLoop();
         throw;
     }
     source_.assign(2 * size_t(maximumFrames), 0.0f);
@@ -84,6 +134,7 @@ void LiveGraph::start(std::shared_ptr<Platform::Audio::AudioDevice> device) {
         for (EffectUnit* unit : units_) unit->deallocateRenderResources();
         chain_.clear();
         device_.reset();
+        abandonLoop();
         throw LiveGraphError(std::string(what) + " (error " + std::to_string(status) + ")");
     };
     if (auto status = device_->createIOProcID(&LiveGraph::render, this, ioProc_); status != Platform::Audio::kNoError)
@@ -105,6 +156,14 @@ void LiveGraph::stop() {
         for (EffectUnit* unit : units_) unit->deallocateRenderResources();
     chain_.clear();
     running_ = false;
+    abandonLoop();
+}
+
+void LiveGraph::abandonLoop() {
+    // The worker converting the track is not waited for: it sees the flag after its piece and
+    // lets go of the loop, which goes with whichever lets go last.
+    if (loop_) loop_->abandoned.store(true, std::memory_order_relaxed);
+    loop_.reset();
 }
 
 bool LiveGraph::configurationChanged() const {
@@ -122,11 +181,16 @@ int32_t LiveGraph::render(const oxb_audio_buffer_list* input, const oxb_audio_ti
 
 void LiveGraph::fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept {
     float* mono = source_.data();
-    if (!loop_.empty()) {
-        const uint64_t n = loop_.size();
+    if (const Loop* loop = loop_.get(); loop && loop->length > 0) {
+        const uint64_t ready = loop->ready.load(std::memory_order_acquire);
+        const float* samples = loop->samples.get();
         for (uint32_t f = 0; f < frames; ++f) {
-            mono[f] = loop_[loopAt_];
-            if (++loopAt_ == n) loopAt_ = 0;
+            if (loopAt_ >= ready) {
+                mono[f] = 0.0f; // not converted yet: wait here
+                continue;
+            }
+            mono[f] = samples[loopAt_];
+            if (++loopAt_ == loop->length) loopAt_ = 0;
         }
     } else {
         std::fill(mono, mono + frames, 0.0f);

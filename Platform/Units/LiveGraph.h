@@ -19,6 +19,9 @@
 namespace Platform::Audio {
 class AudioDevice;
 }
+namespace Platform::DSP {
+class RateConverter;
+}
 
 namespace Platform::Units {
 
@@ -38,9 +41,13 @@ public:
 
     // Sources (while stopped). An input channel counted from 0 across the device's input buffers.
     void listen(uint32_t inputChannel);
-    // A mono track at its own rate, looped; resampled once to the device's rate at start.
+    // A mono track at its own rate, looped. At another rate than the device's it is converted
+    // from start on a worker of its own, ahead of what plays: where the worker has not got to
+    // yet (only on a starved machine) the graph plays silence and waits there, never skipping.
     void play(std::vector<float> samples, double rate);
-    bool isPlayingTrack() const { return !track_.empty(); }
+    bool isPlayingTrack() const { return track_ && !track_->empty(); }
+    // True while stopped, and once the whole track is at the device's rate.
+    bool isTrackConverted() const;
 
     // The units in signal order (not owned; kept alive by the caller until stop). Each gets the
     // device's rate, two channels and its frame capacity at start.
@@ -71,6 +78,14 @@ private:
                           oxb_audio_buffer_list* output, const oxb_audio_time* outputTime, void* self);
     void renderCycle(const oxb_audio_buffer_list* input, oxb_audio_buffer_list* output) noexcept;
     void fillSource(const oxb_audio_buffer_list* input, uint32_t offset, uint32_t frames) noexcept;
+    // The loop for a device at `rate`: the track itself, or the room its conversion fills as a
+    // worker converts it. Throws LiveGraphError when the rates cannot be converted.
+    void prepareLoop(double rate);
+    // Lets go of the loop; its worker, if still converting, stops after its piece.
+    void abandonLoop();
+    struct Loop;
+    static void convertAhead(std::shared_ptr<const std::vector<float>> track,
+                             std::unique_ptr<DSP::RateConverter> converter, std::shared_ptr<Loop> loop);
 
     std::shared_ptr<Platform::Audio::AudioDevice> device_;
     uint32_t ioProc_ = 0;
@@ -78,9 +93,11 @@ private:
     double rate_ = 0;
 
     uint32_t inputChannel_ = 0;
-    std::vector<float> track_;      // at its own rate, as given
+    std::shared_ptr<const std::vector<float>> track_; // at its own rate, as given
     double trackRate_ = 0;
-    std::vector<float> loop_;       // the track at the device rate
+    // The track at the device's rate, shared with the worker that converts it; the I/O thread
+    // reads it through the pointer alone, never touching the count.
+    std::shared_ptr<Loop> loop_;
     uint64_t loopAt_ = 0;
 
     std::vector<EffectUnit*> units_;

@@ -4,7 +4,8 @@
 #include "RuruvavOzed/Song/SongDocument.h"
 #include "RuruvavOzed/Song/WAVWriter.h"
 
-#include <samplerate.h>
+#include "Platform/DSP/RateConverter.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -40,6 +41,8 @@ namespace Importer {
 namespace {
 
 namespace fs = std::filesystem;
+using Platform::DSP::RateConversionError;
+using Platform::DSP::RateConverter;
 
 // Frames read, converted or written between two looks at the watch.
 constexpr std::int64_t blockFrames = std::int64_t{1} << 16;
@@ -53,15 +56,6 @@ struct SoundFile {
             sf_close(file);
         if (fd >= 0)
             ::close(fd);
-    }
-};
-
-struct Converter {
-    SRC_STATE* state = nullptr;
-    ~Converter()
-    {
-        if (state)
-            src_delete(state);
     }
 };
 
@@ -163,21 +157,31 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
     if (convert)
         stages.converts();
     stages.length(info_.frames);
-    const double ratio = targetRate_ / info_.samplerate;
     const std::int64_t outLimit = maxSamples / channels;
 
-    Converter converter;
+    std::optional<RateConverter> converter;
     if (convert) {
-        int error = 0;
-        converter.state = src_new(SRC_SINC_BEST_QUALITY, channels, &error);
-        if (!converter.state)
+        try {
+            converter.emplace(static_cast<double>(info_.samplerate), targetRate_, channels);
+        } catch (const RateConversionError&) {
             throw ImportError::unreadable(name_);
+        }
     }
     std::vector<float> input(sampleAt(blockFrames));
-    std::vector<float> output(convert ? sampleAt(blockFrames) : 0);
+    // Room for all a block converts to, and the frame or two the filter's rounding may add.
+    const std::int64_t room =
+        convert ? RateConverter::convertedLength(blockFrames, info_.samplerate, targetRate_) + 16 : 0;
+    std::vector<float> output(sampleAt(room));
     std::int64_t frames = 0; // read from the file
     std::int64_t out = 0;    // handed over, converted
-    std::optional<std::int64_t> outFrames; // the conversion's length, once the file's end is known
+    // The converted frames now in `output`, handed over; `done` tells how far into the block at
+    // `at` the input they came from reaches.
+    const auto handConverted = [&](std::int64_t made, std::int64_t at, std::int64_t n, double done) {
+        if (out + made > outLimit)
+            throw ImportError::unreadable(name_);
+        hand(output.data(), made, sink, [&](int) { stages.working(at, n, done); });
+        out += made;
+    };
     for (bool end = false; !end;) {
         const std::int64_t at = frames;
         stages.reading(at, blockFrames);
@@ -201,59 +205,26 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
             hand(input.data(), n, sink, [&](int c) { stages.working(at, n, double(c) / channels); });
             continue;
         }
-        if (end) {
-            outFrames = static_cast<std::int64_t>(std::ceil(targetRate_ * static_cast<double>(frames) / info_.samplerate));
-            if (*outFrames < 1 || *outFrames > outLimit)
-                throw ImportError::unreadable(name_);
-        }
-        // The sinc converter hands back output aligned with the input; fed a block at a time, with
-        // as little room for output as it likes, it gives the samples it gives the whole input at
-        // once, its state carried from one call to the next. At the end, what it cannot produce
-        // stays silent, so the take is exactly as long as the conversion says.
-        std::int64_t used = 0;
-        for (;;) {
-            stages.working(at, n, n ? double(used) / double(n) : 1.0);
-            SRC_DATA data{};
-            data.data_in = input.data() + sampleAt(used);
-            data.input_frames = static_cast<long>(n - used);
-            data.data_out = output.data();
-            data.output_frames = static_cast<long>(outFrames ? std::min(blockFrames, *outFrames - out) : blockFrames);
-            data.end_of_input = end ? 1 : 0;
-            data.src_ratio = ratio;
-            if (src_process(converter.state, &data) != 0)
-                throw ImportError::unreadable(name_);
-            const std::int64_t before = used;
-            used += data.input_frames_used;
-            const std::int64_t made = data.output_frames_gen;
-            if (out + made > outLimit)
-                throw ImportError::unreadable(name_);
-            if (made > 0) {
-                hand(output.data(), made, sink, [&](int c) {
-                    const double share = (double(before) + double(used - before) * double(c) / channels) / double(std::max<std::int64_t>(n, 1));
-                    stages.working(at, n, share);
-                });
-                out += made;
+        // The block goes in whole before the next is read; whatever it converts to so far is
+        // written at once. At the end the filter gives what it still holds.
+        try {
+            for (std::int64_t used = 0; used < n;) {
+                stages.working(at, n, double(used) / double(n));
+                const RateConverter::Step step = converter->convert(input.data() + sampleAt(used),
+                                                                    std::size_t(n - used), output.data(), std::size_t(room));
+                if (step.used == 0 && step.made == 0)
+                    throw ImportError::unreadable(name_);
+                used += std::int64_t(step.used);
+                handConverted(std::int64_t(step.made), at, n, double(used) / double(n));
             }
-            if (outFrames && out >= *outFrames)
-                break;
-            const bool stalled = data.input_frames_used == 0 && made == 0;
-            if (end && stalled)
-                break; // drained
-            if (!end && used >= n)
-                break; // the block is in; the next one follows
-            if (stalled)
-                throw ImportError::unreadable(name_);
+            if (end)
+                while (const std::size_t made = converter->finish(output.data(), std::size_t(room)))
+                    handConverted(std::int64_t(made), at, n, 1.0);
+        } catch (const RateConversionError&) {
+            throw ImportError::unreadable(name_);
         }
     }
-    if (!convert)
-        return frames;
-    std::fill(output.begin(), output.end(), 0.0f);
-    while (out < *outFrames) {
-        const std::int64_t n = std::min(blockFrames, *outFrames - out);
-        hand(output.data(), n, sink, [&](int) { stages.working(frames, 0, 1); });
-        out += n;
-    }
-    return out;
+    return convert ? out : frames;
 }
 
 } // namespace

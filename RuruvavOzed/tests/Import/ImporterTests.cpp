@@ -7,11 +7,15 @@
 #include "RuruvavOzed/tests/NotNumberAudio.h"
 #include "RuruvavOzed/tests/TestFiles.h"
 
+#include "Platform/DSP/FFT.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 
-#include <samplerate.h>
+#include <soxr.h>
 #include <sndfile.h>
 
 using namespace RuruvavOzed;
@@ -50,8 +54,8 @@ std::int64_t peakAt(const std::vector<float>& x)
     return static_cast<std::int64_t>(best);
 }
 
-// The file read whole and, when its rate is not the target's, converted whole in one call of the
-// same converter: what an import gives when it holds the whole file.
+// The file read whole and, when its rate is not the target's, converted whole in one call of
+// libsoxr with the very-high-quality recipe: what an import gives when it holds the whole file.
 std::vector<std::vector<float>> convertedWhole(const fs::path& file, double targetRate)
 {
     SF_INFO info{};
@@ -68,17 +72,15 @@ std::vector<std::vector<float>> convertedWhole(const fs::path& file, double targ
     if (std::fabs(info.samplerate - targetRate) > 0.5) {
         frames = std::int64_t(std::ceil(targetRate * double(info.frames) / info.samplerate));
         out.assign(std::size_t(frames) * channels, 0.0f);
-        int error = 0;
-        SRC_STATE* state = src_new(SRC_SINC_BEST_QUALITY, int(channels), &error);
-        SRC_DATA data{};
-        data.data_in = in.data();
-        data.input_frames = long(info.frames);
-        data.data_out = out.data();
-        data.output_frames = long(frames);
-        data.end_of_input = 1;
-        data.src_ratio = targetRate / info.samplerate;
-        EXPECT_EQ(src_process(state, &data), 0);
-        src_delete(state);
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+        std::size_t made = 0;
+        EXPECT_EQ(soxr_oneshot(info.samplerate, targetRate, unsigned(channels), in.data(), std::size_t(info.frames),
+                               nullptr, out.data(), std::size_t(frames), &made, &io, &quality, nullptr),
+                  nullptr);
+        // The converter's own length is the nearest whole frame; the take's is the next one up.
+        EXPECT_LE(std::int64_t(made), frames);
+        EXPECT_GE(std::int64_t(made) + 1, frames);
     }
     std::vector<std::vector<float>> result(channels, std::vector<float>(std::size_t(frames)));
     for (std::size_t c = 0; c < channels; ++c)
@@ -349,5 +351,138 @@ TEST(Importer, ConvertsAsItWritesWithTheSamplesOfAWholeFileConversion)
                 differ += got[i] != expected[i];
             EXPECT_EQ(differ, 0u);
         }
+    }
+}
+
+namespace {
+
+// The Kaiser window of `n` points: at β = 20 its side lobes lie some 190 dB down, far below what
+// is measured through it.
+std::vector<double> kaiser(std::size_t n, double beta)
+{
+    const auto i0 = [](double x) {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 200 && term > 1e-20 * sum; ++k) {
+            term *= (x / (2 * k)) * (x / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    std::vector<double> w(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = 2.0 * double(i) / double(n - 1) - 1.0;
+        w[i] = i0(beta * std::sqrt(std::max(0.0, 1 - r * r))) / i0(beta);
+    }
+    return w;
+}
+
+// The magnitude spectrum (bins 0…n/2) of `n` samples from `at`, through the window.
+std::vector<double> spectrum(const std::vector<float>& x, std::size_t at, const std::vector<double>& window,
+                             const Platform::DSP::FFT& fft)
+{
+    const std::size_t n = window.size();
+    std::vector<double> re(n), im(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        re[i] = double(x[at + i]) * window[i];
+    fft.forward(re.data(), im.data());
+    std::vector<double> magnitude(n / 2 + 1);
+    for (std::size_t k = 0; k < magnitude.size(); ++k)
+        magnitude[k] = std::hypot(re[k], im[k]);
+    return magnitude;
+}
+
+double dB(double ratio) { return 20 * std::log10(std::max(ratio, 1e-30)); }
+
+} // namespace
+
+// A full-scale 20 kHz sine and a sweep from 20 Hz to just under the file's Nyquist frequency,
+// 44.1 kHz up and 96 kHz down to a 48 kHz song. The takes hold libsoxr's own whole-file conversion
+// with the same recipe, to 1 LSB of 24 bits at most; in the converted floats, before the takes'
+// rounding, every product that is not the signal itself (an alias of what lies above the song's
+// Nyquist frequency, an image of the file's band, or any other) lies below −120 dB of the signal.
+// The sweep is linear, so each 43 ms frame of the song holds a known band of it; the sine's band
+// is its window's main lobe.
+TEST(Importer, ConvertsLikeLibsoxrWithAliasesAndImagesBelow120dB)
+{
+    struct Case {
+        const char* what;
+        int fileRate;
+        bool sweep;
+    };
+    const Case cases[] = {{"sine from 44.1 kHz", 44100, false}, {"sine from 96 kHz", 96000, false},
+                          {"sweep from 44.1 kHz", 44100, true}, {"sweep from 96 kHz", 96000, true}};
+    constexpr double songRate = 48000, seconds = 8, sine = 20000, sweepLevel = 0.9;
+    const fs::path dir = TestFiles::emptyFolder("import-quality");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double top = 0.99 * c.fileRate / 2; // where the sweep ends
+        const auto frequency = [&](double t) { return c.sweep ? 20 + (top - 20) * t / seconds : sine; };
+        std::vector<float> samples(std::size_t(seconds * c.fileRate));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double t = double(i) / c.fileRate;
+            samples[i] = c.sweep ? float(sweepLevel * std::sin(2 * M_PI * (20 * t + (top - 20) * t * t / (2 * seconds))))
+                                 : float(std::sin(2 * M_PI * sine * t));
+        }
+        const fs::path file = dir / (std::string(c.what) + ".wav");
+        NotNumberAudio::writeFloatWAV(file, {samples}, c.fileRate);
+
+        // The takes, read back, beside the peer's conversion as a take would hold it.
+        SongDocument doc = freshSong("import-quality-song", std::int64_t(songRate));
+        const std::vector<Take> takes = Importer::importFile(file, doc);
+        ASSERT_EQ(takes.size(), 1u);
+        const std::vector<float> got = WAVFile::read(doc.audioURL() / takes[0].file).channels.at(0);
+        const std::vector<float> expected = asTake(convertedWhole(file, songRate).at(0), dir / "expected.wav");
+        ASSERT_EQ(got.size(), expected.size());
+        double largest = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            largest = std::max(largest, std::fabs(double(got[i]) - double(expected[i])) * 8388608.0);
+        EXPECT_LE(largest, 1.0);
+
+        const std::vector<float> converted = Importer::decode(file, songRate).at(0);
+        ASSERT_EQ(converted.size(), got.size());
+        constexpr std::size_t n = 2048;
+        const std::vector<double> window = kaiser(n, 20);
+        const Platform::DSP::FFT fft(n);
+        const double hz = songRate / double(n); // a bin
+        const double lobe = 10 * hz;            // the window's main lobe and some, each side
+        // The signal's level: a passband frame's strongest bin (each frame of the sweep holds
+        // about as much of it as the next).
+        std::vector<double> levels;
+        double worst = 0, worstAt = 0;
+        struct Frame {
+            double low, high; // the signal's band, Hz
+            std::vector<double> bins;
+        };
+        std::vector<Frame> frames;
+        // The files' first and last tenth of a second hold the filter's start and end, not its products.
+        for (std::size_t at = std::size_t(0.1 * songRate); at + n + std::size_t(0.1 * songRate) < converted.size(); at += n / 2) {
+            const double f0 = frequency(double(at) / songRate), f1 = frequency(double(at + n) / songRate);
+            Frame frame{std::max(0.0, f0 - lobe), std::min(songRate / 2, f1 + lobe), spectrum(converted, at, window, fft)};
+            if (!c.sweep || f1 < 0.8 * songRate / 2) {
+                double peak = 0;
+                for (std::size_t k = 0; k < frame.bins.size(); ++k)
+                    if (double(k) * hz >= frame.low && double(k) * hz <= frame.high)
+                        peak = std::max(peak, frame.bins[k]);
+                levels.push_back(peak);
+            }
+            frames.push_back(std::move(frame));
+        }
+        ASSERT_FALSE(levels.empty());
+        std::nth_element(levels.begin(), levels.begin() + std::ptrdiff_t(levels.size() / 2), levels.end());
+        const double level = levels[levels.size() / 2];
+        for (const Frame& frame : frames)
+            for (std::size_t k = 0; k < frame.bins.size(); ++k) {
+                const double f = double(k) * hz;
+                if (f >= frame.low && f <= frame.high)
+                    continue;
+                if (frame.bins[k] > worst) {
+                    worst = frame.bins[k];
+                    worstAt = f;
+                }
+            }
+        const double products = dB(worst / level);
+        EXPECT_LT(products, -120.0) << "at " << worstAt << " Hz";
+        std::cout << c.what << ": largest difference to libsoxr " << largest << " LSB of 24 bits; products "
+                  << products << " dB at " << worstAt << " Hz" << std::endl;
     }
 }
