@@ -23,11 +23,12 @@ QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const P
     QQmlProperty::write(bloom, QStringLiteral("bloomIntensity"), camera.bloomIntensity);
     QQmlProperty::write(bloom, QStringLiteral("bloomRadius"), camera.bloomBlurRadius);
     setGround(bloom, ground);
-    // The effect tone maps; the environment must not do it before, on light the effect would then
-    // never see above 1.
+    // The effect tone maps. The environment's linear tone mapping keeps the light as it is but for
+    // an encoding the effect undoes, and it is what makes Qt lay the room's exposure on its image
+    // light as it does without bloom.
     const QMetaObject* meta = environment->metaObject();
     const QMetaProperty tonemap = meta->property(meta->indexOfProperty("tonemapMode"));
-    tonemap.write(environment, tonemap.enumerator().keyToValue("TonemapModeNone"));
+    tonemap.write(environment, tonemap.enumerator().keyToValue("TonemapModeLinear"));
     QQmlProperty::write(environment, QStringLiteral("clearColor"), QColor(Qt::transparent));
     QQmlListReference(environment, "effects").append(bloom);
     return bloom;

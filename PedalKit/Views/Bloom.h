@@ -13,9 +13,10 @@ namespace PedalKitViews::Bloom {
 // Whether pictures through the camera bloom: an HDR camera with some bloom intensity.
 bool wanted(const PedalKit::Camera& camera);
 
-// Adds the camera's bloom to a SceneEnvironment that has no effect yet and turns the environment's
-// own tone mapping off. The environment clears to nothing from then on: `ground` is what shows
-// where the scene draws nothing. The effect is a child of `owner`; null if it could not be made.
+// Adds the camera's bloom to a SceneEnvironment that has no effect yet and gives the environment
+// the linear tone mapping the effect undoes before its own. The environment clears to nothing from
+// then on: `ground` is what shows where the scene draws nothing. The effect is a child of `owner`;
+// null if it could not be made.
 QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const PedalKit::Camera& camera,
                const QColor& ground);
 

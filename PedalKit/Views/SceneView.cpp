@@ -402,14 +402,10 @@ View3D {
     sumAmbient(*scene.root, r, g, b);
     builder.ambient = QColor::fromRgbF(float(std::min(r, 1.0)), float(std::min(g, 1.0)), float(std::min(b, 1.0)));
     builder.catchers = catchers;
-    // A camera that blooms tone maps in its effect, and the environment then leaves the room's
-    // exposure out: the room's light comes with its exposure in it.
-    const bool blooms = catchers != Catchers::darkness && camera && camera->camera && Bloom::wanted(*camera->camera);
     if (scene.environment && catchers != Catchers::darkness) {
         // The room lights the scene as image light, prefiltered once for every view and picture.
         Builder* lit = made.get();
-        const std::optional<double> exposed = blooms ? std::optional(scene.environmentIntensity) : std::nullopt;
-        const double exposure = blooms ? 1 : scene.environmentIntensity;
+        const double exposure = scene.environmentIntensity;
         const auto light = [lit, environment, exposure](const QUrl& file) {
             lit->lightCame();
             if (file.isEmpty()) return;
@@ -422,12 +418,13 @@ View3D {
         // rather than stopping the event loop for the bake (its builder lives as long as the view).
         // A picture waits for it.
         if (!keep) {
-            light(RoomLight::probe(scene.environment, exposed));
-        } else if (const std::optional<QUrl> file = RoomLight::ready(scene.environment, view.get(), light, exposed)) {
+            light(RoomLight::probe(scene.environment));
+        } else if (const std::optional<QUrl> file = RoomLight::ready(scene.environment, view.get(), light)) {
             light(*file);
         }
     }
-    if (blooms) Bloom::apply(engine, environment, view.get(), *camera->camera, scene.background);
+    if (catchers != Catchers::darkness && camera && camera->camera && Bloom::wanted(*camera->camera))
+        Bloom::apply(engine, environment, view.get(), *camera->camera, scene.background);
     if (catchers == Catchers::darkness) {
         // Only the darkness counts: no tone mapping, no occlusion, on black.
         Builder::setEnum(environment, "tonemapMode", "TonemapModeNone");

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick3D
 
 // Bloom on the scene's light as the lights and materials leave it, before any tone mapping, then
-// the picture's one tone mapping. What passes the camera's threshold is blurred at half size and
-// added back, weighted by the camera's intensity; the environment renders without tone mapping.
+// the picture's one tone mapping. The environment tone maps linearly, which only encodes the light:
+// the first pass takes the encoding off. What passes the camera's threshold is blurred at half size
+// and added back, weighted by the camera's intensity.
 Effect {
     property real bloomThreshold: 1
     property real bloomIntensity: 0
@@ -14,6 +15,11 @@ Effect {
     property vector4d ground: Qt.vector4d(0, 0, 0, 0)
     readonly property TextureInput glow: TextureInput {}
 
+    Shader {
+        id: lightPass
+        stage: Shader.Fragment
+        shader: "qrc:/pedalkit/shaders/bloomlight.frag"
+    }
     Shader {
         id: brightPass
         stage: Shader.Fragment
@@ -31,6 +37,14 @@ Effect {
     }
 
     // Half floats: the light over the threshold is more than 1 and must stay so.
+    Buffer {
+        id: light
+        name: "light"
+        format: Buffer.RGBA16F
+        textureFilterOperation: Buffer.Linear
+        textureCoordOperation: Buffer.ClampToEdge
+        bufferFlags: Buffer.None
+    }
     Buffer {
         id: bright
         name: "bright"
@@ -52,7 +66,12 @@ Effect {
 
     passes: [
         Pass {
+            shaders: lightPass
+            output: light
+        },
+        Pass {
             shaders: brightPass
+            commands: BufferInput { buffer: light }
             output: bright
         },
         Pass {
@@ -73,7 +92,10 @@ Effect {
         },
         Pass {
             shaders: combinePass
-            commands: BufferInput { sampler: "glow"; buffer: bright }
+            commands: [
+                BufferInput { buffer: light },
+                BufferInput { sampler: "glow"; buffer: bright }
+            ]
         }
     ]
 }

@@ -1,5 +1,8 @@
 // The scene's light with the glow added, tone mapped once with the filmic curve the views use
-// without bloom, then encoded as sRGB; the ground goes under it as it is, lit only by the glow.
+// without bloom and encoded as Qt encodes it there; the ground goes under it as it is, lit only by
+// the glow.
+#include "tonemapping.glsllib"
+
 vec3 filmicCurve(vec3 x)
 {
     const float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30;
@@ -9,10 +12,7 @@ vec3 filmicCurve(vec3 x)
 vec3 toneMapped(vec3 light)
 {
     vec3 shown = filmicCurve(2.0 * light) / filmicCurve(vec3(11.2));
-    shown = clamp(shown, 0.0, 1.0);
-    vec3 low = shown * 12.92;
-    vec3 high = 1.055 * pow(shown, vec3(1.0 / 2.4)) - 0.055;
-    return mix(low, high, step(vec3(0.0031308), shown));
+    return qt_linearTosRGB(clamp(shown, 0.0, 1.0));
 }
 
 void MAIN()

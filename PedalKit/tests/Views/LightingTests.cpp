@@ -1,5 +1,8 @@
+#include "PedalKit/Finishes/Finish.h"
 #include "PedalKit/Finishes/Surface.h"
 #include "PedalKit/Look/PedalLooks.h"
+#include "PedalKit/Mesh/Mesh.h"
+#include "PedalKit/Parts/Parts.h"
 #include "PedalKit/Views/PedalPictures.h"
 #include "PedalKit/Views/RoomLight.h"
 #include "PedalKit/Views/SceneView.h"
@@ -270,62 +273,107 @@ std::string profileText(const std::vector<double>& profile) {
     return text;
 }
 
+// How far a picture is from another: the mean over the pixels of each one's largest difference of
+// a channel, in levels, and the share of pixels off by more than 2 levels.
+struct Difference {
+    double mean = 0;
+    double offShare = 0;
+};
+Difference differenceOf(const QImage& a, const QImage& b) {
+    double sum = 0;
+    int off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            sum += d;
+            if (d > 2) ++off;
+        }
+    const double pixels = double(a.width()) * a.height();
+    return {sum / pixels, off / pixels};
+}
+
+// A chrome ring lying on a dark floor, lit by the studio's room and a key light,
+// seen from above and from three quarters: chrome mirrors the room more sharply than any finish.
+struct ChromeRing {
+    Scene scene;
+    NodeRef board = Node::make();
+    NodeRef hero = Node::make();
+
+    ChromeRing() {
+        scene.background = QColor(24, 24, 26);
+        scene.environment = Room::studio();
+        scene.environmentIntensity = 1;
+        NodeRef floor = Parts::solid(plane(400, 400), {Finish::pbr(QColor(27, 27, 29), 0.85)});
+        floor->setEuler(-M_PI / 2, 0, 0);
+        scene.root->add(floor);
+        NodeRef ring = Parts::solid(torus(4, 1.2), {Parts::chrome()});
+        ring->position = {0, 1.2f, 0};
+        scene.root->add(ring);
+        NodeRef key = Node::make();
+        key->light = Light{.type = Light::Type::directional, .intensity = 900};
+        key->setEuler(-1.0821, -0.4887, 0);
+        scene.root->add(key);
+        board->camera = studioCamera(20);
+        board->position = {0, 40, 4};
+        board->look({0, 0, 0});
+        scene.root->add(board);
+        hero->camera = studioCamera(30);
+        hero->position = {13.5f, 14, 19.5f};
+        hero->look({0, 0.5f, 0});
+        scene.root->add(hero);
+    }
+};
+
 // Bloom tone maps the picture once, as Qt does without it: with a threshold nothing reaches, a
-// picture through the bloom is the picture without it, on the pedal scene's floor, in a room, and
-// on the clear ground of a cutout (with its shadow) and of a floating board. Only the edges of
-// highlights may differ: the bloom sees the antialiased picture, where Qt tone maps each sample.
+// picture through the bloom is the picture without it, for every finish through both of the pedal
+// scene's cameras, for chrome, on a board in a room, and on the clear ground of a cutout (with its
+// shadow) and of a floating board. Only the edges of highlights may differ a little: the bloom sees
+// the antialiased picture, where Qt tone maps each sample.
 TEST(PedalKit3DLighting, BloomToneMapsThePictureOnce) {
-    const PedalLook look = lookOf("Tube Screamer", PedalFamily::drive, PedalBox::small, PedalFinish::matte);
-    const std::vector<PedalBoardScene::Slot> row = {{"pedal", look, 7.9}};
+    const fs::path folder = PedalKitTests::pictureFolder("bloom");
+    const auto compare = [&](const std::string& name, Camera& camera, const std::function<QImage()>& take) {
+        const Camera asked = camera;
+        camera.bloomIntensity = 0;
+        const QImage plain = take().convertToFormat(QImage::Format_ARGB32);
+        camera = asked;
+        camera.bloomIntensity = 1;
+        camera.bloomThreshold = 1e4;
+        const QImage through = take().convertToFormat(QImage::Format_ARGB32);
+        camera = asked;
+        ASSERT_FALSE(plain.isNull()) << name;
+        ASSERT_EQ(plain.size(), through.size()) << name;
+        plain.save(QString::fromStdString((folder / ("tonemap-" + name + "-qt.png")).string()));
+        through.save(QString::fromStdString((folder / ("tonemap-" + name + "-effect.png")).string()));
+        const Difference d = differenceOf(plain, through);
+        std::cout << name << ": mean difference " << d.mean << " levels, " << 100 * d.offShare
+                  << " % of pixels off by more than 2\n";
+        // Tone mapped twice, or not at all, the pictures would differ by tens of levels nearly everywhere.
+        EXPECT_LT(d.mean, 1) << name;
+        EXPECT_LE(d.offShare, 0.02) << name;
+    };
+
+    for (const PedalFinish finish : allOf<PedalFinish>()) {
+        PedalScene pedal(lookOf("Tube Screamer", PedalFamily::drive, PedalBox::small, finish), {});
+        const std::string name = word(finish).toStdString();
+        compare(name + "-board", *pedal.board->camera, [&] { return PedalKitViews::boardPicture(pedal, 30, 1); });
+        compare(name + "-hero", *pedal.hero->camera, [&] { return PedalKitViews::heroPicture(pedal, 480, 360); });
+    }
+
+    ChromeRing chrome;
+    compare("chrome-board", *chrome.board->camera, [&] { return PedalKitViews::scenePicture(chrome.scene, chrome.board, 400, 400); });
+    compare("chrome-hero", *chrome.hero->camera, [&] { return PedalKitViews::scenePicture(chrome.scene, chrome.hero, 480, 360); });
+
+    const std::vector<PedalBoardScene::Slot> row = {
+        {"pedal", lookOf("Tube Screamer", PedalFamily::drive, PedalBox::small, PedalFinish::matte), 7.9}};
     PedalBoardScene room({}, BoardStage::room(RoomTheme::light), PedalBoardScene::boardLean);
     PedalBoardScene cutout({}, BoardStage::cutout(), PedalBoardScene::boardLean);
     PedalBoardScene floating({}, BoardStage::floating(), PedalBoardScene::boardLean);
     for (PedalBoardScene* board : {&room, &cutout, &floating}) board->set(row);
-    PedalScene pedal(look, {});
-    struct Shot {
-        const char* name;
-        NodeRef camera;
-        std::function<QImage()> take;
-    };
-    const Shot shots[] = {
-        {"pedal-board", pedal.board, [&] { return PedalKitViews::boardPicture(pedal, 30, 1); }},
-        {"pedal-hero", pedal.hero, [&] { return PedalKitViews::heroPicture(pedal, 480, 360); }},
-        {"room-board", room.camera(), [&] { return PedalKitViews::boardPicture(room, 20); }},
-        {"cutout-board", cutout.camera(), [&] { return PedalKitViews::boardPicture(cutout, 20); }},
-        {"floating-hero", floating.hero(), [&] { return PedalKitViews::heroPicture(floating, 320, 240); }},
-    };
-    for (const Shot& shot : shots) {
-        Camera& camera = *shot.camera->camera;
-        const Camera asked = camera;
-        camera.bloomIntensity = 0;
-        const QImage plain = shot.take().convertToFormat(QImage::Format_ARGB32);
-        camera = asked;
-        camera.bloomIntensity = 1;
-        camera.bloomThreshold = 1e4;
-        const QImage through = shot.take().convertToFormat(QImage::Format_ARGB32);
-        camera = asked;
-        ASSERT_FALSE(plain.isNull()) << shot.name;
-        ASSERT_EQ(plain.size(), through.size()) << shot.name;
-        const fs::path folder = PedalKitTests::pictureFolder("bloom");
-        plain.save(QString::fromStdString((folder / ("tonemap-" + std::string(shot.name) + "-qt.png")).string()));
-        through.save(QString::fromStdString((folder / ("tonemap-" + std::string(shot.name) + "-effect.png")).string()));
-        double sum = 0;
-        int off = 0;
-        for (int y = 0; y < plain.height(); ++y)
-            for (int x = 0; x < plain.width(); ++x) {
-                const QRgb p = plain.pixel(x, y), q = through.pixel(x, y);
-                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-                sum += d;
-                if (d > 2) ++off;
-            }
-        const int pixels = plain.width() * plain.height();
-        std::cout << shot.name << ": mean difference " << sum / pixels << " levels, " << off << " of " << pixels
-                  << " pixels off by more than 2\n";
-        // Tone mapped twice, or not at all, the pictures would differ by tens of levels nearly everywhere.
-        EXPECT_LT(sum / pixels, 2) << shot.name;
-        EXPECT_LT(off, pixels * 7 / 100) << shot.name;
-    }
+    compare("room-board", *room.camera()->camera, [&] { return PedalKitViews::boardPicture(room, 20); });
+    compare("cutout-board", *cutout.camera()->camera, [&] { return PedalKitViews::boardPicture(cutout, 20); });
+    compare("floating-hero", *floating.hero()->camera, [&] { return PedalKitViews::heroPicture(floating, 320, 240); });
 }
 
 // The lit LED glows past its lens in both cameras: more with a higher intensity, farther with a
