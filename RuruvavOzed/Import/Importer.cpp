@@ -66,7 +66,7 @@ struct SoundFile {
 class Stages {
 public:
     Stages(const Watch& watch, bool writes) : watch_(watch), writes_(writes ? 1 : 0) {}
-    void converts() { converts_ = 4; } // the best sinc converter is the slow part
+    void converts() { converts_ = 4; } // the very-high-quality converter is the slow part
     void length(std::int64_t frames) { length_ = std::max<std::int64_t>(frames, 1); }
 
     // Reading of the block at `at`, `frames` long, is about to start.
@@ -179,6 +179,8 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
     const auto handConverted = [&](std::int64_t made, std::int64_t at, std::int64_t n, double done) {
         if (out + made > outLimit)
             throw ImportError::unreadable(name_);
+        if (made == 0)
+            return;
         hand(output.data(), made, sink, [&](int) { stages.working(at, n, done); });
         out += made;
     };
