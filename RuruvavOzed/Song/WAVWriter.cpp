@@ -74,12 +74,13 @@ inline Values values24(Samples x) {
 // The three low bytes of each of four values, lowest first, in the first twelve bytes; the last
 // four are spare, for the next four samples to overwrite.
 inline Bytes low3(Values v) {
-    constexpr bool little = std::endian::native == std::endian::little;
-    const Bytes order = little ? Bytes{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15}
-                               : Bytes{3, 2, 1, 7, 6, 5, 11, 10, 9, 15, 14, 13, 0, 4, 8, 12};
     Bytes word;
     std::memcpy(&word, &v, 16);
-    return __builtin_shuffle(word, order);
+    // GCC (from 12) and clang both take this constant shuffle and lower it alike.
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_shufflevector(word, word, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15);
+    else
+        return __builtin_shufflevector(word, word, 3, 2, 1, 7, 6, 5, 11, 10, 9, 15, 14, 13, 0, 4, 8, 12);
 }
 
 inline void put24(uint8_t* p, int32_t v) {
@@ -124,8 +125,8 @@ void WAVWriter::packPairs(const float* left, const float* right, size_t count, u
     size_t k = 0;
     for (; k + 4 <= count; k += 4, out += 24) {
         const Values l = values24(load4(left + k)), r = values24(load4(right + k));
-        const Bytes first = low3(__builtin_shuffle(l, r, Values{0, 4, 1, 5}));
-        const Bytes second = low3(__builtin_shuffle(l, r, Values{2, 6, 3, 7}));
+        const Bytes first = low3(__builtin_shufflevector(l, r, 0, 4, 1, 5));
+        const Bytes second = low3(__builtin_shufflevector(l, r, 2, 6, 3, 7));
         std::memcpy(out, &first, 16);
         std::memcpy(out + 12, &second, 16);
     }

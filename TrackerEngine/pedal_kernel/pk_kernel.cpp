@@ -176,7 +176,6 @@ void runGateDetector(pk_kernel* k, float x)
 // of the four is c^(j+1) s + a (x_j + c x_(j-1) + … + c^j x_0). Only the state carries from one
 // four to the next, so the chain of dependent steps is a quarter as long.
 struct FourSteps {
-    using Mask = long long __attribute__((vector_size(32)));
     Lanes decay;  // c, c², c³, c⁴
     double a, c, c2;
 
@@ -190,8 +189,8 @@ struct FourSteps {
     {
         const Lanes zero = {0, 0, 0, 0};
         Lanes y = a * x;
-        y += c * __builtin_shuffle(y, zero, Mask{4, 0, 1, 2});
-        y += c2 * __builtin_shuffle(y, zero, Mask{4, 5, 0, 1});
+        y += c * __builtin_shufflevector(y, zero, 4, 0, 1, 2);
+        y += c2 * __builtin_shufflevector(y, zero, 4, 5, 0, 1);
         y += decay * state;
         state = y[3];
         return y;
