@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -77,11 +78,14 @@ TRUE_PEAK_INLINE void interpolate(const double* src, std::size_t len, const std:
         }
     }
     std::memcpy(lane.data(), &most, sizeof most);
+    // A signed index: in a short block the taps reach back past `src` into the history, where an
+    // unsigned i - k would wrap around instead.
     for (; i < len; ++i)
         for (std::size_t p = 0; p < Phases; ++p) {
-            double y = (*h[p])[0] * src[i];
+            const std::ptrdiff_t at = std::ptrdiff_t(i);
+            double y = (*h[p])[0] * src[at];
             for (std::size_t k = 1; k < taps; ++k)
-                y += (*h[p])[k] * src[i - k];
+                y += (*h[p])[k] * src[at - std::ptrdiff_t(k)];
             best = std::max(best, std::fabs(y));
         }
 }
