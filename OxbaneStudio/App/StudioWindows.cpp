@@ -4,6 +4,7 @@
 #include "OxbaneStudio/App/StudioWindows.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/App/WindowFit.h"
 
 #include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/Settings/SettingsView.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio::StudioWindows {
@@ -49,7 +51,6 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     window->setWindowTitle(AppModel::mainWindowTitle);
     window->setObjectName("main");
     window->setMinimumSize(minimumWidth, minimumHeight);
-    window->resize(defaultWidth, defaultHeight);
     auto* content = new ContentView(app.model(), app.rack(), window);
     QObject::connect(content, &ContentView::settingsRequested, window, [&app] { app.openSettings(); });
     QObject::connect(content, &ContentView::createPedalRequested, window, [&app] { app.openCreatePedal(); });
@@ -57,6 +58,8 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     BoardSceneView::prepareWindow(*window);
     themed(window);
     TextFocus::keepHome(window);
+    WindowFit::open(window, WindowFit::remembered(mainSizeKey, QSize(defaultWidth, defaultHeight)));
+    WindowFit::remember(window, mainSizeKey);
     return window;
 }
 
@@ -82,11 +85,18 @@ QWidget* makeSettings(OxbaneStudioApp& app)
     window->setObjectName("settings");
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(new SettingsView(app.model(), ZorloConnection::shared(), window));
+    // The column scrolls in a window as tall as the screen lets it be.
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName("settingsScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(new SettingsView(app.model(), ZorloConnection::shared(), scroll));
+    layout->addWidget(scroll);
     themed(window);
     TextFocus::keepHome(window);
     closesOnKeys(window);
+    WindowFit::openColumn(window, scroll);
     return window;
 }
 
@@ -103,6 +113,7 @@ QWidget* makeCreatePedal(OxbaneStudioApp& app)
     TextFocus::keepHome(window);
     // A key never throws a running job away: its Stop control or the window's own close button does.
     closesOnKeys(window, [view] { return !view->session().activity.isBusy(); });
+    WindowFit::open(window, QSize(createPedalWidth, createPedalHeight));
     return window;
 }
 

@@ -20,6 +20,11 @@ namespace StudioWindows {
 
 inline constexpr int defaultWidth = 1180, defaultHeight = 760;
 inline constexpr int minimumWidth = 800, minimumHeight = 520;
+// The main window's last size, in the user's defaults.
+inline constexpr const char* mainSizeKey = "mainWindowSize";
+// Create pedal opens wide enough for the sitting panel's pickers to stand in one row beside the
+// pedal drawing, where the screen has the room.
+inline constexpr int createPedalWidth = 1000, createPedalHeight = 680;
 
 QMainWindow* makeMain(OxbaneStudioApp& app);
 QWidget* makeAbout(OxbaneStudioApp& app);

@@ -31,6 +31,14 @@ void WrappedText::setCentredInItsLines(bool centred) {
     update();
 }
 
+void WrappedText::setAsksForItsWidth() {
+    asksForItsWidth_ = true;
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
 void WrappedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
@@ -61,7 +69,12 @@ int WrappedText::heightForWidth(int width) const {
 // of the text at its widest. Before its first layout it has no width of its own yet: the lines at
 // their widest then, not a word to a line. Each new width that changes the height tells the layouts
 // again (resizeEvent), so a hint taken at a narrow width on the way never stays with them.
-QSize WrappedText::sizeHint() const { return {80, heightForWidth(testAttribute(Qt::WA_Resized) ? width() : 0)}; }
+QSize WrappedText::sizeHint() const {
+    const int height = heightForWidth(testAttribute(Qt::WA_Resized) ? width() : 0);
+    if (!asksForItsWidth_) return {80, height};
+    const QMargins m = contentsMargins();
+    return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_))) + m.left() + m.right(), height};
+}
 QSize WrappedText::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
 void WrappedText::resizeEvent(QResizeEvent* event) {

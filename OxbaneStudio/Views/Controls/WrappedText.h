@@ -18,6 +18,9 @@ public:
     // With a line limit, draws fewer lines than the limit in the middle of the box rather than at
     // its top, so a short text in a row lines up with its neighbours.
     void setCentredInItsLines(bool centred);
+    // A free text in a row of controls: asks for its width on one line, and wraps over more lines
+    // where the row gives it less, instead of taking whatever room the row has left.
+    void setAsksForItsWidth();
     bool hasHeightForWidth() const override { return lines_ == 0; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -32,6 +35,7 @@ private:
     int lines_;
     StudioText::Role role_;
     bool centred_ = false;
+    bool asksForItsWidth_ = false;
     // The height the hints last told the layouts: a new width that changes it tells them again.
     int hinted_ = -1;
     bool retelling_ = false;

@@ -79,7 +79,7 @@ TEST_F(CaptureRefusals, AFixedRateMeetsTheSongsRate)
     settle();
     ASSERT_TRUE(session().host && session().host->rate == 44100);
     EXPECT_FALSE(child<StudioPicker>("ratePicker")->isEnabled());
-    EXPECT_EQ(child<StudioText>("rateHint")->text(), "the open song holds this interface at its rate");
+    EXPECT_EQ(child<WrappedText>("rateHint")->text(), "the open song holds this interface at its rate");
 
     press("next");
     EXPECT_EQ(footer(), "This capture was started at 48000 Hz and the open song runs the interface at 44100 Hz. Close the song, or set "

@@ -120,7 +120,7 @@ TEST_F(WireStep, SendCheckMarksAndIsForgottenWithItsChannels)
         publish();
         EXPECT_EQ(child<CaptureSymbol>("sendMark")->symbol(), c.symbol);
         EXPECT_EQ(child<StudioText>("sendResult")->text(), c.text);
-        EXPECT_FALSE(child<StudioText>("sendHint")->isVisible());
+        EXPECT_FALSE(child<WrappedText>("sendHint")->isVisible());
     }
     grab("wire-send-check-silent", 1250);
     session().sendCheck = -18.2;
@@ -130,14 +130,15 @@ TEST_F(WireStep, SendCheckMarksAndIsForgottenWithItsChannels)
     emit child<StudioPicker>("sendPicker")->selectionEdited((session().output + 1) % 4);
     settle();
     EXPECT_FALSE(session().sendCheck.has_value());
-    EXPECT_TRUE(child<StudioText>("sendHint")->isVisible());
+    EXPECT_TRUE(child<WrappedText>("sendHint")->isVisible());
     EXPECT_FALSE(child<StudioText>("sendResult")->isVisible());
 }
 
 TEST_F(WireStep, RateFreezesForTheSongAndOnceAudioIsRecorded)
 {
     openOn({fourByTwo()});
-    auto* hint = child<StudioText>("rateHint");
+    auto* hint = child<WrappedText>("rateHint");
+    auto* lock = child<StudioText>("rateLock");
     EXPECT_FALSE(hint->isVisible());
     CaptureState state(session().draft(), CaptureGridSize::quick, CaptureState::now());
     state.takes.push_back({1, "dry/take-1.wav", true, -12});
@@ -145,10 +146,12 @@ TEST_F(WireStep, RateFreezesForTheSongAndOnceAudioIsRecorded)
     publish();
     EXPECT_FALSE(child<StudioPicker>("ratePicker")->isEnabled());
     EXPECT_EQ(hint->text(), "fixed once audio is recorded");
-    EXPECT_EQ(hint->symbol(), "lock.fill");
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_EQ(lock->symbol(), "lock.fill");
     session().host = CaptureSession::Host{"quad", 48000, 256};
     publish();
     EXPECT_EQ(hint->text(), "the open song holds this interface at its rate") << "even when the capture is locked too";
+    EXPECT_FALSE(lock->isVisible());
 }
 
 // --- calibrate
@@ -216,7 +219,7 @@ TEST_F(CalibrateStep, ButtonReadoutAndStoredNote)
     publish();
     EXPECT_EQ(calibrate->text(), QString::fromUtf8("Calibrating…"));
     EXPECT_FALSE(calibrate->isEnabled());
-    EXPECT_TRUE(child<StudioText>("stopHint")->isVisible());
+    EXPECT_TRUE(child<WrappedText>("stopHint")->isVisible());
     EXPECT_EQ(child<StudioText>("levelReadout")->text(), "-18.2 dBFS");
     EXPECT_EQ(child<CaptureLevelScale>("levelScale")->accessibleDescription(), "-18.2 dBFS, on target");
     grab("calibrate-playing", 1000);

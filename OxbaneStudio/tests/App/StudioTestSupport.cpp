@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QSettings>
@@ -77,8 +78,17 @@ const bool prepared = [] {
     setenv("XDG_CACHE_HOME", (root() / "cache").c_str(), 1);
     setenv("OXBANE_STUDIO_SUPPORT", supportFolder().c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
-    // The 3D board's tests draw with GL under Xvfb: they keep the platform their runner gives.
-    if (!getenv("OXB_TEST_3D")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The 3D board's tests draw with GL under Xvfb: they keep the platform their runner gives. The
+    // others get a desktop of three screens side by side: a desk screen with room for the main
+    // window's default size, where windows open, and two laptop screens to the right of it.
+    if (!getenv("OXB_TEST_3D")) {
+        const fs::path screens = root() / "screens.json";
+        std::ofstream(screens) << R"({"screens": [)"
+                               << R"({"name": "desk", "x": 0, "y": 0, "width": 1280, "height": 800},)"
+                               << R"({"name": "laptop-1024", "x": 1280, "y": 0, "width": 1024, "height": 700},)"
+                               << R"({"name": "laptop-1366", "x": 2304, "y": 0, "width": 1366, "height": 768}]})";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 1);
+    }
     ::testing::AddGlobalTestEnvironment(new Environment);
     return true;
 }();
@@ -89,6 +99,26 @@ fs::path configHome() { return root() / "config"; }
 fs::path dataHome() { return root() / "data"; }
 fs::path supportFolder() { return root() / "support"; }
 fs::path musicFolder() { return root() / "music"; }
+
+QWidget* shownWindow(const QString& objectName)
+{
+    QWidget* shown = nullptr;
+    until([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == objectName && top->isVisible())
+                shown = top;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+QScreen* screen(const QString& name)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
 
 fs::path pictures(const std::string& name) { return Platform::ViewKit::Testing::picturesFolder(name); }
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QWindow>
@@ -262,35 +263,71 @@ TEST_F(WindowEdges, TheScrubBarsLastNumberStaysInsideTheBar)
     grabWindow(*shown<ScrubBarView>(QStringLiteral("ScrubBar")), "window-edges", "scrub-bar-3608-bars");
 }
 
+// Create pedal opens on the screen of the window the user works in, wide enough for the sitting's
+// pickers in one row where the screen has room: on the desk and on a 1024 × 700 laptop. At the
+// window's narrowest the pickers take two rows and the caption under "Start a sitting" wraps, whole.
 TEST_F(WindowEdges, TheCreatePedalDrawingStaysInsideItsWindowAtTheWindowsOwnSize)
 {
-    app->openCreatePedal();
-    QWidget* window = nullptr;
-    ASSERT_TRUE(StudioTest::until([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "create-pedal" && top->isVisible())
-                window = top;
-        return window != nullptr;
-    }));
-    QApplication::setActiveWindow(window);
-    StudioTest::settle();
-    EXPECT_EQ(window->size(), QSize(900, 680)) << "the window opens at its own size";
-    auto* drawing = widgetsOfType<CapturePedalDrawing>(window).value(0);
-    auto* scroll = window->findChild<QScrollArea*>("stepScroll");
-    ASSERT_TRUE(drawing && scroll);
-    ASSERT_TRUE(drawing->isVisible());
-    const QRect viewport = globalBox(scroll->viewport());
-    EXPECT_TRUE(viewport.contains(QRect(globalBox(drawing).topLeft(), QSize(drawing->width(), 1))))
-        << "drawing " << box(globalBox(drawing)) << ", step's view " << box(viewport);
-    EXPECT_TRUE(globalBox(window).contains(globalBox(drawing)));
-    // The step's notes are told their width a layout pass after the pickers' row chose its rows.
-    StudioTest::until([&] {
+    for (const char* screenName : {"desk", "laptop-1024"}) {
+        SCOPED_TRACE(screenName);
+        QScreen* screen = StudioTest::screen(screenName);
+        ASSERT_TRUE(screen);
+        // The user has the main window on that screen.
+        main()->move(screen->availableGeometry().topLeft());
+        ASSERT_TRUE(StudioTest::until([&] { return main()->screen() == screen; }));
+        QApplication::setActiveWindow(main());
+        app->openCreatePedal();
+        QWidget* window = StudioTest::shownWindow("create-pedal");
+        ASSERT_TRUE(window);
+        QApplication::setActiveWindow(window);
+        StudioTest::settle();
+        EXPECT_EQ(window->screen(), screen);
+        EXPECT_EQ(window->size(), QSize(StudioWindows::createPedalWidth, StudioWindows::createPedalHeight))
+            << "the window opens at its own size";
+        EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry())) << box(window->frameGeometry());
+        auto* drawing = widgetsOfType<CapturePedalDrawing>(window).value(0);
+        auto* scroll = window->findChild<QScrollArea*>("stepScroll");
+        ASSERT_TRUE(drawing && scroll);
+        ASSERT_TRUE(drawing->isVisible());
+        const QRect viewport = globalBox(scroll->viewport());
+        EXPECT_TRUE(viewport.contains(QRect(globalBox(drawing).topLeft(), QSize(drawing->width(), 1))))
+            << "drawing " << box(globalBox(drawing)) << ", step's view " << box(viewport);
+        EXPECT_TRUE(globalBox(window).contains(globalBox(drawing)));
+        const auto settled = [&] {
+            // The step's notes are told their width a layout pass after the pickers' row chose its rows.
+            StudioTest::until([&] {
+                for (WrappedText* text : widgetsOfType<WrappedText>(window))
+                    if (text->isVisible() && text->hasHeightForWidth() && text->height() < text->heightForWidth(text->width()))
+                        return false;
+                return true;
+            });
+        };
+        settled();
+        // The interface, send and return pickers in one row.
+        const auto middle = [&](const char* name) {
+            QWidget* picker = window->findChild<QWidget*>(name);
+            return picker && picker->isVisible() ? globalBox(picker).center().y() : -1;
+        };
+        EXPECT_GT(middle("sittingDevice"), 0);
+        EXPECT_EQ(middle("sittingSend"), middle("sittingDevice")) << "send stands beside the interface";
+        EXPECT_EQ(middle("sittingReturn"), middle("sittingDevice")) << "return stands beside the interface";
+        WrappedText* caption = nullptr;
         for (WrappedText* text : widgetsOfType<WrappedText>(window))
-            if (text->isVisible() && text->hasHeightForWidth() && text->height() < text->heightForWidth(text->width()))
-                return false;
-        return true;
-    });
-    expectWrappedTextsWhole(window, "Create pedal");
-    grabWindow(*window, "window-edges", "create-pedal-name-step");
-    window->close();
+            if (text->text().startsWith("the send through the ProRMP"))
+                caption = text;
+        ASSERT_TRUE(caption && caption->isVisible());
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << "the caption on one line at the opening size";
+        expectWrappedTextsWhole(window, "Create pedal");
+        grabWindow(*window, "window-edges", std::string("create-pedal-name-step-") + screenName);
+
+        window->resize(window->minimumSize());
+        settled();
+        EXPECT_LT(caption->width(), caption->sizeHint().width()) << "the caption is narrower than its line";
+        EXPECT_GE(caption->height(), 2 * QFontMetrics(caption->font()).lineSpacing()) << "and wraps over two lines";
+        expectWrappedTextsWhole(window, "Create pedal at its narrowest");
+        grabWindow(*window, "window-edges", std::string("create-pedal-name-step-narrowest-") + screenName);
+        window->close();
+        delete window;
+        StudioTest::settle();
+    }
 }

@@ -44,7 +44,7 @@ private:
     CaptureBusyRow* busyRow_;
     QWidget* recordRow_;
     StudioButton* record_;
-    StudioText* playsFor_;
+    WrappedText* playsFor_;
     CaptureNote* stopNote_;
     CapturePanel* donePanel_;
     WrappedText* doneText_;

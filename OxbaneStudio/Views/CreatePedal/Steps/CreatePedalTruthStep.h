@@ -35,7 +35,7 @@ private:
     CaptureBusyRow* bypassBusy_;
     QWidget* bypassRecord_;
     StudioButton* recordBypass_;
-    StudioText* bypassTime_;
+    WrappedText* bypassTime_;
     CapturePatchPicture* patch_;
     WrappedText* restText_;
     CapturePassageChart* chart_;

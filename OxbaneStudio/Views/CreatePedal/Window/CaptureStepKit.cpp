@@ -123,9 +123,12 @@ QString knobSettingsText(const std::vector<std::string>& knobNames, const std::v
     return pieces.join(" · ");
 }
 
-StudioText* captureHint(const QString& text, QColor StudioPalette::*role)
+WrappedText* captureHint(const QString& text, QColor StudioPalette::*role)
 {
-    return new StudioText(text, Fonts::system(10), role);
+    auto* hint = new WrappedText(Fonts::system(10), 0, role);
+    hint->setText(text);
+    hint->setAsksForItsWidth();
+    return hint;
 }
 
 WrappedText* captureText(const QString& text, QColor StudioPalette::*role)

@@ -67,8 +67,8 @@ QString channelLabel(const QList<StudioPicker::Option>& options, int channel, co
 // Knob names with their positions, side by side up to the shorter list: "Drive 3 · Tone 7".
 QString knobSettingsText(const std::vector<std::string>& knobNames, const std::vector<int>& settings);
 
-// A 10-point hint in `muted` (or another role).
-StudioText* captureHint(const QString& text, QColor StudioPalette::*role = &StudioPalette::muted);
+// A 10-point hint in `muted` (or another role), wrapping where its row is too narrow for it.
+WrappedText* captureHint(const QString& text, QColor StudioPalette::*role = &StudioPalette::muted);
 // Wrapping text in the window's 12-point font.
 WrappedText* captureText(const QString& text, QColor StudioPalette::*role = nullptr);
 // "s" unless the count is 1.

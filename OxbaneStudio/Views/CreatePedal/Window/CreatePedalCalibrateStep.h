@@ -35,7 +35,7 @@ private:
     CaptureLevelScale* scale_;
     StudioButton* calibrate_;
     StudioText* readout_;
-    StudioText* stopHint_;
+    WrappedText* stopHint_;
     CaptureCheck* tone_;
     CaptureCheck* roundTrip_;
     CaptureCheck* headroom_;

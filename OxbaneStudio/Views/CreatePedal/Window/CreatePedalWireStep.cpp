@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Views/CreatePedal/Drawing/CaptureLevelScale.h"
 #include "OxbaneStudio/Views/CreatePedal/Drawing/CapturePatchPicture.h"
 #include "OxbaneStudio/Views/CreatePedal/Window/CapturePanelKit.h"
+#include "OxbaneStudio/Views/Theme/Fonts.h"
 
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ CreatePedalWireStep::CreatePedalWireStep(CaptureSession& session, QWidget* paren
       deviceRows_(new QWidget),
       device_(new StudioPicker({}, {}, 240)),
       rate_(new StudioPicker({}, {}, 96)),
+      rateLock_(new StudioText({}, Fonts::system(10), &StudioPalette::muted)),
       rateHint_(captureHint({})),
       send_(new StudioPicker({}, {}, 200)),
       return_(new StudioPicker({}, {}, 200)),
@@ -50,6 +52,8 @@ CreatePedalWireStep::CreatePedalWireStep(CaptureSession& session, QWidget* paren
     device_->setObjectName("devicePicker");
     rate_->setObjectName("ratePicker");
     rateHint_->setObjectName("rateHint");
+    rateLock_->setObjectName("rateLock");
+    rateLock_->setSymbol("lock.fill");
     send_->setObjectName("sendPicker");
     return_->setObjectName("returnPicker");
     monitor_->setObjectName("monitorPicker");
@@ -81,7 +85,7 @@ CreatePedalWireStep::CreatePedalWireStep(CaptureSession& session, QWidget* paren
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
     rows->addWidget(new CaptureRow("Interface", device_));
-    rows->addWidget(new CaptureRow("Sample rate", captureLine({rate_, rateHint_})));
+    rows->addWidget(new CaptureRow("Sample rate", captureLine({rate_, rateLock_, rateHint_})));
     rows->addWidget(new CaptureRow("Send, to the pedal", captureLine({send_, captureHint("plays on this output and the one after it")})));
     rows->addWidget(new CaptureRow("Return, from the pedal", captureLine({return_, captureHint("an instrument (hi-Z) input")})));
     rows->addWidget(new CaptureRow("Click and listening", captureLine({monitor_, captureHint("your headphones or speakers")})));
@@ -135,14 +139,15 @@ void CreatePedalWireStep::refresh()
     rate_->setSelection(session_.sampleRate);
     rate_->setEnabled(rates.size() >= 2 && !session_.isLocked());
     if (session_.host && session_.host->uid == session_.deviceUID) {
-        rateHint_->setSymbol({});
+        rateLock_->setVisible(false);
         rateHint_->setText("the open song holds this interface at its rate");
         rateHint_->setVisible(true);
     } else if (session_.isLocked()) {
-        rateHint_->setSymbol("lock.fill");
+        rateLock_->setVisible(true);
         rateHint_->setText("fixed once audio is recorded");
         rateHint_->setVisible(true);
     } else {
+        rateLock_->setVisible(false);
         rateHint_->setVisible(false);
     }
 

@@ -28,14 +28,15 @@ private:
     QWidget* deviceRows_;
     StudioPicker* device_;
     StudioPicker* rate_;
-    StudioText* rateHint_;
+    StudioText* rateLock_;
+    WrappedText* rateHint_;
     StudioPicker* send_;
     StudioPicker* return_;
     StudioPicker* monitor_;
     CaptureNote* clickNote_;
     WrappedText* clickWarning_;
     StudioButton* checkSend_;
-    StudioText* sendHint_;
+    WrappedText* sendHint_;
     CaptureSymbol* sendMark_;
     StudioText* sendResult_;
     std::vector<CaptureChoice*> modes_;

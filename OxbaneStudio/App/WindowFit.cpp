@@ -1,0 +1,202 @@
+#include "OxbaneStudio/App/WindowFit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace OxbaneStudio::WindowFit {
+
+namespace {
+
+QScreen* screenOf(const QWidget* window)
+{
+    QScreen* screen = window->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// What the window system draws around the window: nothing before it has shown.
+QMargins frameOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// Runs `then` once, a turn after the window's first show: the window system has given it its frame.
+class AfterFirstShow : public QObject {
+public:
+    AfterFirstShow(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// Fits the window again whenever its column asks for another size.
+class ColumnWatch : public QObject {
+public:
+    ColumnWatch(QWidget* window, QScrollArea* scroll, std::function<void(QWidget*)> fitter)
+        : QObject(window), window_(window), fitter_(std::move(fitter))
+    {
+        scroll->widget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Fitted after the column's own layout has taken the request in.
+        if (event->type() == QEvent::LayoutRequest && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                fitter_(window_);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void(QWidget*)> fitter_;
+    bool pending_ = false;
+};
+
+class SizeKeeper : public QObject {
+public:
+    SizeKeeper(QWidget* window, const char* key) : QObject(window), key_(QString::fromLatin1(key))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && window->isVisible() &&
+            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            QSettings().setValue(key_, window->size());
+        return false;
+    }
+
+private:
+    QString key_;
+};
+
+} // namespace
+
+QScreen* openingScreen()
+{
+    if (const QWidget* active = QApplication::activeWindow())
+        if (QScreen* screen = active->screen())
+            return screen;
+    if (QScreen* pointer = QGuiApplication::screenAt(QCursor::pos()))
+        return pointer;
+    return QGuiApplication::primaryScreen();
+}
+
+QSize room(const QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size().shrunkBy(frameOf(window));
+}
+
+void moveInside(QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame(window->pos(), window->size().grownBy(frameOf(window)));
+    const auto within = [](int at, int length, int low, int roomLength) {
+        return std::clamp(at, low, std::max(low, low + roomLength - length));
+    };
+    const QPoint inside(within(frame.left(), frame.width(), area.left(), area.width()),
+                        within(frame.top(), frame.height(), area.top(), area.height()));
+    if (inside != frame.topLeft())
+        window->move(inside);
+}
+
+void fit(QWidget* window)
+{
+    const QSize size = window->size().boundedTo(room(window)).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    moveInside(window);
+}
+
+void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter)
+{
+    if (!fitter)
+        fitter = fit;
+    // A window that was never placed stands at the origin of the whole desktop, maybe on another
+    // screen: fitting moves it inside the opening screen, and the window system may place it there.
+    if (QScreen* screen = openingScreen())
+        window->setScreen(screen);
+    if (wanted.isValid())
+        window->resize(wanted);
+    fitter(window);
+    QPointer<QWidget> guarded(window);
+    new AfterFirstShow(window, [guarded, fitter] {
+        if (guarded)
+            fitter(guarded);
+    });
+}
+
+void openColumn(QWidget* window, QScrollArea* scroll)
+{
+    QPointer<QScrollArea> guarded(scroll);
+    const auto fitter = [guarded](QWidget* window) {
+        if (!guarded || !guarded->widget())
+            return;
+        const QWidget* column = guarded->widget();
+        const int width = std::clamp(column->sizeHint().width(), column->minimumWidth(), column->maximumWidth());
+        const int height = std::max(column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height(),
+                                    column->minimumSizeHint().height());
+        const int tallest = room(window).height();
+        const bool scrolls = height > tallest;
+        guarded->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        const int bar = scrolls ? guarded->verticalScrollBar()->sizeHint().width() : 0;
+        window->setFixedSize(width + bar, scrolls ? tallest : height);
+        moveInside(window);
+    };
+    open(window, {}, fitter);
+    new ColumnWatch(window, scroll, fitter);
+}
+
+void remember(QWidget* window, const char* key) { new SizeKeeper(window, key); }
+
+QSize remembered(const char* key, QSize fallback)
+{
+    const QSize size = QSettings().value(QString::fromLatin1(key)).toSize();
+    return size.isValid() && !size.isEmpty() ? size : fallback;
+}
+
+} // namespace OxbaneStudio::WindowFit

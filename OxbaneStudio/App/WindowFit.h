@@ -1,0 +1,45 @@
+#pragma once
+// Windows fit the screen they open on: a window opens on the screen the user works on (the active
+// window's, else the one under the pointer), at the size it asks for cut to that screen's available
+// area and never below its minimum size, with its frame inside that area. The frame counts once the
+// window system has given the window one, so a window is fitted again after it first shows.
+
+#include <QSize>
+
+#include <functional>
+
+class QScreen;
+class QScrollArea;
+class QWidget;
+
+namespace OxbaneStudio::WindowFit {
+
+// The screen a new window opens on: the active window's, else the one under the pointer, else the
+// primary screen.
+QScreen* openingScreen();
+
+// The size a window may take on the screen it stands on: the screen's available area less its frame.
+QSize room(const QWidget* window);
+
+// Moves the window's frame inside its screen's available area, its top-left corner first where the
+// frame is larger than the area.
+void moveInside(QWidget* window);
+
+// Cuts the window to `room`, never below its minimum size, and moves it inside.
+void fit(QWidget* window);
+
+// Puts `window` on the opening screen at `wanted`, then fits it with `fitter` (`fit` unless given),
+// now and again once it has first shown with its frame.
+void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter = {});
+
+// Opens a window around a column in `scroll`: as wide as the column and as tall as it, or as the
+// screen lets it be with the rest of the column scrolling; its size follows the column's.
+void openColumn(QWidget* window, QScrollArea* scroll);
+
+// The window's size is kept under `key` in the user's defaults while it is neither maximised nor
+// full screen, and read back by `remembered`.
+void remember(QWidget* window, const char* key);
+// The size kept under `key`, or `fallback` when none is.
+QSize remembered(const char* key, QSize fallback);
+
+} // namespace OxbaneStudio::WindowFit
