@@ -1,23 +1,41 @@
 #pragma once
-// Pictures of Qt Quick content made off screen: the content is put in a hidden window and the window
-// renders one frame into an image, with the GPU device Qt picks for the platform.
+// Pictures of Qt Quick content made off screen: the content is put in a window that is never shown
+// and Qt Quick renders one frame of it into a texture of the calling thread's own GL context, with
+// the GPU device Qt picks for the platform. Each thread that makes pictures has its own stage (that
+// window, its render control and its context) and its own QML engine; the studio makes them on its
+// pictures thread only (see PictureThread), the kit's tests on their main thread.
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+class QQmlEngine;
 class QQuickItem;
+class QThread;
 
 namespace PedalKitViews {
 
 namespace QuickPicture {
 
 // One frame of the item at the size, in device-independent pixels at a device pixel ratio of one.
-// A null image when no picture can be made: no item, an empty size, or no graphics context.
+// The item lives on the calling thread. A null image when no picture can be made: no item, an empty
+// size, or no graphics context.
 QImage grab(QQuickItem* item, QSize size);
+
+// The engine the calling thread's pictures are built with.
+QQmlEngine& engine();
 
 // What drew the last picture: the scene graph's graphics API and, for OpenGL, the GL renderer.
 // For the run logs of the render tests; empty before the first picture.
 QString backendDescription();
+
+// A stage for a thread that makes pictures: made on the main thread (a window made elsewhere would
+// change the application's list of windows under the main thread's feet), handed to the thread,
+// which adopts it as its own once it runs, and releases its GL side before it ends.
+struct Stage;
+Stage* prepare();
+void hand(Stage* stage, QThread* to);
+void adopt(Stage* stage);
+void release();
 
 } // namespace QuickPicture
 } // namespace PedalKitViews

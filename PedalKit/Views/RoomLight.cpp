@@ -1,5 +1,7 @@
 #include "PedalKit/Views/RoomLight.h"
 
+#include "PedalKit/Views/PictureThread.h"
+
 #include <QCoreApplication>
 #include <QFloat16>
 #include <QPointer>
@@ -13,7 +15,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <future>
+#include <mutex>
 #include <map>
 #include <utility>
 
@@ -185,7 +189,9 @@ QByteArray bake(const QImage& room) {
         appendWord(bytes, quint32(size * size * 8));
         const double roughness = double(level) / (levels - 2);
         for (int face = 0; face < 6; ++face)
-            for (int t = 0; t < size; ++t)
+            for (int t = 0; t < size; ++t) {
+                // Nobody will see a room baked while the process leaves: it stops within a row.
+                if (PictureThread::leaving()) return {};
                 for (int s = 0; s < size; ++s) {
                     const QVector3D n = faceDirection(face, (s + 0.5) / size, (t + 0.5) / size);
                     const QVector3D c = level == levels - 1 ? irradiance(wide, n) : glossy(rooms, n, roughness);
@@ -193,6 +199,7 @@ QByteArray bake(const QImage& room) {
                     const qfloat16 texel[] = {qfloat16(c.x()), qfloat16(c.y()), qfloat16(c.z()), qfloat16(1.0f)};
                     bytes.append(reinterpret_cast<const char*>(texel), sizeof texel);
                 }
+            }
     }
     return bytes;
 }
@@ -221,45 +228,56 @@ QByteArray exposed(const QByteArray& ktx, double exposure) {
 namespace {
 
 // A room's light as it is made: the bake on a worker thread, then its files, one per exposure asked
-// for, written on the main thread, and those waiting told.
+// for, written on a worker too (a file's commit waits for the disk), and the views waiting told on
+// their own thread.
 struct Made {
     std::optional<QUrl> file;
+    bool writing = false; // a worker is writing the file
     std::vector<std::pair<QPointer<QObject>, std::function<void(const QUrl&)>>> waiting;
 };
 
 struct Light {
     PedalKit::Picture room; // kept with its light, so that an address is never taken for another picture's
     std::shared_future<QByteArray> baked;
-    bool done = false; // the bake has ended
     std::map<double, Made> files; // by exposure; the light as it was baked under `asBaked`
 };
 
 constexpr double asBaked = -1;
 
-// Main thread only, as every scene view is made there.
+// The lights are asked for by the views on the main thread and by the pictures on theirs: one lock
+// over the table, never held while a bake or a file is waited for.
+std::mutex lightsLock;
 std::map<const QImage*, Light>& lights() {
     static std::map<const QImage*, Light> made;
     return made;
 }
 
-QUrl written(const QImage* key, double exposure) {
-    Light& light = lights().at(key);
-    Made& made = light.files[exposure];
-    if (made.file) return *made.file;
+// The file of one exposure of a baked light: written under a new name, so two writers of one
+// exposure never meet, and the first to end gives the file its address.
+QUrl write(const QByteArray& baked, double exposure) {
     static QTemporaryDir folder;
-    static int files = 0;
-    QUrl url;
-    QByteArray bytes = light.baked.get();
-    if (exposure != asBaked) bytes = exposed(bytes, exposure);
-    if (folder.isValid() && !bytes.isEmpty()) {
-        const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) > 0 && file.commit()) url = QUrl::fromLocalFile(path);
-    }
-    made.file = url;
+    static std::atomic<int> files = 0;
+    if (PictureThread::leaving()) return {};
+    const QByteArray bytes = exposure != asBaked ? exposed(baked, exposure) : baked;
+    if (!folder.isValid() || bytes.isEmpty()) return {};
+    const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) > 0 && file.commit()) return QUrl::fromLocalFile(path);
+    return {};
+}
+
+// Keeps the file a writer made unless another was kept first, and hands the waiting views theirs
+// on the main thread, where they live (whether one is still there is asked only there). Called with
+// the lock held.
+void keep(Light& light, double exposure, const QUrl& url) {
+    Made& made = light.files[exposure];
+    made.writing = false;
+    if (!made.file) made.file = url;
+    const QUrl kept = *made.file;
     for (auto& [context, done] : std::exchange(made.waiting, {}))
-        if (context) done(url);
-    return url;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [context = std::move(context), done = std::move(done), kept] {
+            if (context) done(kept);
+        }, Qt::QueuedConnection);
 }
 
 Light& started(const PedalKit::Picture& room) {
@@ -269,17 +287,7 @@ Light& started(const PedalKit::Picture& room) {
     light.room = room;
     auto task = std::make_shared<std::packaged_task<QByteArray()>>([room] { return bake(*room); });
     light.baked = task->get_future().share();
-    // The application's pool is waited for before the application goes, so the bake never outlives it.
-    QThreadPool::globalInstance()->start([task, key = room.get()] {
-        (*task)();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [key] {
-            Light& light = lights().at(key);
-            light.done = true;
-            std::vector<double> asked;
-            for (const auto& [exposure, made] : light.files) asked.push_back(exposure);
-            for (double exposure : asked) written(key, exposure);
-        }, Qt::QueuedConnection);
-    });
+    PictureThread::workers().start([task] { (*task)(); });
     return light;
 }
 
@@ -289,18 +297,38 @@ double keyOf(std::optional<double> exposure) { return exposure ? std::max(*expos
 
 QUrl probe(const PedalKit::Picture& room, std::optional<double> exposure) {
     if (!room || room->isNull()) return {};
-    started(room);
-    return written(room.get(), keyOf(exposure));
+    const double key = keyOf(exposure);
+    std::shared_future<QByteArray> baked;
+    {
+        std::lock_guard lock(lightsLock);
+        Light& light = started(room);
+        if (const Made& made = light.files[key]; made.file) return *made.file;
+        baked = light.baked;
+    }
+    const QUrl url = write(baked.get(), key);
+    std::lock_guard lock(lightsLock);
+    Light& light = lights().at(room.get());
+    keep(light, key, url);
+    return *light.files[key].file;
 }
 
 std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done,
                           std::optional<double> exposure) {
     if (!room || room->isNull()) return QUrl();
+    const double key = keyOf(exposure);
+    std::lock_guard lock(lightsLock);
     Light& light = started(room);
-    Made& made = light.files[keyOf(exposure)];
+    Made& made = light.files[key];
     if (made.file) return made.file;
-    if (light.done) return written(room.get(), keyOf(exposure));
     made.waiting.emplace_back(context, std::move(done));
+    if (!made.writing) {
+        made.writing = true;
+        PictureThread::workers().start([baked = light.baked, key, at = room.get()] {
+            const QUrl url = write(baked.get(), key);
+            std::lock_guard lock(lightsLock);
+            keep(lights().at(at), key, url);
+        });
+    }
     return std::nullopt;
 }
 

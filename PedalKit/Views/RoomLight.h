@@ -22,7 +22,8 @@ constexpr int faceSize = 128;
 constexpr int levels = 6;
 
 // The prefiltered cube map of an equirectangular room (y up, the middle column straight ahead along
-// −z) as the bytes of a KTX file: half floats, six faces a level. Empty for an empty picture.
+// −z) as the bytes of a KTX file: half floats, six faces a level. Empty for an empty picture, and
+// when the process leaves while it is made.
 QByteArray bake(const QImage& room);
 
 // The light of a prefiltered room as a view that does its own tone mapping must be given it. Qt
@@ -32,14 +33,15 @@ QByteArray bake(const QImage& room);
 QByteArray exposed(const QByteArray& ktx, double exposure);
 
 // The file of a room's light, made on first use and kept until the process ends; an empty URL
-// when the file cannot be written (the scene then goes without image light). Waits for the making.
-// With an exposure, the light is `exposed` at it.
+// when the file cannot be written or the process is leaving (the scene then goes without image
+// light). Waits for the making: for pictures, which are made off the main thread. With an
+// exposure, the light is `exposed` at it.
 QUrl probe(const PedalKit::Picture& room, std::optional<double> exposure = std::nullopt);
 
 // The same file when it is made, none while it is being made: the first ask starts the making on a
-// worker thread (the bake takes the better part of a second a room), and `done` is then called on
-// the main thread with the file, unless `context` is gone by then. For views on screen, which must
-// not stop the event loop for it.
+// worker thread (the bake takes the better part of a second a room) and the file is written there
+// too; `done` is then called on `context`'s thread with the file, unless `context` is gone by then.
+// For views on screen, which must not stop the event loop for it.
 std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done,
                           std::optional<double> exposure = std::nullopt);
 

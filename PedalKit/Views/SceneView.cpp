@@ -1,6 +1,7 @@
 #include "PedalKit/Views/SceneView.h"
 
 #include "PedalKit/Views/Bloom.h"
+#include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/QuickPicture.h"
 #include "PedalKit/Views/RoomLight.h"
 
@@ -416,7 +417,7 @@ View3D {
         };
         // A live view is on screen: it draws at once and takes the room's light when it is made,
         // rather than stopping the event loop for the bake (its builder lives as long as the view).
-        // A picture waits for it.
+        // A picture, made off the event loop, waits for it.
         if (!keep) {
             light(RoomLight::probe(scene.environment));
         } else if (const std::optional<QUrl> file = RoomLight::ready(scene.environment, view.get(), light)) {
@@ -459,7 +460,13 @@ struct LiveScene::Parts {
     std::unique_ptr<QQuickItem> view;
     std::unique_ptr<QObject> picker;
     bool needsLight = false;
+    bool preparing = false; // the pictures thread is drawing a scene like this one
     std::function<void()> whenLit;
+
+    bool lit() const { return (!needsLight || (builder && builder->lightGiven)) && !preparing; }
+    void tell() {
+        if (lit() && whenLit) whenLit();
+    }
 };
 
 LiveScene::LiveScene(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) : parts_(std::make_unique<Parts>()) {
@@ -469,9 +476,7 @@ LiveScene::LiveScene(QQmlEngine& engine, const Scene& scene, const NodeRef& came
         // A room's light comes a moment after the view is made, the first time in the process.
         parts_->needsLight = bool(scene.environment);
         Parts* parts = parts_.get();
-        parts_->builder->onLight = [parts] {
-            if (parts->whenLit) parts->whenLit();
-        };
+        parts_->builder->onLight = [parts] { parts->tell(); };
     }
     // View3D's pick answers a gadget whose type has no public header; a script function hands back
     // the model it hit as a plain object.
@@ -488,9 +493,20 @@ LiveScene::~LiveScene() {
 
 QQuickItem* LiveScene::item() const { return parts_->view.get(); }
 
-bool LiveScene::isLit() const { return !parts_->needsLight || (parts_->builder && parts_->builder->lightGiven); }
+bool LiveScene::isLit() const { return parts_->lit(); }
 
 void LiveScene::whenLit(std::function<void()> lit) { parts_->whenLit = std::move(lit); }
+
+void LiveScene::prepare(std::function<QImage()> picture) {
+    if (!parts_->view || parts_->preparing) return;
+    parts_->preparing = true;
+    Parts* parts = parts_.get();
+    // Asked for by the view: a view that goes before the picture is drawn drops it.
+    PictureThread::make(parts_->view.get(), std::move(picture), [parts](const QImage&) {
+        parts->preparing = false;
+        parts->tell();
+    });
+}
 
 void LiveScene::sync() {
     if (!parts_->builder) return;
@@ -521,14 +537,16 @@ std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const Scene& scene, co
 QImage scenePicture(const Scene& scene, const NodeRef& camera, int width, int height) {
     if (!camera || !camera->camera || width <= 0 || height <= 0 || width > 16384 || height > 16384) return {};
     // The camera may stand anywhere in the tree: its world transform is what the picture sees.
-    static QQmlEngine* engine = new QQmlEngine; // one per process, on the main thread
+    QQmlEngine& engine = QuickPicture::engine(); // the calling thread's
     const QSize size(width, height);
-    std::unique_ptr<QQuickItem> view = buildView(*engine, scene, camera, Catchers::hidden);
-    if (!view) return {};
+    std::unique_ptr<QQuickItem> view = buildView(engine, scene, camera, Catchers::hidden);
+    if (!view || PictureThread::leaving()) return {};
     QImage picture = QuickPicture::grab(view.get(), size);
     if (picture.isNull() || !hasCatcher(*scene.root)) return picture;
+    // Nobody waits for a picture while the process leaves: its second pass is not drawn.
+    if (PictureThread::leaving()) return {};
     // The shadow a catcher receives, laid as black under what the first picture left see-through.
-    view = buildView(*engine, scene, camera, Catchers::darkness);
+    view = buildView(engine, scene, camera, Catchers::darkness);
     const QImage shadow = view ? QuickPicture::grab(view.get(), size) : QImage();
     if (shadow.isNull()) return picture;
     picture = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);

@@ -34,11 +34,18 @@ public:
     LiveScene& operator=(const LiveScene&) = delete;
 
     QQuickItem* item() const; // null when the view could not be made
-    // Whether the view draws its scene in the room's light: a room's light is prefiltered off the
-    // event loop the first time in the process, and until it is given the scene would draw unlit.
+    // Whether the view draws its scene in the room's light, and its first frame is cheap: a room's
+    // light is prefiltered off the event loop the first time in the process, and until it is given
+    // the scene would draw unlit; and while the view's shaders are first compiled (see `prepare`)
+    // its first frame would hold the event loop for seconds.
     bool isLit() const;
-    // Called once the room's light is given to a view that was made before it was ready.
+    // Called once a view that was made before then is lit.
     void whenLit(std::function<void()> lit);
+    // Has the shaders of the view compiled off the event loop before it first draws: `picture`,
+    // run on the pictures thread, draws a scene like this one (the same materials and lights);
+    // the graphics caches then hold what this view's own first frame needs. Until it has drawn,
+    // the view is not lit.
+    void prepare(std::function<QImage()> picture);
     void sync();
     // What the view shows where the scene draws nothing, in place of the scene's own background:
     // a live view over a window takes the window's ground, and follows it when it changes.
@@ -51,8 +58,10 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-// One picture of the scene from a camera node, 4× multisampled. A null image when none can be
-// made (no camera, an empty or non-finite size, no graphics context).
+// One picture of the scene from a camera node, 4× multisampled, drawn on the calling thread with
+// its own context (QuickPicture), waiting for the room's light to be baked: in the studio, on the
+// pictures thread only (PictureThread). A null image when none can be made (no camera, an empty or
+// non-finite size, no graphics context, the process leaving).
 QImage scenePicture(const PedalKit::Scene& scene, const PedalKit::NodeRef& camera, int width, int height);
 
 } // namespace PedalKitViews

@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 
 #include <map>
+#include <set>
 
 namespace OxbaneStudio {
 
@@ -116,6 +117,18 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
         live_ = std::make_unique<PedalKitViews::LiveScene>(engine(), stage_->scene, stage_->camera());
         builtFor_ = stage_;
         builtSlots_ = stage_->slotList();
+        // The first board of a room: the same board in the same room, made and drawn on the
+        // pictures thread (the stage is the event loop's), so that the view's first frame finds its
+        // shaders compiled. Later boards of the room find them so.
+        static std::set<RoomTheme> prepared;
+        const QSize drawn = size().isEmpty() ? QSize(960, 480) : size();
+        const double roomCm = boardCm + std::max(0.0, floorCm) + 2 * BoardColumns::sideRoomCm;
+        if (prepared.insert(theme).second) live_->prepare([theme, given, roomCm, drawn] {
+            PedalBoardScene like(PedalType::press(), PedalKit::BoardStage::room(theme), PedalBoardScene::boardLean);
+            like.set(given);
+            like.centreBoard(roomCm);
+            return PedalKitViews::scenePicture(like.scene, like.camera(), drawn.width(), drawn.height());
+        });
         place(*this, *live_, QSizeF(size()));
     } else if (moved) {
         live_->sync();

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "PedalKit/Board/PedalBoardScene.h"
 #include "PedalKit/Views/PedalPictures.h"
+#include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/SceneView.h"
 
 #include <QBuffer>
@@ -97,19 +98,26 @@ void PedalPictures::next() {
     const Waiting entry = waiting_.front();
     waiting_.pop_front();
     const double lean = entry.shelf ? PedalKit::PedalBoardScene::shelfLean : PedalKit::PedalBoardScene::boardLean;
-    const QImage image = render_(entry.key, entry.look, widthCm(entry.look.box), lean);
-    if (image.isNull()) {
-        undrawable_.insert(entry.key);
-    } else {
-        pictures_.insert(entry.key, image);
+    const QString file = QString::fromStdString((folder_ / (entry.key + QStringLiteral(".png")).toStdString()).string());
+    // Made and stored on the pictures thread; one picture at a time, the views updated as each comes.
+    PedalKitViews::PictureThread::make(this, [render = render_, entry, lean, file] {
+        const QImage image = render(entry.key, entry.look, widthCm(entry.look.box), lean);
         // Written whole or not at all; a picture that cannot be stored is made again next run.
-        QSaveFile file(QString::fromStdString((folder_ / (entry.key + QStringLiteral(".png")).toStdString()).string()));
-        if (file.open(QIODevice::WriteOnly) && image.save(&file, "png")) file.commit();
-        ++made_;
-        emit madeChanged(made_);
-    }
-    // One picture a turn: views update between them.
-    QTimer::singleShot(0, this, &PedalPictures::next);
+        if (!image.isNull() && !PedalKitViews::PictureThread::leaving()) {
+            QSaveFile saved(file);
+            if (saved.open(QIODevice::WriteOnly) && image.save(&saved, "png")) saved.commit();
+        }
+        return image;
+    }, [this, key = entry.key](const QImage& image) {
+        if (image.isNull()) {
+            undrawable_.insert(key);
+        } else {
+            pictures_.insert(key, image);
+            ++made_;
+            emit madeChanged(made_);
+        }
+        next();
+    });
 }
 
 QImage PedalPictures::render(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean) {

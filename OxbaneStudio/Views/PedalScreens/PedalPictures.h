@@ -1,8 +1,9 @@
 #pragma once
 // Pictures of pedals for lists: each look rendered once with the board scene, from the board's angle
 // or standing on a shelf, kept in memory and as a PNG file in the user's cache folder, so that later
-// runs find them on disk. Requests queue; one picture is made per turn of the main event loop, and
-// every picture made tells the views to ask again.
+// runs find them on disk. Requests queue; the pictures are made and stored one at a time on the
+// pictures thread (PedalKitViews::PictureThread), and every picture made tells the views to ask
+// again. When the studio leaves, those still to come are dropped.
 #include "PedalKit/Look/PedalLook.h"
 
 #include <QHash>
@@ -20,7 +21,8 @@ namespace OxbaneStudio {
 class PedalPictures : public QObject {
     Q_OBJECT
 public:
-    // Renders one look, at a width in cm and a lean; a null image when it cannot be drawn here.
+    // Renders one look, at a width in cm and a lean, on the pictures thread; a null image when it
+    // cannot be drawn here.
     using Render = std::function<QImage(const QString& key, const PedalKit::PedalLook& look, double widthCm, double lean)>;
 
     // The process's cache, in the cache location's "pedal-pictures".

@@ -9,6 +9,7 @@
 #include "PedalKit/Board/BoardBody.h"
 #include "PedalKit/Board/PedalBoardScene.h"
 #include "PedalKit/Views/FixturePictures.h"
+#include "PedalKit/Views/PictureThread.h"
 #include "Platform/ViewKit/AnimationClock.h"
 
 #include <QEvent>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -36,30 +38,49 @@ int ShelfMetrics::perShelf(double width) { return PedalKit::Shelving::perShelf(w
 namespace ShelfFixtures {
 namespace {
 int count = 0;
+
+// A fixture's picture as it is made on the pictures thread, and the widgets that showed its place
+// meanwhile, repainted when it comes.
+struct Fixture {
+    QImage image;
+    bool asked = false;
+    std::vector<QPointer<QWidget>> waiting;
+};
+
+const QImage& fixture(const QString& name, std::function<QImage()> make, QWidget* asking) {
+    static std::map<QString, Fixture> made;
+    Fixture& f = made[name];
+    if (!f.image.isNull()) return f.image;
+    if (asking) f.waiting.emplace_back(asking);
+    if (!f.asked) {
+        f.asked = true;
+        ++count;
+        PedalKitViews::PictureThread::make(qApp, std::move(make), [&f](const QImage& image) {
+            f.image = image;
+            for (const QPointer<QWidget>& widget : std::exchange(f.waiting, {}))
+                if (widget) widget->update();
+        });
+    }
+    return f.image;
+}
+
+PedalKit::RoomTheme themeOf(bool dark) { return dark ? PedalKit::RoomTheme::dark : PedalKit::RoomTheme::light; }
 }  // namespace
 
-const QImage& plank(bool dark) {
-    static std::map<bool, QImage> made;
-    if (const auto found = made.find(dark); found != made.end()) return found->second;
-    ++count;
-    return made[dark] = PedalKitViews::ShopFixtures::plank(dark ? PedalKit::RoomTheme::dark : PedalKit::RoomTheme::light, M::plankWidthCm,
-                                                           M::plankDepthCm, M::plankThicknessCm, M::dotsPerCm);
+const QImage& plank(bool dark, QWidget* asking) {
+    return fixture(dark ? QStringLiteral("plank-dark") : QStringLiteral("plank-light"), [dark] {
+        return PedalKitViews::ShopFixtures::plank(themeOf(dark), M::plankWidthCm, M::plankDepthCm, M::plankThicknessCm, M::dotsPerCm);
+    }, asking);
 }
 
-const QImage& tag(bool dark) {
-    static std::map<bool, QImage> made;
-    if (const auto found = made.find(dark); found != made.end()) return found->second;
-    ++count;
-    return made[dark] = PedalKitViews::ShopFixtures::tag(dark ? PedalKit::RoomTheme::dark : PedalKit::RoomTheme::light, M::tagWidthCm,
-                                                         M::tagHeightCm, M::dotsPerCm);
+const QImage& tag(bool dark, QWidget* asking) {
+    return fixture(dark ? QStringLiteral("tag-dark") : QStringLiteral("tag-light"), [dark] {
+        return PedalKitViews::ShopFixtures::tag(themeOf(dark), M::tagWidthCm, M::tagHeightCm, M::dotsPerCm);
+    }, asking);
 }
 
-const QImage& carpetTile() {
-    static const QImage made = [] {
-        ++count;
-        return PedalKitViews::ShopFixtures::carpet(M::carpetCm, M::carpetDotsPerCm);
-    }();
-    return made;
+const QImage& carpetTile(QWidget* asking) {
+    return fixture(QStringLiteral("carpet"), [] { return PedalKitViews::ShopFixtures::carpet(M::carpetCm, M::carpetDotsPerCm); }, asking);
 }
 
 int rendered() { return count; }
@@ -83,7 +104,7 @@ QGraphicsDropShadowEffect* shadow(QWidget* on, double opacity, double radius, do
 // A picture of the fixtures, drawn to fill the widget (keeping its ends whole when asked).
 class FixturePicture : public QWidget {
 public:
-    FixturePicture(std::function<const QImage&(bool)> picture, double ends, QWidget* parent)
+    FixturePicture(std::function<const QImage&(bool, QWidget*)> picture, double ends, QWidget* parent)
         : QWidget(parent), picture_(std::move(picture)), ends_(ends) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -91,7 +112,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QImage& image = picture_(dark());
+        // Until the picture comes from the pictures thread its place shows the ground.
+        const QImage& image = picture_(dark(), this);
         if (image.isNull()) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -107,7 +129,7 @@ protected:
     }
 
 private:
-    std::function<const QImage&(bool)> picture_;
+    std::function<const QImage&(bool, QWidget*)> picture_;
     double ends_;
 };
 
@@ -494,7 +516,7 @@ void PedalShelvesView::paintEvent(QPaintEvent*) {
     // The carpet wall: the velvet tile over the whole area, a little darker in the dark scheme.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage& tile = ShelfFixtures::carpetTile();
+    const QImage& tile = ShelfFixtures::carpetTile(this);
     if (!tile.isNull()) {
         QPixmap shown = QPixmap::fromImage(tile.scaled(int(M::carpetShown * devicePixelRatioF()), int(M::carpetShown * devicePixelRatioF()),
                                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -2,7 +2,7 @@
 // Pedals standing on wooden shelves, each with a name tag hanging under it, optionally in front of
 // a velvet carpet wall. The host hands the pedals grouped and ordered, gives each tag its control
 // and opens a pedal's page when asked. The plank, tag and carpet pictures are rendered once per
-// colour scheme and kept; the pedals come from the pedal picture cache, standing at the shelf's lean.
+// colour scheme, off the event loop, and kept; the pedals come from the pedal picture cache, standing at the shelf's lean.
 #include "PedalKit/Look/PedalLook.h"
 #include "RuruvavOzed/Shop/ShopCatalog.h"
 
@@ -54,13 +54,14 @@ double plankHeight();
 int perShelf(double width);
 }  // namespace ShelfMetrics
 
-// The plank, tag and carpet pictures, each made once (per colour scheme for the plank and tag) and
-// kept for the process.
+// The plank, tag and carpet pictures, each made once (per colour scheme for the plank and tag) on
+// the pictures thread and kept for the process: a null image until it has come, and the widget
+// asking is repainted then.
 namespace ShelfFixtures {
-const QImage& plank(bool dark);
-const QImage& tag(bool dark);
-const QImage& carpetTile();
-// How many pictures were rendered so far.
+const QImage& plank(bool dark, QWidget* asking = nullptr);
+const QImage& tag(bool dark, QWidget* asking = nullptr);
+const QImage& carpetTile(QWidget* asking = nullptr);
+// How many pictures were asked for so far.
 int rendered();
 }  // namespace ShelfFixtures
 

@@ -126,7 +126,7 @@ TEST(PedalKit3DLighting, ARoomsLightComesExposedForAViewThatToneMapsItself) {
 
 // A view on screen does not wait for its room's light: it asks, goes on, and is told on the main
 // thread when the file is written; one that went meanwhile is not told. A picture asking while the
-// bake runs waits for that same bake.
+// bake runs waits for that same bake, and the view is told that same file.
 TEST(PedalKit3DLighting, AViewIsToldWhenItsRoomsLightIsMadeAndAPictureWaitsForIt) {
     const Picture room = halfRoom(true);
     QObject view, gone;
@@ -156,7 +156,8 @@ TEST(PedalKit3DLighting, AViewIsToldWhenItsRoomsLightIsMadeAndAPictureWaitsForIt
     const QUrl waited = PedalKitViews::RoomLight::probe(other);
     ASSERT_FALSE(waited.isEmpty());
     EXPECT_NE(waited, *told);
-    EXPECT_EQ(later, waited) << "the view waiting is told as the picture's wait ends";
+    while (!later) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(later, waited) << "the view waiting is told the file the picture waited for";
 }
 
 // A square of 2 × 2 facing up under a camera looking straight down on 4 × 4.

@@ -1,0 +1,133 @@
+#include "PedalKit/Views/PictureThread.h"
+
+#include "PedalKit/Views/QuickPicture.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace PedalKitViews::PictureThread {
+
+namespace {
+
+std::atomic<bool> gone = false;
+
+struct Ask {
+    QPointer<QObject> context;
+    std::function<QImage()> make;
+    std::function<void(const QImage&)> done;
+};
+
+// "oxb-pictures": the pictures thread. Its stage (the window Qt Quick draws the pictures through)
+// is made on the main thread, where every window must be made, and handed to the thread.
+class Pictures : public QThread {
+public:
+    Pictures() : stage_(QuickPicture::prepare()) {
+        setObjectName(QStringLiteral("oxb-pictures"));
+        runner_.moveToThread(this);
+        QuickPicture::hand(stage_, this);
+    }
+
+    void ask(Ask ask) {
+        {
+            std::lock_guard lock(lock_);
+            asks_.push_back(std::move(ask));
+        }
+        QMetaObject::invokeMethod(&runner_, [this] { next(); }, Qt::QueuedConnection);
+    }
+
+    void drop() {
+        std::lock_guard lock(lock_);
+        asks_.clear();
+    }
+
+protected:
+    void run() override {
+        QuickPicture::adopt(stage_);
+        exec();
+        QuickPicture::release();
+    }
+
+private:
+    void next() {
+        Ask ask;
+        {
+            std::lock_guard lock(lock_);
+            if (asks_.empty()) return;
+            ask = std::move(asks_.front());
+            asks_.pop_front();
+        }
+        // Only whether the asker is still there is read here; it is never touched off its thread.
+        if (ask.context.isNull() || gone) return;
+        QImage image = ask.make();
+        if (gone) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [ask = std::move(ask), image = std::move(image)] {
+            if (ask.context && !gone) ask.done(image);
+        }, Qt::QueuedConnection);
+    }
+
+    QuickPicture::Stage* stage_;
+    QObject runner_;
+    std::mutex lock_;
+    std::deque<Ask> asks_;
+};
+
+Pictures* thread = nullptr; // main thread only; never deleted, as it may outlive the application
+
+// At the end of the application, before the graphics driver goes: the step under way ends, nothing
+// after it runs.
+void finish() {
+    leave();
+    if (thread) thread->wait();
+    workers().waitForDone();
+}
+
+void leaveOnQuit() {
+    static const bool hooked = [] {
+        qAddPostRoutine(finish);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { leave(); });
+        return true;
+    }();
+    (void)hooked;
+}
+
+} // namespace
+
+void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done) {
+    if (gone || !context) return;
+    if (!thread) {
+        leaveOnQuit();
+        thread = new Pictures;
+        thread->start(QThread::LowPriority);
+    }
+    thread->ask({context, std::move(make), std::move(done)});
+}
+
+bool leaving() { return gone; }
+
+void leave() {
+    gone = true;
+    if (thread) {
+        thread->drop();
+        thread->quit();
+    }
+}
+
+QThreadPool& workers() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        // Below the event loop's thread, so a bake never takes a core the window needs.
+        made->setThreadPriority(QThread::LowPriority);
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) leaveOnQuit();
+    return *pool;
+}
+
+} // namespace PedalKitViews::PictureThread

@@ -1,0 +1,33 @@
+#pragma once
+// The thread the still 3D pictures of the studio are made on, so that no picture holds the main
+// thread's event loop: the shelf's fixtures, the pedals of the lists and every other picture of a
+// scene, with the bakes of the rooms' light on workers beside it. A picture is asked for on the
+// main thread and handed back there as an image, one at a time, in the order asked.
+//
+// When the application's event loop ends, nothing more is made: what waits is dropped, and a bake
+// or picture under way stops at its next step. The process waits for that step at its very end
+// (the graphics driver goes with the application, and a picture still drawing would draw into it),
+// never for the pictures that were still to come.
+#include <QImage>
+
+#include <functional>
+
+class QObject;
+class QThreadPool;
+
+namespace PedalKitViews::PictureThread {
+
+// Runs `make` on the pictures thread, where it may call `scenePicture` and everything built on it,
+// then `done` on the main thread with the image, unless `context` is gone by then. An ask whose
+// context has gone before its turn is dropped unmade. From the main thread only.
+void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done);
+
+// Whether the process is leaving: from the end of the application's event loop (or `leave`) on.
+bool leaving();
+// Drops every picture still to come and tells the one under way, and the bakes, to stop.
+void leave();
+
+// The workers that bake rooms' light and write their files; waited for with the pictures thread.
+QThreadPool& workers();
+
+} // namespace PedalKitViews::PictureThread
