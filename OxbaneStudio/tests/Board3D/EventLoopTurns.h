@@ -1,0 +1,112 @@
+#pragma once
+// How long each turn of the main thread's event loop holds it: from the moment the loop wakes to
+// the moment it goes to sleep again or takes up its next round, less the time the thread stood
+// ready while other threads had the cores (the kernel's own count of it, in
+// /proc/thread-self/schedstat). What is left is what the main thread did or waited for itself, the
+// same on an idle machine and a loaded one; the wall time is kept beside it.
+
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace StudioTest {
+
+class EventLoopTurns {
+public:
+    struct Turn {
+        double held = 0; // ms the thread was its own: running, or waiting on something
+        double wall = 0; // ms from waking to sleeping
+        double running = 0; // ms on a core
+        double at = 0; // ms after the meter started, when the turn began
+        bool drew = false; // a live 3D view drew a frame in it
+    };
+
+    // Meters the calling thread's loop (the main thread's) from now on.
+    EventLoopTurns()
+        : schedstat_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+    {
+        clock_.start();
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, &guard_, [this] {
+            end();
+            begin();
+        });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &guard_, [this] { end(); });
+    }
+    ~EventLoopTurns()
+    {
+        if (schedstat_ >= 0)
+            ::close(schedstat_);
+    }
+    EventLoopTurns(const EventLoopTurns&) = delete;
+    EventLoopTurns& operator=(const EventLoopTurns&) = delete;
+
+    bool works() const { return schedstat_ >= 0; }
+    // Marks the turn under way as one in which a live 3D view drew.
+    void drew() { drew_ = true; }
+    // The longest turn so far by the time the thread held it, of those no 3D view drew in.
+    const Turn& longest() const { return longest_; }
+    // The longest of those a 3D view drew in.
+    const Turn& longestDrawing() const { return longestDrawing_; }
+    // The longest by the wall clock, which counts the machine's load too.
+    const Turn& longestWall() const { return longestWall_; }
+    int turns() const { return turns_; }
+
+private:
+    struct Sample {
+        qint64 wall = 0, running = 0, queued = 0; // ns
+    };
+    Sample sample() const
+    {
+        Sample s{clock_.nsecsElapsed(), 0, 0};
+        char text[128] = {};
+        const ssize_t got = ::pread(schedstat_, text, sizeof text - 1, 0);
+        if (got > 0) {
+            char* rest = nullptr;
+            s.running = std::strtoll(text, &rest, 10);
+            s.queued = std::strtoll(rest, nullptr, 10);
+        }
+        return s;
+    }
+    void begin()
+    {
+        start_ = sample();
+        open_ = true;
+    }
+    void end()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        const Sample now = sample();
+        Turn turn;
+        turn.wall = (now.wall - start_.wall) / 1e6;
+        turn.running = (now.running - start_.running) / 1e6;
+        turn.held = turn.wall - (now.queued - start_.queued) / 1e6;
+        turn.at = start_.wall / 1e6;
+        turn.drew = std::exchange(drew_, false);
+        ++turns_;
+        Turn& kept = turn.drew ? longestDrawing_ : longest_;
+        if (turn.held > kept.held)
+            kept = turn;
+        if (turn.wall > longestWall_.wall)
+            longestWall_ = turn;
+    }
+
+    int schedstat_;
+    QElapsedTimer clock_;
+    QObject guard_;
+    Sample start_;
+    bool open_ = false, drew_ = false;
+    Turn longest_, longestDrawing_, longestWall_;
+    int turns_ = 0;
+};
+
+} // namespace StudioTest
