@@ -79,14 +79,6 @@ private:
 
 Pictures* thread = nullptr; // main thread only; never deleted, as it may outlive the application
 
-// At the end of the application, before the graphics driver goes: the step under way ends, nothing
-// after it runs.
-void finish() {
-    leave();
-    if (thread) thread->wait();
-    workers().waitForDone();
-}
-
 void leaveOnQuit() {
     static const bool hooked = [] {
         qAddPostRoutine(finish);
@@ -116,6 +108,12 @@ void leave() {
         thread->drop();
         thread->quit();
     }
+}
+
+void finish() {
+    leave();
+    if (thread) thread->wait();
+    workers().waitForDone();
 }
 
 QThreadPool& workers() {

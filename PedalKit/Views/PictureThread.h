@@ -26,6 +26,9 @@ void make(QObject* context, std::function<QImage()> make, std::function<void(con
 bool leaving();
 // Drops every picture still to come and tells the one under way, and the bakes, to stop.
 void leave();
+// What the application's end does, before the graphics driver goes: `leave`, then wait for the
+// steps under way (a picture's pass, a row of a bake, a file's write) to end.
+void finish();
 
 // The workers that bake rooms' light and write their files; waited for with the pictures thread.
 QThreadPool& workers();
