@@ -204,32 +204,10 @@ QByteArray bake(const QImage& room) {
     return bytes;
 }
 
-QByteArray exposed(const QByteArray& ktx, double exposure) {
-    if (ktx.size() < 64) return ktx;
-    QByteArray out = ktx;
-    quint32 header[13];
-    std::memcpy(header, out.constData() + 12, sizeof header);
-    qsizetype at = 64 + qsizetype(header[12]);
-    for (int level = 0; level < levels && at + 4 <= out.size(); ++level) {
-        const qsizetype faceBytes = qFromLittleEndian<quint32>(out.constData() + at);
-        at += 4;
-        const qsizetype end = std::min(out.size(), at + 6 * faceBytes);
-        for (; at + 8 <= end; at += 8)
-            for (int c = 0; c < 3; ++c) {
-                qfloat16 texel;
-                std::memcpy(&texel, out.constData() + at + 2 * c, 2);
-                texel = qfloat16(1.0f - std::exp(-float(texel) * float(exposure)));
-                std::memcpy(out.data() + at + 2 * c, &texel, 2);
-            }
-    }
-    return out;
-}
-
 namespace {
 
-// A room's light as it is made: the bake on a worker thread, then its files, one per exposure asked
-// for, written on a worker too (a file's commit waits for the disk), and the views waiting told on
-// their own thread.
+// A room's light as it is made: the bake on a worker thread, then its file, written on a worker too
+// (a file's commit waits for the disk), and the views waiting told on their own thread.
 struct Made {
     std::optional<QUrl> file;
     bool writing = false; // a worker is writing the file
@@ -239,10 +217,8 @@ struct Made {
 struct Light {
     PedalKit::Picture room; // kept with its light, so that an address is never taken for another picture's
     std::shared_future<QByteArray> baked;
-    std::map<double, Made> files; // by exposure; the light as it was baked under `asBaked`
+    Made made;
 };
-
-constexpr double asBaked = -1;
 
 // The lights are asked for by the views on the main thread and by the pictures on theirs: one lock
 // over the table, never held while a bake or a file is waited for.
@@ -252,13 +228,12 @@ std::map<const QImage*, Light>& lights() {
     return made;
 }
 
-// The file of one exposure of a baked light: written under a new name, so two writers of one
-// exposure never meet, and the first to end gives the file its address.
-QUrl write(const QByteArray& baked, double exposure) {
+// The file of a baked light: written under a new name, so two writers of one light never meet, and
+// the first to end gives the file its address.
+QUrl write(const QByteArray& bytes) {
     static QTemporaryDir folder;
     static std::atomic<int> files = 0;
     if (PictureThread::leaving()) return {};
-    const QByteArray bytes = exposure != asBaked ? exposed(baked, exposure) : baked;
     if (!folder.isValid() || bytes.isEmpty()) return {};
     const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
     QSaveFile file(path);
@@ -269,8 +244,8 @@ QUrl write(const QByteArray& baked, double exposure) {
 // Keeps the file a writer made unless another was kept first, and hands the waiting views theirs
 // on the main thread, where they live (whether one is still there is asked only there). Called with
 // the lock held.
-void keep(Light& light, double exposure, const QUrl& url) {
-    Made& made = light.files[exposure];
+void keep(Light& light, const QUrl& url) {
+    Made& made = light.made;
     made.writing = false;
     if (!made.file) made.file = url;
     const QUrl kept = *made.file;
@@ -291,42 +266,37 @@ Light& started(const PedalKit::Picture& room) {
     return light;
 }
 
-double keyOf(std::optional<double> exposure) { return exposure ? std::max(*exposure, 0.0) : asBaked; }
-
 } // namespace
 
-QUrl probe(const PedalKit::Picture& room, std::optional<double> exposure) {
+QUrl probe(const PedalKit::Picture& room) {
     if (!room || room->isNull()) return {};
-    const double key = keyOf(exposure);
     std::shared_future<QByteArray> baked;
     {
         std::lock_guard lock(lightsLock);
         Light& light = started(room);
-        if (const Made& made = light.files[key]; made.file) return *made.file;
+        if (light.made.file) return *light.made.file;
         baked = light.baked;
     }
-    const QUrl url = write(baked.get(), key);
+    const QUrl url = write(baked.get());
     std::lock_guard lock(lightsLock);
     Light& light = lights().at(room.get());
-    keep(light, key, url);
-    return *light.files[key].file;
+    keep(light, url);
+    return *light.made.file;
 }
 
-std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done,
-                          std::optional<double> exposure) {
+std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done) {
     if (!room || room->isNull()) return QUrl();
-    const double key = keyOf(exposure);
     std::lock_guard lock(lightsLock);
     Light& light = started(room);
-    Made& made = light.files[key];
+    Made& made = light.made;
     if (made.file) return made.file;
     made.waiting.emplace_back(context, std::move(done));
     if (!made.writing) {
         made.writing = true;
-        PictureThread::workers().start([baked = light.baked, key, at = room.get()] {
-            const QUrl url = write(baked.get(), key);
+        PictureThread::workers().start([baked = light.baked, at = room.get()] {
+            const QUrl url = write(baked.get());
             std::lock_guard lock(lightsLock);
-            keep(lights().at(at), key, url);
+            keep(lights().at(at), url);
         });
     }
     return std::nullopt;

@@ -26,23 +26,15 @@ constexpr int levels = 6;
 // when the process leaves while it is made.
 QByteArray bake(const QImage& room);
 
-// The light of a prefiltered room as a view that does its own tone mapping must be given it. Qt
-// takes a light probe's exposure into its tone mapping, as 1 − exp(−texel × exposure) for each
-// texel, and without tone mapping leaves the exposure out: here every texel is so mapped, and the
-// view draws the file at an exposure of 1 and looks as it would with Qt's tone mapping.
-QByteArray exposed(const QByteArray& ktx, double exposure);
-
 // The file of a room's light, made on first use and kept until the process ends; an empty URL
 // when the file cannot be written or the process is leaving (the scene then goes without image
-// light). Waits for the making: for pictures, which are made off the main thread. With an
-// exposure, the light is `exposed` at it.
-QUrl probe(const PedalKit::Picture& room, std::optional<double> exposure = std::nullopt);
+// light). Waits for the making: for pictures, which are made off the main thread.
+QUrl probe(const PedalKit::Picture& room);
 
 // The same file when it is made, none while it is being made: the first ask starts the making on a
 // worker thread (the bake takes the better part of a second a room) and the file is written there
 // too; `done` is then called on `context`'s thread with the file, unless `context` is gone by then.
 // For views on screen, which must not stop the event loop for it.
-std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done,
-                          std::optional<double> exposure = std::nullopt);
+std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done);
 
 } // namespace PedalKitViews::RoomLight

@@ -91,39 +91,6 @@ TEST(PedalKit3DLighting, ARoomIsBakedOnceIntoQtsPrefilteredLayout) {
     EXPECT_EQ(file.readAll(), ktx);
 }
 
-// A view that tone maps itself is given the room's light as Qt's tone mapping would make it of the
-// exposure: each texel c as 1 − exp(−c × exposure), the layout and the baker's key as they were.
-TEST(PedalKit3DLighting, ARoomsLightComesExposedForAViewThatToneMapsItself) {
-    const QByteArray baked = PedalKitViews::RoomLight::bake(*Room::studio());
-    const QByteArray exposed = PedalKitViews::RoomLight::exposed(baked, 0.5);
-    ASSERT_EQ(exposed.size(), baked.size());
-    quint32 header[13];
-    std::memcpy(header, baked.constData() + 12, sizeof header);
-    const qsizetype start = 64 + qsizetype(header[12]);
-    EXPECT_EQ(exposed.left(start), baked.left(start));
-    // Every level, every face: its first texel.
-    qsizetype at = start;
-    for (int level = 0; level < PedalKitViews::RoomLight::levels; ++level) {
-        const qsizetype faceBytes = qFromLittleEndian<quint32>(baked.constData() + at);
-        EXPECT_EQ(qFromLittleEndian<quint32>(exposed.constData() + at), faceBytes);
-        at += 4;
-        for (int face = 0; face < 6; ++face) {
-            const qsizetype texel = at + face * faceBytes;
-            for (int c = 0; c < 4; ++c) {
-                qfloat16 in, out;
-                std::memcpy(&in, baked.constData() + texel + 2 * c, 2);
-                std::memcpy(&out, exposed.constData() + texel + 2 * c, 2);
-                const float expected = c == 3 ? float(in) : 1 - std::exp(-float(in) * 0.5f);
-                EXPECT_NEAR(float(out), expected, 2e-3) << "level " << level << " face " << face << " channel " << c;
-            }
-        }
-        at += 6 * faceBytes;
-    }
-    EXPECT_EQ(at, baked.size());
-    EXPECT_NE(PedalKitViews::RoomLight::probe(Room::studio(), 0.5), PedalKitViews::RoomLight::probe(Room::studio()));
-    EXPECT_EQ(PedalKitViews::RoomLight::probe(Room::studio(), 0.5), PedalKitViews::RoomLight::probe(Room::studio(), 0.5));
-}
-
 // A view on screen does not wait for its room's light: it asks, goes on, and is told on the main
 // thread when the file is written; one that went meanwhile is not told. A picture asking while the
 // bake runs waits for that same bake, and the view is told that same file.
