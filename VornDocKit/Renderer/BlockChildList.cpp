@@ -40,6 +40,15 @@ QList<QWidget*> BlockChildList::widgets() const
     return views;
 }
 
+std::vector<NativeBlock> BlockChildList::letGo()
+{
+    std::vector<NativeBlock> blocks;
+    blocks.reserve(children_.size());
+    for (Child& child : children_) blocks.push_back(std::move(child.block));
+    children_.clear();
+    return blocks;
+}
+
 int BlockChildList::layoutIndex(std::size_t position) const
 {
     // The children stand in order from the first index on, unless an owner slid something between them.

@@ -60,6 +60,9 @@ public:
     int count() const { return static_cast<int>(children_.size()); }
     QWidget* widgetAt(int index) const { return children_.at(static_cast<std::size_t>(index)).view; }
     QList<QWidget*> widgets() const;
+    // Lets go of every child, leaving the list empty and the views where they stand for their owner to
+    // delete; the blocks they were drawn from are handed back, for the owner to free when it will.
+    std::vector<VorndocRender::NativeBlock> letGo();
 
 private:
     struct Child {

@@ -149,7 +149,7 @@ VornDocRenderer::~VornDocRenderer()
         // The window is going: the scroll view leaves it whole, as one walk of its focus chain.
         scroll_->setObjectName(QString());
         scroll_->setParent(nullptr);
-        deleteInSlices(scroll_, QList<QWidget*>{content_} + chunks, clock.nsecsElapsed());
+        deleteInSlices(scroll_, QList<QWidget*>{content_} + chunks, clock.nsecsElapsed(), letGoOfBlocks());
         return;
     }
     // The chunks step aside into a hidden stand-in in the same window, which leaving it would walk
@@ -159,7 +159,16 @@ VornDocRenderer::~VornDocRenderer()
     // renderer.
     QWidget* standIn = makeStandIn(host->window(), content_);
     for (QWidget* chunk : chunks) chunk->setParent(standIn);
-    deleteInSlices(standIn, chunks, clock.nsecsElapsed());
+    deleteInSlices(standIn, chunks, clock.nsecsElapsed(), letGoOfBlocks());
+}
+
+std::vector<std::vector<NativeBlock>> VornDocRenderer::letGoOfBlocks()
+{
+    std::vector<std::vector<NativeBlock>> blocks;
+    blocks.push_back(std::move(blocks_));
+    blocks.push_back(children_.letGo());
+    blocks_.clear();
+    return blocks;
 }
 
 void VornDocRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)

@@ -110,6 +110,8 @@ private:
     void closeEditor();
     std::optional<int> activeRow() const;
     void placeEndDoor();
+    // The blocks, drawn and to draw, handed to the teardown to free after their views.
+    std::vector<std::vector<VorndocRender::NativeBlock>> letGoOfBlocks();
 
     Seams seams_;
     QScrollArea* scroll_;

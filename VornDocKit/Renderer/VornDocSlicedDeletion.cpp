@@ -18,38 +18,54 @@ namespace VornDocKit {
 
 namespace {
 
-constexpr qint64 sliceNs = 20'000'000;
-// A slice deletes at least this much, however long the merge that ends it takes.
-constexpr qint64 leastDeletionNs = 5'000'000;
+using VorndocRender::NativeBlock;
 
-// glibc keeps the small blocks freed meanwhile aside and merges them all at once, in whichever later
-// free (or large allocation) comes first: after some slices of a large document's widgets that one
-// free took 20 to 70 ms, a turn of the loop far past its slice. Each slice of a document that takes
-// more than one merges what it freed and gives the pages back: the kernel is asked for each free run
-// of pages in the heap, every slice, which late in a large document's teardown takes 10 to 30 ms.
-// (Once, at the end, it took 80 ms; left to the allocator, the pages stayed with the process.)
-void mergeFreedMemory()
-{
+constexpr qint64 sliceNs = 20'000'000;
+
+// glibc keeps the small blocks freed meanwhile aside (its fast bins) and merges them all at once, in
+// whichever later free or large allocation comes first: after some slices of a large document's widgets
+// that one call took 20 to 70 ms. Trimming the heap after each slice merged them, but it walks the
+// whole heap and gives every free page back to the kernel, which took 25 to 60 ms a slice late in a
+// teardown on a loaded machine. While a document of more than one slice is torn down, the small blocks
+// are merged as they are freed instead (no fast bins), so each slice pays for its own frees and no
+// turn for all of them. The first slice's turn leaves them as they are: the next turn starts the
+// merging, and merges what that slice freed.
+class MergeAsFreed {
+public:
+    static void begin()
+    {
 #ifdef __GLIBC__
-    malloc_trim(0);
+        if (teardowns()++ == 0) mallopt(M_MXFAST, 0);
 #endif
-}
+    }
+    static void end()
+    {
+#ifdef __GLIBC__
+        // glibc's own default: 64 bytes for every 8 of a pointer.
+        if (--teardowns() == 0) mallopt(M_MXFAST, 64 * int(sizeof(void*)) / 4);
+#endif
+    }
+
+private:
+    static int& teardowns()
+    {
+        static int count = 0;
+        return count;
+    }
+};
 
 struct Doomed {
     QPointer<QWidget> widget;
     QList<QPointer<QWidget>> containers;
-    // More than one slice: a large document, whose freed memory is merged slice by slice.
-    bool sliced = false;
-    // What the last merge took: the next slice deletes that much less, so that a turn keeps to its
-    // slice as the merges grow.
-    qint64 mergeNs = 0;
+    std::vector<std::vector<NativeBlock>> blocks;
+    // More than one slice: the small blocks are merged as they are freed until the last slice.
+    bool merging = false;
 };
 
-// Deletes children of the containers, the last container first, until `budgetNs` (less what the last
-// merge took) is spent, then the doomed widget once they are empty; true when it is gone.
+// Deletes children of the containers, the last container first, then the doomed widget once they are
+// empty, then the blocks, until `budgetNs` is spent; true when all are gone.
 bool deleteSlice(Doomed& doomed, qint64 budgetNs)
 {
-    const qint64 deletionNs = std::max(budgetNs - doomed.mergeNs, std::min(budgetNs, leastDeletionNs));
     QElapsedTimer clock;
     clock.start();
     while (!doomed.containers.isEmpty()) {
@@ -58,40 +74,46 @@ bool deleteSlice(Doomed& doomed, qint64 budgetNs)
             doomed.containers.removeLast();
             continue;
         }
-        if (clock.nsecsElapsed() >= deletionNs) {
-            doomed.sliced = true;
-            return false;
-        }
+        if (clock.nsecsElapsed() >= budgetNs) return false;
         delete container->layout();
         if (!container->children().isEmpty()) delete container->children().last();
     }
     delete doomed.widget;
-    if (doomed.sliced) mergeFreedMemory();
+    while (!doomed.blocks.empty()) {
+        std::vector<NativeBlock>& last = doomed.blocks.back();
+        // A few at a time between looks at the clock, the last first (no block moves).
+        for (int i = 0; i < 64 && !last.empty(); ++i) last.pop_back();
+        if (last.empty()) doomed.blocks.pop_back();
+        if (!doomed.blocks.empty() && clock.nsecsElapsed() >= budgetNs) return false;
+    }
     return true;
 }
 
 void deleteRest(const std::shared_ptr<Doomed>& doomed)
 {
-    // Gone with its own parent meanwhile: nothing is left to do.
-    if (!doomed->widget) return;
-    if (deleteSlice(*doomed, sliceNs)) return;
-    QElapsedTimer clock;
-    clock.start();
-    mergeFreedMemory();
-    doomed->mergeNs = clock.nsecsElapsed();
+    if (!doomed->merging) {
+        doomed->merging = true;
+        MergeAsFreed::begin();
+    }
+    // Gone with its own parent meanwhile: only the blocks are left.
+    if (!doomed->widget) doomed->containers.clear();
+    if (deleteSlice(*doomed, sliceNs)) {
+        MergeAsFreed::end();
+        return;
+    }
     QTimer::singleShot(0, QCoreApplication::instance(), [doomed] { deleteRest(doomed); });
 }
 
 } // namespace
 
-void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs)
+void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs,
+                    std::vector<std::vector<NativeBlock>> blocks)
 {
-    if (!doomed) return;
     auto rest = std::make_shared<Doomed>();
     rest->widget = doomed;
     for (QWidget* container : containers) rest->containers.append(container);
+    rest->blocks = std::move(blocks);
     if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) return;
-    // The turn that handed the widget over merges nothing: the slices after it do, a merge a slice.
     QTimer::singleShot(0, QCoreApplication::instance(), [rest] { deleteRest(rest); });
 }
 

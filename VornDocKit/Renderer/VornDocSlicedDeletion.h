@@ -3,8 +3,12 @@
 // a few thousand blocks holds tens of thousands of widgets, and deleting them at once held the main
 // thread for seconds. The first slice goes at once (a small document is gone before this returns), the
 // rest on the following turns of the event loop, each slice some 20 ms of work.
+#include "VorndocRender/generated/NativeRecords.h"
+
 #include <QList>
 #include <QtGlobal>
+
+#include <vector>
 
 class QWidget;
 
@@ -14,7 +18,10 @@ namespace VornDocKit {
 // first) go one at a time, each whole, so that a block's parts go in the order its own destructor
 // expects; then `doomed` goes with what is left. A container's layout goes before its children, so that
 // no child that goes is searched for among its items. `spentNs` is what this turn already spent on
-// the teardown: the first slice is that much shorter, and leaves what it freed to the next to merge.
-void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs = 0);
+// the teardown: the first slice is that much shorter. `blocks`, the payloads the widgets were drawn
+// from, go after the widgets, in slices too: freeing sixteen thousand of them took milliseconds of the
+// turn that let them go.
+void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 spentNs = 0,
+                    std::vector<std::vector<VorndocRender::NativeBlock>> blocks = {});
 
 } // namespace VornDocKit
