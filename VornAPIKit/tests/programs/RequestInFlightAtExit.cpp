@@ -22,15 +22,16 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace VornAPIKit;
@@ -56,16 +57,37 @@ int connectingTo(int port)
 }
 
 // The threads of this process that Qt's network access runs (it names them after their manager).
-std::string networkThreads()
+std::vector<std::filesystem::path> networkThreads()
 {
-    std::string names;
+    std::vector<std::filesystem::path> threads;
     for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
         if (name.rfind("QNetworkAccess", 0) == 0)
-            names += (names.empty() ? "" : ", ") + task.path().filename().string() + " " + name;
+            threads.push_back(task.path());
     }
-    return names;
+    return threads;
+}
+
+// What each of `threads` was doing: its number and name, its scheduler state (R running or waiting for
+// a processor, S sleeping, D in the kernel's I/O) and where in the kernel it sleeps.
+std::string described(const std::vector<std::filesystem::path> &threads)
+{
+    const auto line = [](const std::filesystem::path &file) {
+        std::string text;
+        std::getline(std::ifstream(file), text);
+        return text;
+    };
+    std::string text;
+    for (const auto &thread : threads) {
+        const std::string stat = line(thread / "stat");
+        const auto end = stat.rfind(')');
+        const std::string state = end == std::string::npos || end + 2 >= stat.size() ? "?" : stat.substr(end + 2, 1);
+        const std::string wchan = line(thread / "wchan");
+        text += (text.empty() ? "" : ", ") + thread.filename().string() + " " + line(thread / "comm") + " (state " + state +
+                (wchan.empty() || wchan == "0" ? "" : ", in " + wchan) + ")";
+    }
+    return text;
 }
 
 struct Server {
@@ -176,15 +198,22 @@ int main(int argc, char **argv)
         status = run(application, words[1] == "connecting", words[2] == "stream");
     }
     // The application has ended: what runs from here on are the exit handlers. A network thread
-    // that Qt has stopped may still be on its last steps out for a moment (QThread::wait does not
-    // join); one still there after seconds was never stopped.
-    std::string left = networkThreads();
-    for (int waited = 0; !left.empty() && waited < 5000; ++waited) {
-        usleep(1000);
+    // that Qt has stopped may still be on its last steps out (QThread::wait does not join), and on a
+    // loaded machine a thread waits its turn for a processor for as long as the others' turns take:
+    // the wait is for a time on the clock, long past any such turn, never for a number of looks. A
+    // thread still there then was never stopped: it sleeps in its event loop.
+    using Clock = std::chrono::steady_clock;
+    const auto ended = Clock::now();
+    auto left = networkThreads();
+    for (auto pause = std::chrono::milliseconds(1); !left.empty() && Clock::now() - ended < std::chrono::seconds(30);
+         pause = std::min(pause * 2, std::chrono::milliseconds(50))) {
+        std::this_thread::sleep_for(pause);
         left = networkThreads();
     }
     if (!left.empty()) {
-        std::fprintf(stderr, "network threads still run after the application ended: %s\n", left.c_str());
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count();
+        std::fprintf(stderr, "network threads still run %lld ms after the application ended: %s\n",
+                     static_cast<long long>(waited), described(left).c_str());
         return 4;
     }
     return status;
