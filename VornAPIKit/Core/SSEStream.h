@@ -65,21 +65,21 @@ public:
         CancellationToken cancel;
         feed.onTermination([cancel] { cancel.cancel(); });
         SSERunSink sink;
-        sink.deliver = [feed, decode = decode_](const SSEFrame &frame) {
+        sink.deliver = [feed = feed, decode = decode_](const SSEFrame &frame) {
             std::optional<T> item = decode(frame);
             if (!item)
                 return false;
             feed.yield(SSEEvent<T>::event(std::move(*item)));
             return true;
         };
-        sink.resumed = [feed] { feed.yield(SSEEvent<T>::resumed()); };
-        sink.giveUp = [feed, giveUp = giveUpEvent_] {
+        sink.resumed = [feed = feed] { feed.yield(SSEEvent<T>::resumed()); };
+        sink.giveUp = [feed = feed, giveUp = giveUpEvent_] {
             if (!giveUp)
                 return false;
             feed.yield(SSEEvent<T>::event(*giveUp));
             return true;
         };
-        sink.finish = [feed] { feed.finish(); };
+        sink.finish = [feed = feed] { feed.finish(); };
         runSSEStream(fields_, std::move(sink), cancel);
         return stream;
     }

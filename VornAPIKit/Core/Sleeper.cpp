@@ -18,8 +18,8 @@ QCoro::Task<> sleepFor(double seconds, CancellationToken cancel)
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [feed] { feed.yield(true); });
-    const int callback = cancel.onCancel([feed] { feed.yield(false); });
+    QObject::connect(&timer, &QTimer::timeout, [feed = feed] { feed.yield(true); });
+    const int callback = cancel.onCancel([feed = feed] { feed.yield(false); });
     timer.start(std::chrono::milliseconds(int64_t(ms)));
     const std::optional<bool> elapsed = co_await outcome.next();
     cancel.removeCallback(callback);

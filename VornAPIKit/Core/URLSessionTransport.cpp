@@ -811,8 +811,8 @@ QCoro::Task<OpenedReply> openReply(std::shared_ptr<URLSessionTransport::Session>
         // Wait for the head (or the end, for an answer that fails before one).
         if (statusOf(reply) == 0 && !reply->isFinished()) {
             auto [events, feed] = AsyncStream<int>::make();
-            auto a = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [feed] { feed.yield(1); });
-            auto b = QObject::connect(reply, &QNetworkReply::finished, reply, [feed] { feed.yield(2); });
+            auto a = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [feed = feed] { feed.yield(1); });
+            auto b = QObject::connect(reply, &QNetworkReply::finished, reply, [feed = feed] { feed.yield(2); });
             while (guarded && statusOf(reply) == 0 && !reply->isFinished()) {
                 if (!co_await events.next())
                     break;

@@ -197,7 +197,7 @@ QCoro::Task<> sendParts(Client client, FileUploadPlan plan, QString filePath, in
     auto [finished, done] = AsyncStream<PartResult>::make();
     size_t next = 0;
     int inFlight = 0;
-    auto launch = [&] {
+    auto launch = [&, &done = done] {
         if (next >= ranges.size())
             return;
         const FilePartRange range = ranges[next++];

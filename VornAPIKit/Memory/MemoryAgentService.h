@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAPIKit/Models/AgentFrames.h"
 #include "VornAPIKit/Services/AgentService.h"
 
 #include <memory>

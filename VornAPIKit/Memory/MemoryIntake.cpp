@@ -1,6 +1,7 @@
 #include "VornAPIKit/Memory/MemoryAppsService.h"
 
 #include "VornAPIKit/Core/TextRules.h"
+#include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemoryDocStore.h"
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Models/AccountRecords.h"

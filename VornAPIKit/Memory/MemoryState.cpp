@@ -306,7 +306,7 @@ EventsItems MemoryState::subscribeEvents(const QString &workspace, std::optional
 {
     auto [stream, continuation] = EventsItems::make();
     const QUuid id = QUuid::createUuid();
-    transact([&](Turn &turn) {
+    transact([&, &continuation = continuation](Turn &turn) {
         fields_.lastEventsSince = since;
         fields_.lastEventsDevice = std::move(device);
         fields_.lastEventsPlatform = std::move(platform);

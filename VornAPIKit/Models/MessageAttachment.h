@@ -27,11 +27,8 @@ struct MessageAttachment {
     // The attachment one line stands for; none for a line of text.
     static std::optional<MessageAttachment> parse(const QString &line);
 
-    struct Split {
-        QString text; // the other lines, joined, trimmed of spaces and line breaks at both ends
-        QList<MessageAttachment> attachments; // in order of appearance, duplicates kept
-        bool operator==(const Split &) const = default;
-    };
+    // Defined below, where the attachment is complete: its comparison compares lists of them.
+    struct Split;
     static Split split(const QString &content);
 
     // "/images/" + id + "/file", unchecked.
@@ -49,6 +46,12 @@ struct MessageAttachment {
     QString contentLine() const;
 
     bool operator==(const MessageAttachment &) const = default;
+};
+
+struct MessageAttachment::Split {
+    QString text; // the other lines, joined, trimmed of spaces and line breaks at both ends
+    QList<MessageAttachment> attachments; // in order of appearance, duplicates kept
+    bool operator==(const Split &) const = default;
 };
 
 size_t qHash(const MessageAttachment &attachment, size_t seed = 0);
