@@ -1,0 +1,31 @@
+// libFuzzer target for the import's reader of audio files of any kind (WAV, AIFF, FLAC, Ogg, …),
+// read as the import reads a file the user picked, at a song's rate: any bytes decode into
+// channels of one length holding only numbers, or fail with an ImportError.
+
+#include "RuruvavOzed/Import/ImportError.h"
+#include "RuruvavOzed/Import/Importer.h"
+#include "tools/fuzz/FuzzScratch.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+using namespace RuruvavOzed;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::filesystem::path file = OxbFuzz::freshFile("picked-file", data, size);
+    std::vector<std::vector<float>> channels;
+    try {
+        channels = Importer::decode(file, 48000);
+    } catch (const ImportError&) {
+        return 0;
+    }
+    OxbFuzz::require(!channels.empty() && int(channels.size()) <= Importer::maxChannels, "a decoded file has channels");
+    for (const std::vector<float>& channel : channels) {
+        OxbFuzz::require(channel.size() == channels[0].size(), "every channel is as long");
+        for (const float sample : channel)
+            OxbFuzz::require(std::isfinite(sample), "decoded samples are numbers");
+    }
+    return 0;
+}
