@@ -12,6 +12,12 @@
 
 using namespace RuruvavOzed;
 
+// libsndfile leaves the Vorbis stream description it set up unfreed when an Ogg file's Vorbis
+// headers turn out broken (about 6 KB a refused file, inside the system's libsndfile and libvorbis;
+// the importer closes every file it opened): LeakSanitizer is told so rather than stopping there.
+// ogg-broken-vorbis-headers.ogg in the corpus shows it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbis.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = OxbFuzz::freshFile("picked-file", data, size);
