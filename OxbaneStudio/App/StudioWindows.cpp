@@ -43,6 +43,37 @@ void closesOnKeys(QWidget* window, std::function<bool()> mayClose = {})
     }
 }
 
+// A window beside the main one: it keeps the studio running no more than the main window does (the
+// main window's close quits the studio with this one open), and when it closes the keyboard goes
+// back to the main window: to the text field the user was typing in there, else to the song area.
+// The window manager would hand the focus to whichever window it picks, or to none, and the main
+// window would take it back to the control last clicked there (the button that opened this
+// window): Space would then do nothing.
+class Beside : public QObject {
+public:
+    Beside(QWidget* window, QMainWindow* main) : QObject(window), main_(main)
+    {
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window that closes is hidden first; one that merely lost the focus is not.
+        if (event->type() == QEvent::Hide && watched == parent() && main_ && main_->isVisible() && !main_->isMinimized()) {
+            if (!TextFocus::takesText(main_->focusWidget()))
+                TextFocus::home(main_)->setFocus(Qt::OtherFocusReason);
+            main_->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMainWindow> main_;
+};
+
+void besideMain(QWidget* window, OxbaneStudioApp& app) { new Beside(window, app.mainWindow()); }
+
 } // namespace
 
 QMainWindow* makeMain(OxbaneStudioApp& app)
@@ -63,7 +94,7 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     return window;
 }
 
-QWidget* makeAbout(OxbaneStudioApp&)
+QWidget* makeAbout(OxbaneStudioApp& app)
 {
     auto* window = new QWidget;
     window->setWindowTitle("About Oxbane Studio");
@@ -75,6 +106,7 @@ QWidget* makeAbout(OxbaneStudioApp&)
     themed(window);
     TextFocus::keepHome(window);
     closesOnKeys(window);
+    besideMain(window, app);
     return window;
 }
 
@@ -97,6 +129,7 @@ QWidget* makeSettings(OxbaneStudioApp& app)
     TextFocus::keepHome(window);
     closesOnKeys(window);
     WindowFit::openColumn(window, scroll);
+    besideMain(window, app);
     return window;
 }
 
@@ -114,6 +147,7 @@ QWidget* makeCreatePedal(OxbaneStudioApp& app)
     // A key never throws a running job away: its Stop control or the window's own close button does.
     closesOnKeys(window, [view] { return !view->session().activity.isBusy(); });
     WindowFit::open(window, QSize(createPedalWidth, createPedalHeight));
+    besideMain(window, app);
     return window;
 }
 
