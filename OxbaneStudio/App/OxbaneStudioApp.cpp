@@ -46,6 +46,14 @@ void OxbaneStudioApp::start()
     connectWindow();
     main_->show();
     LaunchFrame::attach(main_);
+    // The windows beside the main one go with the studio, as their own close would end what runs in
+    // them (the Create-pedal window's capture stops and lets its engine go); the process's end does
+    // not tear down the rest (see main).
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        delete about_;
+        delete settings_;
+        delete createPedal_;
+    });
 }
 
 void OxbaneStudioApp::connectWindow()

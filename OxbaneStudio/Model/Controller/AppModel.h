@@ -420,6 +420,16 @@ private:
     std::vector<std::int64_t> unrecorded_; // armed tracks beyond the engine's eight, of the running take
     std::shared_ptr<StudioClock> clock_;
     std::shared_ptr<StudioClock::Pending> saveWork_;
+    // What the last save wrote, and the file it left: a save of the same song over that same file
+    // writes nothing.
+    struct Written {
+        std::filesystem::path file;
+        std::string bytes;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+    };
+    std::optional<Written> written_;
+    bool alreadyWritten(const std::string& bytes) const;
     std::shared_ptr<StudioClock::Pending> focusWork_;
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
     std::set<int> pushedRidesKnown_;

@@ -221,14 +221,45 @@ bool AppModel::saveNow()
     }
     if (!doc)
         return true;
+    // A song that song.json already holds as this studio wrote it is not written again: on a busy
+    // disk a write and its rename take seconds, and a quit waits for them. (One that does not encode
+    // is left to the save, which says why.)
+    std::string bytes;
+    try {
+        bytes = doc->song.encode();
+    } catch (const std::exception&) {
+        bytes.clear();
+    }
+    if (!bytes.empty() && alreadyWritten(bytes))
+        return true;
     try {
         if (const auto movedAside = doc->save())
             setMessage("⚠︎ song.json could not be read back and was kept as " + movedAside->filename().string() + ".");
+        std::error_code error;
+        const fs::path file = doc->jsonURL();
+        const auto time = fs::last_write_time(file, error);
+        const auto size = fs::file_size(file, error);
+        if (error || bytes.empty())
+            written_.reset();
+        else
+            written_ = Written{file, std::move(bytes), time, size};
         return true;
     } catch (const std::exception& error) {
+        written_.reset();
         setMessage(std::string("Could not save song.json: ") + error.what());
         return false;
     }
+}
+
+bool AppModel::alreadyWritten(const std::string& bytes) const
+{
+    if (!written_ || written_->file != doc->jsonURL() || written_->bytes != bytes)
+        return false;
+    // The file is still the one written, not one another program (or the user) put in its place.
+    std::error_code error;
+    const auto time = fs::last_write_time(written_->file, error);
+    const auto size = fs::file_size(written_->file, error);
+    return !error && time == written_->time && size == written_->size;
 }
 
 void AppModel::sweepOrphanAudio()

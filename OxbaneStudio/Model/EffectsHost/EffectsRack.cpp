@@ -90,7 +90,9 @@ EffectsRack::~EffectsRack() {
 void EffectsRack::onQuit() {
     if (graph_) stopGraph();
     if (demoGraph_) demoGraph_->stop();
-    saveNow();
+    // Every change was saved when it came, waits on the timer, or failed to save; a registry saved
+    // as it stands is not written again at the quit, which waits for the disk.
+    if (savePending() || unsaved_) saveNow();
 }
 
 void EffectsRack::publish() { emit changed(); }
@@ -113,7 +115,8 @@ bool EffectsRack::savePending() const { return saveTimer_->isActive(); }
 
 void EffectsRack::saveNow() {
     saveTimer_->stop();
-    if (registry_.save(registryURL_)) {
+    unsaved_ = !registry_.save(registryURL_);
+    if (!unsaved_) {
         emit saved();
         return;
     }

@@ -318,6 +318,8 @@ private:
     // the caller's and go right after the rack: the rack waits for its loads before it goes.
     QThreadPool* loads_ = nullptr;
     QTimer* saveTimer_ = nullptr;
+    bool unsaved_ = false; // the last save failed
+
     QTimer* meterTimer_ = nullptr;
     std::optional<std::pair<std::vector<float>, double>> auditionAudio_;
     QDateTime settledAt_;

@@ -155,7 +155,8 @@ TEST(Termination, SIGTERMSavesAndTrashesOrphanedTakes)
     Child child = launch(song, home, 0);
     terminate(child, [&] { return songReplacements(watch) == 1; });
 
-    EXPECT_EQ(songReplacements(watch), 1) << "written again when the studio quit";
+    // The song was saved as it stands when it was loaded: the quit does not write it again.
+    EXPECT_EQ(songReplacements(watch), 0) << "song.json written again when the studio quit, unchanged";
     close(watch);
     EXPECT_EQ(Song::decode(AtomicFile::read(song / "song.json")).takes.size(), 1u);
     const fs::path audio = song / "audio";

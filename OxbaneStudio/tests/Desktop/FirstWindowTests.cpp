@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace OxbaneStudioDesktop;
 namespace fs = std::filesystem;
@@ -67,4 +72,70 @@ TEST(FirstWindow, ASongFolderOnTheCommandLineIsTheSongItOpens)
     // The song it opened heads the recent songs the studio keeps in its settings.
     const std::string settings = readFile(studio.settingsFile());
     EXPECT_NE(settings.find(folder.string()), std::string::npos) << "settings:\n" << settings;
+}
+
+namespace {
+
+std::vector<fs::path> runFolders(const fs::path& scratch)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(scratch, error))
+        found.push_back(entry.path());
+    return found;
+}
+
+// Waits for `folder` to go, on the events of the folder that holds it.
+bool removedWithin(const fs::path& folder, std::chrono::milliseconds limit)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, folder.parent_path().c_str(), IN_DELETE | IN_MOVED_FROM);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (fs::exists(folder)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd events{watch, POLLIN, 0};
+        ::poll(&events, 1, int(left.count()));
+        alignas(inotify_event) char buffer[4096];
+        while (::read(watch, buffer, sizeof buffer) > 0) {
+        }
+    }
+    ::close(watch);
+    return !fs::exists(folder);
+}
+
+} // namespace
+
+// The studio's temporary files live in a folder of the run's own in its cache, which the process's
+// end leaves (it does not wait for the disk): the next start removes it, and never the folder of a
+// studio still running.
+TEST(FirstWindow, TheNextStartRemovesTheTemporaryFolderOfARunThatEnded)
+{
+    XWatch watch;
+    ASSERT_TRUE(watch.connected()) << "no X server: run under xvfb-run";
+    const fs::path cache = testHome("scratch-cache");
+    fs::remove_all(cache);
+    const fs::path scratch = cache / "Oxbane" / "Oxbane Studio" / "scratch";
+    const std::vector<std::string> environment = {"XDG_CACHE_HOME=" + cache.string()};
+
+    fs::path ended;
+    {
+        StudioProcess studio(testHome("scratch-first"), {}, environment);
+        ASSERT_NO_FATAL_FAILURE(expectWindowThenCleanQuit(studio, watch));
+        const std::vector<fs::path> left = runFolders(scratch);
+        ASSERT_EQ(left.size(), 1u) << "the run made no temporary folder of its own in " << scratch;
+        ended = left.front();
+    }
+    // A studio still running holds its folder's lock.
+    const fs::path running = scratch / "run-Held01";
+    fs::create_directories(running);
+    const int held = ::open((running / ".held").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    StudioProcess studio(testHome("scratch-second"), {}, environment);
+    EXPECT_TRUE(removedWithin(ended, startLimit)) << ended << " is still there; the studio said:\n" << studio.standardError();
+    EXPECT_TRUE(fs::exists(running / ".held")) << "the folder of a running studio went";
+    expectWindowThenCleanQuit(studio, watch);
+    ::close(held);
 }
