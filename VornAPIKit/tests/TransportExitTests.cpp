@@ -1,3 +1,5 @@
+#include "VornAPIKit/tests/programs/ThreadStates.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@ TEST(TransportAtExit, AProgramThatLeavesWithARequestInFlightEndsWithItsOwnStatus
             program.start(QStringLiteral(OXB_REQUEST_IN_FLIGHT_AT_EXIT), {QString::fromLatin1(c.stage), QString::fromLatin1(c.call)});
             // Only against a hang: the program gives up by itself after two minutes.
             const bool ended = program.waitForFinished(180'000);
+            // A program that never ended is looked at before it goes: where its threads stand tells a
+            // hang (all asleep, in what) from a machine too busy to run it (running, waiting for a core).
+            const std::string threads = ended ? std::string() : VornAPIKit::Testing::threadStates("/proc/" + std::to_string(program.processId()) + "/task");
             if (!ended) {
                 program.kill();
                 program.waitForFinished(-1);
@@ -29,7 +34,7 @@ TEST(TransportAtExit, AProgramThatLeavesWithARequestInFlightEndsWithItsOwnStatus
             const QString said = QString::fromLocal8Bit(program.readAllStandardError());
             const bool clean = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
             ASSERT_TRUE(clean) << c.stage << " " << c.call << ", run " << run + 1 << ": "
-                               << (!ended ? std::string("it did not end")
+                               << (!ended ? "it did not end within 180 s; its threads: " + threads
                                    : program.exitStatus() == QProcess::CrashExit
                                        ? "it crashed"
                                        : "it exited with " + std::to_string(program.exitCode()))

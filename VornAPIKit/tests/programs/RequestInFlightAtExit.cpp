@@ -13,6 +13,7 @@
 // network thread outlived the application.
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
+#include "VornAPIKit/tests/programs/ThreadStates.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -57,38 +58,7 @@ int connectingTo(int port)
 }
 
 // The threads of this process that Qt's network access runs (it names them after their manager).
-std::vector<std::filesystem::path> networkThreads()
-{
-    std::vector<std::filesystem::path> threads;
-    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name.rfind("QNetworkAccess", 0) == 0)
-            threads.push_back(task.path());
-    }
-    return threads;
-}
-
-// What each of `threads` was doing: its number and name, its scheduler state (R running or waiting for
-// a processor, S sleeping, D in the kernel's I/O) and where in the kernel it sleeps.
-std::string described(const std::vector<std::filesystem::path> &threads)
-{
-    const auto line = [](const std::filesystem::path &file) {
-        std::string text;
-        std::getline(std::ifstream(file), text);
-        return text;
-    };
-    std::string text;
-    for (const auto &thread : threads) {
-        const std::string stat = line(thread / "stat");
-        const auto end = stat.rfind(')');
-        const std::string state = end == std::string::npos || end + 2 >= stat.size() ? "?" : stat.substr(end + 2, 1);
-        const std::string wchan = line(thread / "wchan");
-        text += (text.empty() ? "" : ", ") + thread.filename().string() + " " + line(thread / "comm") + " (state " + state +
-                (wchan.empty() || wchan == "0" ? "" : ", in " + wchan) + ")";
-    }
-    return text;
-}
+std::string networkThreads() { return Testing::threadStates("/proc/self/task", "QNetworkAccess"); }
 
 struct Server {
     int socket = -1;
@@ -213,7 +183,7 @@ int main(int argc, char **argv)
     if (!left.empty()) {
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count();
         std::fprintf(stderr, "network threads still run %lld ms after the application ended: %s\n",
-                     static_cast<long long>(waited), described(left).c_str());
+                     static_cast<long long>(waited), left.c_str());
         return 4;
     }
     return status;
