@@ -100,7 +100,16 @@ void followScheme(QWidget* root)
 void applyScheme(QWidget* root)
 {
     const VornDocEnvironment environment = VornDocEnvironment::of(root);
-    const QPalette palette = SystemChrome::palette(environment.scheme());
+    QPalette palette = SystemChrome::palette(environment.scheme());
+    // A field's hint is in the host's colour, as the fields around the document give theirs: the
+    // placeholder colour of the palette the root stands in, where that palette is of the same scheme.
+    if (const QWidget* host = root->parentWidget()) {
+        const QPalette around = host->palette();
+        const bool hostIsDark = around.color(QPalette::Window).lightness() < 128;
+        if (hostIsDark == (environment.scheme() == Scheme::dark))
+            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                palette.setColor(group, QPalette::PlaceholderText, around.color(group, QPalette::PlaceholderText));
+    }
     if (root->palette() != palette) root->setPalette(palette);
     const auto paint = [&environment](QWidget* widget) {
         const QVariant ink = widget->property(inkProperty);

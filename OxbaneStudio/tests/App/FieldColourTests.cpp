@@ -43,43 +43,12 @@ namespace {
 
 std::string hex(const QColor& colour) { return colour.isValid() ? colour.name(QColor::HexRgb).toStdString() : "—"; }
 
-// The most common colour of a picture.
-QColor groundOf(const QImage& picture)
-{
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000u];
-    QRgb ground = 0;
-    int most = -1;
-    for (const auto& [rgb, n] : counts)
-        if (n > most)
-            ground = rgb, most = n;
-    return QColor(ground);
-}
-
 // A colour with some see-through as it shows over the ground it is drawn on.
 QColor over(const QColor& colour, const QColor& ground)
 {
     const double a = colour.alphaF();
     return QColor::fromRgbF(float(colour.redF() * a + ground.redF() * (1 - a)), float(colour.greenF() * a + ground.greenF() * (1 - a)),
                             float(colour.blueF() * a + ground.blueF() * (1 - a)));
-}
-
-// The colour of the ink farthest from the ground of a picture: the ground is its most common colour,
-// the ink the pixel that differs from it most (a glyph's fully covered pixels are its colour).
-QColor inkOf(const QImage& picture)
-{
-    const QRgb ground = groundOf(picture).rgb();
-    const auto distance = [ground](QRgb c) {
-        return std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground)) + std::abs(qBlue(c) - qBlue(ground));
-    };
-    QRgb ink = ground;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (const QRgb c = picture.pixel(x, y) | 0xff000000u; distance(c) > distance(ink))
-                ink = c;
-    return ink == ground ? QColor() : QColor(ink);
 }
 
 // A field as its window draws it: the window's own picture of that place.
@@ -91,12 +60,9 @@ QImage pictureOf(QWidget* field)
 }
 
 using StudioTest::focusName;
-
-bool near(const QColor& read, const QColor& asked)
-{
-    return read.isValid() && std::abs(read.red() - asked.red()) <= 6 && std::abs(read.green() - asked.green()) <= 6
-        && std::abs(read.blue() - asked.blue()) <= 6;
-}
+using StudioTest::groundOf;
+using StudioTest::inkOf;
+using StudioTest::near;
 
 QString typedText(QWidget* field)
 {
@@ -149,15 +115,15 @@ Asked chromeMuted(Scheme scheme)
     const auto& p = VornDocKit::VornChromePalette::resolve(scheme);
     return {p.muted.color(), p.faint.color()};
 }
-// The kit's: the platform's label and placeholder colours. The studio's desktop palette is light, so
-// a light document takes the colours of the palette it stands in, the studio's; a dark one the kit's
-// own dark palette.
+// The kit's: the platform's label colour, and the hint in the host's colour, the studio's. The
+// studio's desktop palette is light, so a light document takes the colours of the palette it stands
+// in, the studio's; a dark one the kit's own dark palette for its text.
 Asked kit(Scheme scheme)
 {
     if (scheme == Scheme::light)
         return studio(scheme);
     const QPalette p = VornDocKit::SystemChrome::palette(scheme);
-    return {p.color(QPalette::Text), p.color(QPalette::PlaceholderText)};
+    return {p.color(QPalette::Text), studio(scheme).placeholder};
 }
 
 struct Row {
@@ -200,34 +166,9 @@ struct FieldColours : ::testing::Test {
 
     QMainWindow* main() const { return app->mainWindow(); }
 
-    QWidget* window(const char* name)
-    {
-        QWidget* found = nullptr;
-        StudioTest::until([&] {
-            for (QWidget* one : QApplication::topLevelWidgets())
-                if (one->objectName() == name && one->isVisible())
-                    found = one;
-            return found != nullptr;
-        });
-        if (found) {
-            QApplication::setActiveWindow(found);
-            StudioTest::until([&] { return QGuiApplication::focusWindow() == found->windowHandle(); });
-        }
-        return found;
-    }
+    QWidget* window(const char* name) { return StudioTest::shownWindow(name); }
 
-    QWidget* shown(QWidget* root, const QString& name)
-    {
-        QWidget* found = nullptr;
-        StudioTest::until([&] {
-            StudioTest::settle();
-            for (QWidget* widget : root->findChildren<QWidget*>(name))
-                if (widget->isVisible())
-                    found = widget;
-            return found != nullptr;
-        });
-        return found;
-    }
+    QWidget* shown(QWidget* root, const QString& name) { return StudioTest::shownChild(root, name); }
 
     void toMain()
     {
@@ -235,21 +176,7 @@ struct FieldColours : ::testing::Test {
         StudioTest::until([&] { return QGuiApplication::focusWindow() == main()->windowHandle(); });
     }
 
-    // The appearance picked in the settings window, as a person picks it.
-    void pick(AppearanceSetting setting)
-    {
-        app->openSettings();
-        QWidget* settings = window("settings");
-        ASSERT_NE(settings, nullptr);
-        QWidget* chip = shown(settings, setting == AppearanceSetting::dark ? "AppearanceDark" : "AppearanceLight");
-        ASSERT_NE(chip, nullptr);
-        user::click(chip);
-        StudioTest::settle();
-        ASSERT_EQ(Appearance::stored(), setting);
-        user::key(Qt::Key_Escape);
-        ASSERT_TRUE(StudioTest::until([&] { return !settings->isVisible(); }));
-        toMain();
-    }
+    void pick(AppearanceSetting setting) { StudioTest::pickAppearance(*app, setting); }
 
     // Settled, and the composer's hint faded all the way in or out.
     static void settled(QWidget* field)

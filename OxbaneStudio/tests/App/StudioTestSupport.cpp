@@ -1,6 +1,7 @@
 #include "StudioTestSupport.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "../support/UserInput.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace StudioTest {
@@ -130,6 +132,85 @@ std::string focusName()
     if (!focus)
         return "none";
     return (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName()).toStdString();
+}
+
+QWidget* shownWindow(const char* name)
+{
+    QWidget* found = nullptr;
+    until([&] {
+        for (QWidget* one : QApplication::topLevelWidgets())
+            if (one->objectName() == name && one->isVisible())
+                found = one;
+        return found != nullptr;
+    });
+    if (found) {
+        QApplication::setActiveWindow(found);
+        until([&] { return QGuiApplication::focusWindow() == found->windowHandle(); });
+    }
+    return found;
+}
+
+QWidget* shownChild(QWidget* root, const QString& name)
+{
+    QWidget* found = nullptr;
+    until([&] {
+        settle();
+        for (QWidget* widget : root->findChildren<QWidget*>(name))
+            if (widget->isVisible())
+                found = widget;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void pickAppearance(OxbaneStudio::OxbaneStudioApp& app, OxbaneStudio::AppearanceSetting setting)
+{
+    app.openSettings();
+    QWidget* settings = shownWindow("settings");
+    ASSERT_NE(settings, nullptr);
+    QWidget* chip = shownChild(settings, setting == OxbaneStudio::AppearanceSetting::dark ? "AppearanceDark" : "AppearanceLight");
+    ASSERT_NE(chip, nullptr);
+    user::click(chip);
+    settle();
+    ASSERT_EQ(OxbaneStudio::Appearance::stored(), setting);
+    user::key(Qt::Key_Escape);
+    ASSERT_TRUE(until([&] { return !settings->isVisible(); }));
+    QApplication::setActiveWindow(app.mainWindow());
+    ASSERT_TRUE(until([&] { return QGuiApplication::focusWindow() == app.mainWindow()->windowHandle(); }));
+}
+
+QColor groundOf(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb ground = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : counts)
+        if (n > most)
+            ground = rgb, most = n;
+    return QColor(ground);
+}
+
+QColor inkOf(const QImage& picture)
+{
+    const QRgb ground = groundOf(picture).rgb();
+    const auto distance = [ground](QRgb c) {
+        return std::abs(qRed(c) - qRed(ground)) + std::abs(qGreen(c) - qGreen(ground)) + std::abs(qBlue(c) - qBlue(ground));
+    };
+    QRgb ink = ground;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (const QRgb c = picture.pixel(x, y) | 0xff000000u; distance(c) > distance(ink))
+                ink = c;
+    return ink == ground ? QColor() : QColor(ink);
+}
+
+bool near(const QColor& read, const QColor& asked)
+{
+    return read.isValid() && std::abs(read.red() - asked.red()) <= 6 && std::abs(read.green() - asked.green()) <= 6
+        && std::abs(read.blue() - asked.blue()) <= 6;
 }
 
 void outlast(int ms)

@@ -4,16 +4,19 @@
 
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSize>
 
 class QAction;
+class QImage;
 class QMenu;
 class QScreen;
 class QString;
@@ -106,6 +109,23 @@ RuruvavOzed::SongDocument makeSong(const std::filesystem::path& folder, const st
 std::filesystem::path songWithATake(const std::string& scratchName);
 // Opens such a song, grown to `tracks` tracks ("Track 2", …), on the controller.
 void openSong(OxbaneStudio::AppModel& model, const std::filesystem::path& folder, const std::string& name, int tracks);
+
+// The studio's window named `name` once it is on screen, made the active window with the keyboard;
+// none when it never shows.
+QWidget* shownWindow(const char* name);
+// The last widget named `name` under `root` that is on screen, once there is one (none when never).
+QWidget* shownChild(QWidget* root, const QString& name);
+// The appearance picked in the settings window, as a person picks it, the main window then active
+// again. Call inside ASSERT_NO_FATAL_FAILURE.
+void pickAppearance(OxbaneStudio::OxbaneStudioApp& app, OxbaneStudio::AppearanceSetting setting);
+
+// The most common colour of a picture: its ground.
+QColor groundOf(const QImage& picture);
+// The colour of the ink farthest from a picture's ground (a glyph's fully covered pixels are its
+// colour); invalid when the picture is all ground.
+QColor inkOf(const QImage& picture);
+// Whether a colour read off a picture is the one asked for, within 6 levels a channel.
+bool near(const QColor& read, const QColor& asked);
 
 // The widget that has the keyboard, by object name (its class where it has none), or "none": what a
 // failure says of where the keys went.
