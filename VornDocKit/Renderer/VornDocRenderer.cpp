@@ -1,6 +1,7 @@
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Symbols.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/VornDocChunkParking.h"
@@ -455,6 +456,7 @@ VornDocPencilButton::VornDocPencilButton(QColor tint, QWidget* parent) : QAbstra
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    Platform::ViewKit::FocusMark::drawsOwnFocusRing(this);
     setAccessibleName(QStringLiteral("Edit"));
     resize(sizeHint());
 }

@@ -4,6 +4,7 @@
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "Platform/ViewKit/AnimationClock.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/Shapes.h"
 
 #include <QAccessibleWidget>
@@ -255,6 +256,7 @@ void ToggleChip::paintEvent(QPaintEvent*) {
 
 TransportButton::TransportButton(const QString& symbol, QWidget* parent) : HoverButton(parent), symbol_(symbol) {
     setFixedSize(36, 36);
+    Platform::ViewKit::FocusMark::setCornerRadius(this, 18);
 }
 
 void TransportButton::setSymbol(const QString& symbol) {

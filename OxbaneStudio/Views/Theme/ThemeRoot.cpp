@@ -3,8 +3,10 @@
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "Platform/ViewKit/ColorScheme.h"
 #include "Platform/ViewKit/Environment.h"
+#include "Platform/ViewKit/FocusMark.h"
 #include "Platform/ViewKit/SettingValue.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
@@ -41,10 +43,42 @@ QPalette qtPalette(const StudioPalette& p) {
         q.setColor(QPalette::Disabled, role, p.muted);
     return q;
 }
+
+const StudioPalette& effectivePalette() {
+    return ColorScheme::shared().effective() == Scheme::dark ? StudioPalette::dark() : StudioPalette::light();
+}
+
+// A menu is a window of its own and takes no colours from the window that opens it, so every menu of the
+// application (the menu bar's, a button's, a field's context menu, the document kit's) is given the
+// palette Qt keeps for menus. Fusion lightens a menu's base by 8 % for its ground and darkens its window
+// by 60 % for its edge: they get the surface and the border undone by as much, so that the menu shows
+// the palette's own surface (and, where the border is dark enough to allow it, its border).
+QPalette menuPalette(const StudioPalette& p) {
+    QPalette q = qtPalette(p);
+    q.setColor(QPalette::Base, p.surface.darker(108));
+    q.setColor(QPalette::Window, p.border.lighter(160));
+    // A disabled item's text is drawn without the etched light line under it.
+    q.setColor(QPalette::Disabled, QPalette::Light, p.surface);
+    return q;
+}
+
+void paintMenus() { QApplication::setPalette(menuPalette(effectivePalette()), "QMenu"); }
+
+// The application's menus and the keyboard's focus mark, set up with the first themed root.
+void themeTheApplication() {
+    static const bool done = [] {
+        paintMenus();
+        QObject::connect(&ColorScheme::shared(), &ColorScheme::changed, qApp, &paintMenus);
+        Platform::ViewKit::FocusMark::install();
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace
 
 ThemeRoot::ThemeRoot(QWidget* root) : QObject(root), root_(root) {
     setObjectName(QStringLiteral("themeRoot"));
+    themeTheApplication();
     root->installEventFilter(this);
     connect(&ColorScheme::shared(), &ColorScheme::changed, this, &ThemeRoot::refresh);
     connect(&SettingValue::notifier(), &SettingValue::changed, this, &ThemeRoot::settingChanged);
@@ -55,9 +89,7 @@ ThemeRoot::ThemeRoot(QWidget* root) : QObject(root), root_(root) {
     refresh();
 }
 
-const StudioPalette& ThemeRoot::current() const {
-    return ColorScheme::shared().effective() == Scheme::dark ? StudioPalette::dark() : StudioPalette::light();
-}
+const StudioPalette& ThemeRoot::current() const { return effectivePalette(); }
 
 bool ThemeRoot::eventFilter(QObject* watched, QEvent* event) {
     if (watched == root_ && event->type() == QEvent::Show && !shown_) {

@@ -2,7 +2,8 @@
 // The theme root of a window, sheet or popover: it publishes the palette of the effective colour scheme
 // to every view below (the environment's "palette"), sets the default text colour and tint, paints the
 // window ground in the palette's background, and applies the stored appearance when first shown and
-// whenever the setting changes. Title bars stay the desktop's own.
+// whenever the setting changes. Title bars stay the desktop's own. The first root also keeps the
+// application's menus in the effective palette and starts the keyboard's focus mark on buttons.
 #include "OxbaneStudio/Views/Theme/StudioPalette.h"
 
 #include <QObject>
