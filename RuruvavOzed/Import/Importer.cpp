@@ -116,6 +116,10 @@ public:
         if (info_.frames <= 0 || info_.channels < 1 || info_.channels > maxChannels || info_.samplerate <= 0 ||
             info_.frames > maxSamples / info_.channels)
             throw ImportError::unreadable(name_);
+        // The converted length counts too: a few frames at a rate of a few hertz would otherwise ask
+        // for billions of samples at the song's rate.
+        if (double(info_.frames) * targetRate_ / info_.samplerate * info_.channels > double(maxSamples))
+            throw ImportError::unreadable(name_);
     }
 
     int channels() const { return info_.channels; }

@@ -16,7 +16,7 @@ struct SongDocument;
 
 namespace Importer {
 
-/// Longest file decoded, in samples of all its channels.
+/// Longest file decoded, in samples of all its channels, as it stands and at the target rate.
 inline constexpr std::int64_t maxSamples = std::int64_t{1} << 30;
 inline constexpr int maxChannels = 16;
 
