@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <sstream>
@@ -150,22 +151,18 @@ std::optional<xcb_window_t> XWatch::waitForMappedWindow(const std::string& wante
     }
 }
 
-bool XWatch::waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit)
+bool XWatch::waitOnWindow(xcb_window_t window, uint32_t mask, std::chrono::milliseconds limit,
+                          const std::function<bool()>& holds)
 {
     if (!connection_)
         return false;
-    // The window's own structure events (unmap, destroy) wake the wait; each is a reason to look.
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
             std::free(event);
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr),
-            &std::free);
-        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        if (holds())
             return true;
         if (xcb_connection_has_error(connection_))
             return false;
@@ -175,6 +172,59 @@ bool XWatch::waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limi
         pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
         poll(&readable, 1, int(left.count()));
     }
+}
+
+bool XWatch::waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit)
+{
+    // The window's own structure events (unmap, destroy) wake the wait.
+    return waitOnWindow(window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, limit, [&] {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr),
+            &std::free);
+        return !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE;
+    });
+}
+
+bool XWatch::waitForFocus(xcb_window_t window, std::chrono::milliseconds limit)
+{
+    // The window's focus events wake the wait (its structure events still reach an unmapped wait).
+    return waitOnWindow(window, XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY, limit, [&] {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr), &std::free);
+        return focus && focus->focus == window;
+    });
+}
+
+namespace {
+
+// A request of a pager or taskbar to the window manager about `window` (the user's own request).
+void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, const char* request)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(request)), request), nullptr),
+        &std::free);
+    if (!atom)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom->atom;
+    const bool closing = std::strcmp(request, "_NET_CLOSE_WINDOW") == 0;
+    // _NET_CLOSE_WINDOW: a time, then the source; _NET_ACTIVE_WINDOW: the source, then a time.
+    message.data.data32[closing ? 1 : 0] = 2;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void XWatch::closeByWindowManager(xcb_window_t window) { askWindowManager(connection_, root_, window, "_NET_CLOSE_WINDOW"); }
+
+void XWatch::activateByWindowManager(xcb_window_t window)
+{
+    askWindowManager(connection_, root_, window, "_NET_ACTIVE_WINDOW");
 }
 
 StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments, std::vector<std::string> added,

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -36,12 +37,24 @@ public:
     // Waits until `window` is no longer mapped (closed, hidden or destroyed), on the server's events,
     // within `limit`.
     bool waitForUnmapped(xcb_window_t window, std::chrono::milliseconds limit);
+    // Waits until `window` holds the keyboard (the X server's input focus), on its focus events.
+    bool waitForFocus(xcb_window_t window, std::chrono::milliseconds limit);
+    // Asks the window manager to close `window`, as a taskbar's or a title bar's close does
+    // (_NET_CLOSE_WINDOW), whichever window holds the focus.
+    void closeByWindowManager(xcb_window_t window);
+    // Asks the window manager to raise `window` and give it the focus, as a click on its taskbar
+    // entry does (_NET_ACTIVE_WINDOW).
+    void activateByWindowManager(xcb_window_t window);
 
 private:
     bool isMappedTitled(xcb_window_t window, const std::string& title);
     // `window` or one of its children, when mapped and titled so.
     std::optional<xcb_window_t> mappedTitledIn(xcb_window_t window, const std::string& title);
     void watchFrame(xcb_window_t window);
+    // Asks for `window`'s events of `mask` and looks at `holds` whenever an event comes, until it
+    // holds (true) or `limit` runs out (false).
+    bool waitOnWindow(xcb_window_t window, uint32_t mask, std::chrono::milliseconds limit,
+                      const std::function<bool()>& holds);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;

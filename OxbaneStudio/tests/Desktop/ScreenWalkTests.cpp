@@ -6,6 +6,7 @@
 // the window manager's close or SIGTERM. Every run must end with status 0 and leave the song, the chats and the settings whole.
 
 #include "DesktopTest.h"
+#include "LoopProbe.h"
 #include "LoopbackModelServer.h"
 
 #include "Platform/Audio/tests/JackTestServer.h"
@@ -17,10 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace OxbaneStudioDesktop;
 namespace fs = std::filesystem;
@@ -40,16 +44,29 @@ std::string said(Quit way)
     return {};
 }
 
-// Each sidebar icon and a control its screen shows once it stands.
+// Each sidebar icon, a control its screen shows once it stands, how long the window is watched after
+// that on the screen's first visit (FX's board is lit in 3D a moment after the screen stands), and
+// whether its longest wait is held to the bound below or only printed: FX still makes its 3D
+// pictures on the GUI thread (a quit waits for the one being made), and the assistant's screen builds its chat there in one turn that a
+// loaded machine draws out past the bound.
 struct Screen {
     const char* icon;
     const char* shows;
+    std::chrono::milliseconds watched = 2s;
+    bool bounded = true;
+    // Whether a quit straight after the screen's click is held to its bound or only printed.
+    bool quitBounded = true;
 };
 const Screen screens[] = {
     {"Songs", "Open Song…"},     {"Tracks", "EQ"},   {"Mix", "Match the master to the target"},
-    {"Tuner", "Tuning"},         {"FX", "New pedal"}, {"Zorlo", "Model"},
+    {"Tuner", "Tuning"},         {"FX", "New pedal", 8s, false, false}, {"Zorlo", "Model", 2s, false},
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
+
+// From a quit asked to the process's end.
+constexpr std::chrono::milliseconds quitBound = 1000ms;
+// The longest the window may keep a person waiting, on any screen's first visit.
+constexpr std::chrono::milliseconds answerBound = 200ms;
 
 constexpr const char* jackServer = "oxb-test-walk"; // one name in every run (see JackTestServer)
 // A pedal of the studio's own on the FX screen's shelves: the second element of its name is the
@@ -94,15 +111,28 @@ protected:
         mainWindow = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio->pidfd());
         EXPECT_TRUE(mainWindow.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                             << studio->standardError();
+        if (mainWindow)
+            probe = std::make_unique<LoopProbe>(*mainWindow);
         return studio;
     }
 
     void showScreen(StudioProcess& studio, const Screen& screen)
     {
         SCOPED_TRACE(screen.icon);
-        ASSERT_NO_FATAL_FAILURE(clickControl(studio, screen.icon));
+        ASSERT_NO_FATAL_FAILURE(clickControl(studio, screen.icon)) << answering();
         ScreenBox box;
-        ASSERT_NO_FATAL_FAILURE(findControl(studio, screen.shows, box));
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, screen.shows, box)) << answering();
+    }
+
+    // Whether the window was answering while a control did not show: a stalled studio, or one whose
+    // controls the screen reader does not find.
+    std::string answering()
+    {
+        if (!probe)
+            return {};
+        const LoopProbe::Waits waits = probe->take();
+        return "the window's longest wait for an answer meanwhile: " + std::to_string(waits.longest.count()) + " ms (" +
+               std::to_string(waits.answered) + " pings answered)";
     }
 
     // A window the click on `control` (or on the menu item `item` it opens) maps, then closed with
@@ -135,11 +165,40 @@ protected:
         ASSERT_TRUE(watch.waitForUnmapped(*window, windowLimit)) << "Escape did not close Settings";
     }
 
-    // The walk of every screen, popover and window, in the appearance the studio shows.
-    void walk(StudioProcess& studio, bool firstChat)
+    // Each screen's first visit with the window's answers watched from the click on its icon until
+    // `watched` after it stands: the longest wait of each goes into `waits`.
+    void visitWatched(StudioProcess& studio, std::vector<LoopProbe::Waits>& waits)
     {
-        for (const Screen& screen : screens)
+        ASSERT_TRUE(probe && probe->connected()) << "no probe of the window's answers";
+        ASSERT_NO_FATAL_FAILURE(settle(studio));
+        for (const Screen& screen : screens) {
+            probe->take();
             ASSERT_NO_FATAL_FAILURE(showScreen(studio, screen));
+            std::this_thread::sleep_for(screen.watched);
+            waits.push_back(probe->take());
+        }
+    }
+
+    // What the studio does after its start or an appearance switch belongs to neither screen: the walk
+    // goes on once the window has answered within the bound for a second straight.
+    void settle(StudioProcess& studio)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + controlLimit;
+        auto quiet = 0ms;
+        probe->take();
+        while (quiet < 1s) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the window never answered steadily; the studio said:\n"
+                                                                   << studio.standardError();
+            std::this_thread::sleep_for(250ms);
+            const LoopProbe::Waits waits = probe->take();
+            quiet = waits.answered > 0 && waits.longest <= answerBound ? quiet + 250ms : 0ms;
+        }
+    }
+
+    // The walk of every screen, popover and window, in the appearance the studio shows.
+    void walk(StudioProcess& studio, bool firstChat, std::vector<LoopProbe::Waits>& waits)
+    {
+        ASSERT_NO_FATAL_FAILURE(visitWatched(studio, waits));
 
         // The EQ popover of the first track, closed with Escape.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[1]));
@@ -156,8 +215,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Pedal Details"));
         ASSERT_NO_FATAL_FAILURE(openAndClose(studio, "New pedal", "Create Pedal…", "Create pedal — Oxbane Studio", "Escape"));
 
-        // About from the Help menu, closed by the window manager.
-        ASSERT_NO_FATAL_FAILURE(openAndClose(studio, "Help", "About Oxbane Studio", "About Oxbane Studio", "alt+F4"));
+        // About from the Help menu, closed by Escape in light and by the window manager in dark, over the
+        // New pedal button the last click left the focus on: the keyboard is back on the song, Space
+        // plays and stops it.
+        ASSERT_NO_FATAL_FAILURE(openAndClose(studio, "Help", "About Oxbane Studio", "About Oxbane Studio",
+                                             firstChat ? "Escape" : "alt+F4"));
+        ASSERT_TRUE(watch.waitForFocus(*mainWindow, windowLimit)) << "the main window never had the keyboard back";
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[1]));
+        ScreenBox playing;
+        ASSERT_NO_FATAL_FAILURE(findControl(studio, "Stop", playing));
+        ASSERT_TRUE(pressKey("space"));
+        ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Stop"));
 
         // A chat: asked for once, then found again in Chats and opened from there.
         ASSERT_NO_FATAL_FAILURE(showScreen(studio, screens[5]));
@@ -183,10 +252,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Close find"));
     }
 
-    // Quits the way asked and holds that the studio ended cleanly.
-    void quit(StudioProcess& studio, Quit way)
+    // Quits the way asked and holds that the studio ended cleanly, within the second a quit may take
+    // unless `bounded` is false (the time is printed).
+    void quit(StudioProcess& studio, Quit way, bool bounded = true)
     {
         int status = -1;
+        const auto asked = std::chrono::steady_clock::now();
         switch (way) {
         case Quit::ctrlQ:
             ASSERT_TRUE(pressKey("ctrl+q"));
@@ -198,7 +269,11 @@ protected:
             break;
         case Quit::sigterm: status = studio.terminate(windowLimit); break;
         }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
+        std::printf("%s: the studio ended in %lld ms\n", said(way).c_str(), static_cast<long long>(took.count()));
+        if (bounded)
+            EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
     }
 
     // The song, the chats and the settings read back whole after the studio ended.
@@ -222,7 +297,29 @@ protected:
 
     LoopbackModelServer server;
     std::optional<xcb_window_t> mainWindow;
+    std::unique_ptr<LoopProbe> probe;
 };
+
+// The longest wait for the window's answer on each screen's first visit, in light and in dark; each
+// above the bound fails.
+void expectAnswered(const std::vector<LoopProbe::Waits>& light, const std::vector<LoopProbe::Waits>& dark)
+{
+    ASSERT_EQ(light.size(), std::size(screens));
+    ASSERT_EQ(dark.size(), std::size(screens));
+    std::printf("Longest wait for the window's answer on each screen's first visit (ms)\n%-10s %6s %6s\n", "screen", "light",
+                "dark");
+    for (size_t i = 0; i < std::size(screens); ++i)
+        std::printf("%-10s %6lld %6lld%s\n", screens[i].icon, static_cast<long long>(light[i].longest.count()),
+                    static_cast<long long>(dark[i].longest.count()), screens[i].bounded ? "" : "  (not bound)");
+    std::fflush(stdout);
+    for (size_t i = 0; i < std::size(screens); ++i)
+        for (const auto& [appearance, waits] : {std::pair{"light", light[i]}, std::pair{"dark", dark[i]}}) {
+            EXPECT_GT(waits.answered, 0) << screens[i].icon << " in " << appearance << ": no ping was answered";
+            if (screens[i].bounded)
+                EXPECT_LE(waits.longest, answerBound) << screens[i].icon << " in " << appearance
+                                                  << " kept the window from answering for " << waits.longest.count() << " ms";
+        }
+}
 
 class WholeWalk : public ScreenWalk, public ::testing::WithParamInterface<Quit> {};
 
@@ -236,9 +333,11 @@ TEST_P(WholeWalk, EveryScreenInLightThenDarkAndTheStudioQuitsCleanly)
     auto studio = start(test, song, {std::string("JACK_DEFAULT_SERVER=") + jackServer, "OXB_AUDIO_BACKENDS=jack"});
     ASSERT_TRUE(mainWindow.has_value());
 
-    ASSERT_NO_FATAL_FAILURE(walk(*studio, true));
+    std::vector<LoopProbe::Waits> light, dark;
+    ASSERT_NO_FATAL_FAILURE(walk(*studio, true, light));
     ASSERT_NO_FATAL_FAILURE(switchAppearance(*studio, "Dark"));
-    ASSERT_NO_FATAL_FAILURE(walk(*studio, false));
+    ASSERT_NO_FATAL_FAILURE(walk(*studio, false, dark));
+    expectAnswered(light, dark);
 
     // Close Song from the File menu while a pedal's page lies over the FX screen: the page goes
     // with the song's screens.
@@ -257,6 +356,53 @@ TEST_P(WholeWalk, EveryScreenInLightThenDarkAndTheStudioQuitsCleanly)
 INSTANTIATE_TEST_SUITE_P(Quit, WholeWalk, ::testing::Values(Quit::ctrlQ, Quit::windowManager, Quit::sigterm),
                          [](const auto& info) { return said(info.param); });
 
+// The window manager's close of the main window, with every window beside it open, quits the studio:
+// they close with it, and the song and the settings are whole.
+TEST_F(ScreenWalk, ClosingTheMainWindowQuitsWithAboutSettingsAndCreatePedalOpen)
+{
+    const std::string test = "close-main";
+    const fs::path song = makeSong(test);
+    auto studio = start(test, song);
+    ASSERT_TRUE(mainWindow.has_value());
+    ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[4]));
+    // About from the Help menu, Create pedal from the New pedal menu and Settings from the sidebar,
+    // each clicked over the main window, which comes back to the front each time as from the
+    // taskbar: About opens beside the main window and Create pedal at its lower right, off the
+    // controls clicked after them (Settings, standing as tall as the screen, would cover them).
+    struct Opened {
+        const char* title;
+        std::function<void()> open;
+    };
+    const auto fromMenu = [&](const char* control, const char* item) {
+        ScreenBox entry;
+        ASSERT_NO_FATAL_FAILURE(clickControlFor(*studio, control, item, entry));
+        ASSERT_TRUE(clickAt(entry.centreX(), entry.centreY()));
+    };
+    const Opened windows[] = {
+        {"About Oxbane Studio", [&] { fromMenu("Help", "About Oxbane Studio"); }},
+        {"Create pedal — Oxbane Studio", [&] { fromMenu("New pedal", "Create Pedal…"); }},
+        {"Settings — Oxbane Studio", [&] { ASSERT_NO_FATAL_FAILURE(clickControl(*studio, "Settings")); }},
+    };
+    for (const Opened& opened : windows) {
+        SCOPED_TRACE(opened.title);
+        watch.activateByWindowManager(*mainWindow);
+        ASSERT_TRUE(watch.waitForFocus(*mainWindow, windowLimit)) << "the main window never came back to the front";
+        ASSERT_NO_FATAL_FAILURE(opened.open());
+        ASSERT_TRUE(watch.waitForMappedWindow(opened.title, windowLimit, studio->pidfd()))
+            << "\"" << opened.title << "\" never opened; the studio said:\n" << studio->standardError();
+    }
+
+    const auto asked = std::chrono::steady_clock::now();
+    watch.closeByWindowManager(*mainWindow);
+    const int status = studio->waitForEnd(windowLimit);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(*studio, status));
+    std::printf("the window manager's close of the main window, three windows beside it: the studio ended in %lld ms\n",
+                static_cast<long long>(took.count()));
+    EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
+    expectFilesWhole(*studio, song, false, QString());
+}
+
 // Quitting straight after a screen was clicked, for every screen, each of the three ways in turn.
 class QuitAfterScreen : public ScreenWalk, public ::testing::WithParamInterface<size_t> {};
 
@@ -269,7 +415,7 @@ TEST_P(QuitAfterScreen, TheStudioQuitsCleanlyStraightAfterTheClick)
     auto studio = start(test, song);
     ASSERT_TRUE(mainWindow.has_value());
     ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screen));
-    ASSERT_NO_FATAL_FAILURE(quit(*studio, way));
+    ASSERT_NO_FATAL_FAILURE(quit(*studio, way, screen.quitBounded));
     expectFilesWhole(*studio, song, false, QString());
 }
 

@@ -1,0 +1,72 @@
+// Whether the studio's window answers, asked from outside as a window manager asks it: a
+// _NET_WM_PING sent to the window every 50 ms, each answer timed. Qt answers the ping from its
+// event loop on the GUI thread, so an answer's wait is how long that thread did not run its events.
+//
+// The answer goes to the root window for the window manager alone, so the probe reads it, and its
+// own ping, off the X server's record of requests (the RECORD extension), each stamped with the
+// server's time as the server took it in. A wait is the studio's answer's stamp less the ping's:
+// the probe's own thread being late on a loaded machine (when it reads, when it sends the next
+// round) never counts against the studio.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include <xcb/record.h>
+#include <xcb/xcb.h>
+
+namespace OxbaneStudioDesktop {
+
+class LoopProbe {
+public:
+    static constexpr std::chrono::milliseconds interval{50};
+
+    // Starts pinging `window` (the studio's own top-level window, not a frame around it).
+    explicit LoopProbe(xcb_window_t window);
+    ~LoopProbe();
+    LoopProbe(const LoopProbe&) = delete;
+    LoopProbe& operator=(const LoopProbe&) = delete;
+
+    // The X server records requests for the probe: both connections stand.
+    bool connected() const { return recording_; }
+
+    struct Waits {
+        // The longest the studio took to answer a ping; a ping still unanswered counts for as long as
+        // it has waited.
+        std::chrono::milliseconds longest{0};
+        int answered = 0;
+    };
+    // The waits since the last call (or since the start), and a fresh count from now on.
+    Waits take();
+
+private:
+    void send();
+    void read();
+    void recorded(std::uint32_t replyTime, const std::uint8_t* data, int length);
+
+    // Pings go out on one connection; the record of requests comes back on another, which the
+    // server keeps busy with it.
+    xcb_connection_t* control_ = nullptr;
+    xcb_connection_t* data_ = nullptr;
+    xcb_window_t studio_ = 0, root_ = 0, own_ = 0;
+    xcb_atom_t protocols_ = 0, ping_ = 0;
+    xcb_record_context_t context_ = 0;
+    bool recording_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool stopping_ = false, started_ = false;
+    Waits waits_;
+    // The round in flight: its number, when the probe sent it (its own clock), and when the server
+    // took in the ping (its clock, ms; valid once `pingTaken_`).
+    std::uint32_t round_ = 0;
+    bool pingTaken_ = false, answerTaken_ = true;
+    std::uint32_t pingAt_ = 0;
+    std::chrono::steady_clock::time_point sentAt_{};
+    std::thread sender_, reader_;
+};
+
+} // namespace OxbaneStudioDesktop
