@@ -33,10 +33,11 @@ public:
         QuickPicture::hand(stage_, this);
     }
 
-    void ask(Ask ask) {
+    void ask(Ask ask, bool urgent) {
         {
             std::lock_guard lock(lock_);
-            asks_.push_back(std::move(ask));
+            if (urgent) asks_.push_front(std::move(ask));
+            else asks_.push_back(std::move(ask));
         }
         QMetaObject::invokeMethod(&runner_, [this] { next(); }, Qt::QueuedConnection);
     }
@@ -90,14 +91,14 @@ void leaveOnQuit() {
 
 } // namespace
 
-void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done) {
+void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done, bool urgent) {
     if (gone || !context) return;
     if (!thread) {
         leaveOnQuit();
         thread = new Pictures;
         thread->start(QThread::LowPriority);
     }
-    thread->ask({context, std::move(make), std::move(done)});
+    thread->ask({context, std::move(make), std::move(done)}, urgent);
 }
 
 bool leaving() { return gone; }

@@ -19,8 +19,9 @@ namespace PedalKitViews::PictureThread {
 
 // Runs `make` on the pictures thread, where it may call `scenePicture` and everything built on it,
 // then `done` on the main thread with the image, unless `context` is gone by then. An ask whose
-// context has gone before its turn is dropped unmade. From the main thread only.
-void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done);
+// context has gone before its turn is dropped unmade. An urgent ask (a view on screen waits for it)
+// goes before those not begun. From the main thread only.
+void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done, bool urgent = false);
 
 // Whether the process is leaving: from the end of the application's event loop (or `leave`) on.
 bool leaving();

@@ -501,11 +501,12 @@ void LiveScene::prepare(std::function<QImage()> picture) {
     if (!parts_->view || parts_->preparing) return;
     parts_->preparing = true;
     Parts* parts = parts_.get();
-    // Asked for by the view: a view that goes before the picture is drawn drops it.
+    // Asked for by the view, before the pictures of lists: a view that goes before the picture is
+    // drawn drops it.
     PictureThread::make(parts_->view.get(), std::move(picture), [parts](const QImage&) {
         parts->preparing = false;
         parts->tell();
-    });
+    }, true);
 }
 
 void LiveScene::sync() {

@@ -9,6 +9,9 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -42,6 +45,20 @@ inline void putDustOnTheBoard(OxbaneStudio::EffectsRack& rack, QUuid& dust)
     rack.setRegistry(registry);
     rack.loadBoard();
     ASSERT_TRUE(waitFor([&] { return rack.units().count(dust) > 0; }, [&] { return !rack.failed().empty(); }));
+}
+
+// The started studio's window shown at 1400 × 1000 and active, the plug-ins scanned and Dust on
+// the board. Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void showWithDustOnTheBoard(OxbaneStudio::OxbaneStudioApp& app)
+{
+    QMainWindow* main = app.mainWindow();
+    main->resize(1400, 1000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(waitFor([&] { return app.rack().hasScanned(); }));
+    QUuid dust;
+    ASSERT_NO_FATAL_FAILURE(putDustOnTheBoard(app.rack(), dust));
+    settle();
 }
 
 } // namespace StudioTest

@@ -1,9 +1,9 @@
 #pragma once
 // How long each turn of the main thread's event loop holds it: from the moment the loop wakes to
-// the moment it goes to sleep again or takes up its next round, less the time the thread stood
-// ready while other threads had the cores (the kernel's own count of it, in
-// /proc/thread-self/schedstat). What is left is what the main thread did or waited for itself, the
-// same on an idle machine and a loaded one; the wall time is kept beside it.
+// the moment it goes to sleep again or takes up its next round, as the thread's own time on a core
+// (what it did itself, the same on an idle machine and a loaded one), as the time it held the loop
+// (that, and what it waited for, less the time it stood ready while other threads had the cores:
+// the kernel's own counts, in /proc/thread-self/schedstat), and by the wall clock.
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -51,7 +51,7 @@ public:
     bool works() const { return schedstat_ >= 0; }
     // Marks the turn under way as one in which a live 3D view drew.
     void drew() { drew_ = true; }
-    // The longest turn so far by the time the thread held it, of those no 3D view drew in.
+    // The longest turn so far by the thread's time on a core, of those no 3D view drew in.
     const Turn& longest() const { return longest_; }
     // The longest of those a 3D view drew in.
     const Turn& longestDrawing() const { return longestDrawing_; }
@@ -94,7 +94,7 @@ private:
         turn.drew = std::exchange(drew_, false);
         ++turns_;
         Turn& kept = turn.drew ? longestDrawing_ : longest_;
-        if (turn.held > kept.held)
+        if (turn.running > kept.running)
             kept = turn;
         if (turn.wall > longestWall_.wall)
             longestWall_ = turn;

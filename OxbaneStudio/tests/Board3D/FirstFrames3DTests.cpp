@@ -140,14 +140,7 @@ struct FirstFrames3D : ::testing::Test {
         ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D views need a GL context";
         app.start();
         app.model().openSong(doc.url);
-        QMainWindow* main = app.mainWindow();
-        main->resize(1400, 1000);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(StudioTest::waitFor([&] { return app.rack().hasScanned(); }));
-        QUuid dust;
-        ASSERT_NO_FATAL_FAILURE(StudioTest::putDustOnTheBoard(app.rack(), dust));
-        StudioTest::settle();
+        ASSERT_NO_FATAL_FAILURE(StudioTest::showWithDustOnTheBoard(app));
     }
     void TearDown() override { app.model().stop(); }
 

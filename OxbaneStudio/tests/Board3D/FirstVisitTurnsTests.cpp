@@ -1,5 +1,5 @@
 // The first visit of the FX screen holds the window for no turn of its event loop longer than
-// 200 ms, but for the turns its live 3D board draws in: from the click on its section until the
+// 200 ms of its own time on a core, but for the turns its live 3D board draws in (a second): from the click on its section until the
 // board stands lit and the shelves' fixtures and pedal pictures have come, in dark and in light. Each appearance in a process of its own, so that
 // the room's light, the pictures and Qt Quick's shaders are all made for the first time, as on a
 // fresh start; under Xvfb with Mesa's software GL.
@@ -45,14 +45,8 @@ struct FirstVisit3D : ::testing::Test {
         ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D views need a GL context";
         app.start();
         app.model().openSong(doc.url);
+        ASSERT_NO_FATAL_FAILURE(StudioTest::showWithDustOnTheBoard(app));
         QMainWindow* main = app.mainWindow();
-        main->resize(1400, 1000);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QApplication::setActiveWindow(main);
-        ASSERT_TRUE(StudioTest::waitFor([&] { return app.rack().hasScanned(); }));
-        QUuid dust;
-        ASSERT_NO_FATAL_FAILURE(StudioTest::putDustOnTheBoard(app.rack(), dust));
-        StudioTest::settle();
 
         StudioTest::EventLoopTurns turns;
         ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
@@ -95,18 +89,21 @@ struct FirstVisit3D : ::testing::Test {
               << " on a core, " << longest.wall << " wall) | " << drawing.held << " ms at " << drawing.at << " (" << drawing.running
               << " on a core, " << drawing.wall << " wall) | " << wall.wall << " ms at " << wall.at << " | " << litAt << " ms | "
               << picturedAt << " ms |\n";
-        std::printf("%s: %d turns; longest held %.1f ms at %.0f ms (%.1f ms on a core, %.1f ms wall); the board's longest frame "
-                    "held %.1f ms at %.0f ms (%.1f ms on a core, %.1f ms wall); longest by the wall %.1f ms at %.0f ms; lit after "
+        std::printf("%s: %d turns; longest %.1f ms held at %.0f ms (%.1f ms on a core, %.1f ms wall); the board's longest frame "
+                    "%.1f ms held at %.0f ms (%.1f ms on a core, %.1f ms wall); longest by the wall %.1f ms at %.0f ms; lit after "
                     "%.0f ms, shelves pictured after %.0f ms\n",
                     name.c_str(), turns.turns(), longest.held, longest.at, longest.running, longest.wall, drawing.held, drawing.at,
                     drawing.running, drawing.wall, wall.wall, wall.at, litAt, picturedAt);
-        EXPECT_LE(longest.held, bound) << name << ": a turn held the window " << longest.held << " ms, " << longest.at
-                                       << " ms after the click";
+        // What the main thread does itself is bounded, not what it waits for from threads and
+        // processes the machine's load holds back (the software rasteriser's, the X server's).
+        EXPECT_LE(longest.running, bound) << name << ": a turn held the window for " << longest.running << " ms on a core, "
+                                          << longest.at << " ms after the click";
         // The live board still draws on the event loop, and its first lit frame compiles the
-        // software rasteriser's code for its own GL context there: seconds before its shaders were
-        // compiled on the pictures thread first, a second or so since. Held to that until it draws
-        // off the event loop.
-        EXPECT_LE(drawing.held, 10 * bound) << name << ": the board's first frame held the window " << drawing.held << " ms";
+        // software rasteriser's code for its own GL context there: seconds on a core before its
+        // shaders were compiled on the pictures thread first, under a second since. Held to that
+        // until it draws off the event loop.
+        EXPECT_LE(drawing.running, 5 * bound) << name << ": the board's first frame held the window for " << drawing.running
+                                              << " ms on a core";
         main->grab().save(QString::fromStdString((StudioTest::pictures("first-visit-3d") / (name + ".png")).string()));
         app.model().stop();
     }
