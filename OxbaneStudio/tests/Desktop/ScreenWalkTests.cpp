@@ -46,20 +46,17 @@ std::string said(Quit way)
 
 // Each sidebar icon, a control its screen shows once it stands, how long the window is watched after
 // that on the screen's first visit (FX's board is lit in 3D a moment after the screen stands), and
-// whether its longest wait is held to the bound below or only printed: FX still makes its 3D
-// pictures on the GUI thread (a quit waits for the one being made), and the assistant's screen builds its chat there in one turn that a
-// loaded machine draws out past the bound.
+// whether its longest wait is held to the bound below or only printed: the assistant's screen
+// builds its chat on the GUI thread in one turn that a loaded machine draws out past the bound.
 struct Screen {
     const char* icon;
     const char* shows;
     std::chrono::milliseconds watched = 2s;
     bool bounded = true;
-    // Whether a quit straight after the screen's click is held to its bound or only printed.
-    bool quitBounded = true;
 };
 const Screen screens[] = {
     {"Songs", "Open Song…"},     {"Tracks", "EQ"},   {"Mix", "Match the master to the target"},
-    {"Tuner", "Tuning"},         {"FX", "New pedal", 8s, false, false}, {"Zorlo", "Model", 2s, false},
+    {"Tuner", "Tuning"},         {"FX", "New pedal", 8s}, {"Zorlo", "Model", 2s, false},
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
 
@@ -252,9 +249,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectGone(studio, "Close find"));
     }
 
-    // Quits the way asked and holds that the studio ended cleanly, within the second a quit may take
-    // unless `bounded` is false (the time is printed).
-    void quit(StudioProcess& studio, Quit way, bool bounded = true)
+    // Quits the way asked and holds that the studio ended cleanly within the second a quit may take.
+    void quit(StudioProcess& studio, Quit way)
     {
         int status = -1;
         const auto asked = std::chrono::steady_clock::now();
@@ -272,8 +268,7 @@ protected:
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
         std::printf("%s: the studio ended in %lld ms\n", said(way).c_str(), static_cast<long long>(took.count()));
-        if (bounded)
-            EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
+        EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
     }
 
     // The song, the chats and the settings read back whole after the studio ended.
@@ -415,7 +410,7 @@ TEST_P(QuitAfterScreen, TheStudioQuitsCleanlyStraightAfterTheClick)
     auto studio = start(test, song);
     ASSERT_TRUE(mainWindow.has_value());
     ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screen));
-    ASSERT_NO_FATAL_FAILURE(quit(*studio, way, screen.quitBounded));
+    ASSERT_NO_FATAL_FAILURE(quit(*studio, way));
     expectFilesWhole(*studio, song, false, QString());
 }
 
