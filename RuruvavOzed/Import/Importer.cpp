@@ -171,10 +171,16 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
             throw ImportError::unreadable(name_);
         }
     }
-    std::vector<float> input(sampleAt(blockFrames));
+    // Going up in rate, a block reads fewer frames, so that what it converts to stays about a block:
+    // a file at a few hertz would otherwise ask for room for billions of frames however short it is.
+    const std::int64_t readFrames =
+        convert ? std::clamp<std::int64_t>(std::int64_t(double(blockFrames) * info_.samplerate / targetRate_), 1,
+                                           blockFrames)
+                : blockFrames;
+    std::vector<float> input(sampleAt(readFrames));
     // Room for all a block converts to, and the frame or two the filter's rounding may add.
     const std::int64_t room =
-        convert ? RateConverter::convertedLength(blockFrames, info_.samplerate, targetRate_) + 16 : 0;
+        convert ? RateConverter::convertedLength(readFrames, info_.samplerate, targetRate_) + 16 : 0;
     std::vector<float> output(sampleAt(room));
     std::int64_t frames = 0; // read from the file
     std::int64_t out = 0;    // handed over, converted
@@ -190,10 +196,10 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
     };
     for (bool end = false; !end;) {
         const std::int64_t at = frames;
-        stages.reading(at, blockFrames);
+        stages.reading(at, readFrames);
         std::int64_t n = 0;
         if (frames < info_.frames) {
-            const sf_count_t read = sf_readf_float(sound_.file, input.data(), std::min(blockFrames, info_.frames - frames));
+            const sf_count_t read = sf_readf_float(sound_.file, input.data(), std::min(readFrames, info_.frames - frames));
             n = std::max<sf_count_t>(read, 0);
         }
         frames += n;
