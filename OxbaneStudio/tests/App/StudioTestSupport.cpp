@@ -102,18 +102,6 @@ fs::path dataHome() { return root() / "data"; }
 fs::path supportFolder() { return root() / "support"; }
 fs::path musicFolder() { return root() / "music"; }
 
-QWidget* shownWindow(const QString& objectName)
-{
-    QWidget* shown = nullptr;
-    until([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == objectName && top->isVisible())
-                shown = top;
-        return shown != nullptr;
-    });
-    return shown;
-}
-
 QScreen* screen(const QString& name)
 {
     for (QScreen* screen : QGuiApplication::screens())

@@ -60,9 +60,6 @@ void grabBothAppearances(QWidget& view, const std::string& folder, const std::st
 // A fresh, empty folder under the test output.
 std::filesystem::path scratch(const std::string& name);
 
-// The application's window named `objectName` once it is on show; null when none comes.
-QWidget* shownWindow(const QString& objectName);
-
 // One of the test desktop's screens by name: "desk" (1280 × 800, where windows open), "laptop-1024"
 // (1024 × 700) and "laptop-1366" (1366 × 768), side by side from the left; null when there is none.
 QScreen* screen(const QString& name);
