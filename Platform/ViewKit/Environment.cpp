@@ -23,11 +23,24 @@ std::unordered_map<const QObject*, Values>& table() {
     return *values;
 }
 
+// The widgets standing for another, by the widget each stands for.
+std::unordered_map<const QObject*, QPointer<const QWidget>>& stands() {
+    static auto* homes = new std::unordered_map<const QObject*, QPointer<const QWidget>>;
+    return *homes;
+}
+
 void notifySubtree(QWidget* root) {
     // Taken before any widget hears of the change: a view that rebuilds its children on the event deletes
     // widgets of this list, which are then skipped (the new ones read the new value as they are built).
     QList<QPointer<QWidget>> subtree{root};
     for (QWidget* child : root->findChildren<QWidget*>()) subtree.append(child);
+    // And the widgets resting aside from the tree, as if they stood in it.
+    for (const auto& [stand, home] : stands()) {
+        if (!home || (home != root && !root->isAncestorOf(home))) continue;
+        auto* aside = static_cast<QWidget*>(const_cast<QObject*>(stand));
+        subtree.append(aside);
+        for (QWidget* child : aside->findChildren<QWidget*>()) subtree.append(child);
+    }
     for (const QPointer<QWidget>& widget : subtree) {
         if (!widget) continue;
         QEvent event(Environment::changeEventType());
@@ -69,13 +82,29 @@ QVariant Environment::lookup(const QWidget* widget, const char* key) {
     const auto& values = table();
     if (values.empty()) return {};
     const std::string_view name(key);
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    for (const QWidget* w = widget; w;) {
         const auto entry = values.find(w);
+        const QWidget* at = w;
+        w = w->parentWidget();
         if (entry == values.end()) continue;
         const auto found = entry->second.find(name);
         if (found != entry->second.end()) return found->second;
+        // A widget standing for another has an entry of its own, so that only such entries are looked at.
+        if (const auto stand = stands().find(at); stand != stands().end() && stand->second) w = stand->second;
     }
     return {};
+}
+
+void Environment::standFor(QWidget* stand, const QWidget* home) {
+    auto& values = table();
+    if (values.find(stand) == values.end()) {
+        QObject::connect(stand, &QObject::destroyed, [](QObject* gone) {
+            table().erase(gone);
+            stands().erase(gone);
+        });
+        values.emplace(stand, Values());
+    }
+    stands().insert_or_assign(stand, QPointer<const QWidget>(home));
 }
 
 }  // namespace Platform::ViewKit

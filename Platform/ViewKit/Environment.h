@@ -15,6 +15,10 @@ public:
     static void remove(QWidget* widget, const char* key);
     // The value of the nearest widget at or above `widget` that set `key`; invalid when none did.
     static QVariant lookup(const QWidget* widget, const char* key);
+    // `stand`, a widget kept outside the tree its children belong to (a document's rows resting aside
+    // from it), and every widget below it read their values as `home`'s children do, and hear of every
+    // change `home` hears of. It holds until `stand` goes; a `home` gone leaves them their own parents'.
+    static void standFor(QWidget* stand, const QWidget* home);
 
     template <class T>
     static T value(const QWidget* widget, const char* key, const T& fallback) {

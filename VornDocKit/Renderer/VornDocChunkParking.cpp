@@ -62,17 +62,24 @@ protected:
         if (widget->isVisible()) return false;
         // The outermost parked chunk it stands in: a document may stand in a row of another.
         QWidget* chunk = nullptr;
-        for (QWidget* at = widget; at->parentWidget(); at = at->parentWidget())
-            if (const VornDocChunkParking* parking = parkings_.value(at->parentWidget());
-                parking && parking->parks(at))
+        const VornDocChunkParking* chunkParking = nullptr;
+        for (QWidget* at = widget; at->parentWidget(); at = at->parentWidget()) {
+            if (!VornDocRowChunks::isChunk(at)) continue;
+            if (const VornDocChunkParking* parking = parkings_.value(VornDocRowChunks::homeOf(at));
+                parking && parking->parks(at)) {
                 chunk = at;
+                chunkParking = parking;
+            }
+        }
         if (!chunk) return false;
         // Laid out where it stands, and so is each widget it stands in up to the chunk, whose layouts
-        // were told of the change but not asked again while hidden; the chunk then tells the document.
+        // were told of the change but not asked again while hidden; the document then hears of the
+        // chunk's new height, which the chunk resting aside does not tell it.
         for (QWidget* at = widget;; at = at->parentWidget()) {
             if (at->layout()) at->layout()->activate();
             if (at == chunk) break;
         }
+        chunkParking->restingChunkChanged(chunk);
         return false;
     }
 
@@ -107,11 +114,18 @@ VornDocChunkParking::~VornDocChunkParking()
 bool VornDocChunkParking::restsParked(const QWidget* widget)
 {
     for (const QWidget* at = widget; at; at = at->parentWidget()) {
-        if (VornDocRowChunks::isChunk(at))
-            return VornDocRowChunks::isParked(at) && at->parentWidget() && at->parentWidget()->isVisible();
+        if (VornDocRowChunks::isChunk(at)) {
+            const QWidget* home = VornDocRowChunks::homeOf(at);
+            return VornDocRowChunks::isParked(at) && home && home->isVisible();
+        }
         if (at->isHidden()) return false;
     }
     return false;
+}
+
+void VornDocChunkParking::restingChunkChanged(const QWidget* chunk) const
+{
+    if (chunk->parentWidget() != content_ && content_->layout()) content_->layout()->invalidate();
 }
 
 bool VornDocChunkParking::parks(const QWidget* chunk) const
@@ -141,7 +155,7 @@ void VornDocChunkParking::update()
         if (shown) unpark(chunk);
         else if (!VornDocRowChunks::isParked(chunk)) far << chunk;
     }
-    for (QWidget* chunk : far) chunk->hide();
+    for (QWidget* chunk : far) chunks_.park(chunk);
     for (int i = 0; i < chunks_.chunkCount(); ++i)
         if (QWidget* chunk = chunks_.chunkAt(i);
             VornDocRowChunks::isParked(chunk) && chunk->testAttribute(Qt::WA_PendingResizeEvent)) {
@@ -153,13 +167,14 @@ void VornDocChunkParking::update()
 
 void VornDocChunkParking::unpark(QWidget* chunk)
 {
-    if (VornDocRowChunks::isParked(chunk)) chunk->show();
+    if (VornDocRowChunks::isParked(chunk)) chunks_.unpark(chunk);
 }
 
 QWidget* VornDocChunkParking::chunkOf(const QWidget* widget) const
 {
     for (const QWidget* at = widget; at; at = at->parentWidget())
-        if (at->parentWidget() == content_) return chunks_.chunkIndexOf(at) >= 0 ? const_cast<QWidget*>(at) : nullptr;
+        if (chunks_.holdsChunks(at->parentWidget()))
+            return chunks_.chunkIndexOf(at) >= 0 ? const_cast<QWidget*>(at) : nullptr;
     return nullptr;
 }
 
@@ -194,7 +209,7 @@ QWidget* VornDocChunkParking::documentEdgeFocus(const QWidget* door, bool first)
     // (the chain is in the order widgets were made).
     QWidget* edge = nullptr;
     for (QWidget* at = door->nextInFocusChain(); at && at != door; at = at->nextInFocusChain()) {
-        if (!content_->isAncestorOf(at) || dynamic_cast<VornDocFocusDoor*>(at) || !takesTabFocus(at)) continue;
+        if (!chunks_.holds(at) || dynamic_cast<VornDocFocusDoor*>(at) || !takesTabFocus(at)) continue;
         edge = at;
         if (first) break;
     }
@@ -205,7 +220,7 @@ void VornDocChunkParking::enterThroughDoor(QWidget* door, Qt::FocusReason reason
 {
     auto* passage = static_cast<VornDocFocusDoor*>(door);
     const bool backwards = reason == Qt::BacktabFocusReason;
-    const bool fromInside = lastFocus_ && content_->isAncestorOf(lastFocus_);
+    const bool fromInside = lastFocus_ && chunks_.holds(lastFocus_);
     // From a view of the document, the focus leaves it; from outside, it enters at the document's edge
     // the move faces: its first view going forwards, its last going back.
     if (fromInside) {

@@ -8,7 +8,8 @@
 // Parking changes nothing a reader meets:
 // - chunks within a screen above and below the viewport are shown before the view is painted there,
 //   and so is the chunk holding the focus;
-// - a chunk is laid out while shown and keeps its height parked; a view anywhere in it whose size
+// - a chunk is laid out while shown and keeps its place and height parked, resting aside from the
+//   document's widgets (VornDocRowChunks.h); a view anywhere in it whose size
 //   changes meanwhile (an edited paragraph, a decoded picture) is laid out where it stands, up through
 //   its row and chunk, and its views are given the width it stands at, so the scroll bar does not move
 //   when it shows;
@@ -49,6 +50,8 @@ public:
 
     // Whether `chunk` is one of this document's chunks, and parked.
     bool parks(const QWidget* chunk) const;
+    // A parked `chunk`'s views were laid out where they rest: the document takes its new height.
+    void restingChunkChanged(const QWidget* chunk) const;
     // Whether `widget` is hidden only by the parked chunk it stands in, in a document on screen: a view
     // that works while it is shown (a picture loading) works on there.
     static bool restsParked(const QWidget* widget);

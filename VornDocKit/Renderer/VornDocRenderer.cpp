@@ -49,21 +49,6 @@ QVBoxLayout* makeLayout(QWidget* content)
     return layout;
 }
 
-// A hidden widget of `window` in which the rows of `content` wait to be deleted: it passes them on
-// what they inherit from `content` (palette, font, locale, enabled), so that they arrive unchanged, as
-// a change would walk every widget below them.
-QWidget* makeStandIn(QWidget* window, const QWidget* content)
-{
-    auto* standIn = new QWidget(window);
-    standIn->setPalette(content->palette());
-    standIn->setFont(content->font());
-    standIn->setLocale(content->locale());
-    standIn->setLayoutDirection(content->layoutDirection());
-    standIn->setEnabled(content->isEnabled());
-    standIn->setUpdatesEnabled(content->updatesEnabled());
-    return standIn;
-}
-
 } // namespace
 
 void applyAccentTint(QWidget* widget, const VornTheme& theme)
@@ -147,20 +132,23 @@ VornDocRenderer::~VornDocRenderer()
     QList<QWidget*> chunks;
     for (int i = 0; i < chunks_->chunkCount(); ++i) chunks << chunks_->chunkAt(i);
     if (!host) {
-        // The window is going: the scroll view leaves it whole, as one walk of its focus chain.
+        // The window is going: the scroll view leaves it whole, as one walk of its focus chain, and so
+        // do the chunks resting aside, with it.
         scroll_->setObjectName(QString());
         scroll_->setParent(nullptr);
-        deleteInSlices(scroll_, QList<QWidget*>{content_} + chunks, clock.nsecsElapsed(), letGoOfBlocks());
+        QList<QWidget*> containers{content_};
+        if (QWidget* rest = chunks_->letGoOfRest()) {
+            rest->setParent(scroll_);
+            containers << rest;
+        }
+        deleteInSlices(scroll_, containers + chunks, clock.nsecsElapsed(), letGoOfBlocks());
         return;
     }
-    // The chunks step aside into a hidden stand-in in the same window, which leaving it would walk
-    // the window's focus chain for. Qt walks every widget below one it hides or moves; a parked chunk
-    // is hidden already, so each widget is walked once, as its chunk moves, and only the chunks near
-    // the viewport are hidden. The scroll view, left with the header and the doors, goes with the
-    // renderer.
-    QWidget* standIn = makeStandIn(host->window(), content_);
-    for (QWidget* chunk : chunks) chunk->setParent(standIn);
-    deleteInSlices(standIn, chunks, clock.nsecsElapsed(), letGoOfBlocks());
+    // The chunks far from the viewport rest parked outside the renderer's widgets already, in the same
+    // window, and wait there to be deleted; only the chunks near the viewport (the parked ones' walk
+    // was paid as they parked) step aside to join them, hidden as they go. The scroll view, left with
+    // the header and the doors, goes with the renderer.
+    deleteInSlices(chunks_->letGoOfChunks(), chunks, clock.nsecsElapsed(), letGoOfBlocks());
 }
 
 std::vector<std::vector<NativeBlock>> VornDocRenderer::letGoOfBlocks()

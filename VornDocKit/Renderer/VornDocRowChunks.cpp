@@ -3,10 +3,14 @@
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
 #include "VornDocKit/Renderer/VornDocLayoutBatch.h"
 
+#include "Platform/ViewKit/Environment.h"
+
 #include <QBoxLayout>
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace VornDocKit {
 
@@ -24,6 +28,76 @@ public:
     }
 };
 
+// A chunk's item in the column: it places the chunk wherever the chunk stands, and the column never
+// takes the chunk for a widget of its own, so a chunk leaving the content does not take its item along.
+class ChunkBerth final : public QWidgetItemV2 {
+public:
+    using QWidgetItemV2::QWidgetItemV2;
+
+    QWidget* widget() const override { return nullptr; }
+};
+
+// Where a document's parked chunks rest: a hidden widget of the content's window (a chunk moved to
+// another window would leave its place in the window's focus chain) that passes the chunks what they
+// inherit from the content, now and as it changes, so that none of it changes as a chunk comes or goes:
+// a change walks every widget below the chunk.
+class ChunkRest final : public QWidget {
+public:
+    explicit ChunkRest(QWidget* content) : QWidget(content->window()), content_(content)
+    {
+        setObjectName(QStringLiteral("vorndoc.renderer.rest"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        // Hidden on purpose: its window showing again does not show it.
+        hide();
+        follow();
+        Platform::ViewKit::Environment::standFor(this, content);
+        content->installEventFilter(this);
+    }
+
+    ~ChunkRest() override
+    {
+        // Deleted with its window before the document: the chunks go home, to go with the document.
+        if (!content_) return;
+        for (QWidget* chunk : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) chunk->setParent(content_);
+    }
+
+    const QWidget* content() const { return content_; }
+    // The document is going: what rests here goes with this.
+    void letGo()
+    {
+        if (content_) content_->removeEventFilter(this);
+        content_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::LocaleChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::EnabledChange: follow(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        setPalette(content_->palette());
+        setFont(content_->font());
+        setLocale(content_->locale());
+        setLayoutDirection(content_->layoutDirection());
+        setEnabled(content_->isEnabled());
+        setUpdatesEnabled(content_->updatesEnabled());
+    }
+
+    QPointer<QWidget> content_;
+};
+
 } // namespace
 
 bool VornDocRowChunks::isChunk(const QWidget* widget)
@@ -34,6 +108,13 @@ bool VornDocRowChunks::isChunk(const QWidget* widget)
 bool VornDocRowChunks::isParked(const QWidget* chunk)
 {
     return chunk->isHidden() && chunk->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+const QWidget* VornDocRowChunks::homeOf(const QWidget* chunk)
+{
+    const QWidget* parent = chunk->parentWidget();
+    if (const auto* rest = dynamic_cast<const ChunkRest*>(parent)) return rest->content();
+    return parent;
 }
 
 VornDocRowChunks::VornDocRowChunks(QBoxLayout* column, int firstIndex)
@@ -51,9 +132,13 @@ void VornDocRowChunks::begin()
 void VornDocRowChunks::end()
 {
     if (--depth_ > 0) return;
-    // A suspended chunk's layout does not tell the top column that the chunk's height changed.
-    for (const std::size_t index : touched_)
-        if (index < chunks_.size()) chunks_[index].widget->updateGeometry();
+    // A suspended chunk's layout does not tell the top column that the chunk's height changed, nor does
+    // a chunk resting aside.
+    for (const std::size_t index : touched_) {
+        if (index >= chunks_.size()) continue;
+        chunks_[index].widget->updateGeometry();
+        if (chunks_[index].widget->parentWidget() != content_) column_->invalidate();
+    }
     fitContent();
     // The top column first: it gives each chunk its place, which the chunk's own pass then fills.
     columnBatch_.reset();
@@ -83,14 +168,15 @@ VornDocRowChunks::Chunk& VornDocRowChunks::touch(std::size_t position)
         auto* layout = new VornDocTopColumn(widget);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(column_->spacing());
-        column_->insertWidget(firstIndex_ + static_cast<int>(index), widget);
+        auto* berth = new ChunkBerth(widget);
+        column_->insertItem(firstIndex_ + static_cast<int>(index), berth);
         // Shown now, its column suspended, so that its rows show as they come without a pass each.
         if (content_->isVisible()) widget->show();
         index_.insert(widget, static_cast<int>(index));
-        chunks_.push_back(Chunk{widget, nullptr});
+        chunks_.push_back(Chunk{widget, berth, nullptr});
     }
     Chunk& chunk = chunks_.at(index);
-    if (!chunk.batch && isParked(chunk.widget) && content_->isVisible()) chunk.widget->show();
+    if (!chunk.batch && isParked(chunk.widget) && content_->isVisible()) unpark(chunk.widget);
     if (!chunk.batch) {
         chunk.batch = std::make_unique<VornDocLayoutBatch>(chunk.widget);
         touched_.push_back(index);
@@ -145,10 +231,56 @@ void VornDocRowChunks::remove(std::size_t position, QWidget* view)
     // Its last row went: the chunk goes with whatever else stood in it.
     chunk.batch.reset();
     index_.remove(chunk.widget);
-    const int at = firstIndex_ + static_cast<int>(chunks_.size()) - 1;
-    if (column_->itemAt(at) && column_->itemAt(at)->widget() == chunk.widget) VornDocLayoutBatch::removeAt(column_, at);
-    else VornDocLayoutBatch::removeAt(column_, column_->indexOf(chunk.widget));
+    const int last = firstIndex_ + static_cast<int>(chunks_.size()) - 1;
+    delete column_->takeAt(column_->itemAt(last) == chunk.berth ? last : column_->indexOf(chunk.berth));
+    delete chunk.widget;
     chunks_.pop_back();
+}
+
+QWidget* VornDocRowChunks::rest()
+{
+    if (rest_ && rest_->window() != content_->window()) {
+        // The document moved to another window: its resting chunks come home, to rest in the new one.
+        for (const Chunk& chunk : chunks_)
+            if (chunk.widget->parentWidget() == rest_) chunk.widget->setParent(content_);
+        delete rest_;
+    }
+    if (!rest_) rest_ = new ChunkRest(content_);
+    return rest_;
+}
+
+void VornDocRowChunks::park(QWidget* chunk)
+{
+    chunk->hide();
+    if (QWidget* place = rest(); chunk->parentWidget() != place) chunk->setParent(place);
+}
+
+void VornDocRowChunks::unpark(QWidget* chunk)
+{
+    // Hidden on purpose still, and in the same window: its views keep their places in the focus chain.
+    if (chunk->parentWidget() != content_) chunk->setParent(content_);
+    chunk->show();
+}
+
+bool VornDocRowChunks::holds(const QWidget* widget) const
+{
+    return content_->isAncestorOf(widget) || (rest_ && rest_->isAncestorOf(widget));
+}
+
+QWidget* VornDocRowChunks::letGoOfRest()
+{
+    if (!rest_) return nullptr;
+    static_cast<ChunkRest*>(rest_.data())->letGo();
+    return std::exchange(rest_, nullptr);
+}
+
+QWidget* VornDocRowChunks::letGoOfChunks()
+{
+    if (chunks_.empty()) return letGoOfRest();
+    QWidget* place = rest();
+    for (const Chunk& chunk : chunks_)
+        if (chunk.widget->parentWidget() != place) chunk.widget->setParent(place);
+    return letGoOfRest();
 }
 
 } // namespace VornDocKit

@@ -4,14 +4,23 @@
 // it moved was clipped against all N siblings, once per slice of a long document: the first layout grew
 // with the square of its blocks. A slice now lays out the chunks it touched, and the top column holds
 // one item per 64 rows.
+//
+// A chunk parked (VornDocChunkParking.h) rests outside the document's widgets, in a hidden widget of the
+// same window that stands for the document's content (same palette, font, locale, environment), its
+// place in the column kept by its berth, which still gives it its geometry. Qt walks every widget below
+// one that leaves its parent, and the document's teardown had to move every chunk out of the widgets it
+// deletes: some 37,000 widgets for a long document, in the destructor's own turn. Each chunk now pays
+// that walk when it parks, and the teardown moves only the chunks near the viewport.
 #include "VornDocKit/Renderer/BlockChildList.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
 
 class QBoxLayout;
+class QLayoutItem;
 class QObject;
 class QWidget;
 
@@ -63,18 +72,37 @@ public:
     static bool isChunk(const QWidget* widget);
     // Whether `chunk` rests hidden, parked (VornDocChunkParking.h).
     static bool isParked(const QWidget* chunk);
+    // The content of the document whose chunk `chunk` is, wherever the chunk stands.
+    static const QWidget* homeOf(const QWidget* chunk);
+    // Parks `chunk`: hidden, it leaves for the resting place. `unpark` brings it back and shows it.
+    void park(QWidget* chunk);
+    void unpark(QWidget* chunk);
+    // Whether `widget` is in the document: under its content or resting aside.
+    bool holds(const QWidget* widget) const;
+    // Whether `widget` is one of the document's chunks' parents: the content, or the resting place.
+    bool holdsChunks(const QWidget* widget) const { return widget && (widget == content_ || widget == rest_); }
+    // For the document's teardown, hands over the resting place, with every chunk in it (the chunks
+    // standing in the content moved there first); what rests there is no longer this document's. Null
+    // when there is no chunk and no resting place.
+    QWidget* letGoOfChunks();
+    // Hands over the resting place as it is, null if there is none.
+    QWidget* letGoOfRest();
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
 
 private:
     struct Chunk {
         QWidget* widget;
+        // Its item in the column, which places it wherever it stands.
+        QLayoutItem* berth;
         // Open while an edit stands and the chunk was touched.
         std::unique_ptr<VornDocLayoutBatch> batch;
     };
 
     Chunk& touch(std::size_t position);
     void fitContent();
+    // The resting place in the content's window, made at the first park.
+    QWidget* rest();
 
     QBoxLayout* column_;
     QWidget* content_;
@@ -85,6 +113,7 @@ private:
     QHash<const QObject*, int> index_;
     // The chunks whose batch is open, in the order they were touched.
     std::vector<std::size_t> touched_;
+    QPointer<QWidget> rest_;
 };
 
 } // namespace VornDocKit

@@ -7,8 +7,10 @@
 #include "VornDocKit/Blocks/InfoCard/VornInfoCard.h"
 #include "VornDocKit/Images/ThumbnailImage.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "Platform/ViewKit/Environment.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Renderer/VornDocChunkParking.h"
 #include "VornDocKit/Renderer/VornDocRenderer.h"
 #include "VornDocKit/Renderer/VornDocRowChunks.h"
 
@@ -98,10 +100,26 @@ struct EditingHost {
     }
 };
 
-// Where `view` stands in the renderer's content (the rows stand in chunks of it).
+// Where `view` stands in the renderer's content (the rows stand in chunks of it, which keep their
+// places in it while they rest aside).
 QRect inContent(const VornDocRenderer& renderer, const QWidget* view)
 {
-    return {view->mapTo(renderer.content(), QPoint(0, 0)), view->size()};
+    QPoint at;
+    for (const QWidget* up = view; up && up != renderer.content(); up = up->parentWidget()) {
+        at += up->pos();
+        if (VornDocRowChunks::isChunk(up)) break;
+    }
+    return {at, view->size()};
+}
+
+// The renderer's chunks of rows, those standing in its content and those resting aside in its window.
+QList<QWidget*> chunksOf(const VornDocRenderer& renderer)
+{
+    const QString chunk = QStringLiteral("vorndoc.renderer.chunk");
+    QList<QWidget*> chunks = renderer.content()->findChildren<QWidget*>(chunk, Qt::FindDirectChildrenOnly);
+    for (const QWidget* rest : renderer.window()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.rest")))
+        chunks += rest->findChildren<QWidget*>(chunk, Qt::FindDirectChildrenOnly);
+    return chunks;
 }
 
 // Each row stands 16 points under the one before it, across the chunks too.
@@ -483,8 +501,7 @@ TEST(Renderer, RowsReplacedAndDroppedOnScreenLeaveTheColumnInOrder)
     ASSERT_EQ(shown.renderer->blockCount(), 120);
     ASSERT_EQ(shown.renderer->drawnCount(), 120);
     // The chunks that held rows 128 to 299 went with them.
-    EXPECT_EQ(shown.renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
-                                                                Qt::FindDirectChildrenOnly).size(),
+    EXPECT_EQ(chunksOf(*shown.renderer).size(),
               2);
     for (int i = 0; i < 120; ++i) {
         QWidget* row = shown.renderer->blockView(i);
@@ -586,8 +603,7 @@ TEST(Renderer, ALongDocumentsRowsStandInChunksOfAtMostSixtyFour)
     shown.renderer->show(dividers(2000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.renderer->drawnCount() == 2000; }, 60'000));
     shown.settle();
-    const QList<QWidget*> chunks = shown.renderer->content()->findChildren<QWidget*>(
-        QStringLiteral("vorndoc.renderer.chunk"), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> chunks = chunksOf(*shown.renderer);
     EXPECT_EQ(chunks.size(), 32);
     EXPECT_LE(shown.renderer->content()->children().size(), 40);
     for (const QWidget* chunk : chunks) EXPECT_LE(chunk->layout()->count(), 64);
@@ -615,8 +631,7 @@ TEST(Renderer, ALongDocumentsRowsStandInChunksOfAtMostSixtyFour)
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(shown.renderer->pencil(100), nullptr);
     ASSERT_NE(shown.renderer->pencil(99), nullptr);
-    EXPECT_EQ(shown.renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
-                                                                Qt::FindDirectChildrenOnly).size(),
+    EXPECT_EQ(chunksOf(*shown.renderer).size(),
               2);
     expectStacked(*shown.renderer);
 }
@@ -747,8 +762,7 @@ struct HostedDocument {
     // Whether every chunk the viewport shows any of is shown.
     bool viewShown() const
     {
-        for (QWidget* chunk : renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
-                                                                           Qt::FindDirectChildrenOnly))
+        for (QWidget* chunk : chunksOf(*renderer))
             if (chunk->geometry().intersects(inView()) && !chunk->isVisible()) return false;
         return true;
     }
@@ -825,8 +839,7 @@ TEST(Renderer, ScrollingShowsTheChunksInViewAndTheDocumentKeepsItsHeight)
                                               },
                                               {}});
     HostedDocument host(registry, dividers(1500));
-    const auto chunks = host.renderer->content()->findChildren<QWidget*>(QStringLiteral("vorndoc.renderer.chunk"),
-                                                                         Qt::FindDirectChildrenOnly);
+    const auto chunks = chunksOf(*host.renderer);
     const auto shownChunks = [&] { return std::count_if(chunks.begin(), chunks.end(), [](QWidget* chunk) { return chunk->isVisible(); }); };
     EXPECT_LE(shownChunks(), 2);
     // Down a screen at a time by the wheel and back up, at two widths: the chunks in view are shown
@@ -1113,4 +1126,40 @@ TEST(Renderer, TearingDownALongDocumentHidesOnlyTheChunksNearItsViewport)
         EXPECT_GT(count.hides, 0);
         EXPECT_LE(count.hides, 3 * (VornDocRowChunks::rowsPerChunk + 1) + 10);
     }
+}
+
+TEST(Renderer, ARowRestingFarDownReadsAndHearsTheDocumentsEnvironment)
+{
+    // The chunks far from the viewport rest outside the document's widgets: a view there that looked a
+    // value up through its parents missed every value set above the document, and never heard one
+    // change, so it was laid out and drawn with the window's values when the reader came to it.
+    static const char* const key = "renderer.tests.reading";
+    struct Reader : QWidget {
+        using QWidget::QWidget;
+        QVariant heard;
+        bool event(QEvent* event) override
+        {
+            if (event->type() == Platform::ViewKit::Environment::changeEventType())
+                heard = Platform::ViewKit::Environment::lookup(this, key);
+            return QWidget::event(event);
+        }
+    };
+    BlockRegistry registry;
+    registry.add(NativeBlock::Case::divider, {[](const NativeBlock&, const VornDocEnvironment&, QWidget* parent) {
+                                                  auto* view = new Reader(parent);
+                                                  view->setFixedHeight(60);
+                                                  return view;
+                                              },
+                                              {}});
+    HostedDocument host(registry, dividers(1500));
+    Platform::ViewKit::Environment::set(host.renderer, key, QStringLiteral("first"));
+    auto* last = static_cast<Reader*>(host.renderer->blockView(1499));
+    ASSERT_FALSE(last->isVisible());
+    ASSERT_TRUE(VornDocChunkParking::restsParked(last));
+    EXPECT_EQ(Platform::ViewKit::Environment::lookup(last, key), QStringLiteral("first"));
+    Platform::ViewKit::Environment::set(host.renderer, key, QStringLiteral("second"));
+    EXPECT_EQ(last->heard, QStringLiteral("second"));
+    // And it reads the same once the reader is there.
+    host.wheelUntil([&] { return last->isVisible(); });
+    EXPECT_EQ(Platform::ViewKit::Environment::lookup(last, key), QStringLiteral("second"));
 }

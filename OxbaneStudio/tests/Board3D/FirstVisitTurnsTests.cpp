@@ -5,7 +5,7 @@
 // fresh start; under Xvfb with Mesa's software GL.
 
 #include "DustOnTheBoard.h"
-#include "EventLoopTurns.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 #include "StudioTestSupport.h"
 #include "UserInput.h"
 
@@ -48,7 +48,7 @@ struct FirstVisit3D : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(StudioTest::showWithDustOnTheBoard(app));
         QMainWindow* main = app.mainWindow();
 
-        StudioTest::EventLoopTurns turns;
+        Platform::ViewKit::Testing::EventLoopTurns turns;
         ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
         user::click(main->findChild<QWidget*>("section-effects"));
         const bool dark = appearance == AppearanceSetting::dark;

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace StudioTest {
+namespace Platform::ViewKit::Testing {
 
 class EventLoopTurns {
 public:
@@ -109,4 +109,4 @@ private:
     int turns_ = 0;
 };
 
-} // namespace StudioTest
+} // namespace Platform::ViewKit::Testing
