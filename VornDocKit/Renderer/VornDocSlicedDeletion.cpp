@@ -113,7 +113,17 @@ void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 s
     rest->widget = doomed;
     for (QWidget* container : containers) rest->containers.append(container);
     rest->blocks = std::move(blocks);
-    if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) return;
+    // More than one container's worth (a document of more than one chunk of rows): the merging starts
+    // with the first slice, in the destructor's turn, as the turn's own later frees would otherwise
+    // merge what the slice freed there (some 7 ms after a slice of a long document's rows).
+    if (rest->containers.size() > 1) {
+        rest->merging = true;
+        MergeAsFreed::begin();
+    }
+    if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) {
+        if (rest->merging) MergeAsFreed::end();
+        return;
+    }
     QTimer::singleShot(0, QCoreApplication::instance(), [rest] { deleteRest(rest); });
 }
 

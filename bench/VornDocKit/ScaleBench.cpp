@@ -2,7 +2,8 @@
 // 1. FirstLayoutAtScale: 250 to 16,000 top-level blocks of one family (callouts; paragraphs and
 //    dividers; mixed kinds) shown and laid out. Goal: time per block (us_per_block) flat within 1.5×
 //    from 1,000 to 16,000 blocks; tearing the renderer down, its longest turn of the event loop
-//    (worst_turn_ms) under 100 ms, the destructor's own turn (destructor_ms) among them.
+//    (worst_turn_ms; worst_turn_core_ms on a core) under 50 ms, the destructor's own turn (destructor_ms;
+//    destructor_core_ms) among them.
 // 2. RealisticMegabyte / RealisticMegabyteQt: a 1 MB document of prose, headings, lists, tables,
 //    fences, callouts, code, details and tasks to its first layout, against QTextDocument::setMarkdown
 //    plus the layout of the same text, in the same run. Goals: first layout at most Qt's time, the top
@@ -32,6 +33,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <time.h>
 
 namespace {
 
@@ -113,18 +116,29 @@ QString realisticMegabyte()
     return text;
 }
 
-// Turns of the event loop until `done` holds, with the longest single turn.
+// The calling thread's own time on a core, in milliseconds: what a loaded machine does not lengthen.
+double onCoreMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Turns of the event loop until `done` holds, with the longest single turn by the wall clock and on
+// a core.
 template <class Done>
-double runUntil(Done done, double* worstTurnMs)
+double runUntil(Done done, double* worstTurnMs, double* worstTurnCoreMs)
 {
     QElapsedTimer total;
     total.start();
     while (!done()) {
         QElapsedTimer turn;
         turn.start();
+        const double core = onCoreMs();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         *worstTurnMs = std::max(*worstTurnMs, turn.nsecsElapsed() / 1e6);
+        *worstTurnCoreMs = std::max(*worstTurnCoreMs, onCoreMs() - core);
     }
     return total.nsecsElapsed() / 1e6;
 }
@@ -171,10 +185,12 @@ Shown showBlocks(const std::vector<VorndocRender::NativeBlock>& blocks)
 
 struct Teardown {
     // Main-thread time until the last block is gone; the renderer's own destructor (the first turn);
-    // the longest turn of the loop, the first included.
+    // the longest turn of the loop, the first included; the last two also on a core.
     double totalMs = 0;
     double firstTurnMs = 0;
     double worstTurnMs = 0;
+    double firstTurnCoreMs = 0;
+    double worstTurnCoreMs = 0;
 };
 
 // Deletes the renderer as a host closing a document does and runs the loop until the chunk of rows
@@ -184,13 +200,18 @@ Teardown tearDown(std::unique_ptr<VornDocRenderer> renderer)
     QPointer<QWidget> firstChunk = renderer->blockView(0)->parentWidget();
     QElapsedTimer clock;
     clock.start();
+    const double core = onCoreMs();
     renderer.reset();
     Teardown teardown;
     teardown.firstTurnMs = clock.nsecsElapsed() / 1e6;
+    teardown.firstTurnCoreMs = onCoreMs() - core;
     teardown.worstTurnMs = teardown.firstTurnMs;
-    teardown.totalMs = teardown.firstTurnMs + runUntil([&] { return firstChunk.isNull(); }, &teardown.worstTurnMs);
+    teardown.worstTurnCoreMs = teardown.firstTurnCoreMs;
+    teardown.totalMs = teardown.firstTurnMs +
+        runUntil([&] { return firstChunk.isNull(); }, &teardown.worstTurnMs, &teardown.worstTurnCoreMs);
     // And the turn after, which may tidy up what the teardown left (the allocator's free pages).
-    teardown.totalMs += runUntil([turns = 0]() mutable { return turns++ == 1; }, &teardown.worstTurnMs);
+    teardown.totalMs +=
+        runUntil([turns = 0]() mutable { return turns++ == 1; }, &teardown.worstTurnMs, &teardown.worstTurnCoreMs);
     return teardown;
 }
 
@@ -200,7 +221,7 @@ void FirstLayoutAtScale(benchmark::State& state)
     const int family = int(state.range(0));
     const int count = int(state.range(1));
     const auto blocks = DefaultVornDocParser().parseVornDoc(documentOf(familySamples(family), count));
-    double layoutMs = 0, destructorMs = 0, worstTurnMs = 0;
+    double layoutMs = 0, destructorMs = 0, worstTurnMs = 0, destructorCoreMs = 0, worstTurnCoreMs = 0;
     for (auto _ : state) {
         Shown shown = showBlocks(blocks);
         layoutMs += shown.layoutMs;
@@ -208,15 +229,19 @@ void FirstLayoutAtScale(benchmark::State& state)
         const Teardown teardown = tearDown(std::move(shown.renderer));
         destructorMs = std::max(destructorMs, teardown.firstTurnMs);
         worstTurnMs = std::max(worstTurnMs, teardown.worstTurnMs);
+        destructorCoreMs = std::max(destructorCoreMs, teardown.firstTurnCoreMs);
+        worstTurnCoreMs = std::max(worstTurnCoreMs, teardown.worstTurnCoreMs);
     }
     state.counters["main_ms"] = layoutMs / double(state.iterations());
     state.counters["destructor_ms"] = destructorMs;
     state.counters["worst_turn_ms"] = worstTurnMs;
+    state.counters["destructor_core_ms"] = destructorCoreMs;
+    state.counters["worst_turn_core_ms"] = worstTurnCoreMs;
     state.counters["us_per_block"] = 1000 * layoutMs / double(state.iterations()) / double(blocks.size());
     state.counters["blocks"] = double(blocks.size());
 }
 BENCHMARK(FirstLayoutAtScale)
-    ->ArgsProduct({{0, 1, 2}, {250, 1000, 4000, 16000}})
+    ->ArgsProduct({{0, 1, 2}, {250, 800, 1000, 4000, 16000}})
     ->ArgNames({"family", "blocks"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
