@@ -29,7 +29,7 @@ int TruePeak::factor(double sampleRate) {
 
 // The interpolation gets an AVX2 clone picked at load time on machines that have it (four outputs a
 // register); the baseline build stays plain x86-64. Neither contracts a multiply-add into one.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TRUE_PEAK_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TRUE_PEAK_CLONES

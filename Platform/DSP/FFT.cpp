@@ -48,7 +48,7 @@ FFT::FFT(std::size_t n) : n_(n)
 // The butterflies get an AVX2 clone picked at load time on machines that have it (four lanes of
 // doubles instead of two). Neither clone contracts to fused multiply-adds, so both give the same
 // bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define OXB_FFT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define OXB_FFT_CLONES

@@ -5,7 +5,7 @@
 
 // The two hot loops (the profile kernel's post filter and decimator) get an AVX2 clone picked at
 // load time on machines that have it; the baseline build stays plain x86-64.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define OXB_HOT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define OXB_HOT_CLONES

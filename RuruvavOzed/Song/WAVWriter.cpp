@@ -104,7 +104,7 @@ int32_t WAVWriter::sampleValue(float x) { return values24(Samples{x, 0, 0, 0})[0
 // one pass, so a block's samples are read once and its bytes written once, straight into the
 // buffer write() takes: 16-byte stores twelve bytes apart, the last one reaching up to four bytes
 // past the samples (the buffer has room).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define OXB_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define OXB_WIDEST_VECTORS

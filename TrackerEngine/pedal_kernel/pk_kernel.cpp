@@ -13,7 +13,7 @@ using namespace TrackerEngine::Pedal;
 
 // The shaper loops get an AVX2 clone picked at load time on machines that have it (four
 // sub-samples in one register); the baseline build stays plain x86-64.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define PK_HOT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PK_HOT_CLONES

@@ -6,7 +6,7 @@
 
 // The sines get an AVX2 clone picked at load time on machines that have it (four angles a
 // register); the baseline build stays plain x86-64.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define SPACE_SINES_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define SPACE_SINES_CLONES
