@@ -190,5 +190,11 @@ bool xdotool(std::vector<std::string> arguments)
 bool clickAt(int x, int y) { return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}); }
 bool typeText(const std::string& text) { return xdotool({"type", "--delay", "40", text}); }
 bool pressKey(const std::string& keysym) { return xdotool({"key", keysym}); }
+// Button 5 is the wheel turned down.
+bool wheelDown(int x, int y, int notches)
+{
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+                    std::to_string(notches), "--delay", "30", "5"});
+}
 
 } // namespace OxbaneStudioDesktop

@@ -54,5 +54,7 @@ bool accessibleGone(pid_t pid, const std::string& name, std::chrono::seconds lim
 bool clickAt(int x, int y);
 bool typeText(const std::string& text);
 bool pressKey(const std::string& keysym);
+// Turns the wheel `notches` notches down with the pointer at (x, y), as a person scrolls what lies there.
+bool wheelDown(int x, int y, int notches);
 
 } // namespace OxbaneStudioDesktop

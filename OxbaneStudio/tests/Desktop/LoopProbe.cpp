@@ -1,4 +1,5 @@
 #include "LoopProbe.h"
+#include "ServerRecord.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,6 +7,8 @@
 #include <memory>
 
 namespace OxbaneStudioDesktop {
+
+using namespace ServerRecord;
 
 namespace {
 
@@ -15,17 +18,6 @@ using Clock = std::chrono::steady_clock;
 // from the server's clock keeps the window manager's own pings (and their answers) apart from ours.
 constexpr std::uint32_t firstRound = 0x5a000000;
 constexpr std::uint8_t sendEventOpcode = 25;
-// RECORD's categories of what it hands over.
-constexpr std::uint8_t fromClient = 1, startOfData = 4, endOfData = 5;
-
-xcb_connection_t* connect()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (!xcb_connection_has_error(connection))
-        return connection;
-    xcb_disconnect(connection);
-    return nullptr;
-}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
@@ -35,39 +27,18 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-std::uint32_t word(const std::uint8_t* at)
-{
-    std::uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
 } // namespace
 
 LoopProbe::LoopProbe(xcb_window_t window) : studio_(window)
 {
-    control_ = connect();
-    data_ = connect();
-    if (!control_ || !data_)
+    if (!record_.connected())
         return;
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(control_)).data->root;
-    protocols_ = atom(control_, "WM_PROTOCOLS");
-    ping_ = atom(control_, "_NET_WM_PING");
-    // A window of the probe's own, never mapped, names its connection to the record.
-    own_ = xcb_generate_id(control_);
-    xcb_create_window(control_, XCB_COPY_FROM_PARENT, own_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-
+    protocols_ = atom(record_.control, "WM_PROTOCOLS");
+    ping_ = atom(record_.control, "_NET_WM_PING");
     // Every SendEvent of the studio's and the probe's connections, each stamped with the server's time.
-    context_ = xcb_generate_id(control_);
     xcb_record_range_t range{};
     range.core_requests = {sendEventOpcode, sendEventOpcode};
-    const xcb_record_client_spec_t clients[] = {studio_, own_};
-    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> refused(
-        xcb_request_check(control_, xcb_record_create_context_checked(control_, context_, XCB_RECORD_H_TYPE_FROM_SERVER_TIME,
-                                                                      2, 1, clients, &range)),
-        &std::free);
-    if (refused)
+    if (!record_.create(range, {studio_, record_.own}, XCB_RECORD_H_TYPE_FROM_SERVER_TIME))
         return;
     recording_ = true;
     reader_ = std::thread([this] { read(); });
@@ -76,24 +47,15 @@ LoopProbe::LoopProbe(xcb_window_t window) : studio_(window)
 
 LoopProbe::~LoopProbe()
 {
-    if (recording_) {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        answered_.notify_all();
-        sender_.join();
-        // The record ends with a last element that wakes the reader.
-        xcb_record_disable_context(control_, context_);
-        xcb_flush(control_);
-        reader_.join();
-        xcb_record_free_context(control_, context_);
-        xcb_flush(control_);
+    if (!recording_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
-    if (data_)
-        xcb_disconnect(data_);
-    if (control_)
-        xcb_disconnect(control_);
+    answered_.notify_all();
+    sender_.join();
+    record_.end(reader_);
 }
 
 LoopProbe::Waits LoopProbe::take()
@@ -128,8 +90,8 @@ void LoopProbe::send()
         message.data.data32[0] = ping_;
         message.data.data32[1] = round_;
         message.data.data32[2] = studio_;
-        xcb_send_event(control_, 0, studio_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        xcb_flush(control_);
+        xcb_send_event(record_.control, 0, studio_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(record_.control);
         if (answered_.wait_until(lock, sentAt_ + interval, [this] { return stopping_; }))
             return;
     }
@@ -137,22 +99,16 @@ void LoopProbe::send()
 
 void LoopProbe::read()
 {
-    const xcb_record_enable_context_cookie_t cookie = xcb_record_enable_context(data_, context_);
-    for (;;) {
-        std::unique_ptr<xcb_record_enable_context_reply_t, decltype(&std::free)> reply(
-            xcb_record_enable_context_reply(data_, cookie, nullptr), &std::free);
-        if (!reply || reply->category == endOfData)
-            return;
-        if (reply->category == startOfData) {
+    record_.play([this](const xcb_record_enable_context_reply_t& reply) {
+        if (reply.category == startOfData) {
             // A ping sent before the record began would have its answer pass unseen.
             std::lock_guard lock(mutex_);
             started_ = true;
             answered_.notify_all();
         }
-        if (reply->category == fromClient)
-            recorded(reply->server_time, xcb_record_enable_context_data(reply.get()),
-                     xcb_record_enable_context_data_length(reply.get()));
-    }
+        if (reply.category == fromClient)
+            recorded(reply.server_time, xcb_record_enable_context_data(&reply), xcb_record_enable_context_data_length(&reply));
+    });
 }
 
 void LoopProbe::recorded(std::uint32_t replyTime, const std::uint8_t* data, int length)
@@ -179,7 +135,7 @@ void LoopProbe::recorded(std::uint32_t replyTime, const std::uint8_t* data, int 
         if (destination == studio_) {
             pingTaken_ = true;
             pingAt_ = serverTime;
-        } else if (destination == root_ && pingTaken_ && !answerTaken_) {
+        } else if (destination == record_.root && pingTaken_ && !answerTaken_) {
             answerTaken_ = true;
             waits_.longest = std::max(waits_.longest, std::chrono::milliseconds(serverTime - pingAt_));
             ++waits_.answered;

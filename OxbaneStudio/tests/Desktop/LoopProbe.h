@@ -15,7 +15,8 @@
 #include <mutex>
 #include <thread>
 
-#include <xcb/record.h>
+#include "ServerRecord.h"
+
 #include <xcb/xcb.h>
 
 namespace OxbaneStudioDesktop {
@@ -47,13 +48,10 @@ private:
     void read();
     void recorded(std::uint32_t replyTime, const std::uint8_t* data, int length);
 
-    // Pings go out on one connection; the record of requests comes back on another, which the
-    // server keeps busy with it.
-    xcb_connection_t* control_ = nullptr;
-    xcb_connection_t* data_ = nullptr;
-    xcb_window_t studio_ = 0, root_ = 0, own_ = 0;
+    // Pings go out on the record's control connection.
+    ServerRecord::Recording record_;
+    xcb_window_t studio_ = 0;
     xcb_atom_t protocols_ = 0, ping_ = 0;
-    xcb_record_context_t context_ = 0;
     bool recording_ = false;
 
     std::mutex mutex_;

@@ -8,6 +8,9 @@
 #include "DesktopTest.h"
 #include "LoopProbe.h"
 #include "LoopbackModelServer.h"
+#include "ScreenChange.h"
+
+#include "OxbaneStudio/tests/Model/EffectsHost/lv2/TestBundle.h"
 
 #include "Platform/Audio/tests/JackTestServer.h"
 #include "RuruvavOzed/Song/SongDocument.h"
@@ -396,6 +399,75 @@ TEST_F(ScreenWalk, ClosingTheMainWindowQuitsWithAboutSettingsAndCreatePedalOpen)
                 static_cast<long long>(took.count()));
     EXPECT_LT(took, quitBound) << "the quit took " << took.count() << " ms";
     expectFilesWhole(*studio, song, false, QString());
+}
+
+// The plug-in shelf's Stop while a scan runs, in the studio as a person starts it, on a plug-in
+// folder of the test's own: the example amplifier, which passes its trial at once, and a test plug-in
+// whose trial never ends by itself (it hangs while OXB_TEST_HANG is set), so the scan is still
+// trying it when Stop is clicked. Read off the screen itself, the shelf's line says it stopped
+// within the bound below of the click's release; the amplifier the scan found joins the shelf after
+// that, and the line and the rows then read as they should.
+TEST_F(ScreenWalk, TheShelfsStopIsAnsweredOnTheShelfBeforeTheFoundPlugInsAreTakenIn)
+{
+    constexpr std::chrono::milliseconds stopBound = 300ms;
+    const fs::path lv2 = fs::path(OXB_TEST_TMP) / "shelf-stop-lv2";
+    fs::remove_all(lv2);
+    fs::create_directories(lv2);
+    for (const char* installed : {"core.lv2", "eg-amp.lv2", "atom.lv2", "urid.lv2", "options.lv2", "state.lv2", "units.lv2",
+                                  "port-props.lv2", "port-groups.lv2", "parameters.lv2"})
+        if (fs::exists(fs::path("/usr/lib/lv2") / installed))
+            fs::create_directory_symlink(fs::path("/usr/lib/lv2") / installed, lv2 / installed);
+    ASSERT_TRUE(fs::exists(lv2 / "eg-amp.lv2")) << "the example amplifier is not installed (lv2-examples)";
+    OxbaneStudioTestLV2::bundle(lv2 / "oxbane-test-hangs.lv2", "urn:oxbane:test:hangs", "Hangs", "hangs.so");
+
+    const fs::path log = fs::path(OXB_TEST_TMP) / "shelf-stop-jackd.log";
+    Platform::Audio::Test::JackTestServer jackd{jackServer, {}, {"-r", "48000", "-p", "256"}, log};
+    ASSERT_TRUE(jackd.waitUntilUp()) << "the test's JACK server did not start: " << jackd.account();
+    const std::string test = "shelf-stop";
+    const fs::path song = makeSong(test, std::string("jack:") + jackServer);
+    auto studio = start(test, song,
+                        {std::string("JACK_DEFAULT_SERVER=") + jackServer, "OXB_AUDIO_BACKENDS=jack",
+                         "LV2_PATH=" + lv2.string(), "OXB_TEST_HANG=1"});
+    ASSERT_TRUE(mainWindow.has_value());
+    ScreenChange screen;
+    ASSERT_TRUE(screen.connected()) << "the X server records nothing for the test";
+
+    // The shelf stands at the foot of the FX screen: the wheel over the page, left of New pedal,
+    // brings it up. Its line counts the amplifier tried while the test plug-in's trial goes on.
+    ASSERT_NO_FATAL_FAILURE(showScreen(*studio, screens[4]));
+    ScreenBox newPedal;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "New pedal", newPedal));
+    ASSERT_TRUE(wheelDown(newPedal.x - 200, newPedal.centreY(), 60));
+    ScreenBox line, stop;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Trying new plug-ins\u2026 1 of 2", line));
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stop looking for plug-ins", stop));
+    // The rows come in just under the line.
+    const ScreenBox rows{line.x, line.y + line.height + 2, line.width, 16};
+
+    const auto seen = screen.afterClick({line, rows}, [&] { return clickAt(stop.centreX(), stop.centreY()); }, 30s);
+    ASSERT_TRUE(seen.has_value()) << "the X server recorded no release of the click on Stop";
+    const ScreenChange::Seen& answered = (*seen)[0];
+    const ScreenChange::Seen& takenIn = (*seen)[1];
+    ASSERT_TRUE(answered.changedBy.has_value()) << "the shelf's line never changed after Stop; the studio said:\n"
+                                                << studio->standardError();
+    std::printf("the shelf's Stop was answered on the shelf %lld ms after the click (not yet at %lld ms); the found "
+                "plug-ins came by %lld ms\n",
+                static_cast<long long>(answered.changedBy->count()), static_cast<long long>(answered.unchangedAt.count()),
+                static_cast<long long>(takenIn.changedBy.value_or(-1ms).count()));
+    std::fflush(stdout);
+    // A look that still showed the line unchanged at the bound is a stop not answered in time; the
+    // first changed look may come late only because the test's thread was.
+    EXPECT_LT(answered.unchangedAt, stopBound) << "the shelf still showed the scan " << answered.unchangedAt.count()
+                                               << " ms after Stop";
+    ASSERT_TRUE(takenIn.changedBy.has_value()) << "the amplifier's row never came under the line";
+    EXPECT_GE(*takenIn.changedBy, *answered.changedBy) << "the found plug-ins were on the shelf before it said it stopped";
+
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "Stopped: the plug-ins not tried yet are not listed.", shown));
+    EXPECT_EQ(shown.y, line.y) << "the line moved";
+    ASSERT_NO_FATAL_FAILURE(findControl(*studio, "LV2: Simple Amplifier", shown));
+    ASSERT_NO_FATAL_FAILURE(expectGone(*studio, "Stop looking for plug-ins"));
+    ASSERT_NO_FATAL_FAILURE(quit(*studio, Quit::ctrlQ));
 }
 
 // Quitting straight after a screen was clicked, for every screen, each of the three ways in turn.

@@ -1,5 +1,6 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/tests/Model/EffectsHost/EffectsTestApp.h"
+#include "OxbaneStudio/tests/Model/EffectsHost/lv2/TestBundle.h"
 
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/LV2Plugins.h"
@@ -47,20 +48,6 @@ std::string read(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// A test bundle from the effect template: a plug-in URI, a name, its binary's file name, and
-// what it adds to the template's two audio ports (more ports, required features).
-void bundle(const fs::path& folder, const std::string& uri, const std::string& name, const std::string& binary,
-            const std::string& extra = "", const std::string& ports = "") {
-    // Never into a bundle that is there already: the path also links to the machine's own.
-    if (!fs::create_directory(folder)) throw std::runtime_error("the test bundle " + folder.string() + " exists");
-    std::string ttl = read(OXB_LV2_TTL);
-    for (auto [key, value] : {std::pair<std::string, std::string>{"@URI@", uri}, {"@NAME@", name}, {"@BINARY@", binary},
-                              {"@EXTRA@", extra}, {"@PORTS@", ports}})
-        for (size_t at; (at = ttl.find(key)) != std::string::npos;) ttl.replace(at, key.size(), value);
-    std::ofstream(folder / "manifest.ttl") << ttl;
-    if (binary != "missing.so") fs::copy_file(OXB_TEST_LV2, folder / binary);
 }
 
 // The test plug-ins: their URI, name, what their manifest adds, and the sentence that leaves them
@@ -112,7 +99,7 @@ fs::path lv2Path() {
                 fs::create_directory_symlink(fs::path("/usr/lib/lv2") / installed, root / installed);
         for (const TestPlugIn& p : testPlugIns) {
             const std::string id = std::string(p.uri).substr(std::string("urn:oxbane:test:").size());
-            bundle(root / ("oxbane-test-" + id + ".lv2"), p.uri, p.name, id == "missing" ? "missing.so" : id + ".so", p.extra, p.ports);
+            OxbaneStudioTestLV2::bundle(root / ("oxbane-test-" + id + ".lv2"), p.uri, p.name, id == "missing" ? "missing.so" : id + ".so", p.extra, p.ports);
         }
         ::setenv("LV2_PATH", root.c_str(), 1);
         return root;

@@ -9,8 +9,9 @@
    - latency: copies its input and reports as its latency the frames its "frames" control asks;
    - worker: schedules work on every run (its "busy" control: seconds each piece of work takes)
      and plays the number of answers it has had as a constant output;
-   - hangs: never returns from instantiate while OXB_TEST_HANG is set in its environment (a scan's
-     probe that has to be stopped); without it, copies its input. */
+   - hangs: does not return from instantiate while OXB_TEST_HANG is set in its environment (a scan's
+     probe that has to be stopped), and ends its process after two minutes, past any probe's limit,
+     so that a trial whose host was killed does not linger; without it, copies its input. */
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
 #include <lv2/worker/worker.h>
@@ -37,8 +38,10 @@ static LV2_Handle make(const LV2_Descriptor* d, double rate, const char* path, c
     (void)path;
     if (!strcmp(d->URI, "urn:oxbane:test:aborts")) abort();
     if (!strcmp(d->URI, "urn:oxbane:test:exits")) _exit(0);
-    if (!strcmp(d->URI, "urn:oxbane:test:hangs") && getenv("OXB_TEST_HANG"))
-        for (;;) pause();
+    if (!strcmp(d->URI, "urn:oxbane:test:hangs") && getenv("OXB_TEST_HANG")) {
+        for (unsigned left = 120; left > 0;) left = sleep(left);
+        _exit(1);
+    }
     Test* test = calloc(1, sizeof(Test));
     for (int i = 0; features && features[i]; ++i)
         if (!strcmp(features[i]->URI, LV2_WORKER__schedule)) test->schedule = features[i]->data;

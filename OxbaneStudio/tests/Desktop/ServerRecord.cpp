@@ -1,0 +1,75 @@
+#include "ServerRecord.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace OxbaneStudioDesktop::ServerRecord {
+
+namespace {
+
+xcb_connection_t* connect()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(connection))
+        return connection;
+    xcb_disconnect(connection);
+    return nullptr;
+}
+
+} // namespace
+
+Recording::Recording()
+{
+    control = connect();
+    data = connect();
+    if (!connected())
+        return;
+    root = xcb_setup_roots_iterator(xcb_get_setup(control)).data->root;
+    own = xcb_generate_id(control);
+    xcb_create_window(control, XCB_COPY_FROM_PARENT, own, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+}
+
+Recording::~Recording()
+{
+    if (data)
+        xcb_disconnect(data);
+    if (control)
+        xcb_disconnect(control);
+}
+
+bool Recording::create(const xcb_record_range_t& range, std::initializer_list<xcb_record_client_spec_t> clients,
+                       std::uint8_t headers)
+{
+    if (!connected())
+        return false;
+    context_ = xcb_generate_id(control);
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> refused(
+        xcb_request_check(control, xcb_record_create_context_checked(control, context_, headers, uint32_t(clients.size()),
+                                                                     1, clients.begin(), &range)),
+        &std::free);
+    return !refused;
+}
+
+void Recording::play(const std::function<void(const xcb_record_enable_context_reply_t& reply)>& take)
+{
+    const xcb_record_enable_context_cookie_t cookie = xcb_record_enable_context(data, context_);
+    for (;;) {
+        std::unique_ptr<xcb_record_enable_context_reply_t, decltype(&std::free)> reply(
+            xcb_record_enable_context_reply(data, cookie, nullptr), &std::free);
+        if (!reply || reply->category == endOfData)
+            return;
+        take(*reply);
+    }
+}
+
+void Recording::end(std::thread& reader)
+{
+    xcb_record_disable_context(control, context_);
+    xcb_flush(control);
+    reader.join();
+    xcb_record_free_context(control, context_);
+    xcb_flush(control);
+}
+
+} // namespace OxbaneStudioDesktop::ServerRecord

@@ -1,0 +1,57 @@
+// What the watches that read the X server's record of what it took in (the RECORD extension) stand
+// on: two connections of their own and a record context, and the words of the record's data.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <thread>
+
+#include <xcb/record.h>
+#include <xcb/xcb.h>
+
+namespace OxbaneStudioDesktop::ServerRecord {
+
+// RECORD's categories of what it hands over.
+inline constexpr std::uint8_t fromServer = 0, fromClient = 1, startOfData = 4, endOfData = 5;
+
+// A watch's requests go out on `control`; the record comes back on `data`, which the server keeps
+// busy with it. A window of the watch's own (`own`), never mapped, names the control connection to
+// the record.
+class Recording {
+public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    bool connected() const { return control && data; }
+    // Asks the server to record `range` of `clients`, each element with the `headers` asked for
+    // (XCB_RECORD_H_TYPE_*); false when it refused.
+    bool create(const xcb_record_range_t& range, std::initializer_list<xcb_record_client_spec_t> clients,
+                std::uint8_t headers);
+    // Hands each reply of the record to `take` on the calling thread (the watch's reader) until the
+    // record ends.
+    void play(const std::function<void(const xcb_record_enable_context_reply_t& reply)>& take);
+    // Ends the record, which wakes `reader` (the thread in play) with a last element, and joins it.
+    void end(std::thread& reader);
+
+    xcb_connection_t* control = nullptr;
+    xcb_connection_t* data = nullptr;
+    xcb_window_t root = 0, own = 0;
+
+private:
+    xcb_record_context_t context_ = 0;
+};
+
+// A word of the record's data in the server's byte order (the test's own: it runs beside it).
+template <typename Word = std::uint32_t>
+Word word(const std::uint8_t* at)
+{
+    Word value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+} // namespace OxbaneStudioDesktop::ServerRecord
