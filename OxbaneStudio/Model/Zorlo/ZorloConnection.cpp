@@ -6,7 +6,11 @@
 
 #include "VornAPIKit/Config/VornEnvironment.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSettings>
+
+#include <thread>
 
 using VornAPIKit::VornEnvironment;
 
@@ -18,12 +22,32 @@ QString hostOf(const QUrl &url) { return url.host().isEmpty() ? url.toString() :
 
 } // namespace
 
-ZorloConnection::ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent)
+ZorloConnection::ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent, KeyRead keyRead)
     : QObject(parent), defaults_(defaults), keychain_(std::move(keychain))
 {
     host_ = defaults_.value(hostKey).toString();
     localModelServer_ = defaults_.value(localModelServerKey).toString();
-    token_ = keychain_->read(keychainService, keychainAccount);
+    if (keyRead == KeyRead::now) {
+        token_ = keychain_->read(keychainService, keychainAccount);
+        return;
+    }
+    keyAwaited_ = true;
+    std::thread([self = QPointer<ZorloConnection>(this), keychain = keychain_] {
+        std::optional<QString> token = keychain->read(keychainService, keychainAccount);
+        // Taken in on the application's thread, which this connection lives on; `self` is looked at there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, token = std::move(token)] {
+                if (!self || !self->keyAwaited_)
+                    return;
+                self->keyAwaited_ = false;
+                if (token == self->token_)
+                    return;
+                self->assignToken(token);
+                self->bump();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 ZorloConnection::~ZorloConnection() = default;
@@ -32,9 +56,10 @@ ZorloConnection &ZorloConnection::shared()
 {
     static QSettings *settings = new QSettings;
     // A run of the test harness keeps the key in memory: tests never reach the user's keyring.
-    static ZorloConnection *connection = new ZorloConnection(
-        *settings, HarnessLaunch::isActive(VornChatStore::processEnvironment()) ? std::shared_ptr<ZorloKeychain>(std::make_shared<MemoryKeychain>())
-                                                                                 : std::make_shared<SecretServiceKeychain>());
+    static ZorloConnection *connection = HarnessLaunch::isActive(VornChatStore::processEnvironment())
+                                             ? new ZorloConnection(*settings, std::make_shared<MemoryKeychain>())
+                                             : new ZorloConnection(*settings, std::make_shared<SecretServiceKeychain>(),
+                                                                   nullptr, KeyRead::aside);
     return *connection;
 }
 
@@ -60,6 +85,7 @@ void ZorloConnection::setLocalModelServer(const QString &address)
 
 void ZorloConnection::assignToken(std::optional<QString> token)
 {
+    keyAwaited_ = false;
     const bool changed = token != token_;
     token_ = std::move(token);
     if (changed)

@@ -25,8 +25,14 @@ public:
     static inline const QString keychainService = QStringLiteral("com.oxbane.studio");
     static inline const QString keychainAccount = QStringLiteral("zorlo-api-token");
 
+    // Where the key is read: here, or on a thread of its own, taken in (tokenChanged, a new
+    // revision) when it comes unless a key was set meanwhile. The user's keyring answers over the
+    // session bus, and its first answer waits for the keyring to start: no screen waits for that.
+    enum class KeyRead { now, aside };
+
     // Loads the two addresses and the key; writes nothing back.
-    ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent = nullptr);
+    ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent = nullptr,
+                    KeyRead keyRead = KeyRead::now);
     ~ZorloConnection() override;
 
     // The process's one connection, over the application's settings and the user's keyring.
@@ -37,7 +43,7 @@ public:
     const QString &localModelServer() const { return localModelServer_; }
     void setLocalModelServer(const QString &address);
 
-    // The key as loaded or last kept by the keyring.
+    // The key as loaded or last kept by the keyring; none while it is still being read aside.
     const std::optional<QString> &token() const { return token_; }
     // Stores the value only (no keyring, no revision): keys change through setToken.
     void assignToken(std::optional<QString> token);
@@ -73,6 +79,8 @@ private:
     std::optional<QString> token_;
     std::optional<QString> keyringProblem_;
     int64_t revision_ = 0;
+    // A key read aside is still to come, and nothing has set one since.
+    bool keyAwaited_ = false;
 };
 
 } // namespace OxbaneStudio

@@ -47,19 +47,16 @@ std::string said(Quit way)
     return {};
 }
 
-// Each sidebar icon, a control its screen shows once it stands, how long the window is watched after
-// that on the screen's first visit (FX's board is lit in 3D a moment after the screen stands), and
-// whether its longest wait is held to the bound below or only printed: the assistant's screen
-// builds its chat on the GUI thread in one turn that a loaded machine draws out past the bound.
+// Each sidebar icon, a control its screen shows once it stands, and how long the window is watched
+// after that on the screen's first visit (FX's board is lit in 3D a moment after the screen stands).
 struct Screen {
     const char* icon;
     const char* shows;
     std::chrono::milliseconds watched = 2s;
-    bool bounded = true;
 };
 const Screen screens[] = {
     {"Songs", "Open Song…"},     {"Tracks", "EQ"},   {"Mix", "Match the master to the target"},
-    {"Tuner", "Tuning"},         {"FX", "New pedal", 8s}, {"Zorlo", "Model", 2s, false},
+    {"Tuner", "Tuning"},         {"FX", "New pedal", 8s}, {"Zorlo", "Model"},
     {"Interface", "CLOCK AND LATENCY"}, {"Exports", "No loudness target"},
 };
 
@@ -307,15 +304,14 @@ void expectAnswered(const std::vector<LoopProbe::Waits>& light, const std::vecto
     std::printf("Longest wait for the window's answer on each screen's first visit (ms)\n%-10s %6s %6s\n", "screen", "light",
                 "dark");
     for (size_t i = 0; i < std::size(screens); ++i)
-        std::printf("%-10s %6lld %6lld%s\n", screens[i].icon, static_cast<long long>(light[i].longest.count()),
-                    static_cast<long long>(dark[i].longest.count()), screens[i].bounded ? "" : "  (not bound)");
+        std::printf("%-10s %6lld %6lld\n", screens[i].icon, static_cast<long long>(light[i].longest.count()),
+                    static_cast<long long>(dark[i].longest.count()));
     std::fflush(stdout);
     for (size_t i = 0; i < std::size(screens); ++i)
         for (const auto& [appearance, waits] : {std::pair{"light", light[i]}, std::pair{"dark", dark[i]}}) {
             EXPECT_GT(waits.answered, 0) << screens[i].icon << " in " << appearance << ": no ping was answered";
-            if (screens[i].bounded)
-                EXPECT_LE(waits.longest, answerBound) << screens[i].icon << " in " << appearance
-                                                  << " kept the window from answering for " << waits.longest.count() << " ms";
+            EXPECT_LE(waits.longest, answerBound) << screens[i].icon << " in " << appearance
+                                              << " kept the window from answering for " << waits.longest.count() << " ms";
         }
 }
 

@@ -9,6 +9,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using namespace OxbaneStudio;
 
@@ -22,6 +27,36 @@ class RefusingKeychain : public MemoryKeychain {
 public:
     std::optional<QString> write(const QString &, const QString &, const QString &) override { return QStringLiteral("locked"); }
     std::optional<QString> remove(const QString &, const QString &) override { return QStringLiteral("locked"); }
+};
+
+// A keychain whose reads wait until the test lets them answer, as a keyring that is starting does
+// (five seconds at most, so a read made on the test's own thread shows as a failure, not a hang).
+class SlowKeychain : public MemoryKeychain {
+public:
+    // What the keyring held when the read began: a key set while it is under way is not in its answer.
+    std::optional<QString> read(const QString &service, const QString &account) override
+    {
+        std::optional<QString> held = MemoryKeychain::read(service, account);
+        began_ = true;
+        std::unique_lock hold(lock_);
+        opened_.wait_for(hold, std::chrono::seconds(5), [this] { return open_; });
+        returned_ = true;
+        return held;
+    }
+    bool began() const { return began_; }
+    bool returned() const { return returned_; }
+    void answer()
+    {
+        std::lock_guard hold(lock_);
+        open_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::atomic<bool> began_ = false, returned_ = false;
 };
 
 class Connection : public ::testing::Test {
@@ -41,6 +76,45 @@ TEST_F(Connection, LoadsWhatIsStoredAndWritesNothingBack)
     EXPECT_EQ(connection.token(), QString("k-1"));
     EXPECT_EQ(connection.revision(), 0);
     EXPECT_FALSE(settings.contains(ZorloConnection::localModelServerKey));
+}
+
+// Read aside, the key comes after the connection stands: taken in with a new revision, so the
+// assistant's screen applies it; or, when a key was set while the keyring had not answered yet, the
+// late answer changes nothing. A keyring that holds no key changes nothing either.
+TEST_F(Connection, AKeyReadAsideIsTakenInWhenItComesUnlessOneWasSetMeanwhile)
+{
+    struct Case {
+        const char *stored;
+        const char *setMeanwhile;
+        std::optional<QString> held;
+        int revisions;
+    };
+    const Case cases[] = {
+        {"k-1", nullptr, QString("k-1"), 1},
+        {"k-1", "k-2", QString("k-2"), 1},
+        {nullptr, nullptr, std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setMeanwhile ? c.setMeanwhile : c.stored ? c.stored : "none");
+        auto slow = std::make_shared<SlowKeychain>();
+        if (c.stored)
+            slow->MemoryKeychain::write(service, account, c.stored);
+        auto connection = std::make_unique<ZorloConnection>(settings, slow, nullptr, ZorloConnection::KeyRead::aside);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slow->began(); }, 10000));
+        EXPECT_EQ(connection->token(), std::nullopt) << "the key was read before the keyring answered";
+        QSignalSpy revisions(connection.get(), &ZorloConnection::revisionChanged);
+        if (c.setMeanwhile)
+            ASSERT_TRUE(connection->setToken(c.setMeanwhile));
+        revisions.clear();
+        slow->answer();
+        // The answer is handed to this thread just after the read: once the read has returned, a
+        // while of this thread's events takes it in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slow->returned(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return connection->token() == c.held; }, 10000));
+        QTest::qWait(100);
+        EXPECT_EQ(connection->token(), c.held);
+        EXPECT_EQ(revisions.count(), c.setMeanwhile ? 0 : c.revisions);
+    }
 }
 
 TEST_F(Connection, KeysAreTrimmedKeptAndRemovedEachChangeCounting)
