@@ -1,10 +1,12 @@
-#include "VornAPIKit/tests/programs/ThreadStates.h"
+#include "VornAPIKit/tests/ProgramEnd.h"
 
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // A program that returns from main while its requests are still being connected or read ends with
 // its own status: each transport's manager, and with it Qt's network thread, ends with the
@@ -22,23 +24,11 @@ TEST(TransportAtExit, AProgramThatLeavesWithARequestInFlightEndsWithItsOwnStatus
         for (int run = 0; run < runs; ++run) {
             QProcess program;
             program.start(QStringLiteral(OXB_REQUEST_IN_FLIGHT_AT_EXIT), {QString::fromLatin1(c.stage), QString::fromLatin1(c.call)});
-            // Only against a hang: the program gives up by itself after two minutes.
-            const bool ended = program.waitForFinished(180'000);
-            // A program that never ended is looked at before it goes: where its threads stand tells a
-            // hang (all asleep, in what) from a machine too busy to run it (running, waiting for a core).
-            const std::string threads = ended ? std::string() : VornAPIKit::Testing::threadStates("/proc/" + std::to_string(program.processId()) + "/task");
-            if (!ended) {
-                program.kill();
-                program.waitForFinished(-1);
-            }
-            const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-            const bool clean = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
-            ASSERT_TRUE(clean) << c.stage << " " << c.call << ", run " << run + 1 << ": "
-                               << (!ended ? "it did not end within 180 s; its threads: " + threads
-                                   : program.exitStatus() == QProcess::CrashExit
-                                       ? "it crashed"
-                                       : "it exited with " + std::to_string(program.exitCode()))
-                               << "; it said: " << said.toStdString();
+            // The program gives up by itself when the requests never go out (after two minutes) or
+            // a network thread sleeps on after the application (half a minute): asleep longer than
+            // that, it is hung. A machine too busy to run it, even for minutes, is waited for.
+            const auto end = VornAPIKit::Testing::waitForEnd(program, 150s, 15min);
+            ASSERT_TRUE(end.clean()) << c.stage << " " << c.call << ", run " << run + 1 << ": " << end.text();
         }
     }
 }

@@ -28,9 +28,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <optional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,26 +38,37 @@ using namespace VornAPIKit;
 
 namespace {
 
-// The connections of this machine to 127.0.0.1:`port` being made (SYN sent, no answer yet).
-int connectingTo(int port)
+// The connections of this machine to 127.0.0.1:`port`, each by its state's number in the kernel's
+// table (02 being made: SYN sent, no answer yet; 01 made).
+std::map<std::string, int> connectionsTo(int port)
 {
     char wanted[32];
     std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line); // the heading
-    int count = 0;
+    std::map<std::string, int> states;
     while (std::getline(table, line)) {
         char remote[64], state[8];
-        if (std::sscanf(line.c_str(), "%*s %*s %63s %7s", remote, state) == 2 && std::strcmp(remote, wanted) == 0 &&
-            std::strcmp(state, "02") == 0)
-            ++count;
+        if (std::sscanf(line.c_str(), "%*s %*s %63s %7s", remote, state) == 2 && std::strcmp(remote, wanted) == 0)
+            ++states[state];
     }
-    return count;
+    return states;
+}
+
+std::string describe(const std::map<std::string, int> &states)
+{
+    static const std::map<std::string, std::string> names{{"01", "made"}, {"02", "being made"}, {"03", "half made"}};
+    std::string text;
+    for (const auto &[state, count] : states) {
+        const auto name = names.find(state);
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + (name == names.end() ? "in state " + state : name->second);
+    }
+    return text.empty() ? "none" : text;
 }
 
 // The threads of this process that Qt's network access runs (it names them after their manager).
-std::string networkThreads() { return Testing::threadStates("/proc/self/task", "QNetworkAccess"); }
+std::vector<Testing::ThreadState> networkThreads() { return Testing::threadsOf("/proc/self/task", "QNetworkAccess"); }
 
 struct Server {
     int socket = -1;
@@ -123,7 +133,7 @@ int run(QCoreApplication &application, bool connecting, bool streamed)
     const int wanted = int(transports.size());
     int seen = 0;
     const auto count = [&] {
-        seen = connecting ? connectingTo(server.port) : server.connections();
+        seen = connecting ? connectionsTo(server.port)["02"] : server.connections();
         if (seen >= wanted)
             application.quit();
     };
@@ -143,12 +153,27 @@ int run(QCoreApplication &application, bool connecting, bool streamed)
         QObject::connect(&made, &QSocketNotifier::activated, &application, count);
     }
     QTimer::singleShot(0, &application, count);
-    // Only against a hang: requests go out within moments on any machine.
-    QTimer::singleShot(120'000, &application, [&] {
-        std::fprintf(stderr, "the requests never went out: %d of %d %s after 120 s\n", seen, wanted,
-                     connecting ? "were being connected" : "had connected");
+    // Only against a hang: requests go out within moments on any machine, but a busy one may keep
+    // the network threads from running for longer. Two minutes on, it gives up once none of them is
+    // on its way (running, waiting for a processor or for the disk), and says what it saw.
+    const auto started = std::chrono::steady_clock::now();
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, &application, [&] {
+        const auto threads = networkThreads();
+        if (!Testing::allAsleep(threads)) {
+            giveUp.start(1000);
+            return;
+        }
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr,
+                     "the requests never went out: %d of %d %s after %.1f s; the server's port sees %s%s; network threads: %s\n",
+                     seen, wanted, connecting ? "were being connected" : "had connected", waited.count(),
+                     describe(connectionsTo(server.port)).c_str(), connecting ? " (its filler among them)" : "",
+                     Testing::describe(threads).c_str());
         application.exit(3);
     });
+    giveUp.setSingleShot(true);
+    giveUp.start(120'000);
     return application.exec();
 }
 
@@ -168,22 +193,28 @@ int main(int argc, char **argv)
         status = run(application, words[1] == "connecting", words[2] == "stream");
     }
     // The application has ended: what runs from here on are the exit handlers. A network thread
-    // that Qt has stopped may still be on its last steps out (QThread::wait does not join), and on a
-    // loaded machine a thread waits its turn for a processor for as long as the others' turns take:
-    // the wait is for a time on the clock, long past any such turn, never for a number of looks. A
-    // thread still there then was never stopped: it sleeps in its event loop.
+    // that Qt has stopped may still be on its last steps out (QThread::wait does not join), and a
+    // busy machine may keep it from them for as long as it keeps it from a processor or from its
+    // pages on disk: only the time all the threads left sleep counts, never a number of looks nor
+    // the clock alone. A thread asleep half a minute was never stopped: it sleeps in its event loop.
     using Clock = std::chrono::steady_clock;
     const auto ended = Clock::now();
+    auto asleepSince = ended;
     auto left = networkThreads();
-    for (auto pause = std::chrono::milliseconds(1); !left.empty() && Clock::now() - ended < std::chrono::seconds(30);
-         pause = std::min(pause * 2, std::chrono::milliseconds(50))) {
+    for (auto pause = std::chrono::milliseconds(1); !left.empty(); pause = std::min(pause * 2, std::chrono::milliseconds(50))) {
+        if (!Testing::allAsleep(left))
+            asleepSince = Clock::now();
+        else if (Clock::now() - asleepSince >= std::chrono::seconds(30))
+            break;
         std::this_thread::sleep_for(pause);
         left = networkThreads();
     }
     if (!left.empty()) {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended).count();
-        std::fprintf(stderr, "network threads still run %lld ms after the application ended: %s\n",
-                     static_cast<long long>(waited), left.c_str());
+        const auto since = [](Clock::time_point from) {
+            return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count());
+        };
+        std::fprintf(stderr, "network threads still run %lld ms after the application ended, asleep for the last %lld ms: %s\n",
+                     since(ended), since(asleepSince), Testing::describe(left).c_str());
         return 4;
     }
     return status;
