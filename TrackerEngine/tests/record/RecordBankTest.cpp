@@ -65,9 +65,21 @@ long lockedKilobytes()
     return std::stol(statusField("VmLck"));
 }
 
+// AddressSanitizer turns mlock into nothing, and each store to the rings first reads the rings'
+// shadow, whose pages fault in on that first read: neither the locks nor the faults are the rings'.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // Why this process may not lock `kilobytes` more; empty when it may.
 std::string lockRefusal(long kilobytes)
 {
+    if (underAddressSanitizer)
+        return "the sanitizer ignores mlock";
     constexpr int capIpcLock = 14;
     if ((std::stoull(statusField("CapEff"), nullptr, 16) >> capIpcLock) & 1)
         return {};
@@ -113,6 +125,8 @@ TEST(RecordBank, RingsAreLockedInMemoryUntilTheBankGoes)
 // The rings are written on the audio thread, so a child process must not share them.
 TEST(RecordBank, AChildProcessLeavesTheRingsWithoutPageFaults)
 {
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow of the rings faults in as they are first written";
     Bank bank(te_record_bank_create());
     ASSERT_TRUE(bank);
     for (int32_t ring = 0; ring < TE_RECORD_RINGS; ++ring)
