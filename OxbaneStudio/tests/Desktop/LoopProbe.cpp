@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace OxbaneStudioDesktop {
 
@@ -27,9 +28,22 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// The server stamps what it records with its clock in milliseconds, which an X server on Linux reads
+// off the same monotonic clock as the steady clock here, cut to 32 bits: a stamp is the moment
+// `now` less how long ago that was. Nothing when the stamp does not read as a moment of the last
+// minute, as for a server that keeps another clock.
+std::optional<Clock::time_point> steadyTime(std::uint32_t serverTime, Clock::time_point now)
+{
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const auto ago = std::int32_t(std::uint32_t(nowMs) - serverTime);
+    if (ago < 0 || ago > 60'000)
+        return std::nullopt;
+    return now - std::chrono::milliseconds(ago);
+}
+
 } // namespace
 
-LoopProbe::LoopProbe(xcb_window_t window) : studio_(window)
+LoopProbe::LoopProbe(xcb_window_t window, pid_t studio) : studio_(window), ready_(studio, studio)
 {
     if (!record_.connected())
         return;
@@ -63,8 +77,12 @@ LoopProbe::Waits LoopProbe::take()
     std::lock_guard lock(mutex_);
     Waits waits = waits_;
     // The round in flight has waited since it went out.
-    if (!answerTaken_)
-        waits.longest = std::max(waits.longest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sentAt_));
+    if (!answerTaken_) {
+        const Clock::time_point now = Clock::now();
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - sentAt_);
+        waits.longest = std::max(waits.longest, waited);
+        waits.longestOwn = std::max(waits.longestOwn, own(waited, sentAt_, now));
+    }
     waits_ = {};
     return waits;
 }
@@ -137,11 +155,26 @@ void LoopProbe::recorded(std::uint32_t replyTime, const std::uint8_t* data, int 
             pingAt_ = serverTime;
         } else if (destination == record_.root && pingTaken_ && !answerTaken_) {
             answerTaken_ = true;
-            waits_.longest = std::max(waits_.longest, std::chrono::milliseconds(serverTime - pingAt_));
+            counted(pingAt_, serverTime);
             ++waits_.answered;
             answered_.notify_all();
         }
     }
+}
+
+void LoopProbe::counted(std::uint32_t from, std::uint32_t to)
+{
+    const std::chrono::milliseconds wait(to - from);
+    waits_.longest = std::max(waits_.longest, wait);
+    const Clock::time_point now = Clock::now();
+    const auto start = steadyTime(from, now), end = steadyTime(to, now);
+    waits_.longestOwn = std::max(waits_.longestOwn, start && end ? own(wait, *start, *end) : wait);
+}
+
+std::chrono::milliseconds LoopProbe::own(std::chrono::milliseconds wait, Clock::time_point from, Clock::time_point to) const
+{
+    const auto ready = std::chrono::duration_cast<std::chrono::milliseconds>(ready_.readyBetween(from, to));
+    return std::max(wait - ready, std::chrono::milliseconds(0));
 }
 
 } // namespace OxbaneStudioDesktop

@@ -7,6 +7,10 @@
 // server's time as the server took it in. A wait is the studio's answer's stamp less the ping's:
 // the probe's own thread being late on a loaded machine (when it reads, when it sends the next
 // round) never counts against the studio.
+//
+// Nor does the studio's GUI thread standing ready while other programs hold every core: each wait
+// is also given less the time that thread stood in the run queue meanwhile (see ReadyTime), which
+// is what the studio itself kept the window waiting.
 #pragma once
 
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ReadyTime.h"
 #include "ServerRecord.h"
 
 #include <xcb/xcb.h>
@@ -25,8 +30,9 @@ class LoopProbe {
 public:
     static constexpr std::chrono::milliseconds interval{50};
 
-    // Starts pinging `window` (the studio's own top-level window, not a frame around it).
-    explicit LoopProbe(xcb_window_t window);
+    // Starts pinging `window` (the studio's own top-level window, not a frame around it), whose
+    // events process `studio` runs on its main thread.
+    LoopProbe(xcb_window_t window, pid_t studio);
     ~LoopProbe();
     LoopProbe(const LoopProbe&) = delete;
     LoopProbe& operator=(const LoopProbe&) = delete;
@@ -38,6 +44,8 @@ public:
         // The longest the studio took to answer a ping; a ping still unanswered counts for as long as
         // it has waited.
         std::chrono::milliseconds longest{0};
+        // The longest of the same waits less the time the studio's GUI thread stood ready for a core.
+        std::chrono::milliseconds longestOwn{0};
         int answered = 0;
     };
     // The waits since the last call (or since the start), and a fresh count from now on.
@@ -47,6 +55,10 @@ private:
     void send();
     void read();
     void recorded(std::uint32_t replyTime, const std::uint8_t* data, int length);
+    // A wait of the studio's from `from` to `to` (the server's clock) into `waits_`.
+    void counted(std::uint32_t from, std::uint32_t to);
+    std::chrono::milliseconds own(std::chrono::milliseconds wait, ReadyTime::Clock::time_point from,
+                                  ReadyTime::Clock::time_point to) const;
 
     // Pings go out on the record's control connection.
     ServerRecord::Recording record_;
@@ -65,6 +77,7 @@ private:
     std::uint32_t pingAt_ = 0;
     std::chrono::steady_clock::time_point sentAt_{};
     std::thread sender_, reader_;
+    ReadyTime ready_;
 };
 
 } // namespace OxbaneStudioDesktop

@@ -109,7 +109,7 @@ protected:
         EXPECT_TRUE(mainWindow.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
                                             << studio->standardError();
         if (mainWindow)
-            probe = std::make_unique<LoopProbe>(*mainWindow);
+            probe = std::make_unique<LoopProbe>(*mainWindow, studio->pid());
         return studio;
     }
 
@@ -128,7 +128,8 @@ protected:
         if (!probe)
             return {};
         const LoopProbe::Waits waits = probe->take();
-        return "the window's longest wait for an answer meanwhile: " + std::to_string(waits.longest.count()) + " ms (" +
+        return "the window's longest wait for an answer meanwhile: " + std::to_string(waits.longest.count()) + " ms, " +
+               std::to_string(waits.longestOwn.count()) + " ms of it the studio's own (" +
                std::to_string(waits.answered) + " pings answered)";
     }
 
@@ -188,7 +189,7 @@ protected:
                                                                    << studio.standardError();
             std::this_thread::sleep_for(250ms);
             const LoopProbe::Waits waits = probe->take();
-            quiet = waits.answered > 0 && waits.longest <= answerBound ? quiet + 250ms : 0ms;
+            quiet = waits.answered > 0 && waits.longestOwn <= answerBound ? quiet + 250ms : 0ms;
         }
     }
 
@@ -295,23 +296,27 @@ protected:
     std::unique_ptr<LoopProbe> probe;
 };
 
-// The longest wait for the window's answer on each screen's first visit, in light and in dark; each
-// above the bound fails.
+// The longest wait for the window's answer on each screen's first visit, in light and in dark, as the
+// clock gave it and less the time the studio's GUI thread stood ready for a core the machine's other
+// programs held; each of the studio's own above the bound fails.
 void expectAnswered(const std::vector<LoopProbe::Waits>& light, const std::vector<LoopProbe::Waits>& dark)
 {
     ASSERT_EQ(light.size(), std::size(screens));
     ASSERT_EQ(dark.size(), std::size(screens));
-    std::printf("Longest wait for the window's answer on each screen's first visit (ms)\n%-10s %6s %6s\n", "screen", "light",
-                "dark");
+    std::printf("Longest wait for the window's answer on each screen's first visit (ms: by the clock / the studio's own)\n"
+                "%-10s %13s %13s\n",
+                "screen", "light", "dark");
     for (size_t i = 0; i < std::size(screens); ++i)
-        std::printf("%-10s %6lld %6lld\n", screens[i].icon, static_cast<long long>(light[i].longest.count()),
-                    static_cast<long long>(dark[i].longest.count()));
+        std::printf("%-10s %6lld/%-6lld %6lld/%-6lld\n", screens[i].icon, static_cast<long long>(light[i].longest.count()),
+                    static_cast<long long>(light[i].longestOwn.count()), static_cast<long long>(dark[i].longest.count()),
+                    static_cast<long long>(dark[i].longestOwn.count()));
     std::fflush(stdout);
     for (size_t i = 0; i < std::size(screens); ++i)
         for (const auto& [appearance, waits] : {std::pair{"light", light[i]}, std::pair{"dark", dark[i]}}) {
             EXPECT_GT(waits.answered, 0) << screens[i].icon << " in " << appearance << ": no ping was answered";
-            EXPECT_LE(waits.longest, answerBound) << screens[i].icon << " in " << appearance
-                                              << " kept the window from answering for " << waits.longest.count() << " ms";
+            EXPECT_LE(waits.longestOwn, answerBound)
+                << screens[i].icon << " in " << appearance << " kept the window from answering for "
+                << waits.longestOwn.count() << " ms of its own (" << waits.longest.count() << " ms by the clock)";
         }
 }
 

@@ -1,0 +1,76 @@
+#include "ReadyTime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace OxbaneStudioDesktop {
+
+namespace {
+
+constexpr auto every = std::chrono::milliseconds(2);
+// Long enough for the longest visit a test watches, and a bound on what the readings hold.
+constexpr auto kept = std::chrono::seconds(60);
+
+} // namespace
+
+ReadyTime::ReadyTime(pid_t pid, pid_t tid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat";
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0)
+        reader_ = std::thread([this] { read(); });
+}
+
+ReadyTime::~ReadyTime()
+{
+    if (fd_ < 0)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    reader_.join();
+    ::close(fd_);
+}
+
+void ReadyTime::read()
+{
+    for (;;) {
+        // "<on a core> <ready in the run queue> <time slices>", each since the thread began.
+        char text[96];
+        const ssize_t length = ::pread(fd_, text, sizeof text - 1, 0);
+        const Clock::time_point at = Clock::now();
+        unsigned long long running = 0, ready = 0;
+        const bool read = length > 0 && (text[length] = '\0', std::sscanf(text, "%llu %llu", &running, &ready) == 2);
+        {
+            std::lock_guard lock(mutex_);
+            // A thread that has ended reads nothing more.
+            if (stopping_ || !read)
+                return;
+            readings_.push_back({at, ready});
+            while (!readings_.empty() && at - readings_.front().at > kept)
+                readings_.pop_front();
+        }
+        std::this_thread::sleep_for(every);
+    }
+}
+
+std::chrono::nanoseconds ReadyTime::readyBetween(Clock::time_point from, Clock::time_point to) const
+{
+    std::lock_guard lock(mutex_);
+    // The first reading at or after `from` and the last at or before `to`: the span between them lies
+    // inside the wait, so what it shows ready the thread truly stood ready during the wait.
+    const auto first = std::lower_bound(readings_.begin(), readings_.end(), from,
+                                        [](const Reading& reading, Clock::time_point at) { return reading.at < at; });
+    const auto after = std::upper_bound(readings_.begin(), readings_.end(), to,
+                                        [](Clock::time_point at, const Reading& reading) { return at < reading.at; });
+    if (first == readings_.end() || after == readings_.begin() || std::prev(after) <= first)
+        return {};
+    return std::chrono::nanoseconds(std::prev(after)->ready - first->ready);
+}
+
+} // namespace OxbaneStudioDesktop

@@ -1,0 +1,51 @@
+// How long one thread of another process stood ready to run while no core was free for it: the
+// second figure of the kernel's /proc/<pid>/task/<tid>/schedstat, read every few milliseconds by a
+// thread of its own and kept with the time it was read.
+//
+// A wait of the studio's window on a machine with more work than cores holds both what the studio
+// did and the time its GUI thread stood in the run queue behind other programs; the second is the
+// machine's, not the studio's, and this takes it out.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <sys/types.h>
+
+namespace OxbaneStudioDesktop {
+
+class ReadyTime {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Watches thread `tid` of process `pid` (the main thread when `tid` is the process's own id).
+    ReadyTime(pid_t pid, pid_t tid);
+    ~ReadyTime();
+    ReadyTime(const ReadyTime&) = delete;
+    ReadyTime& operator=(const ReadyTime&) = delete;
+
+    bool watching() const { return fd_ >= 0; }
+
+    // The time the thread stood ready between `from` and `to`, as far as the readings taken inside
+    // that span show it: never more than it truly stood ready then (nothing when too few readings
+    // fall inside, or when the thread is not watched).
+    std::chrono::nanoseconds readyBetween(Clock::time_point from, Clock::time_point to) const;
+
+private:
+    struct Reading {
+        Clock::time_point at;
+        std::uint64_t ready; // ns, since the thread began
+    };
+    void read();
+
+    int fd_ = -1;
+    mutable std::mutex mutex_;
+    std::deque<Reading> readings_;
+    bool stopping_ = false;
+    std::thread reader_;
+};
+
+} // namespace OxbaneStudioDesktop
