@@ -11,7 +11,7 @@ namespace PedalKitViews::Bloom {
 bool wanted(const PedalKit::Camera& camera) { return camera.hdr && camera.bloomIntensity > 0; }
 
 QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const PedalKit::Camera& camera,
-               const QColor& ground) {
+               const QColor& ground, bool attached) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/pedalkit/effects/Bloom.qml")));
     QObject* bloom = component.create();
     if (!bloom) {
@@ -30,17 +30,11 @@ QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const P
     const QMetaProperty tonemap = meta->property(meta->indexOfProperty("tonemapMode"));
     tonemap.write(environment, tonemap.enumerator().keyToValue("TonemapModeLinear"));
     QQmlProperty::write(environment, QStringLiteral("clearColor"), QColor(Qt::transparent));
-    QQmlListReference(environment, "effects").append(bloom);
+    if (attached) attach(environment, bloom);
     return bloom;
 }
 
-QObject* of(QObject* environment) {
-    if (!environment) return nullptr;
-    QQmlListReference effects(environment, "effects");
-    for (qsizetype i = 0; i < effects.count(); ++i)
-        if (QObject* effect = effects.at(i); effect && effect->property("bloomThreshold").isValid()) return effect;
-    return nullptr;
-}
+void attach(QObject* environment, QObject* bloom) { QQmlListReference(environment, "effects").append(bloom); }
 
 void setGround(QObject* bloom, const QColor& ground) {
     if (!bloom) return;

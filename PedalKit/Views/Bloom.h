@@ -16,12 +16,11 @@ bool wanted(const PedalKit::Camera& camera);
 // Adds the camera's bloom to a SceneEnvironment that has no effect yet and gives the environment
 // the linear tone mapping the effect undoes before its own. The environment clears to nothing from
 // then on: `ground` is what shows where the scene draws nothing. The effect is a child of `owner`;
-// null if it could not be made.
+// null if it could not be made. Unless `attached`, the effect is left out of the environment's
+// effects until `attach` puts it there.
 QObject* apply(QQmlEngine& engine, QObject* environment, QObject* owner, const PedalKit::Camera& camera,
-               const QColor& ground);
-
-// The environment's bloom, null when it has none.
-QObject* of(QObject* environment);
+               const QColor& ground, bool attached = true);
+void attach(QObject* environment, QObject* bloom);
 
 // What a bloom shows where the scene draws nothing.
 void setGround(QObject* bloom, const QColor& ground);

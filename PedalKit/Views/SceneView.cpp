@@ -17,12 +17,14 @@
 #include <QQuick3DObject>
 #include <QQuick3DTextureData>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace PedalKitViews {
 
@@ -295,6 +297,7 @@ public:
             }
         } else if (n.geometry) {
             object = make("Model");
+            const qsizetype before = materials_.size() + textureData_.size();
             set(object, "geometry", QVariant::fromValue(static_cast<QObject*>(geometry(n.geometry))));
             QQmlListReference list(object, "materials");
             for (size_t k = 0; k < n.geometry->elements.size(); ++k) {
@@ -302,7 +305,12 @@ public:
                 list.append(material(n.geometry->materials[k % n.geometry->materials.size()]));
             }
             set(object, "castsShadows", n.castsShadow);
-            if (pickable) set(object, "pickable", true);
+            if (pickable) {
+                set(object, "pickable", true);
+                // A live view shows its models a few at a time (see LiveScene): each waits hidden.
+                set(object, "visible", false);
+                hidden.push_back({object, int(materials_.size() + textureData_.size() - before)});
+            }
         } else {
             object = make("Node");
         }
@@ -327,6 +335,18 @@ public:
     }
     bool lightGiven = false;
     std::function<void()> onLight;
+
+    // A live view's models in the order made, each with how many materials and pictures it was the
+    // first to use: what its first frame costs beyond those of the models before it.
+    struct Hidden {
+        QObject* model;
+        int firstUses;
+    };
+    std::vector<Hidden> hidden;
+    // What a live view's environment takes after its first frame, one a frame, before any model
+    // shows: each costs a frame's worth of shaders and buffers of its own.
+    std::vector<std::function<void()>> later;
+    QObject* bloom = nullptr; // the environment's, attached or still to be
 
     QColor ambient = Qt::black; // what the room and the ambient lights add to every surface
     Catchers catchers = Catchers::hidden;
@@ -424,16 +444,23 @@ View3D {
             light(*file);
         }
     }
-    if (catchers != Catchers::darkness && camera && camera->camera && Bloom::wanted(*camera->camera))
-        Bloom::apply(engine, environment, view.get(), *camera->camera, scene.background);
+    if (catchers != Catchers::darkness && camera && camera->camera && Bloom::wanted(*camera->camera)) {
+        builder.bloom = Bloom::apply(engine, environment, view.get(), *camera->camera, scene.background, !keep);
+        if (QObject* bloom = builder.bloom; bloom && keep) builder.later.push_back([environment, bloom] { Bloom::attach(environment, bloom); });
+    }
     if (catchers == Catchers::darkness) {
         // Only the darkness counts: no tone mapping, no occlusion, on black.
         Builder::setEnum(environment, "tonemapMode", "TonemapModeNone");
         Builder::set(environment, "clearColor", QColor(Qt::black));
     } else if (camera && camera->camera && camera->camera->occlusionIntensity > 0) {
         // Ambient occlusion in Qt Quick 3D's units: strength 0…100, distance in scene units.
-        builder.set(environment, "aoStrength", camera->camera->occlusionIntensity * 100);
-        builder.set(environment, "aoDistance", camera->camera->occlusionRadius * 5);
+        const double strength = camera->camera->occlusionIntensity * 100, distance = camera->camera->occlusionRadius * 5;
+        const auto occlude = [environment, strength, distance] {
+            Builder::set(environment, "aoStrength", strength);
+            Builder::set(environment, "aoDistance", distance);
+        };
+        if (keep) builder.later.push_back(occlude);
+        else occlude();
     }
     builder.node(*scene.root, nullptr);
     if (camera)
@@ -454,18 +481,74 @@ bool canDrawLive() {
     return can;
 }
 
+// A live view is revealed over a few frames, each in a turn of its own: first the room with no
+// model, then its bloom, then its ambient occlusion, then its models a few at a time, so that no
+// frame makes every material, picture and shader of the scene at once on the event loop (on a
+// software rasteriser, compiling a frame's shaders takes most of a second). The view stays under a
+// cover of the window's ground until every model has drawn once: nobody sees a board with pedals
+// missing or a room without its glow.
 struct LiveScene::Parts {
+    // How many materials and pictures seen for the first time one frame of the reveal may bring.
+    static constexpr int firstUsesPerFrame = 4;
+    // Set on a quick window once a live view in it has been revealed: the next live views of that
+    // window (another board, the other appearance's room) find their shaders made and show at once.
+    static constexpr const char* shownOnce = "pedalKitLiveSceneShown";
+
     NodeRef root;
     std::unique_ptr<Builder> builder;
     std::unique_ptr<QQuickItem> view;
     std::unique_ptr<QObject> picker;
     bool needsLight = false;
     bool preparing = false; // the pictures thread is drawing a scene like this one
-    std::function<void()> whenLit;
+    QQuickItem* cover = nullptr; // the view's child while it is revealed
+    size_t shown = 0; // of the builder's hidden models
+    size_t steps = 0; // of the builder's later steps
+    bool revealing = false, revealed = false;
 
-    bool lit() const { return (!needsLight || (builder && builder->lightGiven)) && !preparing; }
+    QObject* environment() const { return qvariant_cast<QObject*>(view->property("environment")); }
+
+    bool ready() const { return (!needsLight || (builder && builder->lightGiven)) && !preparing; }
+    // Starts the reveal once the view may draw and stands in a window.
     void tell() {
-        if (lit() && whenLit) whenLit();
+        if (revealing || !ready() || !cover) return;
+        QQuickWindow* window = view->window();
+        if (!window) return;
+        revealing = true;
+        if (window->property(shownOnce).toBool()) {
+            // The window has drawn a scene like it: its shaders are made, one frame shows it whole.
+            while (steps < builder->later.size()) builder->later[steps++]();
+            for (; shown < builder->hidden.size(); ++shown) Builder::set(builder->hidden[shown].model, "visible", true);
+            delete std::exchange(cover, nullptr);
+            revealed = true;
+            view->setVisible(true);
+            return;
+        }
+        cover->setProperty("color", window->color());
+        QObject::connect(window, &QQuickWindow::colorChanged, cover, [this](const QColor& c) { cover->setProperty("color", c); });
+        // Queued: what the next step shows goes into a frame of the next turn, not this one.
+        QObject::connect(window, &QQuickWindow::afterRendering, cover, [this] { next(); }, Qt::QueuedConnection);
+        view->setVisible(true);
+    }
+    void next() {
+        if (revealed) return; // a frame drawn before the cover went
+        const std::vector<Builder::Hidden>& hidden = builder->hidden;
+        if (steps < builder->later.size()) return builder->later[steps++]();
+        if (shown == hidden.size()) {
+            // Called through the cover itself: it goes once this call is over.
+            QQuickItem* done = std::exchange(cover, nullptr);
+            done->setVisible(false);
+            done->deleteLater();
+            revealed = true;
+            if (QQuickWindow* window = view->window()) window->setProperty(shownOnce, true);
+            return;
+        }
+        int firstUses = 0;
+        for (; shown < hidden.size(); ++shown) {
+            const Builder::Hidden& model = hidden[shown];
+            if (firstUses > 0 && firstUses + model.firstUses > firstUsesPerFrame) break;
+            firstUses += model.firstUses;
+            Builder::set(model.model, "visible", true);
+        }
     }
 };
 
@@ -477,6 +560,12 @@ LiveScene::LiveScene(QQmlEngine& engine, const Scene& scene, const NodeRef& came
         parts_->needsLight = bool(scene.environment);
         Parts* parts = parts_.get();
         parts_->builder->onLight = [parts] { parts->tell(); };
+        QQmlComponent cover(&engine);
+        cover.setData("import QtQuick\nRectangle { anchors.fill: parent }\n", QUrl());
+        parts_->cover = qobject_cast<QQuickItem*>(cover.create());
+        if (!parts_->cover) qWarning("PedalKitViews: cover: %s", qPrintable(cover.errorString()));
+        else parts_->cover->setParent(parts_->view.get()), parts_->cover->setParentItem(parts_->view.get());
+        parts_->view->setVisible(false);
     }
     // View3D's pick answers a gadget whose type has no public header; a script function hands back
     // the model it hit as a plain object.
@@ -493,9 +582,14 @@ LiveScene::~LiveScene() {
 
 QQuickItem* LiveScene::item() const { return parts_->view.get(); }
 
-bool LiveScene::isLit() const { return parts_->lit(); }
+void LiveScene::place(QQuickItem* parent, QSizeF size) {
+    if (!parts_->view) return;
+    parts_->view->setParentItem(parent);
+    parts_->view->setSize(size);
+    parts_->tell();
+}
 
-void LiveScene::whenLit(std::function<void()> lit) { parts_->whenLit = std::move(lit); }
+bool LiveScene::isLit() const { return parts_->revealed; }
 
 void LiveScene::prepare(std::function<QImage()> picture) {
     if (!parts_->view || parts_->preparing) return;
@@ -517,13 +611,13 @@ void LiveScene::sync() {
 
 void LiveScene::setBackground(const QColor& colour) {
     if (!parts_->view) return;
-    auto* environment = qvariant_cast<QObject*>(parts_->view->property("environment"));
-    if (QObject* bloom = Bloom::of(environment)) Bloom::setGround(bloom, colour);
-    else if (environment) Builder::set(environment, "clearColor", colour);
+    if (QObject* bloom = parts_->builder ? parts_->builder->bloom : nullptr) Bloom::setGround(bloom, colour);
+    else if (QObject* environment = parts_->environment()) Builder::set(environment, "clearColor", colour);
 }
 
 const Node* LiveScene::pick(QPointF at) const {
-    if (!parts_->view || !parts_->picker || !parts_->builder) return nullptr;
+    // Nothing is under the pointer before the whole scene is shown.
+    if (!parts_->revealed || !parts_->picker) return nullptr;
     QVariant hit;
     QMetaObject::invokeMethod(parts_->picker.get(), "hit", Q_RETURN_ARG(QVariant, hit),
                               Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject*>(parts_->view.get()))),

@@ -34,17 +34,20 @@ public:
     LiveScene& operator=(const LiveScene&) = delete;
 
     QQuickItem* item() const; // null when the view could not be made
-    // Whether the view draws its scene in the room's light, and its first frame is cheap: a room's
-    // light is prefiltered off the event loop the first time in the process, and until it is given
-    // the scene would draw unlit; and while the view's shaders are first compiled (see `prepare`)
-    // its first frame would hold the event loop for seconds.
+    // Puts the view into a quick window's tree at `size`; its reveal begins there.
+    void place(QQuickItem* parent, QSizeF size);
+    // Whether the view shows its scene, in the room's light and whole: a room's light is
+    // prefiltered off the event loop the first time in the process, and until it is given the scene
+    // would draw unlit; while the view's shaders are first compiled (see `prepare`) its first frame
+    // would hold the event loop for seconds; and then, in a window that has not shown a live view
+    // before, its models join a few a frame, under a cover of the window's colour until the last
+    // has drawn. Until then the view shows that colour and nothing is picked in it. The reveal goes
+    // on as the view's window draws frames.
     bool isLit() const;
-    // Called once a view that was made before then is lit.
-    void whenLit(std::function<void()> lit);
     // Has the shaders of the view compiled off the event loop before it first draws: `picture`,
     // run on the pictures thread, draws a scene like this one (the same materials and lights);
-    // the graphics caches then hold what this view's own first frame needs. Until it has drawn,
-    // the view is not lit.
+    // the graphics caches then hold what this view's own first frames need. Until it has drawn,
+    // the view's reveal does not begin.
     void prepare(std::function<QImage()> picture);
     void sync();
     // What the view shows where the scene draws nothing, in place of the scene's own background:

@@ -42,15 +42,7 @@ void BoardSceneView::prepareWindow(QWidget& window) {
 }
 
 void BoardSceneView::place(QQuickWidget& host, PedalKitViews::LiveScene& live, QSizeF size) {
-    QQuickItem* item = live.item();
-    if (!item) return;
-    item->setParentItem(host.quickWindow()->contentItem());
-    item->setSize(size);
-    item->setVisible(live.isLit());
-    QPointer<QQuickItem> shown(item);
-    live.whenLit([shown] {
-        if (shown) shown->setVisible(true);
-    });
+    live.place(host.quickWindow()->contentItem(), size);
 }
 
 PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {

@@ -46,7 +46,8 @@ public:
     // (a flash, and a new window id for whoever holds the old one). Nothing where 3D cannot draw.
     static void prepareWindow(QWidget& window);
     // Puts a live scene's view into a quick widget at `size`. Until the scene is lit the widget
-    // draws only its clear colour, the page's ground: never a scene without its room's light.
+    // draws only its clear colour, the page's ground: never a scene without its room's light, nor
+    // one with parts missing.
     static void place(QQuickWidget& host, PedalKitViews::LiveScene& live, QSizeF size);
     // Draws a quick widget just shown once, at once: see the definition.
     static void firstFrame(QQuickWidget& host);
