@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 #include <type_traits>
 
 namespace VornAPIKit {
@@ -447,6 +448,43 @@ struct BodyCollector {
 
 } // namespace
 
+namespace {
+
+// The managers of the application's thread, ended before the application is. Its destructor clears
+// the application's instance before it deletes its children, and a network thread that delivers an
+// event meanwhile reads that instance twice (Qt's check, then its call): finding none the second
+// time, it crashes. The application runs its post routines before it clears its instance, so the
+// managers and their threads end there, with every request still in flight.
+std::vector<QPointer<QNetworkAccessManager>> &applicationManagers()
+{
+    static std::vector<QPointer<QNetworkAccessManager>> managers;
+    return managers;
+}
+
+bool managersEndRegistered = false;
+
+void endApplicationManagers()
+{
+    auto managers = std::move(applicationManagers());
+    applicationManagers().clear();
+    managersEndRegistered = false; // the application's routines are run once, and a next one has its own
+    for (const auto &manager : managers)
+        delete manager.data();
+}
+
+void endWithApplication(QNetworkAccessManager *manager)
+{
+    auto &managers = applicationManagers();
+    std::erase_if(managers, [](const QPointer<QNetworkAccessManager> &kept) { return kept.isNull(); });
+    managers.emplace_back(manager);
+    if (!managersEndRegistered) {
+        qAddPostRoutine(endApplicationManagers);
+        managersEndRegistered = true;
+    }
+}
+
+} // namespace
+
 URLSessionTransport::URLSessionTransport() : URLSessionTransport(60, 604800) {}
 
 URLSessionTransport::URLSessionTransport(double requestTimeout, double resourceTimeout)
@@ -459,6 +497,8 @@ URLSessionTransport::URLSessionTransport(double requestTimeout, double resourceT
     QCoreApplication *application = QCoreApplication::instance();
     QObject *owner = application && application->thread() == QThread::currentThread() ? application : nullptr;
     session_->manager = new QNetworkAccessManager(owner);
+    if (owner)
+        endWithApplication(session_->manager);
     session_->manager->setCookieJar(new SessionCookieJar(session_->manager));
     session_->manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     session_->requestTimeout = requestTimeout;
