@@ -76,9 +76,4 @@ inline std::string describe(const std::vector<ThreadState> &threads)
     return text;
 }
 
-inline std::string threadStates(const std::filesystem::path &tasks, std::string_view prefix = {})
-{
-    return describe(threadsOf(tasks, prefix));
-}
-
 } // namespace VornAPIKit::Testing
