@@ -87,12 +87,19 @@ private:
     bool pending_ = false;
 };
 
+// The size is kept in memory as the window is resized and written when the studio quits or the
+// window goes, and only when it differs from what is stored: a settings write ends in a sync to the
+// disk, which on a busy disk holds the GUI thread for a good part of a second, and dragging a
+// window's edge resizes it many times a second.
 class SizeKeeper : public QObject {
 public:
-    SizeKeeper(QWidget* window, const char* key) : QObject(window), key_(QString::fromLatin1(key))
+    SizeKeeper(QWidget* window, const char* key)
+        : QObject(window), key_(QString::fromLatin1(key)), stored_(QSettings().value(key_).toSize())
     {
         window->installEventFilter(this);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &SizeKeeper::keep);
     }
+    ~SizeKeeper() override { keep(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -100,12 +107,23 @@ protected:
         auto* window = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::Resize && window->isVisible() &&
             !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-            QSettings().setValue(key_, window->size());
+            latest_ = window->size();
+        else if (event->type() == QEvent::Hide)
+            keep();
         return false;
     }
 
 private:
+    void keep()
+    {
+        if (!latest_.isValid() || latest_ == stored_)
+            return;
+        QSettings().setValue(key_, latest_);
+        stored_ = latest_;
+    }
+
     QString key_;
+    QSize stored_, latest_;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QFile>
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -97,9 +98,20 @@ TEST_F(WindowFitTest, TheMainWindowOpensAtTheSizeItWasLeftAt)
 {
     QScreen* desk = StudioTest::screen("desk");
     ASSERT_NO_FATAL_FAILURE(startOn(desk));
-    app->mainWindow()->resize(1040, 700);
+    // An edge dragged: many sizes, none written while the window stands (each write of the settings
+    // ends in a sync to the disk on the GUI thread), the last written when the window goes.
+    const auto onDisk = [] {
+        QFile file(QSettings().fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    for (int width = 1000; width <= 1040; width += 4) {
+        app->mainWindow()->resize(width, 700);
+        QCoreApplication::processEvents();
+    }
     StudioTest::settle();
+    EXPECT_FALSE(onDisk().contains(QStringLiteral("1040 700"))) << onDisk().toStdString();
     StudioTest::closeStudio(app);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("@Size(1040 700)"))) << onDisk().toStdString();
     ASSERT_NO_FATAL_FAILURE(startOn(desk));
     EXPECT_EQ(app->mainWindow()->size(), QSize(1040, 700));
     // A maximised window leaves the size it had before.
