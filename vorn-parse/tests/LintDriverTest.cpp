@@ -47,7 +47,8 @@ TEST(LintDriver, UnclosedFrontMatterFix)
     EXPECT_EQ(find_code(fixed, "V002"), nullptr);
 
     for (const char* no_fix : {"---\n\ntitle: A\nBody\n", "---\ntitle: A\nBody", "---\ntitle: [a\n\nBody\n"}) {
-        const Diagnostic* d = find_code(check(no_fix), "P002");
+        const auto report = check(no_fix);
+        const Diagnostic* d = find_code(report, "P002");
         ASSERT_NE(d, nullptr) << no_fix;
         EXPECT_FALSE(d->fix) << no_fix;
     }

@@ -54,8 +54,11 @@ std::uint64_t siphash_with_suffix(std::string_view bytes, std::string_view extra
     // The tail of `bytes` and the suffix make the last words.
     unsigned char tail[16] = {};
     const std::size_t tail_length = bytes.size() - whole;
-    std::memcpy(tail, data + whole, tail_length);
-    std::memcpy(tail + tail_length, extra.data(), extra.size());
+    // An empty view may have no data at all, and memcpy is not to be handed a null pointer even for nothing.
+    if (tail_length > 0)
+        std::memcpy(tail, data + whole, tail_length);
+    if (!extra.empty())
+        std::memcpy(tail + tail_length, extra.data(), extra.size());
     const std::size_t rest = tail_length + extra.size();
     std::size_t at = 0;
     if (rest >= 8) {
