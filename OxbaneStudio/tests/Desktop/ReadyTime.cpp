@@ -1,7 +1,8 @@
 #include "ReadyTime.h"
 
+#include "Platform/ViewKit/tests/ThreadTimes.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
@@ -40,18 +41,14 @@ ReadyTime::~ReadyTime()
 void ReadyTime::read()
 {
     for (;;) {
-        // "<on a core> <ready in the run queue> <time slices>", each since the thread began.
-        char text[96];
-        const ssize_t length = ::pread(fd_, text, sizeof text - 1, 0);
+        const auto times = PlatformViewKitTest::readThreadTimes(fd_);
         const Clock::time_point at = Clock::now();
-        unsigned long long running = 0, ready = 0;
-        const bool read = length > 0 && (text[length] = '\0', std::sscanf(text, "%llu %llu", &running, &ready) == 2);
         {
             std::lock_guard lock(mutex_);
             // A thread that has ended reads nothing more.
-            if (stopping_ || !read)
+            if (stopping_ || !times)
                 return;
-            readings_.push_back({at, ready});
+            readings_.push_back({at, std::uint64_t(times->queued)});
             while (!readings_.empty() && at - readings_.front().at > kept)
                 readings_.pop_front();
         }

@@ -5,6 +5,8 @@
 // (that, and what it waited for, less the time it stood ready while other threads had the cores:
 // the kernel's own counts, in /proc/thread-self/schedstat), and by the wall clock.
 
+#include "Platform/ViewKit/tests/ThreadTimes.h"
+
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QObject>
@@ -66,12 +68,9 @@ private:
     Sample sample() const
     {
         Sample s{clock_.nsecsElapsed(), 0, 0};
-        char text[128] = {};
-        const ssize_t got = ::pread(schedstat_, text, sizeof text - 1, 0);
-        if (got > 0) {
-            char* rest = nullptr;
-            s.running = std::strtoll(text, &rest, 10);
-            s.queued = std::strtoll(rest, nullptr, 10);
+        if (const auto times = PlatformViewKitTest::readThreadTimes(schedstat_)) {
+            s.running = times->running;
+            s.queued = times->queued;
         }
         return s;
     }
