@@ -1,5 +1,7 @@
 #include "OxbaneStudio/App/WindowFit.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -8,13 +10,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace OxbaneStudio::WindowFit {
+
+using Platform::Settings::SettingsStore;
 
 namespace {
 
@@ -89,12 +92,11 @@ private:
 
 // The size is kept in memory as the window is resized and written when the studio quits or the
 // window goes, and only when it differs from what is stored: a settings write ends in a sync to the
-// disk, which on a busy disk holds the GUI thread for a good part of a second, and dragging a
-// window's edge resizes it many times a second.
+// disk (on the settings' writer thread), and dragging a window's edge resizes it many times a second.
 class SizeKeeper : public QObject {
 public:
     SizeKeeper(QWidget* window, const char* key)
-        : QObject(window), key_(QString::fromLatin1(key)), stored_(QSettings().value(key_).toSize())
+        : QObject(window), key_(QString::fromLatin1(key)), stored_(SettingsStore::shared().value(key_).toSize())
     {
         window->installEventFilter(this);
         connect(qApp, &QCoreApplication::aboutToQuit, this, &SizeKeeper::keep);
@@ -118,7 +120,7 @@ private:
     {
         if (!latest_.isValid() || latest_ == stored_)
             return;
-        QSettings().setValue(key_, latest_);
+        SettingsStore::shared().setValue(key_, latest_);
         stored_ = latest_;
     }
 
@@ -213,7 +215,7 @@ void remember(QWidget* window, const char* key) { new SizeKeeper(window, key); }
 
 QSize remembered(const char* key, QSize fallback)
 {
-    const QSize size = QSettings().value(QString::fromLatin1(key)).toSize();
+    const QSize size = SettingsStore::shared().value(QString::fromLatin1(key)).toSize();
     return size.isValid() && !size.isEmpty() ? size : fallback;
 }
 

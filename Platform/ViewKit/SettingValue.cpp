@@ -1,33 +1,25 @@
 #include "Platform/ViewKit/SettingValue.h"
 
-#include <QSettings>
+#include "Platform/Settings/SettingsStore.h"
 
 namespace Platform::ViewKit {
 
+using Platform::Settings::SettingsStore;
+
 QVariant SettingValue::read(const QString& key, const QVariant& fallback) {
-    return QSettings().value(key, fallback);
+    return SettingsStore::shared().value(key, fallback);
 }
 
-void SettingValue::write(const QString& key, const QVariant& value) {
-    {
-        QSettings settings;
-        if (settings.contains(key) && settings.value(key) == value) return;
-        settings.setValue(key, value);
-    }
-    emit notifier().changed(key);
-}
+void SettingValue::write(const QString& key, const QVariant& value) { SettingsStore::shared().setValue(key, value); }
 
-void SettingValue::remove(const QString& key) {
-    {
-        QSettings settings;
-        if (!settings.contains(key)) return;
-        settings.remove(key);
-    }
-    emit notifier().changed(key);
-}
+void SettingValue::remove(const QString& key) { SettingsStore::shared().remove(key); }
 
 SettingValue& SettingValue::notifier() {
-    static SettingValue* instance = new SettingValue;  // lives as long as the process
+    static SettingValue* instance = [] {
+        auto* made = new SettingValue;  // lives as long as the process
+        connect(&SettingsStore::shared(), &SettingsStore::changed, made, &SettingValue::changed);
+        return made;
+    }();
     return *instance;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Values kept in the user's settings (QSettings under the application's name). Writing through
-// `SettingValue::write` tells every listener in the process, so a view bound to a key follows a change
-// made anywhere else in the program.
+// Values kept in the user's settings, through the application's settings store (see
+// Platform/Settings/SettingsStore.h). A change made anywhere in the program tells every listener, so a
+// view bound to a key follows it.
 #include <QObject>
 #include <QString>
 #include <QVariant>

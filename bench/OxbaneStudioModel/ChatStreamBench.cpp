@@ -7,6 +7,7 @@
 #include "bench/BenchApplication.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatTranscript.h"
+#include "Platform/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -99,7 +100,7 @@ void WholeTurn(benchmark::State &state)
 {
     OxbaneBench::application();
     QTemporaryDir folder;
-    QSettings settings(folder.filePath("s.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("s.ini"), QSettings::IniFormat);
     VornChatStore store(std::make_shared<Streaming>(), &settings, {}, false);
     for (auto _ : state) {
         auto chat = store.startChat();

@@ -9,6 +9,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "OxbaneStudio/Views/ZorloView/VornyPanel.h"
+#include "Platform/Settings/SettingsStore.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -100,7 +101,7 @@ void ChatListFilterAgainstProxyModel(benchmark::State& state)
 {
     OxbaneBench::app();
     QTemporaryDir folder;
-    QSettings settings(folder.filePath("chats.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
     auto source = std::make_shared<MemoryVornAgentSource>();
     VornChatStore store(source, &settings, {}, false);
     const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));

@@ -12,6 +12,7 @@
 #include "OxbaneStudio/Views/ZorloView/VornChatView.h"
 
 #include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "Platform/Settings/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -74,7 +75,7 @@ void ChatStreamAgainstTextBrowser(benchmark::State& state)
     parts.parser = [parser] { return parser; };
     const VornChatParts previous = VornChatParts::install(parts);
     QTemporaryDir folder;
-    QSettings settings(folder.filePath("chats.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
     const QString text = answerText();
     constexpr int deltaCount = 50'000;
     const qsizetype deltaSize = (text.size() + deltaCount - 1) / deltaCount;

@@ -3,6 +3,7 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/AudioDevices.h"
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Engine/SupportFile.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcessEnvironment>
-#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -90,7 +90,11 @@ void AppModel::startUp(const Launch& launch)
     history.limit = historyLimit;
     SupportFile::removeLeftovers();
     memory = InputMemory::load(Latency::storeURL().parent_path() / "inputs.json");
-    QSettings settings;
+    Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
+    // The sweep must not take the settings' own write in flight for a leftover: there is none at the
+    // studio's start (the settings were only read), but a controller made again in the same process
+    // may find one.
+    settings.flush();
     const QFileInfo settingsFile(settings.fileName());
     AtomicFile::removeLeftovers(settingsFile.absolutePath().toStdString(), {settingsFile.fileName().toStdString()},
                                 AtomicFile::Temporaries::qt);

@@ -4,12 +4,12 @@
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/Latency.h"
 #include "RuruvavOzed/Song/SongFileError.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
 #include <QPointer>
-#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,7 +86,7 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
         throw SongFileError(SongFileError::Kind::folder,
                             folder.filename().string() + " already holds a song; open it instead.");
     SongDocument document = SongDocument::create(folder, name);
-    QSettings settings;
+    const Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
     if (settings.contains("defaultCountInBars"))
         document.song.countInBars = settings.value("defaultCountInBars").toLongLong();
     if (settings.contains("defaultClickLevel"))
@@ -360,7 +360,7 @@ void AppModel::writeRecents()
     QStringList list;
     for (const std::string& path : recents)
         list << QString::fromStdString(path);
-    QSettings().setValue("recentSongs", list);
+    Platform::Settings::SettingsStore::shared().setValue("recentSongs", list);
 }
 
 } // namespace OxbaneStudio

@@ -1,22 +1,22 @@
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
 
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/AudioEngine.h"
 #include "RuruvavOzed/Engine/Tuning.h"
-
-#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
 
 namespace OxbaneStudio {
 
+using Platform::Settings::SettingsStore;
 using RuruvavOzed::TunerMode;
 
 TunerModel::TunerModel(std::shared_ptr<StudioClock> clock, QObject* parent)
     : QObject(parent), clock_(std::move(clock)), mode_(TunerMode::guitar)
 {
-    QSettings settings;
+    const SettingsStore& settings = SettingsStore::shared();
     const QString mode = settings.value("tunerMode").toString();
     mode_ = mode == "chromatic" ? TunerMode::chromatic : mode == "bass" ? TunerMode::bass : TunerMode::guitar;
     const int reference = settings.value("tunerReference", 0).toInt();
@@ -28,7 +28,7 @@ TunerModel::TunerModel(std::shared_ptr<StudioClock> clock, QObject* parent)
 void TunerModel::setMode(TunerMode mode)
 {
     mode_ = mode;
-    QSettings().setValue("tunerMode", QString::fromStdString(mode.rawValue()));
+    SettingsStore::shared().setValue("tunerMode", QString::fromStdString(mode.rawValue()));
     detector_.reset();
     clear();
 }
@@ -36,14 +36,14 @@ void TunerModel::setMode(TunerMode mode)
 void TunerModel::setReference(int hertz)
 {
     reference_ = hertz;
-    QSettings().setValue("tunerReference", hertz);
+    SettingsStore::shared().setValue("tunerReference", hertz);
     emit changed();
 }
 
 void TunerModel::setInput(int channel)
 {
     input_ = channel;
-    QSettings().setValue("tunerInput", channel);
+    SettingsStore::shared().setValue("tunerInput", channel);
     emit changed();
 }
 

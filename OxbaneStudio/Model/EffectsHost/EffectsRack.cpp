@@ -1,6 +1,7 @@
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
 #include "OxbaneStudio/Model/EffectsHost/PluginWindow.h"
 
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/Units/EffectUnit.h"
 #include "Platform/Units/LiveGraph.h"
 #include "Platform/Units/UnitRegistry.h"
@@ -9,7 +10,6 @@
 #include "RuruvavOzed/Capture/CaptureFolder.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -50,7 +50,7 @@ EffectsRack::EffectsRack(Options options, QObject* parent)
         message_ = loadMessage_;
     }
 
-    QSettings defaults;
+    const Platform::Settings::SettingsStore& defaults = Platform::Settings::SettingsStore::shared();
     inputChannel_ = defaults.value(QStringLiteral("effectsInputChannel"), 0).toLongLong();
     bool isNumber = false;
     const double level = defaults.value(QStringLiteral("effectsMonitorLevel")).toDouble(&isNumber);

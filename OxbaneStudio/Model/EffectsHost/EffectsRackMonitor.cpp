@@ -5,10 +5,10 @@
 
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Audio/AudioSystem.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/Units/LiveGraph.h"
 #include "Platform/Units/UnitStatus.h"
 
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -122,14 +122,14 @@ void EffectsRack::setAudition(std::optional<int64_t> track, std::vector<float> s
 
 void EffectsRack::setInputChannel(int64_t channel) {
     inputChannel_ = channel;
-    QSettings().setValue(QStringLiteral("effectsInputChannel"), qint64(channel));
+    Platform::Settings::SettingsStore::shared().setValue(QStringLiteral("effectsInputChannel"), qint64(channel));
     publish();
     if (isMonitoring_) restart();
 }
 
 void EffectsRack::setVolume(double volume) {
     volume_ = volume;
-    QSettings().setValue(QStringLiteral("effectsMonitorLevel"), volume);
+    Platform::Settings::SettingsStore::shared().setValue(QStringLiteral("effectsMonitorLevel"), volume);
     if (graph_) graph_->setVolume(float(volume));
     if (demoGraph_) demoGraph_->setVolume(demoVolume());
     publish();

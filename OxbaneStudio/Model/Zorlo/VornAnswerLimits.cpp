@@ -1,6 +1,6 @@
 #include "OxbaneStudio/Model/Zorlo/VornAnswerLimits.h"
 
-#include <QSettings>
+#include "Platform/Settings/SettingsStore.h"
 
 namespace OxbaneStudio {
 
@@ -38,7 +38,7 @@ qsizetype fittingUnits(QStringView text, qsizetype bytes)
     return at;
 }
 
-qsizetype positiveSetting(const QSettings &settings, const QString &key, qsizetype fallback)
+qsizetype positiveSetting(const Platform::Settings::SettingsStore &settings, const QString &key, qsizetype fallback)
 {
     bool ok = false;
     const qlonglong value = settings.value(key).toLongLong(&ok);
@@ -55,7 +55,7 @@ qsizetype utf8Length(QStringView text)
     return length;
 }
 
-VornAnswerLimits VornAnswerLimits::read(const QSettings &settings)
+VornAnswerLimits VornAnswerLimits::read(const Platform::Settings::SettingsStore &settings)
 {
     return {positiveSetting(settings, textKey, defaultText), positiveSetting(settings, argumentsKey, defaultArguments)};
 }

@@ -6,7 +6,9 @@
 
 #include <map>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace OxbaneStudio {
 
@@ -23,7 +25,7 @@ struct VornAnswerLimits {
     qsizetype text = defaultText;
     qsizetype arguments = defaultArguments;
 
-    static VornAnswerLimits read(const QSettings &settings);
+    static VornAnswerLimits read(const Platform::Settings::SettingsStore &settings);
     // "1 MiB", "64 KiB", "1500 bytes".
     static QString sizeText(qsizetype bytes);
     bool operator==(const VornAnswerLimits &) const = default;

@@ -1,10 +1,11 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,11 +33,10 @@ VornChatStore::Environment VornChatStore::processEnvironment()
     return environment;
 }
 
-VornChatStore::VornChatStore(std::shared_ptr<VornAgentSource> source, QSettings *defaults, Environment environment,
+VornChatStore::VornChatStore(std::shared_ptr<VornAgentSource> source, Platform::Settings::SettingsStore *defaults, Environment environment,
                              std::optional<bool> archives, VornMonotonicClock clock)
     : source(std::move(source)),
-      ownedDefaults_(defaults ? nullptr : std::make_unique<QSettings>()),
-      defaults_(defaults ? defaults : ownedDefaults_.get()),
+      defaults_(defaults ? defaults : &Platform::Settings::SettingsStore::shared()),
       archives_(archives.value_or(!HarnessLaunch::isActive(environment))),
       archiveFile_(QFileInfo(defaults_->fileName()).absolutePath() + QStringLiteral("/vorn.chats.json")),
       clock_(std::move(clock))

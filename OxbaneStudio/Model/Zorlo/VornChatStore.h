@@ -21,7 +21,9 @@
 #include <optional>
 #include <vector>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace OxbaneStudio {
 
@@ -58,7 +60,7 @@ public:
 
     // `defaults` holds the model choice, and its folder the chat archive; without one the
     // application's settings are used. `archives` unset: on unless the environment is a test run's.
-    VornChatStore(std::shared_ptr<VornAgentSource> source, QSettings *defaults, Environment environment,
+    VornChatStore(std::shared_ptr<VornAgentSource> source, Platform::Settings::SettingsStore *defaults, Environment environment,
                   std::optional<bool> archives = std::nullopt, VornMonotonicClock clock = vornSteadyClock());
     ~VornChatStore() override;
 
@@ -103,7 +105,7 @@ public:
     std::optional<QString> connectionSignature;
     bool hasRoster = false;
     std::optional<QString> launchSend;
-    QSettings &defaults() const { return *defaults_; }
+    Platform::Settings::SettingsStore &defaults() const { return *defaults_; }
     bool archives() const { return archives_; }
     const VornChatArchiveFile &archiveFile() const { return archiveFile_; }
     const VornMonotonicClock &clock() const { return clock_; }
@@ -253,8 +255,7 @@ private:
     // Held by the reads of the current connection (catalogues, history): cancelled when the
     // connection is replaced or the store goes, which aborts their requests.
     VornAPIKit::CancellationToken connectionReads_;
-    std::unique_ptr<QSettings> ownedDefaults_;
-    QSettings *defaults_ = nullptr;
+    Platform::Settings::SettingsStore *defaults_ = nullptr;
     bool archives_ = false;
     VornChatArchiveFile archiveFile_;
     VornMonotonicClock clock_;

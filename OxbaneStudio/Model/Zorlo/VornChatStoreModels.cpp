@@ -1,7 +1,8 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QPointer>
-#include <QSettings>
 
 namespace OxbaneStudio {
 

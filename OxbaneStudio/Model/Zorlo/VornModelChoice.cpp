@@ -1,6 +1,6 @@
 #include "OxbaneStudio/Model/Zorlo/VornModelChoice.h"
 
-#include <QSettings>
+#include "Platform/Settings/SettingsStore.h"
 
 #include <limits>
 
@@ -47,7 +47,7 @@ QString VornModelChoice::rawValue() const
     return QStringLiteral("auto");
 }
 
-void VornModelChoice::persist(QSettings &defaults) const
+void VornModelChoice::persist(Platform::Settings::SettingsStore &defaults) const
 {
     defaults.setValue(settingsKey, rawValue());
 }

@@ -9,7 +9,9 @@
 #include <variant>
 #include <vector>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace OxbaneStudio {
 
@@ -66,7 +68,7 @@ struct VornModelChoice {
     // Never fails: text of any other shape gives auto.
     static VornModelChoice fromRawValue(const std::optional<QString> &text);
     QString rawValue() const;
-    void persist(QSettings &defaults) const;
+    void persist(Platform::Settings::SettingsStore &defaults) const;
 
     template<typename T>
     const T *as() const { return std::get_if<T>(&value); }

@@ -4,11 +4,11 @@
 #include "OxbaneStudio/Model/Zorlo/VornModelCatalog.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 
+#include "Platform/Settings/SettingsStore.h"
 #include "VornAPIKit/Config/VornEnvironment.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSettings>
 
 #include <thread>
 
@@ -22,7 +22,7 @@ QString hostOf(const QUrl &url) { return url.host().isEmpty() ? url.toString() :
 
 } // namespace
 
-ZorloConnection::ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent, KeyRead keyRead)
+ZorloConnection::ZorloConnection(Platform::Settings::SettingsStore &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent, KeyRead keyRead)
     : QObject(parent), defaults_(defaults), keychain_(std::move(keychain))
 {
     host_ = defaults_.value(hostKey).toString();
@@ -54,11 +54,11 @@ ZorloConnection::~ZorloConnection() = default;
 
 ZorloConnection &ZorloConnection::shared()
 {
-    static QSettings *settings = new QSettings;
+    Platform::Settings::SettingsStore &settings = Platform::Settings::SettingsStore::shared();
     // A run of the test harness keeps the key in memory: tests never reach the user's keyring.
     static ZorloConnection *connection = HarnessLaunch::isActive(VornChatStore::processEnvironment())
-                                             ? new ZorloConnection(*settings, std::make_shared<MemoryKeychain>())
-                                             : new ZorloConnection(*settings, std::make_shared<SecretServiceKeychain>(),
+                                             ? new ZorloConnection(settings, std::make_shared<MemoryKeychain>())
+                                             : new ZorloConnection(settings, std::make_shared<SecretServiceKeychain>(),
                                                                    nullptr, KeyRead::aside);
     return *connection;
 }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace OxbaneStudio {
 
@@ -31,7 +33,7 @@ public:
     enum class KeyRead { now, aside };
 
     // Loads the two addresses and the key; writes nothing back.
-    ZorloConnection(QSettings &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent = nullptr,
+    ZorloConnection(Platform::Settings::SettingsStore &defaults, std::shared_ptr<ZorloKeychain> keychain, QObject *parent = nullptr,
                     KeyRead keyRead = KeyRead::now);
     ~ZorloConnection() override;
 
@@ -72,7 +74,7 @@ signals:
 private:
     void bump();
 
-    QSettings &defaults_;
+    Platform::Settings::SettingsStore &defaults_;
     std::shared_ptr<ZorloKeychain> keychain_;
     QString host_;
     QString localModelServer_;

@@ -7,19 +7,20 @@
 #include "OxbaneStudio/Views/Exports/ExportTargets.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Export/SongSheet.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace OxbaneStudio {
 
 using namespace RuruvavOzed;
+using Platform::Settings::SettingsStore;
 
 namespace {
 
@@ -89,10 +90,10 @@ QCheckBox* ExportSheet::storedCheckbox(const QString& title, const char* key, co
 {
     auto* box = new QCheckBox(title, this);
     box->setObjectName(key);
-    box->setChecked(QSettings().value(key, false).toBool());
+    box->setChecked(SettingsStore::shared().value(key, false).toBool());
     box->setToolTip(tip);
     connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
-        QSettings().setValue(key, on);
+        SettingsStore::shared().setValue(key, on);
         if (!rebuilding_)
             QTimer::singleShot(0, this, [this] { rebuild(); });
     });
@@ -227,10 +228,11 @@ ExportOptions ExportSheet::options() const
 {
     ExportOptions options;
     options.stems = stems_;
-    if (QSettings().value(noVocalsKey, false).toBool())
+    const SettingsStore& settings = SettingsStore::shared();
+    if (settings.value(noVocalsKey, false).toBool())
         options.withoutVocals = leftOut_;
-    options.distroKid = QSettings().value(distroKidKey, false).toBool();
-    options.ridesIntoStems = QSettings().value(ridesIntoStemsKey, false).toBool();
+    options.distroKid = settings.value(distroKidKey, false).toBool();
+    options.ridesIntoStems = settings.value(ridesIntoStemsKey, false).toBool();
     return options;
 }
 

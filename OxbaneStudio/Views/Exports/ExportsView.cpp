@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Views/Theme/Rule.h"
 #include "OxbaneStudio/Views/Theme/Symbols.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Export/LoudnessCache.h"
 #include "RuruvavOzed/Export/LoudnessTarget.h"
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScrollArea>
-#include <QSettings>
 #include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -173,11 +173,11 @@ ExportsView::ExportsView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     });
 }
 
-QString ExportsView::targetID() const { return QSettings().value(targetKey, QString()).toString(); }
+QString ExportsView::targetID() const { return Platform::Settings::SettingsStore::shared().value(targetKey, QString()).toString(); }
 
 void ExportsView::setTargetID(const QString& id)
 {
-    QSettings().setValue(targetKey, id);
+    Platform::Settings::SettingsStore::shared().setValue(targetKey, id);
     picker_->setSelection(id);
     rebuildList(); // grades every measured row again, measuring nothing
 }

@@ -18,6 +18,8 @@
 #include "RuruvavOzed/Export/SongExporter.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -112,10 +114,10 @@ struct ExportsTest : ::testing::Test {
 
     void SetUp() override
     {
-        QSettings().remove(ExportSheet::distroKidKey);
-        QSettings().remove(ExportSheet::noVocalsKey);
-        QSettings().remove(ExportSheet::ridesIntoStemsKey);
-        QSettings().remove(ExportsView::targetKey);
+        Platform::Settings::SettingsStore::shared().remove(ExportSheet::distroKidKey);
+        Platform::Settings::SettingsStore::shared().remove(ExportSheet::noVocalsKey);
+        Platform::Settings::SettingsStore::shared().remove(ExportSheet::ridesIntoStemsKey);
+        Platform::Settings::SettingsStore::shared().remove(ExportsView::targetKey);
     }
     void open(SongDocument doc)
     {
@@ -239,7 +241,7 @@ TEST_F(ExportsTest, ScreenListsGradesAndMarksPackages)
     const auto* verdict = graded[1]->findChild<QLabel*>("LoudnessVerdict");
     ASSERT_TRUE(verdict);
     EXPECT_TRUE(verdict->text().startsWith("EBU R 128: ")) << verdict->text().toStdString();
-    EXPECT_EQ(QSettings().value(ExportsView::targetKey).toString(), "ebu-r128");
+    EXPECT_EQ(Platform::Settings::SettingsStore::shared().value(ExportsView::targetKey).toString(), "ebu-r128");
     grab(view, "exports-graded");
 
     // A click on another row leaves the mark; a click on the fresh row clears it.
@@ -299,7 +301,7 @@ TEST_F(ExportsTest, SongTargetWinsAndFailuresShowTheirText)
     Master master = model.doc->song.masterBus();
     master.target = "spotify";
     model.doc->song.setMaster(master);
-    QSettings().setValue(ExportsView::targetKey, "ebu-r128");
+    Platform::Settings::SettingsStore::shared().setValue(ExportsView::targetKey, "ebu-r128");
     fs::create_directories(model.doc->exportsURL() / "Empty - r1");
     ExportsView view(model);
     view.show();

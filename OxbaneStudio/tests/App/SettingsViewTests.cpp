@@ -20,6 +20,8 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "Platform/ViewKit/SettingValue.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -52,7 +54,7 @@ struct SettingsWindow : ::testing::Test {
     StudioTest::Studio studio;
     AppModel& model = *studio.model;
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/settings-XXXXXX")};
-    QSettings connectionSettings{folder.filePath("zorlo.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore connectionSettings{folder.filePath("zorlo.ini"), QSettings::IniFormat};
     std::shared_ptr<ZorloKeychain> keychain = std::make_shared<MemoryKeychain>();
     std::unique_ptr<ZorloConnection> connection;
     std::unique_ptr<SettingsView> view;
@@ -118,7 +120,7 @@ TEST_F(SettingsWindow, DefaultsAreStoredOnlyOnceChangedAndNewSongsTakeThem)
 
     // A song made before any change keeps its own defaults.
     const Song untouched = model.createSong(StudioTest::scratch("settings-a") / "A.talvek", "A").song;
-    EXPECT_FALSE(QSettings().contains(SettingsView::countInKey));
+    EXPECT_FALSE(Platform::Settings::SettingsStore::shared().contains(SettingsView::countInKey));
 
     window.appearanceChips()[2]->click();
     EXPECT_EQ(SettingValue::read(Appearance::settingsKey).toString(), "dark");
@@ -223,7 +225,7 @@ TEST(SettingsKeyring, SaveAndForgetReachTheKeyring)
     StudioTest::clearSettings();
     StudioTest::Studio studio;
     QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/settings-keyring-ini-XXXXXX"));
-    QSettings settings(folder.filePath("zorlo.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("zorlo.ini"), QSettings::IniFormat);
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     SettingsView window(*studio.model, connection);
     window.keyField()->setText(" sk-window-81 ");
@@ -263,7 +265,7 @@ TEST(SettingsNoKeyringChild, SavesAKeyWithoutAKeyring)
         GTEST_SKIP() << "runs only as the child of SettingsNoKeyring";
     StudioTest::Studio studio;
     QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/settings-nokeyring-ini-XXXXXX"));
-    QSettings settings(folder.filePath("zorlo.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("zorlo.ini"), QSettings::IniFormat);
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     SettingsView window(*studio.model, connection);
     window.keyField()->setText("sk-nowhere-82");

@@ -6,6 +6,8 @@
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
@@ -175,7 +177,7 @@ TEST_F(SongTest, NewSongsTakeTheUsersDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
         StudioTest::clearSettings();
-        QSettings settings;
+        Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
         if (c.countIn.isValid())
             settings.setValue("defaultCountInBars", c.countIn);
         if (c.clickLevel.isValid())
@@ -195,13 +197,13 @@ TEST_F(SongTest, OpeningAFolderWithoutSongLeavesTheRecentList)
 {
     const fs::path empty = StudioTest::scratch("notasong") / "Empty.talvek";
     fs::create_directories(empty);
-    QSettings().setValue("recentSongs", QStringList{QString::fromStdString(empty.string()), "/elsewhere",
+    Platform::Settings::SettingsStore::shared().setValue("recentSongs", QStringList{QString::fromStdString(empty.string()), "/elsewhere",
                                                     QString::fromStdString(empty.string())});
     StudioTest::Studio fresh;
     fresh.model->openSong(empty);
     EXPECT_EQ(fresh.model->message, "Empty.talvek is not a song folder (no readable song.json).");
     EXPECT_EQ(fresh.model->recents, std::vector<std::string>{"/elsewhere"});
-    EXPECT_EQ(QSettings().value("recentSongs").toStringList(), QStringList{"/elsewhere"});
+    EXPECT_EQ(Platform::Settings::SettingsStore::shared().value("recentSongs").toStringList(), QStringList{"/elsewhere"});
 }
 
 TEST_F(SongTest, RecentSongsKeepEightNewestFirst)

@@ -6,6 +6,8 @@
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTest>
@@ -45,7 +47,7 @@ TEST(StartUp, TemporaryFilesOfKilledWritesAreRemoved)
     StudioTest::clearSettings();
     const fs::path song = StudioTest::scratch("leftovers") / "Left.talvek";
     StudioTest::makeSong(song, "Left").save();
-    const fs::path settings = QSettings().fileName().toStdString();
+    const fs::path settings = Platform::Settings::SettingsStore::shared().fileName().toStdString();
     const fs::path support = StudioTest::supportFolder();
     fs::create_directories(support);
     fs::create_directories(settings.parent_path());

@@ -4,6 +4,7 @@
 #include "../support/UserInput.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -271,9 +271,9 @@ fs::path scratch(const std::string& name)
 
 void clearSettings()
 {
-    QSettings settings;
+    Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
     settings.clear();
-    settings.sync();
+    settings.flush();
 }
 
 Studio::Studio(QStringList arguments, std::map<QString, QString> environment)

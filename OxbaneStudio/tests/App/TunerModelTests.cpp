@@ -4,6 +4,8 @@
 
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ TEST(TunerModel, ReadsItsSettings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StudioTest::clearSettings();
-        QSettings settings;
+        Platform::Settings::SettingsStore& settings = Platform::Settings::SettingsStore::shared();
         if (c.mode.isValid())
             settings.setValue("tunerMode", c.mode);
         if (c.reference.isValid())
@@ -47,7 +49,7 @@ TEST(TunerModel, ReadsItsSettings)
     }
     TunerModel tuner(std::make_shared<ManualClock>());
     tuner.setReference(460);
-    EXPECT_EQ(QSettings().value("tunerReference").toInt(), 460) << "stored as set";
+    EXPECT_EQ(Platform::Settings::SettingsStore::shared().value("tunerReference").toInt(), 460) << "stored as set";
 }
 
 TEST(TunerModel, SmoothsWithTheMedianOfNearbyPitches)

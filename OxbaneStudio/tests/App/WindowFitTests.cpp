@@ -9,6 +9,8 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/App/StudioWindows.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMainWindow>
@@ -79,7 +81,7 @@ TEST_F(WindowFitTest, TheMainWindowOpensCutToTheScreenNeverBelowItsMinimum)
         SCOPED_TRACE(name);
         StudioTest::clearSettings();
         if (c.remembered)
-            QSettings().setValue(StudioWindows::mainSizeKey, *c.remembered);
+            Platform::Settings::SettingsStore::shared().setValue(StudioWindows::mainSizeKey, *c.remembered);
         QScreen* screen = StudioTest::screen(c.screen);
         ASSERT_NO_FATAL_FAILURE(startOn(screen));
         QMainWindow* main = app->mainWindow();
@@ -99,9 +101,11 @@ TEST_F(WindowFitTest, TheMainWindowOpensAtTheSizeItWasLeftAt)
     QScreen* desk = StudioTest::screen("desk");
     ASSERT_NO_FATAL_FAILURE(startOn(desk));
     // An edge dragged: many sizes, none written while the window stands (each write of the settings
-    // ends in a sync to the disk on the GUI thread), the last written when the window goes.
+    // ends in a sync to the disk), the last written when the window goes. The file is read once the
+    // settings' writer is done.
     const auto onDisk = [] {
-        QFile file(QSettings().fileName());
+        Platform::Settings::SettingsStore::shared().flush();
+        QFile file(Platform::Settings::SettingsStore::shared().fileName());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
     for (int width = 1000; width <= 1040; width += 4) {

@@ -19,6 +19,8 @@
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 
 #include <cmath>
@@ -60,7 +62,7 @@ struct ChatOnTheStudio : ::testing::Test {
     EffectsRack rack{EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr};
     std::shared_ptr<StudioSurface> surface = std::make_shared<StudioSurface>(&model, &rack, [](const fs::path &) { return true; });
     std::unique_ptr<StudioTest::VirtualRig> rig;
-    QSettings settings{QString::fromStdString((dir / "chats.ini").string()), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{QString::fromStdString((dir / "chats.ini").string()), QSettings::IniFormat};
     ScriptedServer server;
     std::shared_ptr<LiveVornAgentSource> source =
         std::make_shared<LiveVornAgentSource>(server.url(), QStringLiteral("key-1"), std::make_shared<VornAPIKit::URLSessionTransport>());

@@ -20,6 +20,8 @@
 #include "Platform/ViewKit/ScriptedPresenter.h"
 #include "VornDocKit/Blocks/Row/VornRow.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -221,7 +223,7 @@ TEST_F(Composer, RefusedAndThinking)
 
 TEST_F(Composer, ThinkSurvivesARestart)
 {
-    QSettings archive(QString::fromStdString((dir / "archive.ini").string()), QSettings::IniFormat);
+    Platform::Settings::SettingsStore archive(QString::fromStdString((dir / "archive.ini").string()), QSettings::IniFormat);
     QString id;
     {
         VornChatStore keeping(source, &archive, VornChatStore::Environment{}, true);

@@ -27,6 +27,8 @@
 #include "Platform/ViewKit/tests/PaintedTexts.h"
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -608,7 +610,7 @@ TEST_F(ChatScreen, TheModelMenuIsAsTallAsItsRows)
 // ----- the screen on the studio
 
 struct StudioScreen : ChatScreen {
-    QSettings connectionSettings{QString::fromStdString((dir / "connection.ini").string()), QSettings::IniFormat};
+    Platform::Settings::SettingsStore connectionSettings{QString::fromStdString((dir / "connection.ini").string()), QSettings::IniFormat};
     ZorloConnection connection{connectionSettings, std::make_shared<MemoryKeychain>()};
 };
 

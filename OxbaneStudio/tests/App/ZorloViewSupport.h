@@ -16,6 +16,8 @@
 #include "VornAPIKit/Core/URLSessionTransport.h"
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QWidget>
@@ -75,7 +77,7 @@ struct Screen {
     AppModel& model = *studio.model;
     fs::path dir = StudioTest::scratch("zorlo-views");
     EffectsRack rack{EffectsRack::Options{dir / "effects.json", dir / "Pedals", nullptr, false, {}}, nullptr};
-    QSettings settings{QString::fromStdString((dir / "chats.ini").string()), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{QString::fromStdString((dir / "chats.ini").string()), QSettings::IniFormat};
     OxbaneStudio::Test::ScriptedServer server;
     std::shared_ptr<LiveVornAgentSource> source =
         std::make_shared<LiveVornAgentSource>(server.url(), QStringLiteral("key-1"), std::make_shared<VornAPIKit::URLSessionTransport>());

@@ -59,6 +59,9 @@ public:
     const Turn& longestDrawing() const { return longestDrawing_; }
     // The longest by the wall clock, which counts the machine's load too.
     const Turn& longestWall() const { return longestWall_; }
+    // The longest by the time it held the loop, 3D frames or not: waits on other threads or the disk
+    // count, the machine's load does not.
+    const Turn& longestHeld() const { return longestHeld_; }
     int turns() const { return turns_; }
 
 private:
@@ -97,6 +100,8 @@ private:
             kept = turn;
         if (turn.wall > longestWall_.wall)
             longestWall_ = turn;
+        if (turn.held > longestHeld_.held)
+            longestHeld_ = turn;
     }
 
     int schedstat_;
@@ -104,7 +109,7 @@ private:
     QObject guard_;
     Sample start_;
     bool open_ = false, drew_ = false;
-    Turn longest_, longestDrawing_, longestWall_;
+    Turn longest_, longestDrawing_, longestWall_, longestHeld_;
     int turns_ = 0;
 };
 

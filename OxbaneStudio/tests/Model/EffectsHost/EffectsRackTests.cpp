@@ -9,6 +9,8 @@
 #include "RuruvavOzed/Boards/SpacePedal.h"
 #include "RuruvavOzed/Fitting/PedalProfile.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
@@ -35,7 +37,7 @@ namespace {
 // outlive a test when one process runs the tests again.
 fs::path scratch(const std::string& name) {
     fs::path dir = effectsScratch(name);
-    QSettings().clear();
+    Platform::Settings::SettingsStore::shared().clear();
     return dir;
 }
 

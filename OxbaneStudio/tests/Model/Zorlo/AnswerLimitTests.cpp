@@ -10,6 +10,8 @@
 
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -109,7 +111,7 @@ struct LimitFixture {
     Wire wire;
     ScriptedServer server;
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     std::shared_ptr<ExportTools> tools = std::make_shared<ExportTools>();
     std::unique_ptr<VornChatStore> store;
     std::shared_ptr<VornChat> chat;

@@ -2,6 +2,8 @@
 
 #include "ZorloTestSupport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -45,7 +47,7 @@ struct ApprovalTools : VornStudioToolPort {
 
 struct ApprovalFixture {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     VornChatStore store{std::make_shared<MemoryVornAgentSource>(), &settings, {}, false};
     std::shared_ptr<ApprovalTools> tools = std::make_shared<ApprovalTools>();
     ApprovalFixture() { store.studioTools = tools; }

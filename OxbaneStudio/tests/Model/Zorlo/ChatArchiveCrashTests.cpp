@@ -1,6 +1,8 @@
 // A process killed while it saves the chats leaves the old archive or the new one, never none.
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -18,7 +20,7 @@ namespace {
 constexpr const char *childSwitch = "OXB_CHAT_ARCHIVE_CHILD";
 constexpr int chatCount = 200;
 
-std::unique_ptr<VornChatStore> storeIn(const QString &folder, QSettings &settings)
+std::unique_ptr<VornChatStore> storeIn(const QString &folder, Platform::Settings::SettingsStore &settings)
 {
     Q_UNUSED(folder);
     return std::make_unique<VornChatStore>(std::make_shared<MemoryVornAgentSource>(), &settings, VornChatStore::Environment{}, true);
@@ -39,7 +41,7 @@ TEST(ChatArchiveCrash, AKilledSaveLeavesTheOldOrTheNewArchive)
 {
     QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/chat-archive-crash-XXXXXX"));
     {
-        QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+        Platform::Settings::SettingsStore settings(folder.filePath("settings.ini"), QSettings::IniFormat);
         auto store = storeIn(folder.path(), settings);
         const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-1);
         for (int i = 0; i < chatCount; ++i) {
@@ -68,7 +70,7 @@ TEST(ChatArchiveCrash, AKilledSaveLeavesTheOldOrTheNewArchive)
         child.kill();
         ASSERT_TRUE(child.waitForFinished(-1));
 
-        QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+        Platform::Settings::SettingsStore settings(folder.filePath("settings.ini"), QSettings::IniFormat);
         auto store = storeIn(folder.path(), settings);
         const QStringList restored = asks(*store);
         ASSERT_EQ(restored.size(), chatCount) << "round " << round;
@@ -83,7 +85,7 @@ TEST(ChatArchiveCrashChild, SavesUntilKilled)
     const QByteArray folder = qgetenv(childSwitch);
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of ChatArchiveCrash";
-    QSettings settings(QString::fromUtf8(folder) + "/settings.ini", QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(QString::fromUtf8(folder) + "/settings.ini", QSettings::IniFormat);
     auto store = storeIn(QString::fromUtf8(folder), settings);
     for (int generation = 1;; ++generation) {
         for (const auto &chat : store->chats()) {

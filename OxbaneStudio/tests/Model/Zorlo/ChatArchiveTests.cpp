@@ -2,6 +2,8 @@
 
 #include "RuruvavOzed/Song/AtomicFile.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -23,7 +25,7 @@ namespace {
 // A settings file in a fresh folder, and stores built over it with archiving on.
 struct Folder {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("settings.ini"), QSettings::IniFormat};
     QString archivePath() const { return dir.filePath("vorn.chats.json"); }
     std::unique_ptr<VornChatStore> store(std::optional<bool> archives = true, VornChatStore::Environment environment = {})
     {

@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -12,7 +14,7 @@ namespace {
 
 struct ComposerFixture {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     VornChatStore store{std::make_shared<MemoryVornAgentSource>(), &settings, {}, false};
     std::shared_ptr<VornChat> chat = store.current();
     QStringList texts() const

@@ -7,6 +7,8 @@
 
 #include "VornAPIKit/Core/VornError.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
@@ -62,7 +64,7 @@ struct GatedSource : MemoryVornAgentSource {
 
 struct ConnectionFixture {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     ZorloConnection connection{settings, std::make_shared<MemoryKeychain>()};
     std::unique_ptr<VornChatStore> store;
     explicit ConnectionFixture(VornChatStore::Environment environment = {})

@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
@@ -31,7 +33,7 @@ struct Replies : MemoryVornAgentSource {
 
 struct ReworkFixture {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     std::shared_ptr<Replies> source = std::make_shared<Replies>();
     VornChatStore store{source, &settings, {}, true};
     std::shared_ptr<VornChat> chat = store.current();

@@ -2,6 +2,8 @@
 
 #include "ZorloTestSupport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -30,7 +32,7 @@ struct RecordingSource : MemoryVornAgentSource {
 
 struct StoreFixture {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("settings.ini"), QSettings::IniFormat};
     std::shared_ptr<RecordingSource> source = std::make_shared<RecordingSource>();
     std::unique_ptr<VornChatStore> store;
     explicit StoreFixture(VornChatStore::Environment environment = {}, std::optional<bool> archives = false)
@@ -168,7 +170,7 @@ TEST(ChatStore, EnvironmentChoosesTheModelAndTheLaunchAsk)
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
-        QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+        Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
         settings.setValue(VornModelChoice::settingsKey, "cloud:stored");
         VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, c.environment, false);
         EXPECT_EQ(store.choice(), c.choice);

@@ -4,6 +4,8 @@
 
 #include "ZorloTestSupport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
@@ -76,7 +78,7 @@ struct ScriptedTools : VornStudioToolPort {
 
 struct TurnFixture {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     std::shared_ptr<ScriptedSource> source = std::make_shared<ScriptedSource>();
     std::shared_ptr<ScriptedTools> tools = std::make_shared<ScriptedTools>();
     VornChatStore store{source, &settings, {}, true};
@@ -152,7 +154,7 @@ TEST(ChatTurns, AnAnswerStreamsIntoOneRowAndTheChatIsSaved)
 TEST(ChatTurns, TheOfflineAnswerQuotesThePersonsWordsNotTheStudiosInstruction)
 {
     QTemporaryDir dir;
-    QSettings settings{dir.filePath("s.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{dir.filePath("s.ini"), QSettings::IniFormat};
     auto lab = std::make_shared<MemoryVornAgentSource>();
     lab->cadence = 0;
     VornChatStore store{lab, &settings, {}, true};
@@ -457,7 +459,7 @@ TEST(ChatTurns, NothingThatAsksRunsUnaskedOnEitherPath)
 TEST(ChatTurns, AStoreDestroyedUnderAWaitingCardRunsNothingAfterwards)
 {
     QTemporaryDir dir;
-    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
     const auto source = std::make_shared<ScriptedSource>();
     source->cadence = 0;
     source->streams.push_back({frame(F::ClientExec{"c1", "record", "{}"}), frame(F::AwaitToolResults{"cont", {"c1"}})});

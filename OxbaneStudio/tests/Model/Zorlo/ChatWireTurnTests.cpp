@@ -8,6 +8,8 @@
 #include "VornAPIKit/Core/JSONDecoder.h"
 #include "VornAPIKit/Core/URLSessionTransport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
@@ -64,7 +66,7 @@ TEST(ChatWireTurn, ClientCallsAreAnsweredInCallOrderOverTheWire)
                                   "text/event-stream", true};
         };
         QTemporaryDir dir;
-        QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+        Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
         auto source = std::make_shared<LiveVornAgentSource>(server.url(), QString("key-1"), std::make_shared<VornAPIKit::URLSessionTransport>());
         VornChatStore store(source, &settings, {}, true);
         auto tools = std::make_shared<Tools>();
@@ -112,7 +114,7 @@ TEST(ChatWireTurn, DestroyingTheStoreMidAnswerClosesTheStream)
     ScriptedServer server;
     server.script = [](const ScriptedRequest &) { return ScriptedAnswer{200, {}, "text/event-stream", false, -1, true}; };
     QTemporaryDir dir;
-    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
     auto source = std::make_shared<LiveVornAgentSource>(server.url(), QString("key-1"), std::make_shared<VornAPIKit::URLSessionTransport>());
     auto store = std::make_unique<VornChatStore>(source, &settings, VornChatStore::Environment{}, true);
     const auto chat = store->current();

@@ -6,6 +6,8 @@
 
 #include "VornAPIKit/Config/VornEnvironment.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,7 +64,7 @@ private:
 class Connection : public ::testing::Test {
 protected:
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/connection-XXXXXX")};
-    QSettings settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     std::shared_ptr<MemoryKeychain> keychain = std::make_shared<MemoryKeychain>();
 };
 

@@ -6,6 +6,8 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloConnection.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QSettings>
@@ -51,7 +53,7 @@ protected:
 
     static inline KeyringSession *keyring = nullptr;
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/zorlo-settings-XXXXXX")};
-    QSettings settings{folder.filePath("settings.ini"), QSettings::IniFormat};
+    Platform::Settings::SettingsStore settings{folder.filePath("settings.ini"), QSettings::IniFormat};
 };
 
 TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
@@ -65,7 +67,7 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
         EXPECT_EQ(itemCount(), 1);
         first.setHost("https://vorn.example");
     }
-    settings.sync();
+    settings.flush();
     ZorloConnection next(settings, std::make_shared<SecretServiceKeychain>());
     EXPECT_EQ(next.token(), QString("sk-second-72"));
     EXPECT_EQ(next.summary(), "Signed in to vorn.example");
@@ -116,14 +118,14 @@ TEST(ZorloNoKeyringChild, SetsAKeyWithoutAKeyring)
     const QByteArray home = qgetenv(keyringChildSwitch);
     if (home.isEmpty())
         GTEST_SKIP() << "runs only as the child of ZorloNoKeyring";
-    QSettings settings(QString::fromUtf8(home) + "/settings.ini", QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(QString::fromUtf8(home) + "/settings.ini", QSettings::IniFormat);
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
     EXPECT_FALSE(connection.setToken("sk-nowhere-3"));
     EXPECT_EQ(connection.token(), std::nullopt);
     EXPECT_EQ(connection.platformToken(), std::nullopt);
     EXPECT_TRUE(connection.summary().startsWith("The keyring refused the key: ")) << connection.summary().toStdString();
     connection.setHost("https://vorn.example");
-    settings.sync();
+    settings.flush();
 }
 
 } // namespace

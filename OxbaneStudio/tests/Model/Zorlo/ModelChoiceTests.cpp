@@ -1,5 +1,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornModelChoice.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -40,7 +42,7 @@ TEST(ModelChoice, TextFormParsesOrFallsBackToAuto)
 TEST(ModelChoice, RoundTripsThroughSettings)
 {
     QTemporaryDir folder;
-    QSettings settings(folder.filePath("s.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("s.ini"), QSettings::IniFormat);
     for (const Choice &choice : {Choice{Choice::Device{"box", "a|b"}}, Choice{Choice::Cloud{"fast"}}, Choice{}}) {
         choice.persist(settings);
         EXPECT_EQ(Choice::fromRawValue(settings.value(Choice::settingsKey).toString()), choice);

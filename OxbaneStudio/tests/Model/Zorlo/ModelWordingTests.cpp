@@ -4,6 +4,8 @@
 
 #include "ZorloTestSupport.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -135,7 +137,7 @@ TEST(ModelWording, WireAndMenu)
 TEST(ModelWording, SelectStoresClearsModelFaultsAndReadsTheDeviceModels)
 {
     QTemporaryDir dir;
-    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
     auto source = std::make_shared<MemoryVornAgentSource>();
     source->deviceModels["d1"] = {{"org/tiny-7b", "Tiny", std::nullopt}};
     VornChatStore store(source, &settings, {}, false);

@@ -1,0 +1,117 @@
+// The settings are written off the GUI thread: a song opened from the recent list and the Tuner's
+// first visit (which stores the input it picks) never have the window wait for the settings file,
+// even while its writes crawl as on a busy disk.
+
+#include "StudioTestSupport.h"
+#include "../support/UserInput.h"
+
+#include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Platform::Settings::SettingsStore;
+
+namespace {
+
+// While armed, every sync to the disk of a file in `folder` takes 300 ms more, as on a busy disk,
+// and those asked for on the GUI thread (the process's main thread) are counted.
+struct DiskSyncWatch {
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<int> onGUIThread{0}, all{0};
+    static inline char folder[4096] = {};
+    static constexpr auto slowness = std::chrono::milliseconds(300);
+
+    static bool watches(int fd)
+    {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = ::readlink(link, target, sizeof target - 1);
+        return length > 0 && std::strncmp(target, folder, std::strlen(folder)) == 0;
+    }
+    static int sync(int fd, const char* name)
+    {
+        using Sync = int (*)(int);
+        const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
+        if (armed && watches(fd)) {
+            ++all;
+            if (::syscall(SYS_gettid) == ::getpid())
+                ++onGUIThread;
+            std::this_thread::sleep_for(slowness);
+        }
+        return real(fd);
+    }
+};
+
+} // namespace
+
+// Qt's own files sync through these (QSaveFile's commit): the test program's definitions come first.
+extern "C" int fdatasync(int fd) { return DiskSyncWatch::sync(fd, "fdatasync"); }
+extern "C" int fsync(int fd) { return DiskSyncWatch::sync(fd, "fsync"); }
+
+TEST(SettingsOffTheWindow, OpeningASongAndTheTunersFirstVisitNeverWaitForTheSettingsFile)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("settings-off-the-window");
+    const QString songPath = QString::fromStdString(song.string());
+    SettingsStore& settings = SettingsStore::shared();
+    const QString gone = QStringLiteral("/elsewhere/Gone.talvek");
+    settings.setValue(QStringLiteral("recentSongs"), QStringList{gone, songPath});
+    ASSERT_TRUE(settings.flush());
+    const QString folder = QFileInfo(QFileInfo(settings.fileName()).absolutePath()).canonicalFilePath() + u'/';
+    ASSERT_LT(size_t(folder.toUtf8().size()), sizeof DiskSyncWatch::folder);
+    std::strcpy(DiskSyncWatch::folder, folder.toUtf8().constData());
+
+    auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+    app->start();
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    QWidget* recent = StudioTest::shownChild(app->mainWindow(), QStringLiteral("recent:") + songPath);
+    ASSERT_NE(recent, nullptr);
+
+    DiskSyncWatch::armed = true;
+    user::click(recent);
+    ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+    // Past the launch's release of the keyboard and the recent list's write, at its slow pace.
+    StudioTest::outlast(600);
+    {
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        QWidget* tuner = StudioTest::shownChild(app->mainWindow(), QStringLiteral("section-tuner"));
+        ASSERT_NE(tuner, nullptr);
+        user::click(tuner);
+        ASSERT_TRUE(StudioTest::until([&] { return app->model().tuner->input() >= 0; }));
+        // The writer gathers, then syncs at the slow pace: the window goes on meanwhile.
+        StudioTest::outlast(800);
+        ASSERT_TRUE(turns.works());
+        EXPECT_LT(turns.longestHeld().held, 250.0) << "a turn held the window while the settings synced";
+    }
+    DiskSyncWatch::armed = false;
+    EXPECT_EQ(DiskSyncWatch::onGUIThread.load(), 0) << "syncs of the settings file on the GUI thread";
+    EXPECT_GE(DiskSyncWatch::all.load(), 2) << "the recent list and the tuner's input were written meanwhile";
+
+    ASSERT_TRUE(settings.flush());
+    const QSettings file(settings.fileName(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("recentSongs")).toStringList(), (QStringList{songPath, gone}));
+    EXPECT_EQ(file.value(QStringLiteral("tunerInput")).toInt(), app->model().tuner->input());
+    StudioTest::closeStudio(app);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The user's settings, held in memory: a value set is readable at once and its `changed` notice
+// comes at once, on the thread that set it. One writer thread of the store's own applies the changes
+// to the settings file (Qt's format, Qt's place and keys) and syncs it to the disk, a few changes at a
+// time: QSettings writes through QSaveFile, whose commit waits for the disk, a good part of a second
+// on a busy one, and every QSettings object of one file holds the file's one lock while it syncs, so
+// nothing that must answer at once may read or write through QSettings while the writer works.
+//
+// Reads and writes may come from any thread (the values sit behind a lock held only for the copy);
+// `changed` is emitted on the thread that made the change. The file is read once, when the store is
+// made: the application's store, `shared()`, is made before the first window shows.
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace Platform::Settings {
+
+class SettingsStore : public QObject {
+    Q_OBJECT
+public:
+    // The file's changes that reached the store before, and are not yet in the file.
+    struct Changes {
+        bool cleared = false;                               // every key went before `values`
+        std::map<QString, std::optional<QVariant>> values;  // nullopt: the key was removed
+        bool empty() const { return !cleared && values.empty(); }
+        void add(Changes later);
+    };
+
+    // Reads `fileName` now. A file that is not a regular one, or that Qt cannot read, is moved aside
+    // (`<name>.bad-<time>`) so that no write replaces it, and `problem()` says so.
+    SettingsStore(const QString& fileName, QSettings::Format format, QObject* parent = nullptr);
+    // Writes what is pending, then lets the writer go.
+    ~SettingsStore() override;
+
+    // The application's settings (QSettings' default file for the application's name), made on first
+    // use; what is pending is written when the application object goes. Call it first on the GUI
+    // thread once the application's names are set.
+    static SettingsStore& shared();
+
+    QString fileName() const { return fileName_; }
+    QVariant value(const QString& key, const QVariant& fallback = {}) const;
+    bool contains(const QString& key) const;
+    // Sets, removes, clears: nothing happens (and nothing is announced) when nothing changes.
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    void clear();
+
+    // Waits until every change made before the call is in the file and synced, or failed to be; true
+    // when the file holds them all. The quit's last step, and tests that read the file.
+    bool flush();
+    // What went wrong with the file, in words for the user, or empty; a later write that succeeds
+    // clears it. What failed to be written stays pending and goes with the next write.
+    QString problem() const;
+
+    // How long the writer lets changes gather after the first before it writes them all at once.
+    static constexpr std::chrono::milliseconds gathering{100};
+    // Run on the writer thread before each write of the file (tests slow or watch the writer with it).
+    void setBeforeWrite(std::function<void()> hook);
+
+signals:
+    // A key's value changed in memory, on the thread that changed it.
+    void changed(const QString& key);
+    // `problem()` changed; emitted on the store's own thread.
+    void problemChanged();
+
+private:
+    void queue(Changes changes);
+    void writerLoop();
+    bool write(const Changes& changes, QString* problem) const;
+
+    const QString fileName_;
+    const QSettings::Format format_;
+
+    mutable std::mutex valuesMutex_;
+    std::map<QString, QVariant> values_;
+
+    // The writer's side, behind `mutex_`: changes not yet taken, their count, the count written (or
+    // tried), how far a flush waits for, whether the last write left something unsaved, and what went
+    // wrong reading the file at the start and writing it last.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, written_;
+    Changes queued_;
+    quint64 queuedCount_ = 0, writtenCount_ = 0, flushTo_ = 0;
+    bool unsaved_ = false, stopping_ = false;
+    QString readProblem_, writeProblem_;
+    std::function<void()> beforeWrite_;
+    std::thread writer_;
+};
+
+}  // namespace Platform::Settings
