@@ -163,8 +163,17 @@ void SettingsStore::writerLoop() {
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || queuedCount_ > writtenCount_; });
         if (queuedCount_ == writtenCount_) return;  // stopping with nothing left
-        // A slider dragged sends a change each step: they gather into one write, unless someone waits.
-        wake_.wait_for(lock, gathering, [&] { return stopping_ || flushTo_ > writtenCount_; });
+        // A slider dragged sends a change each step: they gather into one write when it rests, or one
+        // a second while it moves, unless someone waits for them.
+        const auto first = std::chrono::steady_clock::now();
+        for (;;) {
+            const quint64 seen = queuedCount_;
+            const auto until = std::min(std::chrono::steady_clock::now() + gathering, first + longestGathering);
+            const bool woken = wake_.wait_until(
+                lock, until, [&] { return stopping_ || flushTo_ > writtenCount_ || queuedCount_ != seen; });
+            if (!woken || stopping_ || flushTo_ > writtenCount_ || std::chrono::steady_clock::now() >= first + longestGathering)
+                break;
+        }
         const quint64 taken = queuedCount_;
         unsaved.add(std::exchange(queued_, Changes{}));
         const std::function<void()> hook = beforeWrite_;

@@ -61,8 +61,10 @@ public:
     // clears it. What failed to be written stays pending and goes with the next write.
     QString problem() const;
 
-    // How long the writer lets changes gather after the first before it writes them all at once.
+    // The writer lets changes gather until none came for `gathering`, or for `longestGathering` while
+    // they keep coming (a slider held and moved), then writes them all at once.
     static constexpr std::chrono::milliseconds gathering{100};
+    static constexpr std::chrono::milliseconds longestGathering{1000};
     // Run on the writer thread before each write of the file (tests slow or watch the writer with it).
     void setBeforeWrite(std::function<void()> hook);
 

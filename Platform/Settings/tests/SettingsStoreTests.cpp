@@ -109,6 +109,31 @@ TEST_F(HeldWriter, ChangesMadeWhileTheWriterIsBusyGoTogetherInOneWrite) {
                      1.0);
 }
 
+// A slider held and moved: its steps go in one write once it rests, or one a second while it moves.
+// A step that came after a pause of the test's own (a loaded machine) may start a write of its own.
+TEST(SettingsStore, ASlidersStepsGoInOneWriteWhenItRests) {
+    app();
+    QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+    WriterGate gate;
+    SettingsStore store(fileIn(dir), QSettings::IniFormat);
+    store.setBeforeWrite(gate.hook());
+    int pauses = 0;
+    auto last = std::chrono::steady_clock::now();
+    const auto started = last;
+    for (int step = 1; step <= 30; ++step) {
+        store.setValue(QStringLiteral("clickLevel"), step / 30.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last >= SettingsStore::gathering) ++pauses;
+        last = now;
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(last - started).count();
+    std::this_thread::sleep_for(3 * SettingsStore::gathering);
+    ASSERT_TRUE(store.flush());
+    EXPECT_LE(gate.writes.load(), 1 + pauses + int(seconds)) << pauses << " pauses";
+    EXPECT_DOUBLE_EQ(QSettings(fileIn(dir), QSettings::IniFormat).value(QStringLiteral("clickLevel")).toDouble(), 1.0);
+}
+
 // What the studio stores reads back the same from the file, in a new store as through QSettings.
 TEST(SettingsStore, TheFileIsQtsOwnWithTheSameKeys) {
     app();
