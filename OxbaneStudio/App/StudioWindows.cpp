@@ -6,7 +6,6 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/App/WindowFit.h"
 
-#include "OxbaneStudio/Views/PedalScreens/BoardSceneView.h"
 #include "OxbaneStudio/Views/Settings/SettingsView.h"
 #include "OxbaneStudio/Views/Shell/AboutView.h"
 #include "OxbaneStudio/Views/Shell/ContentView.h"
@@ -86,7 +85,6 @@ QMainWindow* makeMain(OxbaneStudioApp& app)
     QObject::connect(content, &ContentView::settingsRequested, window, [&app] { app.openSettings(); });
     QObject::connect(content, &ContentView::createPedalRequested, window, [&app] { app.openCreatePedal(); });
     window->setCentralWidget(content);
-    BoardSceneView::prepareWindow(*window);
     themed(window);
     TextFocus::keepHome(window);
     WindowFit::open(window, WindowFit::remembered(mainSizeKey, QSize(defaultWidth, defaultHeight)));

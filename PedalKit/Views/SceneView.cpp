@@ -4,6 +4,7 @@
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/QuickPicture.h"
 #include "PedalKit/Views/RoomLight.h"
+#include "PedalKit/Views/ScenePicker.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -42,21 +43,13 @@ public:
         const GeometrySource* uvs = geometry.source(Semantic::texcoord);
         if (!positions) return;
         const int count = positions->vectorCount;
-        const auto read = [](const GeometrySource* source, int v, int c) -> float {
-            if (!source || v >= source->vectorCount || c >= source->componentsPerVector || !source->floatComponents ||
-                source->bytesPerComponent != 4)
-                return 0;
-            const qsizetype at = source->dataOffset + qsizetype(v) * source->dataStride + 4 * c;
-            if (at + 4 > source->data.size()) return 0;
-            return qFromLittleEndian<float>(source->data.constData() + at);
-        };
         QByteArray vertices(qsizetype(count) * 8 * 4, Qt::Uninitialized);
         auto* out = reinterpret_cast<float*>(vertices.data());
         QVector3D low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
         for (int v = 0; v < count; ++v) {
-            for (int c = 0; c < 3; ++c) out[8 * v + c] = read(positions, v, c);
-            for (int c = 0; c < 3; ++c) out[8 * v + 3 + c] = normals ? read(normals, v, c) : (c == 1 ? 1.0f : 0.0f);
-            for (int c = 0; c < 2; ++c) out[8 * v + 6 + c] = read(uvs, v, c);
+            for (int c = 0; c < 3; ++c) out[8 * v + c] = vertexComponent(positions, v, c);
+            for (int c = 0; c < 3; ++c) out[8 * v + 3 + c] = normals ? vertexComponent(normals, v, c) : (c == 1 ? 1.0f : 0.0f);
+            for (int c = 0; c < 2; ++c) out[8 * v + 6 + c] = vertexComponent(uvs, v, c);
             const QVector3D p(out[8 * v], out[8 * v + 1], out[8 * v + 2]);
             low = QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
             high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
@@ -64,16 +57,10 @@ public:
         QByteArray indices;
         for (const GeometryElement& element : geometry.elements) {
             if (element.type != PedalKit::PrimitiveType::triangles) continue;
-            const int width = element.bytesPerIndex == 1 ? 1 : element.bytesPerIndex == 2 ? 2 : 4;
-            const int corners = std::min<int>(int(element.data.size() / width), 3 * element.primitiveCount);
+            const std::vector<quint32> corners = triangleCorners(element, count);
             const int offset = int(indices.size() / 4);
-            for (int i = 0; i < corners; ++i) {
-                const auto* at = reinterpret_cast<const uchar*>(element.data.constData()) + i * width;
-                quint32 index = width == 1 ? *at : width == 2 ? qFromLittleEndian<quint16>(at) : qFromLittleEndian<quint32>(at);
-                if (index >= quint32(count)) index = 0; // never read past the vertices
-                indices.append(reinterpret_cast<const char*>(&index), 4);
-            }
-            addSubset(offset, corners, low, high);
+            indices.append(reinterpret_cast<const char*>(corners.data()), qsizetype(corners.size() * 4));
+            addSubset(offset, int(corners.size()), low, high);
         }
         setVertexData(vertices);
         setIndexData(indices);
@@ -497,7 +484,7 @@ struct LiveScene::Parts {
     NodeRef root;
     std::unique_ptr<Builder> builder;
     std::unique_ptr<QQuickItem> view;
-    std::unique_ptr<QObject> picker;
+    std::unique_ptr<ScenePicker> picker;
     bool needsLight = false;
     bool preparing = false; // the pictures thread is drawing a scene like this one
     QQuickItem* cover = nullptr; // the view's child while it is revealed
@@ -567,12 +554,13 @@ LiveScene::LiveScene(QQmlEngine& engine, const Scene& scene, const NodeRef& came
         else parts_->cover->setParent(parts_->view.get()), parts_->cover->setParentItem(parts_->view.get());
         parts_->view->setVisible(false);
     }
-    // View3D's pick answers a gadget whose type has no public header; a script function hands back
-    // the model it hit as a plain object.
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nQtObject { function hit(view, x, y) { return view.pick(x, y).objectHit } }\n", QUrl());
-    parts_->picker.reset(component.create());
-    if (!parts_->picker) qWarning("PedalKitViews: picking: %s", qPrintable(component.errorString()));
+    // The view's models, picked in the scene model itself: the view draws on another thread.
+    if (parts_->builder) {
+        std::vector<const Node*> models;
+        for (const Builder::Hidden& model : parts_->builder->hidden)
+            if (const Node* node = parts_->builder->nodeOf(model.model)) models.push_back(node);
+        parts_->picker = std::make_unique<ScenePicker>(camera, std::move(models));
+    }
 }
 
 LiveScene::~LiveScene() {
@@ -618,11 +606,7 @@ void LiveScene::setBackground(const QColor& colour) {
 const Node* LiveScene::pick(QPointF at) const {
     // Nothing is under the pointer before the whole scene is shown.
     if (!parts_->revealed || !parts_->picker) return nullptr;
-    QVariant hit;
-    QMetaObject::invokeMethod(parts_->picker.get(), "hit", Q_RETURN_ARG(QVariant, hit),
-                              Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject*>(parts_->view.get()))),
-                              Q_ARG(QVariant, at.x()), Q_ARG(QVariant, at.y()));
-    return parts_->builder->nodeOf(hit.value<QObject*>());
+    return parts_->picker->pick(parts_->view->size(), at);
 }
 
 std::unique_ptr<QQuickItem> sceneView(QQmlEngine& engine, const Scene& scene, const NodeRef& camera) {

@@ -29,19 +29,7 @@ QQmlEngine& BoardSceneView::engine() {
     return *shared;
 }
 
-void BoardSceneView::prepareWindow(QWidget& window) {
-    if (window.testAttribute(Qt::WA_WState_Created) || !PedalKitViews::canDrawLive()) return;
-    // A quick widget marks its window as one that composites textures the moment it is made; kept
-    // hidden and empty, it draws nothing and costs no frames.
-    auto* surface = new QQuickWidget(&window);
-    surface->setObjectName(QStringLiteral("TextureSurface"));
-    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    surface->setFocusPolicy(Qt::NoFocus);
-    surface->setGeometry(0, 0, 0, 0);
-    surface->hide();
-}
-
-void BoardSceneView::place(QQuickWidget& host, PedalKitViews::LiveScene& live, QSizeF size) {
+void BoardSceneView::place(PedalKitViews::ThreadedQuickView& host, PedalKitViews::LiveScene& live, QSizeF size) {
     live.place(host.quickWindow()->contentItem(), size);
 }
 
@@ -52,19 +40,14 @@ PedalBoardScene& BoardSceneView::stage(RoomTheme theme) {
     return *made;
 }
 
-BoardSceneView::BoardSceneView(QWidget* parent) : QQuickWidget(&engine(), parent), stage_(&stage(RoomTheme::dark)) {
+BoardSceneView::BoardSceneView(QWidget* parent) : ThreadedQuickView(parent), stage_(&stage(RoomTheme::dark)) {
     setObjectName(QStringLiteral("BoardScene"));
     installBoardAccessibility();
-    setResizeMode(QQuickWidget::SizeViewToRootObject);
-    setMouseTracking(true);
     setAcceptDrops(true);
-    QSurfaceFormat format = this->format();
-    format.setSamples(4);
-    setFormat(format);
     followGround();
 }
 
-BoardSceneView::~BoardSceneView() = default;
+BoardSceneView::~BoardSceneView() { retire(std::move(live_)); }
 
 void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, RoomTheme theme) {
     columns_ = std::move(columns);
@@ -106,6 +89,7 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
 
     if (!live_ || builtFor_ != stage_ || builtSlots_ != stage_->slotList()) {
         if (live_ && live_->item()) live_->item()->setParentItem(nullptr);
+        retire(std::move(live_));
         live_ = std::make_unique<PedalKitViews::LiveScene>(engine(), stage_->scene, stage_->camera());
         builtFor_ = stage_;
         builtSlots_ = stage_->slotList();
@@ -130,22 +114,13 @@ void BoardSceneView::show(std::vector<BoardColumn> columns, double floorCm, Room
 double BoardSceneView::boardLeft() const { return -stage_->viewLeft() * BoardColumns::pointsPerCm; }
 
 void BoardSceneView::showEvent(QShowEvent* event) {
-    QQuickWidget::showEvent(event);
-    // The quick window's colour does not keep what it was given before the widget first showed.
+    ThreadedQuickView::showEvent(event);
+    // The appearance may have changed while the board stood hidden.
     followGround();
-    firstFrame(*this);
-}
-
-void BoardSceneView::firstFrame(QQuickWidget& host) {
-    // Until its first drawing a quick widget's place in the window is blank (white); its first
-    // drawing waits for the event loop, and one of the lit scene takes seconds on a software
-    // rasteriser. A drawing made now, before the window is next shown, fills the place with the
-    // ground (the scene stays hidden until it is lit) from the first frame the window shows.
-    if (host.quickWindow() && !host.size().isEmpty()) host.grabFramebuffer();
 }
 
 void BoardSceneView::resizeEvent(QResizeEvent* event) {
-    QQuickWidget::resizeEvent(event);
+    ThreadedQuickView::resizeEvent(event);
     if (live_ && live_->item()) live_->item()->setSize(QSizeF(size()));
 }
 
@@ -192,13 +167,13 @@ void BoardSceneView::openPage(const BoardColumn& column) {
 
 void BoardSceneView::mousePressEvent(QMouseEvent* event) {
     const auto hit = event->button() == Qt::LeftButton ? part(event->position()) : std::nullopt;
-    if (!hit) return QQuickWidget::mousePressEvent(event);
+    if (!hit) return ThreadedQuickView::mousePressEvent(event);
     press(*hit, event->position().y());
 }
 
 void BoardSceneView::mouseDoubleClickEvent(QMouseEvent* event) {
     const auto hit = event->button() == Qt::LeftButton ? part(event->position()) : std::nullopt;
-    if (!hit) return QQuickWidget::mouseDoubleClickEvent(event);
+    if (!hit) return ThreadedQuickView::mouseDoubleClickEvent(event);
     // A knob or the footswitch takes the second click as a click of its own.
     if (knobOf(*hit) || hit->part == QStringLiteral("foot")) return press(*hit, event->position().y());
     openPage(columns_[size_t(hit->column)]);
@@ -226,7 +201,7 @@ void BoardSceneView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BoardSceneView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!turning_) return QQuickWidget::mouseReleaseEvent(event);
+    if (!turning_) return ThreadedQuickView::mouseReleaseEvent(event);
     const KnobTurn turn = *turning_;
     turning_.reset();
     if (rack_) turn.release(*rack_, columns_);
@@ -243,16 +218,16 @@ void BoardSceneView::hover(QPointF at) {
 }
 
 void BoardSceneView::followGround() {
-    // The quick widget's picture lies in the window as it is drawn, not blended over the page: where
-    // the room is not drawn yet it shows the board's own ground, in the appearance shown now.
+    // The view's picture lies in the window as it is drawn, not blended over the page: where the
+    // room is not drawn yet it shows the board's own ground, in the appearance shown now.
     setClearColor(studioPalette(this).surfaceAlt);
 }
 
 bool BoardSceneView::event(QEvent* event) {
     if (event->type() == Platform::ViewKit::Environment::changeEventType()) followGround();
-    // The quick widget takes leaving for its window and never calls leaveEvent.
+    // The pointer gone, the readout goes too, unless a knob is being turned.
     if (event->type() == QEvent::Leave && !turning_) say(QString());
-    return QQuickWidget::event(event);
+    return ThreadedQuickView::event(event);
 }
 
 std::optional<QUuid> BoardSceneView::dragged(const QMimeData* data) const {

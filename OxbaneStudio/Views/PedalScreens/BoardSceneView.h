@@ -1,13 +1,13 @@
 #pragma once
 // The FX board's pedals standing in a 3D room: one shared board scene per room theme, drawn by a Qt
-// Quick 3D view inside the widget tree. Mouse and drops act on the effects host: a knob turns by
+// Quick 3D view inside the widget tree, on a drawing thread of its own. Mouse and drops act on the effects host: a knob turns by
 // dragging up or down, the footswitch bypasses, a double click elsewhere on a pedal opens its page,
 // and a pedal's id dropped on the board moves it to the place under the pointer.
 #include "OxbaneStudio/Views/PedalScreens/BoardColumns.h"
 #include "PedalKit/Board/PedalBoardScene.h"
+#include "PedalKit/Views/ThreadedQuickView.h"
 
 #include <QPointer>
-#include <QQuickWidget>
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class LiveScene;
 
 namespace OxbaneStudio {
 
-class BoardSceneView : public QQuickWidget {
+class BoardSceneView : public PedalKitViews::ThreadedQuickView {
 public:
     explicit BoardSceneView(QWidget* parent = nullptr);
     ~BoardSceneView() override;
@@ -41,16 +41,10 @@ public:
 
     // One engine for every 3D view of the process, on the main thread.
     static QQmlEngine& engine();
-    // Readies a window not shown yet for the 3D views it may hold later: it is composited through
-    // GL from its first show, so the first 3D view never makes Qt re-create its native window
-    // (a flash, and a new window id for whoever holds the old one). Nothing where 3D cannot draw.
-    static void prepareWindow(QWidget& window);
-    // Puts a live scene's view into a quick widget at `size`. Until the scene is lit the widget
+    // Puts a live scene's view into a view's quick window at `size`. Until the scene is lit the view
     // draws only its clear colour, the page's ground: never a scene without its room's light, nor
     // one with parts missing.
-    static void place(QQuickWidget& host, PedalKitViews::LiveScene& live, QSizeF size);
-    // Draws a quick widget just shown once, at once: see the definition.
-    static void firstFrame(QQuickWidget& host);
+    static void place(PedalKitViews::ThreadedQuickView& host, PedalKitViews::LiveScene& live, QSizeF size);
     // The scene of a room theme, made on first use and shared by every board view for good.
     static PedalKit::PedalBoardScene& stage(PedalKit::RoomTheme theme);
 

@@ -58,18 +58,17 @@ float valueAt(const UnitParameter& knob, double x) { return knob.minimum + (knob
 
 }  // namespace
 
-PedalHeroView::PedalHeroView(QWidget* parent) : QQuickWidget(&BoardSceneView::engine(), parent), spinning_(new QTimer(this)) {
+PedalHeroView::PedalHeroView(QWidget* parent) : ThreadedQuickView(parent), spinning_(new QTimer(this)) {
     setObjectName(QStringLiteral("PedalHero"));
-    setResizeMode(QQuickWidget::SizeViewToRootObject);
-    QSurfaceFormat format = this->format();
-    format.setSamples(4);
-    setFormat(format);
     followGround();
     spinning_->setInterval(16);
     connect(spinning_, &QTimer::timeout, this, &PedalHeroView::tick);
 }
 
-PedalHeroView::~PedalHeroView() { spinning_->stop(); }
+PedalHeroView::~PedalHeroView() {
+    spinning_->stop();
+    retire(std::move(live_));
+}
 
 double PedalHeroView::widthCm(const PedalKit::PedalLook& look) {
     switch (look.box) {
@@ -202,7 +201,7 @@ void PedalHeroView::apply() {
 }
 
 void PedalHeroView::followGround() {
-    // The quick widget's picture lies in the window as it is drawn, not blended over the page:
+    // The view's picture lies in the window as it is drawn, not blended over the page:
     // what the pedal leaves free must be the page's own ground, in whichever appearance is shown.
     const QColor ground = studioPalette(this).background;
     setClearColor(ground);
@@ -211,17 +210,16 @@ void PedalHeroView::followGround() {
 
 bool PedalHeroView::event(QEvent* event) {
     if (event->type() == Platform::ViewKit::Environment::changeEventType()) followGround();
-    return QQuickWidget::event(event);
+    return ThreadedQuickView::event(event);
 }
 
 void PedalHeroView::showEvent(QShowEvent* event) {
-    QQuickWidget::showEvent(event);
+    ThreadedQuickView::showEvent(event);
     if (!live_) refresh();
-    BoardSceneView::firstFrame(*this);
 }
 
 void PedalHeroView::resizeEvent(QResizeEvent* event) {
-    QQuickWidget::resizeEvent(event);
+    ThreadedQuickView::resizeEvent(event);
     frame();
 }
 
@@ -276,12 +274,12 @@ void PedalHeroView::press(QMouseEvent* event, bool second) {
 }
 
 void PedalHeroView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QQuickWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return ThreadedQuickView::mousePressEvent(event);
     press(event, false);
 }
 
 void PedalHeroView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QQuickWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return ThreadedQuickView::mouseDoubleClickEvent(event);
     press(event, true);
 }
 
@@ -316,7 +314,7 @@ void PedalHeroView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PedalHeroView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QQuickWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return ThreadedQuickView::mouseReleaseEvent(event);
     lastPoint_.reset();
     if (turning_) {
         turning_.reset();

@@ -5,11 +5,11 @@
 // pedal is loaded on the board, its live unit; the footswitch is the demo's.
 #include "OxbaneStudio/Model/EffectsHost/PedalDetailsSubject.h"
 #include "PedalKit/Board/PedalBoardScene.h"
+#include "PedalKit/Views/ThreadedQuickView.h"
 #include "Platform/Units/UnitParameter.h"
 
 #include <QPointer>
 #include <QQuaternion>
-#include <QQuickWidget>
 
 #include <functional>
 #include <memory>
@@ -26,7 +26,7 @@ namespace OxbaneStudio {
 
 class EffectsRack;
 
-class PedalHeroView : public QQuickWidget {
+class PedalHeroView : public PedalKitViews::ThreadedQuickView {
 public:
     // Tipped towards the viewer and turned slightly: where every pedal starts.
     static const QQuaternion home;

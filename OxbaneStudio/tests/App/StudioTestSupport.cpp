@@ -4,12 +4,14 @@
 #include "../support/UserInput.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "PedalKit/Views/ThreadedQuickView.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "RuruvavOzed/Song/WAVFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -229,12 +232,37 @@ QAction* menuItem(const QMenu& menu, const QString& text)
     return nullptr;
 }
 
+void drawn(QWidget& view)
+{
+    const auto allDrawn = [&] {
+        // The view class has no meta-object of its own: findChildren would cast any widget to it.
+        QList<QWidget*> widgets = view.findChildren<QWidget*>();
+        widgets.append(&view);
+        return std::all_of(widgets.begin(), widgets.end(), [](const QWidget* w) {
+            const auto* drawing = dynamic_cast<const PedalKitViews::ThreadedQuickView*>(w);
+            return !drawing || drawing->isDrawn();
+        });
+    };
+    // Settled and drawn at once: a settle that sets off no frame. A frame comes as an event of the
+    // loop; the minute is for a view that would never draw.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        settle();
+        if (allDrawn())
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    } while (waited.elapsed() < 60000);
+    ADD_FAILURE() << "a 3D view never drew what it shows";
+}
+
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state)
 {
     // The studio's screens take their appearance from the palette set on their root.
     Platform::ViewKit::Testing::grabBothAppearances(view, folder, state, [](QWidget& v, Platform::ViewKit::Scheme scheme) {
         OxbaneStudio::setStudioPalette(&v, scheme == Platform::ViewKit::Scheme::dark ? OxbaneStudio::StudioPalette::dark()
                                                                                      : OxbaneStudio::StudioPalette::light());
+        drawn(v);
     });
 }
 

@@ -54,7 +54,12 @@ void shown(QWidget& view, QSize size);
 // The action titled `text` in `menu` or one of its submenus; none when there is no such action.
 QAction* menuItem(const QMenu& menu, const QString& text);
 
-// Saves the view in the light and then the dark palette: test-output/<folder>/<state>-light.png, -dark.png.
+// Turns the event loop until every 3D view shown in the view (or the view itself) shows a picture of
+// its content as it stands: they draw on threads of their own.
+void drawn(QWidget& view);
+
+// Saves the view in the light and then the dark palette, its 3D views drawn:
+// test-output/<folder>/<state>-light.png, -dark.png.
 void grabBothAppearances(QWidget& view, const std::string& folder, const std::string& state);
 
 // A fresh, empty folder under the test output.

@@ -4,6 +4,7 @@
 
 #include "Mouse.h"
 #include "StudioTestSupport.h"
+#include "UserInput.h"
 #include "VirtualRig.h"
 
 #include "OxbaneStudio/Model/EffectsHost/EffectsRack.h"
@@ -25,11 +26,13 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QQuickWindow>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 
 using namespace OxbaneStudio;
@@ -250,6 +253,75 @@ TEST_F(Board3D, TheFootswitchBypassesAndTheReadoutSaysWhatLiesUnderThePointer) {
     QEvent left(QEvent::Leave);
     QCoreApplication::sendEvent(view(), &left);
     EXPECT_TRUE(board()->readout().isEmpty());
+}
+
+namespace {
+
+// Holds the board's drawing thread inside the next frame it renders until let go (or 20 s have
+// passed): the frame is under way for as long as the test needs. What the drawing thread waits on is
+// its own to keep, should the test end first.
+struct StalledFrame {
+    struct Hold {
+        std::atomic<bool> stalled = false;
+        QSemaphore letGo;
+    };
+    explicit StalledFrame(QQuickWindow* window) {
+        connection = QObject::connect(window, &QQuickWindow::afterRendering, window, [hold = hold] {
+            if (hold->stalled.exchange(true)) return;
+            hold->letGo.tryAcquire(1, 20000);
+        }, Qt::DirectConnection);
+        window->update();
+    }
+    ~StalledFrame() {
+        QObject::disconnect(connection);
+        letGo();
+    }
+    bool stalled() const { return hold->stalled; }
+    void letGo() { hold->letGo.release(); }
+    std::shared_ptr<Hold> hold = std::make_shared<Hold>();
+    QMetaObject::Connection connection;
+};
+
+} // namespace
+
+// A click where a pedal is drawn, given to the window as a person's is, acts at once while the
+// board's drawing thread is still rendering a frame: what is under the pointer is never asked of the
+// drawing, and the event loop never waits for it.
+TEST_F(Board3D, AClickOnTheDrawnBoardActsWhileAFrameIsStillDrawing) {
+    const Platform::Units::UnitParameter knob = board()->columns()[0].knobs[0];
+    rack->apply({{std::to_string(knob.address), knob.minimum}}, dust);
+    struct Case {
+        const char* name;
+        QString part;
+        std::function<void(QPoint)> act;
+        std::function<bool()> acted;
+    };
+    QWindow* window = user::windowOf(view());
+    const std::vector<Case> cases{
+        {"the footswitch bypasses", "foot", [&](QPoint at) { user::click(view(), at); },
+         [&] { return rack->bypassed().count(dust) > 0; }},
+        {"a knob dragged up turns", "knob-0",
+         [&](QPoint at) {
+             QTest::mousePress(window, Qt::LeftButton, {}, view()->mapTo(view()->window(), at));
+             QTest::mouseMove(window, view()->mapTo(view()->window(), at - QPoint(0, 70)));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, view()->mapTo(view()->window(), at - QPoint(0, 70)));
+         },
+         [&] { return std::abs(value(dust, knob.address) - (knob.minimum + (knob.maximum - knob.minimum) / 2)) < 1e-3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = spot(0, c.part);
+        ASSERT_TRUE(at);
+        StudioTest::drawn(*screen);
+        StalledFrame frame(view()->quickWindow());
+        ASSERT_TRUE(StudioTest::waitUntil([&] { return frame.stalled(); })) << "no frame began";
+        ASSERT_FALSE(view()->isDrawn());
+        c.act(at->toPoint());
+        EXPECT_TRUE(c.acted());
+        EXPECT_FALSE(view()->isDrawn()) << "the frame was still drawing";
+        frame.letGo();
+        EXPECT_TRUE(StudioTest::waitUntil([&] { return view()->isDrawn(); })) << "the frame never came";
+    }
 }
 
 TEST_F(Board3D, ADoubleClickOpensThePageExceptOnAKnobOrTheFootswitch) {

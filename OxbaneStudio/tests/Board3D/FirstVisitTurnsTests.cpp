@@ -1,5 +1,5 @@
 // The first visit of the FX screen holds the window for no turn of its event loop longer than
-// 200 ms of its own time on a core, but for the turns its live 3D board draws in (half a second): from the click on its section until the
+// 200 ms of its own time on a core, the turns its live 3D board syncs a frame in too: from the click on its section until the
 // board stands lit and the shelves' fixtures and pedal pictures have come, in dark and in light. Each appearance in a process of its own, so that
 // the room's light, the pictures and Qt Quick's shaders are all made for the first time, as on a
 // fresh start; under Xvfb with Mesa's software GL.
@@ -68,7 +68,8 @@ struct FirstVisit3D : ::testing::Test {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
             if (auto* scene = main->findChild<BoardSceneView*>("BoardScene"); scene && !metered && scene->quickWindow()) {
                 metered = scene;
-                QObject::connect(scene->quickWindow(), &QQuickWindow::afterRendering, scene, [&turns] { turns.drew(); },
+                // On the board's drawing thread, while the main thread's turn waits for the sync.
+                QObject::connect(scene->quickWindow(), &QQuickWindow::afterSynchronizing, scene, [&turns] { turns.drew(); },
                                  Qt::DirectConnection);
             }
             if (!litSeen && lit())
@@ -98,13 +99,10 @@ struct FirstVisit3D : ::testing::Test {
         // processes the machine's load holds back (the software rasteriser's, the X server's).
         EXPECT_LE(longest.running, bound) << name << ": a turn held the window for " << longest.running << " ms on a core, "
                                           << longest.at << " ms after the click";
-        // The live board still draws on the event loop, and each of its first frames compiles the
-        // software rasteriser's code for its own GL context there: seconds on a core when the
-        // whole board came in one frame, 616–960 ms once its shaders were compiled on the pictures
-        // thread first, 200–400 since it is revealed over several frames (the room, its bloom, its
-        // occlusion, the pedals a few at a time). Held to that until it draws off the event loop.
-        EXPECT_LE(drawing.running, 2.5 * bound) << name << ": a frame of the board held the window for " << drawing.running
-                                                << " ms on a core";
+        // The board draws on a thread of its own: the turns that sync its frames hold the window
+        // for the sync alone, never for the software rasteriser compiling the frame's shaders.
+        EXPECT_LE(drawing.running, bound) << name << ": a frame of the board held the window for " << drawing.running
+                                          << " ms on a core";
         main->grab().save(QString::fromStdString((StudioTest::pictures("first-visit-3d") / (name + ".png")).string()));
         app.model().stop();
     }
