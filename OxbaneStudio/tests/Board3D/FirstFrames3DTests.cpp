@@ -85,10 +85,12 @@ double apart(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
-// The widget once what the screen shows of it has stopped changing: two pictures alike, taken one
-// turn of 50 ms apart, a second at most.
+// The widget once its 3D view has drawn the scene as it stands (it draws on a thread of its own,
+// a frame often longer than the 50 ms below) and what the screen shows of it has stopped changing:
+// two pictures alike, taken one turn of 50 ms apart, a second at most.
 QImage settledOnScreen(QWidget* widget)
 {
+    StudioTest::drawn(*widget);
     QImage settled = onScreen(widget);
     for (int turn = 0; turn < 20; ++turn) {
         StudioTest::outlast(50);
