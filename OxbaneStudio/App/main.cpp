@@ -2,6 +2,7 @@
 // menu, then the studio's windows and the event loop, and the process's end once the loop has quit.
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/App/ProcessEnd.h"
 #include "OxbaneStudio/App/ScratchFolder.h"
 #include "OxbaneStudio/Model/Controller/TerminationSignals.h"
 #include "OxbaneStudio/Views/Theme/Fonts.h"
@@ -11,25 +12,6 @@
 #include <QStyleFactory>
 
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-// When the loop has quit, what the user made is saved: the controller and the effects host saved the
-// song, the inputs and the boards as it quit, and the windows beside the main one have gone (see
-// OxbaneStudioApp). What is left is teardown nobody sees: the main window's screens, 3D scenes and
-// pictures still being drawn on the pool's threads (the application's end would wait for each), and
-// the temporary files, which the next start sweeps (see ScratchFolder). On a loaded machine that took
-// seconds, so the process ends here instead, its settings written and its output flushed first: the
-// settings' writer has long written all but the last changes (the window's size, made as it quit).
-[[noreturn]] void endNow(int status)
-{
-    Platform::Settings::SettingsStore::shared().flush();
-    std::fflush(nullptr);
-    ::_exit(status);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,5 +32,5 @@ int main(int argc, char** argv)
     OxbaneStudio::TerminationSignals::install();
     OxbaneStudio::OxbaneStudioApp studio;
     studio.start();
-    endNow(QApplication::exec());
+    OxbaneStudio::endProcess(QApplication::exec());
 }

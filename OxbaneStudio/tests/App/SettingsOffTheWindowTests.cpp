@@ -1,11 +1,12 @@
 // The settings are written off the GUI thread: a song opened from the recent list and the Tuner's
 // first visit (which stores the input it picks) never have the window wait for the settings file,
-// even while its writes crawl as on a busy disk.
+// even while its writes crawl as on a busy disk; and the process's end writes what is still pending.
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
 
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
+#include "OxbaneStudio/App/ProcessEnd.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSettings>
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,4 +116,25 @@ TEST(SettingsOffTheWindow, OpeningASongAndTheTunersFirstVisitNeverWaitForTheSett
     EXPECT_EQ(file.value(QStringLiteral("recentSongs")).toStringList(), (QStringList{songPath, gone}));
     EXPECT_EQ(file.value(QStringLiteral("tunerInput")).toInt(), app->model().tuner->input());
     StudioTest::closeStudio(app);
+}
+
+// The window's size is the last change a quit makes: the process ends moments later, while the
+// settings' writer still lets changes gather, and the change is in the file all the same.
+TEST(SettingsAtTheEndDeathTest, TheProcessEndsWithWhatWasPendingWritten)
+{
+    // A child of its own that starts afresh: a forked one would have no writer thread.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child's own folders are its process's: the settings go where the parent reads them.
+    const QString folder = QStringLiteral(OXB_TEST_TMP "/settings-at-the-end");
+    QDir(folder).removeRecursively();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    const QString file = QSettings().fileName();
+    const QSize size(1180, 760);
+    EXPECT_EXIT(
+        {
+            SettingsStore::shared().setValue(QStringLiteral("mainWindowSize"), size);
+            OxbaneStudio::endProcess(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(QStringLiteral("mainWindowSize")).toSize(), size);
 }
