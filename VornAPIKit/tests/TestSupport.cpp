@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "VornAPIKit/tests/WokenCoroutines.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 
@@ -15,6 +17,7 @@ struct Application {
     bool testMode = (QStandardPaths::setTestModeEnabled(true), true);
     // Ends with the program, after what the tests made since it began (those statics go first).
     QCoreApplication app{argc, argv};
+    ~Application() { VornAPIKit::Testing::finishWokenCoroutines(); }
 };
 const Application application;
 

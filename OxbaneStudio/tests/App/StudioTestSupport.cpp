@@ -8,6 +8,7 @@
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/tests/AppearanceGrab.h"
 #include "RuruvavOzed/Song/WAVFile.h"
+#include "VornAPIKit/tests/WokenCoroutines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +59,7 @@ public:
     }
     void TearDown() override
     {
+        VornAPIKit::Testing::finishWokenCoroutines();
         app_.reset();
         std::error_code ignored;
         fs::remove_all(root(), ignored);

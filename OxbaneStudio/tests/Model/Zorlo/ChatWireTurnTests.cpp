@@ -109,26 +109,84 @@ TEST(ChatWireTurn, ClientCallsAreAnsweredInCallOrderOverTheWire)
     }
 }
 
-TEST(ChatWireTurn, DestroyingTheStoreMidAnswerClosesTheStream)
+// However a turn is given up while its answer streams (Stop, the chat removed, the store gone with
+// the studio), the connection closes and, once the event loop has run on, nothing the turn held is
+// left: no coroutine reading the answer stays suspended for ever holding the chat or the transport.
+TEST(ChatWireTurn, AnAnswerGivenUpMidStreamLeavesNothingBehind)
 {
-    ScriptedServer server;
-    server.script = [](const ScriptedRequest &) { return ScriptedAnswer{200, {}, "text/event-stream", false, -1, true}; };
-    QTemporaryDir dir;
-    Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
-    auto source = std::make_shared<LiveVornAgentSource>(server.url(), QString("key-1"), std::make_shared<VornAPIKit::URLSessionTransport>());
-    auto store = std::make_unique<VornChatStore>(source, &settings, VornChatStore::Environment{}, true);
-    const auto chat = store->current();
-    chat->setDraft("Hello");
-    ASSERT_TRUE(store->send(chat));
-    QDeadlineTimer deadline(30'000);
-    while (server.requests.empty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_EQ(server.requests.size(), 1u);
+    enum class GiveUp { stop, removeTheChat, dropTheStore };
+    struct Case {
+        const char *name;
+        bool thisComputer; // this computer's model server rather than the platform
+        GiveUp how;
+    };
+    const Case cases[] = {
+        {"platform, Stop", false, GiveUp::stop},
+        {"platform, chat removed", false, GiveUp::removeTheChat},
+        {"platform, store dropped", false, GiveUp::dropTheStore},
+        {"model server, Stop", true, GiveUp::stop},
+        {"model server, chat removed", true, GiveUp::removeTheChat},
+        {"model server, store dropped", true, GiveUp::dropTheStore},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        // The head of an answer and then nothing, until the client lets go.
+        server.script = [](const ScriptedRequest &) {
+            ScriptedAnswer answer{200, {}, "text/event-stream"};
+            answer.hold = true;
+            return answer;
+        };
+        QTemporaryDir dir;
+        Platform::Settings::SettingsStore settings(dir.filePath("s.ini"), QSettings::IniFormat);
+        auto transport = std::make_shared<VornAPIKit::URLSessionTransport>();
+        const std::weak_ptr<VornAPIKit::URLSessionTransport> transportHeld = transport;
+        auto store = std::make_unique<VornChatStore>(
+            std::make_shared<LiveVornAgentSource>(server.url(), QString("key-1"), std::move(transport)), &settings,
+            VornChatStore::Environment{}, true);
+        if (c.thisComputer) {
+            store->setDevices({{.id = "here", .name = "This computer", .baseURL = server.url().toString(), .isOnline = true,
+                                .isThisMachine = true, .beatIsFresh = true}});
+            store->hasRoster = true;
+            store->setDeviceCatalogs({{"here", VornCatalogLoaded<std::vector<VornDeviceModel>>{{{"org/tiny-7b", {}, {}}}}}});
+            store->select(VornModelChoice::Device{"here", "org/tiny-7b"});
+        }
+        auto chat = store->current();
+        const std::weak_ptr<VornChat> chatHeld = chat;
+        chat->setDraft("Hello");
+        std::optional<VornAPIKit::CancellationToken> turn = store->send(chat);
+        ASSERT_TRUE(turn);
+        QDeadlineTimer deadline(30'000);
+        const auto runUntil = [&](auto done) {
+            while (!done() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            return done();
+        };
+        ASSERT_TRUE(runUntil([&] { return !server.requests.empty(); }));
 
-    store.reset();
-    while (server.closedByClients == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    EXPECT_EQ(server.closedByClients, 1);
+        switch (c.how) {
+        case GiveUp::stop:
+            turn->cancel();
+            break;
+        case GiveUp::removeTheChat:
+            store->remove(chat);
+            break;
+        case GiveUp::dropTheStore:
+            store.reset();
+            break;
+        }
+        turn.reset();
+        EXPECT_TRUE(runUntil([&] { return server.closedByClients == 1; })) << "the answer's connection closes";
+        if (c.how == GiveUp::stop) {
+            ASSERT_TRUE(runUntil([&] { return !chat->isTurning(); }));
+            // A stopped chat stays; removing it afterwards is what lets it go.
+            store->remove(chat);
+        }
+        chat.reset();
+        EXPECT_TRUE(runUntil([&] { return chatHeld.expired(); })) << "the turn still holds the chat";
+        store.reset();
+        EXPECT_TRUE(runUntil([&] { return transportHeld.expired(); })) << "a read still holds the transport";
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "VornAPIKit/Core/LineSplitter.h"
 #include "VornAPIKit/Core/VornError.h"
 
+#include "VornAPIKit/tests/WokenCoroutines.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 
@@ -18,6 +20,7 @@ struct Application {
     bool testMode = (QStandardPaths::setTestModeEnabled(true), true);
     // Ends with the program, after what the tests made since it began (those statics go first).
     QCoreApplication app{argc, argv};
+    ~Application() { VornAPIKit::Testing::finishWokenCoroutines(); }
 };
 const Application application;
 
