@@ -20,9 +20,14 @@ TEST(TransportAtExit, AProgramThatLeavesWithARequestInFlightEndsWithItsOwnStatus
         const char *call;
     } cases[] = {{"connecting", "perform"}, {"reading", "perform"}, {"connecting", "stream"}, {"reading", "stream"}};
     constexpr int runs = 50;
+    // The program leaves its requests' coroutines suspended on purpose, and what they hold with
+    // them: a leak check at its end would say so, and its status is not the one this test reads.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     for (const auto &c : cases) {
         for (int run = 0; run < runs; ++run) {
             QProcess program;
+            program.setProcessEnvironment(environment);
             program.start(QStringLiteral(OXB_REQUEST_IN_FLIGHT_AT_EXIT), {QString::fromLatin1(c.stage), QString::fromLatin1(c.call)});
             // The program gives up by itself when the requests never go out (after two minutes) or
             // a network thread sleeps on after the application (half a minute): asleep longer than

@@ -32,6 +32,11 @@ inline TracedRun traceOneTest(const QString& test)
     const QString log = dir.filePath(QStringLiteral("trace.txt"));
     QProcess traced;
     traced.setProcessChannelMode(QProcess::MergedChannels);
+    // The leak check at a program's end stops its threads as a debugger does, which it cannot do
+    // under strace: it would fail the traced run at its end. This program checks for leaks itself.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    traced.setProcessEnvironment(environment);
     traced.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
                           QStringLiteral("trace=socket,connect,execve,execveat,open,openat,stat,newfstatat,statx,access,chdir"),
                           QStringLiteral("-o"), log, QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + test});
