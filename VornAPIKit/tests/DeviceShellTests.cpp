@@ -180,14 +180,9 @@ TEST_F(ShellTest, AGigabyteOfOutputStaysWithinTheCeilingsAndManyRunsLeaveNothing
     EXPECT_EQ(flood.status, 0);
     EXPECT_EQ(flood.stdoutText.size(), note.size() + 65536);
     EXPECT_EQ(flood.stderrText.size(), 65536);
-    // Both ceilings, the decoded texts and one read block, and a megabyte for everything else. The
-    // figure is the real allocator's: under AddressSanitizer every block also carries redzones and
-    // shadow memory, so there the run is checked for what it leaves behind, not for its peak.
-#if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(peakGrowth, (262144 + 65536) / 1024 * 3 + 1024) << peakGrowth << " KiB";
-#else
-    (void)peakGrowth;
-#endif
+    // Both ceilings, the decoded texts and one read block, and a megabyte for everything else.
+    if (PeakMemory::peaksAreTheProgramsOwn)
+        EXPECT_LT(peakGrowth, (262144 + 65536) / 1024 * 3 + 1024) << peakGrowth << " KiB";
 
     const qsizetype fds = entriesIn("/proc/self/fd");
     const qsizetype threads = entriesIn("/proc/self/task");

@@ -28,7 +28,8 @@ TEST(JSONDocument, ABodyOfManySmallValuesCostsAFewTimesItsSize)
     const DocDetail doc = JSONDecoder::decode<DocDetail>(body);
     const qint64 grown = PeakMemory::peakKiB() - base;
     EXPECT_EQ(doc.content, QStringLiteral("riffs"));
-    EXPECT_LT(grown, qint64(body.size() / 1024) * 7) << grown << " KiB for a body of " << body.size() / 1024 << " KiB";
+    if (PeakMemory::peaksAreTheProgramsOwn)
+        EXPECT_LT(grown, qint64(body.size() / 1024) * 7) << grown << " KiB for a body of " << body.size() / 1024 << " KiB";
 }
 
 // Every value reads as nlohmann's own tree of the same text reads it: kinds, numbers at their

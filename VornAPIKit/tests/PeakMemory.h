@@ -7,6 +7,15 @@
 
 namespace PeakMemory {
 
+// Under AddressSanitizer every block also carries redzones and the sanitizer's shadow: a peak there
+// is mostly the sanitizer's, so a bound on it is checked only in a build without it (there, the run
+// is checked for what it leaves behind instead).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool peaksAreTheProgramsOwn = false;
+#else
+inline constexpr bool peaksAreTheProgramsOwn = true;
+#endif
+
 // A size in KiB from /proc/self/status ("VmHWM:", "RssAnon:"), or -1 where the kernel does not say.
 inline qint64 statusKiB(const char *field)
 {

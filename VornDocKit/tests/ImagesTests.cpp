@@ -274,8 +274,14 @@ TEST_F(Images, HostileSourcesFailWithinBoundedMemoryAndCacheNothing)
     EXPECT_EQ(loadNow(server.url(QStringLiteral("/huge.png"))).fetchError(), VornImageFetchError::undecodable());
     EXPECT_EQ(VornRemoteImageCache::shared().count(), 0);
     RecordProperty("peak_MiB", int(peakMiB()));
+    // Under AddressSanitizer every block also carries redzones and the sanitizer's shadow: the peak
+    // there is mostly the sanitizer's, and the run is checked for what it leaves behind instead.
+#if !defined(__SANITIZE_ADDRESS__)
     if (peakReset) EXPECT_LT(peakMiB(), 300);
     else ADD_FAILURE() << "the peak memory could not be reset on this kernel";
+#else
+    (void)peakReset;
+#endif
 }
 
 TEST_F(Images, NoCookieOrCredentialLeavesTheProcess)

@@ -13,6 +13,7 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
 
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornAPIKit/tests/PeakMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -454,7 +455,8 @@ TEST_F(OpenChat, ADropReadsOnlyWhatAnAttachmentHoldsOffTheMainThread)
     EXPECT_EQ(std::get<VornChatAttachment::Text>(chat->attachments()[0].payload).text, "Verse: palm-muted, drive at 6.\n");
     EXPECT_EQ(chat->attachments()[1].filename, "take.wav");
     EXPECT_TRUE(std::holds_alternative<VornChatAttachment::Other>(chat->attachments()[1].payload));
-    EXPECT_LT(grown, 10 * 1024) << "KiB grown while reading";
+    if (PeakMemory::peaksAreTheProgramsOwn)
+        EXPECT_LT(grown, 10 * 1024) << "KiB grown while reading";
     EXPECT_LE(longestStall, 50) << "ms the event loop stood still";
     // A text past the limit is cut to what an attachment holds, read no further.
     {
