@@ -32,6 +32,7 @@ void VornDocOverlaySheet::present(const std::function<QWidget*(QWidget* parent)>
         layout->addWidget(content_);
         followScheme(window_);
         window_->installEventFilter(this);
+        filtered_ = window_.get();
     }
     presented_ = true;
     window_->present();
@@ -47,7 +48,7 @@ void VornDocOverlaySheet::dismiss()
 
 bool VornDocOverlaySheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_) {
+    if (watched == filtered_) {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Close) presented_ = false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             dismiss();

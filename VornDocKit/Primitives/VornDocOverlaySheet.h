@@ -30,6 +30,9 @@ protected:
 private:
     QWidget* owner_;
     QPointer<Platform::ViewKit::Sheet> window_;
+    // The same window as an object, for the filter: its events come in while it is destroyed too,
+    // when it is a Sheet no more and a pointer to it may not be taken as one.
+    QPointer<QObject> filtered_;
     QWidget* content_ = nullptr;
     bool presented_ = false;
 };
