@@ -100,6 +100,19 @@ void AppModel::startUp(const Launch& launch)
                                 AtomicFile::Temporaries::qt);
     for (const QString& path : settings.value("recentSongs").toStringList())
         recents.push_back(path.toStdString());
+    // A settings file that could not be read or written is said where the studio says what went
+    // wrong; the settings themselves stay as set, and go to the file with the next write that works.
+    if (!settings.problem().isEmpty())
+        setMessage(settings.problem().toStdString());
+    connect(&settings, &Platform::Settings::SettingsStore::problemChanged, this,
+            [this, shown = settings.problem().toStdString()]() mutable {
+                const std::string problem = Platform::Settings::SettingsStore::shared().problem().toStdString();
+                if (!problem.empty())
+                    setMessage(problem);
+                else if (message == shown)
+                    setMessage({});
+                shown = problem;
+            });
 
     // 2. The devices that can play.
     for (AudioDeviceInfo& info : AudioDevices::all())

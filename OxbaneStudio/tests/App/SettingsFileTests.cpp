@@ -1,6 +1,7 @@
-// The settings are written off the GUI thread: a song opened from the recent list and the Tuner's
-// first visit (which stores the input it picks) never have the window wait for the settings file,
-// even while its writes crawl as on a busy disk; and the process's end writes what is still pending.
+// The settings file as the studio uses it: written off the GUI thread, so that a song opened from the
+// recent list and the Tuner's first visit (which stores the input it picks) never have the window
+// wait for it, even while its writes crawl as on a busy disk; written at the process's end with what
+// is still pending; and said to be unwritable where the studio says what went wrong, losing nothing.
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -8,6 +9,7 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/App/ProcessEnd.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
 
@@ -24,6 +26,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <cstring>
 #include <thread>
 
@@ -137,4 +140,38 @@ TEST(SettingsAtTheEndDeathTest, TheProcessEndsWithWhatWasPendingWritten)
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(QStringLiteral("mainWindowSize")).toSize(), size);
+}
+
+// The settings folder cannot be made while the studio runs (a file stands where it was): the choice
+// made in the settings window holds, the studio says the file could not be written, and once the
+// folder is back the next change writes them all and the message goes.
+TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
+{
+    StudioTest::FreshSettings fresh;
+    SettingsStore& settings = SettingsStore::shared();
+    const fs::path folder = fs::path(settings.fileName().toStdString()).parent_path();
+    const fs::path aside = folder.string() + ".aside";
+    auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+    app->start();
+    QApplication::setActiveWindow(app->mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+    fs::create_directories(folder);
+    fs::remove_all(aside);
+    fs::rename(folder, aside);
+    std::ofstream{folder};
+
+    ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::dark));
+    const std::string unwritable = "The settings could not be written to " + settings.fileName().toStdString() +
+                                   ": what changed is kept and written again with the next change.";
+    EXPECT_TRUE(StudioTest::until([&] { return app->model().message == unwritable; })) << app->model().message;
+    EXPECT_EQ(OxbaneStudio::Appearance::stored(), OxbaneStudio::AppearanceSetting::dark);
+
+    fs::remove(folder);
+    fs::rename(aside, folder);
+    ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::light));
+    EXPECT_TRUE(StudioTest::until([&] { return app->model().message.empty(); })) << app->model().message;
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(QSettings(settings.fileName(), QSettings::NativeFormat).value(QStringLiteral("appearance")).toString(),
+              "light");
+    StudioTest::closeStudio(app);
 }
