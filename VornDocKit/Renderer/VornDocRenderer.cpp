@@ -100,9 +100,10 @@ void VornDocRenderer::placeEndDoor()
 {
     // Widgets join the end of their window's focus chain as they are made: the newest, if it is a
     // block's, is the document's last, and a door made now follows it. (Qt moves no widget after one
-    // that takes no focus, as most of a block's are.)
+    // that takes no focus, as most of a block's are.) A block drawn into a parked chunk is the
+    // document's too, though it stands outside the content while the chunk rests.
     QWidget* newest = window()->previousInFocusChain();
-    if (newest == doors_[1] || !content_->isAncestorOf(newest)) return;
+    if (newest == doors_[1] || !chunks_->holds(newest)) return;
     auto* door = new VornDocFocusDoor(content_);
     door->setObjectName(doors_[1]->objectName());
     door->setParking(parking_.get());

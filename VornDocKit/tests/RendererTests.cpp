@@ -713,7 +713,8 @@ struct HostedDocument {
     VornDocRenderer* renderer;
     QPushButton* after = nullptr;
 
-    HostedDocument(const BlockRegistry& registry, const std::vector<NativeBlock>& blocks)
+    // `grown`, when given, is shown once `blocks` are drawn: the same document with blocks added.
+    HostedDocument(const BlockRegistry& registry, const std::vector<NativeBlock>& blocks, const std::vector<NativeBlock>& grown = {})
         : renderer(new VornDocRenderer(&window, {}, registry))
     {
         auto* layout = new QVBoxLayout(&window);
@@ -721,8 +722,11 @@ struct HostedDocument {
         layout->addWidget(renderer, 1);
         window.resize(600, 500);
         window.show();
-        renderer->show(blocks);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == renderer->blockCount(); }, 60'000));
+        for (const std::vector<NativeBlock>* shown : {&blocks, &grown}) {
+            if (shown->empty()) continue;
+            renderer->show(*shown);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == renderer->blockCount(); }, 60'000));
+        }
         after = new QPushButton(QStringLiteral("Done"), &window);
         layout->addWidget(after);
         renderer->content()->layout()->activate();
@@ -823,6 +827,25 @@ TEST(Renderer, TabAndShiftTabReachTheLinksOfChunksFarFromTheViewport)
     host.key(Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), last);
     EXPECT_TRUE(host.inSight(last));
+}
+
+TEST(Renderer, ShiftTabFromBelowReachesALinkDrawnIntoAParkedChunk)
+{
+    // A long answer grows while it is read at its top: the rows it gains are drawn into its last
+    // chunk, parked far below the viewport, as happens too when a slice of the drawing ends inside a
+    // chunk that is parked before the next. Shift+Tab from below still enters at the document's last link.
+    BlockRegistry registry;
+    registerLinkBlocks(registry);
+    const int drawn = 2000, grown = 2003;
+    static_assert(drawn % VornDocRowChunks::rowsPerChunk != 0, "the last chunk has room for the rows added");
+    HostedDocument host(registry, dividersWithLinks(drawn, {0}), dividersWithLinks(grown, {0, grown - 1}));
+    QWidget* added = host.renderer->blockView(grown - 1);
+    ASSERT_FALSE(added->isVisible());
+    host.click(host.after);
+    ASSERT_EQ(QApplication::focusWidget(), host.after);
+    host.key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), added);
+    EXPECT_TRUE(host.inSight(added));
 }
 
 TEST(Renderer, ScrollingShowsTheChunksInViewAndTheDocumentKeepsItsHeight)
