@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace OxbaneStudio {
 
@@ -132,6 +134,10 @@ void AppModel::load(SongDocument document, bool isNew)
         recents.resize(size_t(maxRecents));
     writeRecents();
 
+    // A song opened as this studio wrote it is not written again: that save, at every open, waited
+    // for the disk on the window's thread. One read from an older file, or changed as it came in, is.
+    if (!isNew)
+        noteWritten(doc->jsonURL(), heldBytes(doc->jsonURL(), doc->song));
     saveNow();
 
     QPointer<AppModel> self(this);
@@ -235,20 +241,37 @@ bool AppModel::saveNow()
     try {
         if (const auto movedAside = doc->save())
             setMessage("⚠︎ song.json could not be read back and was kept as " + movedAside->filename().string() + ".");
-        std::error_code error;
-        const fs::path file = doc->jsonURL();
-        const auto time = fs::last_write_time(file, error);
-        const auto size = fs::file_size(file, error);
-        if (error || bytes.empty())
-            written_.reset();
-        else
-            written_ = Written{file, std::move(bytes), time, size};
+        noteWritten(doc->jsonURL(), std::move(bytes));
         return true;
     } catch (const std::exception& error) {
         written_.reset();
         setMessage(std::string("Could not save song.json: ") + error.what());
         return false;
     }
+}
+
+void AppModel::noteWritten(const fs::path& file, std::string bytes)
+{
+    std::error_code error;
+    const auto time = fs::last_write_time(file, error);
+    const auto size = error ? 0 : fs::file_size(file, error);
+    if (error || bytes.empty())
+        written_.reset();
+    else
+        written_ = Written{file, std::move(bytes), time, size};
+}
+
+std::string AppModel::heldBytes(const fs::path& file, const RuruvavOzed::Song& song)
+{
+    std::string encoded;
+    try {
+        encoded = song.encode();
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.bad() || held != encoded ? std::string() : held;
 }
 
 bool AppModel::alreadyWritten(const std::string& bytes) const

@@ -2,6 +2,7 @@
 // recent list and the Tuner's first visit (which stores the input it picks) never have the window
 // wait for it, even while its writes crawl as on a busy disk; written at the process's end with what
 // is still pending; and said to be unwritable where the studio says what went wrong, losing nothing.
+// And the song: one opened as the studio wrote it is not written again, with its sync, at its open.
 
 #include "StudioTestSupport.h"
 #include "../support/UserInput.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <fstream>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <dlfcn.h>
@@ -119,6 +121,44 @@ TEST(SettingsOffTheWindow, OpeningASongAndTheTunersFirstVisitNeverWaitForTheSett
     EXPECT_EQ(file.value(QStringLiteral("recentSongs")).toStringList(), (QStringList{songPath, gone}));
     EXPECT_EQ(file.value(QStringLiteral("tunerInput")).toInt(), app->model().tuner->input());
     StudioTest::closeStudio(app);
+}
+
+// A song opened as this studio wrote it is not written again at its open: that write ended in a sync
+// to the disk on the GUI thread at every open. (Its first open ever writes it: the song takes the
+// audio device it opened with.)
+TEST(SongOpenOffTheDisk, ASongOpenedAsTheStudioWroteItIsNotWrittenAgain)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("song-open-off-the-disk");
+    const QString songPath = QString::fromStdString(song.string());
+    SettingsStore& settings = SettingsStore::shared();
+    settings.setValue(QStringLiteral("recentSongs"), QStringList{songPath});
+    ASSERT_TRUE(settings.flush());
+    const std::string folder = fs::canonical(song).string() + '/';
+    ASSERT_LT(folder.size(), sizeof DiskSyncWatch::folder);
+    std::strcpy(DiskSyncWatch::folder, folder.c_str());
+
+    std::optional<fs::file_time_type> before;
+    // Opened from the recent list once, and again in the next session.
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "the second session" : "the first session");
+        auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+        app->start();
+        QApplication::setActiveWindow(app->mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        QWidget* recent = StudioTest::shownChild(app->mainWindow(), QStringLiteral("recent:") + songPath);
+        ASSERT_NE(recent, nullptr);
+        if (watched)
+            before = fs::last_write_time(song / "song.json");
+        DiskSyncWatch::armed = watched;
+        user::click(recent);
+        ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
+        StudioTest::outlast(600);
+        DiskSyncWatch::armed = false;
+        StudioTest::closeStudio(app);
+    }
+    EXPECT_EQ(DiskSyncWatch::onGUIThread.load(), 0) << "syncs of the song's files on the GUI thread";
+    EXPECT_EQ(fs::last_write_time(song / "song.json"), before) << "song.json was written again";
 }
 
 // The window's size is the last change a quit makes: the process ends moments later, while the
