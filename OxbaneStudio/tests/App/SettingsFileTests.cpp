@@ -70,6 +70,20 @@ struct DiskSyncWatch {
     }
 };
 
+// A studio started afresh, its window active, and the row of `song` in its recent list, if shown.
+struct StartedStudio {
+    std::unique_ptr<OxbaneStudio::OxbaneStudioApp> app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
+    QWidget* recent = nullptr;
+
+    explicit StartedStudio(const QString& song)
+    {
+        app->start();
+        QApplication::setActiveWindow(app->mainWindow());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
+        recent = StudioTest::shownChild(app->mainWindow(), QStringLiteral("recent:") + song);
+    }
+};
+
 } // namespace
 
 // Qt's own files sync through these (QSaveFile's commit): the test program's definitions come first.
@@ -89,15 +103,12 @@ TEST(SettingsOffTheWindow, OpeningASongAndTheTunersFirstVisitNeverWaitForTheSett
     ASSERT_LT(size_t(folder.toUtf8().size()), sizeof DiskSyncWatch::folder);
     std::strcpy(DiskSyncWatch::folder, folder.toUtf8().constData());
 
-    auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
-    app->start();
-    QApplication::setActiveWindow(app->mainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-    QWidget* recent = StudioTest::shownChild(app->mainWindow(), QStringLiteral("recent:") + songPath);
-    ASSERT_NE(recent, nullptr);
+    StartedStudio studio(songPath);
+    std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app = studio.app;
+    ASSERT_NE(studio.recent, nullptr);
 
     DiskSyncWatch::armed = true;
-    user::click(recent);
+    user::click(studio.recent);
     ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
     // Past the launch's release of the keyboard and the recent list's write, at its slow pace.
     StudioTest::outlast(600);
@@ -142,16 +153,13 @@ TEST(SongOpenOffTheDisk, ASongOpenedAsTheStudioWroteItIsNotWrittenAgain)
     // Opened from the recent list once, and again in the next session.
     for (const bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "the second session" : "the first session");
-        auto app = std::make_unique<OxbaneStudio::OxbaneStudioApp>();
-        app->start();
-        QApplication::setActiveWindow(app->mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainWindow()));
-        QWidget* recent = StudioTest::shownChild(app->mainWindow(), QStringLiteral("recent:") + songPath);
-        ASSERT_NE(recent, nullptr);
+        StartedStudio studio(songPath);
+        std::unique_ptr<OxbaneStudio::OxbaneStudioApp>& app = studio.app;
+        ASSERT_NE(studio.recent, nullptr);
         if (watched)
             before = fs::last_write_time(song / "song.json");
         DiskSyncWatch::armed = watched;
-        user::click(recent);
+        user::click(studio.recent);
         ASSERT_TRUE(StudioTest::until([&] { return app->mainWindow()->findChild<QLineEdit*>("SongName") != nullptr; }));
         StudioTest::outlast(600);
         DiskSyncWatch::armed = false;
