@@ -432,8 +432,6 @@ private:
     bool alreadyWritten(const std::string& bytes) const;
     // Remembers that `file` holds `bytes` as it stands now; empty bytes forget what was written.
     void noteWritten(const std::filesystem::path& file, std::string bytes);
-    // What `file` holds, when it is `song` as this studio encodes it; empty otherwise.
-    static std::string heldBytes(const std::filesystem::path& file, const RuruvavOzed::Song& song);
     std::shared_ptr<StudioClock::Pending> focusWork_;
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
     std::set<int> pushedRidesKnown_;

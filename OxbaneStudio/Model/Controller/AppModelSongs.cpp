@@ -6,6 +6,7 @@
 #include "OxbaneStudio/Model/Controller/OrphanAudio.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "RuruvavOzed/Engine/Latency.h"
+#include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/SongFileError.h"
 #include "RuruvavOzed/Song/TempoGrid.h"
 
@@ -13,8 +14,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace OxbaneStudio {
 
@@ -135,9 +134,15 @@ void AppModel::load(SongDocument document, bool isNew)
     writeRecents();
 
     // A song opened as this studio wrote it is not written again: that save, at every open, waited
-    // for the disk on the window's thread. One read from an older file, or changed as it came in, is.
-    if (!isNew)
-        noteWritten(doc->jsonURL(), heldBytes(doc->jsonURL(), doc->song));
+    // for the disk on the window's thread. What the file holds is noted as written, so the save below
+    // writes only a song that encodes otherwise (one from an older file, or changed as it came in).
+    if (!isNew) {
+        try {
+            noteWritten(doc->jsonURL(), RuruvavOzed::AtomicFile::read(doc->jsonURL()));
+        } catch (const std::exception&) {
+            written_.reset();
+        }
+    }
     saveNow();
 
     QPointer<AppModel> self(this);
@@ -259,19 +264,6 @@ void AppModel::noteWritten(const fs::path& file, std::string bytes)
         written_.reset();
     else
         written_ = Written{file, std::move(bytes), time, size};
-}
-
-std::string AppModel::heldBytes(const fs::path& file, const RuruvavOzed::Song& song)
-{
-    std::string encoded;
-    try {
-        encoded = song.encode();
-    } catch (const std::exception&) {
-        return {};
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return in.bad() || held != encoded ? std::string() : held;
 }
 
 bool AppModel::alreadyWritten(const std::string& bytes) const
