@@ -59,11 +59,7 @@ Stage* stage() {
 bool begun(Stage& s) {
     if (s.ready || s.failed) return s.ready;
     s.failed = true;
-    s.context = std::make_unique<QOpenGLContext>();
-    s.context->setFormat(s.surface->requestedFormat());
-    if (!s.context->create() || !s.context->makeCurrent(s.surface.get())) return false;
-    s.window->setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(s.context.get()));
-    if (!s.control->initialize()) return false;
+    if (!startSceneGraph(*s.surface, *s.window, *s.control, s.context)) return false;
     const auto* text = reinterpret_cast<const char*>(s.context->functions()->glGetString(GL_RENDERER));
     const auto api = s.window->rendererInterface() ? s.window->rendererInterface()->graphicsApi() : QSGRendererInterface::Unknown;
     QString description = QStringLiteral("RHI backend: %1").arg(apiName(api));
@@ -143,6 +139,15 @@ QImage grab(QQuickItem* item, QSize size) {
     if (picture.isNull()) return {};
     picture.setDevicePixelRatio(1);
     return picture.size() == size ? picture : picture.scaled(size);
+}
+
+bool startSceneGraph(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
+                     std::unique_ptr<QOpenGLContext>& context) {
+    context = std::make_unique<QOpenGLContext>();
+    context->setFormat(surface.requestedFormat());
+    if (!context->create() || !context->makeCurrent(&surface)) return false;
+    window.setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(context.get()));
+    return control.initialize();
 }
 
 QString backendDescription() {

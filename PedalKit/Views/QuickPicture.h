@@ -8,8 +8,14 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
 class QQmlEngine;
 class QQuickItem;
+class QQuickRenderControl;
+class QQuickWindow;
 class QThread;
 
 namespace PedalKitViews {
@@ -36,6 +42,12 @@ Stage* prepare();
 void hand(Stage* stage, QThread* to);
 void adopt(Stage* stage);
 void release();
+
+// Makes `context`, a GL context for `surface` current on the calling thread, and the scene graph of
+// `control`'s `window` on it: what every window drawn off screen draws with. False when either cannot
+// be made; the context is kept all the same, as the window may have been given it.
+bool startSceneGraph(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
+                     std::unique_ptr<QOpenGLContext>& context);
 
 } // namespace QuickPicture
 } // namespace PedalKitViews

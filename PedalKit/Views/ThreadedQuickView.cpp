@@ -1,5 +1,7 @@
 #include "PedalKit/Views/ThreadedQuickView.h"
 
+#include "PedalKit/Views/QuickPicture.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,7 +9,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
-#include <QQuickGraphicsDevice>
 #include <QQuickItem>
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
@@ -133,11 +134,7 @@ private:
     bool begun() {
         if (ready || failed) return ready;
         failed = true;
-        context = std::make_unique<QOpenGLContext>();
-        context->setFormat(surface->requestedFormat());
-        if (!context->create() || !context->makeCurrent(surface.get())) return false;
-        window->setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(context.get()));
-        if (!control->initialize()) return false;
+        if (!QuickPicture::startSceneGraph(*surface, *window, *control, context)) return false;
         failed = false;
         ready = true;
         return true;
