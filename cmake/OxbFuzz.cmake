@@ -7,6 +7,10 @@
 #             -DOXB_TESTS=OFF -DOXB_BENCH=OFF
 #       cmake --build build/fuzz --target <name>
 #       build/fuzz/<dir>/<name> -max_total_time=600 <a scratch folder> <its corpus folders>
+#     A target that writes each input to a file in its scratch (tools/fuzz/FuzzScratch.h) spends
+#     its time on the disk: with the scratch on a tmpfs it runs about a hundred times more inputs
+#     (song.json: 1,163,474 inputs in 10 minutes against 6,819 on the disk):
+#       TMPDIR=/dev/shm build/fuzz/<dir>/<name> -max_total_time=600 ...
 #     With OXB_TESTS (any compiler): the program <name>_replay, the same entry under a plain main
 #     that reads saved inputs, and the test Fuzz.<name> that replays every file of the corpus, so
 #     every target keeps building and every saved input (a finding's reproducer among them) keeps
@@ -23,6 +27,8 @@ function(oxb_fuzz_provider_include var)
     if(NOT found)
       message(FATAL_ERROR "fuzzer/FuzzedDataProvider.h not found: install clang (tools/install-deps.sh)")
     endif()
+    # The newest clang's, by version (llvm-18 before llvm-14, which a plain string order reverses).
+    list(SORT found COMPARE NATURAL ORDER DESCENDING)
     list(GET found 0 header)
     file(COPY ${header} DESTINATION ${folder}/fuzzer)
   endif()
