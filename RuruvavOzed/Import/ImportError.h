@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace RuruvavOzed {
@@ -26,6 +27,13 @@ private:
     ImportError(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
     Kind kind_;
     std::string text_;
+};
+
+/// The audio decoder's own error on a read, its text unchanged ("Error : flac decoder lost sync."):
+/// the file was opened but its audio could not be read through.
+class SoundReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace RuruvavOzed

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -79,6 +80,11 @@ public:
         report(at, frames, (1 + (converts_ + writes_) * std::clamp(done, 0.0, 1.0)) / total);
     }
     void finished() const { report(length_, 0, 0); }
+    void endedEarly(const Shortfall& shortfall) const
+    {
+        if (watch_.endedEarly)
+            watch_.endedEarly(shortfall);
+    }
 
 private:
     void report(std::int64_t at, std::int64_t frames, double part) const
@@ -113,13 +119,18 @@ public:
         sound_.file = sf_open_fd(sound_.fd, SFM_READ, &info_, SF_FALSE);
         if (!sound_.file)
             throw ImportError::unreadable(name_);
-        if (info_.frames <= 0 || info_.channels < 1 || info_.channels > maxChannels || info_.samplerate <= 0 ||
-            info_.frames > maxSamples / info_.channels)
+        if (info_.channels < 1 || info_.channels > maxChannels || info_.samplerate <= 0)
             throw ImportError::unreadable(name_);
-        // The converted length counts too: a few frames at a rate of a few hertz would otherwise ask
-        // for billions of samples at the song's rate.
-        if (double(info_.frames) * targetRate_ / info_.samplerate * info_.channels > double(maxSamples))
-            throw ImportError::unreadable(name_);
+        // A file of unknown length is read to its end, and the limits are kept as it is read.
+        if (!lengthUnknown()) {
+            if (info_.frames <= 0 || info_.frames > maxSamples / info_.channels)
+                throw ImportError::unreadable(name_);
+            // The converted length counts too: a few frames at a rate of a few hertz would otherwise
+            // ask for billions of samples at the song's rate.
+            if (double(info_.frames) * targetRate_ / info_.samplerate * info_.channels > double(maxSamples))
+                throw ImportError::unreadable(name_);
+        }
+        declared_ = lengthUnknown() ? 0 : std::max<std::int64_t>(info_.frames, headerFrames());
     }
 
     int channels() const { return info_.channels; }
@@ -129,6 +140,10 @@ public:
     std::int64_t run(Stages& stages, const Sink& sink);
 
 private:
+    // libsndfile's length of a file whose end it cannot find: an Ogg file cut before its last page.
+    bool lengthUnknown() const { return info_.frames == SF_COUNT_MAX; }
+    // The frames a WAV file's data chunk says it holds, 0 when it does not tell.
+    std::int64_t headerFrames();
     std::size_t sampleAt(std::int64_t frame) const { return static_cast<std::size_t>(frame * info_.channels); }
     // `frames` interleaved frames, each channel handed over in turn.
     void hand(const float* interleaved, std::int64_t frames, const Sink& sink,
@@ -138,8 +153,52 @@ private:
     SF_INFO info_{};
     std::string name_;
     double targetRate_;
+    std::int64_t declared_ = 0;
     std::vector<float> channel_;
 };
+
+// libsndfile counts the frames a cut WAV file still holds and reads those without a word; the data
+// chunk keeps the size its writer gave it. That size counts frames only for samples of a fixed size,
+// and 0 and 0xFFFFFFFF are what writers that cannot seek back leave there for "unknown".
+std::int64_t Decoder::headerFrames()
+{
+    const int major = info_.format & SF_FORMAT_TYPEMASK;
+    if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX)
+        return 0;
+    std::int64_t bytes = 0;
+    switch (info_.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        bytes = 1;
+        break;
+    case SF_FORMAT_PCM_16:
+        bytes = 2;
+        break;
+    case SF_FORMAT_PCM_24:
+        bytes = 3;
+        break;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        bytes = 4;
+        break;
+    case SF_FORMAT_DOUBLE:
+        bytes = 8;
+        break;
+    default:
+        return 0;
+    }
+    SF_CHUNK_INFO wanted{};
+    std::memcpy(wanted.id, "data", 4);
+    wanted.id_size = 4;
+    SF_CHUNK_INFO found{};
+    SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(sound_.file, &wanted);
+    if (!chunk || sf_get_chunk_size(chunk, &found) != SF_ERR_NO_ERROR || found.datalen == 0 ||
+        found.datalen == 0xFFFFFFFFu)
+        return 0;
+    return std::int64_t(found.datalen) / (bytes * info_.channels);
+}
 
 void Decoder::hand(const float* interleaved, std::int64_t frames, const Sink& sink,
                    const std::function<void(int)>& beforeChannel)
@@ -160,8 +219,8 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
     const bool convert = std::fabs(static_cast<double>(info_.samplerate) - targetRate_) > 0.5;
     if (convert)
         stages.converts();
-    stages.length(info_.frames);
     const std::int64_t outLimit = maxSamples / channels;
+    stages.length(lengthUnknown() ? outLimit : info_.frames);
 
     std::optional<RateConverter> converter;
     if (convert) {
@@ -197,16 +256,21 @@ std::int64_t Decoder::run(Stages& stages, const Sink& sink)
     for (bool end = false; !end;) {
         const std::int64_t at = frames;
         stages.reading(at, readFrames);
+        const std::int64_t asked = lengthUnknown() ? readFrames : std::min(readFrames, info_.frames - frames);
         std::int64_t n = 0;
-        if (frames < info_.frames) {
-            const sf_count_t read = sf_readf_float(sound_.file, input.data(), std::min(readFrames, info_.frames - frames));
-            n = std::max<sf_count_t>(read, 0);
+        if (asked > 0) {
+            n = std::max<sf_count_t>(sf_readf_float(sound_.file, input.data(), asked), 0);
+            // The decoder's error stands only until the next call: it is looked at on the read that
+            // came up short. A file that merely ends early gives what it holds.
+            if (n < asked && sf_error(sound_.file) != SF_ERR_NO_ERROR)
+                throw SoundReadError(sf_strerror(sound_.file));
         }
         frames += n;
-        // A file shorter than its header says ends where a read brings nothing.
-        end = n == 0 || frames >= info_.frames;
-        if (frames <= 0)
+        end = n == 0 || (!lengthUnknown() && frames >= info_.frames);
+        if (frames <= 0 || frames > outLimit)
             throw ImportError::unreadable(name_);
+        if (end && (lengthUnknown() || frames < declared_))
+            stages.endedEarly({frames, declared_, info_.samplerate});
         // A NaN or infinite sample would spread through the converter, every filter and every meter
         // that meets it; the file is refused instead of being brought in with a hole in it.
         if (!std::all_of(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(sampleAt(n)),

@@ -20,18 +20,30 @@ namespace Importer {
 inline constexpr std::int64_t maxSamples = std::int64_t{1} << 30;
 inline constexpr int maxChannels = 16;
 
+/// A file that ended before the length its header gives, without a read error: `frames` it held
+/// (all of which were taken), `declared` by its header (0 when the file has lost the part that
+/// tells its length), at the file's own `rate`.
+struct Shortfall {
+    std::int64_t frames = 0;
+    std::int64_t declared = 0;
+    int rate = 0;
+};
+
 /// What a long import tells and hears while it works on one file: the fraction of the file done
-/// (0...1, on the importing thread), and the flag that stops it. Either may be left unset.
+/// (0...1, on the importing thread), the flag that stops it, and a file that ended early (on the
+/// importing thread, once it is read through). Any may be left unset.
 struct Watch {
     std::function<void(double)> progress;
     const RenderCancel* cancel = nullptr;
+    std::function<void(const Shortfall&)> endedEarly;
 };
 
 /// One list of samples per channel at `targetRate` (unconverted within 0.5 Hz). Converted audio is
 /// aligned with the original (no priming delay) and ⌈frames × target ÷ file rate⌉ long. Throws
 /// ImportError::unreadable for anything that is not a readable audio file,
-/// ImportError::notNumbers for one holding a NaN or infinite sample, and ImportError::stopped
-/// once the watch's flag is set.
+/// ImportError::notNumbers for one holding a NaN or infinite sample, ImportError::stopped once the
+/// watch's flag is set, and SoundReadError when the decoder reports an error on a read. A file that
+/// ends early without one gives what it holds and tells the watch.
 std::vector<std::vector<float>> decode(const std::filesystem::path& file, double targetRate, const Watch& watch = {});
 
 /// Imports one file into the document: a take per channel at sample 0, each on a free (or new)

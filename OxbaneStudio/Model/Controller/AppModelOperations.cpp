@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace OxbaneStudio {
@@ -26,10 +27,24 @@ std::vector<uint> nameKey(const std::filesystem::path& file)
     return {points.begin(), points.end()};
 }
 
+// "Riff.wav ends early: imported 5.0 s of 10.0 s." What a cut file gave is said, so that a take
+// shorter than the file the user chose never passes for the whole of it.
+std::string endedEarlyLine(const std::filesystem::path& file, const Importer::Shortfall& shortfall)
+{
+    const auto seconds = [&](std::int64_t frames) {
+        return QString::number(double(frames) / double(shortfall.rate), 'f', 1).toStdString() + " s";
+    };
+    std::string line = file.filename().string() + " ends early: imported " + seconds(shortfall.frames);
+    if (shortfall.declared > 0)
+        line += " of " + seconds(shortfall.declared);
+    return line + ".";
+}
+
 struct ImportOutcome {
     SongDocument doc;
     std::size_t filledTracks = 0;
     std::vector<std::string> failures;
+    std::vector<std::string> endedEarly; // files imported in part, said after the count
     std::vector<std::filesystem::path> written; // the take files of the files imported
     bool stopped = false;
 };
@@ -66,7 +81,7 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
     inBackground<ImportOutcome>(
         this,
         [copy = *doc, files, progress, cancel]() mutable {
-            ImportOutcome outcome{std::move(copy), 0, {}, {}, false};
+            ImportOutcome outcome{std::move(copy), 0, {}, {}, {}, false};
             std::set<std::int64_t> filled;
             const std::vector<std::filesystem::path> ordered = importOrder(files);
             for (std::size_t i = 0; i < ordered.size() && !outcome.stopped; ++i) {
@@ -74,11 +89,15 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
                 const auto within = [&progress, i, n = ordered.size()](double fraction) {
                     progress((double(i) + fraction) / double(n));
                 };
+                std::optional<Importer::Shortfall> shortfall;
+                const auto endedEarly = [&shortfall](const Importer::Shortfall& found) { shortfall = found; };
                 try {
-                    for (const Take& take : Importer::importFile(file, outcome.doc, {within, cancel.get()})) {
+                    for (const Take& take : Importer::importFile(file, outcome.doc, {within, cancel.get(), endedEarly})) {
                         filled.insert(take.track);
                         outcome.written.push_back(outcome.doc.audioURL() / take.file);
                     }
+                    if (shortfall)
+                        outcome.endedEarly.push_back(endedEarlyLine(file, *shortfall));
                 } catch (const ImportError& error) {
                     if (error.kind() == ImportError::Kind::stopped)
                         outcome.stopped = true;
@@ -113,15 +132,16 @@ void AppModel::importFiles(const std::vector<std::filesystem::path>& files)
             resyncTracks();
             saveNow();
             pushParams();
-            if (!outcome.failures.empty()) {
-                std::string text;
-                for (const std::string& line : outcome.failures)
-                    text += (text.empty() ? "" : "  \u00b7  ") + line;
-                setMessage(text);
-            } else {
+            std::vector<std::string> lines = std::move(outcome.failures);
+            if (lines.empty()) {
                 const std::size_t n = outcome.filledTracks;
-                setMessage("Imported " + std::to_string(n) + " track" + (n == 1 ? "" : "s") + " at bar 1.");
+                lines.push_back("Imported " + std::to_string(n) + " track" + (n == 1 ? "" : "s") + " at bar 1.");
             }
+            lines.insert(lines.end(), outcome.endedEarly.begin(), outcome.endedEarly.end());
+            std::string text;
+            for (const std::string& line : lines)
+                text += (text.empty() ? "" : "  \u00b7  ") + line;
+            setMessage(text);
             emit changed();
         },
         &busyJobs_);

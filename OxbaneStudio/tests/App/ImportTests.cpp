@@ -8,7 +8,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <iostream>
+
+#include <sndfile.h>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -77,6 +83,134 @@ TEST_F(Import, AResultForASongThatClosedIsDropped)
     waitForImport();
     EXPECT_TRUE(model.doc->song.takes.empty());
     EXPECT_EQ(SongDocument::open(other).song.takes.size(), 0u);
+}
+
+namespace {
+
+constexpr sf_count_t tenSeconds = 480000;
+
+// Ten seconds of stereo music-like sound written by libsndfile at `rate`, so that a lossy or lossless
+// coder has something to code all the way through.
+std::filesystem::path tenSecondFile(const std::filesystem::path& file, int format, int rate = 48000)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(sound, nullptr) << sf_strerror(nullptr);
+    const sf_count_t frames = sf_count_t(rate) * 10;
+    std::vector<float> samples(std::size_t(frames) * 2);
+    for (sf_count_t i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        samples[std::size_t(i) * 2] = float(0.3 * std::sin(2 * M_PI * 220 * t) + 0.1 * std::sin(2 * M_PI * 1375 * t * t));
+        samples[std::size_t(i) * 2 + 1] = float(0.3 * std::sin(2 * M_PI * 330 * t + std::sin(7 * t)));
+    }
+    EXPECT_EQ(sf_writef_float(sound, samples.data(), frames), frames);
+    sf_close(sound);
+    return file;
+}
+
+// Keeps the first `fraction` of the file's bytes.
+void cut(const std::filesystem::path& file, double fraction)
+{
+    std::filesystem::resize_file(file, std::uintmax_t(double(std::filesystem::file_size(file)) * fraction));
+}
+
+// Writes `bytes` as the WAV file's data size (the four bytes after "data"), as a writer that died, or
+// one that could not seek back, leaves it.
+void sayDataSize(const std::filesystem::path& file, std::uint32_t bytes)
+{
+    std::fstream wav(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string head(4096, '\0');
+    wav.read(head.data(), std::streamsize(head.size()));
+    const std::size_t at = head.find("data");
+    ASSERT_NE(at, std::string::npos);
+    wav.clear();
+    wav.seekp(std::streamoff(at + 4));
+    const char little[4] = {char(bytes & 0xff), char((bytes >> 8) & 0xff), char((bytes >> 16) & 0xff), char(bytes >> 24)};
+    wav.write(little, 4);
+}
+
+// The frames libsndfile reads from the file before a read brings nothing, at the file's rate.
+sf_count_t framesHeld(const std::filesystem::path& file)
+{
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sound)
+        return -1;
+    std::vector<float> block(std::size_t(info.channels) * 4096);
+    sf_count_t held = 0;
+    while (const sf_count_t n = sf_readf_float(sound, block.data(), 4096))
+        held += n;
+    sf_close(sound);
+    return held;
+}
+
+} // namespace
+
+// A file that ends before its header says is imported in part and the message line says what it
+// gave, or is refused when the decoder reports its read failing; an intact file says nothing more.
+TEST_F(Import, AFileThatEndsEarlySaysWhatItGaveOrIsRefused)
+{
+    struct Case {
+        const char* name;
+        int format;
+        int rate;
+        std::function<void(const std::filesystem::path&)> damage;
+        // What the message line says after "Imported 2 tracks at bar 1.", in frames of the file's rate
+        // (-1: not said; 0: the file lost the part that gives its length), or the refusal's text.
+        sf_count_t declared;
+        const char* refusal;
+    };
+    const int flac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ogg = SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+              wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    const auto half = [](const std::filesystem::path& file) { cut(file, 0.5); };
+    const Case cases[] = {
+        {"Whole.flac", flac, 48000, {}, -1, nullptr},
+        {"Cut.flac", flac, 48000, half, 0, "Cut.flac: Error : flac decoder lost sync."},
+        {"Cut.ogg", ogg, 48000, half, 0, nullptr},
+        {"Cut.wav", wav, 48000, half, tenSeconds, nullptr},
+        {"Cut 44k.wav", wav, 44100, half, 441000, nullptr},
+        {"Overstated.wav", wav, 48000,
+         [](const std::filesystem::path& file) { sayDataSize(file, std::uint32_t(tenSeconds * 4 + 48000 * 4 * 2)); },
+         tenSeconds + 96000, nullptr},
+        // A writer that cannot seek back leaves "unknown" there: the file holds what it holds.
+        {"Streamed.wav", wav, 48000, [](const std::filesystem::path& file) { sayDataSize(file, 0xFFFFFFFFu); }, -1,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = tenSecondFile(sources / c.name, c.format, c.rate);
+        if (c.damage)
+            c.damage(file);
+        const sf_count_t held = framesHeld(file);
+        const std::size_t before = model.doc->song.takes.size();
+        model.importFiles({file});
+        waitForImport();
+        const std::vector<Take>& takes = model.doc->song.takes;
+        if (c.refusal) {
+            EXPECT_EQ(model.message, c.refusal);
+            EXPECT_EQ(takes.size(), before);
+            std::cout << c.name << ": held " << held << " frames, refused; the message line: " << model.message << "\n";
+            continue;
+        }
+        ASSERT_EQ(takes.size(), before + 2) << model.message;
+        // What the file held, at the song's rate.
+        const std::int64_t length = std::int64_t(std::ceil(double(held) * 48000 / c.rate));
+        for (std::size_t t = before; t < takes.size(); ++t)
+            EXPECT_NEAR(double(takes[t].lengthSamples), double(length), 2.0);
+        const auto seconds = [&](sf_count_t frames) {
+            return QString::number(double(frames) / c.rate, 'f', 1).toStdString() + " s";
+        };
+        std::string said = "Imported 2 tracks at bar 1.";
+        if (c.declared >= 0)
+            said += std::string("  \u00b7  ") + c.name + " ends early: imported " + seconds(held) +
+                    (c.declared > 0 ? " of " + seconds(c.declared) : std::string()) + ".";
+        EXPECT_EQ(model.message, said);
+        std::cout << c.name << ": held " << held << " frames at " << c.rate << " Hz, takes of "
+                  << takes.back().lengthSamples << " samples; the message line: " << model.message << "\n";
+    }
 }
 
 TEST_F(Import, NothingToImportChangesNothing)
