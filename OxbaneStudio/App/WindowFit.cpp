@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -27,8 +28,42 @@ QScreen* screenOf(const QWidget* window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// What the window system draws around the window: nothing before it has shown.
-QMargins frameOf(const QWidget* window)
+// The frame this desktop's window manager drew around the last window it framed. A window gets its
+// frame only once it is mapped, some moments after it shows, and a window sized without one runs
+// off a screen it barely fits (a title bar's height below it) until it is cut to size: so a window
+// that has no frame yet is sized with the one the last did, and only the studio's first start on a
+// window manager sees its window cut once it is framed.
+const QString frameKey = QStringLiteral("windowFrameMargins");
+
+QMargins rememberedFrame()
+{
+    const QStringList sides = SettingsStore::shared().value(frameKey).toString().split(QLatin1Char(','));
+    if (sides.size() != 4)
+        return {};
+    int side[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool number = false;
+        side[i] = sides[i].toInt(&number);
+        // A title bar or border is never more than a fraction of a screen.
+        if (!number || side[i] < 0 || side[i] > 200)
+            return {};
+    }
+    return QMargins(side[0], side[1], side[2], side[3]);
+}
+
+void rememberFrame(const QMargins& frame)
+{
+    if (frame == rememberedFrame())
+        return;
+    SettingsStore::shared().setValue(frameKey, QStringLiteral("%1,%2,%3,%4")
+                                                   .arg(frame.left())
+                                                   .arg(frame.top())
+                                                   .arg(frame.right())
+                                                   .arg(frame.bottom()));
+}
+
+// What the window system draws around the window now.
+QMargins drawnFrame(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
@@ -36,29 +71,45 @@ QMargins frameOf(const QWidget* window)
                     frame.bottom() - inner.bottom());
 }
 
-// Runs `then` once, a turn after the window's first show: the window system has given it its frame.
-class AfterFirstShow : public QObject {
+// The frame the window has, or, before it first shows, the one it will most likely get.
+QMargins frameOf(const QWidget* window)
+{
+    const QMargins drawn = drawnFrame(window);
+    return drawn.isNull() && !window->isVisible() ? rememberedFrame() : drawn;
+}
+
+// Fits the window a turn after it shows, and again whenever the window system gives it another frame
+// (its first, once the window manager has framed it), which is then remembered for the next window.
+class FrameWatch : public QObject {
 public:
-    AfterFirstShow(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then))
+    FrameWatch(QWidget* window, std::function<void(QWidget*)> fitter)
+        : QObject(window), window_(window), fitter_(std::move(fitter))
     {
         window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                then_();
-                deleteLater();
-            });
-        }
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { fitter_(window_); });
+        if ((event->type() != QEvent::Move && event->type() != QEvent::Resize) || !window_->isVisible() ||
+            (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return false;
+        const QMargins frame = drawnFrame(window_);
+        if (frame == seen_)
+            return false;
+        seen_ = frame;
+        if (!frame.isNull())
+            rememberFrame(frame);
+        fitter_(window_);
         return false;
     }
 
 private:
-    std::function<void()> then_;
+    QWidget* window_;
+    std::function<void(QWidget*)> fitter_;
+    QMargins seen_;
 };
 
 // Fits the window again whenever its column asks for another size.
@@ -183,11 +234,7 @@ void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter)
     if (wanted.isValid())
         window->resize(wanted);
     fitter(window);
-    QPointer<QWidget> guarded(window);
-    new AfterFirstShow(window, [guarded, fitter] {
-        if (guarded)
-            fitter(guarded);
-    });
+    new FrameWatch(window, fitter);
 }
 
 void openColumn(QWidget* window, QScrollArea* scroll)

@@ -1,8 +1,9 @@
 #pragma once
 // Windows fit the screen they open on: a window opens on the screen the user works on (the active
 // window's, else the one under the pointer), at the size it asks for cut to that screen's available
-// area and never below its minimum size, with its frame inside that area. The frame counts once the
-// window system has given the window one, so a window is fitted again after it first shows.
+// area and never below its minimum size, with its frame inside that area. A window system gives a
+// window its frame only once it is mapped: until then the frame the last window got stands in for
+// it, and a window is fitted again whenever its frame changes.
 
 #include <QSize>
 
@@ -29,7 +30,7 @@ void moveInside(QWidget* window);
 void fit(QWidget* window);
 
 // Puts `window` on the opening screen at `wanted`, then fits it with `fitter` (`fit` unless given),
-// now and again once it has first shown with its frame.
+// now, a turn after it shows, and whenever the window system gives it another frame.
 void open(QWidget* window, QSize wanted, std::function<void(QWidget*)> fitter = {});
 
 // Opens a window around a column in `scroll`: as wide as the column and as tall as it, or as the

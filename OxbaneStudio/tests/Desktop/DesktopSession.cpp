@@ -227,6 +227,57 @@ void XWatch::activateByWindowManager(xcb_window_t window)
     askWindowManager(connection_, root_, window, "_NET_ACTIVE_WINDOW");
 }
 
+namespace {
+
+std::optional<ScreenBox> geometryOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    if (!geometry)
+        return std::nullopt;
+    const int border = geometry->border_width;
+    return ScreenBox{geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border};
+}
+
+// The child of the root that holds `window` (or is it), 0 when the window is gone.
+xcb_window_t outermost(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window)
+{
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+        if (!tree)
+            return 0;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            return window;
+        window = tree->parent;
+    }
+}
+
+} // namespace
+
+ScreenBox XWatch::screen() { return connection_ ? geometryOf(connection_, root_).value_or(ScreenBox{}) : ScreenBox{}; }
+
+std::optional<ScreenBox> XWatch::frame(xcb_window_t window)
+{
+    if (!connection_)
+        return std::nullopt;
+    const xcb_window_t framing = outermost(connection_, root_, window);
+    return framing ? geometryOf(connection_, framing) : std::nullopt;
+}
+
+bool XWatch::waitForFrame(xcb_window_t window, std::chrono::milliseconds limit,
+                          const std::function<bool(const ScreenBox&)>& holds)
+{
+    const xcb_window_t framing = connection_ ? outermost(connection_, root_, window) : 0;
+    if (!framing)
+        return false;
+    // The frame's own structure events (configure, unmap, destroy) wake the wait.
+    return waitOnWindow(framing, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, limit, [&] {
+        const auto box = frame(window);
+        return box && holds(*box);
+    });
+}
+
 StudioProcess::StudioProcess(const fs::path& home, std::vector<std::string> arguments, std::vector<std::string> added,
                              const std::string& settings)
     : home_(home), errorFile_(home.string() + ".stderr")
@@ -337,14 +388,22 @@ int StudioProcess::waitForEnd(std::chrono::milliseconds limit)
     return status;
 }
 
-std::string StudioProcess::standardError() const
+namespace {
+
+std::string textOf(const fs::path& file)
 {
-    std::ifstream in(errorFile_);
+    std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
+} // namespace
+
+std::string StudioProcess::standardError() const { return textOf(errorFile_); }
+
 fs::path StudioProcess::settingsFile() const { return home_ / "config" / "Oxbane" / "Oxbane Studio.conf"; }
+
+std::string StudioProcess::settings() const { return textOf(settingsFile()); }
 
 } // namespace OxbaneStudioDesktop

@@ -13,6 +13,8 @@
 
 #include <xcb/xcb.h>
 
+#include "DesktopInput.h"
+
 namespace OxbaneStudioDesktop {
 
 // The studio executable under test: the run command's build when CI names it in OXB_RUN_STUDIO, else
@@ -45,6 +47,15 @@ public:
     // Asks the window manager to raise `window` and give it the focus, as a click on its taskbar
     // entry does (_NET_ACTIVE_WINDOW).
     void activateByWindowManager(xcb_window_t window);
+    // The whole screen, as the root window covers it.
+    ScreenBox screen();
+    // Where `window` stands on the screen with all that is drawn around it: the outermost window
+    // below the root that holds it (a window manager's frame, title bar and borders), or the window
+    // itself when nothing frames it; none once it is gone.
+    std::optional<ScreenBox> frame(xcb_window_t window);
+    // Waits on the frame's configure events until `holds` is true of where it stands.
+    bool waitForFrame(xcb_window_t window, std::chrono::milliseconds limit,
+                      const std::function<bool(const ScreenBox&)>& holds);
 
 private:
     bool isMappedTitled(xcb_window_t window, const std::string& title);
@@ -84,6 +95,8 @@ public:
     const std::filesystem::path& home() const { return home_; }
     // The studio's settings file in the fresh profile (QSettings' native format).
     std::filesystem::path settingsFile() const;
+    // Its text, empty while there is none.
+    std::string settings() const;
 
 private:
     std::filesystem::path home_;

@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -26,14 +24,6 @@ namespace {
 // Generous: a cold start on a loaded two-core machine draws its first window in a few seconds.
 constexpr auto startLimit = 120s;
 constexpr auto quitLimit = 60s;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The studio's window mapped, then SIGTERM: a clean exit with status 0 and no crash on the way.
 void expectWindowThenCleanQuit(StudioProcess& studio, XWatch& watch)
@@ -70,7 +60,7 @@ TEST(FirstWindow, ASongFolderOnTheCommandLineIsTheSongItOpens)
     StudioProcess studio(testHome("with-song"), {folder.string()});
     expectWindowThenCleanQuit(studio, watch);
     // The song it opened heads the recent songs the studio keeps in its settings.
-    const std::string settings = readFile(studio.settingsFile());
+    const std::string settings = studio.settings();
     EXPECT_NE(settings.find(folder.string()), std::string::npos) << "settings:\n" << settings;
 }
 

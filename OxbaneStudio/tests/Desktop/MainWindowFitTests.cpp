@@ -1,0 +1,71 @@
+// The main window on a laptop's screen under a window manager that puts a title bar and borders
+// around it (openbox): the whole frame, not only the window inside it, lies on the screen, so that the
+// status line at the window's foot shows. Run on screens the default size does not fit (1024 x 700,
+// 1366 x 768): first on a fresh profile, then with the size a larger screen left remembered.
+
+#include "DesktopTest.h"
+
+#include "RuruvavOzed/Song/SongDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <regex>
+
+using namespace OxbaneStudioDesktop;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string boxText(const ScreenBox& box)
+{
+    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.x) + "+" +
+           std::to_string(box.y);
+}
+
+} // namespace
+
+struct MainWindowFit : DesktopTest {
+    // Starts the studio on `song` with `settings` and waits until the main window's frame lies inside
+    // the screen (the window manager frames it a moment after it maps, and the studio may cut it
+    // then); fails with where the frame stood.
+    void expectFrameInside(const std::string& run, const fs::path& song, const std::string& settings,
+                           std::string& settingsAfter)
+    {
+        StudioProcess studio(fs::path(OXB_TEST_TMP) / run, {song.string()}, sessionEnvironment(), settings);
+        const auto window = watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd());
+        ASSERT_TRUE(window.has_value()) << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n"
+                                        << studio.standardError();
+        const ScreenBox screen = watch.screen();
+        const auto inside = [&](const ScreenBox& frame) {
+            return frame.x >= screen.x && frame.y >= screen.y && frame.x + frame.width <= screen.x + screen.width &&
+                   frame.y + frame.height <= screen.y + screen.height;
+        };
+        const bool fits = watch.waitForFrame(*window, controlLimit, inside);
+        const auto frame = watch.frame(*window);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_TRUE(fits) << "the frame stands at " << boxText(*frame) << " on a screen of " << boxText(screen);
+        std::cout << run << ": frame " << boxText(*frame) << " on " << boxText(screen) << "\n";
+        EXPECT_NE(studio.terminate(60s), -1) << "the studio did not end after SIGTERM";
+        settingsAfter = studio.settings();
+    }
+};
+
+TEST_F(MainWindowFit, TheFrameLiesInsideTheScreenAtTheDefaultAndARememberedSize)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "window-fit-songs";
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    const fs::path song = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive").url;
+
+    std::string settings;
+    ASSERT_NO_FATAL_FAILURE(expectFrameInside("window-fit-fresh", song, {}, settings));
+    // The size a larger screen left, kept with what the first run wrote: too large for this one.
+    const std::string larger = "mainWindowSize=@Size(1600 1000)";
+    const std::regex size("mainWindowSize=[^\\n]*");
+    settings = std::regex_search(settings, size) ? std::regex_replace(settings, size, larger)
+                                                 : "[General]\n" + larger + "\n" + settings;
+    std::string ignored;
+    ASSERT_NO_FATAL_FAILURE(expectFrameInside("window-fit-remembered", song, settings, ignored));
+}
