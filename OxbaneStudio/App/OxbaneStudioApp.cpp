@@ -1,5 +1,6 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 
+#include "OxbaneStudio/App/QuitPastDialogs.h"
 #include "OxbaneStudio/App/StudioWindows.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
 #include "OxbaneStudio/Model/Controller/StudioCommands.h"
@@ -85,6 +86,8 @@ void OxbaneStudioApp::buildMenus(QMenuBar* bar)
             action->setShortcutContext(Qt::ApplicationShortcut);
             const StudioCommand::ID id = command.id;
             connect(action, &QAction::triggered, this, [this, id] { StudioCommands::run(*model_, id); });
+            if (id == StudioCommand::ID::quit)
+                QuitPastDialogs::install(main_, action);
             actions.push_back(action);
         }
         auto refresh = [this, actions, read] {
