@@ -2,6 +2,7 @@
 
 #include "Platform/Settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -61,6 +62,9 @@ VornChatStore::VornChatStore(std::shared_ptr<VornAgentSource> source, Platform::
     // A damaged archive was moved aside: what could be read goes back under the archive's name now.
     if (archiveNotice_)
         persistChats();
+    // A quit ends the process without resuming the turns still running.
+    if (archives_ && QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &VornChatStore::keepTurnsAsTheyStand);
 }
 
 VornChatStore::~VornChatStore()

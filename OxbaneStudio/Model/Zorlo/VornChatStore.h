@@ -210,6 +210,12 @@ public:
 
     // Writes the chats worth keeping to the archive (when archiving is on).
     void persistChats();
+    // The process is leaving (an archiving store does this as the application quits, its turns never
+    // to resume): each answer still streaming is kept as it stands, as one whose stream closed before
+    // its done marker, and the archive is written. The ask, what came of the answer and the steps
+    // (those still running failed with the cut stream's sentence) are kept; an answer that had shown
+    // nothing yet is left out, as such a cut answer is. No turn runs for the store afterwards.
+    void keepTurnsAsTheyStand();
 
 signals:
     void changed(OxbaneStudio::VornChatStore::Field field);

@@ -46,6 +46,11 @@ QString VornChatStreamState::refusalSentence(const VornAgentRejection &rejection
                       rejection.value);
 }
 
+QString VornChatStreamState::cutSentence(const QString &name)
+{
+    return QStringLiteral("The connection closed before ") + name + QStringLiteral(" finished.");
+}
+
 VornChatStreamChange VornChatStreamState::close()
 {
     statusLine.reset();
@@ -66,7 +71,7 @@ VornChatStreamChange VornChatStreamState::apply(const VornAgentStreamEvent &even
     if (!rejection)
         wasCut = true;
     if (!error)
-        error = QStringLiteral("The connection closed before ") + name + QStringLiteral(" finished.");
+        error = cutSentence(name);
     return close();
 }
 

@@ -90,6 +90,8 @@ struct VornChatStreamState {
     static std::optional<ToolOutcome> toolOutcome(const QString &line);
     // The user's sentence for a refusal.
     static QString refusalSentence(const VornAgentRejection &rejection);
+    // The error of a stream that ended before its done marker, `name` answering.
+    static QString cutSentence(const QString &name);
 
     bool operator==(const VornChatStreamState &) const = default;
 

@@ -506,6 +506,50 @@ void VornChatStore::endTurn(const std::shared_ptr<VornChat> &chat)
     }
 }
 
+void VornChatStore::keepTurnsAsTheyStand()
+{
+    const QString cut = VornChatStreamState::cutSentence(composerName());
+    bool kept = false;
+    for (const auto &chat : chats_) {
+        if (!chat->isTurning())
+            continue;
+        const std::optional<QUuid> streaming = chat->streamingEntryID();
+        chat->editTranscript([&](std::vector<VornChatEntry> &rows) {
+            for (VornChatEntry &row : rows) {
+                if (row.outcome && std::holds_alternative<VornChatEntry::Running>(*row.outcome))
+                    row.outcome = VornChatEntry::Failed{cut};
+            }
+            const auto answer = std::find_if(rows.begin(), rows.end(), [&](const VornChatEntry &row) { return row.id == streaming; });
+            if (answer == rows.end())
+                return;
+            // As `finish` leaves an answer: what streamed is its text (a new version of a reworked
+            // one); nothing streamed shows the version it had, or no row at all.
+            if (!answer->text.trimmed().isEmpty()) {
+                if (!answer->versions.isEmpty() && answer->versions.back() != answer->text) {
+                    answer->versions.push_back(answer->text);
+                    answer->version = answer->versions.size() - 1;
+                }
+            } else if (!answer->versions.isEmpty()) {
+                if (answer->version >= 0 && answer->version < answer->versions.size())
+                    answer->text = answer->versions[answer->version];
+            } else if (!answer->thought || answer->thought->trimmed().isEmpty()) {
+                rows.erase(answer);
+            }
+        });
+        chat->setUpdatedAt(QDateTime::currentDateTimeUtc());
+        kept = true;
+    }
+    // Nothing of a turn touches the chats after this: what would resume finds the store gone, and
+    // the streams close.
+    alive_.reset();
+    for (const auto &chat : chats_) {
+        if (chat->turnTask)
+            chat->turnTask->cancel();
+    }
+    if (kept)
+        persistChats();
+}
+
 void VornChatStore::show(int64_t version, const QUuid &entryID, std::shared_ptr<VornChat> chat)
 {
     if (!chat)
