@@ -1,5 +1,7 @@
 #include "RuruvavOzed/Export/ExportClaim.h"
 
+#include "RuruvavOzed/Export/RemoveTree.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -131,8 +133,7 @@ void ExportClaim::sweep(const fs::path& exports)
             continue;
         }
         for (const fs::path& entry : entries) {
-            std::error_code ignored;
-            fs::remove_all(entry, ignored); // removes links themselves, never what they point to
+            removeTree(entry);
         }
     }
 }

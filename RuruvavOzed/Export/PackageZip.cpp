@@ -11,7 +11,8 @@
 
 namespace RuruvavOzed::PackageZip {
 
-bool write(const std::filesystem::path& folder, const std::filesystem::path& archive, const RenderCancel* cancel)
+bool write(const std::filesystem::path& folder, const std::string& top, const std::filesystem::path& archive,
+           const RenderCancel* cancel)
 {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -30,8 +31,8 @@ bool write(const std::filesystem::path& folder, const std::filesystem::path& arc
         zip_register_cancel_callback_with_state(
             za, [](zip_t*, void* flag) { return static_cast<const RenderCancel*>(flag)->isCancelled() ? 1 : 0; },
             nullptr, const_cast<RenderCancel*>(cancel));
-    const std::string top = folder.filename().string() + "/";
-    bool ok = zip_dir_add(za, top.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
+    const std::string topEntry = top + "/";
+    bool ok = zip_dir_add(za, topEntry.c_str(), ZIP_FL_ENC_UTF_8) >= 0;
     for (const auto& file : files) {
         if (!ok)
             break;
@@ -40,7 +41,7 @@ bool write(const std::filesystem::path& folder, const std::filesystem::path& arc
             ok = false;
             break;
         }
-        const std::string entry = top + file.filename().string();
+        const std::string entry = topEntry + file.filename().string();
         const zip_int64_t index = zip_file_add(za, entry.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);

@@ -11,6 +11,7 @@
 #include "RuruvavOzed/Export/Mix.h"
 #include "RuruvavOzed/Export/MixBlocks.h"
 #include "RuruvavOzed/Export/PackageZip.h"
+#include "RuruvavOzed/Export/RemoveTree.h"
 #include "RuruvavOzed/Export/ScratchAudio.h"
 #include "RuruvavOzed/Export/SongSheet.h"
 #include "RuruvavOzed/Export/TrackMix.h"
@@ -678,40 +679,37 @@ ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool 
             throw fs::filesystem_error("Cannot create the package folder", work, ec);
     }
     const fs::path folder = exports / name;
+    const fs::path archive = exports / (name + ".zip");
+    const fs::path partialZip = exports / ExportClaim::partialName(name + ".zip");
 
+    // Until the package is whole it stands only under hidden names: the zip is made from the work
+    // folder, with the package's own name inside, and only then do both move into place. A stop, a
+    // failure, a quit or a kill at any moment thus leaves nothing the Exports screen lists, and what
+    // is removed is hidden before its removal starts (a kill half-way leaves it to the next sweep).
     ExportResult result;
+    bool zipped = false;
     try {
         result = writePackage(document, preset, options, through, work, folder, revision, steps);
+        zipped = zip && PackageZip::write(work, name, partialZip, cancel);
+        steps.check();
         renameNew(work, folder);
     } catch (...) {
-        std::error_code ec;
-        fs::remove_all(work, ec); // removes links themselves, never what they point to
+        removeTree(partialZip);
+        removeTree(work);
         // A board print stopped on the same flag ends the export as stopped, however it says so.
         if (cancel && cancel->isCancelled())
             throw ExportError::stopped();
         throw;
     }
-
-    if (zip) {
-        const fs::path archive = exports / (name + ".zip");
-        const fs::path partial = exports / ExportClaim::partialName(name + ".zip");
-        if (PackageZip::write(folder, partial, cancel)) {
-            try {
-                renameNew(partial, archive);
-                result.zip = archive;
-            } catch (const fs::filesystem_error&) {
-                std::error_code ec;
-                fs::remove(partial, ec);
-            }
+    // The package is in place: a stop asked now comes too late, and a zip that cannot follow it is
+    // only missing, as when it cannot be made.
+    if (zipped) {
+        try {
+            renameNew(partialZip, archive);
+            result.zip = archive;
+        } catch (const fs::filesystem_error&) {
+            removeTree(partialZip);
         }
-    }
-    if (cancel && cancel->isCancelled()) {
-        // Stopped while zipping: the package goes too, as if it had never been started.
-        std::error_code ec;
-        if (result.zip)
-            fs::remove(*result.zip, ec);
-        fs::remove_all(folder, ec);
-        throw ExportError::stopped();
     }
     steps.finish();
     return result;

@@ -4,9 +4,9 @@
 // Live Set, SONG.txt and song.json, and a zip beside it. Every audio file starts at bar 1 beat 1
 // and has the same length.
 //
-// The package is written in a hidden work folder and renamed into place only when complete, and
-// the zip is written under a hidden name and renamed, so a failed export leaves nothing that
-// looks like a package; earlier packages are never touched.
+// The package and its zip are written under hidden names and renamed into place only when both are
+// complete, so a failed, stopped or killed export leaves nothing that looks like a package; earlier
+// packages are never touched.
 
 #include "RuruvavOzed/Export/ExportOptions.h"
 #include "RuruvavOzed/Export/ExportPreset.h"
@@ -79,8 +79,9 @@ struct Facts {
 /// has nothing recorded, else the error of the step that failed (the work folder is then
 /// removed). A zip that cannot be made leaves `zip` absent and is not an error.
 /// `progress` receives the fraction done, on this thread, after each file. The cancel flag is read
-/// before each step; once it is set the export throws ExportError::stopped and leaves nothing
-/// behind (a board print that `through` stops on the same flag counts as stopped too).
+/// before each step and while zipping; once it is set the export throws ExportError::stopped and
+/// leaves nothing behind (a board print that `through` stops on the same flag counts as stopped
+/// too). Once the package folder is in place a stop comes too late.
 ExportResult exportSong(const SongDocument& document, ExportPreset preset, bool zip, const ExportOptions& options,
                         const Print& through = {}, const std::function<void(double)>& progress = {},
                         const RenderCancel* cancel = nullptr);

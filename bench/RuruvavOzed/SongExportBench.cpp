@@ -96,7 +96,7 @@ void BM_PackageZip(benchmark::State& state)
     const ExportResult r = Exporter::exportSong(s.doc, ExportPreset::pellor, false, ExportOptions{});
     const fs::path archive = s.root / "package.zip";
     for (auto _ : state) {
-        if (!PackageZip::write(r.folder, archive))
+        if (!PackageZip::write(r.folder, r.folder.filename().string(), archive))
             state.SkipWithError("zip failed");
         state.PauseTiming();
         fs::remove(archive);

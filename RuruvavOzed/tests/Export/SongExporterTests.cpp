@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dlfcn.h>
+#include <string_view>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -431,6 +433,187 @@ TEST(SongExporter, OpeningASongSweepsTheLeftoversOfItsKilledExportsButNotARunnin
     ASSERT_EQ(hiddenEntries(doc.exportsURL()), held);
     SongDocument::open(doc.url);
     EXPECT_EQ(hiddenEntries(doc.exportsURL()), held);
+}
+
+namespace {
+
+// Where a child's export dies, for the table below: the kernel's calls the exporter makes are
+// caught on their way to the C library, so the kill lands exactly between two of them.
+struct Trap {
+    std::string renameTo;  // killed as it renames something to a path that ends so
+    int wavUnlinks = 0;    // killed at this removal of a WAV (counting from 1)
+};
+Trap trap;
+
+[[noreturn]] void die() { ::raise(SIGKILL); for (;;) ::pause(); }
+
+template <typename Call>
+Call next(const char* name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) __THROW
+{
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    if (!trap.renameTo.empty() && std::string_view(to).ends_with(trap.renameTo))
+        die();
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char* name, int flags) __THROW
+{
+    static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
+    if (trap.wavUnlinks > 0 && std::string_view(name).ends_with(".wav") && --trap.wavUnlinks == 0)
+        die();
+    return real(folder, name, flags);
+}
+
+namespace {
+
+RenderCancel* childCancel = nullptr;
+
+// How the child's export ends: killed at a progress report, half-way through a board's print, when
+// the zip outgrows a file-size limit, or at a trap; or stopped, as the Stop button and a quit stop it.
+struct Ending {
+    int killAtReport = 0;
+    bool killInPrint = false;
+    int stopAtReport = 0;
+    bool zipLimitStops = false; // else it kills
+    rlim_t zipLimit = 0;
+    Trap trap;
+};
+
+// Runs the export in a child that ends as told; the wait status.
+int exportEnding(const SongDocument& doc, const Ending& ending)
+{
+    const pid_t child = fork();
+    if (child != 0) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    }
+    RenderCancel cancel;
+    childCancel = &cancel;
+    trap = ending.trap;
+    if (ending.zipLimit) {
+        std::signal(SIGXFSZ, ending.zipLimitStops ? +[](int) { childCancel->cancel(); } : +[](int) { die(); });
+        const rlimit limit{ending.zipLimit, ending.zipLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    int reports = 0;
+    const auto progress = [&](double) {
+        ++reports;
+        if (reports == ending.killAtReport)
+            die();
+        if (reports == ending.stopAtReport)
+            cancel.cancel();
+    };
+    int printed = 0;
+    const Exporter::Print through = [&](const Track& t, std::int64_t length,
+                                        Exporter::DryAudio dry) -> Exporter::TrackPrint {
+        Exporter::TrackPrint print = halved(t, length, std::move(dry));
+        if (!ending.killInPrint || ++printed < 2)
+            return print;
+        return [print, length, done = std::int64_t(0)](std::size_t frames, float* out) mutable {
+            if ((done += std::int64_t(frames)) > length / 2)
+                die();
+            print(frames, out);
+        };
+    };
+    try {
+        Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, through, progress, &cancel);
+    } catch (const ExportError& error) {
+        _exit(error == ExportError::stopped() ? 3 : 4);
+    } catch (...) {
+        _exit(4);
+    }
+    _exit(0);
+}
+
+// An exports folder's entries, with the package's name shortened to "P" and libzip's random
+// temporary suffix to "*".
+std::vector<std::string> shortEntries(const fs::path& exports, const std::string& name)
+{
+    std::vector<std::string> shown;
+    for (std::string entry : TestFiles::entries(exports)) {
+        if (const auto at = entry.find(name); at != std::string::npos)
+            entry.replace(at, name.size(), "P");
+        if (const auto at = entry.find(".zip.partial."); at != std::string::npos)
+            entry = entry.substr(0, at) + ".zip.partial.*";
+        shown.push_back(entry);
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST(SongExporter, AKillOrAStopAtAnyPointLeavesNoHalfPackageInSightAndTheNextOpenSweepsTheRest)
+{
+    SongDocument doc = soxSong("export-kill-points", {{"A", "sine 100"}, {"B", "sine 200"}});
+    for (Track& t : doc.song.tracks)
+        doc.song.attach(driveBoard("B", "Drive"), t.id);
+    const std::string name = "Talvek - Night - Drive - 120 bpm - 4-4 - r1";
+    const fs::path exports = doc.exportsURL();
+
+    // The reports of a whole export: the click, two tracks, the mix, the texts, and the end.
+    std::vector<double> seen;
+    const auto whole = Exporter::exportSong(doc, ExportPreset::pellor, true, ExportOptions{}, halved,
+                                            [&](double f) { seen.push_back(f); });
+    ASSERT_TRUE(whole.zip);
+    const std::vector<std::string> files = TestFiles::entries(whole.folder);
+    fs::remove_all(whole.folder);
+    fs::remove(*whole.zip);
+    const int textsReport = int(seen.size()) - 1;
+    // Above every file the package and its scratch files hold (the mix kept on disk: 2,304,000
+    // bytes), below the zip of them all (4.3 MB): the zip is the first file to outgrow it.
+    constexpr rlim_t zipLimit = 3000000;
+
+    const Trap atFolder{"/" + name, 0}, atZip{"/" + name + ".zip", 0}, secondWAV{"", 2};
+    const std::vector<std::string> hidden{".P.lock", ".P.partial"};
+    const std::vector<std::string> none{};
+    struct Point {
+        const char* name;
+        Ending ending;
+        int status; // the child's end: SIGKILL, or 3 when its export ended stopped
+        std::vector<std::string> after, afterOpen;
+    };
+    const Point points[] = {
+        {"the click written, the tracks' render begins", {.killAtReport = 1}, SIGKILL, hidden, none},
+        {"half-way through the second track's print", {.killInPrint = true}, SIGKILL, hidden, none},
+        {"every file written, before the zip", {.killAtReport = textsReport}, SIGKILL, hidden, none},
+        {"half-way through the zip", {.zipLimit = zipLimit}, SIGKILL, {".P.lock", ".P.partial", ".P.zip.partial.*"}, none},
+        {"as the package folder is renamed into place", {.trap = atFolder}, SIGKILL,
+         {".P.lock", ".P.partial", ".P.zip.partial"}, none},
+        // The package is whole from here; only its zip is missing, as when it cannot be made.
+        {"between the folder's rename and the zip's", {.trap = atZip}, SIGKILL, {".P.lock", ".P.zip.partial", "P"}, {"P"}},
+        {"stopped half-way through the zip", {.zipLimitStops = true, .zipLimit = zipLimit}, 3, none, none},
+        {"stopped before the zip, killed during the removal", {.stopAtReport = textsReport, .trap = secondWAV},
+         SIGKILL, hidden, none},
+        {"stopped half-way through the zip, killed during the removal",
+         {.zipLimitStops = true, .zipLimit = zipLimit, .trap = secondWAV}, SIGKILL, hidden, none},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.name);
+        fs::remove_all(exports);
+        const int status = exportEnding(doc, point.ending);
+        if (point.status == SIGKILL)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << std::hex << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == point.status) << std::hex << status;
+        EXPECT_EQ(shortEntries(exports, name), point.after);
+        if (point.ending.trap.wavUnlinks)
+            EXPECT_EQ(TestFiles::entries(exports / ("." + name + ".partial")).size(), files.size() - 1)
+                << "the removal had begun";
+        SongDocument::open(doc.url);
+        EXPECT_EQ(shortEntries(exports, name), point.afterOpen);
+        if (!point.afterOpen.empty()) {
+            EXPECT_EQ(TestFiles::entries(exports / name), files) << "the package stands whole";
+            fs::remove_all(exports / name);
+        }
+    }
 }
 
 TEST(SongExporter, ProgressRisesToTheEndAndAStopAtAnyStepLeavesNothing)
