@@ -1,7 +1,10 @@
 // Quitting while an export runs, each of the three ways a person quits (SIGTERM from the session,
-// Ctrl+Q, the window manager's close): the export stops as its Stop button stops it, so no package
-// or half of one is left in exports/, the song reads back as it was, and the studio is gone within
-// two seconds instead of when the export would have ended. The export is started as a person starts
+// Ctrl+Q, the window manager's close), late in the export, while the package is zipped: the export
+// stops as its Stop button stops it, the studio is gone moments after the time the quit gives the
+// export instead of when the export or the removal of its package would have ended, and the song
+// reads back as it was. The package is large enough that removing it takes longer than the quit
+// waits, so the studio may end with part of it still on disk: never under a name the Exports
+// screen lists, and gone once the song is opened again. The export is started as a person starts
 // it, with real X input on the controls a screen reader finds.
 
 #include "DesktopTest.h"
@@ -14,6 +17,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -26,16 +31,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the quit is allowed, from the moment it is asked to the process's end.
-constexpr std::chrono::milliseconds quitAllowed = 2000ms;
-// Twenty minutes: an export of several seconds on a quick machine, so the quit lands in its middle.
-constexpr int takeSeconds = 20 * 60;
+// What the quit is allowed, from the moment it is asked to the process's end: the 1.5 s it gives the
+// stopped export, which runs out while the package is removed, and a second for the save and the end.
+constexpr std::chrono::milliseconds quitAllowed = 2500ms;
+// Forty minutes on each of eight tracks: a package of about 3.8 GB, whose removal outlasts the
+// 1.5 s the quit gives a stopped export, with an export that reaches its zip in well under a minute.
+constexpr int takeSeconds = 40 * 60;
+constexpr int tracks = 8;
 constexpr int rate = 48000;
+// Generous, as the other limits: the render and the mix of the whole song come before the zip.
+constexpr std::chrono::minutes zipLimit{4};
 
-// A song of one track with one long take, written a second at a time.
+// A song of eight tracks playing one long take each, the same file: written a second at a time, once.
 Song longSong(const fs::path& folder)
 {
     SongDocument doc = SongDocument::create(folder, "Long Night");
+    doc.song = Song("Long Night", tracks);
     {
         WAVWriter take(doc.audioURL() / "T01-take01.wav", rate, 1, 0, std::nullopt, "");
         std::vector<float> second(rate);
@@ -45,7 +56,8 @@ Song longSong(const fs::path& folder)
             take.append(second);
         take.finish();
     }
-    doc.song.takes.push_back(Take(1, "T01-take01.wav", 0, std::int64_t(takeSeconds) * rate));
+    for (const Track& track : doc.song.tracks)
+        doc.song.takes.push_back(Take(track.id, "T01-take01.wav", 0, std::int64_t(takeSeconds) * rate));
     doc.save();
     fs::create_directories(doc.exportsURL());
     return doc.song;
@@ -60,20 +72,21 @@ std::vector<std::string> entriesOf(const fs::path& folder)
     return names;
 }
 
-// Waits for the export's hidden work folder to appear in `exports`: the export has begun writing.
-// Ends early, with false, when the studio ends first.
-bool exportBegins(const fs::path& exports, StudioProcess& studio, std::chrono::milliseconds limit)
+// Waits until an entry of `exports` has a name `holds` takes, on the folder's events. Ends early, with
+// false, when the studio ends first.
+bool entryAppears(const fs::path& exports, StudioProcess& studio, std::chrono::milliseconds limit,
+                  const std::function<bool(const std::string&)>& holds)
 {
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     inotify_add_watch(watch, exports.c_str(), IN_CREATE | IN_MOVED_TO);
-    const auto begun = [&] {
+    const auto seenNow = [&] {
         for (const std::string& name : entriesOf(exports))
-            if (name.front() == '.' && name.ends_with(".partial"))
+            if (holds(name))
                 return true;
         return false;
     };
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool seen = begun();
+    bool seen = seenNow();
     while (!seen) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -85,10 +98,44 @@ bool exportBegins(const fs::path& exports, StudioProcess& studio, std::chrono::m
         alignas(inotify_event) char buffer[4096];
         while (::read(watch, buffer, sizeof buffer) > 0) {
         }
-        seen = begun();
+        seen = seenNow();
     }
     ::close(watch);
     return seen;
+}
+
+// libzip's temporary file beside the package's hidden zip: the zip is being written.
+bool zipping(const std::string& name) { return name.front() == '.' && name.find(".zip.partial") != std::string::npos; }
+
+// Waits until `exports` holds nothing, looking every 50 ms: the sweep of an open song has no event of its own.
+bool emptied(const fs::path& exports, StudioProcess& studio, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!entriesOf(exports).empty()) {
+        if (std::chrono::steady_clock::now() > deadline || !studio.running())
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// How much the entries of `folder` hold, in MB, looking into folders one level down.
+long long megabytes(const fs::path& folder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            bytes += it->file_size(ec);
+    return static_cast<long long>(bytes / 1000000);
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "nothing" : text;
 }
 
 } // namespace
@@ -113,31 +160,48 @@ TEST_F(QuitDuringExport, EachWayOfQuittingStopsTheExportAndEndsTheStudioAtOnce)
         // Openbox's own binding for its Close.
         {"the window manager's close", [](StudioProcess&) { return pressKey("alt+F4"); }},
     };
+    std::vector<std::string> environment = sessionEnvironment();
+    environment.push_back("OXBANE_STUDIO_SECTION=tracks");
+    const fs::path home = fs::path(OXB_TEST_TMP) / "quit-export";
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        std::vector<std::string> environment = sessionEnvironment();
-        environment.push_back("OXBANE_STUDIO_SECTION=tracks");
-        StudioProcess studio(fs::path(OXB_TEST_TMP) / "quit-export", {song.string()}, environment);
+        StudioProcess studio(home, {song.string()}, environment);
         ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
             << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+        // The open swept what the quit before left.
+        ASSERT_TRUE(emptied(exports, studio, controlLimit)) << "left: " << joined(entriesOf(exports));
 
         ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export"));
         ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Export the package"));
-        ASSERT_TRUE(exportBegins(exports, studio, controlLimit))
-            << "the export never began; the studio said:\n" << studio.standardError();
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(entryAppears(exports, studio, zipLimit, zipping))
+            << "the export never reached its zip; the studio said:\n" << studio.standardError();
+        const auto zipAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
 
         const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(way.quit(studio));
         const int status = studio.waitForEnd(windowLimit);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
         ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, status));
-        std::printf("%s during the export: the studio ended in %lld ms\n", way.name, static_cast<long long>(took.count()));
+        const std::vector<std::string> left = entriesOf(exports);
+        std::printf("%s %lld ms into the export (its zip): the studio ended in %lld ms, leaving %s (%lld MB)\n",
+                    way.name, static_cast<long long>(zipAfter.count()), static_cast<long long>(took.count()),
+                    joined(left).c_str(), megabytes(exports));
         EXPECT_LT(took, quitAllowed) << "the quit took " << took.count() << " ms";
 
-        EXPECT_EQ(entriesOf(exports), std::vector<std::string>{}) << "a package or a part of one is left";
+        for (const std::string& name : left)
+            EXPECT_EQ(name.front(), '.') << name << ": a package or a part of one stands where the Exports screen lists it";
         const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
         EXPECT_EQ(saved.takes, made.takes);
         EXPECT_EQ(saved.tracks.size(), made.tracks.size());
         EXPECT_EQ(entriesOf(song / "audio"), std::vector<std::string>{"T01-take01.wav"});
     }
+
+    // The next open sweeps what the last quit left.
+    StudioProcess studio(home, {song.string()}, environment);
+    ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
+        << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    EXPECT_TRUE(emptied(exports, studio, controlLimit)) << "left: " << joined(entriesOf(exports));
+    ASSERT_NO_FATAL_FAILURE(expectCleanExit(studio, studio.terminate(windowLimit)));
+    fs::remove_all(songs);
 }
