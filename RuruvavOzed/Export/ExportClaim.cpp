@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace RuruvavOzed::Exporter {
@@ -110,7 +112,16 @@ void ExportClaim::release()
     path_.clear();
 }
 
-void ExportClaim::sweep(const fs::path& exports)
+namespace {
+
+// What a sweep removes: each leftover's entries, with the claim that keeps a new export off its
+// number until they are gone.
+struct Claimed {
+    std::unique_ptr<ExportClaim> claim;
+    std::vector<fs::path> entries;
+};
+
+std::vector<Claimed> claimLeftovers(const fs::path& exports)
 {
     std::map<std::string, std::vector<fs::path>> leftovers;
     std::error_code ec;
@@ -119,23 +130,49 @@ void ExportClaim::sweep(const fs::path& exports)
         const std::string name = packageOf(entry);
         if (name.empty())
             continue;
-        // The lock file goes with the claim below, which unlinks it while still holding it.
+        // The lock file goes with the claim, which unlinks it while still holding it.
         std::vector<fs::path>& entries = leftovers[name];
         if (entry != lockName(name))
             entries.push_back(it->path());
     }
-    for (const auto& [name, entries] : leftovers) {
-        ExportClaim claim;
+    std::vector<Claimed> claimed;
+    for (auto& [name, entries] : leftovers) {
+        auto claim = std::make_unique<ExportClaim>();
         try {
-            if (!claim.claim(exports, name))
+            if (!claim->claim(exports, name))
                 continue; // a running export writes it
         } catch (const fs::filesystem_error&) {
             continue;
         }
-        for (const fs::path& entry : entries) {
-            removeTree(entry);
-        }
+        claimed.push_back(Claimed{std::move(claim), std::move(entries)});
     }
+    return claimed;
+}
+
+void removeClaimed(std::vector<Claimed>& claimed)
+{
+    for (Claimed& leftover : claimed) {
+        for (const fs::path& entry : leftover.entries)
+            removeTree(entry);
+        leftover.claim->release();
+    }
+}
+
+} // namespace
+
+void ExportClaim::sweep(const fs::path& exports)
+{
+    std::vector<Claimed> claimed = claimLeftovers(exports);
+    removeClaimed(claimed);
+}
+
+void ExportClaim::sweepAside(const fs::path& exports)
+{
+    std::vector<Claimed> claimed = claimLeftovers(exports);
+    if (claimed.empty())
+        return;
+    // Nobody waits for it: a process that ends first leaves the rest, still hidden, to the next sweep.
+    std::thread([claimed = std::move(claimed)]() mutable { removeClaimed(claimed); }).detach();
 }
 
 } // namespace RuruvavOzed::Exporter

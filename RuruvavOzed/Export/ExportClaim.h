@@ -29,6 +29,10 @@ public:
     // Removes from `exports` every partial folder or zip, every temporary file made beside one, and
     // every lock file, that no running export holds. Never follows links; what it cannot remove it leaves.
     static void sweep(const std::filesystem::path& exports);
+    // The same for a caller that must not wait for gigabytes to be given back (a song's open, the
+    // Exports screen): the leftovers are claimed here and removed on a thread of their own, which
+    // holds their claims, so their numbers stay taken, until they are gone.
+    static void sweepAside(const std::filesystem::path& exports);
 
 private:
     std::filesystem::path path_;

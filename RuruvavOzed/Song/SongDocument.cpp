@@ -142,10 +142,11 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     noticeUnplayableTakes(song, folder / "audio", refused);
     if (notices)
         notices->insert(notices->end(), refused.begin(), refused.end());
-    // A killed export leaves its hidden work folder and lock behind; a song that is never exported
-    // again would keep them for good, so the song sweeps its own when it opens (a running export
-    // holds its lock and keeps them).
-    Exporter::ExportClaim::sweep(folder / "exports");
+    // A killed export, or a quit that would not wait for a stopped one's removal, leaves its hidden
+    // work folder and lock behind; a song that is never exported again would keep them for good, so
+    // the song sweeps its own when it opens (a running export holds its lock and keeps them). They
+    // can be gigabytes: the open does not wait for their removal.
+    Exporter::ExportClaim::sweepAside(folder / "exports");
     return SongDocument{folder, std::move(song)};
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -42,6 +43,19 @@ inline std::vector<std::string> entries(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names in a folder once they are `expected` (sorted), for what the code under test removes on a
+// thread of its own: looks every 10 ms, for at most `limit`, and gives what the folder holds then.
+inline std::vector<std::string> entriesOnce(const std::filesystem::path& folder, const std::vector<std::string>& expected,
+                                            std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::vector<std::string> names = entries(folder);
+    while (names != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        names = entries(folder);
+    }
     return names;
 }
 

@@ -119,7 +119,7 @@ ExportsView::ExportsView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     setFont(Fonts::system(12));
     // Half-written packages of exports that were killed go when the screen opens; a running one keeps its own.
     if (model_.doc)
-        RuruvavOzed::Exporter::ExportClaim::sweep(model_.doc->exportsURL());
+        RuruvavOzed::Exporter::ExportClaim::sweepAside(model_.doc->exportsURL());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(14);

@@ -55,7 +55,7 @@ TEST(LeftoverSweep, ADeadExportsFolderGoesWithoutFollowingItsLinksOrCuttingShare
 
     SongDocument::open(doc.url);
 
-    EXPECT_EQ(TestFiles::entries(doc.exportsURL()), std::vector<std::string>{});
+    EXPECT_EQ(TestFiles::entriesOnce(doc.exportsURL(), {}), std::vector<std::string>{});
     EXPECT_EQ(TestFiles::entries(outside), (std::vector<std::string>{"folder", "kept.wav", "shared.wav"}));
     EXPECT_EQ(TestFiles::entries(outside / "folder"), std::vector<std::string>{"inside.wav"});
     EXPECT_EQ(fs::file_size(outside / "kept.wav"), 4u);

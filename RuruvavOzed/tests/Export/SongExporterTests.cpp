@@ -413,7 +413,7 @@ TEST(SongExporter, OpeningASongSweepsTheLeftoversOfItsKilledExportsButNotARunnin
     ASSERT_EQ(hiddenEntries(doc.exportsURL()), left);
 
     SongDocument::open(doc.url);
-    EXPECT_EQ(hiddenEntries(doc.exportsURL()), std::vector<std::string>{stranger});
+    EXPECT_EQ(TestFiles::entriesOnce(doc.exportsURL(), {stranger}), std::vector<std::string>{stranger});
 
     // An export running in another process keeps its folder, its lock and its zip's temporary file.
     struct Running {
@@ -608,6 +608,10 @@ TEST(SongExporter, AKillOrAStopAtAnyPointLeavesNoHalfPackageInSightAndTheNextOpe
             EXPECT_EQ(TestFiles::entries(exports / ("." + name + ".partial")).size(), files.size() - 1)
                 << "the removal had begun";
         SongDocument::open(doc.url);
+        std::vector<std::string> afterOpen;
+        for (const std::string& entry : point.afterOpen)
+            afterOpen.push_back(entry == "P" ? name : entry);
+        TestFiles::entriesOnce(exports, afterOpen);
         EXPECT_EQ(shortEntries(exports, name), point.afterOpen);
         if (!point.afterOpen.empty()) {
             EXPECT_EQ(TestFiles::entries(exports / name), files) << "the package stands whole";
