@@ -6,18 +6,169 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <algorithm>
+#include <system_error>
+
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::Settings {
 
 namespace {
 
-// Moves a settings file that cannot be read out of the way, so that the next write does not replace
-// what the user may still want from it; returns where it went, or empty when it could not be moved.
-QString moveAside(const QString& fileName) {
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The system's words for an error number, as the user reads them elsewhere ("Permission denied").
+QString causeOf(int error) { return QString::fromStdString(std::generic_category().message(error)); }
+
+// What stands where a settings file should be, looked at without opening it.
+struct Found {
+    enum Kind { missing, regular, other } kind = missing;
+    QString path;   // what to open: the file, or the file a link beside it leads to
+    QString cause;  // why it is not read, for `other`
+    struct stat info {};
+};
+
+Found look(const QString& fileName) {
+    Found found;
+    found.path = fileName;
+    if (::lstat(encoded(fileName).constData(), &found.info) != 0) {
+        // A file standing in the folder's place: nothing to read, and the write says why it fails.
+        if (errno == ENOENT || errno == ENOTDIR) return found;
+        found.kind = Found::other;
+        found.cause = causeOf(errno);
+        return found;
+    }
+    if (S_ISLNK(found.info.st_mode)) {
+        // Followed only to a regular file in the same folder: the file is the user's settings, not
+        // what a link makes of them elsewhere.
+        const QFileInfo link(fileName);
+        const QString target = link.canonicalFilePath();
+        if (target.isEmpty() || QFileInfo(target).absolutePath() != QFileInfo(link.absolutePath()).canonicalFilePath() ||
+            ::stat(encoded(target).constData(), &found.info) != 0 || !S_ISREG(found.info.st_mode)) {
+            found.kind = Found::other;
+            found.cause = QStringLiteral("a link that does not lead to a file in its folder");
+            return found;
+        }
+        found.path = target;
+    }
+    if (S_ISREG(found.info.st_mode)) {
+        found.kind = Found::regular;
+        return found;
+    }
+    found.kind = Found::other;
+    found.cause = S_ISDIR(found.info.st_mode)    ? QStringLiteral("a folder, not a file")
+                  : S_ISFIFO(found.info.st_mode) ? QStringLiteral("a FIFO, not a regular file")
+                                                 : QStringLiteral("not a regular file");
+    return found;
+}
+
+// A settings file larger than this is not the studio's: no setting it keeps comes near.
+constexpr qint64 largestFile = 64 << 20;
+
+// Why a regular file cannot be read, or empty when it can: opened the way Qt will open it, without
+// waiting should it have turned into a FIFO meanwhile, and read whole into `text`.
+QString readFailure(const QString& path, QByteArray* text) {
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return causeOf(errno);
+    struct stat info {};
+    QString cause;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        cause = QStringLiteral("not a regular file");
+    else if (info.st_size > largestFile)
+        cause = QStringLiteral("larger than %1 MB").arg(largestFile >> 20);
+    char chunk[65536];
+    while (cause.isEmpty()) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) cause = causeOf(errno);
+        if (got <= 0) break;
+        text->append(chunk, got);
+        if (text->size() > largestFile) cause = QStringLiteral("larger than %1 MB").arg(largestFile >> 20);
+    }
+    ::close(fd);
+    return cause;
+}
+
+// Whether a line ends in a backslash of its own, not one escaped by the one before.
+bool carriesOn(const QByteArray& line) {
+    qsizetype backslashes = 0;
+    while (backslashes < line.size() && line[line.size() - 1 - backslashes] == '\\') ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// Whether every line of `text` is one Qt's INI reader takes: a section, a key with its value, a
+// comment or nothing. Qt passes over any other line, and its next write of the file drops it, so a
+// file with one (a binary, a file cut or written over by something else) is not read as settings.
+bool inSettingsFormat(const QByteArray& text) {
+    if (text.contains('\0')) return false;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        // One logical line: an odd backslash before the end of a line carries the value on.
+        QByteArray line;
+        do {
+            qsizetype end = at;
+            while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+            line += text.mid(at, end - at);
+            at = end + 1;
+        } while (carriesOn(line) && at < text.size());
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('=')) return false;
+    }
+    return true;
+}
+
+// QSettings says only that a write failed: its cause is found by trying what the write needs, the
+// file opened for writing, a folder that stands and takes new files, and room in it for the file.
+QString writeFailure(const QString& fileName) {
+    const QByteArray path = encoded(fileName);
+    struct stat file {};
+    const bool exists = ::stat(path.constData(), &file) == 0;
+    if (exists) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return causeOf(errno);
+        ::close(fd);
+    }
+    // The nearest folder that stands.
+    QString folder = QFileInfo(fileName).absolutePath();
+    struct stat info {};
+    while (::stat(encoded(folder).constData(), &info) != 0) {
+        if (errno != ENOENT) return causeOf(errno);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) return causeOf(ENOENT);
+        folder = parent;
+    }
+    if (!S_ISDIR(info.st_mode)) return causeOf(ENOTDIR);
+    if (::faccessat(AT_FDCWD, encoded(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) return causeOf(errno);
+    // Room: a file of the settings' size, filled and synced beside it, as the write's own would be.
+    QByteArray probe = encoded(folder + QStringLiteral("/.") + QFileInfo(fileName).fileName() + QStringLiteral(".room-XXXXXX"));
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return causeOf(errno);
+    const QByteArray filler(std::max<qint64>(exists ? file.st_size : 0, 4096), '\0');
+    int error = 0;
+    for (qsizetype done = 0; !error && done < filler.size();) {
+        const ssize_t wrote = ::write(fd, filler.constData() + done, size_t(filler.size() - done));
+        if (wrote < 0 && errno != EINTR) error = errno;
+        if (wrote > 0) done += wrote;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    ::unlink(probe.constData());
+    return error ? causeOf(error) : QString();
+}
+
+// Moves what stands at a settings file's place (the entry itself, never what a link leads to) out
+// of the way, so that no write replaces what the user may still want from it; returns where it
+// went, or empty with `cause` set when it could not be moved.
+QString moveAside(const QString& fileName, QString* cause) {
     const QString aside =
         fileName + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    return QFile::rename(fileName, aside) ? aside : QString();
+    if (::rename(encoded(fileName).constData(), encoded(aside).constData()) == 0) return aside;
+    *cause = causeOf(errno);
+    return {};
 }
 
 }  // namespace
@@ -32,26 +183,53 @@ void SettingsStore::Changes::add(Changes later) {
 
 SettingsStore::SettingsStore(const QString& fileName, QSettings::Format format, QObject* parent)
     : QObject(parent), fileName_(fileName), format_(format) {
-    const QFileInfo info(fileName_);
-    // A FIFO would hold the read forever and a folder cannot be written over: neither is read.
-    bool readable = !info.exists() || info.isFile();
-    if (readable) {
+    const Found found = look(fileName_);
+    QString unreadable = found.kind == Found::other ? found.cause : QString();
+    QByteArray text;
+    if (found.kind == Found::regular) unreadable = readFailure(found.path, &text);
+    if (found.kind == Found::regular && unreadable.isEmpty()) {
         QSettings file(fileName_, format_);
-        readable = file.status() != QSettings::FormatError;
-        if (readable)
+        const bool ini = format_ == QSettings::NativeFormat || format_ == QSettings::IniFormat;
+        if (file.status() == QSettings::FormatError || (ini && !inSettingsFormat(text)))
+            unreadable = QStringLiteral("not in the settings' format");
+        else if (file.status() == QSettings::AccessError)
+            unreadable = causeOf(EACCES);
+        else
             for (const QString& key : file.allKeys()) values_.emplace(key, file.value(key));
     }
-    if (!readable) {
-        const QString aside = moveAside(fileName_);
-        readProblem_ = aside.isEmpty()
-                       ? QStringLiteral("The settings file %1 could not be read, and could not be moved aside: "
-                                        "the settings are kept until the studio quits, not written.")
-                             .arg(fileName_)
-                       : QStringLiteral("The settings file %1 could not be read: it was moved aside to %2, and "
-                                        "the settings start from their defaults.")
-                             .arg(fileName_, aside);
+    // A file of another user (left by a run under sudo) that cannot be written: the user's folder
+    // is theirs to keep it in, moved aside, and what it holds goes on in a file of their own.
+    const bool othersFile = unreadable.isEmpty() && found.kind == Found::regular && found.info.st_uid != ::geteuid() &&
+                            ::faccessat(AT_FDCWD, encoded(found.path).constData(), W_OK, AT_EACCESS) != 0;
+    if (!unreadable.isEmpty() || othersFile) {
+        QString unmovable;
+        const QString aside = moveAside(fileName_, &unmovable);
+        if (othersFile)
+            readProblem_ = aside.isEmpty()
+                           ? QStringLiteral("The settings file %1 belongs to another user and cannot be written, and "
+                                            "could not be moved aside (%2): the settings are kept until the studio "
+                                            "quits, not written.")
+                                 .arg(fileName_, unmovable)
+                           : QStringLiteral("The settings file %1 belongs to another user and cannot be written: it "
+                                            "was moved aside to %2, and its settings go on in a new file.")
+                                 .arg(fileName_, aside);
+        else
+            readProblem_ = aside.isEmpty()
+                           ? QStringLiteral("The settings file %1 could not be read (%2), and could not be moved "
+                                            "aside (%3): the settings are kept until the studio quits, not written.")
+                                 .arg(fileName_, unreadable, unmovable)
+                           : QStringLiteral("The settings file %1 could not be read (%2): it was moved aside to %3, "
+                                            "and the settings start from their defaults.")
+                                 .arg(fileName_, unreadable, aside);
         // Unmovable: writing would fail or replace it; the values live in memory only.
         if (aside.isEmpty()) stopping_ = true;
+        if (!aside.isEmpty() && othersFile) {
+            Changes all;
+            all.cleared = true;
+            for (const auto& [key, value] : values_) all.values.emplace(key, value);
+            std::lock_guard lock(mutex_);
+            queue(std::move(all));
+        }
     }
     if (!stopping_) writer_ = std::thread([this] { writerLoop(); });
 }
@@ -70,68 +248,81 @@ SettingsStore& SettingsStore::shared() {
     // Made once and left to the process's end: the application's post routine writes what is pending
     // while the application still stands, and the quit's own path flushes before it ends the process.
     static SettingsStore* store = [] {
-        const QSettings application;
-        auto* made = new SettingsStore(application.fileName(), application.format());
+        auto* made = new SettingsStore(applicationFileName(), QSettings::defaultFormat());
         qAddPostRoutine([] { shared().flush(); });
         return made;
     }();
     return *store;
 }
 
+QString SettingsStore::applicationFileName() {
+    // QSettings' default constructor reads the file as it is made: a FIFO there would hold the
+    // process before any check. One for the organization alone opens only the organization's own
+    // files, and names the folder that Qt keeps the application's file in (`setPath` and the
+    // default format included): <folder>/<organization>/<application>.<extension> beside
+    // <folder>/<organization>.<extension>.
+    const QString organization = QCoreApplication::organizationName().isEmpty()
+                                 ? QStringLiteral("Unknown Organization")
+                                 : QCoreApplication::organizationName();
+    const QString organizationFile =
+        QSettings(QSettings::defaultFormat(), QSettings::UserScope, organization, QString()).fileName();
+    const QString extension = organizationFile.mid(organizationFile.lastIndexOf(u'.'));
+    return organizationFile.chopped(extension.size()) + u'/' + QCoreApplication::applicationName() + extension;
+}
+
 QVariant SettingsStore::value(const QString& key, const QVariant& fallback) const {
-    std::lock_guard lock(valuesMutex_);
+    std::lock_guard lock(mutex_);
     const auto found = values_.find(key);
     return found == values_.end() ? fallback : found->second;
 }
 
 bool SettingsStore::contains(const QString& key) const {
-    std::lock_guard lock(valuesMutex_);
+    std::lock_guard lock(mutex_);
     return values_.count(key) > 0;
 }
 
 void SettingsStore::setValue(const QString& key, const QVariant& value) {
     {
-        std::lock_guard lock(valuesMutex_);
+        std::lock_guard lock(mutex_);
         const auto found = values_.find(key);
         if (found != values_.end() && found->second == value) return;
         values_.insert_or_assign(key, value);
+        Changes changes;
+        changes.values.emplace(key, value);
+        queue(std::move(changes));
     }
-    Changes changes;
-    changes.values.emplace(key, value);
-    queue(std::move(changes));
+    wake_.notify_all();
     emit changed(key);
 }
 
 void SettingsStore::remove(const QString& key) {
     {
-        std::lock_guard lock(valuesMutex_);
+        std::lock_guard lock(mutex_);
         if (values_.erase(key) == 0) return;
+        Changes changes;
+        changes.values.emplace(key, std::nullopt);
+        queue(std::move(changes));
     }
-    Changes changes;
-    changes.values.emplace(key, std::nullopt);
-    queue(std::move(changes));
+    wake_.notify_all();
     emit changed(key);
 }
 
 void SettingsStore::clear() {
     std::map<QString, QVariant> gone;
     {
-        std::lock_guard lock(valuesMutex_);
+        std::lock_guard lock(mutex_);
         gone.swap(values_);
+        Changes changes;
+        changes.cleared = true;
+        queue(std::move(changes));
     }
-    Changes changes;
-    changes.cleared = true;
-    queue(std::move(changes));
+    wake_.notify_all();
     for (const auto& entry : gone) emit changed(entry.first);
 }
 
 void SettingsStore::queue(Changes changes) {
-    {
-        std::lock_guard lock(mutex_);
-        queued_.add(std::move(changes));
-        ++queuedCount_;
-    }
-    wake_.notify_all();
+    queued_.add(std::move(changes));
+    ++queuedCount_;
 }
 
 bool SettingsStore::flush() {
@@ -195,19 +386,27 @@ void SettingsStore::writerLoop() {
 }
 
 bool SettingsStore::write(const Changes& changes, QString* problem) const {
-    QSettings file(fileName_, format_);
-    if (changes.cleared) file.clear();
-    for (const auto& [key, value] : changes.values) {
-        if (value)
-            file.setValue(key, *value);
-        else
-            file.remove(key);
+    // Looked at again before each write: what took the file's place meanwhile is not replaced, nor
+    // read through.
+    const Found found = look(fileName_);
+    QString cause = found.cause;
+    if (found.kind != Found::other) {
+        QSettings file(fileName_, format_);
+        if (changes.cleared) file.clear();
+        for (const auto& [key, value] : changes.values) {
+            if (value)
+                file.setValue(key, *value);
+            else
+                file.remove(key);
+        }
+        file.sync();
+        if (file.status() == QSettings::NoError) return true;
+        cause = writeFailure(fileName_);
     }
-    file.sync();
-    if (file.status() == QSettings::NoError) return true;
-    *problem = QStringLiteral("The settings could not be written to %1: what changed is kept and written again "
-                              "with the next change.")
-                   .arg(fileName_);
+    const QString where = cause.isEmpty() ? fileName_ : QStringLiteral("%1 (%2)").arg(fileName_, cause);
+    *problem = QStringLiteral("The settings could not be written to %1: what changed is kept and written again with "
+                              "the next change.")
+                   .arg(where);
     return false;
 }
 

@@ -8,7 +8,9 @@
 //
 // Reads and writes may come from any thread (the values sit behind a lock held only for the copy);
 // `changed` is emitted on the thread that made the change. The file is read once, when the store is
-// made: the application's store, `shared()`, is made before the first window shows.
+// made: the application's store, `shared()`, is made before the first window shows. Only a regular
+// file (or a link to one in the same folder) is opened as the settings file: a FIFO would hold the
+// open for ever.
 #include <QObject>
 #include <QSettings>
 #include <QString>
@@ -35,8 +37,10 @@ public:
         void add(Changes later);
     };
 
-    // Reads `fileName` now. A file that is not a regular one, or that Qt cannot read, is moved aside
-    // (`<name>.bad-<time>`) so that no write replaces it, and `problem()` says so.
+    // Reads `fileName` now. A file that is not a regular one, or that cannot be read, is moved aside
+    // (`<name>.bad-<time>`) so that no write replaces it, and `problem()` says so; so is another
+    // user's file that cannot be written, its values going on in a new file of the user's own. One
+    // that cannot be moved aside is left as it is, and nothing is written.
     SettingsStore(const QString& fileName, QSettings::Format format, QObject* parent = nullptr);
     // Writes what is pending, then lets the writer go.
     ~SettingsStore() override;
@@ -45,6 +49,9 @@ public:
     // use; what is pending is written when the application object goes. Call it first on the GUI
     // thread once the application's names are set.
     static SettingsStore& shared();
+    // The file QSettings' default constructor would use for the application's names, found without
+    // opening it.
+    static QString applicationFileName();
 
     QString fileName() const { return fileName_; }
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
@@ -57,8 +64,9 @@ public:
     // Waits until every change made before the call is in the file and synced, or failed to be; true
     // when the file holds them all. The quit's last step, and tests that read the file.
     bool flush();
-    // What went wrong with the file, in words for the user, or empty; a later write that succeeds
-    // clears it. What failed to be written stays pending and goes with the next write.
+    // What went wrong with the file, in words for the user with its cause, or empty; a later write
+    // that succeeds clears a write's. What failed to be written stays pending and goes with the next
+    // write.
     QString problem() const;
 
     // The writer lets changes gather until none came for `gathering`, or for `longestGathering` while
@@ -75,6 +83,7 @@ signals:
     void problemChanged();
 
 private:
+    // Under `mutex_`.
     void queue(Changes changes);
     void writerLoop();
     bool write(const Changes& changes, QString* problem) const;
@@ -82,13 +91,14 @@ private:
     const QString fileName_;
     const QSettings::Format format_;
 
-    mutable std::mutex valuesMutex_;
-    std::map<QString, QVariant> values_;
-
-    // The writer's side, behind `mutex_`: changes not yet taken, their count, the count written (or
-    // tried), how far a flush waits for, whether the last write left something unsaved, and what went
-    // wrong reading the file at the start and writing it last.
+    // One lock for the values and the writer's side, so that the changes reach the file in the order
+    // their values took in memory: with a lock each, two threads setting one key could leave the
+    // file holding the value memory no longer has. The writer holds it only to take the changes.
+    // Behind it: the values, changes not yet taken, their count, the count written (or tried), how
+    // far a flush waits for, whether the last write left something unsaved, and what went wrong
+    // reading the file at the start and writing it last.
     mutable std::mutex mutex_;
+    std::map<QString, QVariant> values_;
     std::condition_variable wake_, written_;
     Changes queued_;
     quint64 queuedCount_ = 0, writtenCount_ = 0, flushTo_ = 0;

@@ -210,7 +210,7 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
 
     ASSERT_NO_FATAL_FAILURE(StudioTest::pickAppearance(*app, OxbaneStudio::AppearanceSetting::dark));
     const std::string unwritable = "The settings could not be written to " + settings.fileName().toStdString() +
-                                   ": what changed is kept and written again with the next change.";
+                                   " (Not a directory): what changed is kept and written again with the next change.";
     EXPECT_TRUE(StudioTest::until([&] { return app->model().message == unwritable; })) << app->model().message;
     EXPECT_EQ(OxbaneStudio::Appearance::stored(), OxbaneStudio::AppearanceSetting::dark);
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -171,17 +173,36 @@ TEST(SettingsStore, TheFileIsQtsOwnWithTheSameKeys) {
     EXPECT_TRUE(QSettings(fileIn(dir), QSettings::IniFormat).allKeys().isEmpty());
 }
 
-// A folder or a FIFO where the file should be: the store starts from the defaults, keeps what was
-// there aside, and writes a new file.
+// What is not a settings file where the file should be, and a file that is not in Qt's format: the
+// store starts from the defaults, says why, keeps what was there aside, and writes a new file.
 TEST(SettingsStore, ASettingsFileThatCannotBeReadIsMovedAsideAndTheStoreGoesOn) {
     app();
     struct Case {
         const char* name;
         std::function<void(const QString&)> make;
+        const char* cause;
     };
     const Case cases[] = {
-        {"a folder", [](const QString& path) { QDir().mkpath(path + QStringLiteral("/inside")); }},
-        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a folder", [](const QString& path) { QDir().mkpath(path + QStringLiteral("/inside")); }, "a folder, not a file"},
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "a FIFO, not a regular file"},
+        {"garbage",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("\x7f" "ELF\x02\x01\x01\nno key here\n");
+         },
+         "not in the settings' format"},
+        {"a link out of its folder",
+         [](const QString& path) {
+             const QString outside = QFileInfo(path).absolutePath() + QStringLiteral("-outside.conf");
+             QFile file(outside);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("[General]\nappearance=light\n");
+             file.close();
+             ASSERT_TRUE(QFile::link(outside, path));
+         },
+         "a link that does not lead to a file in its folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,15 +210,89 @@ TEST(SettingsStore, ASettingsFileThatCannotBeReadIsMovedAsideAndTheStoreGoesOn) 
         c.make(fileIn(dir));
         SettingsStore store(fileIn(dir), QSettings::IniFormat);
         EXPECT_TRUE(store.problem().startsWith(QStringLiteral("The settings file ") + fileIn(dir) +
-                                               QStringLiteral(" could not be read: it was moved aside to ")))
+                                               QStringLiteral(" could not be read (") + QString::fromUtf8(c.cause) +
+                                               QStringLiteral("): it was moved aside to ")))
             << store.problem().toStdString();
+        EXPECT_FALSE(store.contains(QStringLiteral("appearance")));
         const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("Oxbane Studio.conf.bad-*")},
                                                              QDir::AllEntries | QDir::System);
         EXPECT_EQ(aside.size(), 1);
         store.setValue(QStringLiteral("appearance"), QStringLiteral("dark"));
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(QSettings(fileIn(dir), QSettings::IniFormat).value(QStringLiteral("appearance")).toString(), "dark");
+        EXPECT_FALSE(QFileInfo(fileIn(dir)).isSymLink());
     }
+}
+
+// A link to a file beside it is the user's own arrangement: it is read and written through.
+TEST(SettingsStore, ALinkToAFileInItsFolderIsReadAndWrittenThrough) {
+    app();
+    QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+    const QString target = dir.filePath(QStringLiteral("kept.conf"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nappearance=light\n");
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("kept.conf"), fileIn(dir)));
+    SettingsStore store(fileIn(dir), QSettings::IniFormat);
+    EXPECT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
+    EXPECT_EQ(store.value(QStringLiteral("appearance")).toString(), "light");
+    store.setValue(QStringLiteral("tunerReference"), 442);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(QSettings(target, QSettings::IniFormat).value(QStringLiteral("tunerReference")).toInt(), 442);
+}
+
+// The application's store takes the file QSettings would, without opening it: a FIFO there never
+// holds the start.
+TEST(SettingsStore, TheApplicationsFileIsQtsDefaultOne) {
+    app();
+    QCoreApplication::setOrganizationName(QStringLiteral("Oxbane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Oxbane Studio"));
+    QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        SCOPED_TRACE(int(format));
+        QSettings::setDefaultFormat(format);
+        QSettings::setPath(format, QSettings::UserScope, dir.path());
+        EXPECT_EQ(SettingsStore::applicationFileName(), QSettings().fileName());
+    }
+    QSettings::setDefaultFormat(QSettings::NativeFormat);
+    const QString fileName = SettingsStore::applicationFileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+    const SettingsStore& shared = SettingsStore::shared();
+    EXPECT_EQ(shared.fileName(), fileName);
+    EXPECT_TRUE(shared.problem().contains(QStringLiteral("(a FIFO, not a regular file): it was moved aside")))
+        << shared.problem().toStdString();
+}
+
+// Two threads setting one key at the same moment, many times over: the file holds, for every key,
+// the value memory holds once the last change is written.
+TEST(SettingsStore, TwoThreadsSettingOneKeyLeaveTheFileWithTheValueInMemory) {
+    app();
+    QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+    SettingsStore store(fileIn(dir), QSettings::IniFormat);
+    constexpr int rounds = 20000;
+    std::atomic<int> arrived{0};
+    const auto setter = [&](const QString& mine) {
+        for (int round = 0; round < rounds; ++round) {
+            // Both set the round's key once both are there.
+            arrived.fetch_add(1);
+            while (arrived.load() < 2 * (round + 1)) std::this_thread::yield();
+            store.setValue(QStringLiteral("k%1").arg(round), mine);
+        }
+    };
+    std::thread first(setter, QStringLiteral("first")), second(setter, QStringLiteral("second"));
+    first.join();
+    second.join();
+    ASSERT_TRUE(store.flush());
+    const QSettings file(fileIn(dir), QSettings::IniFormat);
+    int differing = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QString key = QStringLiteral("k%1").arg(round);
+        differing += file.value(key) != store.value(key);
+    }
+    EXPECT_EQ(differing, 0) << "keys whose file value is not the value in memory";
 }
 
 // The settings folder cannot be made (a file stands where it should be): every value stays readable,
@@ -219,7 +314,8 @@ TEST(SettingsStore, AFileThatCannotBeWrittenLosesNothingAndIsWrittenWhenItCanBe)
     store.setValue(QStringLiteral("effectsInputChannel"), 2);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.problem(), QStringLiteral("The settings could not be written to ") + fileName +
-                                   QStringLiteral(": what changed is kept and written again with the next change."));
+                                   QStringLiteral(" (Not a directory): what changed is kept and written again with "
+                                                  "the next change."));
     QCoreApplication::processEvents();
     EXPECT_EQ(problemsAnnounced, 1);
     EXPECT_EQ(store.value(QStringLiteral("tunerReference")).toInt(), 442);
