@@ -1,13 +1,13 @@
 #include "VornAPIKit/Memory/DemoSecrets.h"
 
-#include <QSettings>
+#include "Platform/Settings/SettingsStore.h"
+#include "VornAPIKit/Memory/MemorySettings.h"
 
 namespace VornAPIKit {
 
-DemoSecrets DemoSecrets::fromSettings(const QSettings *settings)
+DemoSecrets DemoSecrets::fromSettings(const Platform::Settings::SettingsStore *settings)
 {
-    QSettings application;
-    const QSettings &source = settings ? *settings : application;
+    const Platform::Settings::SettingsStore &source = settingsOr(settings);
     DemoSecrets secrets;
     secrets.password = source.value(passwordKey, secrets.password).toString();
     secrets.code = source.value(codeKey, secrets.code).toString();

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -20,7 +22,7 @@ struct DemoSecrets {
     QString enrollmentSecret = QStringLiteral("QRVKN7TLAZ4MWUEC"); // base32, as authenticator apps take it
 
     // The application's settings, or `settings` when given.
-    static DemoSecrets fromSettings(const QSettings *settings = nullptr);
+    static DemoSecrets fromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
 
     bool operator==(const DemoSecrets &) const = default;
 };

@@ -5,6 +5,8 @@
 #include "VornAPIKit/Core/VornError.h"
 #include "VornAPIKit/Memory/MemoryRowQuery.h"
 #include "VornAPIKit/Memory/MemorySeed.h"
+#include "VornAPIKit/Memory/MemorySettings.h"
+#include "Platform/Settings/SettingsStore.h"
 
 #include <QRegularExpression>
 
@@ -160,10 +162,9 @@ std::map<QString, MemoryAppDataBackend> MemoryAppDataStore::defaults()
     return {{QStringLiteral("a-3"), beach}};
 }
 
-MemoryAppDataStore MemoryAppDataStore::seeded(const QSettings *settings)
+MemoryAppDataStore MemoryAppDataStore::seeded(const Platform::Settings::SettingsStore *settings)
 {
-    QSettings application;
-    const QSettings &source = settings ? *settings : application;
+    const Platform::Settings::SettingsStore &source = settingsOr(settings);
     MemoryAppDataStore store{defaults()};
     store.verifyCode = source.value(verifyCodeKey, store.verifyCode).toString();
     bool number = false;

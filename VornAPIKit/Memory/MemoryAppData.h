@@ -4,7 +4,6 @@
 #include "VornAPIKit/Models/AppDataRecords.h"
 
 #include <QByteArray>
-#include <QSettings>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +11,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -79,7 +82,7 @@ struct MemoryAppDataStore {
     // The seeded beach app: Report (private to each owner) and Spot (public) with three rows.
     static std::map<QString, MemoryAppDataBackend> defaults();
     // The seeded store with the settings of the application, or of `settings` when given.
-    static MemoryAppDataStore seeded(const QSettings *settings = nullptr);
+    static MemoryAppDataStore seeded(const Platform::Settings::SettingsStore *settings = nullptr);
 
     // End users of an app site. Registering refuses 404 "no_backend" and 409 "email_taken" (the
     // address as normalised); the verifier is made by the caller, outside the platform's lock.

@@ -19,7 +19,7 @@ VornError domainRefusal(int status, const char *code) { return VornError::reject
 
 } // namespace
 
-MemoryDnsTargets MemoryDnsTargets::fromSettings(const QSettings *settings)
+MemoryDnsTargets MemoryDnsTargets::fromSettings(const Platform::Settings::SettingsStore *settings)
 {
     const MemoryDnsTargets fallback;
     return {textSetting(ipv4Key, fallback.ipv4, settings), textSetting(ipv6Key, fallback.ipv6, settings),

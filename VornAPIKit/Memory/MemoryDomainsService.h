@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -29,7 +31,7 @@ struct MemoryDnsTargets {
     QString host = QStringLiteral("edge.vorn.example.com");
 
     // The three settings of the application's settings, or of `settings` when given.
-    static MemoryDnsTargets fromSettings(const QSettings *settings = nullptr);
+    static MemoryDnsTargets fromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
     bool operator==(const MemoryDnsTargets &) const = default;
 };
 

@@ -33,7 +33,7 @@ MemoryFilesService::MemoryFilesService(std::shared_ptr<MemoryState> state, std::
 {
 }
 
-QString MemoryFilesService::linkOriginFromSettings(const QSettings *settings)
+QString MemoryFilesService::linkOriginFromSettings(const Platform::Settings::SettingsStore *settings)
 {
     return originSetting(linkOriginKey, defaultLinkOrigin, settings);
 }

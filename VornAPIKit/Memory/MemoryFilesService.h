@@ -4,7 +4,9 @@
 
 #include <memory>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -49,7 +51,7 @@ public:
     QCoro::Task<FileShare> revokeShare(QString fileID, QString shareID) override;
 
     // The link origin of the application's settings, or of `settings` when given.
-    static QString linkOriginFromSettings(const QSettings *settings = nullptr);
+    static QString linkOriginFromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
 
     std::shared_ptr<MemoryState> state;
     std::shared_ptr<CredentialStore> credentials;

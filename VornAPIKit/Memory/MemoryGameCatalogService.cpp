@@ -40,7 +40,7 @@ MemoryGameCatalogService::MemoryGameCatalogService(std::shared_ptr<MemoryState> 
 {
 }
 
-QString MemoryGameCatalogService::blobHostFromSettings(const QSettings *settings)
+QString MemoryGameCatalogService::blobHostFromSettings(const Platform::Settings::SettingsStore *settings)
 {
     return originSetting(blobHostKey, defaultBlobHost, settings);
 }

@@ -4,7 +4,9 @@
 
 #include <memory>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -27,7 +29,7 @@ public:
     QCoro::Task<QList<GameRelease>> releases(QString slug) override;
 
     static QList<GameRelease> seeded(const QString &blobHost = defaultBlobHost);
-    static QString blobHostFromSettings(const QSettings *settings = nullptr);
+    static QString blobHostFromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
 
     std::shared_ptr<MemoryState> state;
     std::shared_ptr<CredentialStore> credentials;

@@ -48,7 +48,7 @@ WorkspaceMember member(const QString &id, const QString &name, const QString &em
 
 MemorySeed MemorySeed::makeDefault() { return makeDefault(DemoSecrets::fromSettings()); }
 
-QString MemorySeed::codeOriginFromSettings(const QSettings *settings)
+QString MemorySeed::codeOriginFromSettings(const Platform::Settings::SettingsStore *settings)
 {
     return originSetting(codeOriginKey, defaultCodeOrigin, settings);
 }

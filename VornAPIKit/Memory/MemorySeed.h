@@ -25,7 +25,9 @@
 #include <set>
 #include <utility>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -137,7 +139,7 @@ struct MemorySeed {
     // seeds read it; a default-made seed keeps the default.
     static inline const QString codeOriginKey = QStringLiteral("VornCodeOrigin");
     static inline const QString defaultCodeOrigin = QStringLiteral("https://vorn.example.com");
-    static QString codeOriginFromSettings(const QSettings *settings = nullptr);
+    static QString codeOriginFromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
     // The clone address of an app's repository on the code host.
     QString cloneUrl(const QString &name) const { return codeOrigin + QStringLiteral("/code/") + name + QStringLiteral(".git"); }
 

@@ -1,6 +1,6 @@
 #include "VornAPIKit/Memory/MemorySettings.h"
 
-#include <QSettings>
+#include "Platform/Settings/SettingsStore.h"
 
 namespace VornAPIKit {
 
@@ -11,15 +11,19 @@ QString withoutClosingSlash(QString origin)
     return origin;
 }
 
-QString textSetting(const QString &key, const QString &fallback, const QSettings *settings)
+const Platform::Settings::SettingsStore &settingsOr(const Platform::Settings::SettingsStore *settings)
 {
-    QSettings application;
-    const QSettings &source = settings ? *settings : application;
+    return settings ? *settings : Platform::Settings::SettingsStore::shared();
+}
+
+QString textSetting(const QString &key, const QString &fallback, const Platform::Settings::SettingsStore *settings)
+{
+    const Platform::Settings::SettingsStore &source = settingsOr(settings);
     const QString text = source.value(key).toString().trimmed();
     return text.isEmpty() ? fallback : text;
 }
 
-QString originSetting(const QString &key, const QString &fallback, const QSettings *settings)
+QString originSetting(const QString &key, const QString &fallback, const Platform::Settings::SettingsStore *settings)
 {
     return withoutClosingSlash(textSetting(key, fallback, settings));
 }

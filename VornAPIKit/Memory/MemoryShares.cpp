@@ -28,7 +28,7 @@ void requireShareAdmin(MemoryState::Turn &turn)
 
 } // namespace
 
-QString MemoryState::appShareHostFromSettings(const QSettings *settings)
+QString MemoryState::appShareHostFromSettings(const Platform::Settings::SettingsStore *settings)
 {
     return originSetting(appShareHostKey, defaultAppShareHost, settings);
 }

@@ -13,7 +13,7 @@ MemorySitesService::MemorySitesService(std::shared_ptr<MemoryState> state, std::
 {
 }
 
-QString MemorySitesService::originFromSettings(const QSettings *settings)
+QString MemorySitesService::originFromSettings(const Platform::Settings::SettingsStore *settings)
 {
     return originSetting(originKey, defaultOrigin, settings);
 }

@@ -4,7 +4,9 @@
 
 #include <memory>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -23,7 +25,7 @@ public:
 
     // The origin setting of the application's settings, or of `settings` when given; the default
     // when it is not set or empty.
-    static QString originFromSettings(const QSettings *settings = nullptr);
+    static QString originFromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
 
     QCoro::Task<QList<VornSite>> list() override;
     QCoro::Task<SiteUrls> publish(QString id) override;

@@ -18,7 +18,9 @@
 #include <optional>
 #include <utility>
 
-class QSettings;
+namespace Platform::Settings {
+class SettingsStore;
+}
 
 namespace VornAPIKit {
 
@@ -32,7 +34,7 @@ public:
     // Where visitors open app share links: the setting of that name, else the platform's app host.
     static inline const QString appShareHostKey = QStringLiteral("VornAppShareHost");
     static inline const QString defaultAppShareHost = QStringLiteral("https://apps.vorn.example.com");
-    static QString appShareHostFromSettings(const QSettings *settings = nullptr);
+    static QString appShareHostFromSettings(const Platform::Settings::SettingsStore *settings = nullptr);
 
     struct UnreadTotals {
         int64_t total = 0;

@@ -11,6 +11,8 @@
 #include "VornAPIKit/Models/AccountRecords.h"
 #include "VornAPIKit/Session/VornSession.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -238,19 +240,16 @@ TEST_F(MemoryAuthTest, ConsentAndSignOut)
 TEST_F(MemoryAuthTest, TheEnrolmentSecretComesFromTheSettingsAndNothingLeaksTheSecrets)
 {
     const QString secret = QStringLiteral("MZXW6YTBOI3TSNRX");
-    {
-        QSettings settings;
-        settings.setValue(DemoSecrets::enrollmentSecretKey, secret);
-        settings.setValue(DemoSecrets::passwordKey, "tidal-77");
-    }
+    Platform::Settings::SettingsStore &settings = Platform::Settings::SettingsStore::shared();
+    settings.setValue(DemoSecrets::enrollmentSecretKey, secret);
+    settings.setValue(DemoSecrets::passwordKey, "tidal-77");
     CapturedMessages messages;
     backend = makeBackend(MemorySeed::makeDefault());
     auth = backend->auth();
-    {
-        QSettings settings;
-        settings.remove(DemoSecrets::enrollmentSecretKey);
-        settings.remove(DemoSecrets::passwordKey);
-    }
+    settings.remove(DemoSecrets::enrollmentSecretKey);
+    settings.remove(DemoSecrets::passwordKey);
+    // The settings' writer may have written them meanwhile: they are out of the file again.
+    settings.flush();
     EXPECT_EQ(DemoSecrets::fromSettings().enrollmentSecret, DemoSecrets{}.enrollmentSecret);
 
     // A whole session over the in-memory backend, failures included.

@@ -9,6 +9,8 @@
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Models/AppRecords.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -151,7 +153,7 @@ TEST(MemoryDomains, TheOwnerIsToldTheRecordsTheLabelsCallFor)
     // The targets are settings.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QSettings settings(folder.filePath("edge.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("edge.ini"), QSettings::IniFormat);
     EXPECT_EQ(MemoryDnsTargets::fromSettings(&settings), MemoryDnsTargets{});
     settings.setValue(MemoryDnsTargets::ipv4Key, " 198.51.100.4 ");
     settings.setValue(MemoryDnsTargets::hostKey, "edge.example.net");

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -240,7 +242,7 @@ TEST(MemoryIdentity, RepositoriesAreClonedFromTheCodeOriginSetting)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QSettings settings(folder.filePath("code.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("code.ini"), QSettings::IniFormat);
     EXPECT_EQ(MemorySeed::codeOriginFromSettings(&settings), "https://vorn.example.com");
     settings.setValue(MemorySeed::codeOriginKey, " https://git.example.net/ ");
     EXPECT_EQ(MemorySeed::codeOriginFromSettings(&settings), "https://git.example.net");

@@ -7,6 +7,8 @@
 #include "VornAPIKit/Memory/MemoryState.h"
 #include "VornAPIKit/Models/AppRecords.h"
 
+#include "Platform/Settings/SettingsStore.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -103,7 +105,7 @@ TEST(MemorySitesService, ThePublicOriginIsASetting)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QSettings settings(folder.filePath("sites.ini"), QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(folder.filePath("sites.ini"), QSettings::IniFormat);
     EXPECT_EQ(MemorySitesService::originFromSettings(&settings), "https://sites.vorn.example.com");
     settings.setValue(MemorySitesService::originKey, "  ");
     EXPECT_EQ(MemorySitesService::originFromSettings(&settings), "https://sites.vorn.example.com");

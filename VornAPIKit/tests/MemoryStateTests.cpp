@@ -7,6 +7,7 @@
 #include "VornAPIKit/Memory/MemoryGate.h"
 #include "VornAPIKit/Memory/MemoryState.h"
 
+#include "Platform/Settings/SettingsStore.h"
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -325,11 +326,11 @@ TEST(MemorySeed, DefaultIsRepeatableAndTakesTheDemoSecretsFromSettings)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.ini");
-    QSettings settings(path, QSettings::IniFormat);
+    Platform::Settings::SettingsStore settings(path, QSettings::IniFormat);
     EXPECT_EQ(DemoSecrets::fromSettings(&settings), (DemoSecrets{"kelp", "731842"}));
     settings.setValue(DemoSecrets::passwordKey, "brine-42");
     settings.setValue(DemoSecrets::codeKey, "000111");
-    settings.sync();
+    ASSERT_TRUE(settings.flush());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
