@@ -2,6 +2,8 @@
 // recent list and the Tuner's first visit (which stores the input it picks) never have the window
 // wait for it, even while its writes crawl as on a busy disk; written at the process's end with what
 // is still pending; and said to be unwritable where the studio says what went wrong, losing nothing.
+// At the start, a user's settings file in every state the studio may find it in, each in a studio
+// of its own run as an unprivileged user.
 // And the song: one opened as the studio wrote it is not written again, with its sync, at its open.
 
 #include "StudioTestSupport.h"
@@ -10,6 +12,7 @@
 #include "OxbaneStudio/App/OxbaneStudioApp.h"
 #include "OxbaneStudio/App/ProcessEnd.h"
 #include "OxbaneStudio/Model/Controller/AppModel.h"
+#include "OxbaneStudio/Views/Controls/StudioText.h"
 #include "OxbaneStudio/Views/Theme/AppearanceSetting.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/ViewKit/tests/EventLoopTurns.h"
@@ -25,14 +28,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include <dlfcn.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -222,4 +231,331 @@ TEST(SettingsFile, AFileThatCannotBeWrittenIsSaidAndLosesNothing)
     EXPECT_EQ(QSettings(settings.fileName(), QSettings::NativeFormat).value(QStringLiteral("appearance")).toString(),
               "light");
     StudioTest::closeStudio(app);
+}
+
+namespace {
+
+// The unprivileged user the rows run as when the tests run as root, which reads any file whatever
+// its mode and so cannot stand for the user.
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+
+// What stands at `path`, as a row compares it before and after: its kind, owner and mode, and its
+// bytes, a folder's entries or a link's target.
+std::string standing(const fs::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return "nothing";
+    std::ostringstream out;
+    out << "owner " << info.st_uid << ", mode " << std::oct << (info.st_mode & 07777) << std::dec << ", ";
+    if (S_ISLNK(info.st_mode)) {
+        out << "a link to " << fs::read_symlink(path).string();
+    } else if (S_ISDIR(info.st_mode)) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        out << "a folder of";
+        for (const std::string& name : names)
+            out << ' ' << name;
+    } else if (S_ISFIFO(info.st_mode)) {
+        out << "a FIFO";
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        out << "a file of " << bytes.size() << " bytes, hash " << std::hash<std::string>{}(bytes);
+    }
+    return out.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes, mode_t mode = 0644)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+const std::string someSettings = "[General]\nappearance=light\ntunerReference=442\n";
+
+// One state of the settings file at the start. `make` runs as root, in a folder tree that is the
+// user's; `file` is the settings file's place.
+struct Row {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    bool anotherUser = false;  // the row needs a file or folder of a user other than the one it runs as
+    bool unwritableWhileRunning = false;
+    // What the message line says at the start, with {file} and {aside} for the settings file and
+    // where it was moved to; what the file then holds after a change (appearance dark); whether what
+    // stood there is kept aside as it was, or left untouched.
+    std::string said;
+    std::map<std::string, std::string> holds;
+    enum Keeps { nothingToKeep, movedAside, leftUntouched } keeps = nothingToKeep;
+};
+
+const Row rows[] = {
+    {"missing", [](const fs::path&) {}, false, false, "", {{"appearance", "dark"}}, Row::nothingToKeep},
+    {"a FIFO",
+     [](const fs::path& file) {
+         ::mkfifo(file.c_str(), 0600);
+         ::chown(file.c_str(), nobody, nogroup);
+     },
+     false, false,
+     "The settings file {file} could not be read (a FIFO, not a regular file): it was moved aside to {aside}, and "
+     "the settings start from their defaults.",
+     {{"appearance", "dark"}}, Row::movedAside},
+    {"a folder",
+     [](const fs::path& file) {
+         fs::create_directories(file);
+         writeFile(file / "inside", "kept");
+         ::chown(file.c_str(), nobody, nogroup);
+     },
+     false, false,
+     "The settings file {file} could not be read (a folder, not a file): it was moved aside to {aside}, and the "
+     "settings start from their defaults.",
+     {{"appearance", "dark"}}, Row::movedAside},
+    {"another user's, private to them", [](const fs::path& file) { writeFile(file, someSettings, 0600); }, true, false,
+     "The settings file {file} could not be read (Permission denied): it was moved aside to {aside}, and the "
+     "settings start from their defaults.",
+     {{"appearance", "dark"}}, Row::movedAside},
+    {"another user's, readable", [](const fs::path& file) { writeFile(file, someSettings, 0644); }, true, false,
+     "The settings file {file} belongs to another user and cannot be written: it was moved aside to {aside}, and its "
+     "settings go on in a new file.",
+     {{"appearance", "dark"}, {"tunerReference", "442"}}, Row::movedAside},
+    {"mode 000",
+     [](const fs::path& file) {
+         writeFile(file, someSettings, 0);
+         ::chown(file.c_str(), nobody, nogroup);
+     },
+     false, false,
+     "The settings file {file} could not be read (Permission denied): it was moved aside to {aside}, and the "
+     "settings start from their defaults.",
+     {{"appearance", "dark"}}, Row::movedAside},
+    {"garbage",
+     [](const fs::path& file) {
+         writeFile(file, std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00 cut off here", 24));
+         ::chown(file.c_str(), nobody, nogroup);
+     },
+     false, false,
+     "The settings file {file} could not be read (not in the settings' format): it was moved aside to {aside}, and "
+     "the settings start from their defaults.",
+     {{"appearance", "dark"}}, Row::movedAside},
+    {"a link out of its folder",
+     [](const fs::path& file) {
+         const fs::path elsewhere = file.parent_path().parent_path().parent_path() / "elsewhere.conf";
+         writeFile(elsewhere, someSettings);
+         ::chown(elsewhere.c_str(), nobody, nogroup);
+         fs::create_symlink(elsewhere, file);
+         ::lchown(file.c_str(), nobody, nogroup);
+     },
+     false, false,
+     "The settings file {file} could not be read (a link that does not lead to a file in its folder): it was moved "
+     "aside to {aside}, and the settings start from their defaults.",
+     {{"appearance", "dark"}}, Row::movedAside},
+    {"mode 000 in another user's folder",
+     [](const fs::path& file) {
+         writeFile(file, someSettings, 0);
+         ::chown(file.c_str(), nobody, nogroup);
+         ::chown(file.parent_path().c_str(), 0, 0);
+     },
+     true, false,
+     "The settings file {file} could not be read (Permission denied), and could not be moved aside (Permission "
+     "denied): the settings are kept until the studio quits, not written.",
+     {}, Row::leftUntouched},
+    {"unwritable while running",
+     [](const fs::path& file) {
+         writeFile(file, someSettings);
+         ::chown(file.c_str(), nobody, nogroup);
+     },
+     false, true, "", {{"appearance", "light"}, {"tunerReference", "442"}}, Row::nothingToKeep},
+};
+
+fs::path rowFolder(const Row& row)
+{
+    std::string name = row.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
+    return fs::path(OXB_TEST_TMP) / "settings-as-a-user" / name;
+}
+
+fs::path settingsFileIn(const fs::path& folder) { return folder / "config" / "Oxbane" / "Oxbane Studio.conf"; }
+
+// The row's studio, in this process (a child of the test's own): the row's folders made, the user
+// taken on, the studio started and a change made as a person makes it, and what happened written
+// to the row's folder's result file. Ends the process the studio's way.
+[[noreturn]] void startTheStudioAsTheUser(const Row& row)
+{
+    ::alarm(120);  // a start that hangs ends the child, and the row fails
+    const fs::path folder = rowFolder(row);
+    const fs::path file = settingsFileIn(folder);
+    fs::remove_all(folder);
+    for (const char* sub : {"config/Oxbane", "data", "cache", "support", "music", "home"})
+        fs::create_directories(folder / sub);
+    std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"" << (folder / "music").string() << "\"\n";
+    const bool root = ::geteuid() == 0;
+    if (root)
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            ::chown(entry.path().c_str(), nobody, nogroup);
+    std::ofstream result(folder / "result.txt");
+    result << std::unitbuf;  // each line as it comes: a row that hangs shows how far it got
+    if (row.anotherUser && !root) {
+        result << "skipped\tthe tests do not run as root, so no file can be another user's\n";
+        result.close();
+        OxbaneStudio::endProcess(0);
+    }
+    if (root)
+        ::chown(folder.c_str(), nobody, nogroup);
+    // The test program's own folders for this process are root's, and the row's studio uses its own.
+    fs::remove_all(StudioTest::configHome().parent_path());
+    row.make(file);
+    result << "before\t" << standing(file) << '\n';
+    result << "elsewhere\t" << standing(folder / "elsewhere.conf") << '\n';
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0)) {
+        result << "error\tcould not take on the unprivileged user\n";
+        result.close();
+        OxbaneStudio::endProcess(3);
+    }
+    result << "user\t" << ::geteuid() << '\n';
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+    ::setenv("OXBANE_STUDIO_SUPPORT", (folder / "support").c_str(), 1);
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+
+    OxbaneStudio::OxbaneStudioApp app;
+    app.start();
+    QApplication::setActiveWindow(app.mainWindow());
+    if (!QTest::qWaitForWindowActive(app.mainWindow()))
+        result << "error\tthe studio's window did not show\n";
+    SettingsStore& settings = SettingsStore::shared();
+    result << "file\t" << settings.fileName().toStdString() << '\n';
+    const auto* line = app.mainWindow()->findChild<OxbaneStudio::StudioText*>("WelcomeMessage");
+    result << "said\t" << (line && line->isVisible() ? line->text().toStdString() : std::string()) << '\n';
+    // What the message line says once the write of a change has been tried.
+    const auto afterAWrite = [&] {
+        settings.flush();
+        StudioTest::until([&] { return app.model().message == settings.problem().toStdString(); });
+        return app.model().message;
+    };
+    if (row.unwritableWhileRunning) {
+        ::chmod(file.c_str(), 0444);
+        StudioTest::pickAppearance(app, OxbaneStudio::AppearanceSetting::dark);
+        result << "unwritable\t" << afterAWrite() << '\n';
+        result << "during\t" << standing(file) << '\n';
+        ::chmod(file.c_str(), 0644);
+        StudioTest::pickAppearance(app, OxbaneStudio::AppearanceSetting::light);
+        result << "writable again\t" << afterAWrite() << '\n';
+    } else {
+        StudioTest::pickAppearance(app, OxbaneStudio::AppearanceSetting::dark);
+        result << "after the change\t" << afterAWrite() << '\n';
+    }
+    result << "in force\t" << (OxbaneStudio::Appearance::stored() == OxbaneStudio::AppearanceSetting::dark ? "dark" : "light")
+           << '\n';
+    result.close();
+    OxbaneStudio::endProcess(0);
+}
+
+std::map<std::string, std::string> readResult(const fs::path& folder)
+{
+    std::map<std::string, std::string> found;
+    std::ifstream in(folder / "result.txt");
+    for (std::string line; std::getline(in, line);)
+        if (const auto tab = line.find('\t'); tab != std::string::npos)
+            found[line.substr(0, tab)] = line.substr(tab + 1);
+    return found;
+}
+
+std::string withPlaces(std::string text, const std::string& file, const std::string& aside)
+{
+    for (const auto& [mark, place] : {std::pair<std::string, std::string>{"{file}", file}, {"{aside}", aside}})
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + place.size()))
+            text.replace(at, mark.size(), place);
+    return text;
+}
+
+} // namespace
+
+// Each row's studio starts, says on its message line what it found and why, and keeps what stood
+// there: moved aside as it was, or untouched when it cannot be moved; a change made then is in
+// force, and reaches a new file of the user's own where one can be written. Printed as a table.
+TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Every row's studio first: a child runs this test again up to its own row's.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EXIT(startTheStudioAsTheUser(row), ::testing::ExitedWithCode(0), "");
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = rowFolder(row);
+        std::map<std::string, std::string> result = readResult(folder);
+        if (result.count("skipped")) {
+            std::printf("| %s | skipped: %s |\n", row.name, result["skipped"].c_str());
+            continue;
+        }
+        ASSERT_EQ(result.count("error"), 0u) << result["error"];
+        ASSERT_TRUE(result.count("user")) << "the row's studio wrote no result";
+        EXPECT_NE(result["user"], "0") << "the row ran as root";
+        const fs::path file = settingsFileIn(folder);
+        EXPECT_EQ(result["file"], file.string());
+
+        std::vector<fs::path> asides;
+        for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(file.filename().string() + ".bad-", 0) == 0)
+                asides.push_back(entry.path());
+        const std::string aside = asides.empty() ? std::string() : asides.front().string();
+        EXPECT_EQ(result["said"], withPlaces(row.said, file.string(), aside));
+
+        switch (row.keeps) {
+        case Row::movedAside:
+            ASSERT_EQ(asides.size(), 1u);
+            EXPECT_EQ(standing(aside), result["before"]) << "what stood there, kept aside";
+            break;
+        case Row::leftUntouched:
+            EXPECT_TRUE(asides.empty());
+            EXPECT_EQ(standing(file), result["before"]) << "the file it could not read";
+            break;
+        case Row::nothingToKeep:
+            EXPECT_TRUE(asides.empty());
+            break;
+        }
+        EXPECT_EQ(standing(folder / "elsewhere.conf"), result["elsewhere"]) << "the file a link led to";
+        EXPECT_EQ(result["in force"], row.unwritableWhileRunning ? "light" : "dark") << "the change made, in force";
+        if (!row.holds.empty()) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_uid, ::geteuid() == 0 ? nobody : ::geteuid()) << "a file of the user's own";
+            const QSettings written(QString::fromStdString(file.string()), QSettings::NativeFormat);
+            for (const char* key : {"appearance", "tunerReference"}) {
+                const auto wanted = row.holds.find(key);
+                EXPECT_EQ(written.value(key).toString().toStdString(), wanted == row.holds.end() ? "" : wanted->second)
+                    << key;
+            }
+        }
+        const auto orNothing = [](const std::string& text) { return text.empty() ? std::string("(nothing)") : text; };
+        std::string shown = orNothing(result["said"]);
+        if (row.unwritableWhileRunning) {
+            EXPECT_EQ(result["unwritable"], "The settings could not be written to " + file.string() +
+                                                " (Permission denied): what changed is kept and written again with "
+                                                "the next change.");
+            std::string untouched = result["before"];
+            if (const auto mode = untouched.find("mode 644"); mode != std::string::npos)
+                untouched.replace(mode, 8, "mode 444");
+            EXPECT_EQ(result["during"], untouched) << "the file, untouched while it could not be written";
+            EXPECT_EQ(result["writable again"], "");
+            shown += "; after a change: " + orNothing(result["unwritable"]) + "; once writable again: " +
+                     orNothing(result["writable again"]);
+        } else {
+            shown += "; after a change: " +
+                     (result["after the change"] == result["said"] ? "the same" : orNothing(result["after the change"]));
+        }
+        const char* kept = row.keeps == Row::movedAside      ? "what stood there moved aside as it was"
+                           : row.keeps == Row::leftUntouched ? "the file left untouched, nothing written"
+                                                             : "no file to keep aside";
+        std::string holds;
+        for (const auto& [key, value] : row.holds)
+            holds += (holds.empty() ? "" : ", ") + key + "=" + value;
+        std::printf("| %s | %s | %s; the settings file holds %s |\n", row.name, shown.c_str(), kept,
+                    holds.empty() ? "what it held" : holds.c_str());
+    }
 }
