@@ -484,13 +484,14 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
         SCOPED_TRACE(row.name);
         EXPECT_EXIT(startTheStudioAsTheUser(row), ::testing::ExitedWithCode(0), "");
     }
-    for (const Row& row : rows) {
+    // Each row checked whole, whatever an earlier one found.
+    for (const Row& row : rows) [&] {
         SCOPED_TRACE(row.name);
         const fs::path folder = rowFolder(row);
         std::map<std::string, std::string> result = readResult(folder);
         if (result.count("skipped")) {
             std::printf("| %s | skipped: %s |\n", row.name, result["skipped"].c_str());
-            continue;
+            return;
         }
         ASSERT_EQ(result.count("error"), 0u) << result["error"];
         ASSERT_TRUE(result.count("user")) << "the row's studio wrote no result";
@@ -557,5 +558,5 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
             holds += (holds.empty() ? "" : ", ") + key + "=" + value;
         std::printf("| %s | %s | %s; the settings file holds %s |\n", row.name, shown.c_str(), kept,
                     holds.empty() ? "what it held" : holds.c_str());
-    }
+    }();
 }
