@@ -269,10 +269,19 @@ std::string standing(const fs::path& path)
     return out.str();
 }
 
-void writeFile(const fs::path& path, const std::string& bytes, mode_t mode = 0644)
+// A file of `owner`'s (the unprivileged user's unless said) with `mode`, made as root.
+void writeFile(const fs::path& path, const std::string& bytes, mode_t mode = 0644, uid_t owner = nobody)
 {
     std::ofstream(path, std::ios::binary) << bytes;
     ::chmod(path.c_str(), mode);
+    ::chown(path.c_str(), owner, owner == nobody ? nogroup : gid_t(owner));
+}
+
+// What the message line says of a file that could not be read and was moved aside.
+std::string movedAsideBecause(const std::string& cause)
+{
+    return "The settings file {file} could not be read (" + cause +
+           "): it was moved aside to {aside}, and the settings start from their defaults.";
 }
 
 const std::string someSettings = "[General]\nappearance=light\ntunerReference=442\n";
@@ -297,64 +306,50 @@ const Row rows[] = {
     {"a FIFO",
      [](const fs::path& file) {
          ::mkfifo(file.c_str(), 0600);
-         ::chown(file.c_str(), nobody, nogroup);
+         ::lchown(file.c_str(), nobody, nogroup);
      },
      false, false,
-     "The settings file {file} could not be read (a FIFO, not a regular file): it was moved aside to {aside}, and "
-     "the settings start from their defaults.",
+     movedAsideBecause("a FIFO, not a regular file"),
      {{"appearance", "dark"}}, Row::movedAside},
     {"a folder",
      [](const fs::path& file) {
          fs::create_directories(file);
          writeFile(file / "inside", "kept");
-         ::chown(file.c_str(), nobody, nogroup);
+         ::lchown(file.c_str(), nobody, nogroup);
      },
      false, false,
-     "The settings file {file} could not be read (a folder, not a file): it was moved aside to {aside}, and the "
-     "settings start from their defaults.",
+     movedAsideBecause("a folder, not a file"),
      {{"appearance", "dark"}}, Row::movedAside},
-    {"another user's, private to them", [](const fs::path& file) { writeFile(file, someSettings, 0600); }, true, false,
-     "The settings file {file} could not be read (Permission denied): it was moved aside to {aside}, and the "
-     "settings start from their defaults.",
+    {"another user's, private to them", [](const fs::path& file) { writeFile(file, someSettings, 0600, 0); }, true, false,
+     movedAsideBecause("Permission denied"),
      {{"appearance", "dark"}}, Row::movedAside},
-    {"another user's, readable", [](const fs::path& file) { writeFile(file, someSettings, 0644); }, true, false,
+    {"another user's, readable", [](const fs::path& file) { writeFile(file, someSettings, 0644, 0); }, true, false,
      "The settings file {file} belongs to another user and cannot be written: it was moved aside to {aside}, and its "
      "settings go on in a new file.",
      {{"appearance", "dark"}, {"tunerReference", "442"}}, Row::movedAside},
     {"mode 000",
-     [](const fs::path& file) {
-         writeFile(file, someSettings, 0);
-         ::chown(file.c_str(), nobody, nogroup);
-     },
+     [](const fs::path& file) { writeFile(file, someSettings, 0); },
      false, false,
-     "The settings file {file} could not be read (Permission denied): it was moved aside to {aside}, and the "
-     "settings start from their defaults.",
+     movedAsideBecause("Permission denied"),
      {{"appearance", "dark"}}, Row::movedAside},
     {"garbage",
-     [](const fs::path& file) {
-         writeFile(file, std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00 cut off here", 24));
-         ::chown(file.c_str(), nobody, nogroup);
-     },
+     [](const fs::path& file) { writeFile(file, std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00 cut off here", 24)); },
      false, false,
-     "The settings file {file} could not be read (not in the settings' format): it was moved aside to {aside}, and "
-     "the settings start from their defaults.",
+     movedAsideBecause("not in the settings' format"),
      {{"appearance", "dark"}}, Row::movedAside},
     {"a link out of its folder",
      [](const fs::path& file) {
          const fs::path elsewhere = file.parent_path().parent_path().parent_path() / "elsewhere.conf";
          writeFile(elsewhere, someSettings);
-         ::chown(elsewhere.c_str(), nobody, nogroup);
          fs::create_symlink(elsewhere, file);
          ::lchown(file.c_str(), nobody, nogroup);
      },
      false, false,
-     "The settings file {file} could not be read (a link that does not lead to a file in its folder): it was moved "
-     "aside to {aside}, and the settings start from their defaults.",
+     movedAsideBecause("a link that does not lead to a file in its folder"),
      {{"appearance", "dark"}}, Row::movedAside},
     {"mode 000 in another user's folder",
      [](const fs::path& file) {
          writeFile(file, someSettings, 0);
-         ::chown(file.c_str(), nobody, nogroup);
          ::chown(file.parent_path().c_str(), 0, 0);
      },
      true, false,
@@ -362,10 +357,7 @@ const Row rows[] = {
      "denied): the settings are kept until the studio quits, not written.",
      {}, Row::leftUntouched},
     {"unwritable while running",
-     [](const fs::path& file) {
-         writeFile(file, someSettings);
-         ::chown(file.c_str(), nobody, nogroup);
-     },
+     [](const fs::path& file) { writeFile(file, someSettings); },
      false, true, "", {{"appearance", "light"}, {"tunerReference", "442"}}, Row::nothingToKeep},
 };
 

@@ -65,6 +65,12 @@ struct WriterGate {
 
 QString fileIn(const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("Oxbane Studio.conf")); }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 // A store whose writer waits at its first write until the test releases it.
 struct HeldWriter : ::testing::Test {
     QCoreApplication& application = app();
@@ -187,19 +193,12 @@ TEST(SettingsStore, ASettingsFileThatCannotBeReadIsMovedAsideAndTheStoreGoesOn) 
         {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
          "a FIFO, not a regular file"},
         {"garbage",
-         [](const QString& path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write("\x7f" "ELF\x02\x01\x01\nno key here\n");
-         },
+         [](const QString& path) { writeFile(path, "\x7f" "ELF\x02\x01\x01\nno key here\n"); },
          "not in the settings' format"},
         {"a link out of its folder",
          [](const QString& path) {
              const QString outside = QFileInfo(path).absolutePath() + QStringLiteral("-outside.conf");
-             QFile file(outside);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write("[General]\nappearance=light\n");
-             file.close();
+             writeFile(outside, "[General]\nappearance=light\n");
              ASSERT_TRUE(QFile::link(outside, path));
          },
          "a link that does not lead to a file in its folder"},
@@ -229,11 +228,7 @@ TEST(SettingsStore, ALinkToAFileInItsFolderIsReadAndWrittenThrough) {
     app();
     QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
     const QString target = dir.filePath(QStringLiteral("kept.conf"));
-    {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[General]\nappearance=light\n");
-    }
+    writeFile(target, "[General]\nappearance=light\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("kept.conf"), fileIn(dir)));
     SettingsStore store(fileIn(dir), QSettings::IniFormat);
     EXPECT_TRUE(store.problem().isEmpty()) << store.problem().toStdString();
@@ -301,10 +296,7 @@ TEST(SettingsStore, AFileThatCannotBeWrittenLosesNothingAndIsWrittenWhenItCanBe)
     app();
     QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
     const QString blocker = dir.filePath(QStringLiteral("Oxbane"));
-    {
-        QFile file(blocker);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    writeFile(blocker, {});
     const QString fileName = blocker + QStringLiteral("/Oxbane Studio.conf");
     SettingsStore store(fileName, QSettings::IniFormat);
     int problemsAnnounced = 0;
