@@ -1,10 +1,12 @@
 #include "Platform/Settings/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <system_error>
@@ -121,9 +123,26 @@ bool inSettingsFormat(const QByteArray& text) {
     return true;
 }
 
+// About how many bytes a setting adds to the file, to find whether the disk has room for them.
+qint64 bytesOf(const QString& key, const QVariant& value) {
+    qint64 bytes = key.toUtf8().size() + 4;
+    if (value.metaType() == QMetaType::fromType<QStringList>()) {
+        for (const QString& item : value.toStringList()) bytes += item.toUtf8().size() + 4;
+    } else if (value.canConvert<QString>()) {
+        bytes += value.toString().toUtf8().size();
+    } else {
+        QByteArray encoded;
+        QDataStream stream(&encoded, QIODevice::WriteOnly);
+        stream << value;
+        bytes += encoded.size();
+    }
+    return bytes;
+}
+
 // QSettings says only that a write failed: its cause is found by trying what the write needs, the
-// file opened for writing, a folder that stands and takes new files, and room in it for the file.
-QString writeFailure(const QString& fileName) {
+// file opened for writing, a folder that stands and takes new files, and room in it for the file
+// with `adding` bytes more.
+QString writeFailure(const QString& fileName, qint64 adding) {
     const QByteArray path = encoded(fileName);
     struct stat file {};
     const bool exists = ::stat(path.constData(), &file) == 0;
@@ -143,11 +162,11 @@ QString writeFailure(const QString& fileName) {
     }
     if (!S_ISDIR(info.st_mode)) return causeOf(ENOTDIR);
     if (::faccessat(AT_FDCWD, encoded(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) return causeOf(errno);
-    // Room: a file of the settings' size, filled and synced beside it, as the write's own would be.
+    // Room: a file of the new file's size, filled and synced beside it, as the write's own would be.
     QByteArray probe = encoded(folder + QStringLiteral("/.") + QFileInfo(fileName).fileName() + QStringLiteral(".room-XXXXXX"));
     const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) return causeOf(errno);
-    const QByteArray filler(std::max<qint64>(exists ? file.st_size : 0, 4096), '\0');
+    const QByteArray filler(std::max<qint64>((exists ? file.st_size : 0) + adding, 1), '\0');
     int error = 0;
     for (qsizetype done = 0; !error && done < filler.size();) {
         const ssize_t wrote = ::write(fd, filler.constData() + done, size_t(filler.size() - done));
@@ -401,7 +420,10 @@ bool SettingsStore::write(const Changes& changes, QString* problem) const {
         }
         file.sync();
         if (file.status() == QSettings::NoError) return true;
-        cause = writeFailure(fileName_);
+        qint64 adding = 0;
+        for (const auto& [key, value] : changes.values)
+            if (value) adding += bytesOf(key, *value);
+        cause = writeFailure(fileName_, adding);
     }
     const QString where = cause.isEmpty() ? fileName_ : QStringLiteral("%1 (%2)").arg(fileName_, cause);
     *problem = QStringLiteral("The settings could not be written to %1: what changed is kept and written again with "

@@ -14,12 +14,19 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Platform::Settings::SettingsStore;
 
@@ -323,4 +330,64 @@ TEST(SettingsStore, AFileThatCannotBeWrittenLosesNothingAndIsWrittenWhenItCanBe)
     EXPECT_EQ(after.value(QStringLiteral("tunerMode")).toString(), "chromatic");
     QCoreApplication::processEvents();
     EXPECT_EQ(problemsAnnounced, 2) << "the problem's end is announced too";
+}
+
+// A disk that is full and a file system mounted read-only, each on a small tmpfs in a mount
+// namespace of a child's own: the write fails, its message names the system's cause, and the file
+// is as it was.
+TEST(SettingsStoreDeathTest, AFailedWriteNamesItsCause) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a mount namespace of the test's own needs root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> spoil;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [](const QString& folder) { writeFile(folder + QStringLiteral("/filler"), QByteArray(60000, 'x')); },
+         "No space left on device"},
+        {"a read-only file system",
+         [](const QString& folder) {
+             ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k");
+         },
+         "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                app();
+                QTemporaryDir dir(OXB_TEST_TMP "/store-XXXXXX");
+                const QByteArray folder = QFile::encodeName(dir.path());
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("none", folder.constData(), "tmpfs", 0, "size=64k") != 0) {
+                    std::fprintf(stderr, "no tmpfs of the test's own: %s\n", std::strerror(errno));
+                    std::_Exit(2);
+                }
+                {
+                    SettingsStore store(fileIn(dir), QSettings::IniFormat);
+                    store.setValue(QStringLiteral("tunerReference"), 442);
+                    if (!store.flush()) std::_Exit(3);
+                    c.spoil(dir.path());
+                    QFile file(fileIn(dir));
+                    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                    file.close();
+                    store.setValue(QStringLiteral("recentSongs"), QStringList(200, QString(100, u'x')));
+                    const QString expected = QStringLiteral("The settings could not be written to ") + fileIn(dir) +
+                                             QStringLiteral(" (") + QString::fromUtf8(c.cause) +
+                                             QStringLiteral("): what changed is kept and written again with the "
+                                                            "next change.");
+                    const bool failed = !store.flush();
+                    const bool untouched = file.open(QIODevice::ReadOnly) && file.readAll() == before;
+                    if (!failed || store.problem() != expected || !untouched) {
+                        std::fprintf(stderr, "failed %d, untouched %d, said: %s\n", failed, untouched,
+                                     qPrintable(store.problem()));
+                        std::_Exit(1);
+                    }
+                }
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
