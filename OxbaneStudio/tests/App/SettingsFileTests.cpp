@@ -32,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -361,11 +362,35 @@ const Row rows[] = {
      false, true, "", {{"appearance", "light"}, {"tunerReference", "442"}}, Row::nothingToKeep},
 };
 
+// Where the rows' folders go: the test's own when every folder above it lets others through, as
+// the user the rows run as must reach it, else a folder of this run's own in /tmp. The rows'
+// children, which run this test again, take the parent's from the environment.
+fs::path rowsFolder()
+{
+    static const fs::path folder = [] {
+        if (const char* given = std::getenv("OXB_SETTINGS_ROWS"))
+            return fs::path(given);
+        fs::path chosen = fs::path(OXB_TEST_TMP) / "settings-as-a-user";
+        for (fs::path up = OXB_TEST_TMP;; up = up.parent_path()) {
+            struct stat info {};
+            if (::stat(up.c_str(), &info) != 0 || !(info.st_mode & S_IXOTH)) {
+                chosen = fs::path("/tmp") / ("oxb-settings-as-a-user-" + std::to_string(::getpid()));
+                break;
+            }
+            if (up == up.parent_path())
+                break;
+        }
+        ::setenv("OXB_SETTINGS_ROWS", chosen.c_str(), 1);
+        return chosen;
+    }();
+    return folder;
+}
+
 fs::path rowFolder(const Row& row)
 {
     std::string name = row.name;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
-    return fs::path(OXB_TEST_TMP) / "settings-as-a-user" / name;
+    return rowsFolder() / name;
 }
 
 fs::path settingsFileIn(const fs::path& folder) { return folder / "config" / "Oxbane" / "Oxbane Studio.conf"; }
@@ -471,6 +496,8 @@ std::string withPlaces(std::string text, const std::string& file, const std::str
 TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::create_directories(rowsFolder());
+    ::chmod(rowsFolder().c_str(), 0755);
     // Every row's studio first: a child runs this test again up to its own row's.
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -551,4 +578,6 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
         std::printf("| %s | %s | %s; the settings file holds %s |\n", row.name, shown.c_str(), kept,
                     holds.empty() ? "what it held" : holds.c_str());
     }();
+    if (rowsFolder().string().rfind("/tmp/", 0) == 0)
+        fs::remove_all(rowsFolder());
 }
