@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -71,7 +72,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Hide && event->type() != QEvent::WindowActivate)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Hide && type != QEvent::WindowActivate && type != QEvent::FocusOut &&
+            type != QEvent::EnabledChange)
             return false;
         if (!watched->isWidgetType())
             return false;
@@ -79,6 +82,25 @@ public:
         QWidget* window = widget->window();
         if (!kept(window))
             return false;
+        // A control disabled while it holds the keyboard (Add track once recording starts, say)
+        // has already handed it on when it says it changed: Qt moves the focus to the next field of
+        // the tab order as Tab does (the song's notes, where Space would type a blank), or clears it
+        // when the control's parent went disabled. The keyboard goes home instead, where the
+        // transport's keys work.
+        if (type == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!widget->isEnabled() && (reason == Qt::TabFocusReason || reason == Qt::OtherFocusReason))
+                disabledWithFocus_ = widget;
+            return false;
+        }
+        if (type == QEvent::EnabledChange) {
+            if (widget != disabledWithFocus_)
+                return false;
+            disabledWithFocus_ = nullptr;
+            if (!widget->isEnabled() && window->focusWidget() != home(window))
+                goHome(window, widget);
+            return false;
+        }
         if (event->type() == QEvent::WindowActivate) {
             // Sent before the window gives its focus back: a focus widget that is gone or hidden
             // would make it pick the first field of its tab order.
@@ -116,6 +138,7 @@ private:
     }
 
     std::vector<QPointer<QWidget>> windows_;
+    QPointer<QWidget> disabledWithFocus_;
 };
 
 Keeper* keeper()

@@ -31,8 +31,8 @@ QWidget* home(QWidget* window);
 void release(QWidget* window = nullptr);
 
 // Keeps `window` from handing its focus to a field on its own: when the widget holding the focus
-// (or one around it) is hidden, or the window comes back with its focus widget gone, the focus goes
-// home. Where the focus was stays where it was otherwise; a popup or window that closes gives it
+// (or one around it) is hidden or disabled, or the window comes back with its focus widget gone, the
+// focus goes home. Where the focus was stays where it was otherwise; a popup or window that closes gives it
 // back there.
 void keepHome(QWidget* window);
 

@@ -240,6 +240,48 @@ TEST_F(Typing, TheSettingsAndCreatePedalFieldsTakeTheKeysTypedIntoThem)
     }
 }
 
+// A control that playing or recording disables while it holds the keyboard hands it to the song
+// area, never on to the next field (the song's notes, past Add track): Space still stops the take, and
+// the notes take no blank.
+TEST_F(Typing, AControlDisabledWithTheKeyboardLeavesItWithTheTransport)
+{
+    struct Row {
+        const char* control;
+        std::function<void()> prepare;
+        Qt::Key starts; // R records, Space plays
+    };
+    AppModel& model = app->model();
+    const Row rows[] = {
+        {"AddTrack", {}, Qt::Key_R},
+        {"AddTrack", {}, Qt::Key_Space},
+        // Two steps to undo: the click undoes one and leaves Undo enabled until Space plays.
+        {"Undo", [&] { model.addRow(model.freeInput(), true); model.addRow(model.freeInput(), true); }, Qt::Key_Space},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.control) + (row.starts == Qt::Key_R ? " then R" : " then Space"));
+        if (row.prepare)
+            row.prepare();
+        const std::string notes = model.doc->song.notes;
+        QWidget* control = shown(row.control);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isEnabled());
+        user::click(control);
+        StudioTest::settle();
+        ASSERT_EQ(QApplication::focusWidget(), control) << "the click left the keyboard with " << focusName();
+        user::key(row.starts);
+        StudioTest::settle();
+        ASSERT_TRUE(model.isPlaying) << "the key did not start the transport; the keyboard is with " << focusName();
+        EXPECT_FALSE(control->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), main()->centralWidget()) << "the keyboard went to " << focusName();
+        user::key(Qt::Key_Space);
+        StudioTest::settle();
+        EXPECT_FALSE(model.isPlaying) << "Space did not stop; the keyboard is with " << focusName();
+        EXPECT_EQ(model.doc->song.notes, notes);
+        model.stop();
+        StudioTest::settle();
+    }
+}
+
 TEST_F(Typing, ChatsFromTheModelMenuLeavesNoFieldWithTheKeyboard)
 {
     VornChatStore& chats = VornChatStore::shared();

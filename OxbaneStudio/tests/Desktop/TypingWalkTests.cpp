@@ -2,7 +2,9 @@
 // real X input (xdotool), a fresh profile whose assistant talks to a model server on 127.0.0.1, and
 // the controls found where a screen reader finds them. A click into Zorlo's composer and "a b",
 // Return sends "a b" to the model and never starts the transport; Chats opened from the model menu
-// leaves the keyboard with no field, so a letter typed then does not rename the song.
+// leaves the keyboard with no field, so a letter typed then does not rename the song. After a click on
+// Add track, R records and Space stops the take: the button that recording disables hands the keyboard
+// to the song area, not on to the song's notes.
 
 #include "DesktopTest.h"
 #include "LoopbackModelServer.h"
@@ -24,11 +26,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string savedSongName(const fs::path& folder)
+nlohmann::json savedSong(const fs::path& folder)
 {
     std::ifstream in(folder / "song.json");
-    return nlohmann::json::parse(in).value("name", std::string());
+    return nlohmann::json::parse(in, nullptr, false);
 }
+
+std::string savedSongName(const fs::path& folder) { return savedSong(folder).value("name", std::string()); }
 
 } // namespace
 
@@ -98,4 +102,45 @@ TEST_F(TypingWalk, TheComposerSendsWhatWasTypedAndChatsLeavesTheSongsName)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << studio.standardError();
     EXPECT_EQ(savedSongName(song), "Night Drive");
     EXPECT_TRUE(!fs::exists(audio) || fs::is_empty(audio)) << "a take was recorded";
+}
+
+TEST_F(TypingWalk, SpaceStopsARecordingStartedAfterAddTrackAndTheNotesStayAsTheyWere)
+{
+    const fs::path songs = fs::path(OXB_TEST_TMP) / "add-track-songs";
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    auto document = RuruvavOzed::SongDocument::create(songs / "Night Drive.talvek", "Night Drive");
+    document.song.notes = "Capo 2";
+    document.save();
+    const fs::path song = document.url;
+    const std::size_t tracks = document.song.tracks.size();
+
+    // No sound card and no JACK server: the studio records from its virtual interface.
+    StudioProcess studio(fs::path(OXB_TEST_TMP) / "add-track-walk", {song.string()}, sessionEnvironment());
+    ASSERT_TRUE(watch.waitForMappedWindow("Oxbane Studio", windowLimit, studio.pidfd()))
+        << "no window titled \"Oxbane Studio\" was mapped; the studio said:\n" << studio.standardError();
+    ScreenBox play;
+    ASSERT_NO_FATAL_FAILURE(findControl(studio, "Play", play));
+    // Add track adds an armed track on the next input: the take has somewhere to go.
+    ASSERT_NO_FATAL_FAILURE(clickControl(studio, "Add track"));
+    ASSERT_TRUE(pressKey("r"));
+    const auto recording = accessibleBox(studio.pid(), "Stop", controlLimit);
+    ASSERT_TRUE(recording && std::tie(recording->x, recording->y) == std::tie(play.x, play.y))
+        << "R did not start a recording; the studio said:\n" << studio.standardError();
+    ASSERT_TRUE(pressKey("space"));
+    const auto stopped = accessibleBox(studio.pid(), "Play", controlLimit);
+    EXPECT_TRUE(stopped && std::tie(stopped->x, stopped->y) == std::tie(play.x, play.y))
+        << "Space did not stop the recording: the keyboard is with a field";
+    // Escape too stays out of the notes.
+    ASSERT_TRUE(pressKey("Escape"));
+
+    const int status = studio.terminate(60s);
+    ASSERT_NE(status, -1) << "the studio did not end after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << studio.standardError();
+    const nlohmann::json saved = savedSong(song);
+    EXPECT_EQ(saved.value("notes", std::string()), "Capo 2");
+    ASSERT_TRUE(saved.contains("tracks") && saved["tracks"].is_array());
+    EXPECT_EQ(saved["tracks"].size(), tracks + 1) << "Add track added no track";
+    ASSERT_TRUE(saved.contains("takes") && saved["takes"].is_array());
+    EXPECT_FALSE(saved["takes"].empty()) << "no take was recorded";
 }
