@@ -289,7 +289,7 @@ const std::string someSettings = "[General]\nappearance=light\ntunerReference=44
 
 // One state of the settings file at the start. `make` runs as root, in a folder tree that is the
 // user's; `file` is the settings file's place.
-struct Row {
+struct SettingsFileRow {
     const char* name;
     std::function<void(const fs::path& file)> make;
     bool anotherUser = false;  // the row needs a file or folder of a user other than the one it runs as
@@ -302,8 +302,8 @@ struct Row {
     enum Keeps { nothingToKeep, movedAside, leftUntouched } keeps = nothingToKeep;
 };
 
-const Row rows[] = {
-    {"missing", [](const fs::path&) {}, false, false, "", {{"appearance", "dark"}}, Row::nothingToKeep},
+const SettingsFileRow rows[] = {
+    {"missing", [](const fs::path&) {}, false, false, "", {{"appearance", "dark"}}, SettingsFileRow::nothingToKeep},
     {"a FIFO",
      [](const fs::path& file) {
          ::mkfifo(file.c_str(), 0600);
@@ -311,7 +311,7 @@ const Row rows[] = {
      },
      false, false,
      movedAsideBecause("a FIFO, not a regular file"),
-     {{"appearance", "dark"}}, Row::movedAside},
+     {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"a folder",
      [](const fs::path& file) {
          fs::create_directories(file);
@@ -320,24 +320,24 @@ const Row rows[] = {
      },
      false, false,
      movedAsideBecause("a folder, not a file"),
-     {{"appearance", "dark"}}, Row::movedAside},
+     {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"another user's, private to them", [](const fs::path& file) { writeFile(file, someSettings, 0600, 0); }, true, false,
      movedAsideBecause("Permission denied"),
-     {{"appearance", "dark"}}, Row::movedAside},
+     {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"another user's, readable", [](const fs::path& file) { writeFile(file, someSettings, 0644, 0); }, true, false,
      "The settings file {file} belongs to another user and cannot be written: it was moved aside to {aside}, and its "
      "settings go on in a new file.",
-     {{"appearance", "dark"}, {"tunerReference", "442"}}, Row::movedAside},
+     {{"appearance", "dark"}, {"tunerReference", "442"}}, SettingsFileRow::movedAside},
     {"mode 000",
      [](const fs::path& file) { writeFile(file, someSettings, 0); },
      false, false,
      movedAsideBecause("Permission denied"),
-     {{"appearance", "dark"}}, Row::movedAside},
+     {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"garbage",
      [](const fs::path& file) { writeFile(file, std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00 cut off here", 24)); },
      false, false,
      movedAsideBecause("not in the settings' format"),
-     {{"appearance", "dark"}}, Row::movedAside},
+     {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"a link out of its folder",
      [](const fs::path& file) {
          const fs::path elsewhere = file.parent_path().parent_path().parent_path() / "elsewhere.conf";
@@ -347,7 +347,7 @@ const Row rows[] = {
      },
      false, false,
      movedAsideBecause("a link that does not lead to a file in its folder"),
-     {{"appearance", "dark"}}, Row::movedAside},
+     {{"appearance", "dark"}}, SettingsFileRow::movedAside},
     {"mode 000 in another user's folder",
      [](const fs::path& file) {
          writeFile(file, someSettings, 0);
@@ -356,10 +356,10 @@ const Row rows[] = {
      true, false,
      "The settings file {file} could not be read (Permission denied), and could not be moved aside (Permission "
      "denied): the settings are kept until the studio quits, not written.",
-     {}, Row::leftUntouched},
+     {}, SettingsFileRow::leftUntouched},
     {"unwritable while running",
      [](const fs::path& file) { writeFile(file, someSettings); },
-     false, true, "", {{"appearance", "light"}, {"tunerReference", "442"}}, Row::nothingToKeep},
+     false, true, "", {{"appearance", "light"}, {"tunerReference", "442"}}, SettingsFileRow::nothingToKeep},
 };
 
 // Where the rows' folders go: the test's own when every folder above it lets others through, as
@@ -386,7 +386,7 @@ fs::path rowsFolder()
     return folder;
 }
 
-fs::path rowFolder(const Row& row)
+fs::path rowFolder(const SettingsFileRow& row)
 {
     std::string name = row.name;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
@@ -398,7 +398,7 @@ fs::path settingsFileIn(const fs::path& folder) { return folder / "config" / "Ox
 // The row's studio, in this process (a child of the test's own): the row's folders made, the user
 // taken on, the studio started and a change made as a person makes it, and what happened written
 // to the row's folder's result file. Ends the process the studio's way.
-[[noreturn]] void startTheStudioAsTheUser(const Row& row)
+[[noreturn]] void startTheStudioAsTheUser(const SettingsFileRow& row)
 {
     ::alarm(120);  // a start that hangs ends the child, and the row fails
     const fs::path folder = rowFolder(row);
@@ -499,12 +499,12 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
     fs::create_directories(rowsFolder());
     ::chmod(rowsFolder().c_str(), 0755);
     // Every row's studio first: a child runs this test again up to its own row's.
-    for (const Row& row : rows) {
+    for (const SettingsFileRow& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EXIT(startTheStudioAsTheUser(row), ::testing::ExitedWithCode(0), "");
     }
     // Each row checked whole, whatever an earlier one found.
-    for (const Row& row : rows) [&] {
+    for (const SettingsFileRow& row : rows) [&] {
         SCOPED_TRACE(row.name);
         const fs::path folder = rowFolder(row);
         std::map<std::string, std::string> result = readResult(folder);
@@ -526,15 +526,15 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
         EXPECT_EQ(result["said"], withPlaces(row.said, file.string(), aside));
 
         switch (row.keeps) {
-        case Row::movedAside:
+        case SettingsFileRow::movedAside:
             ASSERT_EQ(asides.size(), 1u);
             EXPECT_EQ(standing(aside), result["before"]) << "what stood there, kept aside";
             break;
-        case Row::leftUntouched:
+        case SettingsFileRow::leftUntouched:
             EXPECT_TRUE(asides.empty());
             EXPECT_EQ(standing(file), result["before"]) << "the file it could not read";
             break;
-        case Row::nothingToKeep:
+        case SettingsFileRow::nothingToKeep:
             EXPECT_TRUE(asides.empty());
             break;
         }
@@ -569,8 +569,8 @@ TEST(SettingsFileAtTheStartDeathTest, EveryStateStartsSaysWhyAndLosesNothing)
             shown += "; after a change: " +
                      (result["after the change"] == result["said"] ? "the same" : orNothing(result["after the change"]));
         }
-        const char* kept = row.keeps == Row::movedAside      ? "what stood there moved aside as it was"
-                           : row.keeps == Row::leftUntouched ? "the file left untouched, nothing written"
+        const char* kept = row.keeps == SettingsFileRow::movedAside      ? "what stood there moved aside as it was"
+                           : row.keeps == SettingsFileRow::leftUntouched ? "the file left untouched, nothing written"
                                                              : "no file to keep aside";
         std::string holds;
         for (const auto& [key, value] : row.holds)

@@ -31,7 +31,7 @@ constexpr const char *folderSwitch = "OXB_CHAT_QUIT_CHILD";
 constexpr const char *caseSwitch = "OXB_CHAT_QUIT_CASE";
 constexpr const char *ask = "Which pedal for a dry lead?";
 
-QByteArray frame(const char *json) { return QByteArray("data: ") + json + "\n\n"; }
+QByteArray sseEvent(const char *json) { return QByteArray("data: ") + json + "\n\n"; }
 
 // Where the answer stands when the child quits: what the server has sent by then, after which it
 // sends nothing more for a minute.
@@ -39,16 +39,16 @@ struct Point {
     const char *name;
     QByteArray sent;
 };
-const Point points[] = {
+const Point quitPoints[] = {
     {"before any of the answer", {}},
-    {"after some of its text", frame(R"({"type":"delta","text":"Try the Kessyl "})") + frame(R"({"type":"delta","text":"at noon."})")},
+    {"after some of its text", sseEvent(R"({"type":"delta","text":"Try the Kessyl "})") + sseEvent(R"({"type":"delta","text":"at noon."})")},
     {"while a step runs",
-     frame(R"({"type":"delta","text":"Looking at your board."})") + frame(R"({"type":"tool_call","id":"t1","name":"search"})")},
+     sseEvent(R"({"type":"delta","text":"Looking at your board."})") + sseEvent(R"({"type":"tool_call","id":"t1","name":"search"})")},
 };
 
 TEST(ChatQuit, AQuitWhileAnAnswerStreamsKeepsTheTurnAsItStood)
 {
-    for (const Point &point : points) {
+    for (const Point &point : quitPoints) {
         SCOPED_TRACE(point.name);
         QTemporaryDir folder(QStringLiteral(OXB_TEST_TMP "/chat-quit-XXXXXX"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -100,7 +100,7 @@ TEST(ChatQuitChild, AsksAndQuitsMidAnswer)
         GTEST_SKIP() << "runs only as the child of ChatQuit";
     const QString name = qEnvironmentVariable(caseSwitch);
     const Point *point = nullptr;
-    for (const Point &candidate : points)
+    for (const Point &candidate : quitPoints)
         if (name == candidate.name)
             point = &candidate;
     ASSERT_NE(point, nullptr);
@@ -111,7 +111,7 @@ TEST(ChatQuitChild, AsksAndQuitsMidAnswer)
         if (point->sent.isEmpty()) {
             answer.hold = true;
         } else {
-            answer.body = point->sent + frame(R"({"type":"delta","text":" never sent"})");
+            answer.body = point->sent + sseEvent(R"({"type":"delta","text":" never sent"})");
             answer.chunk = point->sent.size();
             answer.pauseMs = 60'000;
         }
