@@ -32,8 +32,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // What the quit is allowed, from the moment it is asked to the process's end: the 1.5 s it gives the
-// stopped export, which runs out while the package is removed, and a second for the save and the end.
-constexpr std::chrono::milliseconds quitAllowed = 2500ms;
+// stopped export, which run out while the package is removed, and what a quit with nothing to wait
+// for takes on two cores that busy loops share (up to 1.1 s; 0.3 s on a quiet machine).
+constexpr std::chrono::milliseconds quitAllowed = 3000ms;
 // Forty minutes on each of eight tracks: a package of about 3.8 GB, whose removal outlasts the
 // 1.5 s the quit gives a stopped export, with an export that reaches its zip in well under a minute.
 constexpr int takeSeconds = 40 * 60;
