@@ -2,6 +2,7 @@
 
 #include "Platform/ViewKit/Environment.h"
 #include "VornDocKit/Primitives/VornDocTopColumn.h"
+#include "VornDocKit/Renderer/VornDocRowChunks.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -32,11 +33,15 @@ VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder c
     : QWidget(parent),
       withCodeBlock_(codeBlockRegistry(codeBlock, registry)),
       layout_(new VornDocTopColumn(this)),
-      children_(layout_, BlockChildList::Level::kept, 0, withCodeBlock_ ? *withCodeBlock_ : registry)
+      chunks_(std::make_unique<VornDocRowChunks>(layout_, 0)),
+      children_(*chunks_, BlockChildList::Level::kept, withCodeBlock_ ? *withCodeBlock_ : registry),
+      slices_(this, children_, *chunks_, blocks_)
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(spacing);
 }
+
+VornDocInlineRenderer::~VornDocInlineRenderer() = default;
 
 void VornDocInlineRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)
 {
@@ -51,8 +56,19 @@ void VornDocInlineRenderer::sync()
     VornDocEnvironment environment = VornDocEnvironment::of(parentWidget());
     if (theme_) environment.vornTheme = *theme_;
     syncing_ = true;
-    children_.sync(blocks_, environment);
+    slices_.sync(environment);
     syncing_ = false;
+    slices_.drawLater();
+}
+
+QWidget* VornDocInlineRenderer::blockView(int index) const
+{
+    if (index < 0 || index >= blockCount()) return nullptr;
+    // A screen's worth past it too: a reader walking the blocks one by one gets a layout pass a
+    // screen, not one a block.
+    if (index >= children_.count())
+        const_cast<VornDocDrawingSlices&>(slices_).drawUpTo(static_cast<std::size_t>(index) + VornDocDrawingSlices::firstDrawn);
+    return children_.widgetAt(index);
 }
 
 QSize VornDocInlineRenderer::sizeHint() const { return static_cast<const VornDocTopColumn*>(layout_)->hostSizeHint(*this); }

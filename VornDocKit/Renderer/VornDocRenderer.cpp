@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QElapsedTimer>
 #include <QVBoxLayout>
 
@@ -68,7 +67,8 @@ VornDocRenderer::VornDocRenderer(QWidget* parent, Seams seams, const BlockRegist
       layout_(makeLayout(content_)),
       chunks_(std::make_unique<VornDocRowChunks>(layout_, 1)),
       parking_(std::make_unique<VornDocChunkParking>(*chunks_, scroll_, content_)),
-      children_(*chunks_, BlockChildList::Level::kept, registry)
+      children_(*chunks_, BlockChildList::Level::kept, registry),
+      slices_(this, children_, *chunks_, blocks_, [this] { syncRows(); })
 {
     content_->setParking(parking_.get());
     // The top door comes before every block in the focus chain, being made before them; the end door
@@ -209,13 +209,10 @@ void VornDocRenderer::sync()
     if (editor_ && editorIndex_ >= blockCount()) closeEditor();
     // The first screens at once, every block already drawn kept in line; the rest of a long document
     // on the following turns, so its top is drawn at once and the loop keeps turning meanwhile.
-    {
-        VornDocRowChunks::Edit edit(*chunks_);
-        children_.sync(blocks_, environment, std::max<std::size_t>(static_cast<std::size_t>(children_.count()), firstDrawn));
-    }
+    slices_.sync(environment);
     syncing_ = false;
     syncRows();
-    drawLater();
+    slices_.drawLater();
 }
 
 QWidget* VornDocRenderer::blockView(int index) const
@@ -225,45 +222,10 @@ QWidget* VornDocRenderer::blockView(int index) const
         auto* self = const_cast<VornDocRenderer*>(this);
         // A screen's worth past it too: a reader walking the blocks one by one gets a layout pass a
         // screen, not one a block.
-        self->drawUpTo(static_cast<std::size_t>(index) + firstDrawn);
+        self->slices_.drawUpTo(static_cast<std::size_t>(index) + VornDocDrawingSlices::firstDrawn);
         self->syncRows();
     }
     return children_.widgetAt(index);
-}
-
-void VornDocRenderer::drawUpTo(std::size_t count)
-{
-    if (count <= static_cast<std::size_t>(children_.count())) return;
-    VornDocRowChunks::Edit edit(*chunks_);
-    children_.extend(blocks_, count);
-}
-
-void VornDocRenderer::drawLater()
-{
-    if (slicePending_ || children_.count() >= blockCount()) return;
-    slicePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        slicePending_ = false;
-        drawSlice();
-    });
-}
-
-void VornDocRenderer::drawSlice()
-{
-    // Some 30 ms of blocks a turn of the loop. The pass that ends a slice lays out the chunks it grew
-    // and walks the top column's chunks, a fraction of the drawing however long the document.
-    constexpr qint64 sliceNs = 30'000'000;
-    constexpr std::size_t step = 16;
-    QElapsedTimer clock;
-    clock.start();
-    {
-        // One layout pass for the whole slice.
-        VornDocRowChunks::Edit edit(*chunks_);
-        while (children_.count() < blockCount() && clock.nsecsElapsed() < sliceNs)
-            drawUpTo(static_cast<std::size_t>(children_.count()) + step);
-    }
-    syncRows();
-    drawLater();
 }
 
 std::optional<int> VornDocRenderer::activeRow() const
@@ -278,7 +240,7 @@ std::optional<int> VornDocRenderer::activeRow() const
 void VornDocRenderer::syncRows()
 {
     // The block being edited is drawn, whether or not its turn came.
-    if (const std::optional<int> active = activeRow()) drawUpTo(static_cast<std::size_t>(*active) + 1);
+    if (const std::optional<int> active = activeRow()) slices_.drawUpTo(static_cast<std::size_t>(*active) + 1);
     showRows();
     const bool wantsPencils = seams_.editing.has_value() || static_cast<bool>(seams_.onEditBlock);
     const std::size_t wanted = wantsPencils ? static_cast<std::size_t>(children_.count()) : 0;

@@ -4,6 +4,7 @@
 // in-place editor (it replaces the block being edited), or just be told which block's pencil was
 // pressed, and may follow the content's vertical offset.
 #include "VornDocKit/Renderer/BlockChildList.h"
+#include "VornDocKit/Renderer/VornDocDrawingSlices.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -94,11 +95,6 @@ protected:
 
 private:
     void sync();
-    // Draws the blocks before `count` that are not drawn yet.
-    void drawUpTo(std::size_t count);
-    // Draws the next blocks, some 30 ms of them, on the loop's next turn.
-    void drawLater();
-    void drawSlice();
     void syncRows();
     void showRows();
     void placePencils();
@@ -134,11 +130,8 @@ private:
     std::optional<VornTheme> theme_;
     std::optional<int> lastOffset_;
     bool syncing_ = false;
-    bool slicePending_ = false;
-
-    // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
-    // shorter than a line and the spacing.
-    static constexpr std::size_t firstDrawn = 100;
+    // The blocks past the first screens drawn on the following turns; the rows placed after each slice.
+    VornDocDrawingSlices slices_;
 };
 
 // The round pencil laid over a block's top-trailing corner: a filled circle in the tint with the pencil

@@ -10,6 +10,7 @@
 #include "VornDocKit/Renderer/VornDocViewModel.h"
 #include "VornDocKit/SystemChrome.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,6 +40,8 @@ protected:
     void drawDocument(const QString& markup)
     {
         renderer->show(VornDocKit::DefaultVornDocParser().parseVornDoc(markup));
+        // A long document draws the blocks past its first screens on the following turns.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return renderer->drawnCount() == renderer->blockCount(); }, 60'000));
         Platform::ViewKit::Testing::settleEvents();
     }
     void setHost(const std::function<void(VornDocKit::VornDocHostValues&)>& change)

@@ -215,9 +215,14 @@ void VornChatReply::redraw()
         place();
         return;
     }
-    renderer_->show(viewModel_->blocks(), viewModel_->theme());
+    // Shown at the reply's width before its blocks come: the rows drawn at once are laid out there
+    // once, the rest on the following turns, and the raw text never stands in for them meanwhile.
     raw_->hide();
-    renderer_->setVisible(true);
+    if (renderer_->isHidden()) {
+        renderer_->setGeometry(0, 0, width(), renderer_->height());
+        renderer_->setVisible(true);
+    }
+    renderer_->show(viewModel_->blocks(), viewModel_->theme());
     heights_.clear();
     updateGeometry();
     place();

@@ -13,7 +13,9 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatAttachmentReader.h"
 
 #include "VornDocKit/Renderer/VornDocInlineRenderer.h"
+#include "VornDocKit/tests/EveryKindAnswer.h"
 #include "VornAPIKit/tests/PeakMemory.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -237,6 +239,70 @@ TEST_F(OpenChat, AFiftyMegabyteAnswerIsCutAndTheWindowKeepsAnswering)
     ASSERT_TRUE(StudioTest::waitUntil([&] { return row->reply()->showsBlocks() && !row->reply()->viewModel().isParsing(); }, 120));
     StudioTest::settle();
     EXPECT_LT(longestStall, 5000) << "the window stood still for " << longestStall << " ms";
+}
+
+// A long answer rich in blocks (every kind's sample twelve times over, then 3,000 paragraphs), answered
+// at once: no turn of the loop holds the window for more
+// than 200 ms of its thread's time on a core (a loaded machine does not lengthen that), the answer shows
+// as blocks from its top while the rest is drawn, never as its raw markup, and in the end every block is
+// drawn.
+TEST_F(OpenChat, ALongAnswerRichInBlocksIsDrawnInShortTurns)
+{
+    useTheModelServer();
+    const QString whole = everykind::answer(12, 3000);
+    const struct {
+        const char* name;
+        qsizetype delta;
+        int pauseMs;
+    } ways[] = {{"answered at once", 64 * 1024, 0}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QStringList deltas;
+        for (qsizetype at = 0; at < whole.size(); at += way.delta)
+            deltas << whole.mid(at, way.delta);
+        const QByteArray body = streamed(deltas);
+        server.script = [&](const OxbaneStudio::Test::ScriptedRequest&) {
+            OxbaneStudio::Test::ScriptedAnswer answer{200, body};
+            answer.chunk = body.size() / deltas.size() + 1;
+            answer.pauseMs = way.pauseMs;
+            return answer;
+        };
+        chat->setTranscript({});
+        show();
+        Platform::ViewKit::Testing::EventLoopTurns turns;
+        ASSERT_TRUE(turns.works()) << "no schedstat for the main thread";
+        chat->setDraft(QStringLiteral("Show me every block you can draw"));
+        ASSERT_TRUE(store->send(chat));
+        VornChatAnswerRow* row = nullptr;
+        bool rawWhileBlocks = false;
+        bool topUndrawn = false;
+        const auto drawnWhole = [&] {
+            if (!row)
+                row = view->findChild<VornChatAnswerRow*>();
+            if (!row)
+                return false;
+            VornChatReply* reply = row->reply();
+            if (reply->showsBlocks()) {
+                rawWhileBlocks |= reply->rawText()->isVisible();
+                topUndrawn |= !reply->renderer()->isVisible() || reply->renderer()->drawnCount() == 0
+                              || reply->renderer()->blockView(0)->height() <= 0;
+            }
+            return !chat->isTurning() && !parts.parser->taken().empty() && parts.parser->taken().back().length == whole.size()
+                   && !reply->viewModel().isParsing() && reply->showsBlocks()
+                   && reply->renderer()->drawnCount() == reply->renderer()->blockCount();
+        };
+        ASSERT_TRUE(StudioTest::waitUntil(drawnWhole, 240));
+        StudioTest::settle();
+        const auto& longest = turns.longest();
+        std::printf("%s: %d blocks; %d turns, the longest %.1f ms on a core (%.1f ms wall), the longest by the wall %.1f ms\n",
+                    way.name, row->reply()->renderer()->blockCount(), turns.turns(), longest.running, longest.wall,
+                    turns.longestWall().wall);
+        EXPECT_GT(row->reply()->renderer()->blockCount(), 2000);
+        EXPECT_LE(longest.running, 200) << "a turn " << longest.at << " ms in held the window";
+        EXPECT_FALSE(rawWhileBlocks) << "the raw markup showed beside the blocks";
+        EXPECT_FALSE(topUndrawn) << "the answer's top was not drawn while the rest was";
+        view.reset();
+    }
 }
 
 // ----- following the tail

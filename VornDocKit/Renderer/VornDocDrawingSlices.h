@@ -1,0 +1,50 @@
+#pragma once
+// A long document's blocks drawn into their chunks of rows a slice at a time: the first screens at
+// once, so its top is drawn in the turn that brought the document, the rest some 30 ms of blocks a turn
+// of the loop, each slice laid out once (VornDocRowChunks.h), so that the window keeps answering and the
+// drawing grows with the blocks. The page renderer and the inline one draw through it.
+#include "VornDocKit/Renderer/BlockChildList.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QObject;
+
+namespace VornDocKit {
+
+class VornDocRowChunks;
+
+class VornDocDrawingSlices {
+public:
+    // `blocks` is the owner's list, read at each slice; `drawn` runs after each slice of a later turn
+    // (the owner places what follows its rows).
+    VornDocDrawingSlices(QObject* owner, BlockChildList& children, VornDocRowChunks& chunks,
+                         const std::vector<VorndocRender::NativeBlock>& blocks, std::function<void()> drawn = {});
+
+    // Brings the blocks drawn so far in line with `blocks` and draws the first screens' worth if they
+    // are not drawn yet, in one layout pass; the rest waits for `drawLater`.
+    void sync(const VornDocEnvironment& environment);
+    // Draws the blocks before `count` that are not drawn yet.
+    void drawUpTo(std::size_t count);
+    // Draws the next slice on the loop's next turn, and so on until every block is drawn.
+    void drawLater();
+    bool done() const { return static_cast<std::size_t>(children_.count()) >= blocks_.size(); }
+
+    // Blocks drawn at once when a document arrives: more than the tallest screen shows, as no block is
+    // shorter than a line and the spacing.
+    static constexpr std::size_t firstDrawn = 100;
+
+private:
+    void drawSlice();
+
+    QPointer<QObject> owner_;
+    BlockChildList& children_;
+    VornDocRowChunks& chunks_;
+    const std::vector<VorndocRender::NativeBlock>& blocks_;
+    std::function<void()> drawn_;
+    bool pending_ = false;
+};
+
+} // namespace VornDocKit

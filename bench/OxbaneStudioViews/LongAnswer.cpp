@@ -1,0 +1,218 @@
+// A long answer rich in blocks (every kind's sample, over and over, then paragraphs) in the open chat,
+// beside the same document in the kit's page renderer, in the same run.
+// 1. Chat: the answer reaches the chat's transcript through the store's own stream, in 64 KB deltas as
+//    fast as the loop turns (answered at once) or in 8 KB deltas some 100 ms apart (streamed); the reply
+//    parses it off the main thread and draws it. Page: the same text parsed (timed apart) and shown.
+// 2. Counters: blocks (top-level blocks of the whole text), ready_ms (wall time from the first delta, or
+//    from the show, to the end of the last turn of the loop that did any work), main_ms (the main
+//    thread's time on a core over those turns), longest_ms (the longest turn by the wall clock) and
+//    longest_core_ms (the longest by the thread's time on a core).
+// Goals: no turn over 200 ms, and ready_ms growing with the blocks, not their square.
+#include "bench/OxbaneStudioViews/BenchApp.h"
+#include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
+#include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
+#include "OxbaneStudio/Views/Theme/ThemeRoot.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatAnswerRow.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatParts.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatReply.h"
+#include "OxbaneStudio/Views/ZorloView/VornChatView.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "VornDocKit/Blocks/KitBlockViews.h"
+#include "VornDocKit/Renderer/VornDocRenderer.h"
+#include "VornDocKit/Renderer/VornDocViewModel.h"
+#include "VornDocKit/tests/EveryKindAnswer.h"
+
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <time.h>
+
+namespace {
+
+using namespace OxbaneStudio;
+
+double onCoreMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Every turn of the main thread's loop from now on: the longest, and where the last one that did work
+// ended.
+class Turns {
+public:
+    Turns()
+    {
+        clock_.start();
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, &guard_, [this] {
+            end();
+            startWall_ = double(clock_.nsecsElapsed()) / 1e6;
+            startCore_ = onCoreMs();
+            open_ = true;
+        });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &guard_, [this] { end(); });
+    }
+    // Counts the caller's own work, done outside the loop, as a turn.
+    template <class Work>
+    void run(const Work& work)
+    {
+        end();
+        startWall_ = double(clock_.nsecsElapsed()) / 1e6;
+        startCore_ = onCoreMs();
+        open_ = true;
+        work();
+        end();
+    }
+    double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
+    double lastBusyEnd = 0, longestWall = 0, longestCore = 0, core = 0;
+
+private:
+    void end()
+    {
+        if (!open_) return;
+        open_ = false;
+        const double wall = now() - startWall_;
+        const double running = onCoreMs() - startCore_;
+        longestWall = std::max(longestWall, wall);
+        longestCore = std::max(longestCore, running);
+        core += running;
+        if (running > 2) lastBusyEnd = now();
+    }
+    QElapsedTimer clock_;
+    QObject guard_;
+    double startWall_ = 0, startCore_ = 0;
+    bool open_ = false;
+};
+
+// Runs the loop until `done` holds and a second has passed without a turn that did work.
+template <class Done>
+void settle(Turns& turns, const Done& done)
+{
+    while (!done() || turns.now() - std::max(turns.lastBusyEnd, 0.0) < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+void report(benchmark::State& state, const Turns& turns, double from, std::size_t blocks)
+{
+    state.counters["blocks"] = double(blocks);
+    state.counters["ready_ms"] = turns.lastBusyEnd - from;
+    state.counters["main_ms"] = turns.core;
+    state.counters["longest_ms"] = turns.longestWall;
+    state.counters["longest_core_ms"] = turns.longestCore;
+}
+
+struct Case {
+    double rounds;
+    int paragraphs;
+    qsizetype delta;
+    int pauseMs;
+};
+const Case cases[] = {
+    {3.8, 0, 64 * 1024, 0},   {7.6, 0, 64 * 1024, 0},      {12, 0, 64 * 1024, 0},
+    {12, 3000, 64 * 1024, 0}, {0, 5000, 64 * 1024, 0},     {12, 3000, 8 * 1024, 97},
+};
+
+// The parser the reply is given, which says how long the last text it was handed is.
+class CountingParser final : public VornDocKit::VornDocParsing {
+public:
+    std::vector<VorndocRender::NativeBlock> parseVornDoc(const QString& source) override
+    {
+        auto blocks = inner.parseVornDoc(source);
+        lastLength = source.size();
+        return blocks;
+    }
+    std::atomic<qsizetype> lastLength{-1};
+    VornDocKit::DefaultVornDocParser inner;
+};
+
+void LongAnswerInTheChat(benchmark::State& state)
+{
+    OxbaneBench::app();
+    const Case& shape = cases[state.range(0)];
+    const QString text = everykind::answer(shape.rounds, shape.paragraphs);
+    auto parser = std::make_shared<CountingParser>();
+    VornChatParts parts = VornChatParts::standard();
+    parts.parser = [parser] { return parser; };
+    const VornChatParts previous = VornChatParts::install(parts);
+    QTemporaryDir folder;
+    Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
+    for (auto _ : state) {
+        parser->lastLength = -1;
+        VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, {}, false);
+        const auto chat = store.current();
+        VornChatEntry ask;
+        ask.kind = VornChatEntry::Kind::user;
+        ask.text = QStringLiteral("Show me every block you can draw");
+        VornChatEntry answer;
+        answer.kind = VornChatEntry::Kind::assistant;
+        chat->setTranscript({ask, answer});
+        chat->setTurning(true);
+        chat->setStreamingEntryID(answer.id);
+        VornChatView view(chat, true, store);
+        themed(&view);
+        view.resize(760, 900);
+        view.show();
+        QCoreApplication::processEvents();
+
+        QString streamed;
+        chat->followStream(answer.id, streamed);
+        Turns turns;
+        const double start = turns.now();
+        for (qsizetype at = 0; at < text.size(); at += shape.delta) {
+            turns.run([&] {
+                streamed += QStringView(text).mid(at, shape.delta);
+                chat->noteStreamed();
+            });
+            QElapsedTimer pause;
+            pause.start();
+            do QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            while (pause.elapsed() < shape.pauseMs);
+        }
+        turns.run([&] {
+            chat->stopFollowing();
+            chat->setTurning(false);
+        });
+        auto* row = view.findChild<VornChatAnswerRow*>();
+        settle(turns, [&] {
+            return parser->lastLength == text.size() && row && row->reply()->showsBlocks()
+                   && !row->reply()->viewModel().isParsing();
+        });
+        report(state, turns, start, row->reply()->viewModel().blocks().size());
+        state.counters["kb"] = double(text.toUtf8().size()) / 1024;
+    }
+    VornChatParts::install(previous);
+}
+BENCHMARK(LongAnswerInTheChat)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void LongAnswerInThePageRenderer(benchmark::State& state)
+{
+    OxbaneBench::app();
+    VornDocKit::registerKitBlockViews();
+    const Case& shape = cases[state.range(0)];
+    const QString text = everykind::answer(shape.rounds, shape.paragraphs);
+    const auto blocks = VornDocKit::DefaultVornDocParser().parseVornDoc(text);
+    for (auto _ : state) {
+        QWidget window;
+        themed(&window);
+        auto* renderer = new VornDocKit::VornDocRenderer(&window);
+        renderer->resize(760, 900);
+        window.resize(760, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        Turns turns;
+        const double start = turns.now();
+        turns.run([&] { renderer->show(blocks); });
+        settle(turns, [&] { return renderer->drawnCount() == renderer->blockCount(); });
+        report(state, turns, start, blocks.size());
+    }
+}
+BENCHMARK(LongAnswerInThePageRenderer)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
