@@ -41,7 +41,11 @@ VornDocInlineRenderer::VornDocInlineRenderer(QWidget* parent, CodeBlockBuilder c
     layout_->setSpacing(spacing);
 }
 
-VornDocInlineRenderer::~VornDocInlineRenderer() = default;
+VornDocInlineRenderer::~VornDocInlineRenderer()
+{
+    // The chunks go with this widget's children, after the column has lost track of them.
+    chunks_->letGoOfBerths();
+}
 
 void VornDocInlineRenderer::show(const std::vector<NativeBlock>& blocks, std::optional<VornTheme> theme)
 {

@@ -132,9 +132,13 @@ VornDocRenderer::~VornDocRenderer()
     // took a slice's time already.
     QList<QWidget*> chunks;
     for (int i = 0; i < chunks_->chunkCount(); ++i) chunks << chunks_->chunkAt(i);
+    // The chunks go on later turns, the column may stay until then: a layout pass of the scroll view
+    // in between finds no berth of a chunk gone.
+    chunks_->letGoOfBerths();
     if (!host) {
-        // The window is going: the scroll view leaves it whole, as one walk of its focus chain, and so
-        // do the chunks resting aside, with it.
+        // An ancestor is deleting its children (the window going, or a host deleting the document's
+        // parent while the window stays): the scroll view leaves them whole, as one walk of its focus
+        // chain, and so do the chunks resting aside, with it.
         scroll_->setObjectName(QString());
         scroll_->setParent(nullptr);
         QList<QWidget*> containers{content_};

@@ -275,6 +275,18 @@ QWidget* VornDocRowChunks::letGoOfRest()
     return std::exchange(rest_, nullptr);
 }
 
+void VornDocRowChunks::letGoOfBerths()
+{
+    // The last first: each stands where the chunks' run ends, unless an owner slid something after it.
+    for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend(); ++chunk) {
+        if (!chunk->berth) continue;
+        const int expected = firstIndex_ + static_cast<int>(std::distance(chunk, chunks_.rend())) - 1;
+        const int at = column_->itemAt(expected) == chunk->berth ? expected : column_->indexOf(chunk->berth);
+        if (at >= 0) delete column_->takeAt(at);
+        chunk->berth = nullptr;
+    }
+}
+
 QWidget* VornDocRowChunks::letGoOfChunks()
 {
     if (chunks_.empty()) return letGoOfRest();

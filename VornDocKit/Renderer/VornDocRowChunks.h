@@ -87,6 +87,9 @@ public:
     QWidget* letGoOfChunks();
     // Hands over the resting place as it is, null if there is none.
     QWidget* letGoOfRest();
+    // Takes every chunk's berth out of the column, for a teardown that deletes the chunks after the
+    // column's own turn: a layout pass meanwhile read the chunks gone through their berths.
+    void letGoOfBerths();
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
     QWidget* chunkAt(int index) const { return chunks_.at(static_cast<std::size_t>(index)).widget; }
 

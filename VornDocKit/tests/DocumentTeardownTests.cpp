@@ -193,3 +193,31 @@ TEST(DocumentTeardown, TheDestructorsOwnWorkDoesNotGrowWithTheDocument)
     // Eight times the rows (64,000 widgets against 8,000): the same work, give or take the machine.
     EXPECT_LE(longOne, 2 * shortOne + 3) << "2,000 rows: " << shortOne << " ms; 16,000 rows: " << longOne << " ms";
 }
+
+// A host deletes a long document's parent while the window stays: the rows go in slices on the
+// following turns, and the layout passes Qt runs for the document's scroll view meanwhile (it posts
+// them as widgets come and go) read none of the chunks of rows already gone.
+TEST(DocumentTeardown, AParentDeletedWhileTheWindowStaysLeavesNoLayoutReadingTheRowsGone)
+{
+    kitTestApp();
+    BlockRegistry registry;
+    registerRowsEndingCostly(registry);
+    OpenDocument document(registry, std::vector<NativeBlock>(16'000, NativeBlock(block::Divider{})));
+    QPointer<QWidget> firstRow = document.renderer->blockView(0);
+    QPointer<QWidget> lastRow = document.renderer->blockView(document.renderer->blockCount() - 1);
+    QPointer<QScrollArea> scroll = document.renderer->scrollArea();
+    delete document.host;
+    // What Qt posts to the scroll view as its content changes, at every turn of the teardown.
+    const auto layOut = [&] {
+        if (!scroll) return;
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(scroll, &request);
+    };
+    EXPECT_TRUE(document.runUntil([&] {
+        layOut();
+        return firstRow.isNull() && lastRow.isNull();
+    })) << "the rows never went";
+    layOut();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll.isNull(); }, 60'000)) << "the scroll view stayed";
+    EXPECT_EQ(document.window->findChildren<QWidget*>().size(), 0);
+}
