@@ -12,10 +12,16 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
     OxbaneStudio::ScratchFolder::claim();
+    // Mesa writes its shader cache on a thread of the lowest priority (nice 19, SCHED_BATCH). When
+    // the process ends that thread is often the last one left, and the last thread tears down the
+    // whole address space: on a machine whose cores are busy that took seconds, the window standing
+    // all the while. Without the cache there is no such thread; a user who set the variable keeps it.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Oxbane");
     QApplication::setApplicationName("Oxbane Studio");
