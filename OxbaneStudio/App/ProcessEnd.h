@@ -3,14 +3,18 @@
 
 namespace OxbaneStudio {
 
-// What the user made is saved by then: the controller and the effects host saved the song, the
-// inputs and the boards as the studio quit, and the windows beside the main one have gone (see
-// OxbaneStudioApp). What is left is teardown nobody sees: the main window's screens, 3D scenes and
-// pictures still being drawn on the pool's threads (the application's end would wait for each), and
-// the temporary files, which the next start sweeps (see ScratchFolder). On a loaded machine that took
-// seconds, so the process ends here instead, with `status`, once the settings' writer has written
-// what is left (it has long written all but the last changes, such as the window's size, made as the
-// studio quit) and the output is flushed.
+// By then the quit's own handlers have run (QCoreApplication::aboutToQuit): the controller stopped
+// playback and recording, stopped a long job such as an export, waiting for it up to its limit, and
+// saved the song and the inputs (AppModel::terminate); the effects host saved its registry of
+// pedals and boards when it held a change not written yet; the chat store wrote its archive with
+// an answer still streaming kept as it stood (VornChatStore::keepTurnsAsTheyStand); the windows
+// beside the main one have gone (see OxbaneStudioApp). A job that did not stop within its limit is
+// left as it stands, its files unswept, and is not waited for here. What is left is teardown nobody
+// sees: the main window's screens, 3D scenes and pictures still being drawn on the pool's threads
+// (the application's end would wait for each), and the temporary files, which the next start sweeps
+// (see ScratchFolder). So the process ends here, with `status`, once the settings' writer has
+// written what it still holds (the last changes, such as the window's size, made as the studio
+// quit) and the output is flushed.
 [[noreturn]] void endProcess(int status);
 
 } // namespace OxbaneStudio
