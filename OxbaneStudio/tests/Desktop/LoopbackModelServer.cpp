@@ -148,6 +148,16 @@ void LoopbackModelServer::answer(int client)
             chats_.push_back(body);
         }
         arrived_.notify_all();
+        if (holdsAnswers) {
+            // The body's length promises more than is sent: the studio waits for the rest.
+            const std::string first = std::string("data: {\"choices\":[{\"delta\":{\"content\":\"") + heldWords + "\"}}]}\n\n";
+            const std::string whole = response("200 OK", "text/event-stream", first + std::string(4096, ' '));
+            sendAll(client, whole.substr(0, whole.size() - 4096));
+            pollfd watched[2] = {{client, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            while (::poll(watched, 2, -1) > 0 && !watched[1].revents && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+            return;
+        }
         sendAll(client, response("200 OK", "text/event-stream",
                                  "data: {\"choices\":[{\"delta\":{\"content\":\"Done.\"}}]}\n\n"
                                  "data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n"

@@ -4,6 +4,7 @@
 // desktop tests have no event loop.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,6 +32,11 @@ public:
     bool waitForChat(std::chrono::milliseconds limit);
     // Waits until the studio has asked for the list of models.
     bool waitForModelList(std::chrono::milliseconds limit);
+
+    // Set before the studio asks: each answer then sends `heldWords` and nothing more, until the
+    // studio lets go of the connection, an answer that streams for as long as the test wants.
+    std::atomic<bool> holdsAnswers{false};
+    static constexpr const char* heldWords = "The first words of a long answer";
 
 private:
     void serve();
