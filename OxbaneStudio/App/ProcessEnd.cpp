@@ -1,5 +1,6 @@
 #include "OxbaneStudio/App/ProcessEnd.h"
 
+#include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
 #include "Platform/Settings/SettingsStore.h"
 
 #include <cstdio>
@@ -9,6 +10,9 @@ namespace OxbaneStudio {
 
 void endProcess(int status)
 {
+    // A workspace key saved or forgotten just before the quit reaches the keyring, unless the keyring
+    // is stalled: then the quit goes on after a second.
+    ZorloKeyringQueue::shared().settle(std::chrono::seconds(1));
     Platform::Settings::SettingsStore::shared().flush();
     std::fflush(nullptr);
     ::_exit(status);

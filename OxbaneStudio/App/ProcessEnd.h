@@ -14,7 +14,8 @@ namespace OxbaneStudio {
 // (the application's end would wait for each), and the temporary files, which the next start sweeps
 // (see ScratchFolder). So the process ends here, with `status`, once the settings' writer has
 // written what it still holds (the last changes, such as the window's size, made as the studio
-// quit) and the output is flushed.
+// quit), the keyring has taken the key changes still on their way (a second at most) and the
+// output is flushed.
 [[noreturn]] void endProcess(int status);
 
 } // namespace OxbaneStudio

@@ -3,14 +3,13 @@
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornModelCatalog.h"
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
+#include "OxbaneStudio/Model/Zorlo/ZorloKeyringQueue.h"
 
 #include "Platform/Settings/SettingsStore.h"
 #include "VornAPIKit/Config/VornEnvironment.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-
-#include <thread>
 
 using VornAPIKit::VornEnvironment;
 
@@ -29,25 +28,34 @@ ZorloConnection::ZorloConnection(Platform::Settings::SettingsStore &defaults, st
     localModelServer_ = defaults_.value(localModelServerKey).toString();
     if (keyRead == KeyRead::now) {
         token_ = keychain_->read(keychainService, keychainAccount);
+        kept_ = token_;
         return;
     }
     keyAwaited_ = true;
-    std::thread([self = QPointer<ZorloConnection>(this), keychain = keychain_] {
+    // On the keyring's queue, so that a key set meanwhile is written after this read.
+    ZorloKeyringQueue::shared().post([self = QPointer<ZorloConnection>(this), keychain = keychain_] {
         std::optional<QString> token = keychain->read(keychainService, keychainAccount);
         // Taken in on the application's thread, which this connection lives on; `self` is looked at there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, token = std::move(token)] {
-                if (!self || !self->keyAwaited_)
-                    return;
-                self->keyAwaited_ = false;
-                if (token == self->token_)
-                    return;
-                self->assignToken(token);
-                self->bump();
+                if (self)
+                    self->takeReadKey(token);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
+}
+
+void ZorloConnection::takeReadKey(std::optional<QString> token)
+{
+    kept_ = token;
+    if (!keyAwaited_)
+        return;
+    keyAwaited_ = false;
+    if (token == token_)
+        return;
+    assignToken(std::move(token));
+    bump();
 }
 
 ZorloConnection::~ZorloConnection() = default;
@@ -92,20 +100,47 @@ void ZorloConnection::assignToken(std::optional<QString> token)
         emit tokenChanged();
 }
 
-bool ZorloConnection::setToken(const QString &text)
+void ZorloConnection::setToken(const QString &text)
 {
     const QString key = text.trimmed();
-    const std::optional<QString> refusal =
-        key.isEmpty() ? keychain_->remove(keychainService, keychainAccount) : keychain_->write(keychainService, keychainAccount, key);
-    if (refusal)
-        keyringProblem_ = key.isEmpty() ? QStringLiteral("The keyring refused to remove the key: ") + *refusal + u'.'
-                                        : QStringLiteral("The keyring refused the key: ") + *refusal + u'.';
-    else
-        keyringProblem_.reset();
-    if (!refusal)
-        assignToken(key.isEmpty() ? std::nullopt : std::optional<QString>(key));
+    const std::optional<QString> asked = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+    ++keyringAsked_;
+    keyringNote_ = asked ? QString::fromUtf8("Saving the key in the keyring\u2026") : QString::fromUtf8("Removing the key from the keyring\u2026");
+    assignToken(asked);
     bump();
-    return !refusal;
+    emit keyringChanged();
+    ZorloKeyringQueue::shared().post([self = QPointer<ZorloConnection>(this), keychain = keychain_, asked] {
+        std::optional<QString> refusal =
+            asked ? keychain->write(keychainService, keychainAccount, *asked) : keychain->remove(keychainService, keychainAccount);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, asked, refusal = std::move(refusal)] {
+                if (self)
+                    self->keyringAnswered(asked, refusal);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ZorloConnection::keyringAnswered(const std::optional<QString> &asked, const std::optional<QString> &refusal)
+{
+    --keyringAsked_;
+    if (!refusal)
+        kept_ = asked;
+    // A later change is still on its way: its answer is the one that tells.
+    if (keyringAsked_ > 0)
+        return;
+    if (refusal)
+        keyringNote_ = asked ? QStringLiteral("The keyring refused the key: ") + *refusal + u'.'
+                             : QStringLiteral("The keyring refused to remove the key: ") + *refusal + u'.';
+    else
+        keyringNote_ = asked ? QStringLiteral("The key is saved in the keyring.") : QStringLiteral("The key is removed from the keyring.");
+    const bool back = refusal && token_ != kept_;
+    if (back)
+        assignToken(kept_);
+    emit keyringChanged();
+    if (back)
+        bump();
 }
 
 void ZorloConnection::bump()
@@ -134,18 +169,18 @@ std::optional<QString> ZorloConnection::platformToken() const
 
 QString ZorloConnection::summary() const
 {
-    const QString problem = keyringProblem_ ? *keyringProblem_ + u' ' : QString();
+    const QString note = keyringNote_ ? *keyringNote_ + u' ' : QString();
     if (token_ && !token_->isEmpty()) {
         const QUrl base = apiBaseURL();
         if (!VornEnvironment::isSecureOrigin(base))
-            return problem + QStringLiteral("Not signed in: the key goes only to https addresses (plain http only on this computer), and ") +
+            return note + QStringLiteral("Not signed in: the key goes only to https addresses (plain http only on this computer), and ") +
                    base.toString() + QStringLiteral(" is not one.");
-        return problem + QStringLiteral("Signed in to ") + hostOf(base);
+        return note + QStringLiteral("Signed in to ") + hostOf(base);
     }
     const std::optional<QUrl> server = VornModelChoiceCopy::normalizedBase(localModelServer_);
     if (!server)
-        return problem + QString::fromUtf8("No token and no model server \u2014 Zorlo answers from the lab source.");
-    return problem + QString::fromUtf8("No token \u2014 the lab source, or the model server at ") + hostOf(*server);
+        return note + QString::fromUtf8("No token and no model server \u2014 Zorlo answers from the lab source.");
+    return note + QString::fromUtf8("No token \u2014 the lab source, or the model server at ") + hostOf(*server);
 }
 
 } // namespace OxbaneStudio

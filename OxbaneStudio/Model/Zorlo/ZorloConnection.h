@@ -18,7 +18,8 @@ class ZorloKeychain;
 
 // How the assistant reaches a model: the platform address and a model server's address (user
 // settings) and the workspace key (the keyring). The settings window edits it; the assistant's
-// screen re-applies it to the chat store whenever `revision` changes. Main thread only.
+// screen re-applies it to the chat store whenever `revision` changes. Main thread only; what it asks
+// of the keyring runs on the keyring's queue (ZorloKeyringQueue).
 class ZorloConnection : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
     static inline const QString keychainService = QStringLiteral("com.oxbane.studio");
     static inline const QString keychainAccount = QStringLiteral("zorlo-api-token");
 
-    // Where the key is read: here, or on a thread of its own, taken in (tokenChanged, a new
+    // Where the key is read: here, or on the keyring's queue, taken in (tokenChanged, a new
     // revision) when it comes unless a key was set meanwhile. The user's keyring answers over the
     // session bus, and its first answer waits for the keyring to start: no screen waits for that.
     enum class KeyRead { now, aside };
@@ -45,15 +46,21 @@ public:
     const QString &localModelServer() const { return localModelServer_; }
     void setLocalModelServer(const QString &address);
 
-    // The key as loaded or last kept by the keyring; none while it is still being read aside.
+    // The newest key: as loaded, or as last set (at once, while the keyring is still at it); none
+    // while it is still being read aside.
     const std::optional<QString> &token() const { return token_; }
     // Stores the value only (no keyring, no revision): keys change through setToken.
     void assignToken(std::optional<QString> token);
-    // Keeps a trimmed key in the keyring, or removes it for empty text. When the keyring refuses,
-    // the key held before stays (it is what the keyring still holds) and `keyringProblem` says why.
-    // True when the keyring did what was asked.
-    bool setToken(const QString &text);
-    const std::optional<QString> &keyringProblem() const { return keyringProblem_; }
+    // Takes a trimmed key at once, or none for empty text, and hands it to the keyring (kept, or
+    // removed) off this thread, after any change asked for before. When the keyring refuses the last
+    // change asked for, the key goes back to what the keyring holds, so that a key it refused is not
+    // used past its answer, and `keyringNote` says why.
+    void setToken(const QString &text);
+    // A change is on its way to the keyring.
+    bool keyringBusy() const { return keyringAsked_ > 0; }
+    // What the keyring is doing with the key, or what came of the last change: the status line's
+    // first sentence. None before any change.
+    const std::optional<QString> &keyringNote() const { return keyringNote_; }
 
     int64_t revision() const { return revision_; }
 
@@ -70,16 +77,24 @@ signals:
     void localModelServerChanged();
     void tokenChanged();
     void revisionChanged();
+    // `keyringBusy` or `keyringNote` changed.
+    void keyringChanged();
 
 private:
     void bump();
+    void takeReadKey(std::optional<QString> token);
+    void keyringAnswered(const std::optional<QString> &asked, const std::optional<QString> &refusal);
 
     Platform::Settings::SettingsStore &defaults_;
     std::shared_ptr<ZorloKeychain> keychain_;
     QString host_;
     QString localModelServer_;
     std::optional<QString> token_;
-    std::optional<QString> keyringProblem_;
+    // What the keyring holds as far as its answers tell.
+    std::optional<QString> kept_;
+    std::optional<QString> keyringNote_;
+    // Changes handed to the keyring that it has not answered yet.
+    int keyringAsked_ = 0;
     int64_t revision_ = 0;
     // A key read aside is still to come, and nothing has set one since.
     bool keyAwaited_ = false;

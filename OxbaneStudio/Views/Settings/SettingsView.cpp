@@ -102,7 +102,7 @@ SettingsView::SettingsView(AppModel& model, ZorloConnection& connection, QWidget
     connect(&SettingValue::notifier(), &SettingValue::changed, this, &SettingsView::followSettings);
     connect(&model_, &AppModel::changed, this, &SettingsView::followAudio);
     for (auto signal : {&ZorloConnection::hostChanged, &ZorloConnection::localModelServerChanged,
-                        &ZorloConnection::tokenChanged, &ZorloConnection::revisionChanged})
+                        &ZorloConnection::tokenChanged, &ZorloConnection::revisionChanged, &ZorloConnection::keyringChanged})
         connect(&connection_, signal, this, &SettingsView::followConnection);
     followSettings(QString());
     followAudio();
@@ -113,9 +113,10 @@ QString SettingsView::countInText(qint64 bars) {
     return QString::number(bars) + QStringLiteral(" bar") + (bars == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString SettingsView::keyPlaceholder(bool keyKept) {
-    return keyKept ? QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (kept in the keyring)")
-                   : QString::fromLatin1(noKeyPlaceholder);
+QString SettingsView::keyPlaceholder(bool keyKept, bool saving) {
+    if (!keyKept) return QString::fromLatin1(noKeyPlaceholder);
+    return saving ? QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (saving\u2026)")
+                  : QString::fromUtf8("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022  (kept in the keyring)");
 }
 
 QWidget* SettingsView::header() {
@@ -230,7 +231,7 @@ QWidget* SettingsView::zorloPanel() {
 void SettingsView::saveKey() {
     if (typedKey(key_).isEmpty()) return;
     // The typed key leaves the field whatever the keyring answers: a refused key is not kept anywhere,
-    // and the status line says why.
+    // and the status line says so once the keyring has answered.
     const QString typed = key_->text();
     key_->clear();
     connection_.setToken(typed);
@@ -266,7 +267,7 @@ void SettingsView::followConnection() {
     if (host_->text() != connection_.host()) host_->setText(connection_.host());
     if (modelServer_->text() != connection_.localModelServer()) modelServer_->setText(connection_.localModelServer());
     const bool kept = connection_.token() && !connection_.token()->isEmpty();
-    key_->setPlaceholderText(keyPlaceholder(kept));
+    key_->setPlaceholderText(keyPlaceholder(kept, connection_.keyringBusy()));
     forget_->setVisible(kept);
     status_->setText(connection_.summary());
     followDraft();

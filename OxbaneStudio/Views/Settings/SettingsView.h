@@ -50,8 +50,8 @@ public:
 
     // "1 bar", "2 bars".
     static QString countInText(qint64 bars);
-    // The placeholder of the key field: it says whether a key is kept.
-    static QString keyPlaceholder(bool keyKept);
+    // The placeholder of the key field: it says whether a key is kept, or on its way to the keyring.
+    static QString keyPlaceholder(bool keyKept, bool saving = false);
 
     QList<ToggleChip*> appearanceChips() const { return appearance_; }
     AudioSettings* audio() const { return audio_; }
@@ -66,7 +66,8 @@ public:
     WrappedText* status() const { return status_; }
     QWidget* audioPanelHint() const { return audioHint_; }
 
-    // Hands the typed key to the connection and empties the field (the Save button, or Return).
+    // Hands the typed key to the connection and empties the field (the Save button, or Return); the
+    // keyring's answer comes later, and the status line says it.
     void saveKey();
     void forgetKey();
 

@@ -20,13 +20,23 @@
 #include "OxbaneStudio/Model/Zorlo/ZorloKeychain.h"
 #include "Platform/ViewKit/SettingValue.h"
 
+#include "OxbaneStudio/App/ProcessEnd.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/ViewKit/tests/EventLoopTurns.h"
+#include "../support/UserInput.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +59,23 @@ public:
     std::optional<QString> remove(const QString&, const QString&) override { return QString("locked"); }
 };
 
+// A keyring that takes three seconds to answer each write and removal, as a Secret Service that
+// stands still a while does.
+class LateKeychain : public MemoryKeychain {
+public:
+    std::optional<QString> write(const QString& service, const QString& account, const QString& text) override
+    {
+        std::this_thread::sleep_for(delay);
+        return MemoryKeychain::write(service, account, text);
+    }
+    std::optional<QString> remove(const QString& service, const QString& account) override
+    {
+        std::this_thread::sleep_for(delay);
+        return MemoryKeychain::remove(service, account);
+    }
+    static constexpr std::chrono::milliseconds delay{3000};
+};
+
 struct SettingsWindow : ::testing::Test {
     StudioTest::FreshSettings fresh;
     StudioTest::Studio studio;
@@ -67,6 +94,11 @@ struct SettingsWindow : ::testing::Test {
         view->show();
         settle();
         return *view;
+    }
+    // Turns the event loop until the keyring has answered every change asked of it.
+    bool answered() const
+    {
+        return QTest::qWaitFor([&] { return !connection->keyringBusy(); }, 30000);
     }
     static void type(QLineEdit* field, const QString& text)
     {
@@ -169,11 +201,13 @@ TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
     EXPECT_TRUE(window.saveButton()->isEnabled());
     QTest::keyClick(window.keyField(), Qt::Key_Return);
     EXPECT_EQ(connection->token(), QString("sk-typed-1"));
+    ASSERT_TRUE(answered());
     EXPECT_EQ(keychain->read(ZorloConnection::keychainService, ZorloConnection::keychainAccount), QString("sk-typed-1"));
     EXPECT_EQ(window.keyField()->text(), "");
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true));
     EXPECT_FALSE(window.forgetButton()->isHidden());
-    EXPECT_EQ(window.status()->text(), "Signed in to api.vorn.space") << "an empty host names the default platform";
+    EXPECT_EQ(window.status()->text(), "The key is saved in the keyring. Signed in to api.vorn.space")
+        << "an empty host names the default platform";
 
     // A blank Return leaves the kept key alone.
     type(window.keyField(), "   ");
@@ -186,20 +220,21 @@ TEST_F(SettingsWindow, TheWorkspaceKeyIsSavedTrimmedAndForgotten)
     EXPECT_FALSE(window.status()->text().startsWith("Signed in")) << window.status()->text().toStdString();
     EXPECT_EQ(connection->platformToken(), std::nullopt);
     type(window.hostField(), "https://vorn.example");
-    EXPECT_EQ(window.status()->text(), "Signed in to vorn.example");
+    EXPECT_EQ(window.status()->text(), "The key is saved in the keyring. Signed in to vorn.example");
     grabSettings(window, "settings-key-kept");
 
     // Forget works with an empty field.
     window.keyField()->clear();
     window.forgetButton()->click();
     EXPECT_EQ(connection->token(), std::nullopt);
+    ASSERT_TRUE(answered());
     EXPECT_EQ(keychain->read(ZorloConnection::keychainService, ZorloConnection::keychainAccount), std::nullopt);
     EXPECT_TRUE(window.forgetButton()->isHidden());
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
 
     type(window.modelServerField(), "http://192.168.1.20:8722");
     EXPECT_EQ(window.status()->text(),
-              QString::fromUtf8("No token \u2014 the lab source, or the model server at 192.168.1.20"));
+              QString::fromUtf8("The key is removed from the keyring. No token \u2014 the lab source, or the model server at 192.168.1.20"));
 }
 
 TEST_F(SettingsWindow, AKeyTheKeyringRefusesIsNeverShownAsKept)
@@ -208,12 +243,132 @@ TEST_F(SettingsWindow, AKeyTheKeyringRefusesIsNeverShownAsKept)
     SettingsView& window = open();
     type(window.keyField(), "sk-refused-1");
     window.saveButton()->click();
+    ASSERT_TRUE(answered());
     EXPECT_EQ(connection->token(), std::nullopt);
     EXPECT_EQ(window.keyField()->text(), "") << "the typed key does not stay in the field";
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);
     EXPECT_TRUE(window.forgetButton()->isHidden());
     EXPECT_TRUE(window.status()->text().startsWith("The keyring refused the key: locked.")) << window.status()->text().toStdString();
     grabSettings(window, "settings-key-refused");
+}
+
+// The key typed and Return pressed as a person does, with a keyring that answers after three
+// seconds: the window goes on answering meanwhile, says the key is being saved, then that it is.
+TEST_F(SettingsWindow, ASlowKeyringNeverHoldsTheWindow)
+{
+    keychain = std::make_shared<LateKeychain>();
+    SettingsView& window = open();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(user::click(window.keyField()));
+    ASSERT_EQ(QApplication::focusWidget(), window.keyField()) << StudioTest::focusName();
+    const auto held = [&] { return keychain->read(ZorloConnection::keychainService, ZorloConnection::keychainAccount); };
+
+    // The window's turns are metered while it works, not while the test grabs its pictures.
+    std::optional<Platform::ViewKit::Testing::EventLoopTurns> turns;
+    double longest = 0;
+    const auto meter = [&] {
+        turns.emplace();
+        ASSERT_TRUE(turns->works());
+    };
+    const auto pause = [&] { longest = std::max(longest, turns->longestHeld().held); };
+    ASSERT_NO_FATAL_FAILURE(meter());
+    // The keys come as the display brings them: within a turn of the event loop.
+    QTimer::singleShot(0, [] {
+        user::type(" sk-late-1 ");
+        user::key(Qt::Key_Return);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.keyField()->text().isEmpty(); }, 10000))
+        << "the keys went to " << StudioTest::focusName();
+    settle();
+    pause();
+    EXPECT_EQ(connection->token(), QString("sk-late-1")) << "the assistant uses the newest key at once";
+    EXPECT_EQ(held(), std::nullopt);
+    EXPECT_EQ(window.status()->text(), QString::fromUtf8("Saving the key in the keyring\u2026 Signed in to api.vorn.space"));
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true, true));
+    EXPECT_NE(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true));
+    grabSettings(window, "settings-key-saving");
+
+    ASSERT_NO_FATAL_FAILURE(meter());
+    ASSERT_TRUE(answered());
+    settle();
+    pause();
+    EXPECT_EQ(held(), QString("sk-late-1"));
+    EXPECT_EQ(window.status()->text(), "The key is saved in the keyring. Signed in to api.vorn.space");
+    EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::keyPlaceholder(true));
+    EXPECT_FALSE(window.forgetButton()->isHidden());
+    std::printf("longest turn of the window while the key was saved: %.0f ms\n", longest);
+    EXPECT_LT(longest, 200) << "ms the window stood still";
+    grabSettings(window, "settings-key-saved");
+}
+
+// A keyring that takes `delay` over each write and then keeps the key in a file: what it holds
+// outlives the process that wrote it, as the Secret Service's items do.
+class FileKeychain : public MemoryKeychain {
+public:
+    FileKeychain(QString file, std::chrono::milliseconds delay) : file_(std::move(file)), delay_(delay) {}
+    std::optional<QString> write(const QString&, const QString&, const QString& text) override
+    {
+        std::this_thread::sleep_for(delay_);
+        QFile kept(file_);
+        if (!kept.open(QIODevice::WriteOnly) || kept.write(text.toUtf8()) < 0) return QString("unwritable");
+        return std::nullopt;
+    }
+
+private:
+    QString file_;
+    std::chrono::milliseconds delay_;
+};
+
+std::int64_t monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct KeyAtTheEnd {
+    QString kept;      // what the keyring holds after the process ended
+    std::int64_t quit; // ms from the quit to the process's end, as the parent sees it
+};
+
+// A studio process that saves a key and quits at once, with a keyring that takes `delay` over it.
+// (A child of its own that starts afresh, as the process's end is tried in; one a test, since a
+// child runs its test's body again up to its own death test.)
+KeyAtTheEnd quitWithAKeyOnItsWay(std::chrono::milliseconds delay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString file = QStringLiteral(OXB_TEST_TMP "/key-at-the-end-%1").arg(delay.count());
+    const QString quitAt = file + ".quit";
+    QFile::remove(file);
+    QFile::remove(quitAt);
+    EXPECT_EXIT(
+        {
+            Platform::Settings::SettingsStore settings(file + ".ini", QSettings::IniFormat);
+            ZorloConnection connection(settings, std::make_shared<FileKeychain>(file, delay));
+            connection.setToken("sk-at-the-end");
+            QFile at(quitAt);
+            if (at.open(QIODevice::WriteOnly)) at.write(QByteArray::number(qint64(monotonicMs())));
+            at.close();
+            OxbaneStudio::endProcess(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::int64_t ended = monotonicMs();
+    QFile at(quitAt), kept(file);
+    const std::int64_t began = at.open(QIODevice::ReadOnly) ? at.readAll().toLongLong() : ended;
+    return {kept.open(QIODevice::ReadOnly) ? QString::fromUtf8(kept.readAll()) : QString(), ended - began};
+}
+
+// A key saved just before the quit reaches a keyring that answers within the second the quit waits
+// for it; a stalled keyring holds the quit that second, not until it answers.
+TEST(SettingsKeyAtTheEndDeathTest, AKeyringThatAnswersWithinASecondGetsTheKey)
+{
+    EXPECT_EQ(quitWithAKeyOnItsWay(std::chrono::milliseconds(300)).kept, "sk-at-the-end");
+}
+
+TEST(SettingsKeyAtTheEndDeathTest, AStalledKeyringHoldsTheQuitASecondAtMost)
+{
+    const KeyAtTheEnd end = quitWithAKeyOnItsWay(std::chrono::milliseconds(10000));
+    EXPECT_EQ(end.kept, "");
+    EXPECT_LT(end.quit, 5000) << "ms from the quit to the process's end, with a keyring stalled for 10 s";
 }
 
 // The window against a real keyring: a private gnome-keyring-daemon, read back by secret-tool.
@@ -234,9 +389,12 @@ TEST(SettingsKeyring, SaveAndForgetReachTheKeyring)
         return keyring.secretTool(
             {"lookup", "server", ZorloConnection::keychainService, "user", ZorloConnection::keychainAccount});
     };
+    const auto answered = [&] { return QTest::qWaitFor([&] { return !connection.keyringBusy(); }, 30000); };
+    ASSERT_TRUE(answered());
     EXPECT_EQ(lookup(), "sk-window-81");
     EXPECT_FALSE(window.forgetButton()->isHidden());
     window.forgetButton()->click();
+    ASSERT_TRUE(answered());
     EXPECT_EQ(lookup(), "");
     EXPECT_TRUE(window.forgetButton()->isHidden());
 }
@@ -270,6 +428,7 @@ TEST(SettingsNoKeyringChild, SavesAKeyWithoutAKeyring)
     SettingsView window(*studio.model, connection);
     window.keyField()->setText("sk-nowhere-82");
     window.saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !connection.keyringBusy(); }, 30000));
     EXPECT_EQ(connection.token(), std::nullopt);
     EXPECT_TRUE(window.forgetButton()->isHidden());
     EXPECT_EQ(window.keyField()->placeholderText(), SettingsView::noKeyPlaceholder);

@@ -14,8 +14,10 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace OxbaneStudio;
 
@@ -61,8 +63,58 @@ private:
     std::atomic<bool> began_ = false, returned_ = false;
 };
 
+// A keychain that logs each change it is asked for, takes `firstDelay` over the first one and
+// refuses every key that begins with "refused" (as a keyring that is locked meanwhile does).
+class LoggingKeychain : public MemoryKeychain {
+public:
+    explicit LoggingKeychain(std::chrono::milliseconds firstDelay) : firstDelay_(firstDelay) {}
+    std::optional<QString> write(const QString &service, const QString &account, const QString &text) override
+    {
+        if (wait("write " + text))
+            return QStringLiteral("locked");
+        return MemoryKeychain::write(service, account, text);
+    }
+    std::optional<QString> remove(const QString &service, const QString &account) override
+    {
+        wait("remove");
+        return MemoryKeychain::remove(service, account);
+    }
+    QStringList log()
+    {
+        std::lock_guard hold(logLock_);
+        return log_;
+    }
+
+private:
+    // Whether the change is refused.
+    bool wait(const QString &change)
+    {
+        bool first = false;
+        {
+            std::lock_guard hold(logLock_);
+            first = !began_;
+            began_ = true;
+        }
+        if (first)
+            std::this_thread::sleep_for(firstDelay_);
+        std::lock_guard hold(logLock_);
+        log_ << change;
+        return change.startsWith("write refused");
+    }
+    std::chrono::milliseconds firstDelay_;
+    std::mutex logLock_;
+    bool began_ = false;
+    QStringList log_;
+};
+
 class Connection : public ::testing::Test {
 protected:
+    // Turns this thread's events until the keyring has answered every change asked of it.
+    static bool answered(const ZorloConnection &connection)
+    {
+        return QTest::qWaitFor([&] { return !connection.keyringBusy(); }, 10000);
+    }
+
     QTemporaryDir folder{QStringLiteral(OXB_TEST_TMP "/connection-XXXXXX")};
     Platform::Settings::SettingsStore settings{folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     std::shared_ptr<MemoryKeychain> keychain = std::make_shared<MemoryKeychain>();
@@ -106,7 +158,7 @@ TEST_F(Connection, AKeyReadAsideIsTakenInWhenItComesUnlessOneWasSetMeanwhile)
         EXPECT_EQ(connection->token(), std::nullopt) << "the key was read before the keyring answered";
         QSignalSpy revisions(connection.get(), &ZorloConnection::revisionChanged);
         if (c.setMeanwhile)
-            ASSERT_TRUE(connection->setToken(c.setMeanwhile));
+            connection->setToken(c.setMeanwhile);
         revisions.clear();
         slow->answer();
         // The answer is handed to this thread just after the read: once the read has returned, a
@@ -123,15 +175,19 @@ TEST_F(Connection, KeysAreTrimmedKeptAndRemovedEachChangeCounting)
 {
     ZorloConnection connection(settings, keychain);
     QSignalSpy tokenChanges(&connection, &ZorloConnection::tokenChanged);
-    EXPECT_TRUE(connection.setToken("  key-1 \n"));
+    connection.setToken("  key-1 \n");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(keychain->read(service, account), QString("key-1"));
     EXPECT_EQ(connection.token(), QString("key-1"));
-    EXPECT_TRUE(connection.setToken("key-2"));
+    connection.setToken("key-2");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(keychain->read(service, account), QString("key-2"));
-    EXPECT_TRUE(connection.setToken(" \t\n"));
+    connection.setToken(" \t\n");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(keychain->read(service, account), std::nullopt);
     EXPECT_EQ(connection.token(), std::nullopt);
-    EXPECT_TRUE(connection.setToken(""));
+    connection.setToken("");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(connection.revision(), 4);
     EXPECT_EQ(tokenChanges.count(), 3);
 
@@ -184,18 +240,68 @@ TEST_F(Connection, ARefusedKeyIsNeitherHeldNorShownAsSignedIn)
 {
     auto refusing = std::make_shared<RefusingKeychain>();
     ZorloConnection connection(settings, refusing);
-    EXPECT_FALSE(connection.setToken("key-1"));
+    connection.setToken("key-1");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(connection.token(), std::nullopt);
-    EXPECT_EQ(connection.revision(), 1);
+    EXPECT_EQ(connection.revision(), 2) << "the key set, then gone back to none";
     EXPECT_EQ(connection.summary(), QString::fromUtf8("The keyring refused the key: locked. No token and no model server \u2014 "
                                                       "Zorlo answers from the lab source."));
 
     // A key the keyring holds stays while the keyring refuses to remove it, and the line says so.
     refusing->MemoryKeychain::write(service, account, "old");
     ZorloConnection holding(settings, refusing);
-    EXPECT_FALSE(holding.setToken(""));
+    holding.setToken("");
+    ASSERT_TRUE(answered(holding));
     EXPECT_EQ(holding.token(), QString("old"));
     EXPECT_TRUE(holding.summary().startsWith("The keyring refused to remove the key: locked. Signed in to "));
+}
+
+// Changes reach the keyring one after the other in the order they were made, however long each
+// takes, while the connection uses the newest key at once; once the keyring has answered the last,
+// the key is what the keyring holds and the status line says what came of it.
+TEST_F(Connection, KeyChangesReachTheKeyringInTheirOrderAndTheNewestIsUsedMeanwhile)
+{
+    const QString removed = QString::fromUtf8("The key is removed from the keyring. No token and no model server \u2014 "
+                                              "Zorlo answers from the lab source.");
+    struct Case {
+        const char *stored;
+        QStringList changes;
+        QStringList reached;
+        std::optional<QString> held;
+        QString summary;
+    };
+    const Case cases[] = {
+        {nullptr, {"k-1", ""}, {"write k-1", "remove"}, std::nullopt, removed},
+        {nullptr, {" k-1", "k-2 "}, {"write k-1", "write k-2"}, QString("k-2"), "The key is saved in the keyring. Signed in to api.vorn.space"},
+        {"k-0", {"k-1", "refused-2"}, {"write k-1", "write refused-2"}, QString("k-1"),
+         "The keyring refused the key: locked. Signed in to api.vorn.space"},
+        {"k-0", {"refused-1", "k-2"}, {"write refused-1", "write k-2"}, QString("k-2"),
+         "The key is saved in the keyring. Signed in to api.vorn.space"},
+        {"k-0", {"refused-1"}, {"write refused-1"}, QString("k-0"), "The keyring refused the key: locked. Signed in to api.vorn.space"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.changes.join(", ").toStdString());
+        // The first change takes longest: a keyring that took them on threads of their own would end
+        // with the first.
+        auto logging = std::make_shared<LoggingKeychain>(std::chrono::milliseconds(300));
+        if (c.stored)
+            logging->MemoryKeychain::write(service, account, c.stored);
+        ZorloConnection connection(settings, logging);
+        for (const QString &change : c.changes) {
+            connection.setToken(change);
+            const QString newest = change.trimmed();
+            EXPECT_EQ(connection.token(), newest.isEmpty() ? std::nullopt : std::optional<QString>(newest));
+            EXPECT_TRUE(connection.keyringBusy());
+            EXPECT_TRUE(connection.summary().startsWith(newest.isEmpty() ? QString::fromUtf8("Removing the key from the keyring\u2026 ")
+                                                                          : QString::fromUtf8("Saving the key in the keyring\u2026 ")))
+                << connection.summary().toStdString();
+        }
+        ASSERT_TRUE(answered(connection));
+        EXPECT_EQ(logging->log(), c.reached);
+        EXPECT_EQ(logging->read(service, account), c.held);
+        EXPECT_EQ(connection.token(), c.held);
+        EXPECT_EQ(connection.summary(), c.summary);
+    }
 }
 
 } // namespace

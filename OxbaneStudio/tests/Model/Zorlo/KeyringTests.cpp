@@ -11,12 +11,19 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QSettings>
+#include <QTest>
 
 using namespace OxbaneStudio;
 
 namespace {
 
 const char *const keyringChildSwitch = "ZORLO_NO_KEYRING_CHILD";
+
+// Turns this thread's events until the keyring has answered every change asked of it.
+bool answered(const ZorloConnection &connection)
+{
+    return QTest::qWaitFor([&] { return !connection.keyringBusy(); }, 30000);
+}
 
 // Every file under `folder` whose bytes hold `secret`.
 QStringList filesHolding(const QString &folder, const QByteArray &secret)
@@ -60,10 +67,13 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
 {
     {
         ZorloConnection first(settings, std::make_shared<SecretServiceKeychain>());
-        EXPECT_TRUE(first.setToken("  sk-first-71\n"));
+        first.setToken("  sk-first-71\n");
+        ASSERT_TRUE(answered(first));
         EXPECT_EQ(lookup(), "sk-first-71");
-        EXPECT_TRUE(first.setToken("sk-second-72"));
+        first.setToken("sk-second-72");
+        ASSERT_TRUE(answered(first));
         EXPECT_EQ(lookup(), "sk-second-72");
+        EXPECT_EQ(first.keyringNote(), QString("The key is saved in the keyring."));
         EXPECT_EQ(itemCount(), 1);
         first.setHost("https://vorn.example");
     }
@@ -72,7 +82,9 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
     EXPECT_EQ(next.token(), QString("sk-second-72"));
     EXPECT_EQ(next.summary(), "Signed in to vorn.example");
     EXPECT_TRUE(filesHolding(folder.path(), "sk-second-72").isEmpty());
-    EXPECT_TRUE(next.setToken(" "));
+    next.setToken(" ");
+    ASSERT_TRUE(answered(next));
+    EXPECT_EQ(next.keyringNote(), QString("The key is removed from the keyring."));
     EXPECT_EQ(lookup(), "");
     EXPECT_EQ(ZorloConnection(settings, std::make_shared<SecretServiceKeychain>()).token(), std::nullopt);
 }
@@ -81,9 +93,12 @@ TEST_F(ZorloKeyring, TheKeyLivesInTheKeyringOnlyAndOtherClientsReadIt)
 TEST_F(ZorloKeyring, ALockedKeyringRefusesTheKeyAndTheStatusLineSaysSo)
 {
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
-    ASSERT_TRUE(connection.setToken("sk-kept-1"));
+    connection.setToken("sk-kept-1");
+    ASSERT_TRUE(answered(connection));
+    ASSERT_EQ(connection.keyringNote(), QString("The key is saved in the keyring."));
     keyring->secretTool({"lock", "--collection=login"});
-    EXPECT_FALSE(connection.setToken("sk-lost-2"));
+    connection.setToken("sk-lost-2");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(connection.token(), QString("sk-kept-1"));
     EXPECT_TRUE(connection.summary().startsWith("The keyring refused the key: ")) << connection.summary().toStdString();
     ASSERT_TRUE(keyring->unlockAgain());
@@ -120,7 +135,8 @@ TEST(ZorloNoKeyringChild, SetsAKeyWithoutAKeyring)
         GTEST_SKIP() << "runs only as the child of ZorloNoKeyring";
     Platform::Settings::SettingsStore settings(QString::fromUtf8(home) + "/settings.ini", QSettings::IniFormat);
     ZorloConnection connection(settings, std::make_shared<SecretServiceKeychain>());
-    EXPECT_FALSE(connection.setToken("sk-nowhere-3"));
+    connection.setToken("sk-nowhere-3");
+    ASSERT_TRUE(answered(connection));
     EXPECT_EQ(connection.token(), std::nullopt);
     EXPECT_EQ(connection.platformToken(), std::nullopt);
     EXPECT_TRUE(connection.summary().startsWith("The keyring refused the key: ")) << connection.summary().toStdString();
