@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <cstdlib>
 
 namespace VornDocKit {
 
@@ -22,44 +20,26 @@ using VorndocRender::NativeBlock;
 
 constexpr qint64 sliceNs = 20'000'000;
 
-// glibc keeps the small blocks freed meanwhile aside (its fast bins) and merges them all at once, in
-// whichever later free or large allocation comes first: after some slices of a large document's widgets
-// that one call took 20 to 70 ms. Trimming the heap after each slice merged them, but it walks the
-// whole heap and gives every free page back to the kernel, which took 25 to 60 ms a slice late in a
-// teardown on a loaded machine. While a document of more than one slice is torn down, the small blocks
-// are merged as they are freed instead (no fast bins), so each slice pays for its own frees and no
-// turn for all of them. The first slice's turn leaves them as they are: the next turn starts the
-// merging, and merges what that slice freed.
-class MergeAsFreed {
-public:
-    static void begin()
-    {
-#ifdef __GLIBC__
-        if (teardowns()++ == 0) mallopt(M_MXFAST, 0);
-#endif
-    }
-    static void end()
-    {
-#ifdef __GLIBC__
-        // glibc's own default: 64 bytes for every 8 of a pointer.
-        if (--teardowns() == 0) mallopt(M_MXFAST, 64 * int(sizeof(void*)) / 4);
-#endif
-    }
-
-private:
-    static int& teardowns()
-    {
-        static int count = 0;
-        return count;
-    }
-};
+// glibc keeps the small blocks freed meanwhile aside (its fast bins) and merges them all at once in
+// whichever later request for a larger block comes first: after a slice of a large document's widgets
+// that one call, in some later turn, took 20 to 70 ms. Trimming the heap merged them too, but walked the
+// whole heap and gave every free page back to the kernel, 25 to 60 ms a slice on a loaded machine. Each
+// slice asks for such a block itself after every widget it deletes, so that it merges only what that
+// widget freed, inside the slice's own time. The request goes to this thread's own heap and changes no
+// setting of the allocator; another allocator takes it as any allocation.
+void mergeWhatWasFreed()
+{
+    // Larger than any size glibc keeps apart per thread (1 KiB), and kept where the compiler cannot
+    // drop the pair of calls.
+    static void* volatile block = nullptr;
+    block = std::malloc(4096);
+    std::free(block);
+}
 
 struct Doomed {
     QPointer<QWidget> widget;
     QList<QPointer<QWidget>> containers;
     std::vector<std::vector<NativeBlock>> blocks;
-    // More than one slice: the small blocks are merged as they are freed until the last slice.
-    bool merging = false;
 };
 
 // Deletes children of the containers, the last container first, then the doomed widget once they are
@@ -77,6 +57,7 @@ bool deleteSlice(Doomed& doomed, qint64 budgetNs)
         if (clock.nsecsElapsed() >= budgetNs) return false;
         delete container->layout();
         if (!container->children().isEmpty()) delete container->children().last();
+        mergeWhatWasFreed();
     }
     delete doomed.widget;
     while (!doomed.blocks.empty()) {
@@ -84,6 +65,7 @@ bool deleteSlice(Doomed& doomed, qint64 budgetNs)
         // A few at a time between looks at the clock, the last first (no block moves).
         for (int i = 0; i < 64 && !last.empty(); ++i) last.pop_back();
         if (last.empty()) doomed.blocks.pop_back();
+        mergeWhatWasFreed();
         if (!doomed.blocks.empty() && clock.nsecsElapsed() >= budgetNs) return false;
     }
     return true;
@@ -91,16 +73,9 @@ bool deleteSlice(Doomed& doomed, qint64 budgetNs)
 
 void deleteRest(const std::shared_ptr<Doomed>& doomed)
 {
-    if (!doomed->merging) {
-        doomed->merging = true;
-        MergeAsFreed::begin();
-    }
     // Gone with its own parent meanwhile: only the blocks are left.
     if (!doomed->widget) doomed->containers.clear();
-    if (deleteSlice(*doomed, sliceNs)) {
-        MergeAsFreed::end();
-        return;
-    }
+    if (deleteSlice(*doomed, sliceNs)) return;
     QTimer::singleShot(0, QCoreApplication::instance(), [doomed] { deleteRest(doomed); });
 }
 
@@ -113,17 +88,7 @@ void deleteInSlices(QWidget* doomed, const QList<QWidget*>& containers, qint64 s
     rest->widget = doomed;
     for (QWidget* container : containers) rest->containers.append(container);
     rest->blocks = std::move(blocks);
-    // More than one container's worth (a document of more than one chunk of rows): the merging starts
-    // with the first slice, in the destructor's turn, as the turn's own later frees would otherwise
-    // merge what the slice freed there (some 7 ms after a slice of a long document's rows).
-    if (rest->containers.size() > 1) {
-        rest->merging = true;
-        MergeAsFreed::begin();
-    }
-    if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) {
-        if (rest->merging) MergeAsFreed::end();
-        return;
-    }
+    if (deleteSlice(*rest, std::max<qint64>(0, sliceNs - spentNs))) return;
     QTimer::singleShot(0, QCoreApplication::instance(), [rest] { deleteRest(rest); });
 }
 
