@@ -5,6 +5,8 @@
 // way, kill -9 included, so a hidden ".<name>.partial" folder or zip whose lock nobody holds is the
 // leftover of an export that died: `sweep` removes it, and its revision number is free again.
 
+#include "RuruvavOzed/Song/LockFile.h"
+
 #include <filesystem>
 #include <string>
 
@@ -16,12 +18,11 @@ public:
     bool claim(const std::filesystem::path& exports, const std::string& name);
     // Lets the claim go and removes the lock file.
     void release();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return lock_.held(); }
 
     ExportClaim() = default;
     ExportClaim(const ExportClaim&) = delete;
     ExportClaim& operator=(const ExportClaim&) = delete;
-    ~ExportClaim() { release(); }
 
     // The hidden work folder and zip of a package while it is written.
     static std::string partialName(const std::string& name) { return "." + name + ".partial"; }
@@ -35,8 +36,7 @@ public:
     static void sweepAside(const std::filesystem::path& exports);
 
 private:
-    std::filesystem::path path_;
-    int fd_ = -1;
+    LockFile lock_;
 };
 
 } // namespace RuruvavOzed::Exporter

@@ -3,7 +3,10 @@
 #include "RuruvavOzed/Export/ExportClaim.h"
 #include "RuruvavOzed/Song/AtomicFile.h"
 #include "RuruvavOzed/Song/JSONWriter.h"
+#include "RuruvavOzed/Song/WAVFileReader.h"
 
+#include <algorithm>
+#include <map>
 #include <system_error>
 
 namespace RuruvavOzed {
@@ -47,6 +50,63 @@ void noticeUnplayableTakes(const Song& song, const fs::path& audio, std::vector<
         if (fs::symlink_status(audio / take.file, error).type() != fs::file_type::regular)
             notices.push_back("A take on track " + std::to_string(take.track) + " names \"" + take.file
                               + "\", which is missing from the song's audio folder or not a regular file; it plays as silence.");
+    }
+}
+
+// A take plays what its file holds and no more: one whose song file declares more (a hand edit, a
+// file cut short by a crash) is cut to its file, or the render of its track and the timeline would
+// run on for a length no file backs, to many gigabytes of silence. A file that cannot be read is
+// left as it is: its take plays as silence at the place it was given.
+void cutTakesToFiles(Song& song, const fs::path& audio, std::vector<std::string>& notices)
+{
+    std::map<std::string, std::optional<std::int64_t>> frames; // by file; none when unreadable
+    for (Take& take : song.takes) {
+        if (take.lengthSamples <= 0 || !Take::isBareFileName(take.file))
+            continue;
+        auto [known, fresh] = frames.try_emplace(take.file);
+        if (fresh) {
+            std::error_code error;
+            if (fs::symlink_status(audio / take.file, error).type() == fs::file_type::regular) {
+                try {
+                    known->second = WAVFile::Reader(audio, take.file).info().frames;
+                } catch (const std::exception&) {
+                    // Not a WAV file this studio reads: it plays as silence.
+                }
+            }
+        }
+        if (!known->second)
+            continue;
+        const __int128 held = static_cast<__int128>(*known->second) - take.fileOffset;
+        if (take.lengthSamples <= held)
+            continue;
+        const std::int64_t kept = held > 0 ? static_cast<std::int64_t>(held) : 0;
+        notices.push_back("A take on track " + std::to_string(take.track) + " plays "
+                          + std::to_string(take.lengthSamples) + " samples of \"" + take.file + "\", which holds "
+                          + (kept > 0 ? std::to_string(kept) + " from where the take starts in it; the take was cut to them."
+                                      : std::string("none from where the take starts in it; the take plays nothing.")));
+        take.lengthSamples = kept;
+    }
+}
+
+// The longest a song lasts: the engine plays, and the timeline lays out, each track as one buffer
+// from the song's start, so a take placed far beyond any session (a hand edit, a damaged file) would
+// ask for terabytes. Such a song is not opened at all, rather than opened without its take.
+constexpr std::int64_t longestSongHours = 12;
+
+void refuseTakesPastTheEnd(const Song& song, const fs::path& folder)
+{
+    // Rates outside what audio devices run at are taken at the nearest, so that the limit stays one.
+    const std::int64_t rate = std::clamp<std::int64_t>(song.sampleRate, 8000, 768000);
+    const std::int64_t limit = longestSongHours * 3600 * rate;
+    for (const Take& take : song.takes) {
+        const bool startsPast = take.startSample > limit;
+        if (!startsPast && take.endSample() <= limit)
+            continue;
+        throw SongFileError(SongFileError::Kind::take,
+                            folder.filename().string() + " was not opened: a take on track " + std::to_string(take.track)
+                                + " names \"" + take.file + "\" and " + (startsPast ? "starts" : "ends") + " at sample "
+                                + std::to_string(startsPast ? take.startSample : take.endSample()) + ", past the "
+                                + std::to_string(longestSongHours) + " hours a song can last.");
     }
 }
 
@@ -140,6 +200,8 @@ SongDocument SongDocument::open(const fs::path& folder, std::vector<std::string>
     song.normalize();
     refuseLinkedTakes(song, folder / "audio", refused);
     noticeUnplayableTakes(song, folder / "audio", refused);
+    cutTakesToFiles(song, folder / "audio", refused);
+    refuseTakesPastTheEnd(song, folder);
     if (notices)
         notices->insert(notices->end(), refused.begin(), refused.end());
     // A killed export, or a quit that would not wait for a stopped one's removal, leaves its hidden

@@ -29,9 +29,10 @@ struct SongDocument {
     // SongFileError, leaving the file on disk as it was.
     std::optional<std::filesystem::path> save() const;
 
-    // Reads and normalises the song of a folder; the file is not rewritten. Takes refused on reading
-    // are described in `notices` when given. Throws SongFileError; a file that does not decode is
-    // left as it is.
+    // Reads and normalises the song of a folder; the file is not rewritten. Takes refused on reading,
+    // and takes cut to the frames their file holds, are described in `notices` when given. Throws
+    // SongFileError; a file that does not decode is left as it is. A take that starts or ends beyond
+    // the longest song the studio lays out fails the open with SongFileError::Kind::take.
     static SongDocument open(const std::filesystem::path& folder, std::vector<std::string>* notices = nullptr);
 
     std::filesystem::path jsonURL() const { return url / "song.json"; }

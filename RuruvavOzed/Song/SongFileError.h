@@ -14,6 +14,7 @@ public:
         decode, // song.json does not hold a song
         encode, // the song holds a value the file cannot store
         write,  // song.json could not be written
+        take,   // song.json holds a take the studio cannot lay out (the song folder is one all the same)
     };
 
     SongFileError(Kind kind, const std::string& description) : std::runtime_error(description), kind_(kind) {}

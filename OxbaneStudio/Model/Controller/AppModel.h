@@ -11,6 +11,7 @@
 #include "OxbaneStudio/Model/Controller/EditHistory.h"
 #include "OxbaneStudio/Model/Controller/KeyPress.h"
 #include "OxbaneStudio/Model/Controller/LiveState.h"
+#include "OxbaneStudio/Model/Controller/SongLock.h"
 #include "OxbaneStudio/Model/Controller/StudioClock.h"
 #include "OxbaneStudio/Model/Controller/StudioSection.h"
 #include "OxbaneStudio/Model/Controller/TunerModel.h"
@@ -217,7 +218,8 @@ public:
     void openSong(const std::filesystem::path& folder);
     // Refuses a folder that already holds a song.json. Throws RuruvavOzed::SongFileError.
     RuruvavOzed::SongDocument createSong(const std::filesystem::path& folder, const std::string& name);
-    void load(RuruvavOzed::SongDocument document, bool isNew);
+    // `lock` is this studio's lock on the song when the caller took it; otherwise the load takes one.
+    void load(RuruvavOzed::SongDocument document, bool isNew, SongLock lock = {});
     void closeSong();
 
     struct SongBinding {
@@ -387,6 +389,8 @@ private:
     void apply(RuruvavOzed::Song snapshot);
     void step(bool redo);
     void writeRecents();
+    // Says that `folder` holds no song and takes it off the recent list.
+    void notASongFolder(const std::filesystem::path& folder);
     std::vector<std::int64_t> trackIDs() const; // the open song's, in song order
     void readInputs(const std::vector<float>& peaks);
     void tickSong(const std::vector<float>& peaks);
@@ -433,6 +437,7 @@ private:
     // Remembers that `file` holds `bytes` as it stands now; empty bytes forget what was written.
     void noteWritten(const std::filesystem::path& file, std::string bytes);
     std::shared_ptr<StudioClock::Pending> focusWork_;
+    SongLock songLock_; // held while the open song is open
     std::map<int, std::optional<RuruvavOzed::Rides>> pushedRides_;
     std::set<int> pushedRidesKnown_;
 };

@@ -37,7 +37,7 @@ std::int64_t dryLength(const Song& song, std::int64_t track)
 {
     std::int64_t length = 0;
     for (const Take& take : song.takesOnTrack(track))
-        length = std::max(length, take.startSample + take.lengthSamples);
+        length = std::max(length, take.endSample());
     return length;
 }
 

@@ -59,24 +59,60 @@ void AppModel::openSong()
 
 void AppModel::openSong(const fs::path& folder)
 {
-    try {
-        std::vector<std::string> notices;
-        SongDocument document = SongDocument::open(folder, &notices);
-        load(std::move(document), false);
-        // What the song file refused or cannot play is said once, on the status line.
-        if (!notices.empty()) {
-            std::string text;
-            for (const std::string& notice : notices)
-                text += (text.empty() ? "" : " ") + notice;
-            setMessage(text);
-        }
-    } catch (const std::exception&) {
-        const std::string path = folder.string();
-        recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());
-        writeRecents();
-        message = folder.filename().string() + " is not a song folder (no readable song.json).";
-        emit changed();
+    // A song opens in one studio at a time: two studios on one song would each save song.json in
+    // turn, and the later save would put back what the other had changed.
+    SongLock lock;
+    const bool reopening = songLock_.holds(folder);
+    if (reopening) {
+        lock = std::move(songLock_);
+    } else if (lock.take(folder) == SongLock::Outcome::heldElsewhere) {
+        setMessage(folder.filename().string() + " is already open in another Oxbane Studio (a song opens in one studio at a time).");
+        return;
     }
+    std::vector<std::string> notices;
+    std::optional<SongDocument> document;
+    try {
+        document = SongDocument::open(folder, &notices);
+    } catch (const SongFileError& error) {
+        if (reopening)
+            songLock_ = std::move(lock);
+        if (error.kind() == SongFileError::Kind::take) {
+            // A song folder after all: it stays in the recent list, to be opened once its take is mended.
+            setMessage(error.what());
+            return;
+        }
+        notASongFolder(folder);
+        return;
+    } catch (const std::exception&) {
+        if (reopening)
+            songLock_ = std::move(lock);
+        notASongFolder(folder);
+        return;
+    }
+    try {
+        load(std::move(*document), false, std::move(lock));
+    } catch (const std::exception& error) {
+        // What could not be laid out for the engine leaves no song half open.
+        closeSong();
+        setMessage(folder.filename().string() + " could not be opened: " + error.what());
+        return;
+    }
+    // What the song file refused or cannot play is said once, on the status line.
+    if (!notices.empty()) {
+        std::string text;
+        for (const std::string& notice : notices)
+            text += (text.empty() ? "" : " ") + notice;
+        setMessage(text);
+    }
+}
+
+void AppModel::notASongFolder(const fs::path& folder)
+{
+    const std::string path = folder.string();
+    recents.erase(std::remove(recents.begin(), recents.end(), path), recents.end());
+    writeRecents();
+    message = folder.filename().string() + " is not a song folder (no readable song.json).";
+    emit changed();
 }
 
 SongDocument AppModel::createSong(const fs::path& folder, const std::string& name)
@@ -98,11 +134,16 @@ SongDocument AppModel::createSong(const fs::path& folder, const std::string& nam
     return document;
 }
 
-void AppModel::load(SongDocument document, bool isNew)
+void AppModel::load(SongDocument document, bool isNew, SongLock lock)
 {
     closeSong();
     listening = false;
     doc = std::move(document);
+    // A song just made, or loaded by a caller that took no lock, is held from here on; should
+    // another studio have taken it in the moment since it was made, this one still loads it.
+    songLock_ = std::move(lock);
+    if (!songLock_.held())
+        songLock_.take(doc->url);
     cache = TakeCache();
     heard.clear();
     wetCache.clear();
@@ -177,6 +218,7 @@ void AppModel::closeSong()
     engine.close();
     device.reset();
     doc.reset();
+    songLock_.release();
     selectedChunk.reset();
     if (section == StudioSection::tuner)
         showTuner();

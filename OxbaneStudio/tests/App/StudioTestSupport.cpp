@@ -83,6 +83,17 @@ const bool prepared = [] {
     setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
     setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
     setenv("XDG_CACHE_HOME", (root() / "cache").c_str(), 1);
+    // The runtime folder holds the locks of the songs a studio has open: one for this program and
+    // every copy of it that a test starts as a second studio, as it is one for all of a user's studios.
+    if (const char* shared = getenv("OXB_TEST_RUNTIME_DIR")) {
+        setenv("XDG_RUNTIME_DIR", shared, 1);
+    } else {
+        const fs::path runtime = root() / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        setenv("OXB_TEST_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     setenv("OXBANE_STUDIO_SUPPORT", supportFolder().c_str(), 1);
     setenv("OXB_AUDIO_BACKENDS", "none", 1);
     // The 3D board's tests draw with GL under Xvfb: they keep the platform their runner gives. The

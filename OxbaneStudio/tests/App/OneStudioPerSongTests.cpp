@@ -1,0 +1,189 @@
+// Two studios started on one song: the second, a process of its own as a start from the menu or a
+// file manager makes it, opens nothing while the first holds the song, and the first's edits stay.
+// The first studio is this test program started again, holding the song until it is told to quit.
+
+#include "StudioTestSupport.h"
+
+#include "RuruvavOzed/Song/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+using namespace OxbaneStudio;
+using namespace RuruvavOzed;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* heldSongVariable = "OXB_HOLD_SONG";
+constexpr const char* firstStudiosTrackName = "Rhythm, renamed by the first studio";
+
+// A studio in a process of its own, started on `song`: it renames the song's first track and
+// holds the song until it is told to quit.
+class FirstStudio {
+public:
+    explicit FirstStudio(const fs::path& song)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(heldSongVariable, QString::fromStdString(song.string()));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_filter=OneStudioPerSong.DISABLED_FirstStudioHoldsItsSong",
+                        "--gtest_also_run_disabled_tests"});
+    }
+    ~FirstStudio()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
+    }
+
+    // Waits until the studio says it holds the song; false when it ended first.
+    bool holding()
+    {
+        while (!output_.contains("holding the song\n")) {
+            if (!process_.waitForReadyRead(-1) && process_.state() == QProcess::NotRunning)
+                break;
+            output_ += process_.readAll();
+        }
+        output_ += process_.readAll();
+        return output_.contains("holding the song\n");
+    }
+
+    // Quits the studio as its user does; its exit status.
+    int quit()
+    {
+        process_.write("quit\n");
+        process_.closeWriteChannel();
+        process_.waitForFinished(-1);
+        output_ += process_.readAll();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+
+    void kill()
+    {
+        ::kill(pid_t(process_.processId()), SIGKILL);
+        process_.waitForFinished(-1);
+    }
+
+    std::string output() const { return output_.toStdString(); }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+std::string savedTrackName(const fs::path& song)
+{
+    return Song::decode(AtomicFile::read(song / "song.json")).tracks.at(0).name;
+}
+
+void moveFader(AppModel& model, double level)
+{
+    Song song = model.songBinding().get();
+    song.tracks.at(0).level = level;
+    model.songBinding().set(song);
+}
+
+} // namespace
+
+// The first studio, run by the tests below in a process of its own.
+TEST(OneStudioPerSong, DISABLED_FirstStudioHoldsItsSong)
+{
+    const char* song = std::getenv(heldSongVariable);
+    if (!song)
+        GTEST_SKIP() << "started by the tests of a second studio";
+    StudioTest::Studio first({QString::fromUtf8(song)});
+    AppModel& model = *first.model;
+    ASSERT_TRUE(model.doc) << model.message;
+    Song changed = model.songBinding().get();
+    changed.tracks.at(0).name = firstStudiosTrackName;
+    model.songBinding().set(changed);
+    std::cout << "holding the song" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    model.terminate();
+}
+
+TEST(OneStudioPerSong, ASecondStudioOpensNoSongTheFirstHoldsAndLosesNoEditOfIt)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("one-studio-held");
+    FirstStudio first(song);
+    ASSERT_TRUE(first.holding()) << first.output();
+
+    StudioTest::Studio second({QString::fromStdString(song.string())});
+    AppModel& model = *second.model;
+    EXPECT_FALSE(model.doc);
+    EXPECT_EQ(model.message, "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).");
+    EXPECT_EQ(model.shownSection(), StudioSection::songs);
+    // Nothing the second studio does reaches the song it could not open.
+    moveFader(model, 0.25);
+    model.saveNow();
+    EXPECT_EQ(savedTrackName(song), "Track 1");
+
+    // Opening it again from the recent list or the open panel says the same.
+    model.setMessage({});
+    model.openSong(song);
+    EXPECT_FALSE(model.doc);
+    EXPECT_EQ(model.message, "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).");
+
+    ASSERT_EQ(first.quit(), 0) << first.output();
+    EXPECT_EQ(savedTrackName(song), firstStudiosTrackName);
+
+    // Once the first studio has let it go, the second opens it and its change joins the first's.
+    model.openSong(song);
+    ASSERT_TRUE(model.doc) << model.message;
+    EXPECT_EQ(model.message, "");
+    moveFader(model, 0.25);
+    model.saveNow();
+    const Song saved = Song::decode(AtomicFile::read(song / "song.json"));
+    EXPECT_EQ(saved.tracks.at(0).name, firstStudiosTrackName);
+    EXPECT_EQ(saved.tracks.at(0).level, 0.25);
+}
+
+TEST(OneStudioPerSong, AKilledStudiosLockKeepsNoSongShut)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("one-studio-killed");
+    FirstStudio first(song);
+    ASSERT_TRUE(first.holding()) << first.output();
+    first.kill();
+
+    StudioTest::Studio second({QString::fromStdString(song.string())});
+    ASSERT_TRUE(second.model->doc) << second.model->message;
+    EXPECT_EQ(second.model->message, "");
+}
+
+TEST(OneStudioPerSong, AStudioOpensTheSongItHoldsAgainAndLetsItGoWhenItClosesIt)
+{
+    StudioTest::FreshSettings fresh;
+    const fs::path song = StudioTest::songWithATake("one-studio-again");
+    // The same folder by another path: a link to it, as a recent entry or a file manager may give it.
+    const fs::path link = song.parent_path() / "Link.talvek";
+    fs::create_directory_symlink(song, link);
+    StudioTest::Studio first;
+    first.model->openSong(song);
+    ASSERT_TRUE(first.model->doc);
+    first.model->openSong(link);
+    ASSERT_TRUE(first.model->doc) << first.model->message;
+    EXPECT_EQ(first.model->message, "");
+
+    StudioTest::Studio second;
+    second.model->openSong(song);
+    EXPECT_FALSE(second.model->doc);
+    EXPECT_EQ(second.model->message, "Dusk.talvek is already open in another Oxbane Studio (a song opens in one studio at a time).");
+
+    first.model->closeSong();
+    second.model->openSong(song);
+    EXPECT_TRUE(second.model->doc) << second.model->message;
+}
