@@ -114,6 +114,10 @@ private:
             synced_();
             return hand(QImage(), failed);
         }
+        if (target && target->size() != pixels && !restarted()) {
+            synced_();
+            return hand(QImage(), true);
+        }
         if (!target || target->size() != pixels) {
             // The new texture is the window's before the old one goes.
             auto made = std::make_unique<QOpenGLFramebufferObject>(pixels);
@@ -138,6 +142,20 @@ private:
         failed = false;
         ready = true;
         return true;
+    }
+
+    // At a new size, before its first frame: Qt Quick and Qt Quick 3D keep what they made for a
+    // render target (its pipelines and their GL programs, the 3D view's own textures and the
+    // effects' buffers) as long as their scene graph lives, each keyed by that target, so every
+    // size a window was drawn at stayed for good, megabytes a size. The scene graph starts again
+    // for the new size, on the same GL context, and all that goes with the old one. The main
+    // thread is held meanwhile, as it is while the scene graph syncs.
+    bool restarted() {
+        control->invalidate();
+        if (control->initialize()) return true;
+        ready = false;
+        failed = true;
+        return false;
     }
 
     void hand(const QImage& picture, bool broken) {

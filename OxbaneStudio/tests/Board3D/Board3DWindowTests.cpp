@@ -1,6 +1,6 @@
 // The 3D views inside the studio's windows: the main window keeps its native window when the FX
-// board first stands in 3D, and a pedal page's 3D pedal follows the appearance as it changes, like
-// the page round it. Under Xvfb with Mesa's software GL: the 3D views need a real GL context.
+// board first stands in 3D, a pedal page's 3D pedal follows the appearance as it changes, like
+// the page round it, and both views keep their memory flat while their window is resized. Under Xvfb with Mesa's software GL: the 3D views need a real GL context.
 
 #include "Mouse.h"
 #include "DustOnTheBoard.h"
@@ -19,6 +19,7 @@
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
 #include "PedalKit/Views/SceneView.h"
 #include "RuruvavOzed/Boards/SpacePedal.h"
+#include "VornAPIKit/tests/PeakMemory.h"
 
 #include <QMainWindow>
 #include <QScreen>
@@ -26,6 +27,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace OxbaneStudio;
 using namespace RuruvavOzed;
@@ -56,6 +59,40 @@ TEST(Board3DWindow, TheMainWindowKeepsItsNativeWindowWhenTheBoardFirstStandsIn3D
 }
 
 namespace {
+
+// What a window's resizes cost a 3D view in it for good: the window resized through the window
+// system to sizes picked at random, as a window edge dragged about, each size drawn by the view
+// before the next. The resident memory is read once the first sizes have drawn (what a view makes
+// once, its shaders and the allocator's own arenas, is made by then) and again after the rest, each
+// time at the largest size, so that what the size drawn holds is the same in both.
+// A view that kept what it made for each size grew by many megabytes a resize.
+void holdsItsMemoryOverResizes(QWidget& window, const PedalKitViews::ThreadedQuickView& view) {
+    const QSize largest(1900, 1150);
+    std::mt19937 pick(141);
+    std::uniform_int_distribution width(1000, largest.width()), height(700, largest.height());
+    const auto resized = [&](QSize size) {
+        window.resize(size);
+        return StudioTest::waitUntil([&] {
+            const QSize drawn = view.picture().size();
+            return window.size() == size && view.isDrawn() && drawn == (QSizeF(view.size()) * view.devicePixelRatioF()).toSize();
+        });
+    };
+    const auto residentAtLargest = [&] {
+        EXPECT_TRUE(resized(largest)) << "the largest size never drew";
+        StudioTest::settle();
+        return PeakMemory::statusKiB("VmRSS:");
+    };
+    constexpr int warming = 20, measured = 60;
+    for (int i = 0; i < warming; ++i) ASSERT_TRUE(resized({width(pick), height(pick)})) << "resize " << i << " never drew";
+    const qint64 before = residentAtLargest();
+    for (int i = 0; i < measured; ++i) ASSERT_TRUE(resized({width(pick), height(pick)})) << "resize " << warming + i << " never drew";
+    const qint64 after = residentAtLargest();
+    ASSERT_GT(before, 0) << "no VmRSS";
+    std::cout << "resident after " << warming << " resizes: " << before / 1024 << " MiB; after " << warming + measured
+              << ": " << after / 1024 << " MiB\n";
+    // A megabyte a resize of slack for the allocator's fragments: what leaked was seventeen.
+    EXPECT_LT(after - before, measured * 1024) << "the view kept what it drew the old sizes with";
+}
 
 struct Board3DPage : ::testing::Test {
     fs::path dir = StudioTest::scratch("board-3d-page");
@@ -158,3 +195,28 @@ TEST_F(Board3DPage, TheHeroFollowsTheAppearanceLive) {
     StudioTest::grabBothAppearances(page, "pedal-page-3d", "page");
 }
 
+
+TEST(Board3DWindow, TheBoardKeepsItsMemoryFlatWhileTheWindowIsResized) {
+    ASSERT_TRUE(PedalKitViews::canDrawLive()) << "the 3D board needs a GL context";
+    StudioTest::StudioOnASong studio("board-3d-resizes");
+    ASSERT_NO_FATAL_FAILURE(StudioTest::showWithDustOnTheBoard(studio.app));
+    QMainWindow* main = studio.app.mainWindow();
+    studio.app.model().setSection(StudioSection::effects);
+    BoardSceneView* view = nullptr;
+    ASSERT_TRUE(StudioTest::waitUntil([&] {
+        view = static_cast<BoardSceneView*>(main->findChild<QWidget*>("BoardScene"));
+        return view && view->isVisible() && view->showsBoard(QPointF(view->boardLeft() + 40, view->height() / 2.0));
+    })) << "the board never drew";
+    holdsItsMemoryOverResizes(*main, *view);
+    studio.app.model().stop();
+}
+
+TEST_F(Board3DPage, TheHeroKeepsItsMemoryFlatWhileTheWindowIsResized) {
+    PedalDetailsView page(*rack, subject());
+    page.move(0, 0);
+    StudioTest::shown(page, {1100, 700});
+    PedalHeroView* view = hero(page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) << "the hero never drew";
+    holdsItsMemoryOverResizes(page, *view);
+}
