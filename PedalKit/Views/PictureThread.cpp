@@ -1,5 +1,6 @@
 #include "PedalKit/Views/PictureThread.h"
 
+#include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/QuickPicture.h"
 
 #include <QCoreApplication>
@@ -7,15 +8,12 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <atomic>
 #include <deque>
 #include <mutex>
 
 namespace PedalKitViews::PictureThread {
 
 namespace {
-
-std::atomic<bool> gone = false;
 
 struct Ask {
     QPointer<QObject> context;
@@ -64,11 +62,11 @@ private:
             asks_.pop_front();
         }
         // Only whether the asker is still there is read here; it is never touched off its thread.
-        if (ask.context.isNull() || gone) return;
+        if (ask.context.isNull() || Leaving::underWay()) return;
         QImage image = ask.make();
-        if (gone) return;
+        if (Leaving::underWay()) return;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [ask = std::move(ask), image = std::move(image)] {
-            if (ask.context && !gone) ask.done(image);
+            if (ask.context && !Leaving::underWay()) ask.done(image);
         }, Qt::QueuedConnection);
     }
 
@@ -80,19 +78,12 @@ private:
 
 Pictures* thread = nullptr; // main thread only; never deleted, as it may outlive the application
 
-void leaveOnQuit() {
-    static const bool hooked = [] {
-        qAddPostRoutine(finish);
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { leave(); });
-        return true;
-    }();
-    (void)hooked;
-}
+void leaveOnQuit() { Leaving::hook(leave, finish); }
 
 } // namespace
 
 void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done, bool urgent) {
-    if (gone || !context) return;
+    if (Leaving::underWay() || !context) return;
     if (!thread) {
         leaveOnQuit();
         thread = new Pictures;
@@ -101,10 +92,8 @@ void make(QObject* context, std::function<QImage()> make, std::function<void(con
     thread->ask({context, std::move(make), std::move(done)}, urgent);
 }
 
-bool leaving() { return gone; }
-
 void leave() {
-    gone = true;
+    Leaving::begin();
     if (thread) {
         thread->drop();
         thread->quit();

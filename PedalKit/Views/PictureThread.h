@@ -23,8 +23,6 @@ namespace PedalKitViews::PictureThread {
 // goes before those not begun. From the main thread only.
 void make(QObject* context, std::function<QImage()> make, std::function<void(const QImage&)> done, bool urgent = false);
 
-// Whether the process is leaving: from the end of the application's event loop (or `leave`) on.
-bool leaving();
 // Drops every picture still to come and tells the one under way, and the bakes, to stop.
 void leave();
 // What the application's end does, before the graphics driver goes: `leave`, then wait for the

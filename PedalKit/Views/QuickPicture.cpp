@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace PedalKitViews::QuickPicture {
 
@@ -25,7 +26,7 @@ struct Stage {
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QOpenGLContext> context; // made on the stage's thread, with its first picture
     std::unique_ptr<QQmlEngine> engine;
-    bool ready = false, failed = false;
+    SceneGraph sceneGraph;
 };
 
 namespace {
@@ -57,22 +58,34 @@ Stage* stage() {
 
 // The stage's GL context and Qt Quick's scene graph on it, made with the stage's first picture.
 bool begun(Stage& s) {
-    if (s.ready || s.failed) return s.ready;
-    s.failed = true;
-    if (!startSceneGraph(*s.surface, *s.window, *s.control, s.context)) return false;
+    const bool made = !s.sceneGraph.ready && !s.sceneGraph.failed;
+    if (!s.sceneGraph.start(*s.surface, *s.window, *s.control, s.context)) return false;
+    if (!made) return true;
     const auto* text = reinterpret_cast<const char*>(s.context->functions()->glGetString(GL_RENDERER));
     const auto api = s.window->rendererInterface() ? s.window->rendererInterface()->graphicsApi() : QSGRendererInterface::Unknown;
     QString description = QStringLiteral("RHI backend: %1").arg(apiName(api));
     if (api == QSGRendererInterface::OpenGL)
         description += QStringLiteral("; GL renderer: %1").arg(text ? QString::fromLatin1(text) : QStringLiteral("unknown"));
-    {
-        std::lock_guard lock(descriptionLock);
-        lastDescription = description;
-    }
-    s.failed = false;
-    s.ready = true;
+    std::lock_guard lock(descriptionLock);
+    lastDescription = description;
     return true;
 }
+
+// A stage's window: it lives on its pictures thread with its items, and the main thread's changes of
+// the whole application (palette, font, theme, layout direction, a screen's) are sent to every
+// window from the main thread. A picture takes its look from what it is given, never from the
+// application's: such a change is left unread here, where it would touch the items under the
+// pictures thread's feet.
+class StageWindow : public QQuickWindow {
+public:
+    using QQuickWindow::QQuickWindow;
+
+protected:
+    bool event(QEvent* event) override {
+        if (QThread::currentThread() != thread()) return true;
+        return QQuickWindow::event(event);
+    }
+};
 
 } // namespace
 
@@ -82,7 +95,7 @@ Stage* prepare() {
     s->surface->setFormat(QSurfaceFormat::defaultFormat());
     s->surface->create();
     s->control = std::make_unique<QQuickRenderControl>();
-    s->window = std::make_unique<QQuickWindow>(s->control.get());
+    s->window = std::make_unique<StageWindow>(s->control.get());
     s->window->setColor(Qt::transparent); // what the content leaves clear stays clear in the picture
     return s;
 }
@@ -103,7 +116,7 @@ void release() {
     // Only the GL side ends here, before the graphics driver goes with the application; the window,
     // its render control and the engine are left to the process's end, which is when a stage ends.
     s->context->makeCurrent(s->surface.get());
-    if (s->ready) s->control->invalidate();
+    s->sceneGraph.end(*s->control);
     s->context->doneCurrent();
 }
 
@@ -141,13 +154,29 @@ QImage grab(QQuickItem* item, QSize size) {
     return picture.size() == size ? picture : picture.scaled(size);
 }
 
-bool startSceneGraph(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
-                     std::unique_ptr<QOpenGLContext>& context) {
+bool SceneGraph::start(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
+                       std::unique_ptr<QOpenGLContext>& context) {
+    if (ready || failed) return ready;
+    failed = true;
     context = std::make_unique<QOpenGLContext>();
     context->setFormat(surface.requestedFormat());
     if (!context->create() || !context->makeCurrent(&surface)) return false;
     window.setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(context.get()));
-    return control.initialize();
+    if (!control.initialize()) return false;
+    failed = false;
+    ready = true;
+    return true;
+}
+
+bool SceneGraph::restart(QQuickRenderControl& control) {
+    end(control);
+    ready = control.initialize();
+    failed = !ready;
+    return ready;
+}
+
+void SceneGraph::end(QQuickRenderControl& control) {
+    if (std::exchange(ready, false)) control.invalidate();
 }
 
 QString backendDescription() {

@@ -43,11 +43,22 @@ void hand(Stage* stage, QThread* to);
 void adopt(Stage* stage);
 void release();
 
-// Makes `context`, a GL context for `surface` current on the calling thread, and the scene graph of
-// `control`'s `window` on it: what every window drawn off screen draws with. False when either cannot
-// be made; the context is kept all the same, as the window may have been given it.
-bool startSceneGraph(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
-                     std::unique_ptr<QOpenGLContext>& context);
+// The scene graph of a window drawn off screen, on a GL context of its own: what every such window
+// draws with. From the thread the window draws on, one at a time.
+struct SceneGraph {
+    bool ready = false;  // made and not ended
+    bool failed = false; // could not be made: it is not tried again
+    // Makes `context`, a GL context for `surface` current on the calling thread, and the scene
+    // graph of `control`'s `window` on it, with the first frame. False when either cannot be made
+    // (then and from then on); the context is kept all the same, as the window may have been given it.
+    bool start(QOffscreenSurface& surface, QQuickWindow& window, QQuickRenderControl& control,
+               std::unique_ptr<QOpenGLContext>& context);
+    // Ends the scene graph and makes it again on the same context, its context current: with it goes
+    // all that the old one made. False when it cannot be made again.
+    bool restart(QQuickRenderControl& control);
+    // Lets go of the scene graph's GL resources, its context current; nothing when it was not made.
+    void end(QQuickRenderControl& control);
+};
 
 } // namespace QuickPicture
 } // namespace PedalKitViews

@@ -1,5 +1,6 @@
 #include "PedalKit/Views/RoomLight.h"
 
+#include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/PictureThread.h"
 
 #include <QCoreApplication>
@@ -191,7 +192,7 @@ QByteArray bake(const QImage& room) {
         for (int face = 0; face < 6; ++face)
             for (int t = 0; t < size; ++t) {
                 // Nobody will see a room baked while the process leaves: it stops within a row.
-                if (PictureThread::leaving()) return {};
+                if (Leaving::underWay()) return {};
                 for (int s = 0; s < size; ++s) {
                     const QVector3D n = faceDirection(face, (s + 0.5) / size, (t + 0.5) / size);
                     const QVector3D c = level == levels - 1 ? irradiance(wide, n) : glossy(rooms, n, roughness);
@@ -233,7 +234,7 @@ std::map<const QImage*, Light>& lights() {
 QUrl write(const QByteArray& bytes) {
     static QTemporaryDir folder;
     static std::atomic<int> files = 0;
-    if (PictureThread::leaving()) return {};
+    if (Leaving::underWay()) return {};
     if (!folder.isValid() || bytes.isEmpty()) return {};
     const QString path = folder.filePath(QStringLiteral("room-%1.ktx").arg(files++));
     QSaveFile file(path);

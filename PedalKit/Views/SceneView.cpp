@@ -1,6 +1,7 @@
 #include "PedalKit/Views/SceneView.h"
 
 #include "PedalKit/Views/Bloom.h"
+#include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/QuickPicture.h"
 #include "PedalKit/Views/RoomLight.h"
@@ -619,11 +620,11 @@ QImage scenePicture(const Scene& scene, const NodeRef& camera, int width, int he
     QQmlEngine& engine = QuickPicture::engine(); // the calling thread's
     const QSize size(width, height);
     std::unique_ptr<QQuickItem> view = buildView(engine, scene, camera, Catchers::hidden);
-    if (!view || PictureThread::leaving()) return {};
+    if (!view || Leaving::underWay()) return {};
     QImage picture = QuickPicture::grab(view.get(), size);
     if (picture.isNull() || !hasCatcher(*scene.root)) return picture;
     // Nobody waits for a picture while the process leaves: its second pass is not drawn.
-    if (PictureThread::leaving()) return {};
+    if (Leaving::underWay()) return {};
     // The shadow a catcher receives, laid as black under what the first picture left see-through.
     view = buildView(engine, scene, camera, Catchers::darkness);
     const QImage shadow = view ? QuickPicture::grab(view.get(), size) : QImage();

@@ -1,5 +1,6 @@
 #include "PedalKit/Views/ThreadedQuickView.h"
 
+#include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/QuickPicture.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,9 @@
 #include <QThread>
 #include <QWheelEvent>
 
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -25,8 +27,10 @@ namespace PedalKitViews {
 
 namespace {
 
-// From the end of the application's event loop on, no frame is begun.
-std::atomic<bool> leaving = false;
+// How long the main thread waits for the drawing thread to take a step it is held for (a frame's
+// sync, the scene graph's end): the drawing thread has no frame under way then, so only a thread
+// that hangs keeps it waiting that long.
+constexpr std::chrono::seconds holdBound{10};
 
 } // namespace
 
@@ -41,7 +45,7 @@ struct ThreadedQuickView::Drawing {
     protected:
         void run() override {
             exec();
-            drawing_.release();
+            drawing_.releaseContext();
         }
 
     private:
@@ -55,8 +59,8 @@ struct ThreadedQuickView::Drawing {
         control = std::make_unique<QQuickRenderControl>();
         window = std::make_unique<QQuickWindow>(control.get());
         thread = new Thread(*this);
-        drawer = new QObject;
-        drawer->moveToThread(thread);
+        onDrawingThread = new QObject;
+        onDrawingThread->moveToThread(thread);
         control->prepareThread(thread);
         all().insert(this);
         thread->start(QThread::LowPriority);
@@ -68,31 +72,29 @@ struct ThreadedQuickView::Drawing {
         return drawings;
     }
 
-    // The application's end: each thread ends after the frame it draws, its GL side first.
+    // The application's very end: each thread ends after the frame it draws, its GL side first,
+    // while the main thread waits for it.
     static void endAll() {
-        leaving = true;
         for (Drawing* drawing : all()) {
             drawing->thread->quit();
             drawing->thread->wait();
         }
     }
 
-    // Main thread, items polished: the drawing thread syncs them while this thread waits, then
-    // renders on its own. The drawing thread has no frame under way: only the sync is waited for.
-    void hold(QSize pixels, qreal ratio) {
-        std::unique_lock held(lock);
-        syncing = true;
-        QMetaObject::invokeMethod(drawer, [this, pixels, ratio] { draw(pixels, ratio); }, Qt::QueuedConnection);
-        synced.wait(held, [this] { return !syncing; });
+    // Main thread, items polished, no frame under way: the drawing thread syncs them while this
+    // thread is held, then renders on its own. False when the drawing thread took no step within
+    // the bound: the frame is given up, and the view draws no more.
+    bool syncFrame(QSize pixels, qreal ratio) {
+        return heldFor([this, pixels, ratio](const std::function<void()>& letGo) { draw(pixels, ratio, letGo); });
     }
 
-    // The view has gone: the thread ends after its frame, and what is left goes on the main thread,
-    // what held items of the window first.
-    void end(std::vector<std::shared_ptr<void>> holders) {
+    // The view has gone: its scene graph ends while this thread is held, once no frame is under
+    // way (at once, or when the frame under way has been drawn); the thread then ends, and what
+    // is left goes on the main thread, what held items of the window first.
+    void end(std::vector<std::shared_ptr<void>> holders, bool frameUnderWay) {
         view = nullptr;
         retired = std::move(holders);
-        QObject::connect(thread, &QThread::finished, receiver, [this] { ended(); }, Qt::QueuedConnection);
-        thread->quit();
+        if (!frameUnderWay) close();
     }
 
     std::unique_ptr<QOffscreenSurface> surface;
@@ -102,20 +104,40 @@ struct ThreadedQuickView::Drawing {
     std::vector<std::shared_ptr<void>> retired; // main thread only
 
 private:
-    // Drawing thread.
-    void draw(QSize pixels, qreal ratio) {
+    // Main thread: runs `step` on the drawing thread while this thread waits, until the step lets
+    // go or the bound passes. A step that comes after the bound does nothing.
+    bool heldFor(std::function<void(const std::function<void()>&)> step) {
         std::unique_lock held(lock);
-        const auto synced_ = [&] {
-            syncing = false;
-            held.unlock();
-            synced.notify_all();
-        };
-        if (leaving || !begun() || !context->makeCurrent(surface.get())) {
-            synced_();
-            return hand(QImage(), failed);
+        const quint64 hold = ++holds;
+        holding = hold;
+        QMetaObject::invokeMethod(onDrawingThread, [this, hold, step = std::move(step)] {
+            std::unique_lock taken(lock);
+            if (holding != hold) return; // the main thread no longer waits: nothing may touch its items
+            bool let = false;
+            const auto letGo = [&] {
+                if (std::exchange(let, true)) return;
+                holding = 0;
+                taken.unlock();
+                released.notify_all();
+            };
+            step(letGo);
+            letGo();
+        }, Qt::QueuedConnection);
+        if (released.wait_for(held, holdBound, [&] { return holding != hold; })) return true;
+        holding = 0;
+        qCritical("ThreadedQuickView: the drawing thread took no step within %lld s; the view draws no more",
+                  static_cast<long long>(holdBound.count()));
+        return false;
+    }
+
+    // Drawing thread, the main thread held until `letGo`.
+    void draw(QSize pixels, qreal ratio, const std::function<void()>& letGo) {
+        if (Leaving::underWay() || !sceneGraph.start(*surface, *window, *control, context) || !context->makeCurrent(surface.get())) {
+            letGo();
+            return hand(QImage(), sceneGraph.failed);
         }
-        if (target && target->size() != pixels && !restarted()) {
-            synced_();
+        if (target && target->size() != pixels && !sceneGraph.restart(*control)) {
+            letGo();
             return hand(QImage(), true);
         }
         if (!target || target->size() != pixels) {
@@ -126,7 +148,7 @@ private:
         }
         control->beginFrame();
         control->sync();
-        synced_();
+        letGo();
         control->render();
         control->endFrame();
         QImage picture = target->toImage();
@@ -134,44 +156,37 @@ private:
         hand(picture, false);
     }
 
-    // The GL context and Qt Quick's scene graph on it, made with the first frame.
-    bool begun() {
-        if (ready || failed) return ready;
-        failed = true;
-        if (!QuickPicture::startSceneGraph(*surface, *window, *control, context)) return false;
-        failed = false;
-        ready = true;
-        return true;
-    }
-
-    // At a new size, before its first frame: Qt Quick and Qt Quick 3D keep what they made for a
-    // render target (its pipelines and their GL programs, the 3D view's own textures and the
-    // effects' buffers) as long as their scene graph lives, each keyed by that target, so every
-    // size a window was drawn at stayed for good, megabytes a size. The scene graph starts again
-    // for the new size, on the same GL context, and all that goes with the old one. The main
-    // thread is held meanwhile, as it is while the scene graph syncs.
-    bool restarted() {
-        control->invalidate();
-        if (control->initialize()) return true;
-        ready = false;
-        failed = true;
-        return false;
-    }
-
     void hand(const QImage& picture, bool broken) {
-        QMetaObject::invokeMethod(receiver, [this, picture, broken] {
-            if (view) view->took(picture, broken);
+        QMetaObject::invokeMethod(onMainThread, [this, picture, broken] {
+            if (view) view->showPicture(picture, broken);
+            else close();
         }, Qt::QueuedConnection);
     }
 
-    // Drawing thread, at its end: the scene graph lets go of its GL resources here, where it made
-    // them, before the graphics driver goes with the application; the context then goes over to
-    // the main thread, where the window and its render control end (see `ended`).
-    void release() {
-        delete drawer;
+    // Main thread, the view gone and no frame under way: the scene graph ends as Qt's own loop
+    // ends a window's, the main thread held meanwhile (it reads and resets the window's items),
+    // and then the thread.
+    void close() {
+        // A thread that has already ended (the application's end quit it) ended its scene graph and
+        // sends nothing more.
+        if (thread->isFinished()) return ended();
+        heldFor([this](const std::function<void()>&) {
+            if (context && context->makeCurrent(surface.get())) sceneGraph.end(*control);
+        });
+        QObject::connect(thread, &QThread::finished, onMainThread, [this] { ended(); }, Qt::QueuedConnection);
+        thread->quit();
+        // It may have ended meanwhile, before the connection was made.
+        if (thread->isFinished()) ended();
+    }
+
+    // Drawing thread, at its end: what is left of the GL side goes here, where it was made, before
+    // the graphics driver goes with the application; the context then goes over to the main
+    // thread, where the window and its render control end (see `ended`).
+    void releaseContext() {
+        delete onDrawingThread;
         if (!context) return;
         context->makeCurrent(surface.get());
-        if (ready) control->invalidate();
+        sceneGraph.end(*control);
         window->setRenderTarget(QQuickRenderTarget());
         target.reset();
         context->doneCurrent();
@@ -181,6 +196,7 @@ private:
     // Main thread, the thread ended: the window goes before the render control it was made with,
     // and the control's graphics with the context current, as Qt's own render control does.
     void ended() {
+        if (std::exchange(over, true)) return;
         all().erase(this);
         retired.clear();
         const bool current = context && context->makeCurrent(surface.get());
@@ -189,30 +205,27 @@ private:
         if (current) context->doneCurrent();
         context.reset();
         surface.reset();
-        receiver->deleteLater();
+        onMainThread->deleteLater();
         thread->deleteLater();
         delete this;
     }
 
     Thread* thread;
-    QObject* drawer;                    // the drawing thread's: frames are asked of it
-    QObject* receiver = new QObject;    // the main thread's: pictures come to it
+    QObject* onDrawingThread;                // frames are asked of it
+    QObject* onMainThread = new QObject;     // pictures come to it
     std::mutex lock;
-    std::condition_variable synced;
-    bool syncing = false;
+    std::condition_variable released;
+    quint64 holds = 0;   // main thread only
+    quint64 holding = 0; // the hold the main thread waits in; 0 when it waits in none
+    bool over = false;   // main thread only: `ended` has run
     // Drawing thread only, until it ends.
     std::unique_ptr<QOpenGLContext> context;
     std::unique_ptr<QOpenGLFramebufferObject> target;
-    bool ready = false, failed = false;
+    QuickPicture::SceneGraph sceneGraph;
 };
 
 ThreadedQuickView::ThreadedQuickView(QWidget* parent) : QWidget(parent) {
-    static const bool hooked = [] {
-        qAddPostRoutine(Drawing::endAll);
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { leaving = true; });
-        return true;
-    }();
-    (void)hooked;
+    Leaving::hook(nullptr, Drawing::endAll);
     drawing_ = new Drawing(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -221,13 +234,13 @@ ThreadedQuickView::ThreadedQuickView(QWidget* parent) : QWidget(parent) {
     window->setColor(ground_);
     window->resize(size());
     window->contentItem()->setSize(QSizeF(size()));
-    connect(drawing_->control.get(), &QQuickRenderControl::renderRequested, this, [this] { ask(); });
-    connect(drawing_->control.get(), &QQuickRenderControl::sceneChanged, this, [this] { ask(); });
+    connect(drawing_->control.get(), &QQuickRenderControl::renderRequested, this, [this] { contentChanged(); });
+    connect(drawing_->control.get(), &QQuickRenderControl::sceneChanged, this, [this] { contentChanged(); });
 }
 
 ThreadedQuickView::~ThreadedQuickView() {
     disconnect(drawing_->control.get(), nullptr, this, nullptr);
-    drawing_->end(std::move(retired_));
+    drawing_->end(std::move(retired_), frame_ == Frame::drawing || frame_ == Frame::drawingOutOfDate);
 }
 
 QQuickWindow* ThreadedQuickView::quickWindow() const { return drawing_->window.get(); }
@@ -239,45 +252,61 @@ void ThreadedQuickView::setClearColor(const QColor& colour) {
     update();
 }
 
+bool ThreadedQuickView::canDraw() const { return !Leaving::underWay() && isVisible() && !size().isEmpty(); }
+
 bool ThreadedQuickView::isDrawn() const {
-    return !busy_ && !(wanted_ && !broken_ && !leaving && isVisible() && !size().isEmpty());
+    switch (frame_) {
+    case Frame::upToDate:
+    case Frame::unable: return true;
+    case Frame::outOfDate:
+    case Frame::queued: return !canDraw();
+    case Frame::drawing:
+    case Frame::drawingOutOfDate: return false;
+    }
+    return true;
 }
 
-void ThreadedQuickView::ask() {
-    wanted_ = true;
-    schedule();
+void ThreadedQuickView::contentChanged() {
+    switch (frame_) {
+    case Frame::upToDate: frame_ = Frame::outOfDate; break;
+    case Frame::drawing: frame_ = Frame::drawingOutOfDate; break;
+    default: break;
+    }
+    queueFrame();
 }
 
-void ThreadedQuickView::schedule() {
-    if (asked_ || busy_ || !wanted_ || broken_) return;
-    asked_ = true;
+void ThreadedQuickView::queueFrame() {
+    if (frame_ != Frame::outOfDate) return;
+    frame_ = Frame::queued;
     // In a turn of its own: what the rest of this turn changes goes into the same frame.
-    QMetaObject::invokeMethod(this, [this] { frame(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { beginFrame(); }, Qt::QueuedConnection);
 }
 
-void ThreadedQuickView::frame() {
-    asked_ = false;
-    if (busy_ || broken_ || leaving || !isVisible() || size().isEmpty()) return; // showing again asks
-    wanted_ = false;
-    busy_ = true;
+void ThreadedQuickView::beginFrame() {
+    if (frame_ != Frame::queued) return;
+    if (!canDraw()) {
+        frame_ = Frame::outOfDate; // showing again queues it
+        return;
+    }
+    frame_ = Frame::drawing;
     const qreal ratio = devicePixelRatioF();
     drawing_->control->polishItems();
-    drawing_->hold((QSizeF(size()) * ratio).toSize(), ratio);
+    if (!drawing_->syncFrame((QSizeF(size()) * ratio).toSize(), ratio)) showPicture(QImage(), true);
 }
 
 void ThreadedQuickView::retire(std::shared_ptr<void> holder) {
-    if (busy_) retired_.push_back(std::move(holder));
+    if (frame_ == Frame::drawing || frame_ == Frame::drawingOutOfDate) retired_.push_back(std::move(holder));
 }
 
-void ThreadedQuickView::took(const QImage& picture, bool broken) {
-    busy_ = false;
+void ThreadedQuickView::showPicture(const QImage& picture, bool broken) {
+    if (frame_ == Frame::unable) return; // a frame given up that came after all
     retired_.clear();
-    broken_ = broken;
+    frame_ = broken ? Frame::unable : frame_ == Frame::drawingOutOfDate ? Frame::outOfDate : Frame::upToDate;
     if (!picture.isNull()) {
         picture_ = picture;
         update();
     }
-    schedule();
+    queueFrame();
 }
 
 void ThreadedQuickView::paintEvent(QPaintEvent*) {
@@ -292,12 +321,12 @@ void ThreadedQuickView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     drawing_->window->resize(size());
     drawing_->window->contentItem()->setSize(QSizeF(size()));
-    ask();
+    contentChanged();
 }
 
 void ThreadedQuickView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    schedule();
+    queueFrame();
 }
 
 bool ThreadedQuickView::forward(QEvent* event) { return QCoreApplication::sendEvent(drawing_->window.get(), event); }

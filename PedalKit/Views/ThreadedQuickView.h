@@ -58,10 +58,20 @@ protected:
 
 private:
     struct Drawing;
-    void ask();
-    void schedule();
-    void frame();
-    void took(const QImage& picture, bool broken);
+    // Where the view's frames stand.
+    enum class Frame {
+        upToDate,         // the picture shows the content as it stands
+        outOfDate,        // the content changed and no frame is queued: hidden, of no size, or leaving
+        queued,           // a frame is queued for the next turn
+        drawing,          // a frame is drawing; nothing changed since it synced
+        drawingOutOfDate, // a frame is drawing and the content changed since it synced
+        unable,           // no GL context or scene graph could be made: the ground stays
+    };
+    bool canDraw() const;
+    void contentChanged();
+    void queueFrame();
+    void beginFrame();
+    void showPicture(const QImage& picture, bool broken);
     bool forward(QEvent* event);
     void forwardMouse(QMouseEvent* event);
 
@@ -69,10 +79,7 @@ private:
     std::vector<std::shared_ptr<void>> retired_;
     QColor ground_ = Qt::black;
     QImage picture_;
-    bool asked_ = false;  // a frame is queued for the next turn
-    bool wanted_ = false; // the content changed since the last sync
-    bool busy_ = false;   // a frame is drawing
-    bool broken_ = false; // no GL context or scene graph could be made: the ground stays
+    Frame frame_ = Frame::upToDate;
 };
 
 } // namespace PedalKitViews

@@ -2,6 +2,7 @@
 
 #include "OxbaneStudio/Views/PedalScreens/PedalType.h"
 #include "PedalKit/Board/PedalBoardScene.h"
+#include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/PedalPictures.h"
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/SceneView.h"
@@ -103,7 +104,7 @@ void PedalPictures::next() {
     PedalKitViews::PictureThread::make(this, [render = render_, entry, lean, file] {
         const QImage image = render(entry.key, entry.look, widthCm(entry.look.box), lean);
         // Written whole or not at all; a picture that cannot be stored is made again next run.
-        if (!image.isNull() && !PedalKitViews::PictureThread::leaving()) {
+        if (!image.isNull() && !PedalKitViews::Leaving::underWay()) {
             QSaveFile saved(file);
             if (saved.open(QIODevice::WriteOnly) && image.save(&saved, "png")) saved.commit();
         }

@@ -1,6 +1,7 @@
 // What the studio's end does to the pictures and bakes under way: what waits is dropped, what runs
 // stops at its next step, and the end waits for that step only. In a process of its own, as the
 // pictures thread takes no asks once it has been told to leave.
+#include "PedalKit/Views/Leaving.h"
 #include "PedalKit/Views/PictureThread.h"
 #include "PedalKit/Views/RoomLight.h"
 
@@ -33,7 +34,7 @@ TEST(PedalKit3DLeaving, WhatWaitsIsDroppedAndTheEndWaitsOnlyForTheStepUnderWay) 
     // A picture that goes on until it is told the studio leaves, as a bake's rows do.
     PictureThread::make(&asker, [&] {
         running = true;
-        while (!PictureThread::leaving()) QThread::msleep(1);
+        while (!Leaving::underWay()) QThread::msleep(1);
         return QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
     }, [&](const QImage&) { ++handed; });
     for (int i = 0; i < 20; ++i)

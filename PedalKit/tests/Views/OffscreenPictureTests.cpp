@@ -1,6 +1,6 @@
 #include "PedalKit/Views/QuickPicture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -62,7 +62,7 @@ TEST(PedalKit3D, NoPictureWithoutASize) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The process's leaving, as the threads that draw see it: from the end of the application's event
+// loop on, no picture or frame is begun, and at the application's very end (before the graphics
+// driver goes with it) each drawing thread ends its GL side.
+namespace PedalKitViews::Leaving {
+
+// Whether the process is leaving: from the end of the application's event loop (or `begin`) on.
+bool underWay();
+// The process leaves from now on.
+void begin();
+// Runs `atQuit` (if any) on the main thread when the application's event loop ends and `atEnd` (if any) at the
+// application's very end; each hook once, however often it is asked for, the last hooked first.
+// From the main thread, with the application made.
+void hook(void (*atQuit)(), void (*atEnd)());
+
+} // namespace PedalKitViews::Leaving
