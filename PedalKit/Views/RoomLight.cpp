@@ -207,17 +207,16 @@ QByteArray bake(const QImage& room) {
 
 namespace {
 
-// A room's light as it is made: the bake on a worker thread, then its file, written on a worker too
-// (a file's commit waits for the disk), and the views waiting told on their own thread.
+// A room's light as it is made: baked and its file written in one task on a worker thread (a file's
+// commit waits for the disk), and the views waiting told on their own thread.
 struct Made {
     std::optional<QUrl> file;
-    bool writing = false; // a worker is writing the file
     std::vector<std::pair<QPointer<QObject>, std::function<void(const QUrl&)>>> waiting;
 };
 
 struct Light {
     PedalKit::Picture room; // kept with its light, so that an address is never taken for another picture's
-    std::shared_future<QByteArray> baked;
+    std::shared_future<void> written; // the task that bakes the light and writes its file has ended
     Made made;
 };
 
@@ -229,8 +228,7 @@ std::map<const QImage*, Light>& lights() {
     return made;
 }
 
-// The file of a baked light: written under a new name, so two writers of one light never meet, and
-// the first to end gives the file its address.
+// The file of a baked light, under a name of its own.
 QUrl write(const QByteArray& bytes) {
     static QTemporaryDir folder;
     static std::atomic<int> files = 0;
@@ -242,17 +240,14 @@ QUrl write(const QByteArray& bytes) {
     return {};
 }
 
-// Keeps the file a writer made unless another was kept first, and hands the waiting views theirs
-// on the main thread, where they live (whether one is still there is asked only there). Called with
-// the lock held.
+// Keeps the light's file and hands the waiting views theirs on the main thread, where they live
+// (whether one is still there is asked only there). Called with the lock held.
 void keep(Light& light, const QUrl& url) {
     Made& made = light.made;
-    made.writing = false;
-    if (!made.file) made.file = url;
-    const QUrl kept = *made.file;
+    made.file = url;
     for (auto& [context, done] : std::exchange(made.waiting, {}))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [context = std::move(context), done = std::move(done), kept] {
-            if (context) done(kept);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [context = std::move(context), done = std::move(done), url] {
+            if (context) done(url);
         }, Qt::QueuedConnection);
 }
 
@@ -261,8 +256,12 @@ Light& started(const PedalKit::Picture& room) {
     if (const auto found = all.find(room.get()); found != all.end()) return found->second;
     Light& light = all[room.get()];
     light.room = room;
-    auto task = std::make_shared<std::packaged_task<QByteArray()>>([room] { return bake(*room); });
-    light.baked = task->get_future().share();
+    auto task = std::make_shared<std::packaged_task<void()>>([room] {
+        const QUrl url = write(bake(*room));
+        std::lock_guard lock(lightsLock);
+        keep(lights().at(room.get()), url);
+    });
+    light.written = task->get_future().share();
     PictureThread::workers().start([task] { (*task)(); });
     return light;
 }
@@ -271,18 +270,16 @@ Light& started(const PedalKit::Picture& room) {
 
 QUrl probe(const PedalKit::Picture& room) {
     if (!room || room->isNull()) return {};
-    std::shared_future<QByteArray> baked;
+    std::shared_future<void> written;
     {
         std::lock_guard lock(lightsLock);
         Light& light = started(room);
         if (light.made.file) return *light.made.file;
-        baked = light.baked;
+        written = light.written;
     }
-    const QUrl url = write(baked.get());
+    written.wait();
     std::lock_guard lock(lightsLock);
-    Light& light = lights().at(room.get());
-    keep(light, url);
-    return *light.made.file;
+    return lights().at(room.get()).made.file.value_or(QUrl());
 }
 
 std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::function<void(const QUrl&)> done) {
@@ -292,14 +289,6 @@ std::optional<QUrl> ready(const PedalKit::Picture& room, QObject* context, std::
     Made& made = light.made;
     if (made.file) return made.file;
     made.waiting.emplace_back(context, std::move(done));
-    if (!made.writing) {
-        made.writing = true;
-        PictureThread::workers().start([baked = light.baked, at = room.get()] {
-            const QUrl url = write(baked.get());
-            std::lock_guard lock(lightsLock);
-            keep(lights().at(at), url);
-        });
-    }
     return std::nullopt;
 }
 
