@@ -115,6 +115,16 @@ struct Board3DPage : ::testing::Test {
                 if (view.showsPedal(QPointF(x, y))) return QPoint(x, y);
         return std::nullopt;
     }
+    // The page shown at 1100 × 700 and its hero once the pedal is drawn in it; null (and a failure)
+    // when it never is.
+    static PedalHeroView* shownHero(PedalDetailsView& page) {
+        page.move(0, 0);
+        StudioTest::shown(page, {1100, 700});
+        PedalHeroView* view = hero(page);
+        if (view && StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) return view;
+        ADD_FAILURE() << "the hero never drew";
+        return nullptr;
+    }
     // What the window system shows of the widget: the X server's own picture of its window.
     static QImage onScreen(QWidget& widget) {
         QWidget* window = widget.window();
@@ -129,11 +139,8 @@ struct Board3DPage : ::testing::Test {
 // why there is no demo once.
 TEST_F(Board3DPage, TheHeroFramesTheWholePedalAboveTheHintAndTheNoteStandsOnce) {
     PedalDetailsView page(*rack, subject());
-    page.move(0, 0);
-    StudioTest::shown(page, {1100, 700});
-    PedalHeroView* view = hero(page);
+    PedalHeroView* view = shownHero(page);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) << "the hero never drew";
     const QWidget* hint = page.findChild<QWidget*>("HeroHint");
     ASSERT_NE(hint, nullptr);
     const QRect band(0, hint->geometry().top() - 8, view->width(), view->height() - hint->geometry().top() + 8);
@@ -213,10 +220,7 @@ TEST(Board3DWindow, TheBoardKeepsItsMemoryFlatWhileTheWindowIsResized) {
 
 TEST_F(Board3DPage, TheHeroKeepsItsMemoryFlatWhileTheWindowIsResized) {
     PedalDetailsView page(*rack, subject());
-    page.move(0, 0);
-    StudioTest::shown(page, {1100, 700});
-    PedalHeroView* view = hero(page);
+    PedalHeroView* view = shownHero(page);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(StudioTest::waitUntil([&] { return drawn(*view, view->rect()).has_value(); })) << "the hero never drew";
     holdsItsMemoryOverResizes(page, *view);
 }
