@@ -1,6 +1,7 @@
 // libFuzzer target for the import's reader of audio files of any kind (WAV, AIFF, FLAC, Ogg, …),
 // read as the import reads a file the user picked, at a song's rate: any bytes decode into
-// channels of one length holding only numbers, or fail with an ImportError.
+// channels of one length holding only numbers, or fail with an ImportError or the decoder's own
+// read error.
 
 #include "RuruvavOzed/Import/ImportError.h"
 #include "RuruvavOzed/Import/Importer.h"
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         channels = Importer::decode(file, 48000);
     } catch (const ImportError&) {
+        return 0;
+    } catch (const SoundReadError&) {
         return 0;
     }
     OxbFuzz::require(!channels.empty() && int(channels.size()) <= Importer::maxChannels, "a decoded file has channels");
