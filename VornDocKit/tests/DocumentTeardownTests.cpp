@@ -20,6 +20,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace VornDocKit;
@@ -206,13 +207,29 @@ TEST(DocumentTeardown, AParentDeletedWhileTheWindowStaysLeavesNoLayoutReadingThe
     QPointer<QWidget> firstRow = document.renderer->blockView(0);
     QPointer<QWidget> lastRow = document.renderer->blockView(document.renderer->blockCount() - 1);
     QPointer<QScrollArea> scroll = document.renderer->scrollArea();
-    delete document.host;
     // What Qt posts to the scroll view as its content changes, at every turn of the teardown.
     const auto layOut = [&] {
         if (!scroll) return;
+        // Anything that changes in the content (a door placed again, a style) invalidates its layout.
+        if (scroll->widget() && scroll->widget()->layout()) scroll->widget()->layout()->invalidate();
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(scroll, &request);
     };
+    // A turn of the teardown may end between any two chunks going, the rest on the next turn: here a
+    // layout pass comes after each chunk resting aside that goes.
+    QWidget* rest = document.window->findChild<QWidget*>(QStringLiteral("vorndoc.renderer.rest"));
+    ASSERT_TRUE(rest) << "no chunk rested aside";
+    struct EachChunkGone final : QObject {
+        std::function<void()> then;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildRemoved) then();
+            return false;
+        }
+    } eachChunkGone;
+    eachChunkGone.then = layOut;
+    rest->installEventFilter(&eachChunkGone);
+    delete document.host;
     EXPECT_TRUE(document.runUntil([&] {
         layOut();
         return firstRow.isNull() && lastRow.isNull();
