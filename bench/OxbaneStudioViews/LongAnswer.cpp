@@ -9,6 +9,7 @@
 //    longest_core_ms (the longest by the thread's time on a core).
 // Goals: no turn over 200 ms, and ready_ms growing with the blocks, not their square.
 #include "bench/OxbaneStudioViews/BenchApp.h"
+#include "bench/OxbaneStudioViews/StreamingChat.h"
 #include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
@@ -145,21 +146,10 @@ void LongAnswerInTheChat(benchmark::State& state)
     Platform::Settings::SettingsStore settings(folder.filePath("chats.ini"), QSettings::IniFormat);
     for (auto _ : state) {
         parser->lastLength = -1;
-        VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, {}, false);
-        const auto chat = store.current();
-        VornChatEntry ask;
-        ask.kind = VornChatEntry::Kind::user;
-        ask.text = QStringLiteral("Show me every block you can draw");
-        VornChatEntry answer;
-        answer.kind = VornChatEntry::Kind::assistant;
-        chat->setTranscript({ask, answer});
-        chat->setTurning(true);
-        chat->setStreamingEntryID(answer.id);
-        VornChatView view(chat, true, store);
-        themed(&view);
-        view.resize(760, 900);
-        view.show();
-        QCoreApplication::processEvents();
+        OxbaneBench::StreamingChat open(settings, QStringLiteral("Show me every block you can draw"));
+        const auto& chat = open.chat;
+        const VornChatEntry& answer = open.answer;
+        VornChatView& view = open.view;
 
         QString streamed;
         chat->followStream(answer.id, streamed);

@@ -3,6 +3,7 @@
 // texts the reply parsed (its throttle's choices) with setMarkdown. Main-thread CPU time is compared
 // (the parses run off the main thread). Goal: the chat takes at most 1.5 times the browser's.
 #include "bench/OxbaneStudioViews/BenchApp.h"
+#include "bench/OxbaneStudioViews/StreamingChat.h"
 #include "OxbaneStudio/Model/Zorlo/VornChatStore.h"
 #include "OxbaneStudio/Model/Zorlo/VornAgentSource.h"
 #include "OxbaneStudio/Views/Theme/ThemeRoot.h"
@@ -82,21 +83,10 @@ void ChatStreamAgainstTextBrowser(benchmark::State& state)
 
     for (auto _ : state) {
         parser->lengths.clear();
-        VornChatStore store(std::make_shared<MemoryVornAgentSource>(), &settings, {}, false);
-        const auto chat = store.current();
-        VornChatEntry ask;
-        ask.kind = VornChatEntry::Kind::user;
-        ask.text = QStringLiteral("Walk me through the verse tone");
-        VornChatEntry answer;
-        answer.kind = VornChatEntry::Kind::assistant;
-        chat->setTranscript({ask, answer});
-        chat->setTurning(true);
-        chat->setStreamingEntryID(answer.id);
-        VornChatView view(chat, true, store);
-        themed(&view);
-        view.resize(760, 900);
-        view.show();
-        QCoreApplication::processEvents();
+        OxbaneBench::StreamingChat open(settings, QStringLiteral("Walk me through the verse tone"));
+        const auto& chat = open.chat;
+        const VornChatEntry& answer = open.answer;
+        VornChatView& view = open.view;
 
         // The store's own way of streaming: the row follows the growing text, one notice a loop turn.
         QString streamed;
